@@ -1,0 +1,55 @@
+# Shared build rules: warnings, sanitizers, and one library or test program per folder.
+
+find_program(MIRVALE_CCACHE ccache)
+if(MIRVALE_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
+  set(CMAKE_C_COMPILER_LAUNCHER ${MIRVALE_CCACHE})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${MIRVALE_CCACHE})
+endif()
+
+add_library(mirvale_options INTERFACE)
+target_compile_options(mirvale_options INTERFACE -Wall -Wextra -Wno-unused-parameter)
+target_include_directories(mirvale_options INTERFACE ${PROJECT_SOURCE_DIR})
+if(MIRVALE_FUZZ)
+  target_compile_options(mirvale_options INTERFACE
+    -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  target_link_options(mirvale_options INTERFACE -fsanitize=address,undefined)
+elseif(MIRVALE_SANITIZE)
+  target_compile_options(mirvale_options INTERFACE
+    -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  target_link_options(mirvale_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# mirvale_library(<name> [DEPENDS <targets>...])
+# Builds every .cpp of the calling folder into the static library <name>.
+function(mirvale_library name)
+  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_library(${name} STATIC ${sources} ${headers})
+  target_link_libraries(${name} PUBLIC mirvale_options ${ARG_DEPENDS})
+  set_property(GLOBAL APPEND PROPERTY MIRVALE_LIBRARIES ${name})
+endfunction()
+
+# mirvale_tests(<name> [LIBS <targets>...])
+# One GoogleTest program from every .cpp of the calling tests folder.
+function(mirvale_tests name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    MIRVALE_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+endfunction()
+
+# mirvale_fuzz(<name> LIBS <targets>...)
+# A libFuzzer program fuzz_<name> from fuzz/<name>.cpp; its seeds live in tests/data/fuzz/<name>/.
+function(mirvale_fuzz name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  add_executable(fuzz_${name} ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp)
+  target_link_libraries(fuzz_${name} PRIVATE ${ARG_LIBS})
+  target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+  set_property(GLOBAL APPEND PROPERTY MIRVALE_FUZZ_TARGETS fuzz_${name})
+endfunction()

@@ -1,0 +1,149 @@
+#include "platform/file_system.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+bool WriteAll(int fd, const char* data, size_t size)
+{
+    while (size > 0) {
+        ssize_t written = ::write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += written;
+        size -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+bool CopyContents(int from, int to)
+{
+    std::vector<char> buffer(64 * 1024);
+    for (;;) {
+        ssize_t got = ::read(from, buffer.data(), buffer.size());
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (got == 0)
+            return true;
+        if (!WriteAll(to, buffer.data(), static_cast<size_t>(got)))
+            return false;
+    }
+}
+
+// Copies source to target through a temporary file beside the target.
+// keepTimes: the copy takes the source's access and modification times.
+bool CopyRegularFile(const std::string& source, const std::string& target, bool keepTimes)
+{
+    int from = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (from < 0)
+        return false;
+    struct stat info;
+    if (::fstat(from, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(from);
+        return false;
+    }
+    std::string temporary = target + ".XXXXXX";
+    int to = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (to < 0) {
+        ::close(from);
+        return false;
+    }
+    bool ok = CopyContents(from, to) && ::fchmod(to, info.st_mode & 07777) == 0;
+    if (ok && keepTimes) {
+        const struct timespec times[2] = {info.st_atim, info.st_mtim};
+        ok = ::futimens(to, times) == 0;
+    }
+    ::close(from);
+    if (::close(to) != 0)
+        ok = false;
+    if (ok)
+        ok = ::rename(temporary.c_str(), target.c_str()) == 0;
+    if (!ok)
+        ::unlink(temporary.c_str());
+    return ok;
+}
+
+}  // namespace
+
+bool PathExists(const std::string& path)
+{
+    struct stat info;
+    return !path.empty() && ::stat(path.c_str(), &info) == 0;
+}
+
+bool IsDirectory(const std::string& path)
+{
+    struct stat info;
+    return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool MakeDirectoryPath(const std::string& path)
+{
+    if (path.empty())
+        return false;
+    // Every level from the left, then the whole path; a level that cannot be
+    // made simply makes the levels below it fail too.
+    for (size_t slash = path.find('/'); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+        if (slash == 0)
+            continue;
+        std::string level = path.substr(0, slash);
+        if (!PathExists(level))
+            ::mkdir(level.c_str(), 0777);
+    }
+    if (!PathExists(path))
+        ::mkdir(path.c_str(), 0777);
+    return IsDirectory(path);
+}
+
+bool RemoveEmptyDirectory(const std::string& path)
+{
+    return !path.empty() && ::rmdir(path.c_str()) == 0;
+}
+
+bool CopyFileReplacing(const std::string& source, const std::string& target)
+{
+    if (source.empty() || target.empty())
+        return false;
+    return CopyRegularFile(source, target, false);
+}
+
+bool MoveFileReplacing(const std::string& source, const std::string& target)
+{
+    if (source.empty() || target.empty())
+        return false;
+    if (::rename(source.c_str(), target.c_str()) == 0)
+        return true;
+    if (errno != EXDEV)
+        return false;
+    if (!CopyRegularFile(source, target, true))
+        return false;
+    return ::unlink(source.c_str()) == 0;
+}
+
+bool DeleteFile(const std::string& path)
+{
+    return !path.empty() && ::unlink(path.c_str()) == 0;
+}
+
+std::int64_t LastWriteTime(const std::string& path)
+{
+    struct stat info;
+    if (path.empty() || ::stat(path.c_str(), &info) != 0)
+        return 0;
+    return static_cast<std::int64_t>(info.st_mtim.tv_sec);
+}
+
+}  // namespace platform

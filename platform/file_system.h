@@ -1,0 +1,39 @@
+// Files and folders on Linux: plain functions over UTF-8 paths with "/".
+// Failures are reported by the result only; errno is left as the system set it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+// Something (file, folder or other entry) exists at the path.
+bool PathExists(const std::string& path);
+
+// A folder exists at the path (symbolic links are followed).
+bool IsDirectory(const std::string& path);
+
+// Creates the folder and every missing folder above it; existing levels are
+// left alone. True when a folder exists at the path afterwards.
+bool MakeDirectoryPath(const std::string& path);
+
+// Removes the folder when it is empty.
+bool RemoveEmptyDirectory(const std::string& path);
+
+// Copies a regular file, replacing an existing target. The copy is written
+// beside the target and renamed over it, so readers never see half a file
+// and a failed copy leaves the old target in place.
+bool CopyFileReplacing(const std::string& source, const std::string& target);
+
+// Renames the file, replacing an existing target; across file systems it is
+// copied (keeping its modification time) and the source removed.
+bool MoveFileReplacing(const std::string& source, const std::string& target);
+
+// Removes a file (not a folder).
+bool DeleteFile(const std::string& path);
+
+// Last modification in seconds since 1970-01-01; 0 when the path cannot be
+// examined. Keeps no state, so any thread may call it.
+std::int64_t LastWriteTime(const std::string& path);
+
+}  // namespace platform
