@@ -1,0 +1,374 @@
+#include "viewer/engine/base/download.h"
+
+#include "viewer/engine/base/data_uri.h"
+#include "viewer/engine/base/gzip_stream.h"
+#include "viewer/engine/base/logging.h"
+#include "viewer/engine/base/mime_types.h"
+#include "viewer/engine/base/progress.h"
+#include "viewer/engine/base/urls.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <exception>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+bool EnableNetwork = false;
+
+namespace {
+
+void LogNetwork(const std::string& text) { WritelnLog("Network", text); }
+
+std::uint32_t ProgressValue(std::int64_t value)
+{
+    return static_cast<std::uint32_t>(std::clamp<std::int64_t>(value, 0, UINT32_MAX));
+}
+
+std::string Trim(std::string_view s)
+{
+    std::size_t begin = 0, end = s.size();
+    while (begin < end && static_cast<unsigned char>(s[begin]) <= ' ')
+        ++begin;
+    while (end > begin && static_cast<unsigned char>(s[end - 1]) <= ' ')
+        --end;
+    return std::string(s.substr(begin, end - begin));
+}
+
+std::string AsciiLowerCase(std::string_view s)
+{
+    std::string result(s);
+    for (char& c : result)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return result;
+}
+
+// The gzip-compressed content of the source, decompressed; with
+// soForceMemoryStream read whole into memory.
+std::unique_ptr<TStream> ReadGzipped(std::unique_ptr<TStream> source, TStreamOptions options)
+{
+    auto gzip = std::make_unique<TGZFileStream>(source.release(), false);
+    if (!(options & soForceMemoryStream))
+        return gzip;
+    auto memory = std::make_unique<TMemoryStream>();
+    ReadGrowingStream(*gzip, *memory, true);
+    return memory;
+}
+
+void InitCurlOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// An HTTP client for one request: the body goes into a memory stream that
+// drives the engine's progress while the request runs, unless an outer
+// operation already shows progress.
+class TZidariHTTPClient {
+public:
+    TZidariHTTPClient(std::string progressTitle, TProgressMemoryStream* progressStream)
+        : m_progressStream(progressStream), m_progressTitle(std::move(progressTitle))
+    {
+        InitCurlOnce();
+        m_curl = curl_easy_init();
+        if (!m_curl)
+            throw EHTTPClient("Cannot create an HTTP connection");
+    }
+    ~TZidariHTTPClient()
+    {
+        try {
+            EndProgress();
+        } catch (...) {
+            // A progress display that fails while a request is abandoned must
+            // not hide the request's own error.
+        }
+        curl_easy_cleanup(m_curl);
+    }
+    TZidariHTTPClient(const TZidariHTTPClient&) = delete;
+    TZidariHTTPClient& operator=(const TZidariHTTPClient&) = delete;
+
+    // Sends GET and returns the status, which must be one of the accepted.
+    long Get(const std::string& url)
+    {
+        char errorText[CURL_ERROR_SIZE] = "";
+        curl_easy_setopt(m_curl, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(m_curl, CURLOPT_HTTPGET, 1L);
+        // Only plain HTTP: redirects are followed here, by the caller.
+        curl_easy_setopt(m_curl, CURLOPT_PROTOCOLS_STR, "http");
+        curl_easy_setopt(m_curl, CURLOPT_FOLLOWLOCATION, 0L);
+        curl_easy_setopt(m_curl, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(m_curl, CURLOPT_CONNECTTIMEOUT, 30L);
+        // A transfer that delivers nothing for a minute has stalled.
+        curl_easy_setopt(m_curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(m_curl, CURLOPT_LOW_SPEED_TIME, 60L);
+        curl_easy_setopt(m_curl, CURLOPT_ERRORBUFFER, errorText);
+        curl_easy_setopt(m_curl, CURLOPT_HEADERFUNCTION, &TZidariHTTPClient::HeaderCallback);
+        curl_easy_setopt(m_curl, CURLOPT_HEADERDATA, this);
+        curl_easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, &TZidariHTTPClient::WriteCallback);
+        curl_easy_setopt(m_curl, CURLOPT_WRITEDATA, this);
+
+        CURLcode code = curl_easy_perform(m_curl);
+        if (m_error)
+            std::rethrow_exception(m_error);
+        if (code != CURLE_OK)
+            throw EHTTPClient(std::string(curl_easy_strerror(code)) + (errorText[0] ? std::string(": ") + errorText : ""));
+        // The request is complete: the connection is done with.
+        if (m_started)
+            Progress().Step();
+        EndProgress();
+
+        long status = 0;
+        curl_easy_getinfo(m_curl, CURLINFO_RESPONSE_CODE, &status);
+        if (status != 200 && status != 301 && status != 302 && status != 303 && status != 307)
+            throw EHTTPClient(Format("Unexpected response status code: %d", {status}));
+        return status;
+    }
+
+    // The value of the first response header of that name (letter case
+    // ignored), as sent; empty when there is none.
+    std::string Header(std::string_view name) const
+    {
+        std::string wanted = AsciiLowerCase(name);
+        for (const std::string& line : m_headers) {
+            std::size_t colon = line.find(':');
+            if (colon != std::string::npos && AsciiLowerCase(Trim(line.substr(0, colon))) == wanted)
+                return line.substr(colon + 1);
+        }
+        return std::string();
+    }
+
+private:
+    static std::size_t HeaderCallback(char* data, std::size_t size, std::size_t count, void* self)
+    {
+        auto* client = static_cast<TZidariHTTPClient*>(self);
+        std::size_t n = size * count;
+        try {
+            client->HeaderLine(std::string(data, n));
+        } catch (...) {
+            client->m_error = std::current_exception();
+            return 0;
+        }
+        return n;
+    }
+
+    static std::size_t WriteCallback(char* data, std::size_t size, std::size_t count, void* self)
+    {
+        auto* client = static_cast<TZidariHTTPClient*>(self);
+        std::size_t n = size * count;
+        try {
+            client->m_progressStream->WriteBuffer(data, static_cast<std::int64_t>(n));
+        } catch (...) {
+            client->m_error = std::current_exception();
+            return 0;
+        }
+        return n;
+    }
+
+    void HeaderLine(std::string line)
+    {
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+            line.pop_back();
+        if (line.compare(0, 5, "HTTP/") == 0) {
+            // A new response (after an interim one) starts its own headers.
+            m_headers.clear();
+            m_statusLine = line;
+            return;
+        }
+        if (!line.empty()) {
+            m_headers.push_back(line);
+            return;
+        }
+        // The end of the headers; interim responses (1xx) are not the answer.
+        std::size_t blank = m_statusLine.find(' ');
+        if (blank != std::string::npos && m_statusLine.compare(blank + 1, 1, "1") == 0)
+            return;
+        StartProgress();
+    }
+
+    void StartProgress()
+    {
+        m_started = !Progress().Active();
+        m_progressStream->SetProgressSwitch(m_started);
+        if (m_started)
+            Progress().Init(ProgressValue(std::max<std::int64_t>(ContentLength(), 0) + 2), m_progressTitle, true);
+    }
+
+    void EndProgress()
+    {
+        if (!m_started)
+            return;
+        m_started = false;
+        m_progressStream->SetProgressSwitch(false);
+        Progress().Fini();
+    }
+
+    // The first "Content-Length" header that holds an integer; -1 when none.
+    std::int64_t ContentLength() const
+    {
+        for (const std::string& line : m_headers) {
+            std::string lower = AsciiLowerCase(Trim(line));
+            if (lower.compare(0, 15, "content-length:") != 0)
+                continue;
+            std::string value = Trim(lower.substr(15));
+            if (value.empty() || value.size() > 18
+                || !std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; }))
+                continue;
+            return std::stoll(value);
+        }
+        return -1;
+    }
+
+    CURL* m_curl = nullptr;
+    bool m_started = false;
+    TProgressMemoryStream* m_progressStream;
+    std::string m_progressTitle;
+    std::string m_statusLine;
+    std::vector<std::string> m_headers;
+    std::exception_ptr m_error;
+};
+
+// The URL to request: an empty path becomes "/".
+std::string RequestURL(const std::string& url)
+{
+    std::size_t colon = url.find(':');
+    if (colon == std::string::npos || url.compare(colon + 1, 2, "//") != 0)
+        return url;
+    std::size_t hostEnd = url.find_first_of("/?#", colon + 3);
+    if (hostEnd == std::string::npos)
+        return url + "/";
+    if (url[hostEnd] != '/')
+        return url.substr(0, hostEnd) + "/" + url.substr(hostEnd);
+    return url;
+}
+
+}  // namespace
+
+std::int64_t TProgressMemoryStream::Write(const void* buffer, std::int64_t count)
+{
+    std::int64_t written = TMemoryStream::Write(buffer, count);
+    if (m_progressSwitch)
+        Progress().SetPosition(ProgressValue(GetSize()));
+    return written;
+}
+
+std::unique_ptr<TProgressMemoryStream> NetworkDownload(const std::string& url, int maxRedirects,
+                                                       std::string& mimeType)
+{
+    auto result = std::make_unique<TProgressMemoryStream>();
+    long status = 0;
+    std::string contentType, location;
+    {
+        TZidariHTTPClient client("Downloading " + url, result.get());
+        status = client.Get(RequestURL(url));
+        contentType = client.Header("Content-Type");
+        location = client.Header("Location");
+    }
+    if (status == 200) {
+        mimeType = Trim(contentType.substr(0, contentType.find(';')));
+        bool specifiedByServer = !mimeType.empty();
+        if (!specifiedByServer)
+            mimeType = URIMimeType(url);
+        LogNetwork(Format("Successfully downloaded \"%s\", MIME type \"%s\", MIME type was specified by server: %s",
+                          {url, mimeType, specifiedByServer ? "True" : "False"}));
+        result->SetPosition(0);
+        return result;
+    }
+    result.reset();
+    location = Trim(location);
+    if (location.empty())
+        throw EDownloadError("HTTP redirect location is not set");
+    if (maxRedirects == 0)
+        throw EDownloadError("Cannot download resource, maximum number of redirects reached. Possible redirect loop");
+    LogNetwork(Format("Following HTTP redirect (code %d) to \"%s\"", {status, location}));
+    return NetworkDownload(location, maxRedirects - 1, mimeType);
+}
+
+std::unique_ptr<TStream> Download(const std::string& url, TStreamOptions options, std::string& mimeType)
+{
+    mimeType.clear();
+    std::string protocol = URIProtocol(url);
+
+    if (EnableNetwork && protocol == "http") {
+        LogNetwork(Format("Downloading \"%s\"", {url}));
+        std::unique_ptr<TStream> body = NetworkDownload(url, 32, mimeType);
+        if (options & soGzip)
+            return ReadGzipped(std::move(body), options);
+        return body;
+    }
+
+    if (protocol.empty() || protocol == "file") {
+        std::string fileName = URIToFilenameSafe(url);
+        if (fileName.empty())
+            throw EDownloadError(Format("Cannot convert URL \"%s\" to filename", {url}));
+        std::unique_ptr<TStream> result;
+        if (options & soGzip)
+            result = ReadGzipped(std::make_unique<TFileStream>(fileName, TFileMode::fmOpenRead), options);
+        else if (options & soForceMemoryStream) {
+            auto memory = std::make_unique<TMemoryStream>();
+            memory->LoadFromFile(fileName);
+            memory->SetPosition(0);
+            result = std::move(memory);
+        } else
+            result = std::make_unique<TFileStream>(fileName, TFileMode::fmOpenRead);
+        mimeType = URIMimeType(url);
+        return result;
+    }
+
+    if (protocol == "assets")
+        throw EDownloadError(Format("Cannot download an asset URL, because we are not compiled for Android: %s", {url}));
+
+    if (protocol == "data") {
+        TDataURI dataURI;
+        dataURI.SetURI(url);
+        dataURI.SetForceMemoryStream((options & soForceMemoryStream) != 0);
+        if (!dataURI.Valid())
+            throw EDownloadError("Invalid data: URI scheme");
+        // Data URLs are never decompressed: their payload is what they say.
+        std::unique_ptr<TStream> result = dataURI.ExtractStream();
+        mimeType = dataURI.MimeType();
+        return result;
+    }
+
+    std::string scriptMimeType;
+    if (protocol == "ecmascript" || protocol == "javascript")
+        scriptMimeType = "application/javascript";
+    else if (protocol == "redevezudaro" || protocol == "tovelscript")
+        scriptMimeType = "text/x-redevezudaro";
+    else if (protocol == "compiled")
+        scriptMimeType = "text/x-zidari-compiled";
+    if (!scriptMimeType.empty()) {
+        mimeType = scriptMimeType;
+        return std::unique_ptr<TStream>(MemoryStreamLoadFromString(URIDeleteProtocol(url), true));
+    }
+
+    if (protocol == "http")
+        throw EDownloadError("Downloading from \"http\" is not enabled");
+    throw EDownloadError(Format("Downloading from protocol \"%s\" is not supported", {protocol}));
+}
+
+std::unique_ptr<TStream> Download(const std::string& url, TStreamOptions options)
+{
+    std::string mimeType;
+    return Download(url, options, mimeType);
+}
+
+std::unique_ptr<TStream> URLSaveStream(const std::string& url, TStreamOptions options)
+{
+    std::string protocol = URIProtocol(url);
+    std::string fileName;
+    if (protocol.empty())
+        fileName = url;
+    else if (protocol == "file") {
+        fileName = URIToFilenameSafe(url);
+        if (fileName.empty())
+            throw Exception(Format("Cannot convert URL to a filename: \"%s\"", {url}));
+    } else
+        throw Exception(Format("Saving of URL with protocol \"%s\" not possible", {protocol}));
+    auto file = std::make_unique<TFileStream>(fileName, TFileMode::fmCreate);
+    if (options & soGzip)
+        return std::make_unique<TGZFileStream>(file.release(), true);
+    return file;
+}

@@ -1,0 +1,56 @@
+// Opening resources by URL: Download gives a read stream positioned at the
+// start of the content and its MIME type; URLSaveStream gives a write
+// stream for local files. Every stream returned belongs to the caller.
+#pragma once
+
+#include "viewer/engine/base/streams.h"
+
+#include <memory>
+#include <string>
+
+// A set of stream options, as bits.
+using TStreamOptions = unsigned;
+// The result must be a memory stream holding the whole content.
+inline constexpr TStreamOptions soForceMemoryStream = 1;
+// The content is gzip-compressed and is returned decompressed (when saving:
+// the written data are compressed).
+inline constexpr TStreamOptions soGzip = 2;
+
+// Whether "http" URLs may be fetched; false at start and never set by the
+// programs of this system.
+extern bool EnableNetwork;
+
+ZIDARI_EXCEPTION_CLASS(EDownloadError, Exception);
+// An HTTP response whose status is not one of those a download accepts.
+ZIDARI_EXCEPTION_CLASS(EHTTPClient, Exception);
+
+// Local files (plain names and "file" URLs), "data" URLs and the inline
+// script protocols; "http" only while EnableNetwork is set. Throws
+// EDownloadError for what cannot be opened this way; errors of the file
+// system and of gzip decompression pass on.
+std::unique_ptr<TStream> Download(const std::string& url, TStreamOptions options, std::string& mimeType);
+std::unique_ptr<TStream> Download(const std::string& url, TStreamOptions options = 0);
+
+// A file stream that creates (or empties) the local file of the URL; with
+// soGzip the data are gzip-compressed and the member is completed when the
+// stream is freed. Other protocols throw Exception.
+std::unique_ptr<TStream> URLSaveStream(const std::string& url, TStreamOptions options = 0);
+
+// A memory stream that, while its progress switch is on, moves the engine's
+// progress position to its size after every write.
+class TProgressMemoryStream : public TMemoryStream {
+public:
+    std::int64_t Write(const void* buffer, std::int64_t count) override;
+    bool ProgressSwitch() const { return m_progressSwitch; }
+    void SetProgressSwitch(bool on) { m_progressSwitch = on; }
+
+    const char* ClassName() const override { return "TProgressMemoryStream"; }
+
+private:
+    bool m_progressSwitch = false;
+};
+
+// An HTTP "GET" of the URL into a rewound memory stream, following up to
+// maxRedirects redirects (301, 302, 303, 307). Download calls it with 32.
+std::unique_ptr<TProgressMemoryStream> NetworkDownload(const std::string& url, int maxRedirects,
+                                                       std::string& mimeType);

@@ -1,0 +1,76 @@
+#include "viewer/engine/base/logging.h"
+
+namespace {
+
+bool g_log = false;
+TStream* g_logStream = nullptr;
+TWarningProc g_onWarning = WarningToLog;
+
+}  // namespace
+
+bool Log()
+{
+    return g_log;
+}
+
+void SetLog(bool on, TStream* stream)
+{
+    Check(!on || stream != nullptr, "SetLog: the log needs a stream");
+    g_log = on;
+    g_logStream = on ? stream : nullptr;
+}
+
+TStream* LogStream()
+{
+    return g_logStream;
+}
+
+void WriteLog(const std::string& category, const std::string& message)
+{
+    if (!g_log)
+        return;
+    WriteStr(*g_logStream, category + ": " + message);
+}
+
+void WritelnLog(const std::string& category, const std::string& message)
+{
+    WriteLog(category, message + "\r\n");
+}
+
+void WritelnLogFormat(const std::string& category, std::string_view format, std::initializer_list<TFormatArg> args)
+{
+    if (!g_log)
+        return;
+    WritelnLog(category, Format(format, args));
+}
+
+void WriteLogMultiline(const std::string& category, const std::string& message)
+{
+    if (!g_log)
+        return;
+    const std::string rule = "-------------------- ";
+    WriteStr(*g_logStream, rule + category + " begin\r\n" + message + rule + category + " end\r\n");
+}
+
+void WritelnLogMultiline(const std::string& category, const std::string& message)
+{
+    WriteLogMultiline(category, message + "\r\n");
+}
+
+void WarningToLog(int, const std::string& category, const std::string& message)
+{
+    if (g_log)
+        WritelnLog("Warning: " + category, message);
+}
+
+void OnWarning(int kind, const std::string& category, const std::string& message)
+{
+    g_onWarning(kind, category, message);
+}
+
+TWarningProc SetOnWarning(TWarningProc handler)
+{
+    TWarningProc previous = g_onWarning;
+    g_onWarning = handler ? handler : WarningToLog;
+    return previous;
+}

@@ -1,0 +1,218 @@
+#include "viewer/engine/base/xml_utils.h"
+
+#include "viewer/engine/base/download.h"
+
+#include <charconv>
+#include <limits>
+
+namespace {
+
+std::string NameText(std::string_view name) { return std::string(name); }
+
+}  // namespace
+
+bool TryXMLTextToInt(std::string_view text, std::int32_t& value)
+{
+    std::string_view digits = text;
+    bool negative = false;
+    if (!digits.empty() && (digits[0] == '+' || digits[0] == '-')) {
+        negative = digits[0] == '-';
+        digits.remove_prefix(1);
+    }
+    if (digits.empty())
+        return false;
+    std::int64_t result = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9')
+            return false;
+        result = result * 10 + (c - '0');
+        if (result > std::int64_t(std::numeric_limits<std::int32_t>::max()) + 1)
+            return false;
+    }
+    if (negative)
+        result = -result;
+    if (result > std::numeric_limits<std::int32_t>::max() || result < std::numeric_limits<std::int32_t>::min())
+        return false;
+    value = static_cast<std::int32_t>(result);
+    return true;
+}
+
+bool TryXMLTextToFloat(std::string_view text, long double& value)
+{
+    std::string_view number = text;
+    // from_chars takes no "+", the class library's conversion does.
+    if (!number.empty() && number[0] == '+') {
+        number.remove_prefix(1);
+        if (!number.empty() && number[0] == '-')
+            return false;
+    }
+    if (number.empty())
+        return false;
+    long double result = 0;
+    auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), result);
+    if (error != std::errc() || end != number.data() + number.size())
+        return false;
+    value = result;
+    return true;
+}
+
+bool DOMGetAttribute(const pugi::xml_node& element, std::string_view name, std::string& value)
+{
+    pugi::xml_attribute attribute = element.attribute(NameText(name).c_str());
+    if (!attribute)
+        return false;
+    value = attribute.value();
+    return true;
+}
+
+bool DOMGetIntegerAttribute(const pugi::xml_node& element, std::string_view name, std::int32_t& value)
+{
+    std::string text;
+    if (!DOMGetAttribute(element, name, text))
+        return false;
+    if (!TryXMLTextToInt(text, value))
+        throw EConvertError("\"" + text + "\" is an invalid integer");
+    return true;
+}
+
+bool DOMGetSingleAttribute(const pugi::xml_node& element, std::string_view name, float& value)
+{
+    long double result = 0;
+    if (!DOMGetFloatAttribute(element, name, result))
+        return false;
+    value = static_cast<float>(result);
+    return true;
+}
+
+bool DOMGetFloatAttribute(const pugi::xml_node& element, std::string_view name, long double& value)
+{
+    std::string text;
+    if (!DOMGetAttribute(element, name, text))
+        return false;
+    if (!TryXMLTextToFloat(text, value))
+        throw EConvertError("\"" + text + "\" is an invalid float");
+    return true;
+}
+
+pugi::xml_node DOMGetChildElement(const pugi::xml_node& element, std::string_view childName, bool raiseOnError)
+{
+    pugi::xml_node result;
+    for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
+        if (child.type() != pugi::node_element || childName != child.name())
+            continue;
+        if (result) {
+            if (raiseOnError)
+                throw EDOMChildElementError("Child \"" + NameText(childName) + "\" occurs more than once");
+            return pugi::xml_node();
+        }
+        result = child;
+    }
+    if (!result && raiseOnError)
+        throw EDOMChildElementError("Child \"" + NameText(childName) + "\" not found");
+    return result;
+}
+
+std::string DOMGetTextData(const pugi::xml_node& element)
+{
+    std::string result;
+    for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
+        if (child.type() == pugi::node_element)
+            throw Exception(std::string("Child elements not allowed within element <") + element.name() + ">");
+        if (child.type() == pugi::node_pcdata)
+            result += child.value();
+    }
+    return result;
+}
+
+TXMLElementIterator::TXMLElementIterator(const pugi::xml_node& parent) : m_parent(parent) {}
+
+bool TXMLElementIterator::GetNext()
+{
+    if (!m_started) {
+        m_started = true;
+        m_next = m_parent.first_child();
+    }
+    while (m_next) {
+        pugi::xml_node child = m_next;
+        m_next = m_next.next_sibling();
+        if (child.type() == pugi::node_element) {
+            m_current = child;
+            return true;
+        }
+    }
+    return false;
+}
+
+TXMLElementFilteringIterator::TXMLElementFilteringIterator(const pugi::xml_node& parent, std::string_view tagName)
+    : TXMLElementIterator(parent), m_tagName(tagName)
+{
+}
+
+bool TXMLElementFilteringIterator::GetNext()
+{
+    while (TXMLElementIterator::GetNext())
+        if (m_tagName == Current().name())
+            return true;
+    return false;
+}
+
+TXMLCDataIterator::TXMLCDataIterator(const pugi::xml_node& element) : m_element(element) {}
+
+bool TXMLCDataIterator::GetNext()
+{
+    if (!m_started) {
+        m_started = true;
+        m_next = m_element.first_child();
+    }
+    while (m_next) {
+        pugi::xml_node child = m_next;
+        m_next = m_next.next_sibling();
+        if (child.type() == pugi::node_cdata) {
+            m_current = child.value();
+            return true;
+        }
+    }
+    return false;
+}
+
+std::unique_ptr<pugi::xml_document> ReadXMLText(std::string_view text, const std::string& sourceName)
+{
+    // No document type declaration is read (pugixml skips it without
+    // looking inside), so no external entity or DTD is ever fetched.
+    const unsigned options = pugi::parse_default | pugi::parse_comments | pugi::parse_pi | pugi::parse_declaration;
+    auto document = std::make_unique<pugi::xml_document>();
+    pugi::xml_parse_result result = document->load_buffer(text.data(), text.size(), options, pugi::encoding_auto);
+    if (!result)
+        throw EXMLReadError(Format("Error reading XML from \"%s\": %s (at byte %d)",
+                                   {sourceName, result.description(), static_cast<long long>(result.offset)}));
+    return document;
+}
+
+void URLReadXML(std::unique_ptr<pugi::xml_document>& document, const std::string& url)
+{
+    document.reset();
+    std::unique_ptr<TStream> stream = Download(url);
+    std::string text = ReadGrowingStreamToString(*stream);
+    stream.reset();
+    document = ReadXMLText(text, url);
+}
+
+namespace {
+
+class TStreamXMLWriter : public pugi::xml_writer {
+public:
+    explicit TStreamXMLWriter(TStream& stream) : m_stream(stream) {}
+    void write(const void* data, size_t size) override { m_stream.WriteBuffer(data, static_cast<std::int64_t>(size)); }
+
+private:
+    TStream& m_stream;
+};
+
+}  // namespace
+
+void URLWriteXML(const pugi::xml_document& document, const std::string& url)
+{
+    std::unique_ptr<TStream> stream = URLSaveStream(url);
+    TStreamXMLWriter writer(*stream);
+    document.save(writer, "  ", pugi::format_default, pugi::encoding_utf8);
+}
