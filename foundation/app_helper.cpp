@@ -3,6 +3,8 @@
 #include <atomic>
 
 #include "foundation/code_page.h"
+#include "foundation/localize.h"
+#include "foundation/plan_mouse_state.h"
 #include "platform/file_stream.h"
 #include "platform/file_system.h"
 #include "platform/folder_listing.h"
@@ -149,6 +151,11 @@ int IPlAppHelperCallback::GetFileTime(const CPlStringW& path)
     return static_cast<int>(platform::LastWriteTime(DiskPath(path)));
 }
 
+bool IPlAppHelperCallback::GetFileStamp(const CPlStringW& path, int64_t& nanoseconds, int64_t& size)
+{
+    return platform::LastWriteStamp(DiskPath(path), nanoseconds, size);
+}
+
 bool IPlAppHelperCallback::FindFirst(const CPlStringW& path, bool includeFolders, SPlSearchRec& record)
 {
     record.Pattern = path;
@@ -207,4 +214,217 @@ CPlStringW IPlAppHelperCallback::GetCommonAppDataFolder()
 CPlStringW IPlAppHelperCallback::GetDocumentsFolder()
 {
     return CPlStringW();
+}
+
+// Main-window callbacks.
+
+int IPlAppHelperCallback::ShowObjectAdvancedMenu(int)
+{
+    return 0;
+}
+
+void IPlAppHelperCallback::RedrawPlan() { }
+
+void IPlAppHelperCallback::UpdatePlanView(bool, bool) { }
+
+void IPlAppHelperCallback::RefreshPartsList() { }
+
+void IPlAppHelperCallback::RefreshPartsListAndCommands()
+{
+    UpdateSelectionCommands();
+    RefreshPartsList();
+}
+
+void IPlAppHelperCallback::UpdateEditorModeControls() { }
+
+void IPlAppHelperCallback::UpdateUndoCommands() { }
+
+void IPlAppHelperCallback::RefreshLibraryPanel() { }
+
+void IPlAppHelperCallback::UpdateSelectionCommands() { }
+
+void IPlAppHelperCallback::Hook35() { }
+
+void IPlAppHelperCallback::Hook36() { }
+
+int IPlAppHelperCallback::SetToolMode(int)
+{
+    return 0;
+}
+
+void IPlAppHelperCallback::RefreshLayersMenu(bool) { }
+
+void IPlAppHelperCallback::Hook39() { }
+
+void IPlAppHelperCallback::RefreshRecentFilesMenu() { }
+
+void IPlAppHelperCallback::RefreshLayersWindow() { }
+
+void IPlAppHelperCallback::SetMeasureMode(bool on)
+{
+    IPlPlanMouseState* state = CurrentPlanMouseState();
+    if (on) {
+        state->SetMeasuredLength(0.0);
+        state->SetMouseState(kPlMouseStateMeasuring);
+        SetStatusText(CPlLocalize::GetInstance()->GetMessageText(95, u"Click to start measurement."));
+    } else {
+        state->SetMouseState(kPlMouseStateIdle);
+        RedrawPlan();
+        SetStatusText(CPlStringW());
+    }
+    RefreshCursor();
+}
+
+int IPlAppHelperCallback::RefreshCursor()
+{
+    return 0;
+}
+
+void IPlAppHelperCallback::SetPlanCursor(int) { }
+
+bool IPlAppHelperCallback::IsScrollBarVisible(bool)
+{
+    return false;
+}
+
+void IPlAppHelperCallback::SetPlanHint(const CPlStringW&) { }
+
+void IPlAppHelperCallback::SetStatusText(const CPlStringW&) { }
+
+void IPlAppHelperCallback::MainWindowQuery48() { }
+
+void IPlAppHelperCallback::UpdateWindowTitle() { }
+
+void IPlAppHelperCallback::ShowInfoText(const CPlStringW&, const CPlStringW&) { }
+
+int IPlAppHelperCallback::PopupContextMenu(int)
+{
+    return 0;
+}
+
+void IPlAppHelperCallback::RefreshMainWindow(bool) { }
+
+void IPlAppHelperCallback::MainWindowQuery53() { }
+
+// Plan-view overlays: nothing is drawn without a plan view.
+
+bool IPlAppHelperCallback::DrawOverlayLine(const CPlDPoint&, const CPlDPoint&, bool)
+{
+    return false;
+}
+
+bool IPlAppHelperCallback::DrawOverlayRect(const CPlDRect&, bool)
+{
+    return false;
+}
+
+bool IPlAppHelperCallback::DrawOverlayEllipse(const CPlDRect&, bool)
+{
+    return false;
+}
+
+int IPlAppHelperCallback::DrawOverlayMarker(int, int, uint32_t, int)
+{
+    return 0;
+}
+
+void IPlAppHelperCallback::DrawOverlayText(int, int, const char16_t*, int) { }
+
+// Mode switches and editor popups.
+
+void IPlAppHelperCallback::NotifyViewChanged(int, bool, bool) { }
+
+int IPlAppHelperCallback::PopupPlanMenu(bool, bool)
+{
+    return 0;
+}
+
+int IPlAppHelperCallback::PopupSelectionMenu()
+{
+    return 0;
+}
+
+void IPlAppHelperCallback::Hook62(int, const CPlStringW&) { }
+
+void IPlAppHelperCallback::RefreshViewpointList(int) { }
+
+// Property dialogs: without dialogs nothing is confirmed, so the answers are neither OK
+// nor Cancel.
+
+void IPlAppHelperCallback::FillPropertiesDialog(bool, CPlPart*) { }
+
+void IPlAppHelperCallback::FillPropertiesDialogEx(bool, CPlPart*, int) { }
+
+void IPlAppHelperCallback::ReadPropertiesDialog(bool, CPlPart*, CPlPart*) { }
+
+int IPlAppHelperCallback::ReadPropertiesDialogResult(bool, CPlFloor*)
+{
+    return 0;
+}
+
+void IPlAppHelperCallback::SetPropertiesDialogMode(bool) { }
+
+int IPlAppHelperCallback::ShowPropertiesDialog(bool, uint8_t*)
+{
+    return kPlDialogNoDialog;
+}
+
+int IPlAppHelperCallback::Hook70()
+{
+    return kPlDialogNoDialog;
+}
+
+int IPlAppHelperCallback::EditWallVertex(CPlPlanVertex&, double, const CPlStringA&)
+{
+    return kPlDialogNoDialog;
+}
+
+void IPlAppHelperCallback::EditWallProperties(CPlWall&, const CPlStringA&, int) { }
+
+int IPlAppHelperCallback::EditFloorHole(CPlHoleInFloor&, const CPlStringA&)
+{
+    return kPlDialogNoDialog;
+}
+
+void IPlAppHelperCallback::ShowScanCalibration() { }
+
+int IPlAppHelperCallback::ShowRoomManager(int)
+{
+    return kPlDialogNoDialog;
+}
+
+int IPlAppHelperCallback::ChooseColor(CPlColorDialogParams&)
+{
+    return kPlDialogNoDialog;
+}
+
+void IPlAppHelperCallback::EditGroupColors(CPlGroupColorMerger&) { }
+
+void IPlAppHelperCallback::EditViewpoint(CPlViewpoint&) { }
+
+int IPlAppHelperCallback::ChooseAdvancedFile(CPlStringW&)
+{
+    return kPlDialogNoDialog;
+}
+
+int IPlAppHelperCallback::EditWallsNumerically(CPlProject&)
+{
+    return kPlDialogNoDialog;
+}
+
+// Small services.
+
+CPlStringW IPlAppHelperCallback::GetUserName()
+{
+    return CPlStringW();
+}
+
+CPlStringW IPlAppHelperCallback::FormatCurrentDateTime(const CPlStringW&)
+{
+    return CPlStringW();
+}
+
+CPlPicBuf* IPlAppHelperCallback::MakeQrCodePicture(const CPlStringW&)
+{
+    return nullptr;
 }

@@ -146,4 +146,14 @@ std::int64_t LastWriteTime(const std::string& path)
     return static_cast<std::int64_t>(info.st_mtim.tv_sec);
 }
 
+bool LastWriteStamp(const std::string& path, std::int64_t& nanoseconds, std::int64_t& size)
+{
+    struct stat info;
+    if (path.empty() || ::stat(path.c_str(), &info) != 0)
+        return false;
+    nanoseconds = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    size = static_cast<std::int64_t>(info.st_size);
+    return true;
+}
+
 }  // namespace platform

@@ -36,4 +36,8 @@ bool DeleteFile(const std::string& path);
 // examined. Keeps no state, so any thread may call it.
 std::int64_t LastWriteTime(const std::string& path);
 
+// Last modification in nanoseconds since 1970-01-01 and the size in bytes, so that
+// a rewrite within the same second is seen; false when the path cannot be examined.
+bool LastWriteStamp(const std::string& path, std::int64_t& nanoseconds, std::int64_t& size);
+
 }  // namespace platform

@@ -1,0 +1,263 @@
+#include "app/window_helpers.h"
+
+#include <QGuiApplication>
+#include <QLayout>
+#include <QMainWindow>
+#include <QScreen>
+#include <QToolBar>
+#include <QWidget>
+#include <atomic>
+
+namespace {
+
+std::atomic<double> g_dpiScaleFactor {1.0};
+
+// The visual-styles module: none on this system, so every entry point is the default.
+void* g_visualStylesModule = nullptr;
+
+bool ScalingApplies(double screenDpi, double factor)
+{
+    return screenDpi > 96.0 && factor > 1.1;
+}
+
+int Scale(int value, double factor)
+{
+    return static_cast<int>(value * factor + 0.5);
+}
+
+double PrimaryScreenDpi()
+{
+    if (qGuiApp == nullptr)
+        return 96.0;
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen->logicalDotsPerInch() : 96.0;
+}
+
+// Greys the pixels of an image whose pixels are whole bytes, the colour in the first
+// three bytes of each pixel (in either order: all three get the same grey).
+void GreyPixels(QImage& image, int bytesPerPixel)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        uint8_t* pixel = image.scanLine(y);
+        for (int x = 0; x < image.width(); ++x, pixel += bytesPerPixel) {
+            uint8_t grey = DisabledGrey(pixel[2], pixel[1], pixel[0]);
+            pixel[0] = grey;
+            pixel[1] = grey;
+            pixel[2] = grey;
+        }
+    }
+}
+
+// A copy in a format GreyPixels works on, and its pixel size.
+QImage GreyableCopy(const QImage& image, int& bytesPerPixel)
+{
+    switch (image.format()) {
+    case QImage::Format_RGB888:
+    case QImage::Format_BGR888:
+        bytesPerPixel = 3;
+        return image.copy();
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    case QImage::Format_RGBX8888:
+    case QImage::Format_RGBA8888:
+        bytesPerPixel = 4;
+        return image.copy();
+    default:
+        // Premultiplied and wider formats: grey must not exceed the alpha of a premultiplied
+        // pixel, so the copy keeps straight alpha.
+        bytesPerPixel = 4;
+        return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    }
+}
+
+}  // namespace
+
+uint8_t DisabledGrey(uint8_t red, uint8_t green, uint8_t blue)
+{
+    int average = (int(blue) + int(green) + int(red)) / 3;
+    return static_cast<uint8_t>(average * 110 / 255 + 130);
+}
+
+bool MakeDisabledImages(const QList<QImage>& source, QList<QImage>& disabled)
+{
+    int rows = 0;
+    for (const QImage& image : source) {
+        if (image.isNull())
+            continue;
+        if (image.depth() <= 16)
+            return false;
+        rows += image.height();
+    }
+    if (rows == 0)
+        return false;
+    for (const QImage& image : source) {
+        int bytesPerPixel = 4;
+        QImage copy = image.isNull() ? QImage() : GreyableCopy(image, bytesPerPixel);
+        if (!copy.isNull())
+            GreyPixels(copy, bytesPerPixel);
+        disabled.append(copy);
+    }
+    return true;
+}
+
+void SetDpiScaleFactor(double factor)
+{
+    g_dpiScaleFactor.store(factor);
+}
+
+double DpiScaleFactor()
+{
+    return g_dpiScaleFactor.load();
+}
+
+int ScaleForDpi(int value, double screenDpi, double factor)
+{
+    return ScalingApplies(screenDpi, factor) ? Scale(value, factor) : value;
+}
+
+int ScaleForDpi(int value)
+{
+    return ScaleForDpi(value, PrimaryScreenDpi(), DpiScaleFactor());
+}
+
+void ScaleToolBarForDpi(QToolBar* bar, double screenDpi, double factor)
+{
+    if (bar == nullptr || !ScalingApplies(screenDpi, factor))
+        return;
+    QWidget* parent = bar->parentWidget();
+    auto* mainWindow = qobject_cast<QMainWindow*>(parent);
+    const bool inToolBarArea = mainWindow != nullptr && mainWindow->toolBarArea(bar) != Qt::NoToolBarArea;
+    const bool inLayout = parent != nullptr && parent->layout() != nullptr && parent->layout()->indexOf(bar) >= 0;
+    // Asked before the margins and icons change what the bar would like to be.
+    const bool fixedSize = bar->minimumSize() == bar->maximumSize();
+    const QSize size = bar->size();
+    if ((!inToolBarArea && !inLayout) || bar->isFloating())
+        bar->move(Scale(bar->x(), factor), Scale(bar->y(), factor));
+
+    QMargins margins = bar->contentsMargins();
+    margins.setLeft(Scale(margins.left(), factor));
+    bar->setContentsMargins(margins);
+    QSize icons = bar->iconSize();
+    bar->setIconSize(QSize(Scale(icons.width(), factor), Scale(icons.height(), factor)));
+
+    if (fixedSize)
+        bar->setFixedSize(Scale(size.width(), factor), Scale(size.height(), factor));
+    if (bar->property(kPlToolBarGradientProperty).toBool())
+        bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+}
+
+void ScaleToolBarForDpi(QToolBar* bar)
+{
+    ScaleToolBarForDpi(bar, PrimaryScreenDpi(), DpiScaleFactor());
+}
+
+QRect FitRectToWorkArea(const QRect& form, const QList<QRect>& monitorAreas, const QRect& screenArea)
+{
+    QRect area = screenArea;
+    if (monitorAreas.size() > 1) {
+        QPoint centre(form.left() + form.width() / 2, form.top() + form.height() / 2);
+        for (const QRect& monitor : monitorAreas) {
+            if (monitor.contains(centre)) {
+                area = monitor;
+                break;
+            }
+        }
+    }
+    int left = form.left();
+    int top = form.top();
+    int width = std::min(form.width(), area.width());
+    int height = std::min(form.height(), area.height());
+    if (left < area.left())
+        left = area.left();
+    if (top < area.top())
+        top = area.top();
+    // Right and bottom as exclusive edges.
+    if (left + width > area.left() + area.width())
+        left = area.left() + area.width() - width;
+    if (top + height > area.top() + area.height())
+        top = area.top() + area.height() - height;
+    return QRect(left, top, width, height);
+}
+
+void FitFormToWorkArea(QWidget* form)
+{
+    if (form == nullptr || qGuiApp == nullptr)
+        return;
+    QScreen* primary = QGuiApplication::primaryScreen();
+    if (primary == nullptr)
+        return;
+    QList<QRect> monitors;
+    for (QScreen* screen : QGuiApplication::screens())
+        monitors.append(screen->availableGeometry());
+    const QRect frame = form->frameGeometry();
+    const QRect fitted = FitRectToWorkArea(frame, monitors, primary->availableGeometry());
+    if (fitted == frame)
+        return;
+    const QSize frameExtra = frame.size() - form->geometry().size();
+    form->resize(fitted.size() - frameExtra);
+    form->move(fitted.topLeft());
+}
+
+bool ToolBarGradientColorsFor(int major, int minor, const std::function<bool()>& themeActive, uint32_t& start,
+    uint32_t& end)
+{
+    if (major < 5 || (major == 5 && minor < 1))
+        return false;
+    if (!themeActive() || major == 5)
+        return false;
+    if (minor == 2) {
+        start = 0xF7F6F5;
+        end = 0xF7F6F5;
+    } else {
+        start = 0xEDDAD3;
+        end = 0xF6E6E1;
+    }
+    return true;
+}
+
+bool GetToolBarGradientColors(QWidget*, uint32_t& start, uint32_t& end)
+{
+    // No Windows version here, hence below 5.1: nothing is loaded.
+    return ToolBarGradientColorsFor(0, 0, [] {
+        if (!IsVisualStylesLibraryLoaded())
+            LoadVisualStylesLibrary();
+        return CVisualStylesXP().IsThemeActive();
+    }, start, end);
+}
+
+void LoadVisualStylesLibrary()
+{
+    // This system has no visual-styles library to load; the module stays none, so every
+    // function resolves to its default and no visual style is active.
+    g_visualStylesModule = nullptr;
+}
+
+bool IsVisualStylesLibraryLoaded()
+{
+    return g_visualStylesModule != nullptr;
+}
+
+void* GetVisualStylesProc(const char*, void* def)
+{
+    return def;  // without the module every entry point is the default
+}
+
+CVisualStylesXP::~CVisualStylesXP()
+{
+    if (m_theme != nullptr)
+        CloseThemeData(m_theme);
+}
+
+bool CVisualStylesXP::IsThemeActive()
+{
+    using IsThemeActiveFn = int (*)();
+    auto function = reinterpret_cast<IsThemeActiveFn>(GetVisualStylesProc("IsThemeActive", nullptr));
+    return function != nullptr && function() != 0;
+}
+
+int32_t CVisualStylesXP::CloseThemeData(void* theme)
+{
+    using CloseThemeDataFn = int32_t (*)(void*);
+    auto function = reinterpret_cast<CloseThemeDataFn>(GetVisualStylesProc("CloseThemeData", nullptr));
+    return function != nullptr ? function(theme) : kPlVisualStylesFail;
+}

@@ -1,0 +1,42 @@
+#pragma once
+// Small pieces shared by the two drawing back ends over QPainter.
+
+#include <QBrush>
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QRectF>
+#include <cstdint>
+
+#include "drawing/font.h"
+
+class CPlPicBuf;
+
+// A Windows RGB value (red in the low byte) with an alpha.
+QColor RgbToQColor(uint32_t rgb, int alpha = 255);
+uint32_t QColorToRgb(const QColor& colour);
+
+// The picture's pixels seen as an image, without copying (unless they start off a
+// 4-byte boundary): 32-bit with alpha, else 24-bit; a null image for an empty picture.
+// Valid while the pixels are.
+QImage PictureImage(const CPlPicBuf* picture);
+
+// The pattern of a hatch style (0 horizontal to 5 diagonal cross).
+Qt::BrushStyle HatchPattern(int hatch);
+
+// Angles of an arc on the ellipse inscribed in the box as the painter takes them
+// (counterclockwise, measured on the ellipse's parameter): from an angle clockwise on
+// the screen and a clockwise sweep, and from two radial end points taken
+// counterclockwise (the same points give the whole ellipse).
+void ArcFromClockwiseAngles(const QRectF& box, double start, double sweep, double& qtStart, double& qtSweep);
+void ArcFromRadialPoints(const QRectF& box, double x1, double y1, double x2, double y2, double& qtStart,
+    double& qtSweep);
+
+// The fonts of the two back ends: from a logical font (GDI) and from a font
+// description (GDI+: a missing face takes the generic sans-serif family; false when no
+// font can be made).
+QFont LogFontToQFont(const SPlLogFont& logFont);
+bool FontToGdiPlusQFont(const CPlFont& font, QFont& out);
+
+// Text can be laid out only inside a GUI application.
+bool CanDrawText();

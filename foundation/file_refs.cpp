@@ -1,0 +1,88 @@
+#include "foundation/file_refs.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr char16_t kBuiltInPrefix[] = u"{$BT}";
+constexpr int kBuiltInPrefixLength = 5;
+
+CPlStringW& BuiltInTexturesFolder()
+{
+    static CPlStringW folder;
+    return folder;
+}
+
+// A URL has its "://" after a scheme; one at the very start is a relative name.
+bool IsUrl(const CPlStringW& text)
+{
+    return text.Find(u"://") > 0;
+}
+
+// Linux file names are case-sensitive: a prefix that matches only without regard to case
+// names another folder, and a reference made from it would resolve to another file.
+bool StartsWith(const CPlStringW& text, const CPlStringW& prefix)
+{
+    return prefix.Length() <= text.Length() && text.compare(0, prefix.size(), prefix) == 0;
+}
+
+}  // namespace
+
+void SetBuiltInTexturesFolder(const CPlStringW& folder)
+{
+    BuiltInTexturesFolder() = folder;
+}
+
+CPlStringW GetBuiltInTexturesFolder()
+{
+    return BuiltInTexturesFolder();
+}
+
+CPlStringW ResolveStoredPath(const CPlStringW& stored, const CPlStringW& baseFolder)
+{
+    if (stored.IsEmpty() || IsUrl(stored))
+        return stored;
+    CPlStringW converted = stored.BackslashesToSlashes();
+    // "{$BT}/" alone names no file and is left to the relative rule.
+    if (converted.Length() > kBuiltInPrefixLength + 1 && converted.compare(0, kBuiltInPrefixLength, kBuiltInPrefix) == 0)
+        return BuiltInTexturesFolder() + converted.Mid(kBuiltInPrefixLength);
+    if (IsAbsolutePath(converted))
+        return stored;
+    return baseFolder + converted;
+}
+
+CPlStringW MakeStoredPath(const CPlStringW& path, const CPlStringW& baseFolder)
+{
+    if (path.IsEmpty() || IsUrl(path))
+        return path;
+    const CPlStringW& builtIn = BuiltInTexturesFolder();
+    if (!builtIn.IsEmpty() && builtIn.Length() < path.Length() && StartsWith(path, builtIn))
+        return CPlStringW(kBuiltInPrefix) + path.Mid(builtIn.Length());
+    if (!baseFolder.IsEmpty() && baseFolder.Length() < path.Length() && StartsWith(path, baseFolder))
+        return path.Mid(baseFolder.Length());
+    return path;
+}
+
+bool IsAbsolutePath(const CPlStringW& path)
+{
+    // A root path is absolute on Linux; drive and network paths still come from
+    // documents made on other systems.
+    if (!path.IsEmpty() && path.CharAt(0) == u'/')
+        return true;
+    return path.Length() > 2 && path.CharAt(1) == u':';
+}
+
+bool IsPathInFolder(const CPlStringW& path, const CPlStringW& folder)
+{
+    if (folder.Length() < 2 || path.Length() < 2 || folder.Length() >= path.Length())
+        return false;
+    return StartsWith(path, folder);
+}
+
+bool FilePutText(std::FILE* file, const char* text)
+{
+    if (file == nullptr || text == nullptr)
+        return false;
+    const size_t length = std::strlen(text);
+    return std::fwrite(text, 1, length, file) == length;
+}

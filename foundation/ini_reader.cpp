@@ -1,0 +1,510 @@
+#include "foundation/ini_reader.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "foundation/app_helper.h"
+#include "foundation/code_page.h"
+#include "foundation/file_helpers.h"
+#include "foundation/file_refs.h"
+#include "foundation/number_text.h"
+
+namespace {
+
+// Units of a UTF-16 line up to its first NUL.
+CPlStringW WideUpToNul(const std::u16string& units, size_t from, size_t count)
+{
+    const size_t end = std::min(units.size(), from + count);
+    size_t stop = from;
+    while (stop < end && units[stop] != 0)
+        ++stop;
+    return CPlStringW(units.substr(from, stop - from));
+}
+
+// The first "=" in the bytes, or null; keys are short, so a call of memchr costs more.
+const char* FindEquals(const char* bytes, size_t count)
+{
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i equals = _mm_set1_epi8('=');
+    for (; i + 16 <= count; i += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        const int found = _mm_movemask_epi8(_mm_cmpeq_epi8(chunk, equals));
+        if (found != 0)
+            return bytes + i + std::countr_zero(static_cast<unsigned>(found));
+    }
+#endif
+    for (; i < count; ++i) {
+        if (bytes[i] == '=')
+            return bytes + i;
+    }
+    return nullptr;
+}
+
+// Widens plain ASCII bytes into units; false (with the units undefined) when a byte needs
+// the code page or is a NUL, which ends a value.
+bool WidenAscii(const char* bytes, size_t count, char16_t* units)
+{
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= count; i += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        if (_mm_movemask_epi8(_mm_or_si128(chunk, _mm_cmpeq_epi8(chunk, zero))) != 0)
+            return false;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(units + i), _mm_unpacklo_epi8(chunk, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(units + i + 8), _mm_unpackhi_epi8(chunk, zero));
+    }
+    if (i + 8 <= count) {
+        const __m128i chunk = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes + i));
+        if ((_mm_movemask_epi8(_mm_or_si128(chunk, _mm_cmpeq_epi8(chunk, zero))) & 0xFF) != 0)
+            return false;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(units + i), _mm_unpacklo_epi8(chunk, zero));
+        i += 8;
+    }
+#endif
+    unsigned char high = 0;
+    unsigned char nul = 0;
+    for (; i < count; ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        units[i] = byte;
+        high |= byte;
+        nul |= byte == 0;
+    }
+    return (high & 0x80) == 0 && nul == 0;
+}
+
+}  // namespace
+
+// Sixteen bytes at a time where the processor offers it: lines are short, and two memchr calls per line cost more than one pass.
+const char* FindIniLineEnd(const char* bytes, size_t count)
+{
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    for (; i + 16 <= count; i += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        const int found = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, lf), _mm_cmpeq_epi8(chunk, cr)));
+        if (found != 0)
+            return bytes + i + std::countr_zero(static_cast<unsigned>(found));
+    }
+#endif
+    for (; i < count; ++i) {
+        if (bytes[i] == '\n' || bytes[i] == '\r')
+            return bytes + i;
+    }
+    return nullptr;
+}
+
+bool IPlReadIniClient::MapStoredFileName(CPlStringW&, const CPlStringW&, const CPlStringW&)
+{
+    return false;
+}
+
+bool IPlReadIniClient::MapFileNameForStore(CPlStringW&, const CPlStringW&, const CPlStringW&)
+{
+    return false;
+}
+
+CPlIniFileReader::CPlIniFileReader(const CPlStringW& path, int codePage) : m_codePage(codePage), m_path(path)
+{
+    m_folder = path.ExtractFolder();
+    m_file = CurrentAppHelper()->OpenFile(path, false);
+    if (m_file == nullptr)
+        return;
+    if (std::fseek(m_file, 0, SEEK_END) == 0) {
+        const long end = std::ftell(m_file);
+        m_size = end > 0 ? static_cast<uint64_t>(end) : 0;
+    }
+    std::fseek(m_file, 0, SEEK_SET);
+    if (!CPlIniFileReader::ReadBlock())
+        return;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(m_block);
+    if (m_blockLength >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) {
+        m_wide = true;
+        m_position = 2;
+    } else if (m_blockLength >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) {
+        m_codePage = kPlCodePageUtf8;
+        m_position = 3;
+    }
+}
+
+CPlIniFileReader::CPlIniFileReader(int codePage) : m_codePage(codePage) { }
+
+CPlIniFileReader::~CPlIniFileReader()
+{
+    if (m_file != nullptr)
+        std::fclose(m_file);
+}
+
+bool CPlIniFileReader::ReadBlock()
+{
+    if (m_file == nullptr || m_noMoreBlocks)
+        return false;
+    // The file is read in large pieces and handed out in blocks of 2048 bytes, so that a
+    // block costs no copy. What the read delivers counts, not the size on disk: a text
+    // stream delivers less.
+    if (m_chunkUsed >= m_chunkLength) {
+        if (m_chunk == nullptr) {
+            // No more than a small file needs.
+            m_chunkCapacity = static_cast<size_t>(std::clamp<uint64_t>(m_size, kBlockSize, kChunkSize));
+            m_chunk.reset(new char[m_chunkCapacity]);
+        }
+        m_chunkLength = std::fread(m_chunk.get(), 1, m_chunkCapacity, m_file);
+        m_chunkUsed = 0;
+    }
+    const size_t count = std::min<size_t>(kBlockSize, m_chunkLength - m_chunkUsed);
+    if (count == 0) {
+        m_noMoreBlocks = true;
+        m_blockLength = 0;
+        m_position = 0;
+        return false;
+    }
+    m_block = m_chunk.get() + m_chunkUsed;
+    m_chunkUsed += count;
+    m_consumed += count;
+    m_blockLength = static_cast<uint32_t>(count);
+    m_position = 0;
+    return true;
+}
+
+bool CPlIniFileReader::IsOpen() const
+{
+    return m_file != nullptr;
+}
+
+void CPlIniFileReader::SetSingleBlock(std::vector<char> data)
+{
+    m_text = std::move(data);
+    m_block = m_text.data();
+    m_blockLength = static_cast<uint32_t>(m_text.size());
+    m_size = m_blockLength;
+    m_consumed = m_blockLength;
+    m_position = 0;
+}
+
+void CPlIniFileReader::SkipLfAfterCr()
+{
+    if (m_position >= m_blockLength && !ReadBlock())
+        return;
+    if (m_wide) {
+        if (m_blockLength - m_position >= 2 && m_block[m_position] == '\n' && m_block[m_position + 1] == 0)
+            m_position += 2;
+    } else if (m_block[m_position] == '\n') {
+        ++m_position;
+    }
+}
+
+bool CPlIniFileReader::Read8BitLine(std::string_view& line)
+{
+    bool assembling = false;
+    for (;;) {
+        if (m_position >= m_blockLength && !ReadBlock()) {
+            // A last line without an end still counts.
+            line = m_assembly;
+            return assembling;
+        }
+        const char* from = m_block + m_position;
+        const size_t available = m_blockLength - m_position;
+        const char* end = FindIniLineEnd(from, available);
+        if (end == nullptr) {
+            if (!assembling)
+                m_assembly.clear();
+            assembling = true;
+            m_assembly.append(from, available);
+            m_position = m_blockLength;
+            continue;
+        }
+        const size_t length = static_cast<size_t>(end - from);
+        if (assembling) {
+            m_assembly.append(from, length);
+            line = m_assembly;
+        } else {
+            line = std::string_view(from, length);
+        }
+        m_position += static_cast<uint32_t>(length) + 1;
+        // A CR at the very end of a block makes the next block be read to look for its LF,
+        // which may read over the line: it is kept aside first.
+        if (*end == '\r') {
+            if (m_position >= m_blockLength && !assembling) {
+                m_assembly.assign(from, length);
+                line = m_assembly;
+            }
+            SkipLfAfterCr();
+        }
+        return true;
+    }
+}
+
+bool CPlIniFileReader::ReadWideLine(std::u16string& line)
+{
+    line.clear();
+    bool started = false;
+    for (;;) {
+        if (m_position >= m_blockLength && !ReadBlock())
+            return started;
+        started = true;
+        if (m_blockLength - m_position < 2) {
+            // A unit split between two reads (or the lone last byte of an odd file).
+            const auto low = static_cast<unsigned char>(m_block[m_position]);
+            m_position = m_blockLength;
+            if (!ReadBlock())
+                return true;  // the lone last byte is dropped
+            const auto high = static_cast<unsigned char>(m_block[0]);
+            m_position = 1;
+            const char16_t unit = static_cast<char16_t>(low | (high << 8));
+            if (unit == u'\n')
+                return true;
+            if (unit == u'\r') {
+                SkipLfAfterCr();
+                return true;
+            }
+            line.push_back(unit);
+            continue;
+        }
+        while (m_blockLength - m_position >= 2) {
+            const auto low = static_cast<unsigned char>(m_block[m_position]);
+            const auto high = static_cast<unsigned char>(m_block[m_position + 1]);
+            m_position += 2;
+            const char16_t unit = static_cast<char16_t>(low | (high << 8));
+            if (unit == u'\n')
+                return true;
+            if (unit == u'\r') {
+                SkipLfAfterCr();
+                return true;
+            }
+            line.push_back(unit);
+        }
+    }
+}
+
+void CPlIniFileReader::DecodeInto(CPlStringW& out, std::string_view bytes)
+{
+    // Plain ASCII is the same in every code page but UTF-7: widened directly.
+    if (m_codePage != kPlCodePageUtf7) {
+        out.resize(bytes.size());
+        if (WidenAscii(bytes.data(), bytes.size(), out.data()))
+            return;
+    }
+    m_narrow.assign(bytes.data(), bytes.size());
+    // Copied rather than moved, so that the reused value keeps its capacity.
+    const CPlStringW decoded = CodePageToWide(m_narrow, m_codePage);
+    out.assign(decoded);
+}
+
+bool CPlIniFileReader::HandleWideLine(const std::u16string& units, IPlReadIniClient* client)
+{
+    if (units.empty())
+        return false;
+    if (units[0] == u'[') {
+        const size_t close = units.find(u']');
+        if (close == std::u16string::npos)
+            return false;
+        SectionName = WideToAnsi(CPlStringW(units.substr(1, close - 1)));
+        return true;
+    }
+    const size_t equals = units.find(u'=');
+    if (equals == std::u16string::npos || equals == 0 || client == nullptr)
+        return false;
+    m_key = WideToAnsi(CPlStringW(units.substr(0, equals)));
+    m_value = WideUpToNul(units, equals + 1, units.size());
+    client->OnValue(m_key, m_value, *this);
+    return false;
+}
+
+bool CPlIniFileReader::Handle8BitLine(std::string_view bytes, IPlReadIniClient* client)
+{
+    if (bytes.empty())
+        return false;
+    if (bytes[0] == '[') {
+        const size_t close = bytes.find(']');
+        if (close == std::string_view::npos)
+            return false;
+        SectionName.assign(bytes.data() + 1, close - 1);
+        return true;
+    }
+    if (client == nullptr)
+        return false;
+    const char* found = FindEquals(bytes.data(), bytes.size());
+    if (found == nullptr || found == bytes.data())
+        return false;
+    const size_t equals = static_cast<size_t>(found - bytes.data());
+    m_key.assign(bytes.data(), equals);
+    DecodeInto(m_value, bytes.substr(equals + 1));
+    client->OnValue(m_key, m_value, *this);
+    return false;
+}
+
+bool CPlIniFileReader::ReadFirstSection()
+{
+    return ReadSection(nullptr);
+}
+
+bool CPlIniFileReader::ReadSection(IPlReadIniClient* client)
+{
+    if (m_wide) {
+        while (ReadWideLine(m_wideLine)) {
+            if (HandleWideLine(m_wideLine, client))
+                return true;
+        }
+    } else {
+        std::string_view line;
+        while (Read8BitLine(line)) {
+            if (Handle8BitLine(line, client))
+                return true;
+        }
+    }
+    SectionName.Clear();
+    return false;
+}
+
+void CPlIniFileReader::SetFileNameMapper(IPlReadIniClient* mapper)
+{
+    m_mapper = mapper;
+}
+
+CPlStringW CPlIniFileReader::MapFileName(const CPlStringW& storedName)
+{
+    CPlStringW path;
+    if (m_mapper != nullptr && m_mapper->MapStoredFileName(path, storedName, m_folder))
+        return path;
+    return ResolveStoredPath(storedName, m_folder);
+}
+
+CPlStringW CPlIniFileReader::ReadLine()
+{
+    CPlStringW text;
+    if (m_wide) {
+        std::u16string units;
+        if (ReadWideLine(units))
+            text = WideUpToNul(units, 0, units.size());
+    } else {
+        std::string_view line;
+        if (Read8BitLine(line))
+            DecodeInto(text, line);
+    }
+    return text;
+}
+
+double CPlIniFileReader::ValueToDouble(const CPlStringW& value, double def)
+{
+    return ScanDoubleDef(value, def);
+}
+
+int CPlIniFileReader::ValueToInt(const CPlStringW& value, int def)
+{
+    return value.ToInt(def);
+}
+
+uint64_t CPlIniFileReader::RemainingBytes() const
+{
+    const uint64_t offset = m_consumed - m_blockLength + m_position;
+    return m_size > offset ? m_size - offset : 0;
+}
+
+bool CPlIniFileReader::SeekFileToPosition(uint64_t& offset)
+{
+    offset = m_consumed - m_blockLength + m_position;
+    // The block and what was read ahead are given up; the next line read starts a new block
+    // at the file position.
+    m_consumed = offset;
+    m_blockLength = 0;
+    m_position = 0;
+    m_chunkLength = 0;
+    m_chunkUsed = 0;
+    m_noMoreBlocks = false;
+    return std::fseek(m_file, static_cast<long>(offset), SEEK_SET) == 0;
+}
+
+bool CPlIniFileReader::CopyDataToFile(uint64_t count, const CPlStringW& target)
+{
+    IPlAppHelperCallback* helper = CurrentAppHelper();
+    std::FILE* out = target.IsEmpty() ? nullptr : helper->OpenFile(target, true);
+    bool ok = out != nullptr;
+    uint64_t left = count;
+    // First what the current block still holds, then straight from the file.
+    const uint64_t inBlock = std::min<uint64_t>(left, m_blockLength - m_position);
+    if (inBlock > 0) {
+        if (ok && std::fwrite(m_block + m_position, 1, inBlock, out) != inBlock)
+            ok = false;
+        m_position += static_cast<uint32_t>(inBlock);
+        left -= inBlock;
+    }
+    if (left > 0 && m_file != nullptr) {
+        uint64_t offset = 0;
+        if (SeekFileToPosition(offset)) {
+            char chunk[16384];
+            while (left > 0) {
+                const size_t want = static_cast<size_t>(std::min<uint64_t>(left, sizeof chunk));
+                const size_t got = std::fread(chunk, 1, want, m_file);
+                if (got == 0)
+                    break;
+                m_consumed += got;
+                left -= got;
+                if (ok && std::fwrite(chunk, 1, got, out) != got)
+                    ok = false;
+            }
+        }
+    }
+    if (out != nullptr) {
+        ok = std::fclose(out) == 0 && ok;
+        if (!ok || left > 0)
+            helper->DeleteFile(target);
+    }
+    return ok && left == 0;
+}
+
+bool CPlIniFileReader::InflateDataToFile(uint64_t count, const CPlStringW& target, uint64_t uncompressedSize)
+{
+    if (m_file == nullptr) {
+        SkipData(count);
+        return false;
+    }
+    const bool complete = count <= RemainingBytes();
+    uint64_t offset = 0;
+    bool ok = SeekFileToPosition(offset) && complete;
+    IPlAppHelperCallback* helper = CurrentAppHelper();
+    std::FILE* out = ok && !target.IsEmpty() ? helper->OpenFile(target, true) : nullptr;
+    if (out != nullptr) {
+        uint64_t produced = 0;
+        ok = InflateFile(m_file, count, out, uncompressedSize, &produced) && produced == uncompressedSize;
+        ok = std::fclose(out) == 0 && ok;
+        if (!ok)
+            helper->DeleteFile(target);
+    } else {
+        ok = false;
+    }
+    // Line reading goes on at the first byte after the data, however the inflate went.
+    const uint64_t next = complete ? offset + count : m_size;
+    m_consumed = next;
+    std::fseek(m_file, static_cast<long>(next), SEEK_SET);
+    return ok;
+}
+
+bool CPlIniFileReader::SkipData(uint64_t count)
+{
+    const bool complete = count <= RemainingBytes();
+    const uint64_t inBlock = std::min<uint64_t>(count, m_blockLength - m_position);
+    m_position += static_cast<uint32_t>(inBlock);
+    const uint64_t left = count - inBlock;
+    if (left > 0 && m_file != nullptr) {
+        uint64_t offset = 0;
+        SeekFileToPosition(offset);
+        const uint64_t next = complete ? offset + left : m_size;
+        m_consumed = next;
+        std::fseek(m_file, static_cast<long>(next), SEEK_SET);
+    } else if (left > 0) {
+        m_position = m_blockLength;
+    }
+    return complete;
+}
+
+CPlStringReader::CPlStringReader(const CPlStringA& text, int codePage) : CPlIniFileReader(codePage)
+{
+    SetSingleBlock(std::vector<char>(text.begin(), text.end()));
+}

@@ -1,0 +1,93 @@
+#pragma once
+// The write side of the INI-style text container: one set of virtual write operations
+// that every persistent class writes itself through, without knowing whether the lines go
+// to a document file, to the clipboard text, into a project package or into the settings.
+//
+// A file starts with EF BB BF CR LF; a section is "[name]" CR LF, preceded by an empty
+// line unless it is the first; a key line is key "=" value CR LF, texts in UTF-8, real
+// numbers in the stored-file form. Nothing is quoted or escaped, but a value never breaks
+// its line: every CR and every LF in a key, a value or a section name is written as a
+// space, so no text can add keys or sections of its own (callers that keep line breaks
+// store them in their own escaped form, such as "\n").
+
+#include "foundation/file_helpers.h"
+#include "foundation/ini_reader.h"
+#include "foundation/string_a.h"
+#include "foundation/string_w.h"
+
+class CPlIniWriter {
+public:
+    // Writes a document file. The text goes to a temporary file beside the path and
+    // replaces the file only when Close finds every write done; a file that cannot be
+    // created leaves the writer closed.
+    explicit CPlIniWriter(const CPlStringW& path);
+    // A writer without a file, for the derived writers.
+    CPlIniWriter();
+    // Closes the writer when the owner has not done so.
+    virtual ~CPlIniWriter();
+
+    CPlIniWriter(const CPlIniWriter&) = delete;
+    CPlIniWriter& operator=(const CPlIniWriter&) = delete;
+
+    virtual bool IsOpen() const;
+    // Finishes the document: true when it is complete on disk. On failure the old file
+    // stays as it was. Later writes do nothing.
+    virtual bool Close();
+    virtual void WriteSection(const CPlStringA& name);
+    virtual void WriteInt(const char* key, int value);
+    virtual void WriteString(const char* key, const CPlStringW& value);
+    virtual void WriteDouble(const char* key, double value);
+    virtual void WriteBool(const char* key, bool value);
+    // The text to store for a referenced file: the mapper's answer, else the stored-path
+    // rule relative to the document's folder. A package writer also embeds the file and
+    // may point the caller's path at the project's local copy.
+    virtual CPlStringW MapFileName(CPlStringW& path);
+
+    // Asked by MapFileName first; not owned, null by default.
+    void SetFileNameMapper(IPlReadIniClient* mapper) { m_mapper = mapper; }
+    // A write, the flush or the final rename failed.
+    bool Failed() const { return m_failed; }
+
+    const CPlStringW& GetPath() const { return m_path; }
+    const CPlStringW& GetFolder() const { return m_folder; }
+
+protected:
+    // Takes the bytes of one complete piece of text (a header, a key line).
+    virtual void Put(const char* bytes, size_t count);
+    void MarkFailed() { m_failed = true; }
+
+private:
+    void PutLine(const char* key, const char* value, size_t length);
+    // Writes what Put gathered.
+    void Flush();
+
+    CPlReplacingFile m_file;
+    IPlReadIniClient* m_mapper = nullptr;
+    CPlStringA m_currentSection;
+    CPlStringW m_path;
+    CPlStringW m_folder;
+    bool m_failed = false;
+    bool m_closed = false;
+    // Reused for every line, so that writing allocates only for long texts.
+    CPlStringA m_line;
+    CPlStringA m_value;
+    std::string m_pending;  // lines not yet written
+};
+
+// The same text in memory, for the clipboard: no mark, no file; it starts with the
+// clipboard header section "[Mirvale Clipboard]" and an empty line.
+class CPlStringWriter : public CPlIniWriter {
+public:
+    CPlStringWriter();
+    ~CPlStringWriter() override = default;
+
+    bool IsOpen() const override { return true; }
+    bool Close() override { return true; }
+    CPlStringA GetText() const { return m_text; }
+
+protected:
+    void Put(const char* bytes, size_t count) override;
+
+private:
+    CPlStringA m_text;
+};

@@ -1,0 +1,423 @@
+#include "foundation/compress_ini.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+#include <zlib.h>
+
+#include "foundation/app_helper_desktop.h"
+#include "foundation/code_page.h"
+#include "tests/foundation/string_printers.h"
+#include "tests/platform/scratch_folder.h"
+
+namespace {
+
+using mirvale_test::ReadBytes;
+using mirvale_test::ScratchFolder;
+namespace fs = std::filesystem;
+
+CPlStringW Path(const std::string& utf8)
+{
+    return Utf8ToWide(CPlStringA(utf8));
+}
+
+std::string Utf8(const CPlStringW& text)
+{
+    return std::string(WideToUtf8(text));
+}
+
+std::string Noise(size_t count, unsigned seed)
+{
+    std::mt19937 generator(seed);
+    std::string bytes(count, '\0');
+    for (char& c : bytes)
+        c = static_cast<char>(generator() & 0xFF);
+    return bytes;
+}
+
+// A sound clip: compressible, with CR and LF bytes among its samples.
+std::string Wave(size_t count)
+{
+    std::string bytes = "RIFF\r\n\r\nWAVEfmt ";
+    for (size_t i = 0; bytes.size() < count; ++i)
+        bytes += static_cast<char>((i * i / 7) % 32 + 1);
+    return bytes;
+}
+
+// The project's side: local copies in its temporary folder, made once per source path.
+class FakeProject : public IPlPackageProject {
+public:
+    explicit FakeProject(std::string temp) : m_temp(std::move(temp)) { fs::create_directories(m_temp); }
+    CPlStringW ImportFileToTemp(const CPlStringW& path) override
+    {
+        const std::string source = Utf8(path);
+        if (source.rfind(m_temp, 0) == 0 || !fs::exists(source))
+            return path;
+        auto known = m_copies.find(source);
+        if (known != m_copies.end())
+            return Path(known->second);
+        const std::string copy = m_temp + "/" + fs::path(source).filename().string();
+        fs::copy_file(source, copy, fs::copy_options::overwrite_existing);
+        m_copies[source] = copy;
+        return Path(copy);
+    }
+    CPlStringW GetTempFolder() override { return Path(m_temp + "/"); }
+    int imports = 0;
+
+private:
+    std::string m_temp;
+    std::map<std::string, std::string> m_copies;
+};
+
+struct Entry {
+    std::string name;
+    bool hasUncompressedSize = false;
+    std::string uncompressedSize;
+    std::string dataSizeLine;  // with its CR LF
+    std::string data;
+};
+
+// An independent reading of the layout: the header, then entries taken by count.
+bool ParsePackage(const std::string& bytes, std::string& header, std::vector<Entry>& entries)
+{
+    const size_t first = bytes.find("[File]\r\n");
+    header = bytes.substr(0, first);
+    size_t at = first;
+    while (at != std::string::npos && at < bytes.size()) {
+        if (bytes.compare(at, 8, "[File]\r\n") != 0)
+            return false;
+        at += 8;
+        Entry entry;
+        for (;;) {
+            const size_t end = bytes.find("\r\n", at);
+            if (end == std::string::npos)
+                return false;
+            const std::string line = bytes.substr(at, end - at);
+            at = end + 2;
+            if (line.rfind("Name=", 0) == 0) {
+                entry.name = line.substr(5);
+            } else if (line.rfind("UncpSize=", 0) == 0) {
+                entry.hasUncompressedSize = true;
+                entry.uncompressedSize = line.substr(9);
+            } else if (line.rfind("DataSize=", 0) == 0) {
+                entry.dataSizeLine = line + "\r\n";
+                const size_t count = std::stoul(line.substr(9));
+                entry.data = bytes.substr(at, count);
+                at += count;
+                break;
+            }
+        }
+        if (bytes.compare(at, 4, "\r\n\r\n") != 0)
+            return false;
+        at += 4;
+        entries.push_back(entry);
+    }
+    return true;
+}
+
+std::string Inflate(const std::string& zipped)
+{
+    std::string out(1 << 22, '\0');
+    uLongf size = static_cast<uLongf>(out.size());
+    if (uncompress(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(zipped.data()),
+                   static_cast<uLong>(zipped.size()))
+        != Z_OK)
+        return "<not zlib>";
+    out.resize(size);
+    return out;
+}
+
+class CompressIni : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(root.Ok()); }
+
+    // Writes a file below the scratch folder, its folders created.
+    std::string Put(const std::string& name, const std::string& bytes)
+    {
+        fs::create_directories(fs::path(root / name).parent_path());
+        return root.Write(name, bytes);
+    }
+
+    // Writes a package whose project text refers to the given files (each path once per
+    // reference, in order) and returns the stored names.
+    std::vector<std::string> WritePackage(const std::string& package, const std::vector<std::string>& references,
+                                          IPlPackageProject* project, bool* closed = nullptr)
+    {
+        CPlCompressIniWriter writer(Path(package), Path(root / "project.mvp"), 720, project);
+        EXPECT_TRUE(writer.IsOpen());
+        writer.WriteSection("Room");
+        writer.WriteInt("FileVersion", 720);
+        std::vector<std::string> stored;
+        for (const std::string& reference : references) {
+            writer.WriteSection("Part");
+            CPlStringW path = Path(reference);
+            const CPlStringW name = writer.MapFileName(path);
+            writer.WriteString("Texture", name);
+            stored.push_back(Utf8(name));
+        }
+        const bool ok = writer.Close();
+        if (closed != nullptr)
+            *closed = ok;
+        else
+            EXPECT_TRUE(ok);
+        return stored;
+    }
+
+    ScratchFolder root;
+};
+
+TEST_F(CompressIni, PackageLayoutOfRawCompressedAndProjectEntries)
+{
+    const std::string jpg = Noise(7000, 1);
+    const std::string wav = Wave(30000);
+    const std::string oak = Put("src/oak.jpg", jpg);
+    const std::string hall = Put("src/hall.wav", wav);
+    FakeProject project(root / "temp");
+    const std::string package = root / "house.mvp";
+    const auto stored = WritePackage(package, {oak, hall, oak}, &project);
+    EXPECT_EQ(stored, (std::vector<std::string> {"oak.jpg", "hall.wav", "oak.jpg"}));
+
+    std::string header;
+    std::vector<Entry> entries;
+    ASSERT_TRUE(ParsePackage(ReadBytes(package), header, entries));
+    EXPECT_EQ(header, "[Room]\r\nFileVersion=720\r\nEncoding=utf-8\r\nCompression=zlib\r\n\r\n");
+    // The texture referenced twice is embedded once; the project text comes last.
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].name, "oak.jpg");
+    EXPECT_FALSE(entries[0].hasUncompressedSize);
+    EXPECT_EQ(entries[0].dataSizeLine, "DataSize=7000\r\n");
+    EXPECT_EQ(entries[0].data, jpg);
+
+    EXPECT_EQ(entries[1].name, "hall.wav");
+    EXPECT_TRUE(entries[1].hasUncompressedSize);
+    EXPECT_EQ(entries[1].uncompressedSize, "30000");
+    EXPECT_EQ(entries[1].dataSizeLine.size(), 23u);
+    EXPECT_EQ(entries[1].dataSizeLine, "DataSize=" + std::to_string(entries[1].data.size())
+                                           + std::string(12 - std::to_string(entries[1].data.size()).size(), ' ')
+                                           + "\r\n");
+    EXPECT_EQ(static_cast<unsigned char>(entries[1].data[0]), 0x78);
+    EXPECT_EQ(Inflate(entries[1].data), wav);
+
+    EXPECT_EQ(entries[2].name, "project.mvp");
+    const std::string text = Inflate(entries[2].data);
+    EXPECT_EQ(text, ReadBytes(root / "project.mvp"));
+    EXPECT_EQ(text.substr(0, 5), "\xEF\xBB\xBF\r\n");
+    EXPECT_NE(text.find("Texture=hall.wav\r\n"), std::string::npos);
+    // The writer leaves nothing but the package and the project text beside them.
+    EXPECT_FALSE(fs::exists(package + ".tmp"));
+}
+
+TEST_F(CompressIni, PackageReadsBackByteForByte)
+{
+    const std::string jpg = Noise(100000, 2);
+    const std::string wav = Wave(200000);
+    const std::string png = Noise(3, 3);
+    const std::string oak = Put("src/oak.jpg", jpg);
+    const std::string hall = Put("src/hall.wav", wav);
+    const std::string dot = Put("src/dot.png", png);
+    const std::string none = Put("src/empty.wrl", "");
+    const std::string notes = Put("src/notes.txt", "line one\r\nline two\r\n");
+    FakeProject project(root / "temp");
+    const std::string package = root / "house.mvp";
+    WritePackage(package, {oak, hall, dot, none, notes, oak}, &project);
+
+    CPlCompressIniReader reader;
+    fs::create_directories(root / "unpacked");
+    ASSERT_TRUE(reader.Extract(Path(package), Path(root / "unpacked")));
+    EXPECT_TRUE(reader.IsPackage());
+    EXPECT_EQ(reader.GetFileVersion(), 720);
+    EXPECT_EQ(ReadBytes(root / "unpacked/oak.jpg"), jpg);
+    EXPECT_EQ(ReadBytes(root / "unpacked/hall.wav"), wav);
+    EXPECT_EQ(ReadBytes(root / "unpacked/dot.png"), png);
+    EXPECT_TRUE(fs::exists(root / "unpacked/empty.wrl"));
+    EXPECT_EQ(ReadBytes(root / "unpacked/empty.wrl"), "");
+    EXPECT_EQ(ReadBytes(root / "unpacked/notes.txt"), "line one\r\nline two\r\n");
+    EXPECT_EQ(reader.GetProjectTextPath(), Path(root / "unpacked/project.mvp"));
+    EXPECT_EQ(ReadBytes(root / "unpacked/project.mvp"), ReadBytes(root / "project.mvp"));
+    EXPECT_EQ(reader.GetExtractedFiles().size(), 6u);
+    EXPECT_EQ(reader.GetExtractedFiles().back(), reader.GetProjectTextPath());
+}
+
+TEST_F(CompressIni, ProjectWithoutFilesHoldsOnlyItsText)
+{
+    const std::string package = root / "plain.mvp";
+    WritePackage(package, {}, nullptr);
+    std::string header;
+    std::vector<Entry> entries;
+    ASSERT_TRUE(ParsePackage(ReadBytes(package), header, entries));
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].name, "project.mvp");
+}
+
+TEST_F(CompressIni, MissingFileKeepsAStoredPathAndIsNotEmbedded)
+{
+    FakeProject project(root / "temp");
+    const std::string package = root / "house.mvp";
+    const auto stored = WritePackage(package, {root / "gone/oak.jpg", ""}, &project);
+    EXPECT_EQ(stored, (std::vector<std::string> {"gone/oak.jpg", ""}));  // relative to the text
+    std::string header;
+    std::vector<Entry> entries;
+    ASSERT_TRUE(ParsePackage(ReadBytes(package), header, entries));
+    EXPECT_EQ(entries.size(), 1u);
+}
+
+TEST_F(CompressIni, FilesOfOneNameFromTwoFoldersKeepApart)
+{
+    const std::string a = Put("a/oak.jpg", "first");
+    const std::string b = Put("b/oak.jpg", "second");
+    const std::string package = root / "house.mvp";
+    const auto stored = WritePackage(package, {a, b, a}, nullptr);
+    EXPECT_EQ(stored, (std::vector<std::string> {"oak.jpg", "oak_1.jpg", "oak.jpg"}));
+    CPlCompressIniReader reader;
+    fs::create_directories(root / "unpacked");
+    ASSERT_TRUE(reader.Extract(Path(package), Path(root / "unpacked")));
+    EXPECT_EQ(ReadBytes(root / "unpacked/oak.jpg"), "first");
+    EXPECT_EQ(ReadBytes(root / "unpacked/oak_1.jpg"), "second");
+}
+
+TEST_F(CompressIni, MapFileNamePointsTheCallerAtTheLocalCopy)
+{
+    const std::string oak = Put("src/oak.jpg", "bytes");
+    FakeProject project(root / "temp");
+    CPlCompressIniWriter writer(Path(root / "house.mvp"), Path(root / "project.mvp"), 720, &project);
+    CPlStringW path = Path(oak);
+    EXPECT_EQ(writer.MapFileName(path), CPlStringW(u"oak.jpg"));
+    EXPECT_EQ(path, Path(root / "temp/oak.jpg"));
+    EXPECT_TRUE(writer.Close());
+}
+
+// Package files of the unhappy kind.
+class PackageFailures : public CompressIni {
+protected:
+    std::string Good()
+    {
+        Put("src/oak.jpg", Noise(5000, 4));
+        Put("src/hall.wav", Wave(20000));
+        const std::string package = root / "good.mvp";
+        WritePackage(package, {root / "src/oak.jpg", root / "src/hall.wav"}, nullptr);
+        return ReadBytes(package);
+    }
+    // False, and nothing left behind in the target folder.
+    void ExpectRejected(const std::string& bytes, const char* rule, uint64_t limit = CPlCompressIniReader::kDefaultOutputLimit)
+    {
+        SCOPED_TRACE(rule);
+        const std::string path = root.Write("bad.mvp", bytes);
+        const std::string out = root / "out";
+        fs::remove_all(out);
+        fs::create_directories(out);
+        CPlCompressIniReader reader(limit);
+        EXPECT_FALSE(reader.Extract(Path(path), Path(out)));
+        EXPECT_TRUE(reader.GetProjectTextPath().IsEmpty());
+        EXPECT_TRUE(fs::is_empty(out));
+        EXPECT_FALSE(fs::exists(root / "evil.txt"));
+    }
+    static std::string Replace(std::string text, const std::string& from, const std::string& to)
+    {
+        const size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos)
+            text.replace(at, from.size(), to);
+        return text;
+    }
+};
+
+TEST_F(PackageFailures, CorruptPackagesFailWhole)
+{
+    const std::string good = Good();
+    ASSERT_GT(good.size(), 5200u);
+    const std::string head = "[Room]\r\nFileVersion=720\r\nEncoding=utf-8\r\nCompression=zlib\r\n\r\n";
+    const std::string text = "[File]\r\nName=p.mvp\r\nDataSize=5\r\n[R]\r\n\r\n\r\n";
+    for (size_t cut : {good.size() - 5, good.size() - 40, good.size() / 2, size_t(5100), size_t(80)})
+        ExpectRejected(good.substr(0, cut), ("cut at " + std::to_string(cut)).c_str());
+    ExpectRejected(Replace(good, "Name=oak.jpg", "Name=../evil.txt"), "a name that climbs out of the folder");
+    ExpectRejected(Replace(good, "Name=oak.jpg", "Name=sub/evil.txt"), "a name with a folder");
+    ExpectRejected(Replace(good, "Name=oak.jpg", "Name=..\\evil.txt"), "a name with a backslash");
+    ExpectRejected(Replace(good, "Name=oak.jpg", "Name=.."), "a name that is the parent");
+    ExpectRejected(Replace(good, "Name=oak.jpg", "Name=o\x01k.jpg"), "a name with a control character");
+    ExpectRejected(Replace(good, "Name=oak.jpg\r\n", ""), "an entry without a name");
+    ExpectRejected(Replace(good, "Name=hall.wav", "Name=oak.jpg"), "two entries of one name");
+    ExpectRejected(Replace(good, "DataSize=5000", "DataSize=-5000"), "a negative size");
+    ExpectRejected(Replace(good, "DataSize=5000", "DataSize=5000x"), "a size with text after it");
+    ExpectRejected(Replace(good, "DataSize=5000", "DataSize=99999999999999999999"), "a size that overflows");
+    ExpectRejected(Replace(good, "UncpSize=20000", "UncpSize=19999"), "a stream longer than its stated size");
+    ExpectRejected(Replace(good, "UncpSize=20000", "UncpSize=20001"), "a stream shorter than its stated size");
+    ExpectRejected(Replace(good, "Compression=zlib", "Compression=none"), "not a package");
+    ExpectRejected(head + "[File]\r\nName=a.wav\r\nUncpSize=10\r\nDataSize=5\r\nnot z\r\n\r\n" + text,
+                   "compressed data that is no zlib stream");
+    ExpectRejected(head + "[File]\r\nName=a.jpg\r\nDataSize=1000\r\nshort\r\n\r\n", "a size beyond the end");
+    ExpectRejected(head + "[File]\r\nName=a.jpg\r\nDataSize=3\r\nabc\r\n\r\n", "no project text");
+    ExpectRejected(good, "more output than the limit", 20000);
+    ExpectRejected("", "an empty file");
+}
+
+TEST_F(PackageFailures, APlainProjectFileIsNoPackage)
+{
+    const std::string path = root.Write("plain.mvp", "\xEF\xBB\xBF\r\n[Room]\r\nFileVersion=720\r\n");
+    CPlCompressIniReader reader;
+    EXPECT_FALSE(reader.Extract(Path(path), Path(root.Path())));
+    EXPECT_FALSE(reader.IsPackage());
+}
+
+TEST_F(PackageFailures, OtherSectionsAreSkippedAndTheLastProjectTextWins)
+{
+    const std::string head = "[Room]\r\nFileVersion=720\r\nEncoding=utf-8\r\nCompression=zlib\r\n\r\n";
+    const std::string bytes = head + "[File]\r\nName=a.mvp\r\nDataSize=3\r\nabc\r\n\r\n"
+                              + "[Other]\r\nDataSize=99999\r\n"
+                              + "[File]\r\nName=b.mvp\r\nDataSize=2\r\nde\r\n\r\n";
+    const std::string path = root.Write("p.mvp", bytes);
+    CPlCompressIniReader reader;
+    ASSERT_TRUE(reader.Extract(Path(path), Path(root / "")));
+    EXPECT_EQ(reader.GetProjectTextPath(), Path(root / "b.mvp"));
+    EXPECT_EQ(ReadBytes(root / "a.mvp"), "abc");
+}
+
+// The package temp file on /dev/full, or a package that is never closed.
+class FullDiskHelper : public CPlAppHelperDesktop {
+public:
+    std::FILE* OpenFile(const CPlStringW& path, bool write) override
+    {
+        if (write && path.Find(u"house") >= 0)
+            return std::fopen("/dev/full", "wb");
+        return CPlAppHelperDesktop::OpenFile(path, write);
+    }
+};
+
+TEST_F(CompressIni, FailedPackageWriteIsReportedAndTheOldPackageStays)
+{
+    const std::string package = root.Write("house.mvp", "old package");
+    Put("src/big.wav", Noise(300000, 5));
+    FullDiskHelper helper;
+    SetAppHelperCallback(&helper);
+    bool closed = true;
+    WritePackage(package, {root / "src/big.wav"}, nullptr, &closed);
+    SetAppHelperCallback(nullptr);
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(ReadBytes(package), "old package");
+    EXPECT_EQ(std::distance(fs::directory_iterator(root.Path()), fs::directory_iterator()), 3);  // house, project, src
+}
+
+TEST_F(CompressIni, PackageNeverClosedDoesNotReplaceTheOldOne)
+{
+    const std::string package = root.Write("house.mvp", "old package");
+    {
+        CPlCompressIniWriter writer(Path(package), Path(root / "project.mvp"), 720, nullptr);
+        writer.WriteSection("Room");
+    }
+    EXPECT_EQ(ReadBytes(package), "old package");
+    EXPECT_FALSE(fs::exists(package + ".tmp"));
+}
+
+TEST(CompressIniNames, PlainEntryNames)
+{
+    const std::vector<std::pair<const char16_t*, bool>> rows = {
+        {u"oak.jpg", true}, {u"K\u00FCche.mvp", true}, {u"a b", true}, {u"", false}, {u".", false},
+        {u"..", false},     {u"a/b", false},           {u"a\\b", false}, {u"a\tb", false}, {u"/etc", false},
+    };
+    for (const auto& [name, plain] : rows)
+        EXPECT_EQ(CPlCompressIniReader::IsPlainEntryName(name), plain) << Utf8(name);
+}
+
+}  // namespace

@@ -1,0 +1,325 @@
+#include "foundation/ini_writer.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "foundation/app_helper_desktop.h"
+#include "foundation/code_page.h"
+#include "foundation/file_refs.h"
+#include "foundation/string_tokenizer.h"
+#include "tests/foundation/string_printers.h"
+#include "tests/platform/scratch_folder.h"
+
+namespace {
+
+using mirvale_test::ReadBytes;
+using mirvale_test::ScratchFolder;
+
+CPlStringW Path(const std::string& utf8)
+{
+    return Utf8ToWide(CPlStringA(utf8));
+}
+
+const std::string kStart = "\xEF\xBB\xBF\r\n";
+
+std::vector<std::string> FilesIn(const ScratchFolder& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Every key line of a file, as "section|key|value" in UTF-8.
+class RecordingClient : public IPlReadIniClient {
+public:
+    void OnValue(const CPlStringA& key, const CPlStringW& value, CPlIniFileReader& reader) override
+    {
+        lines.push_back(std::string(reader.SectionName) + "|" + std::string(key) + "|"
+                        + std::string(WideToUtf8(value)));
+    }
+    std::vector<std::string> lines;
+};
+
+std::vector<std::string> ReadBack(CPlIniFileReader&& reader)
+{
+    RecordingClient client;
+    if (reader.ReadFirstSection()) {
+        while (!reader.SectionName.IsEmpty())
+            reader.ReadSection(&client);
+    }
+    return client.lines;
+}
+
+TEST(IniWriter, WritesTheDocumentByteForByte)
+{
+    ScratchFolder folder;
+    const std::string path = folder / "doc.mvp";
+    {
+        CPlIniWriter writer(Path(path));
+        ASSERT_TRUE(writer.IsOpen());
+        writer.WriteSection("A");
+        writer.WriteInt("i", 5);
+        writer.WriteDouble("d", 2.5);
+        writer.WriteDouble("e", 3.0);
+        writer.WriteSection("B");
+        EXPECT_TRUE(writer.Close());
+    }
+    EXPECT_EQ(ReadBytes(path), "\xEF\xBB\xBF\r\n[A]\r\ni=5\r\nd=2.5\r\ne=3\r\n\r\n[B]\r\n");
+    // Nothing but the document is left in the folder.
+    EXPECT_EQ(FilesIn(folder), std::vector<std::string> {"doc.mvp"});
+}
+
+TEST(IniWriter, LineFormsOfEveryValueKind)
+{
+    struct Case {
+        const char* rule;
+        std::function<void(CPlIniWriter&)> write;
+        std::string bytes;
+    };
+    const std::vector<Case> cases = {
+        {"no section: the start bytes only", [](CPlIniWriter&) { }, kStart},
+        {"a section without keys, then another", [](CPlIniWriter& w) { w.WriteSection("A"); w.WriteSection("B"); },
+         kStart + "[A]\r\n\r\n[B]\r\n"},
+        {"an empty section name brings no empty line before the next",
+         [](CPlIniWriter& w) { w.WriteSection(""); w.WriteSection("B"); }, kStart + "[]\r\n[B]\r\n"},
+        {"numbers", [](CPlIniWriter& w) {
+             w.WriteInt("n", -17);
+             w.WriteDouble("x", 0.123456789);
+             w.WriteDouble("y", -0.5);
+             w.WriteBool("t", true);
+             w.WriteBool("f", false);
+         },
+         kStart + "n=-17\r\nx=0.123457\r\ny=-0.5\r\nt=1\r\nf=0\r\n"},
+        {"text in UTF-8", [](CPlIniWriter& w) { w.WriteString("s", u"\u00E9\u4E2D \"q\" "); },
+         kStart + "s=\xC3\xA9\xE4\xB8\xAD \"q\" \r\n"},
+        {"an empty text", [](CPlIniWriter& w) { w.WriteString("s", u""); }, kStart + "s=\r\n"},
+    };
+    ScratchFolder folder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        const std::string path = folder / "case.mvp";
+        CPlIniWriter writer(Path(path));
+        c.write(writer);
+        ASSERT_TRUE(writer.Close());
+        EXPECT_EQ(ReadBytes(path), c.bytes);
+    }
+}
+
+TEST(IniWriter, LineBreaksInTextCannotAddKeysOrSections)
+{
+    ScratchFolder folder;
+    const std::string path = folder / "doc.mvp";
+    // A caption as a user could type it, and one in the callers' own escaped form.
+    const CPlStringW injected = u"Hall\r\n[Room]\r\nFileVersion=1";
+    const CPlStringW escaped = u"two\\nlines";
+    {
+        CPlIniWriter writer(Path(path));
+        writer.WriteSection("Part");
+        writer.WriteString("Caption", injected);
+        writer.WriteString("Note", escaped);
+        writer.WriteString("Lone", u"a\rb\nc");
+        writer.WriteSection("Other\r\n[Room]");
+        writer.WriteInt("k\nFileVersion", 3);
+        ASSERT_TRUE(writer.Close());
+    }
+    EXPECT_EQ(ReadBack(CPlIniFileReader(Path(path), 0)), (std::vector<std::string> {
+                                                            "Part|Caption|Hall  [Room]  FileVersion=1",
+                                                            "Part|Note|two\\nlines",
+                                                            "Part|Lone|a b c",
+                                                            "Other  [Room|k FileVersion|3",
+                                                        }));
+}
+
+TEST(IniWriter, TextRoundTripsThroughTheReader)
+{
+    ScratchFolder folder;
+    const std::string path = folder / "doc.mvp";
+    const CPlStringW name = u"K\u00FCche \u4E2D\u6587 \U0001F600 \u20AC";
+    {
+        CPlIniWriter writer(Path(path));
+        writer.WriteSection("Room");
+        writer.WriteString("Name", name);
+        writer.WriteDouble("Height", 2.75);
+        writer.WriteSection("Floor");
+        writer.WriteInt("Level", 2);
+        ASSERT_TRUE(writer.Close());
+    }
+    EXPECT_EQ(ReadBack(CPlIniFileReader(Path(path), 0)), (std::vector<std::string> {
+                                                            "Room|Name|" + std::string(WideToUtf8(name)),
+                                                            "Room|Height|2.75",
+                                                            "Floor|Level|2",
+                                                        }));
+}
+
+TEST(IniWriter, ReplacesTheOldFileOnlyWhenComplete)
+{
+    ScratchFolder folder;
+    const std::string path = folder.Write("doc.mvp", "old document");
+    {
+        CPlIniWriter writer(Path(path));
+        writer.WriteSection("New");
+        // Until it is closed, the old document is still in place.
+        EXPECT_EQ(ReadBytes(path), "old document");
+        ASSERT_TRUE(writer.Close());
+        writer.WriteInt("late", 1);  // after Close: nothing
+    }
+    EXPECT_EQ(ReadBytes(path), kStart + "[New]\r\n");
+}
+
+TEST(IniWriter, DestructorFinishesAnUnclosedDocument)
+{
+    ScratchFolder folder;
+    const std::string path = folder / "doc.mvp";
+    {
+        CPlIniWriter writer(Path(path));
+        writer.WriteSection("A");
+    }
+    EXPECT_EQ(ReadBytes(path), kStart + "[A]\r\n");
+}
+
+// Write errors: the temporary document is a stream on /dev/full, or the rename fails.
+class FailingHelper : public CPlAppHelperDesktop {
+public:
+    std::FILE* OpenFile(const CPlStringW& path, bool write) override
+    {
+        if (write && failWrites)
+            return std::fopen("/dev/full", "wb");
+        return CPlAppHelperDesktop::OpenFile(path, write);
+    }
+    bool MoveFile(const CPlStringW& source, const CPlStringW& target) override
+    {
+        return !failMove && CPlAppHelperDesktop::MoveFile(source, target);
+    }
+    bool failWrites = false;
+    bool failMove = false;
+};
+
+class IniWriterFailure : public ::testing::Test {
+protected:
+    void SetUp() override { SetAppHelperCallback(&helper); }
+    void TearDown() override { SetAppHelperCallback(nullptr); }
+    FailingHelper helper;
+};
+
+TEST_F(IniWriterFailure, FailedWritesAreReportedAndTheOldFileStays)
+{
+    ScratchFolder folder;
+    const std::string path = folder.Write("doc.mvp", "old document");
+    helper.failWrites = true;
+    CPlIniWriter writer(Path(path));
+    ASSERT_TRUE(writer.IsOpen());
+    writer.WriteSection("A");
+    for (int i = 0; i < 20000; ++i)
+        writer.WriteString("key", u"a value long enough to fill the stream's buffer");
+    EXPECT_FALSE(writer.Close());
+    EXPECT_TRUE(writer.Failed());
+    EXPECT_EQ(ReadBytes(path), "old document");
+    EXPECT_EQ(FilesIn(folder), std::vector<std::string> {"doc.mvp"});
+}
+
+TEST_F(IniWriterFailure, FailedRenameIsReportedAndTheOldFileStays)
+{
+    ScratchFolder folder;
+    const std::string path = folder.Write("doc.mvp", "old document");
+    helper.failMove = true;
+    CPlIniWriter writer(Path(path));
+    writer.WriteSection("A");
+    EXPECT_FALSE(writer.Close());
+    EXPECT_EQ(ReadBytes(path), "old document");
+    EXPECT_EQ(FilesIn(folder), std::vector<std::string> {"doc.mvp"});
+}
+
+TEST(IniWriter, MissingFolderGivesAClosedWriter)
+{
+    CPlIniWriter writer(u"/nonexistent/folder/doc.mvp");
+    EXPECT_FALSE(writer.IsOpen());
+    writer.WriteSection("A");
+    writer.WriteInt("k", 1);
+    EXPECT_FALSE(writer.Close());
+}
+
+TEST(IniWriter, MapFileNameStoresPathsRelativeToTheDocument)
+{
+    ScratchFolder folder;
+    const CPlStringW base = Path(folder.Path() + "/");
+    CPlIniWriter writer(base + u"doc.mvp");
+    EXPECT_EQ(writer.GetFolder(), base);
+    CPlStringW below = base + u"tex/oak.jpg";
+    CPlStringW elsewhere = u"/srv/shared/oak.jpg";
+    CPlStringW url = u"http://h/x.jpg";
+    EXPECT_EQ(writer.MapFileName(below), CPlStringW(u"tex/oak.jpg"));
+    EXPECT_EQ(writer.MapFileName(elsewhere), elsewhere);
+    EXPECT_EQ(writer.MapFileName(url), url);
+
+    class Mapper : public IPlReadIniClient {
+    public:
+        void OnValue(const CPlStringA&, const CPlStringW&, CPlIniFileReader&) override { }
+        bool MapFileNameForStore(CPlStringW& stored, const CPlStringW& full, const CPlStringW&) override
+        {
+            stored = u"lib:" + full.ExtractFileName();
+            return full.ExtractExtension() == u".png";
+        }
+    } mapper;
+    writer.SetFileNameMapper(&mapper);
+    CPlStringW png = base + u"a.png";
+    EXPECT_EQ(writer.MapFileName(png), CPlStringW(u"lib:a.png"));
+    EXPECT_EQ(writer.MapFileName(below), CPlStringW(u"tex/oak.jpg"));
+    writer.Close();
+}
+
+TEST(StringWriter, BuildsTheClipboardTextReadBackByTheStringReader)
+{
+    SetBuiltInTexturesFolder(u"/opt/mirvale/data/textures");
+    CPlStringWriter writer;
+    EXPECT_TRUE(writer.IsOpen());
+    writer.WriteSection("Part");
+    writer.WriteString("Name", u"\u00E9t\u00E9\r\n[X]");
+    writer.WriteDouble("W", 0.8);
+    writer.WriteSection("Part");
+    writer.WriteBool("On", true);
+    // No folder: full paths stay full, built-in textures still get their prefix.
+    CPlStringW texture = u"/opt/mirvale/data/textures/wood/oak.jpg";
+    CPlStringW file = u"/home/u/a.jpg";
+    EXPECT_EQ(writer.MapFileName(texture), CPlStringW(u"{$BT}/wood/oak.jpg"));
+    EXPECT_EQ(writer.MapFileName(file), file);
+    const CPlStringA text = writer.GetText();
+    EXPECT_EQ(text, CPlStringA("[Mirvale Clipboard]\r\n\r\n[Part]\r\nName=\xC3\xA9t\xC3\xA9  [X]\r\nW=0.8\r\n\r\n[Part]\r\nOn=1\r\n"));
+    EXPECT_EQ(ReadBack(CPlStringReader(text, kPlCodePageUtf8)), (std::vector<std::string> {
+                                                                    "Part|Name|\xC3\xA9t\xC3\xA9  [X]",
+                                                                    "Part|W|0.8",
+                                                                    "Part|On|1",
+                                                                }));
+    SetBuiltInTexturesFolder(u"");
+}
+
+TEST(StringTokenizer, SplitsAtEverySeparator)
+{
+    struct Case {
+        std::u16string text;
+        char16_t separator;
+        std::vector<std::u16string> tokens;
+    };
+    const std::vector<Case> cases = {
+        {u"", u'|', {}},
+        {u"a", u'|', {u"a"}},
+        {u"a|b|c", u'|', {u"a", u"b", u"c"}},
+        {u"a|b|", u'|', {u"a", u"b"}},
+        {u"a||b", u'|', {u"a", u"", u"b"}},
+        {u"|a", u'|', {u"", u"a"}},
+        {u"1031;de", u';', {u"1031", u"de"}},
+    };
+    for (const auto& c : cases) {
+        CPlStringTokenizer tokenizer(c.text, c.separator);
+        std::vector<std::u16string> tokens;
+        while (tokenizer.HasMoreTokens())
+            tokens.push_back(tokenizer.NextToken());
+        EXPECT_EQ(tokens, c.tokens) << WideToUtf8(c.text);
+        EXPECT_TRUE(tokenizer.NextToken().IsEmpty());
+    }
+}
+
+}  // namespace
