@@ -9,18 +9,9 @@
 #include "foundation/c_locale.h"
 #include "foundation/number_text.h"
 #include "foundation/segments.h"
+#include "objects/part.h"
 
 namespace {
-
-// The type keywords of the project file, by type code. An opening stores the keyword of
-// its shape the way a placed object stores its type, so every keyword reads back.
-constexpr const char16_t* kTypeKeywords[] = {
-    u"Rectangle", u"Circle", u"Ellipse", u"Triangle", u"Hexagon", u"Octagon",
-    u"Door", u"Window", u"Arrow", u"Line", u"MeasLine", u"Compass",
-    u"Logo", u"Polygon", u"Angle", u"EntrTriangle", u"QRCode", u"Label",
-    u"LibraryObject", u"ComplexObject", u"Imported", u"PageArea",
-};
-constexpr int32_t kTypeKeywordCount = sizeof kTypeKeywords / sizeof kTypeKeywords[0];
 
 // The corner quadrilateral at zoom 1 is sampled with this many points for an ellipse.
 constexpr int kEllipsePoints = 128;
@@ -82,19 +73,15 @@ void DropNonFinitePoints(CPlDPolygon& polygon)
 
 }  // namespace
 
+// An opening stores the keyword of its shape the way a placed object stores its type.
 CPlStringW HoleKindKeyword(int32_t kind)
 {
-    if (kind < 0 || kind >= kTypeKeywordCount)
-        return CPlStringW(kTypeKeywords[kPlHoleRectangle]);
-    return CPlStringW(kTypeKeywords[kind]);
+    return CPlPart::TypeKeyword(kind);
 }
 
 int32_t ParseHoleKindKeyword(const CPlStringW& keyword)
 {
-    for (int32_t code = 0; code < kTypeKeywordCount; ++code)
-        if (keyword.EqualsChars(kTypeKeywords[code]))
-            return code;
-    return kPlHoleRectangle;
+    return CPlPart::ParseTypeKeyword(keyword);
 }
 
 CPlStringW CPlHoleInFloor::ToText() const

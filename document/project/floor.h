@@ -1,0 +1,76 @@
+#pragma once
+// One storey of the project: the floor surface and wall appearances, the sizes new walls
+// get, a print area, the background scan, the placed objects (held by value in slots,
+// a slot whose object is not Present being free), the walls, the view layers, the stored
+// room definitions and the local origins; and the floor's share of the project file.
+
+#include <cstdint>
+#include <vector>
+
+#include "document/appearance.h"
+#include "document/floor_plan_def.h"
+#include "document/local_coords.h"
+#include "document/view_layers.h"
+#include "foundation/ini_reader.h"
+#include "foundation/ini_writer.h"
+#include "foundation/string_w.h"
+#include "objects/part.h"
+#include "walls/room_walls.h"
+
+class CPlProject;
+
+// What the main library gives its objects, for files older than version 400, which did
+// not store these values: indexed by LibObjID, filled by the object library reader.
+struct SPlLibraryPartDefault {
+    int16_t transparency = 0;
+    int32_t emissiveColor = 0;
+};
+extern std::vector<SPlLibraryPartDefault> LibraryPartDefaults;
+
+class CPlFloor : public IPlReadIniClient {
+public:
+    CPlFloor();
+    virtual ~CPlFloor() = default;
+    CPlFloor(const CPlFloor&) = default;
+    CPlFloor& operator=(const CPlFloor&) = default;
+
+    // Every field to its default; with a project, its plan size and floor defaults.
+    void Reset(CPlProject* project);
+    // The floor's sections, "Floor" to "EndFloor".
+    void Save(CPlIniWriter& writer);
+    void OnValue(const CPlStringA& key, const CPlStringW& value, CPlIniFileReader& reader) override;
+    // Reads from the reader's current section up to and including "EndFloor" (or to the
+    // end of the data); the project sections met on the way go to the project.
+    bool LoadSection(CPlIniFileReader& reader, CPlProject* project);
+
+    // A free slot (or, forced, a new one) reset to defaults and not present yet; the
+    // pointer is valid until the slots change.
+    CPlPart* AddPart(int* index, bool forceAppend);
+    CPlPart* FindPartAtPoint(int x, int y, bool rectangle);
+    void InvalidatePartCaches();
+    // Moves the members stored after their complex objects into them and compacts the
+    // slots; the complex objects are numbered 1, 2, ... in slot order.
+    void GroupSubParts();
+    // The built-in wall thickness, wall height and floor thickness divided by the unit's
+    // base scale.
+    void SetDefaultSizes(double divisor);
+
+    uint32_t WallsColor;
+    uint32_t WallsContour;  // high byte 0xEF: switched off
+    CPlAppearance FloorAppear;
+    CPlAppearance Walls3DAppear;
+    CPlAppearance WallExtAppear;
+    double WallThickness;
+    double WallZHeight;
+    double PrintArea[4];  // x1, y1, x2, y2
+    bool PrintAreaFlag;
+    double FloorThickness;
+    CPlStringW BkgScanFile;
+    double BkgScanRect[4];  // left, top, right, bottom; not left < right: not placed yet
+    std::vector<CPlPart> Parts;
+    int PartCount;  // always the size of Parts
+    CPlRoomWalls RoomWalls;
+    CPlViewLayers ViewLayers;
+    CPlFloorPlanDef FloorPlanDef;
+    CPlLocalCoordsSet LocalCoords;
+};

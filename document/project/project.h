@@ -1,0 +1,122 @@
+#pragma once
+// The document of the plan editor: its floors, viewpoints and attachments, the plan area
+// with its margins and grid, the 3D ground and sky, the length unit and rounding, the
+// print texts and fonts, and the project file in its plain and package forms with the
+// working folder that packages are unpacked into and referenced files are copied into.
+
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "document/appearance.h"
+#include "document/attachments.h"
+#include "document/length_units.h"
+#include "document/undo_manager.h"
+#include "document/viewpoints.h"
+#include "drawing/font.h"
+#include "foundation/compress_ini.h"
+#include "foundation/d_rect.h"
+#include "foundation/ini_reader.h"
+#include "foundation/string_w.h"
+
+class CPlFloor;
+
+class CPlProject : public IPlReadIniClient, public IPlUndoDocument, public IPlPackageProject,
+                   public CPlProjectUnits {
+public:
+    static constexpr int kFileVersion = 720;
+
+    CPlProject();
+    ~CPlProject() override;
+    CPlProject(const CPlProject&) = delete;
+    CPlProject& operator=(const CPlProject&) = delete;
+
+    // The default empty project: one floor, no working folder.
+    void Reset() override;
+    // The target becomes a deep copy; no floor is shared.
+    void CopyTo(CPlProject& target) const;
+    bool IsModified() const { return Modified; }
+
+    // Out of range: the first floor (GetCurrentFloor), the current floor (GetFloor).
+    CPlFloor* GetCurrentFloor() const;
+    CPlFloor* GetFloor(int index) const;
+    int GetFloorCount() const { return static_cast<int>(Floors.size()); }
+    // Appends a floor reset with this project's defaults.
+    CPlFloor* AddFloor();
+
+    // The unit and its grid, margins and base scale; every floor gets its default sizes.
+    void SetUnit(int unitIndex);
+    double GetExtentX() const { return Width + SpaceAround[0] + SpaceAround[2]; }
+    double GetExtentY() const { return Height + SpaceAround[1] + SpaceAround[3]; }
+    CPlDRect GetContentBounds() const;
+    CPlDRect GetSceneBounds() const;
+    void ApplyFloorDefaults(CPlFloor& floor) const;
+    CPlAppearance* FindAppearanceByTexture(const CPlStringW& file);
+
+    // ---- The project file
+
+    // Package form (compressed) or plain form. The old file is replaced only when the
+    // whole file was written; then Modified is cleared.
+    bool Save(const CPlStringW& path, bool compressed);
+    // Reads a file of either form. A file that cannot be read, or a package without
+    // its project text, fails and leaves this project as it was.
+    bool Load(const CPlStringW& path, bool inner = false);
+    // The Room section.
+    void OnValue(const CPlStringA& key, const CPlStringW& value, CPlIniFileReader& reader) override;
+    // While loading a file from outside the working folders: each referenced file is
+    // copied into the working folder.
+    bool MapStoredFileName(CPlStringW& path, const CPlStringW& storedName, const CPlStringW& folder) override;
+
+    // The working folder exists afterwards (named "NewProj" when it had to be made).
+    void CreateTempFolder();
+    // The path of the local copy in the working folder; a path inside the working
+    // folder, a missing file or a path of two characters or fewer comes back unchanged.
+    CPlStringW ImportFileToTemp(const CPlStringW& path) override;
+    CPlStringW GetTempFolder() override;
+    // Deletes the working folder's files and the folder, only below the unpack root.
+    void DeleteTempFolder();
+
+    // ---- Undo snapshots
+    IPlUndoDocument* NewDocument() const override { return new CPlProject(); }
+    void CopyTo(IPlUndoDocument& target) const override;
+    void SetModified(bool modified) override { Modified = modified; }
+
+    // ---- Fields
+    std::vector<std::unique_ptr<CPlFloor>> Floors;  // never empty
+    int32_t CurrentFloor = 0;
+    CPlViewpointSet Viewpoints;
+    CPlAttachments Attachments;
+    double Width = 500.0;
+    double Height = 300.0;
+    uint32_t GridColor = 0xE0E0E0;
+    double GridSize = 50.0;
+    int32_t GridLineStyle = 0;  // 0 solid, 1 dotted, 2 dash-dot
+    double SpaceAround[4] = {60.0, 60.0, 60.0, 60.0};  // left, top, right, bottom
+    bool UserCoord = false;
+    CPlStringW PrintSetup;
+    CPlStringW PrintTitle;
+    CPlStringW PrintNote1;
+    CPlStringW PrintNote2;
+    CPlStringW PrintTitleFont;
+    CPlStringW PrintNotesFont;
+    CPlFont CaptionFont;
+    CPlFont CaptionPrintFont;
+    bool Modified = false;
+    double GroundPosZ = 0.0;
+    CPlAppearance GroundAppear;
+    uint32_t SkyColor = 0xFF0000;
+    CPlStringW WorkingFolder;  // with a final "/", or empty
+    std::vector<std::pair<CPlStringW, CPlStringW>> ImportedFiles;  // (source, copy)
+    uint32_t DefFloorColor = 0;
+    uint32_t DefWallsColor = 0;
+    uint32_t DefWallsColor3D = 0xFFFFFF;
+    double DefWallThickness = 10.0;
+    double DefWallZHeight = 265.0;
+    bool IsPackage = false;
+
+private:
+    bool LoadFile(const CPlStringW& path, bool inner);
+    bool ReadPackage(const CPlStringW& path);
+    void WriteRoom(CPlIniWriter& writer);
+};

@@ -1,0 +1,356 @@
+// The placed object's life: defaults, copies that share pictures and deep-copy the font
+// and the members, the aspect-ratio rules and the hand-down of a complex object's
+// colours to its members.
+
+#include "objects/part.h"
+
+#include <utility>
+
+#include "foundation/options.h"
+
+CPlPart::CPlPart()
+    : Picture(nullptr),
+      OverlayPicture(nullptr),
+      CachedZoom(0.0)
+{
+    ResetToDefaults();
+}
+
+CPlPart::CPlPart(const CPlPart& other) : Picture(nullptr), OverlayPicture(nullptr)
+{
+    CopyFieldsFrom(other);
+    if (other.Font)
+        Font = std::make_unique<CPlFont>(*other.Font);
+    SharePicturesFrom(other);
+}
+
+CPlPart::CPlPart(CPlPart&& other) noexcept : Picture(nullptr), OverlayPicture(nullptr)
+{
+    MoveFieldsFrom(other);
+}
+
+CPlPart& CPlPart::operator=(const CPlPart& other)
+{
+    if (this == &other)
+        return *this;
+    // Through a copy, so that assigning an object one of its own members (or a member's
+    // member) never reads what the assignment has already destroyed.
+    CPlPart copy(other);
+    return *this = std::move(copy);
+}
+
+CPlPart& CPlPart::operator=(CPlPart&& other) noexcept
+{
+    if (this == &other)
+        return *this;
+    // The source may lie inside this object's members, which the move destroys.
+    CPlPart taken(std::move(other));
+    ReleasePictures();
+    MoveFieldsFrom(taken);
+    return *this;
+}
+
+void CPlPart::MoveFieldsFrom(CPlPart& other) noexcept
+{
+    PosX = other.PosX;
+    PosY = other.PosY;
+    PosZ = other.PosZ;
+    Width = other.Width;
+    Height = other.Height;
+    ZHeight = other.ZHeight;
+    Rotation = other.Rotation;
+    Rotation3D = other.Rotation3D;
+    Angle = other.Angle;
+    Caption = std::move(other.Caption);
+    LineColor = other.LineColor;
+    TextColor = other.TextColor;
+    AppearFill = std::move(other.AppearFill);
+    AppearFront = std::move(other.AppearFront);
+    OverlayTexture = std::move(other.OverlayTexture);
+    FrontColorEnable = other.FrontColorEnable;
+    EmissiveColor = other.EmissiveColor;
+    LineStyle = other.LineStyle;
+    LineEnds = other.LineEnds;
+    FillStyle = other.FillStyle;
+    Present = other.Present;
+    Type = other.Type;
+    SubType = other.SubType;
+    HandleType = other.HandleType;
+    Doorframe = other.Doorframe;
+    SnapToWall = other.SnapToWall;
+    Opened = other.Opened;
+    Font = std::move(other.Font);
+    Layer = other.Layer;
+    WallLink = other.WallLink;
+    Locked = other.Locked;
+    Selected = other.Selected;
+    GroupID = other.GroupID;
+    SubParts = std::move(other.SubParts);
+    BaseLineColor = other.BaseLineColor;
+    BaseTextColor = other.BaseTextColor;
+    BaseEmissiveColor = other.BaseEmissiveColor;
+    BaseAppearFill = std::move(other.BaseAppearFill);
+    BaseLineStyle = other.BaseLineStyle;
+    BaseFillStyle = other.BaseFillStyle;
+    FileLink = std::move(other.FileLink);
+    SoundClip = std::move(other.SoundClip);
+    AppTag = other.AppTag;
+    Price = other.Price;
+    CustomID = std::move(other.CustomID);
+    Picture = std::exchange(other.Picture, nullptr);
+    OverlayPicture = std::exchange(other.OverlayPicture, nullptr);
+    m_sidePicture = std::exchange(other.m_sidePicture, nullptr);
+    Polygon = std::move(other.Polygon);
+    LibObjID = other.LibObjID;
+    Library = std::move(other.Library);
+    LibraryPageTypes = other.LibraryPageTypes;
+    UserLibID = other.UserLibID;
+    WrlProto = std::move(other.WrlProto);
+    WrlPrototype = std::move(other.WrlPrototype);
+    WrlProtoWidth = other.WrlProtoWidth;
+    WrlProtoHeight = other.WrlProtoHeight;
+    WrlProtoZHeight = other.WrlProtoZHeight;
+    WrlProtoStd = other.WrlProtoStd;
+    Lib3DImgIdx = other.Lib3DImgIdx;
+    Lib3DImgPng = std::move(other.Lib3DImgPng);
+    for (int i = 0; i < 4; ++i) {
+        ScreenCorners[i] = other.ScreenCorners[i];
+        Corners[i] = other.Corners[i];
+    }
+    CachedZoom = other.CachedZoom;
+    WallRotation = other.WallRotation;
+    LoadedSection = std::move(other.LoadedSection);
+}
+
+CPlPart::~CPlPart()
+{
+    ReleasePictures();
+}
+
+void CPlPart::CopyFieldsFrom(const CPlPart& other)
+{
+    PosX = other.PosX;
+    PosY = other.PosY;
+    PosZ = other.PosZ;
+    Width = other.Width;
+    Height = other.Height;
+    ZHeight = other.ZHeight;
+    Rotation = other.Rotation;
+    Rotation3D = other.Rotation3D;
+    Angle = other.Angle;
+    Caption = other.Caption;
+    LineColor = other.LineColor;
+    TextColor = other.TextColor;
+    AppearFill = other.AppearFill;
+    AppearFront = other.AppearFront;
+    OverlayTexture = other.OverlayTexture;
+    FrontColorEnable = other.FrontColorEnable;
+    EmissiveColor = other.EmissiveColor;
+    LineStyle = other.LineStyle;
+    LineEnds = other.LineEnds;
+    FillStyle = other.FillStyle;
+    Present = other.Present;
+    Type = other.Type;
+    SubType = other.SubType;
+    HandleType = other.HandleType;
+    Doorframe = other.Doorframe;
+    SnapToWall = other.SnapToWall;
+    Opened = other.Opened;
+    Layer = other.Layer;
+    WallLink = other.WallLink;
+    Locked = other.Locked;
+    Selected = other.Selected;
+    GroupID = other.GroupID;
+    SubParts = other.SubParts;
+    BaseLineColor = other.BaseLineColor;
+    BaseTextColor = other.BaseTextColor;
+    BaseEmissiveColor = other.BaseEmissiveColor;
+    BaseAppearFill = other.BaseAppearFill;
+    BaseLineStyle = other.BaseLineStyle;
+    BaseFillStyle = other.BaseFillStyle;
+    FileLink = other.FileLink;
+    SoundClip = other.SoundClip;
+    AppTag = other.AppTag;
+    Price = other.Price;
+    CustomID = other.CustomID;
+    Polygon = other.Polygon;
+    LibObjID = other.LibObjID;
+    Library = other.Library;
+    LibraryPageTypes = other.LibraryPageTypes;
+    UserLibID = other.UserLibID;
+    WrlProto = other.WrlProto;
+    WrlPrototype = other.WrlPrototype;
+    WrlProtoWidth = other.WrlProtoWidth;
+    WrlProtoHeight = other.WrlProtoHeight;
+    WrlProtoZHeight = other.WrlProtoZHeight;
+    WrlProtoStd = other.WrlProtoStd;
+    Lib3DImgIdx = other.Lib3DImgIdx;
+    Lib3DImgPng = other.Lib3DImgPng;
+    for (int i = 0; i < 4; ++i)
+        Corners[i] = other.Corners[i];
+    CachedZoom = other.CachedZoom;
+    WallRotation = other.WallRotation;
+    LoadedSection = other.LoadedSection;
+}
+
+void CPlPart::ResetToDefaults()
+{
+    const CPlOptions& options = *CPlOptions::GetInstance();
+    Type = kPlPartRectangle;
+    SubType = 0;
+    PosX = PosY = 100.0;
+    PosZ = 0.0;
+    Width = Height = ZHeight = 100.0;
+    Rotation = Rotation3D = 0.0;
+    Angle = 90.0;
+    Caption.Clear();
+
+    LineColor = static_cast<uint32_t>(options.DefLineColor);
+    TextColor = static_cast<uint32_t>(options.DefTextColor);
+
+    AppearFill.Reset();
+    AppearFront.Reset();
+    AppearFill.color = static_cast<uint32_t>(options.DefFillColor);
+    AppearFront.color = static_cast<uint32_t>(options.DefFillColor) | (kPlColorOffByte << 24);
+
+    OverlayTexture.Clear();
+    FrontColorEnable = false;
+    EmissiveColor = 0;
+    LineStyle = 0;
+    LineEnds = static_cast<int16_t>(options.DefMeasLineEnds);
+    FillStyle = options.DefFillStyle;
+    Present = false;
+    CachedZoom = 0.0;
+    HandleType = 1;
+    Doorframe = false;
+    SnapToWall = false;
+    WallLink = -1;
+
+    Font.reset();
+
+    LibObjID = 0;
+    Library.Clear();
+    LibraryPageTypes = 0;
+    UserLibID = 0;
+    Layer = 0;
+    WrlProto.Clear();
+    WrlPrototype.Clear();
+    WrlProtoStd = false;
+    WrlProtoWidth = WrlProtoHeight = WrlProtoZHeight = 1.0;
+    Lib3DImgPng.Clear();
+    Locked = 0;
+    Selected = false;
+    GroupID = 0;
+
+    SubParts.clear();
+
+    BaseLineColor = LineColor;
+    BaseAppearFill = AppearFill;
+    BaseTextColor = TextColor;
+    BaseLineStyle = LineStyle;
+    BaseFillStyle = FillStyle;
+    BaseEmissiveColor = EmissiveColor;
+
+    WallRotation = 0.0;
+    Opened = true;
+    FileLink.Clear();
+    SoundClip.Clear();
+    CustomID.Clear();
+    AppTag = 0;
+    Price = 0;
+    Lib3DImgIdx = -1;
+
+    ReleasePictures();
+    Polygon.Clear();
+    LoadedSection.Clear();
+}
+
+void CPlPart::ReleasePictures()
+{
+    for (CPlPicBuf** slot : {&Picture, &OverlayPicture, &m_sidePicture}) {
+        if (*slot != nullptr)
+            (*slot)->Release();
+        *slot = nullptr;
+    }
+}
+
+void CPlPart::SharePicturesFrom(const CPlPart& other)
+{
+    if (&other == this)
+        return;
+    auto share = [](CPlPicBuf*& mine, CPlPicBuf* theirs) {
+        // Taken before the own one is let go, in case both are the same picture.
+        if (theirs != nullptr)
+            theirs->AddRef();
+        if (mine != nullptr)
+            mine->Release();
+        mine = theirs;
+    };
+    share(Picture, other.Picture);
+    share(OverlayPicture, other.OverlayPicture);
+}
+
+void CPlPart::SetOverlayPicture(CPlPicBuf* picture)
+{
+    if (OverlayPicture != nullptr && OverlayPicture != picture)
+        OverlayPicture->Release();
+    OverlayPicture = picture;
+}
+
+void CPlPart::SetSidePicture(CPlPicBuf* picture)
+{
+    if (m_sidePicture != nullptr && m_sidePicture != picture)
+        m_sidePicture->Release();
+    m_sidePicture = picture;
+}
+
+CPlPicBuf* CPlPart::GetFillPicture(bool& release, bool small, bool keepAlpha)
+{
+    return AppearFill.GetPicture(release, small, keepAlpha);
+}
+
+bool CPlPart::KeepsAspectRatio() const
+{
+    const int t = EffectiveType(false);
+    if (t == kPlPartComplex) {
+        for (const CPlPart& member : SubParts) {
+            if (member.KeepsAspectRatio() || (member.Rotation != 0.0 && member.Rotation != 180.0))
+                return true;
+        }
+        return false;
+    }
+    if ((LibObjID == kPlLibPicture || LibObjID == kPlLibPictureFlat) && !AppearFill.texture.IsEmpty())
+        return true;
+    return t == kPlPartCircle || t == kPlPartCompass || t == kPlPartLogo || t == kPlPartAngle
+        || t == kPlPartQrCode;
+}
+
+bool CPlPart::KeepsUprightAspectRatio() const
+{
+    return LibObjID == kPlLibUprightPicture && !AppearFill.texture.IsEmpty();
+}
+
+void CPlPart::PropagateDefaultsToSubParts()
+{
+    auto follow = [](auto& value, auto parentValue, auto baseValue, auto unset) {
+        if (value == baseValue || value == unset)
+            value = parentValue;
+    };
+    for (CPlPart& member : SubParts) {
+        follow(member.LineColor, LineColor, BaseLineColor, kPlPartUnset);
+        if (member.AppearFill.color == kPlPartUnset)
+            member.AppearFill.color = AppearFill.color;
+        if (member.AppearFill.IsEqual(BaseAppearFill))
+            member.AppearFill = AppearFill;
+        follow(member.TextColor, TextColor, BaseTextColor, kPlPartUnset);
+        follow(member.LineStyle, LineStyle, BaseLineStyle, kPlPartUnsetStyle);
+        follow(member.FillStyle, FillStyle, BaseFillStyle, kPlPartUnsetStyle);
+        follow(member.EmissiveColor, EmissiveColor, BaseEmissiveColor, kPlPartUnsetStyle);
+    }
+    BaseLineColor = LineColor;
+    BaseAppearFill = AppearFill;
+    BaseTextColor = TextColor;
+    BaseLineStyle = LineStyle;
+    BaseFillStyle = FillStyle;
+    BaseEmissiveColor = EmissiveColor;
+}

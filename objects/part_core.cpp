@@ -1,0 +1,56 @@
+#include "objects/part_core.h"
+
+#include "drawing/library_pages.h"
+
+namespace {
+
+class CPlDefaultPartCore final : public IPlPartCore { };
+
+IPlPartCore*& InstalledCore()
+{
+    static IPlPartCore* core = nullptr;
+    return core;
+}
+
+}  // namespace
+
+bool IPlPartCore::StartupCompleted()
+{
+    return false;
+}
+
+double IPlPartCore::LibraryPartZHeight(int32_t)
+{
+    return -1.0;
+}
+
+CPlStringW IPlPartCore::LibraryPartWrlProto(int32_t)
+{
+    return CPlStringW();
+}
+
+int32_t IPlPartCore::FindOrAddLibraryPage(const CPlStringW& name)
+{
+    for (int32_t type = kPlLibraryPageUser; type < kPlLibraryPageBuiltInCount; ++type) {
+        if (LibraryPageKey(type) == name)
+            return type;
+    }
+    return kPlLibraryPageNamed;
+}
+
+const CPlProjectUnits* IPlPartCore::CurrentProjectUnits()
+{
+    return nullptr;
+}
+
+void SetPartCore(IPlPartCore* core)
+{
+    InstalledCore() = core;
+}
+
+IPlPartCore& CurrentPartCore()
+{
+    static CPlDefaultPartCore fallback;
+    IPlPartCore* core = InstalledCore();
+    return core != nullptr ? *core : fallback;
+}

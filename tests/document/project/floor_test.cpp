@@ -1,0 +1,131 @@
+// The floor's object slots, member grouping and reading rules.
+#include <gtest/gtest.h>
+
+#include "tests/document/project/project_test_support.h"
+
+using namespace mirvale_test;
+
+namespace {
+
+class FloorTest : public DocumentTest {
+protected:
+    bool LoadText(CPlProject& project, const std::string& text)
+    {
+        WriteBytes(root / "in.mvp", text);
+        return project.Load(Wide(root / "in.mvp"));
+    }
+};
+
+CPlPart& Add(CPlFloor& floor, int type, int group)
+{
+    CPlPart& part = AddObject(floor, type, 0, 0, 10, 10, u"");
+    part.GroupID = group;
+    return part;
+}
+
+}  // namespace
+
+TEST_F(FloorTest, GroupSubPartsMovesMembersIntoTheirComplexObject)
+{
+    CPlFloor floor;
+    Add(floor, kPlPartComplex, 7);
+    Add(floor, kPlPartRectangle, 7).Caption = u"a";
+    Add(floor, kPlPartRectangle, 0).Caption = u"alone";
+    Add(floor, kPlPartRectangle, 7).Caption = u"b";
+    floor.GroupSubParts();
+    ASSERT_EQ(floor.PartCount, 2);
+    ASSERT_EQ(floor.Parts.size(), 2u);
+    EXPECT_EQ(floor.Parts[0].Type, kPlPartComplex);
+    EXPECT_EQ(floor.Parts[0].GroupID, 1);
+    ASSERT_EQ(floor.Parts[0].SubParts.size(), 2u);
+    EXPECT_EQ(Narrow(floor.Parts[0].SubParts[1].Caption), "b");
+    EXPECT_EQ(floor.Parts[0].SubParts[0].GroupID, 7);
+    EXPECT_EQ(Narrow(floor.Parts[1].Caption), "alone");
+    EXPECT_EQ(floor.Parts[1].GroupID, 0);
+}
+
+TEST_F(FloorTest, AddPartReusesFreeSlotsUnlessForced)
+{
+    CPlFloor floor;
+    for (int i = 0; i < 3; ++i)
+        Add(floor, kPlPartRectangle, 0);
+    floor.Parts[1].Present = false;
+    int index = -1;
+    floor.AddPart(&index, false);
+    EXPECT_EQ(index, 1);
+    EXPECT_FALSE(floor.Parts[1].Present);
+    floor.AddPart(&index, true);
+    EXPECT_EQ(index, 3);
+    EXPECT_EQ(floor.PartCount, 4);
+}
+
+TEST_F(FloorTest, SavingSkipsFreeSlotsAndDefaultRoomWalls)
+{
+    CPlProject project;
+    CPlFloor& floor = *project.GetFloor(0);
+    for (int i = 0; i < 3; ++i)
+        Add(floor, kPlPartRectangle, 0);
+    floor.Parts[1].Present = false;
+    ASSERT_TRUE(project.Save(Wide(root / "slots.mvp"), false));
+    std::string bytes = FileBytes(root / "slots.mvp");
+    EXPECT_NE(bytes.find("[Part2]"), std::string::npos);
+    EXPECT_EQ(bytes.find("[Part3]"), std::string::npos);
+    EXPECT_EQ(bytes.find("[RoomWalls]"), std::string::npos);
+    EXPECT_EQ(bytes.find("BkgScan="), std::string::npos);
+    EXPECT_NE(bytes.find("WallsContour=0xEF404040\r\n"), std::string::npos);
+}
+
+TEST_F(FloorTest, ObjectsOnMissingLayersLandOnLayerZero)
+{
+    CPlProject project;
+    ASSERT_TRUE(LoadText(project, "[Room]\r\nFileVersion=720\r\n\r\n[Floor]\r\n\r\n[ViewLayers]\r\nCount=2\r\n"
+                                  "Layer00=1|\r\nLayer01=1|B\r\n\r\n[Part1]\r\nType=Rectangle\r\nLayer=5\r\n\r\n"
+                                  "[Part2]\r\nType=Rectangle\r\nLayer=-1\r\n\r\n[Part3]\r\nType=Rectangle\r\n"
+                                  "Layer=1\r\n\r\n[EndFloor]\r\n"));
+    CPlFloor& floor = *project.GetFloor(0);
+    ASSERT_EQ(floor.PartCount, 3);
+    EXPECT_EQ(floor.Parts[0].Layer, 0);
+    EXPECT_EQ(floor.Parts[1].Layer, 0);
+    EXPECT_EQ(floor.Parts[2].Layer, 1);
+}
+
+TEST_F(FloorTest, OlderFilesTakeLibraryDefaults)
+{
+    LibraryPartDefaults.assign(5, SPlLibraryPartDefault {});
+    LibraryPartDefaults[3] = {40, 200};
+    for (const auto& [version, transparency, emissive] :
+         std::vector<std::tuple<int, int, int>>{{350, 40, 200}, {400, 0, 0}}) {
+        CPlProject project;
+        ASSERT_TRUE(LoadText(project, "[Room]\r\nFileVersion=" + std::to_string(version)
+                                          + "\r\n\r\n[Floor]\r\n\r\n[Part1]\r\nType=Library\r\nLibObjID=3\r\n\r\n"
+                                            "[Part2]\r\nType=Library\r\nLibObjID=9\r\n\r\n[EndFloor]\r\n"));
+        CPlFloor& floor = *project.GetFloor(0);
+        ASSERT_EQ(floor.PartCount, 2);
+        EXPECT_EQ(floor.Parts[0].AppearFill.transparency, transparency) << version;
+        EXPECT_EQ(floor.Parts[0].EmissiveColor, emissive) << version;
+        EXPECT_EQ(floor.Parts[1].EmissiveColor, 0) << version;
+    }
+    LibraryPartDefaults.clear();
+}
+
+TEST_F(FloorTest, FloorKeysAndDefaultSizes)
+{
+    CPlProject project;
+    ASSERT_TRUE(LoadText(project, "[Room]\r\nFileVersion=720\r\n\r\n[Floor]\r\nPrintArea=1|2|3|4|1\r\n"
+                                  "BkgScan=1|2|3|4\r\n\r\n[Floor]\r\nPrintArea=9|9|9\r\n\r\n[EndFloor]\r\n\r\n[Part1]\r\n"
+                                  "Type=Rectangle\r\n"));
+    CPlFloor& floor = *project.GetFloor(0);
+    EXPECT_EQ(floor.PrintArea[3], 4.0);
+    EXPECT_TRUE(floor.PrintAreaFlag);
+    EXPECT_EQ(floor.BkgScanRect[2], 3.0);
+    EXPECT_TRUE(floor.BkgScanFile.IsEmpty());
+    EXPECT_EQ(floor.PartCount, 0);  // sections after EndFloor are not this floor's
+    EXPECT_TRUE(floor.RoomWalls.isDefaultRoom);
+
+    floor.SetDefaultSizes(10);
+    EXPECT_EQ(floor.WallThickness, 1.0);
+    EXPECT_EQ(floor.WallZHeight, 26.5);
+    EXPECT_EQ(floor.FloorThickness, 3.0);
+    floor.SetDefaultSizes(0.1);
+    EXPECT_DOUBLE_EQ(floor.WallZHeight, 2650.0);
+}

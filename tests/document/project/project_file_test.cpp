@@ -1,0 +1,284 @@
+// Saving and opening projects in both file forms, and the working folder.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "foundation/compress_ini.h"
+#include "foundation/program_folders.h"
+#include "tests/document/project/project_test_support.h"
+
+using namespace mirvale_test;
+namespace fs = std::filesystem;
+
+namespace {
+
+class ProjectFileTest : public DocumentTest {
+protected:
+    std::string UnpackRoot() const { return root.Path() + "/local/Mirvale/ProjUnpack"; }
+    // The folders below the unpack root.
+    std::vector<std::string> WorkingFolders() const
+    {
+        std::vector<std::string> folders;
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(UnpackRoot(), error)) {
+            if (entry.is_directory())
+                folders.push_back(entry.path().filename().string());
+        }
+        return folders;
+    }
+    // Loads a plain project text written to the scratch folder.
+    bool LoadText(CPlProject& project, const std::string& text, const std::string& name = "in.mvp")
+    {
+        WriteBytes(root / name, text);
+        return project.Load(Wide(root / name));
+    }
+    // The section names of a file, in order.
+    static std::vector<std::string> Sections(const std::string& bytes)
+    {
+        std::vector<std::string> names;
+        size_t at = 0;
+        while ((at = bytes.find("\r\n[", at)) != std::string::npos) {
+            size_t end = bytes.find(']', at);
+            names.push_back(bytes.substr(at + 3, end - at - 3));
+            at = end;
+        }
+        return names;
+    }
+};
+
+}  // namespace
+
+TEST_F(ProjectFileTest, NewProjectSavesPlainInTheWrittenOrder)
+{
+    CPlProject project;
+    std::string path = root / "new.mvp";
+    ASSERT_TRUE(project.Save(Wide(path), false));
+    std::string bytes = FileBytes(path);
+    ASSERT_EQ(bytes.substr(0, 5), "\xEF\xBB\xBF\r\n");
+    EXPECT_EQ(Sections(bytes), (std::vector<std::string>{"Room", "Viewpoints", "Attachments", "Floor", "FloorPlanDef",
+                                                          "ViewLayers", "LocalCoords", "EndFloor"}));
+    size_t room = bytes.find("[Room]\r\n");
+    std::string roomKeys = bytes.substr(room + 8, bytes.find("\r\n\r\n", room) - room - 6);
+    EXPECT_EQ(roomKeys.substr(0, 16), "FileVersion=720\r");
+    std::vector<std::string> keys;
+    for (size_t at = 0; at < roomKeys.size();) {
+        size_t end = roomKeys.find("\r\n", at);
+        keys.push_back(roomKeys.substr(at, roomKeys.find('=', at) - at));
+        at = end + 2;
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"FileVersion", "Encoding", "Width", "Height", "GridColor", "GridSize",
+                                              "GridLineStyle", "GroundPosZ", "GroundAppear", "SkyColor", "SubUnitMoves",
+                                              "DecimalPrecision", "InchesPrecision", "Unit", "SpaceAround", "CaptionFont",
+                                              "CaptionPrintFont", "CurrentFloor"}));
+    EXPECT_NE(bytes.find("SpaceAround=60|60|60|60\r\n"), std::string::npos);
+    EXPECT_NE(bytes.find("CurrentFloor=0\r\n"), std::string::npos);
+    EXPECT_NE(bytes.find("Layer00=1|\r\n"), std::string::npos);
+    EXPECT_FALSE(project.IsModified());
+
+    CPlProject reopened;
+    ASSERT_TRUE(reopened.Load(Wide(path)));
+    std::string again = root / "again.mvp";
+    ASSERT_TRUE(reopened.Save(Wide(again), false));
+    EXPECT_EQ(FileBytes(again), bytes);
+}
+
+TEST_F(ProjectFileTest, FurnishedProjectRoundTripsByteIdenticallyInBothForms)
+{
+    CPlProject project;
+    BuildSampleProject(project);
+    const CPlStringW photo = Wide(WritePicture("photo.png", 4, 4, 1, 2, 3));
+    for (bool compressed : {false, true}) {
+        // A plain file names the picture relative to itself, and a reopened project points
+        // at its working copy: only the package stores the same name on every save.
+        if (compressed)
+            project.Attachments.Items.push_back({photo, {310, 95.5}, 270, 0, u"Kitchen from the door"});
+        std::string first = root / (compressed ? "first.pkg.mvp" : "first.mvp");
+        std::string second = root / (compressed ? "second.pkg.mvp" : "second.mvp");
+        ASSERT_TRUE(project.Save(Wide(first), compressed));
+        CPlProject reopened;
+        ASSERT_TRUE(reopened.Load(Wide(first)));
+        ASSERT_EQ(reopened.GetFloorCount(), 2);
+        EXPECT_EQ(reopened.GetFloor(0)->PartCount, 7);
+        EXPECT_EQ(reopened.GetFloor(0)->RoomWalls.wallCount, 5);
+        EXPECT_EQ(reopened.GetFloor(1)->FloorPlanDef.Items.size(), 1u);
+        ASSERT_TRUE(reopened.Save(Wide(second), compressed));
+        EXPECT_EQ(FileBytes(second), FileBytes(first)) << compressed;
+        reopened.DeleteTempFolder();
+    }
+}
+
+TEST_F(ProjectFileTest, RoomSectionReadingRules)
+{
+    struct Row {
+        const char* keys;
+        const char* what;
+    };
+    CPlProject project;
+    ASSERT_TRUE(LoadText(project, "[Room]\r\nFileVersion=720\r\nSpaceAround=25\r\nWidth=-5\r\nHeight=0\r\n"));
+    for (double margin : project.SpaceAround)
+        EXPECT_EQ(margin, 25.0);
+    EXPECT_EQ(project.Width, 1.0);
+    EXPECT_EQ(project.Height, 1.0);
+
+    for (const auto& [version, style] : std::vector<std::pair<int, int>>{{700, 1}, {702, 2}, {0, 1}}) {
+        CPlProject grid;
+        std::string text = "[Room]\r\nGridLineStyle=2\r\n";
+        if (version)
+            text = "[Room]\r\nFileVersion=" + std::to_string(version) + "\r\nGridLineStyle=2\r\n";
+        ASSERT_TRUE(LoadText(grid, text));
+        EXPECT_EQ(grid.GridLineStyle, style) << version;
+    }
+
+    CPlProject start;
+    ASSERT_TRUE(LoadText(start, "[Room]\r\nFileVersion=720\r\n3DStart=100|200|90\r\n"));
+    ASSERT_EQ(start.Viewpoints.Viewpoints.size(), 1u);
+    EXPECT_EQ(Narrow(start.Viewpoints.Viewpoints[0].Caption), "Start");
+    EXPECT_EQ(start.Viewpoints.Viewpoints[0].Position.x, 100.0);
+    EXPECT_EQ(start.Viewpoints.Viewpoints[0].Position.y, 200.0);
+    EXPECT_EQ(start.Viewpoints.Viewpoints[0].Heading, 90.0);
+    CPlProject centre;
+    ASSERT_TRUE(LoadText(centre, "[Room]\r\nFileVersion=720\r\n3DStart=100\r\n"));
+    ASSERT_EQ(centre.Viewpoints.Viewpoints.size(), 1u);
+    EXPECT_EQ(centre.Viewpoints.Viewpoints[0].Position.x, 250.0);
+    EXPECT_EQ(centre.Viewpoints.Viewpoints[0].Position.y, 150.0);
+    EXPECT_EQ(centre.Viewpoints.Viewpoints[0].Heading, 0.0);
+
+    CPlProject capitals;
+    ASSERT_TRUE(LoadText(capitals, "[Room]\r\nFileVersion=720\r\nCompression=ZLIB\r\nWidth=640\r\n"));
+    EXPECT_FALSE(capitals.IsPackage);
+    EXPECT_EQ(capitals.Width, 640.0);
+
+    CPlProject older;
+    ASSERT_TRUE(LoadText(older, "[Room]\r\nFileVersion=600\r\nColor=0x123456\r\nWallThickness=24\r\n"));
+    EXPECT_EQ(older.GetFloor(0)->FloorAppear.color, 0x123456u);
+    EXPECT_EQ(older.GetFloor(0)->WallThickness, 24.0);
+
+    CPlProject furlong;
+    ASSERT_TRUE(LoadText(furlong, "[Room]\r\nUnit=furlong\r\n"));
+    EXPECT_EQ(furlong.UnitIndex, kPlUnitCm);
+}
+
+TEST_F(ProjectFileTest, MissingFloorThicknessIsThirtyCentimetresInTheUnit)
+{
+    for (const auto& [unit, thickness] : std::vector<std::pair<const char*, double>>{{"mm", 300}, {"m", 0.3}, {"cm", 30}}) {
+        CPlProject project;
+        ASSERT_TRUE(LoadText(project, std::string("[Room]\r\nFileVersion=720\r\nUnit=") + unit
+                                          + "\r\n\r\n[Floor]\r\nWallThickness=5\r\n\r\n[EndFloor]\r\n"));
+        EXPECT_DOUBLE_EQ(project.GetFloor(0)->FloorThickness, thickness) << unit;
+    }
+}
+
+TEST_F(ProjectFileTest, MissingFileFailsWithoutWorkingFolderAndKeepsTheProject)
+{
+    CPlProject project;
+    project.Width = 777;
+    EXPECT_FALSE(project.Load(Wide(root / "nothing.mvp")));
+    EXPECT_EQ(project.Width, 777.0);
+    EXPECT_TRUE(WorkingFolders().empty());
+}
+
+TEST_F(ProjectFileTest, FailedSaveKeepsOldFileAndModifiedFlag)
+{
+    CPlProject project;
+    project.Modified = true;
+    EXPECT_FALSE(project.Save(Wide(root / "no/such/folder/x.mvp"), false));
+    EXPECT_FALSE(project.Save(Wide(root / "no/such/folder/x.mvp"), true));
+    EXPECT_TRUE(project.IsModified());
+}
+
+TEST_F(ProjectFileTest, PackageCarriesTextureIntoFreshWorkingFolder)
+{
+    std::string texture = WritePicture("oak.png", 8, 8, 10, 20, 30);
+    CPlProject project;
+    project.GetFloor(0)->FloorAppear.texture = Wide(texture);
+    std::string package = root / "pkg.mvp";
+    ASSERT_TRUE(project.Save(Wide(package), true));
+    EXPECT_FALSE(fs::exists(UnpackRoot() + "/project.mvp"));
+    project.DeleteTempFolder();
+
+    fs::create_directories(root / "elsewhere");
+    fs::rename(package, root / "elsewhere/pkg.mvp");
+    fs::remove(texture);
+    CPlProject opened;
+    ASSERT_TRUE(opened.Load(Wide(root / "elsewhere/pkg.mvp")));
+    std::string copy = Narrow(opened.GetFloor(0)->FloorAppear.texture);
+    EXPECT_EQ(copy.rfind(Narrow(opened.WorkingFolder), 0), 0u) << copy;
+    EXPECT_EQ(fs::path(copy).filename(), "oak.png");
+    EXPECT_EQ(FileBytes(copy).size(), fs::file_size(copy));
+    EXPECT_GT(fs::file_size(copy), 0u);
+    EXPECT_FALSE(opened.IsPackage);
+    EXPECT_FALSE(fs::exists(UnpackRoot() + "/project.mvp"));
+    opened.DeleteTempFolder();
+    EXPECT_FALSE(fs::exists(Narrow(opened.WorkingFolder)));
+}
+
+TEST_F(ProjectFileTest, PackageWithoutLowerCaseProjectTextFails)
+{
+    // A package whose only text entry is named ".MVP", and one with no text at all.
+    for (const char* name : {"PROJECT.MVP", "notes.txt"}) {
+        std::string inner = "[Room]\r\nFileVersion=720\r\nWidth=640\r\n";
+        std::string bytes = "[Room]\r\nFileVersion=720\r\nEncoding=utf-8\r\nCompression=zlib\r\n\r\n[File]\r\nName="
+                            + std::string(name) + "\r\nDataSize=" + std::to_string(inner.size()) + "\r\n" + inner
+                            + "\r\n\r\n";
+        CPlProject project;
+        project.Width = 123;
+        EXPECT_FALSE(LoadText(project, bytes, "bad.mvp")) << name;
+        EXPECT_EQ(project.Width, 123.0);
+    }
+    EXPECT_TRUE(WorkingFolders().empty());
+}
+
+TEST_F(ProjectFileTest, ImportCopiesEachDistinctFileOnce)
+{
+    fs::create_directories(root / "a");
+    fs::create_directories(root / "b");
+    fs::create_directories(root / "c");
+    WriteBytes(root / "a/t.png", "first");
+    WriteBytes(root / "b/t.png", "second");
+    WriteBytes(root / "c/t.png", "first");
+    CPlProject project;
+    CPlStringW a = project.ImportFileToTemp(Wide(root / "a/t.png"));
+    CPlStringW b = project.ImportFileToTemp(Wide(root / "b/t.png"));
+    CPlStringW c = project.ImportFileToTemp(Wide(root / "c/t.png"));
+    EXPECT_EQ(Narrow(a), Narrow(project.WorkingFolder) + "t.png");
+    EXPECT_NE(a, b);
+    EXPECT_EQ(FileBytes(Narrow(b)), "second");
+    EXPECT_EQ(a, c);
+    EXPECT_EQ(project.ImportFileToTemp(Wide(root / "a/t.png")), a);
+    EXPECT_EQ(project.ImportFileToTemp(a), a);
+    EXPECT_EQ(Narrow(project.ImportFileToTemp(Wide(root / "gone.png"))), root / "gone.png");
+    EXPECT_EQ(project.ImportedFiles.size(), 3u);
+    EXPECT_EQ(fs::path(Narrow(project.WorkingFolder)).parent_path().filename().string().substr(0, 7), "NewProj");
+    project.DeleteTempFolder();
+}
+
+TEST_F(ProjectFileTest, LoadingTwiceMakesASecondWorkingFolder)
+{
+    CPlProject project;
+    ASSERT_TRUE(project.Save(Wide(root / "twice.mvp"), false));
+    CPlProject first, second;
+    ASSERT_TRUE(first.Load(Wide(root / "twice.mvp")));
+    ASSERT_TRUE(second.Load(Wide(root / "twice.mvp")));
+    EXPECT_NE(first.WorkingFolder, second.WorkingFolder);
+    EXPECT_EQ(WorkingFolders().size(), 2u);
+}
+
+// The bundled sample project is written by this code; MIRVALE_WRITE_SAMPLE=1 rewrites it.
+TEST_F(ProjectFileTest, BundledSampleProjectIsCurrent)
+{
+    CPlProject project;
+    BuildSampleProject(project);
+    std::string fresh = root / "sample.mvp";
+    ASSERT_TRUE(project.Save(Wide(fresh), false));
+    std::string bundled = std::string(MIRVALE_TEST_DATA_DIR) + "/../../data/projects/sample.mvp";
+    if (const char* write = std::getenv("MIRVALE_WRITE_SAMPLE"); write && std::string(write) == "1") {
+        fs::create_directories(fs::path(bundled).parent_path());
+        fs::copy_file(fresh, bundled, fs::copy_options::overwrite_existing);
+    }
+    EXPECT_EQ(FileBytes(bundled), FileBytes(fresh));
+    CPlProject opened;
+    ASSERT_TRUE(opened.Load(Wide(bundled)));
+    EXPECT_EQ(opened.GetFloorCount(), 2);
+}

@@ -1,0 +1,105 @@
+#pragma once
+// Helpers of the project tests: files as bytes, and a small furnished project.
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "document/project/floor.h"
+#include "document/project/project.h"
+#include "objects/part_types.h"
+#include "tests/document/document_test_support.h"
+
+namespace mirvale_test {
+
+inline std::string FileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void WriteBytes(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+inline CPlPart& AddObject(CPlFloor& floor, int type, double x, double y, double width, double depth,
+                          const char16_t* caption)
+{
+    int index = 0;
+    floor.AddPart(&index, true);
+    CPlPart& part = floor.Parts[index];
+    part.Type = static_cast<int16_t>(type);
+    part.PosX = x;
+    part.PosY = y;
+    part.Width = width;
+    part.Height = depth;
+    part.Caption = caption;
+    part.Present = true;
+    return part;
+}
+
+inline void AddWall(CPlFloor& floor, double x1, double y1, double x2, double y2)
+{
+    floor.RoomWalls.AppendWall().Set(x1, y1, x2, y2, 0, floor.WallThickness, floor.WallZHeight, floor.WallZHeight);
+    floor.RoomWalls.isDefaultRoom = false;
+}
+
+// Two floors: a ground floor of two rooms (kitchen and living room) with doors, windows
+// and furniture, and an upper floor with a bedroom.
+inline void BuildSampleProject(CPlProject& project)
+{
+    project.Reset();
+    project.Width = 800;
+    project.Height = 500;
+    CPlFloor& ground = *project.GetFloor(0);
+    ground.RoomWalls.walls.clear();
+    ground.RoomWalls.wallCount = 0;
+    AddWall(ground, 0, 0, 800, 0);
+    AddWall(ground, 800, 0, 800, 500);
+    AddWall(ground, 800, 500, 0, 500);
+    AddWall(ground, 0, 500, 0, 0);
+    AddWall(ground, 400, 0, 400, 500);
+    ground.RoomWalls.UpdateJoins();
+    CPlFloorPlanDef::CFloorPlanItem kitchen;
+    kitchen.Name = u"Kitchen";
+    kitchen.P1 = {0, 0};
+    kitchen.P2 = {400, 0};
+    ground.FloorPlanDef.Items.push_back(kitchen);
+    CPlFloorPlanDef::CFloorPlanItem living;
+    living.Name = u"Living room";
+    living.P1 = {400, 0};
+    living.P2 = {800, 0};
+    ground.FloorPlanDef.Items.push_back(living);
+    ground.ViewLayers.AddLayer(u"Furniture");
+    AddObject(ground, kPlPartDoor, 395, 200, 10, 90, u"Door");
+    AddObject(ground, kPlPartDoor, 100, 495, 10, 90, u"Entrance").Rotation = 90;
+    AddObject(ground, kPlPartWindow, 600, -5, 120, 10, u"Window");
+    AddObject(ground, kPlPartWindow, 150, -5, 100, 10, u"Kitchen window");
+    AddObject(ground, kPlPartRectangle, 20, 20, 240, 60, u"Worktop").Layer = 1;
+    AddObject(ground, kPlPartCircle, 550, 250, 120, 120, u"Table").Layer = 1;
+    AddObject(ground, kPlPartRectangle, 450, 380, 200, 90, u"Sofa").Layer = 1;
+    ground.LocalCoords.Origins.emplace_back(u"Front door");
+    ground.LocalCoords.Origins.back().Position = {100, 500};
+
+    CPlFloor& upper = *project.AddFloor();
+    upper.RoomWalls.walls.clear();
+    upper.RoomWalls.wallCount = 0;
+    AddWall(upper, 0, 0, 400, 0);
+    AddWall(upper, 400, 0, 400, 500);
+    AddWall(upper, 400, 500, 0, 500);
+    AddWall(upper, 0, 500, 0, 0);
+    upper.RoomWalls.UpdateJoins();
+    CPlFloorPlanDef::CFloorPlanItem bedroom;
+    bedroom.Name = u"Bedroom";
+    bedroom.P1 = {0, 0};
+    bedroom.P2 = {400, 0};
+    upper.FloorPlanDef.Items.push_back(bedroom);
+    AddObject(upper, kPlPartRectangle, 100, 150, 160, 200, u"Bed");
+    AddObject(upper, kPlPartWindow, 150, -5, 100, 10, u"Window");
+    AddObject(upper, kPlPartDoor, 395, 400, 10, 80, u"Door");
+
+    project.Viewpoints.Viewpoints.push_back(CPlViewpoint({100, 450}, 0, 0, true, true, 0, u"Entrance"));
+}
+
+}  // namespace mirvale_test

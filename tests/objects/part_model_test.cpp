@@ -1,0 +1,435 @@
+#include <algorithm>
+#include <gtest/gtest.h>
+
+#include "drawing/pic_buf.h"
+#include "objects/part.h"
+#include "tests/objects/objects_test_support.h"
+
+namespace {
+
+using mirvale_test::FakeNames;
+using mirvale_test::PartTest;
+
+class PartModelTest : public PartTest { };
+
+CPlPart Member(double x, double rotation = 0.0)
+{
+    CPlPart part;
+    part.Present = true;
+    part.PosX = x;
+    part.Rotation = rotation;
+    return part;
+}
+
+TEST_F(PartModelTest, ResetToDefaultsLetsGoOfMembersFontPicturesAndPolygon)
+{
+    CPlOptions::GetInstance()->DefFillColor = 0x123456;
+    CPlPart part;
+    part.Type = kPlPartComplex;
+    part.SubParts.push_back(Member(5));
+    part.Font = std::make_unique<CPlFont>();
+    part.Picture = CreatePicBuf();
+    part.SetOverlayPicture(CreatePicBuf());
+    part.SetSidePicture(CreatePicBuf());
+    part.Polygon.Points.emplace_back(1, 2);
+    part.Present = true;
+    part.Opened = false;
+    part.HandleType = 5;
+    part.Lib3DImgIdx = 3;
+    part.WallLink = 7;
+    part.LoadedSection = "Part1";
+
+    part.ResetToDefaults();
+
+    EXPECT_TRUE(part.SubParts.empty());
+    EXPECT_EQ(part.Font, nullptr);
+    EXPECT_EQ(part.Picture, nullptr);
+    EXPECT_EQ(part.OverlayPicture, nullptr);
+    EXPECT_EQ(part.GetSidePicture(), nullptr);
+    EXPECT_EQ(part.Polygon.Count(), 0);
+    EXPECT_FALSE(part.Present);
+    EXPECT_TRUE(part.Opened);
+    EXPECT_EQ(part.HandleType, 1);
+    EXPECT_EQ(part.Lib3DImgIdx, -1);
+    EXPECT_EQ(part.WallLink, -1);
+    EXPECT_EQ(part.AppearFill.color, 0x123456u);
+    EXPECT_EQ(part.AppearFront.color, 0xEF123456u);
+    EXPECT_EQ(part.BaseAppearFill.color, 0x123456u);
+    EXPECT_EQ(part.Type, kPlPartRectangle);
+    EXPECT_TRUE(part.LoadedSection.IsEmpty());
+}
+
+TEST_F(PartModelTest, NewObjectHasTheTableDefaults)
+{
+    CPlOptions& options = *CPlOptions::GetInstance();
+    options.DefLineColor = 0x0000FF;
+    options.DefTextColor = 0x00FF00;
+    options.DefFillStyle = 3;
+    options.DefMeasLineEnds = 2;
+    CPlPart part;
+    EXPECT_EQ(part.PosX, 100.0);
+    EXPECT_EQ(part.PosY, 100.0);
+    EXPECT_EQ(part.PosZ, 0.0);
+    EXPECT_EQ(part.Width, 100.0);
+    EXPECT_EQ(part.Height, 100.0);
+    EXPECT_EQ(part.ZHeight, 100.0);
+    EXPECT_EQ(part.Angle, 90.0);
+    EXPECT_EQ(part.LineColor, 0x0000FFu);
+    EXPECT_EQ(part.BaseLineColor, 0x0000FFu);
+    EXPECT_EQ(part.TextColor, 0x00FF00u);
+    EXPECT_EQ(part.FillStyle, 3);
+    EXPECT_EQ(part.BaseFillStyle, 3);
+    EXPECT_EQ(part.LineEnds, 2);
+    EXPECT_EQ(part.WrlProtoWidth, 1.0);
+    EXPECT_EQ(part.CachedZoom, 0.0);
+    EXPECT_EQ(part.LibraryPageTypes, 0u);
+}
+
+TEST_F(PartModelTest, CopyOfComplexObjectIsDeepAndSharesThePicture)
+{
+    CPlPart source;
+    source.Type = kPlPartComplex;
+    source.SubParts.push_back(Member(10));
+    source.SubParts.front().SubParts.push_back(Member(20));
+    source.Font = std::make_unique<CPlFont>();
+    source.Font->Face = u"Arial";
+    source.Font->Angle = 30;
+    source.Picture = CreatePicBuf();
+    source.Corners[2] = CPlDPoint(4, 5);
+    source.CachedZoom = 2.0;
+    source.ScreenCorners[1].x = 99;
+    CPlPicBuf* picture = source.Picture;
+
+    {
+        CPlPart copy(source);
+        EXPECT_EQ(picture->RefCount(), 2);
+        EXPECT_EQ(copy.Picture, picture);
+        ASSERT_NE(copy.Font, nullptr);
+        EXPECT_NE(copy.Font.get(), source.Font.get());
+        EXPECT_EQ(copy.Font->Face, u"Arial");
+        EXPECT_EQ(copy.Font->Angle, 30.0);
+        EXPECT_EQ(copy.Corners[2].x, 4.0);
+        EXPECT_EQ(copy.CachedZoom, 2.0);
+        EXPECT_EQ(copy.ScreenCorners[1].x, 0);
+
+        copy.SubParts.front().PosX = 77;
+        copy.SubParts.front().SubParts.front().PosX = 88;
+        copy.Font->Size = 30;
+        EXPECT_EQ(source.SubParts.front().PosX, 10.0);
+        EXPECT_EQ(source.SubParts.front().SubParts.front().PosX, 20.0);
+        EXPECT_EQ(source.Font->Size, 11.0);
+    }
+    // The copy's end left the source's picture alive.
+    EXPECT_EQ(picture->RefCount(), 1);
+    EXPECT_EQ(source.Picture, picture);
+}
+
+TEST_F(PartModelTest, AssignmentSharesPicturesAndReplacesTheFont)
+{
+    CPlPart a;
+    a.Picture = CreatePicBuf();
+    a.SetOverlayPicture(CreatePicBuf());
+    CPlPart b;
+    b.Picture = CreatePicBuf();
+    b.Font = std::make_unique<CPlFont>();
+    CPlPicBuf* own = b.Picture;
+    own->AddRef();  // kept by the test to see it let go
+
+    b = a;
+    EXPECT_EQ(b.Picture, a.Picture);
+    EXPECT_EQ(b.OverlayPicture, a.OverlayPicture);
+    EXPECT_EQ(a.Picture->RefCount(), 2);
+    EXPECT_EQ(own->RefCount(), 1);
+    EXPECT_EQ(b.Font, nullptr);
+    own->Release();
+
+    b = b;
+    EXPECT_EQ(a.Picture->RefCount(), 2);
+}
+
+TEST_F(PartModelTest, AssigningAnObjectItsOwnMemberKeepsTheMember)
+{
+    CPlPart part;
+    part.Type = kPlPartComplex;
+    part.SubParts.push_back(Member(10));
+    part.SubParts.front().SubParts.push_back(Member(20));
+    part = part.SubParts.front();
+    EXPECT_EQ(part.PosX, 10.0);
+    ASSERT_EQ(part.SubParts.size(), 1u);
+    EXPECT_EQ(part.SubParts.front().PosX, 20.0);
+
+    part = std::move(part.SubParts.front());
+    EXPECT_EQ(part.PosX, 20.0);
+    EXPECT_TRUE(part.SubParts.empty());
+}
+
+TEST_F(PartModelTest, SharePicturesFromTheSameObjectOrPictureKeepsCounts)
+{
+    CPlPart a;
+    a.Picture = CreatePicBuf();
+    a.SharePicturesFrom(a);
+    EXPECT_EQ(a.Picture->RefCount(), 1);
+    CPlPart b(a);
+    b.SharePicturesFrom(a);
+    EXPECT_EQ(a.Picture->RefCount(), 2);
+    CPlPart none;
+    b.SharePicturesFrom(none);
+    EXPECT_EQ(b.Picture, nullptr);
+    EXPECT_EQ(a.Picture->RefCount(), 1);
+}
+
+TEST_F(PartModelTest, TypeKeywordsRoundTripAndUnknownsAreRectangles)
+{
+    for (int type = 0; type < kPlPartTypeCount; ++type)
+        EXPECT_EQ(CPlPart::ParseTypeKeyword(CPlPart::TypeKeyword(type)), type) << type;
+    EXPECT_EQ(CPlPart::ParseTypeKeyword(u"PageArea"), 21);
+    EXPECT_EQ(CPlPart::ParseTypeKeyword(u"ComplexObject"), 19);
+    EXPECT_EQ(CPlPart::ParseTypeKeyword(u"pagearea"), 0);
+    EXPECT_EQ(CPlPart::ParseTypeKeyword(u"Door "), 0);
+    EXPECT_EQ(CPlPart::ParseTypeKeyword(u""), 0);
+    EXPECT_EQ(CPlPart::TypeKeyword(22), u"Rectangle");
+    EXPECT_EQ(CPlPart::TypeKeyword(-1), u"Rectangle");
+    EXPECT_EQ(CPlPart::TypeKeyword(15), u"EntrTriangle");
+}
+
+TEST_F(PartModelTest, DisplayNameTakesTheLibraryNameOnlyOnceTheCoreIsUp)
+{
+    FakeNames names;
+    names.names[5] = u"Sofa";
+    SetDrawingServices(&names);
+    EXPECT_EQ(CPlPart::TypeDisplayName(18, 5), u"From library");
+    core.startupDone = true;
+    EXPECT_EQ(CPlPart::TypeDisplayName(18, 5), u"Sofa");
+    EXPECT_EQ(CPlPart::TypeDisplayName(18, 0), u"From library");
+    EXPECT_EQ(CPlPart::TypeDisplayName(18, 6), u"From library");
+    EXPECT_EQ(CPlPart::TypeDisplayName(16, 0), u"QR Code");
+    EXPECT_EQ(CPlPart::TypeDisplayName(10, 0), u"Measurement line");
+    EXPECT_EQ(CPlPart::TypeDisplayName(40, 0), u"Rectangle");
+}
+
+TEST_F(PartModelTest, SubTypeAndHandleCounts)
+{
+    struct Row {
+        int type;
+        int32_t lib;
+        int subTypes;
+        int handles;
+    } rows[] = {
+        {6, 0, 16, 9},
+        {18, 195, 16, 9},
+        {18, 266, 16, 9},
+        {18, 201, 1, 1},
+        {7, 0, 12, 1},
+        {11, 0, 4, 1},
+        {18, 246, 3, 1},
+        {18, 106, 1, 1},
+        {0, 0, 1, 1},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(CPlPart::SubTypeCount(row.type, row.lib), row.subTypes) << row.type << "/" << row.lib;
+        EXPECT_EQ(CPlPart::HandleTypeCount(row.type, row.lib), row.handles) << row.type << "/" << row.lib;
+    }
+    EXPECT_FALSE(CPlPart::HasSubTypePicker(11, 0));
+    EXPECT_TRUE(CPlPart::HasSubTypePicker(6, 0));
+}
+
+// (type, library number, capabilities that hold among 0..16)
+TEST_F(PartModelTest, CapabilityTable)
+{
+    struct Row {
+        int type;
+        int32_t lib;
+        bool snap;
+        std::vector<int> holds;
+    } rows[] = {
+        {0, 0, false, {3, 4, 5, 6, 7, 8, 9, 10, 12, 13, 16}},
+        {18, 246, false, {0, 1, 3, 5, 6, 7, 8, 9, 10, 12, 13}},
+        {18, 106, false, {2, 3, 5, 6, 7, 8, 9, 10, 12, 13, 14}},
+        {18, 197, false, {0, 1, 3, 5, 6, 7, 8, 9, 10, 12, 13, 14}},
+        {6, 0, true, {0, 1, 3, 6, 7, 9, 10, 12, 13, 14}},
+        {7, 0, false, {2, 3, 6, 7, 8, 9, 10, 12, 13}},
+        {12, 0, false, {6, 7, 8, 9, 15}},
+        {17, 0, false, {3, 5, 7, 8, 10}},
+        {21, 0, false, {6, 9}},
+        {14, 0, false, {3, 5, 6, 7, 9}},
+        {0, 122, false, {3, 4, 5, 6, 7, 8, 9, 10, 12, 13, 16}},
+        {18, 128, false, {3, 5, 6, 7, 8, 9, 10, 12, 13, 16}},
+        {18, 840, false, {3, 5, 6, 7, 8, 9, 10, 11, 12, 13}},
+        {13, 0, false, {3, 4, 5, 6, 7, 8, 9, 10, 12, 13, 16}},
+    };
+    for (const Row& row : rows) {
+        CPlPart part;
+        part.Present = true;
+        part.Type = static_cast<int16_t>(row.type);
+        part.LibObjID = row.lib;
+        part.SnapToWall = row.snap;
+        for (int cap = 0; cap <= 16; ++cap) {
+            bool expected = std::find(row.holds.begin(), row.holds.end(), cap) != row.holds.end();
+            EXPECT_EQ(part.HasCapability(cap), expected) << "type " << row.type << " lib " << row.lib << " cap " << cap;
+        }
+    }
+}
+
+TEST_F(PartModelTest, CapabilitiesThatDependOnStateAndNumbersOutsideTheTable)
+{
+    CPlPart part;
+    part.Type = kPlPartRectangle;
+    EXPECT_FALSE(part.HasCapability(12)) << "not present";
+    part.Present = true;
+    EXPECT_TRUE(part.HasCapability(12));
+    part.AppearFill.color = 0xEF00FF00;
+    EXPECT_FALSE(part.HasCapability(12)) << "hollow fill";
+    EXPECT_TRUE(part.HasCapability(17));
+    EXPECT_TRUE(part.HasCapability(1000));
+    EXPECT_FALSE(part.HasCapability(-1));
+
+    CPlPart picture;
+    picture.Type = kPlPartLibrary;
+    picture.LibObjID = 171;
+    EXPECT_TRUE(picture.HasCapability(9));
+    picture.Picture = CreatePicBuf();
+    EXPECT_FALSE(picture.HasCapability(9));
+    picture.LibObjID = 267;
+    EXPECT_TRUE(picture.HasCapability(9));
+}
+
+TEST_F(PartModelTest, EffectiveTypeFollowsTheLibraryShape)
+{
+    CPlPart part;
+    part.Type = kPlPartLibrary;
+    part.LibObjID = 26;
+    EXPECT_EQ(part.EffectiveType(false), kPlPartCircle);
+    EXPECT_EQ(part.EffectiveType(true), 0);
+    part.LibObjID = 0;
+    EXPECT_EQ(part.EffectiveType(false), kPlPartLibrary);
+    part.Type = kPlPartComplex;
+    EXPECT_EQ(part.EffectiveType(false), kPlPartComplex);
+    EXPECT_EQ(part.EffectiveType(true), 0);
+}
+
+TEST_F(PartModelTest, AspectRatioRules)
+{
+    CPlPart circle;
+    circle.Type = kPlPartCircle;
+    EXPECT_TRUE(circle.KeepsAspectRatio());
+    CPlPart box;
+    EXPECT_FALSE(box.KeepsAspectRatio());
+
+    CPlPart complex;
+    complex.Type = kPlPartComplex;
+    complex.SubParts = {Member(0, 0.0), Member(0, 180.0)};
+    EXPECT_FALSE(complex.KeepsAspectRatio());
+    complex.SubParts.push_back(Member(0, 90.0));
+    EXPECT_TRUE(complex.KeepsAspectRatio());
+    complex.SubParts.pop_back();
+    complex.SubParts.push_back(circle);
+    EXPECT_TRUE(complex.KeepsAspectRatio());
+
+    CPlPart picture;
+    picture.Type = kPlPartLibrary;
+    picture.LibObjID = 172;
+    EXPECT_FALSE(picture.KeepsAspectRatio());
+    picture.AppearFill.texture = u"/a.png";
+    EXPECT_TRUE(picture.KeepsAspectRatio());
+
+    CPlPart upright;
+    upright.LibObjID = 93;
+    EXPECT_FALSE(upright.KeepsUprightAspectRatio());
+    upright.AppearFill.texture = u"/a.png";
+    EXPECT_TRUE(upright.KeepsUprightAspectRatio());
+}
+
+TEST_F(PartModelTest, MembersFollowTheComplexObjectOnlyWhereTheyHeldItsValue)
+{
+    CPlPart complex;
+    complex.Type = kPlPartComplex;
+    complex.LineColor = 0x111111;
+    complex.TextColor = 0x222222;
+    complex.LineStyle = 1;
+    complex.AppearFill.color = 0x333333;
+    complex.PropagateDefaultsToSubParts();
+
+    CPlPart same = Member(0);
+    same.LineColor = 0x111111;
+    same.AppearFill = complex.AppearFill;
+    same.TextColor = 0x222222;
+    same.LineStyle = 1;
+    CPlPart own = Member(1);
+    own.LineColor = 0x0000FF;
+    own.AppearFill.color = 0x00FF00;
+    own.TextColor = 0x0000AA;
+    own.LineStyle = 2;
+    CPlPart unset = Member(2);
+    unset.LineColor = kPlPartUnset;
+    unset.AppearFill.color = kPlPartUnset;
+    unset.TextColor = kPlPartUnset;
+    unset.LineStyle = kPlPartUnsetStyle;
+    unset.FillStyle = kPlPartUnsetStyle;
+    complex.SubParts = {same, own, unset};
+
+    complex.LineColor = 0x444444;
+    complex.AppearFill.color = 0x555555;
+    complex.TextColor = 0x666666;
+    complex.LineStyle = 3;
+    complex.PropagateDefaultsToSubParts();
+
+    const CPlPart& a = complex.SubParts[0];
+    EXPECT_EQ(a.LineColor, 0x444444u);
+    EXPECT_EQ(a.AppearFill.color, 0x555555u);
+    EXPECT_EQ(a.TextColor, 0x666666u);
+    EXPECT_EQ(a.LineStyle, 3);
+    const CPlPart& b = complex.SubParts[1];
+    EXPECT_EQ(b.LineColor, 0x0000FFu);
+    EXPECT_EQ(b.AppearFill.color, 0x00FF00u);
+    EXPECT_EQ(b.TextColor, 0x0000AAu);
+    EXPECT_EQ(b.LineStyle, 2);
+    const CPlPart& c = complex.SubParts[2];
+    EXPECT_EQ(c.LineColor, 0x444444u);
+    EXPECT_EQ(c.AppearFill.color, 0x555555u);
+    EXPECT_EQ(c.TextColor, 0x666666u);
+    EXPECT_EQ(c.LineStyle, 3);
+    EXPECT_EQ(c.FillStyle, complex.FillStyle);
+    EXPECT_EQ(complex.BaseLineColor, 0x444444u);
+    EXPECT_EQ(complex.BaseAppearFill.color, 0x555555u);
+}
+
+TEST_F(PartModelTest, HandDownDoesNotReachMembersOfMembers)
+{
+    CPlPart inner = Member(0);
+    inner.Type = kPlPartComplex;
+    CPlPart deep = Member(0);
+    deep.LineColor = kPlPartUnset;
+    inner.SubParts.push_back(deep);
+    CPlPart outer;
+    outer.Type = kPlPartComplex;
+    outer.LineColor = 0x123456;
+    outer.SubParts.push_back(inner);
+    outer.PropagateDefaultsToSubParts();
+    EXPECT_EQ(outer.SubParts[0].SubParts[0].LineColor, kPlPartUnset);
+}
+
+TEST_F(PartModelTest, SymbolInterfaceReadsTheFields)
+{
+    CPlPart part;
+    part.LibObjID = 42;
+    part.AppearFill.color = 0x010203;
+    part.AppearFront.color = 0x040506;
+    part.FileLink = u"http://x";
+    part.AppearFill.texture = u"/t.png";
+    IPlSymbolPart& symbol = part;
+    EXPECT_EQ(symbol.GetLibObjID(), 42);
+    EXPECT_EQ(symbol.GetFillColor(), 0x010203u);
+    EXPECT_EQ(symbol.GetFrontColor(), 0x040506u);
+    EXPECT_EQ(symbol.GetFileLink(), u"http://x");
+    EXPECT_EQ(symbol.GetFillTextureFile(), u"/t.png");
+    symbol.SetCaption(u"Chair");
+    EXPECT_EQ(part.Caption, u"Chair");
+
+    CPlPicBuf* overlay = CreatePicBuf();
+    symbol.SetOverlayPicture(overlay);
+    symbol.SetOverlayPicture(overlay);  // the same reference handed again
+    EXPECT_EQ(overlay->RefCount(), 1);
+    EXPECT_EQ(symbol.GetOverlayPicture(), overlay);
+}
+
+}  // namespace
