@@ -25,6 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         dds.LoadFromStream(stream);
     } catch (const EInvalidDDS&) {
         return 0;  // damaged files are refused with this one exception: that is all we ask
+    } catch (const EOutOfMemory&) {
+        return 0;  // an allocation the fuzzer's malloc limit refused: refused, not crashed
     }
     for (int side = 0; side < 6; ++side)
         for (std::uint32_t level = 0; level < dds.MipmapsCount + 1 && level < 40; ++level)

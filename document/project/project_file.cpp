@@ -1,9 +1,11 @@
 // The project file: the Room section, both file forms, and the working folder.
 #include <cstdio>
+#include <filesystem>
 
 #include "document/project/floor.h"
 #include "document/project/project.h"
 #include "foundation/app_helper.h"
+#include "foundation/code_page.h"
 #include "foundation/file_helpers.h"
 #include "foundation/file_refs.h"
 #include "foundation/localize.h"
@@ -32,6 +34,14 @@ int ScanBarNumbers(const CPlStringW& value, double* numbers, int count)
         numbers[read++] = first;
     }
     return read;
+}
+
+// Only plain files are copied: a stored name is outside data, and a device or a pipe
+// would never end or would block the copy.
+bool IsRegularFile(const CPlStringW& path)
+{
+    std::error_code error;
+    return std::filesystem::is_regular_file(std::filesystem::path(WideToUtf8(path).c_str()), error);
 }
 
 CPlStringW WithoutFinalSlash(const CPlStringW& folder)
@@ -315,7 +325,8 @@ CPlStringW CPlProject::ImportFileToTemp(const CPlStringW& path)
         return path;
     CreateTempFolder();
     IPlAppHelperCallback* helper = CurrentAppHelper();
-    if (WorkingFolder.IsEmpty() || IsPathInFolder(path, WorkingFolder) || !helper->FileExists(path))
+    if (WorkingFolder.IsEmpty() || IsPathInFolder(path, WorkingFolder) || !helper->FileExists(path)
+        || !IsRegularFile(path))
         return path;
     for (const auto& [source, copy] : ImportedFiles) {
         if (source == path)

@@ -111,10 +111,6 @@ TEST_F(ProjectFileTest, FurnishedProjectRoundTripsByteIdenticallyInBothForms)
 
 TEST_F(ProjectFileTest, RoomSectionReadingRules)
 {
-    struct Row {
-        const char* keys;
-        const char* what;
-    };
     CPlProject project;
     ASSERT_TRUE(LoadText(project, "[Room]\r\nFileVersion=720\r\nSpaceAround=25\r\nWidth=-5\r\nHeight=0\r\n"));
     for (double margin : project.SpaceAround)
@@ -281,4 +277,57 @@ TEST_F(ProjectFileTest, BundledSampleProjectIsCurrent)
     CPlProject opened;
     ASSERT_TRUE(opened.Load(Wide(bundled)));
     EXPECT_EQ(opened.GetFloorCount(), 2);
+}
+
+namespace {
+
+// Counts the message boxes instead of showing them.
+class CountingHelper : public ScratchHelper {
+public:
+    using ScratchHelper::ScratchHelper;
+    int ShowMessageBox(const CPlStringW& text, const CPlStringW&, int flags, void*) override
+    {
+        ++boxes;
+        lastText = text;
+        lastFlags = flags;
+        return 0;
+    }
+    int boxes = 0;
+    int lastFlags = 0;
+    CPlStringW lastText;
+};
+
+}  // namespace
+
+TEST_F(ProjectFileTest, NewerVersionWarnsOncePerRoomSectionAndStillLoads)
+{
+    CountingHelper counting(root);
+    SetAppHelperCallback(&counting);
+    ResetDataFolderCache();
+    CPlProject project;
+    ASSERT_TRUE(LoadText(project, "[Room]\r\nFileVersion=721\r\nWidth=640\r\n"));
+    EXPECT_EQ(counting.boxes, 1);
+    EXPECT_EQ(counting.lastFlags, 4);
+    EXPECT_EQ(project.Width, 640.0);
+
+    // The package header and its inner text each warn.
+    std::string inner = "[Room]\r\nFileVersion=721\r\nWidth=320\r\n";
+    std::string bytes = "[Room]\r\nFileVersion=721\r\nEncoding=utf-8\r\nCompression=zlib\r\n\r\n[File]\r\nName=project.mvp\r\n"
+                        "DataSize=" + std::to_string(inner.size()) + "\r\n" + inner + "\r\n\r\n";
+    counting.boxes = 0;
+    CPlProject packaged;
+    ASSERT_TRUE(LoadText(packaged, bytes, "newer.mvp"));
+    EXPECT_EQ(counting.boxes, 2);
+    EXPECT_EQ(packaged.Width, 320.0);
+    SetAppHelperCallback(&helper);
+    ResetDataFolderCache();
+}
+
+TEST_F(ProjectFileTest, ReferencesToDevicesAreNotCopied)
+{
+    CPlProject project;
+    ASSERT_TRUE(LoadText(project, "[Room]\r\nFileVersion=720\r\n\r\n[Attachments]\r\nItem0=/dev/zero|x\r\n"));
+    ASSERT_EQ(project.Attachments.Items.size(), 1u);
+    EXPECT_EQ(Narrow(project.Attachments.Items[0].File), "/dev/zero");
+    EXPECT_TRUE(project.ImportedFiles.empty());
 }

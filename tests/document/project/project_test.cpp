@@ -84,3 +84,18 @@ TEST_F(ProjectTest, CopyIsDeep)
     EXPECT_NE(project.FindAppearanceByTexture(u""), nullptr);
     EXPECT_EQ(project.FindAppearanceByTexture(u"none.png"), nullptr);
 }
+
+TEST_F(ProjectTest, UndoSnapshotsAreWholeProjects)
+{
+    CPlProject project;
+    project.Width = 640;
+    CPlUndoManager undo(project);
+    undo.RecordState(project);
+    project.Width = 900;
+    project.AddFloor();
+    const IPlUndoDocument* before = undo.Undo(&project);
+    ASSERT_NE(before, nullptr);
+    before->CopyTo(project);
+    EXPECT_EQ(project.Width, 640.0);
+    EXPECT_EQ(project.GetFloorCount(), 1);
+}

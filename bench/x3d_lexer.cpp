@@ -1,0 +1,122 @@
+// Reading a large VRML 97 file (big coordinate and index arrays, as the plan
+// editor exports them): lexing alone, and lexing with the coordinate and
+// index fields parsed into their lists, beside a plain read of the same
+// bytes measured in the same run. All report bytes per second.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "viewer/engine/base/streams.h"
+#include "viewer/engine/x3d/x3d_lexer.h"
+#include "viewer/engine/x3d/x3d_multi_fields.h"
+
+namespace {
+
+// About 50 MB: shapes of 2000 points and 4000 triangles each.
+const std::string& SceneText()
+{
+    static const std::string text = [] {
+        std::string s = "#VRML V2.0 utf8\n# generated for the benchmark\n";
+        s.reserve(52u << 20);
+        std::uint32_t seed = 12345;
+        auto next = [&seed] {
+            seed = seed * 1664525u + 1013904223u;
+            return seed >> 8;
+        };
+        char buffer[64];
+        while (s.size() < (50u << 20)) {
+            s += "Transform {\n  translation 1.5 0 -2.25\n  children Shape {\n    geometry IndexedFaceSet {\n"
+                 "      coord Coordinate { point [\n";
+            for (int i = 0; i < 2000; ++i) {
+                std::snprintf(buffer, sizeof buffer, "        %.6f %.6f %.6f,\n", (next() % 2000000) / 1e4 - 100,
+                              (next() % 300000) / 1e4, (next() % 2000000) / 1e4 - 100);
+                s += buffer;
+            }
+            s += "      ] }\n      coordIndex [\n";
+            for (int i = 0; i < 4000; ++i) {
+                std::snprintf(buffer, sizeof buffer, "        %u, %u, %u, -1,\n", next() % 2000, next() % 2000,
+                              next() % 2000);
+                s += buffer;
+            }
+            s += "      ]\n    }\n  }\n}\n";
+        }
+        return s;
+    }();
+    return text;
+}
+
+// The source stream, filled once; every run reads it from its start.
+TMemoryStream& Source()
+{
+    static TMemoryStream* stream = MemoryStreamLoadFromString(SceneText(), true);
+    stream->Seek(0, TSeekOrigin::soBeginning);
+    return *stream;
+}
+
+constexpr std::int32_t BufferSize = 1048576;
+
+void BM_PlainRead(benchmark::State& state)
+{
+    std::vector<std::uint8_t> buffer(BufferSize);
+    for (auto _ : state) {
+        TMemoryStream& source = Source();
+        std::uint64_t sum = 0;
+        for (;;) {
+            const std::int64_t n = source.Read(buffer.data(), BufferSize);
+            if (n <= 0) break;
+            for (std::int64_t i = 0; i < n; ++i) sum += buffer[static_cast<std::size_t>(i)];
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(SceneText().size()));
+}
+BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
+
+void BM_X3DLexer(benchmark::State& state)
+{
+    for (auto _ : state) {
+        TX3DLexer lexer(new TBufferedReadStream(&Source(), false, BufferSize), true);
+        std::int64_t tokens = 0;
+        while (lexer.NextToken() != tkEndOfStream) ++tokens;
+        benchmark::DoNotOptimize(tokens);
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(SceneText().size()));
+}
+BENCHMARK(BM_X3DLexer)->Unit(benchmark::kMillisecond);
+
+void BM_X3DParseFields(benchmark::State& state)
+{
+    for (auto _ : state) {
+        TX3DLexer lexer(new TBufferedReadStream(&Source(), false, BufferSize), true);
+        TX3DReader reader("", lexer.Version());
+        TMFVec3f point(nullptr, "point", {});
+        TMFInt32 coordIndex(nullptr, "coordIndex", {});
+        TSFVec3f translation(nullptr, "translation", {0, 0, 0});
+        std::int64_t items = 0;
+        while (lexer.TokenKind() != tkEndOfStream) {
+            if (lexer.TokenKind() == tkName && lexer.TokenNameText() == "point") {
+                lexer.NextToken();
+                point.ParseValue(lexer, reader);
+                items += point.Count();
+            } else if (lexer.TokenKind() == tkName && lexer.TokenNameText() == "coordIndex") {
+                lexer.NextToken();
+                coordIndex.ParseValue(lexer, reader);
+                items += coordIndex.Count();
+            } else if (lexer.TokenKind() == tkName && lexer.TokenNameText() == "translation") {
+                lexer.NextToken();
+                translation.ParseValue(lexer, reader);
+            } else {
+                lexer.NextToken();
+            }
+        }
+        benchmark::DoNotOptimize(items);
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(SceneText().size()));
+}
+BENCHMARK(BM_X3DParseFields)->Unit(benchmark::kMillisecond);
+
+}  // namespace

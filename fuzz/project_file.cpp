@@ -1,0 +1,106 @@
+// The project reader on any bytes, as a plain project text and as a package: keys,
+// sections, stored file names and package entries are all outside data. Every file the
+// input may name is kept inside a private scratch folder, so no input reaches the files
+// or devices of the machine.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "document/project/project.h"
+#include "foundation/app_helper_desktop.h"
+#include "foundation/code_page.h"
+#include "foundation/program_folders.h"
+
+namespace {
+
+// The desktop services confined to the scratch folder: anything outside it does not
+// exist, and no message box is shown.
+class ScratchServices : public CPlAppHelperDesktop {
+public:
+    explicit ScratchServices(const std::string& root) : m_root(root) {}
+    CPlStringW GetLocalAppDataFolder() override { return Utf8ToWide(CPlStringA(m_root + "/local/")); }
+    CPlStringW GetCommonAppDataFolder() override { return GetLocalAppDataFolder(); }
+    int ShowMessageBox(const CPlStringW&, const CPlStringW&, int, void*) override { return 0; }
+    bool FileExists(const CPlStringW& path) override
+    {
+        return Inside(path) && CPlAppHelperDesktop::FileExists(path);
+    }
+    bool CopyFile(const CPlStringW& source, const CPlStringW& target) override
+    {
+        return Inside(source) && Inside(target) && CPlAppHelperDesktop::CopyFile(source, target);
+    }
+
+private:
+    bool Inside(const CPlStringW& path) const
+    {
+        const std::string text = WideToUtf8(path);
+        return text.rfind(m_root + "/", 0) == 0 && text.find("/../") == std::string::npos;
+    }
+    std::string m_root;
+};
+
+struct Scratch {
+    Scratch()
+    {
+        char pattern[] = "/tmp/mirvale-fuzz-project-XXXXXX";
+        if (::mkdtemp(pattern) == nullptr)
+            std::abort();
+        root = pattern;
+        input = root + "/input.mvp";
+        services = new ScratchServices(root);
+        SetAppHelperCallback(services);
+        ResetDataFolderCache();
+    }
+    ~Scratch()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
+    }
+    std::string root;
+    std::string input;
+    ScratchServices* services;  // lives for the whole run
+};
+
+const Scratch& ScratchPaths()
+{
+    static const Scratch scratch;
+    return scratch;
+}
+
+void Write(const std::string& path, const uint8_t* data, size_t size)
+{
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr)
+        std::abort();
+    std::fwrite(data, 1, size, file);
+    std::fclose(file);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const Scratch& scratch = ScratchPaths();
+    const CPlStringW input = Utf8ToWide(CPlStringA(scratch.input));
+    // As it stands, and with a package header in front so that the package road is taken.
+    static const char kHeader[] = "[Room]\r\nFileVersion=720\r\nEncoding=utf-8\r\nCompression=zlib\r\n\r\n";
+    for (int form = 0; form < 2; ++form) {
+        if (form == 0) {
+            Write(scratch.input, data, size);
+        } else {
+            std::string bytes(kHeader);
+            bytes.append(reinterpret_cast<const char*>(data), size);
+            Write(scratch.input, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        }
+        CPlProject project;
+        if (project.Load(input) && project.Floors.empty())
+            std::abort();  // a loaded project always has a floor
+        project.DeleteTempFolder();
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(scratch.root + "/local/ProjUnpack", ignored);
+    return 0;
+}

@@ -1,0 +1,364 @@
+#include "viewer/engine/x3d/x3d_lexer.h"
+
+#include "x3d_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace x3d_test;
+
+namespace {
+
+// Every token of a fragment as DescribeToken gives it.
+std::vector<std::string> Tokens(const std::string& text, TX3DVersionNumber version)
+{
+    TX3DLexer lexer(text, version);
+    std::vector<std::string> result;
+    while (lexer.TokenKind() != tkEndOfStream) {
+        result.push_back(lexer.DescribeToken());
+        lexer.NextToken();
+    }
+    return result;
+}
+
+// The message of the lexer error that reading all tokens raises ("" when none).
+std::string LexerErrorOf(const std::string& text, TX3DVersionNumber version = Vrml97)
+{
+    try {
+        Tokens(text, version);
+    } catch (const EX3DLexerError& e) {
+        return e.Message();
+    }
+    return "";
+}
+
+std::string HeaderErrorOf(const std::string& file)
+{
+    try {
+        FileLexer(file);
+    } catch (const EX3DLexerError& e) {
+        return e.Message();
+    }
+    return "";
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Header
+
+TEST(X3DLexerHeader, AcceptedHeadersFixTheVersion)
+{
+    struct TRow {
+        std::string File;
+        int Major, Minor;
+    } rows[] = {
+        {"#VRML V2.0 utf8\nShape", 2, 0},
+        {"#vrml v2.0 utf8\nShape", 2, 0},
+        {"\xEF\xBB\xBF#VRML V2.0 utf8\nShape", 2, 0},
+        {"#VRML V2.0 utf8 exported by the plan editor\nShape", 2, 0},
+        {"#VRML Draft #2 V2.0 utf8\nShape", 2, 0},
+        {"#VRML V1.0 ascii\nShape", 1, 0},
+        {"#Inventor V1.0 ascii\nShape", 0, 0},
+        {"#X3D V3.2 utf8\nShape", 3, 2},
+        {"#X3D V4.0 utf8\nShape", 4, 0},
+        {"#X3D   V3.3   utf8\r\nShape", 3, 3},
+    };
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.File);
+        auto lexer = FileLexer(row.File);
+        EXPECT_EQ(lexer->MajorVersion(), row.Major);
+        EXPECT_EQ(lexer->MinorVersion(), row.Minor);
+        // The first token is ready after construction.
+        EXPECT_EQ(lexer->DescribeToken(), "\"Shape\"");
+    }
+}
+
+TEST(X3DLexerHeader, RejectedHeadersNameTheProblem)
+{
+    struct TRow {
+        std::string File;
+        std::string Message;
+    } rows[] = {
+        {"#VRML V2.0 UTF8\n", "VRML/X3D lexical error at position 16: VRML 2.0 / X3D incorrect signature: only utf8 "
+                              "encoding supported"},
+        {"#X3D V2.0 utf8\n",
+         "VRML/X3D lexical error at position 15: Wrong X3D major version number, should be >= 3"},
+        {"#X3D v3.0 utf8\n", "VRML/X3D lexical error at position 15: Inventor / VRML / X3D Incorrect signature: "
+                             "Expected \"V\" and version number"},
+        {"#X3D V3 utf8\n", "VRML/X3D lexical error at position 13: Inventor / VRML / X3D Incorrect signature: "
+                           "Expected \".\" between major and minor version number"},
+        {"#X3D V.2 utf8\n", "VRML/X3D lexical error at position 14: Inventor / VRML / X3D Incorrect signature: "
+                            "Incorrect major version number: \"\" is an invalid integer"},
+        {"#X3D V3.x utf8\n", "VRML/X3D lexical error at position 15: Inventor / VRML / X3D Incorrect signature: "
+                             "Incorrect minor version number: \"\" is an invalid integer"},
+        {"#VRML V1.0 utf8\n", "VRML/X3D lexical error at position 16: Wrong VRML 1.0 signature: VRML 1.0 files must "
+                              "have \"ascii\" encoding"},
+        {"#Inventor V2.1 ascii \t\n", "VRML/X3D lexical error at position 23: Inventor format detected, version "
+                                      "\"V2.1 ascii\", but only Inventor 1.0 ascii files are supported"},
+        {"#VRML V2.0 utf8", "VRML/X3D lexical error at position 15: Unexpected end of file on the 1st line"},
+        {"Shape {}\n", "VRML/X3D lexical error at position 9: VRML signature error : unrecognized signature"},
+    };
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.File);
+        EXPECT_EQ(HeaderErrorOf(row.File), row.Message);
+    }
+}
+
+TEST(X3DLexerHeader, GzipSignatureIsReportedBeforeAnyOtherCheck)
+{
+    std::string file = "\x1F\x8B\x08\x00garbage";
+    try {
+        FileLexer(file);
+        FAIL() << "no exception";
+    } catch (const EX3DGzipCompressed& e) {
+        EXPECT_EQ(e.Message(), "Stream is compressed by gzip");
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Tokens
+
+TEST(X3DLexerTokens, VersionDecidesPunctuationNamesAndKeywords)
+{
+    struct TRow {
+        TX3DVersionNumber Version;
+        std::string Text;
+        std::vector<std::string> Tokens;
+    } rows[] = {
+        {Vrml97, "1, 2, 3", {"integer 1", "integer 2", "integer 3"}},
+        {Vrml1, "1, 2, 3", {"integer 1", "\",\"", "integer 2", "\",\"", "integer 3"}},
+        {Vrml97, "a(b)", {"\"a(b)\""}},
+        {Vrml1, "a(b)", {"\"a\"", "\"(\"", "\"b\"", "\")\""}},
+        {Vrml1, "(A|B)", {"\"(\"", "\"A\"", "\"|\"", "\"B\"", "\")\""}},
+        {Vrml97, "A.b", {"\"A\"", "\".\"", "\"b\""}},
+        {Vrml97, ".5", {"float 0.5"}},
+        {Vrml97, "1.5.3", {"float 1.5", "float 0.3"}},
+        {X3D32, "true false", {"keyword \"TRUE\"", "keyword \"FALSE\""}},
+        {Vrml97, "true TRUE", {"\"true\"", "keyword \"TRUE\""}},
+        {Vrml97, "def DEF", {"\"def\"", "keyword \"DEF\""}},
+        {X3D32, "a:b", {"\"a\"", "\":\"", "\"b\""}},
+        {Vrml97, "a:b", {"\"a:b\""}},
+        {Vrml97, "eventIn inputOnly IMPORT", {"keyword \"eventIn\"", "\"inputOnly\"", "keyword \"IMPORT\""}},
+        {X3D32, "eventIn inputOnly UNIT", {"\"eventIn\"", "keyword \"inputOnly\"", "keyword \"UNIT\""}},
+        {Vrml1, "PROTO USE", {"\"PROTO\"", "keyword \"USE\""}},
+        {Vrml97, "{ } [ ]", {"\"{\"", "\"}\"", "\"[\"", "\"]\""}},
+        {Vrml97, "# a comment\n  5 # another\r\n6", {"integer 5", "integer 6"}},
+        {Vrml97, "Shape{geometry Box{}}", {"\"Shape\"", "\"{\"", "\"geometry\"", "\"Box\"", "\"{\"", "\"}\"", "\"}\""}},
+        {Vrml97, "\"a b\" \"\"", {"string \"a b\"", "string \"\""}},
+    };
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.Text);
+        EXPECT_EQ(Tokens(row.Text, row.Version), row.Tokens);
+    }
+}
+
+TEST(X3DLexerTokens, NumbersInEveryForm)
+{
+    struct TRow {
+        std::string Text;
+        TX3DTokenKind Kind;
+        long double Value;
+    } rows[] = {
+        {"0x1F", tkInteger, 31},
+        {"-0xFF", tkInteger, -255},
+        {"+0xff", tkInteger, 255},
+        {"42", tkInteger, 42},
+        {"+5", tkInteger, 5},
+        {"-7", tkInteger, -7},
+        {"9223372036854775807", tkInteger, 9223372036854775807.0L},
+        {"9223372036854775808", tkFloat, 9223372036854775808.0L},
+        {"1e5", tkFloat, 1e5},
+        {"1.5E-3", tkFloat, 1.5e-3},
+        {"2e+2", tkFloat, 200},
+        {"-.5", tkFloat, -0.5},
+        {"3.", tkFloat, 3},
+    };
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.Text);
+        TX3DLexer lexer(row.Text, Vrml97);
+        EXPECT_EQ(lexer.TokenKind(), row.Kind);
+        // An integer can be taken where a real is wanted.
+        EXPECT_DOUBLE_EQ(static_cast<double>(lexer.TokenRealValue()), static_cast<double>(row.Value));
+        if (row.Kind == tkInteger) {
+            EXPECT_EQ(static_cast<long double>(lexer.TokenIntValue()), row.Value);
+        }
+        EXPECT_EQ(lexer.NextToken(), tkEndOfStream);
+    }
+}
+
+TEST(X3DLexerTokens, NumberEndsWhereItsStepStops)
+{
+    EXPECT_EQ(Tokens("0X1", Vrml97), (std::vector<std::string>{"integer 0", "\"X1\""}));
+    EXPECT_EQ(Tokens("1[2]", Vrml97), (std::vector<std::string>{"integer 1", "\"[\"", "integer 2", "\"]\""}));
+    EXPECT_EQ(Tokens("0x10abcdefg", Vrml97), (std::vector<std::string>{"integer 279694831", "\"g\""}));
+}
+
+TEST(X3DLexerTokens, StringsResolveTheirEscapes)
+{
+    TWarningCapture warnings;
+    struct TRow {
+        std::string Text;
+        std::string Value;
+    } rows[] = {
+        {"\"a\\\"b\"", "a\"b"},
+        {"\"back\\\\slash\"", "back\\slash"},
+        {"\"line\nbreak # not a comment\"", "line\nbreak # not a comment"},
+        {"\"caf\xC3\xA9\"", "caf\xC3\xA9"},
+    };
+    for (const TRow& row : rows) {
+        TX3DLexer lexer(row.Text, Vrml97);
+        ASSERT_EQ(lexer.TokenKind(), tkString);
+        EXPECT_EQ(lexer.TokenStringText(), row.Value);
+    }
+    EXPECT_TRUE(warnings.Warnings().empty());
+}
+
+TEST(X3DLexerTokens, InvalidEscapeKeepsBothCharactersAndWarnsOnce)
+{
+    TWarningCapture warnings;
+    TX3DLexer lexer("\"a\\nb\"", Vrml97);
+    EXPECT_EQ(lexer.TokenStringText(), "a\\nb");
+    ASSERT_EQ(warnings.Warnings().size(), 1u);
+    EXPECT_EQ(warnings.Warnings()[0].Category, "X3D");
+    EXPECT_EQ(warnings.Warnings()[0].Message,
+              "Invalid sequence in a string: \"\\n\". Backslash must be followed by another backslash or double "
+              "quote, for SFString and MFString (in X3D classic (VRML) encoding) and for MFString (in X3D XML "
+              "encoding).");
+}
+
+TEST(X3DLexerTokens, LexicalErrors)
+{
+    struct TRow {
+        std::string Text;
+        std::string Message;
+    } rows[] = {
+        {"0xZ", "VRML/X3D lexical error at position 2: Unexpected end of string : no digits"},
+        {"1e", "VRML/X3D lexical error at position 2: Unexpected end of file in the middle of real constant"},
+        {"1ex", "VRML/X3D lexical error at position 3: \"1ex\" is an invalid float"},
+        {"\"abc", "VRML/X3D lexical error at position 4: Unexpected end of file in the middle of string token"},
+        {"\"abc\\", "VRML/X3D lexical error at position 5: Unexpected end of file in the middle of string token"},
+        {"-", "VRML/X3D lexical error at position 1: Trying to treat \"-\" as 64-bit integer failed (\"-\" is an "
+              "invalid integer), trying to treat it as a float also failed (\"-\" is an invalid float)"},
+        {"a 'b'", "VRML/X3D lexical error at position 3: Illegal character in stream : ' (#39)"},
+    };
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.Text);
+        EXPECT_EQ(LexerErrorOf(row.Text), row.Message);
+    }
+}
+
+TEST(X3DLexerTokens, AfterTheEndTheStreamEndKeepsComing)
+{
+    TX3DLexer lexer("x", Vrml97);
+    EXPECT_EQ(lexer.NextToken(), tkEndOfStream);
+    EXPECT_EQ(lexer.NextToken(), tkEndOfStream);
+    EXPECT_EQ(lexer.DescribeToken(), "end of stream");
+}
+
+TEST(X3DLexerTokens, SmallBuffersGiveTheSameTokens)
+{
+    const std::string file =
+        "#VRML V2.0 utf8\n# comment\nDEF Box-1 Transform { translation 1.5 -2e3 0x1F children [ Shape { geometry "
+        "IndexedFaceSet { coordIndex [ 0 1 2 -1 ] } } ] url \"a \\\"b\\\" c\" }\n";
+    auto all = [](std::unique_ptr<TX3DLexer> lexer) {
+        std::vector<std::string> result;
+        while (lexer->TokenKind() != tkEndOfStream) {
+            result.push_back(lexer->DescribeToken());
+            lexer->NextToken();
+        }
+        return result;
+    };
+    const auto expected = all(FileLexer(file, 4096));
+    EXPECT_EQ(expected.size(), 28u);
+    for (int size : {1, 2, 3, 7}) EXPECT_EQ(all(FileLexer(file, size)), expected) << size;
+}
+
+// ---------------------------------------------------------------------------
+// Special readings and requirements
+
+TEST(X3DLexerTokens, NameAfterDefIsReadWhole)
+{
+    TX3DLexer lexer("DEF 3d.name#x[ ]", Vrml97);
+    ASSERT_TRUE(lexer.IsKeywordToken(vkDEF));
+    lexer.NextTokenAsName();
+    EXPECT_EQ(lexer.TokenNameText(), "3d.name#x");
+    EXPECT_EQ(lexer.NextToken(), tkOpenBracket);
+
+    TX3DLexer atEnd("DEF  ", Vrml97);
+    try {
+        atEnd.NextTokenAsName();
+        FAIL() << "no exception";
+    } catch (const EX3DParserError& e) {
+        EXPECT_EQ(e.Message(), "VRML/X3D parse error at position 5: Expected name, got end of stream");
+    }
+}
+
+TEST(X3DLexerTokens, UnquotedStringOfVrml1RunsToWhitespace)
+{
+    TX3DLexer lexer("x file.txt \"quoted one\"", Vrml1);
+    lexer.NextTokenAsString();
+    EXPECT_EQ(lexer.TokenStringText(), "file.txt");
+    lexer.NextTokenAsString();
+    EXPECT_EQ(lexer.TokenStringText(), "quoted one");
+    EXPECT_EQ(lexer.NextToken(), tkEndOfStream);
+}
+
+TEST(X3DLexerTokens, RequirementsDescribeWhatWasFound)
+{
+    TX3DLexer lexer("DEF Transform", Vrml97);
+    EXPECT_TRUE(lexer.IsKeywordToken(TX3DKeywords{vkUSE, vkDEF}));
+    EXPECT_FALSE(lexer.IsKeywordToken(TX3DKeywords{vkUSE}));
+    try {
+        lexer.RequireToken(tkName);
+        FAIL() << "no exception";
+    } catch (const EX3DParserError& e) {
+        EXPECT_EQ(e.Message(), "VRML/X3D parse error at position 3: Expected name, got keyword \"DEF\"");
+    }
+    lexer.NextToken();
+    try {
+        lexer.RequireKeyword(vkPROTO);
+        FAIL() << "no exception";
+    } catch (const EX3DParserError& e) {
+        EXPECT_EQ(e.Message(), "VRML/X3D parse error at position 13: Expected keyword \"PROTO\", got \"Transform\"");
+    }
+    try {
+        lexer.RequireToken(TX3DTokenKinds{tkFloat, tkInteger}, "float number");
+        FAIL() << "no exception";
+    } catch (const EX3DClassicReadError& e) {
+        EXPECT_EQ(e.Message(), "VRML/X3D parse error at position 13: Expected float number, got \"Transform\"");
+    }
+}
+
+TEST(X3DLexerTokens, KeywordTextsRoundTrip)
+{
+    const std::vector<std::string> expected = {
+        "DEF", "EXTERNPROTO", "FALSE", "IS", "NULL", "PROTO", "ROUTE", "TO", "TRUE", "USE", "eventIn", "eventOut",
+        "exposedField", "field", "AS", "EXPORT", "IMPORT", "COMPONENT", "META", "PROFILE", "UNIT", "inputOnly",
+        "outputOnly", "inputOutput", "initializeOnly"};
+    ASSERT_EQ(static_cast<int>(expected.size()), X3DKeywordCount);
+    for (int i = 0; i < X3DKeywordCount; ++i) {
+        EXPECT_EQ(X3DKeywordText(static_cast<TX3DKeywordId>(i)), expected[i]);
+        TX3DKeywordId found;
+        ASSERT_TRUE(FindX3DKeyword(expected[i], found));
+        EXPECT_EQ(found, i);
+    }
+    TX3DKeywordId found;
+    EXPECT_FALSE(FindX3DKeyword("def", found));
+}
+
+// ---------------------------------------------------------------------------
+// Encoders
+
+TEST(X3DStringEncoders, EachEscapesItsOwnCharacters)
+{
+    EXPECT_EQ(EncodeX3DClassicString("a\"b\\c"), "\"a\\\"b\\\\c\"");
+    EXPECT_EQ(EncodeX3DClassicString(""), "\"\"");
+    EXPECT_EQ(EncodeX3DXmlString("a<b\"c"), "\"a&lt;b&quot;c\"");
+    EXPECT_EQ(EncodeX3DXmlString("&'>\n\r\\"), "\"&amp;&apos;&gt;&#xA;&#xD;\\\"");
+    EXPECT_EQ(EncodeX3DXmlMultiString("a\"b\\c&"), "\"a\\&quot;b\\\\c&amp;\"");
+    // Inserted text is not scanned again.
+    EXPECT_EQ(EncodeX3DXmlString("&amp;"), "\"&amp;amp;\"");
+}

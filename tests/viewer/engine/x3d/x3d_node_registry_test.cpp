@@ -1,0 +1,287 @@
+#include "viewer/engine/x3d/x3d_node_registry.h"
+
+#include "viewer/engine/x3d/x3d_grouping_nodes.h"
+#include "viewer/engine/x3d/x3d_node_types.h"
+#include "viewer/engine/x3d/x3d_root_node.h"
+#include "x3d_node_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace x3d_test;
+
+namespace {
+
+// Descriptors of the VRML 1.0 and VRML 97 twins, which come with their
+// components; the registry needs only their names and versions.
+constinit const TX3DNodeClassInfo Group_1 = {.ClassName = "TGroupNode_1",
+                                             .Parent = &TX3DNode::ClassInfo,
+                                             .TypeName = "Group",
+                                             .IsForVersionProc = &X3DVersionVrml1};
+constinit const TX3DNodeClassInfo LOD_1 = {.ClassName = "TLODNode_1",
+                                           .Parent = &TX3DNode::ClassInfo,
+                                           .TypeName = "LOD",
+                                           .IsForVersionProc = &X3DVersionVrml1};
+constinit const TX3DNodeClassInfo LOD_2 = {.ClassName = "TLODNode_2",
+                                           .Parent = &TAbstractChildNode::ClassInfo,
+                                           .TypeName = "LOD",
+                                           .IsForVersionProc = &X3DVersionVrml97,
+                                           .UrnPrefixes = UrnsVrml97AndX3D};
+constinit const TX3DNodeClassInfo LOD_3 = {.ClassName = "TLODNode",
+                                           .Parent = &TAbstractChildNode::ClassInfo,
+                                           .TypeName = "LOD",
+                                           .IsForVersionProc = &X3DVersionX3D,
+                                           .UrnPrefixes = UrnsVrml97AndX3D};
+constinit const TX3DNodeClassInfo Coordinate3_1 = {
+    .ClassName = "TCoordinate3Node_1", .Parent = &TX3DNode::ClassInfo, .TypeName = "Coordinate3"};
+constinit const TX3DNodeClassInfo MetadataSet = {.ClassName = "TMetadataSetNode",
+                                                 .Parent = &TAbstractNode::ClassInfo,
+                                                 .TypeName = "MetadataSet",
+                                                 .UrnPrefixes = UrnsX3D};
+
+// A registry filled as the engine's start fills it, twins first.
+std::unique_ptr<TNodesManager> RegistryWithTwins()
+{
+    auto manager = std::make_unique<TNodesManager>();
+    manager->RegisterNodeClasses({&Group_1, &LOD_1, &Coordinate3_1, &TOrderedGroupNode::ClassInfo});
+    manager->RegisterNodeClasses({&MetadataSet});
+    RegisterGroupingNodes(*manager);
+    manager->RegisterNodeClasses({&LOD_2, &LOD_3});
+    return manager;
+}
+
+}  // namespace
+
+TEST(X3DNodesManager, SharedTypeNamesArePickedByVersion)
+{
+    const auto manager = RegistryWithTwins();
+    struct TRow {
+        const char* TypeName;
+        TX3DVersionNumber Version;
+        TX3DNodeClass Expected;
+    };
+    const TRow rows[] = {
+        {"Group", Vrml97, &TGroupNode::ClassInfo},   {"Group", X3D32, &TGroupNode::ClassInfo},
+        {"Group", Vrml1, &Group_1},                  {"Group", {0, 0}, &Group_1},
+        {"LOD", Vrml1, &LOD_1},                      {"LOD", Vrml97, &LOD_2},
+        {"LOD", X3D32, &LOD_3},                      {"LOD", {4, 0}, &LOD_3},
+        {"Coordinate3", Vrml97, &Coordinate3_1},     {"Transform", Vrml1, nullptr},
+        {"OrderedGroup", Vrml97, &TOrderedGroupNode::ClassInfo}, {"OrderedGroup", Vrml1, nullptr},
+        {"StaticGroup", Vrml1, &TStaticGroupNode::ClassInfo},    {"group", Vrml97, nullptr},
+        {"", Vrml97, nullptr},
+    };
+    for (const TRow& row : rows)
+        EXPECT_EQ(manager->NodeTypeNameToClass(row.TypeName, row.Version), row.Expected)
+            << row.TypeName << " " << row.Version.Major;
+}
+
+TEST(X3DNodesManager, UrnsNameBuiltInClasses)
+{
+    const auto manager = RegistryWithTwins();
+    struct TRow {
+        const char* Urn;
+        TX3DNodeClass Expected;
+    };
+    const TRow rows[] = {
+        {"urn:web3d:vrml97:node:Group", &TGroupNode::ClassInfo},
+        {"urn:web3d:x3d:node:Group", &TGroupNode::ClassInfo},
+        {"urn:web3d:x3d:node:Transform", &TTransformNode::ClassInfo},
+        {"urn:web3d:x3d:node:StaticGroup", &TStaticGroupNode::ClassInfo},
+        {"urn:web3d:vrml97:node:StaticGroup", nullptr},
+        {"urn:web3d:x3d:node:MetadataSet", &MetadataSet},
+        {"urn:web3d:vrml97:node:MetadataSet", nullptr},
+        {"urn:web3d:x3d:node:group", nullptr},
+        {"URN:WEB3D:X3D:NODE:Group", nullptr},
+        {"urn:web3d:x3d:node:LOD", &LOD_2},
+        {"urn:othervendor.example:x3d:node:OrderedGroup", &TOrderedGroupNode::ClassInfo},
+        {"urn:web3d:x3d:node:", nullptr},
+    };
+    for (const TRow& row : rows) EXPECT_EQ(manager->UrnToClass(row.Urn), row.Expected) << row.Urn;
+    // A subclass also answers to its ancestors' URNs, but the class a URN
+    // names itself is found first, though registered later.
+    EXPECT_TRUE(TOrderedGroupNode::ClassInfo.MatchesUrn("urn:web3d:vrml97:node:Group"));
+    EXPECT_TRUE(TX3DRootNode::ClassInfo.MatchesUrn("urn:web3d:x3d:node:Group"));
+}
+
+TEST(X3DNodesManager, RegistrationErrors)
+{
+    TNodesManager manager;
+    manager.RegisterNodeClass(&TGroupNode::ClassInfo);
+    try {
+        manager.RegisterNodeClass(&TGroupNode::ClassInfo);
+        FAIL() << "no exception";
+    } catch (const ENodesManagerError& e) {
+        EXPECT_EQ(e.Message(), "Class TGroupNode was already registered in TNodesManager");
+    }
+    try {
+        manager.RegisterNodeClass(&TAbstractX3DGroupingNode::ClassInfo);
+        FAIL() << "no exception";
+    } catch (const ENodesManagerError& e) {
+        EXPECT_EQ(e.Message(),
+                  "Class TAbstractX3DGroupingNode has empty ClassNodeTypeName so it cannot be registered in "
+                  "TNodesManager");
+    }
+    // The same type name under another class is fine; the first registered wins.
+    manager.RegisterNodeClass(&TOrderedGroupNode::ClassInfo);
+    manager.RegisterNodeClass(&Group_1);
+    EXPECT_EQ(manager.RegisteredCount(), 3);
+}
+
+TEST(X3DNodesManager, TheEngineRegistryHoldsTheExistingClasses)
+{
+    TNodesManager& manager = NodesManagerInstance();
+    EXPECT_EQ(manager.NodeTypeNameToClass("Group", Vrml97), &TGroupNode::ClassInfo);
+    EXPECT_EQ(manager.NodeTypeNameToClass("Switch", X3D32), &TSwitchNode::ClassInfo);
+    EXPECT_EQ(manager.NodeTypeNameToClass("Transform", X3D32), &TTransformNode::ClassInfo);
+    EXPECT_EQ(manager.NodeTypeNameToClass("StaticGroup", X3D32), &TStaticGroupNode::ClassInfo);
+    EXPECT_EQ(manager.NodeTypeNameToClass("OrderedGroup", Vrml97), &TOrderedGroupNode::ClassInfo);
+    EXPECT_EQ(manager.UrnToClass("urn:web3d:vrml97:node:MetadataSet"), nullptr);
+    std::unique_ptr<TX3DNode> node(manager.NodeTypeNameToClass("Transform", X3D32)->Create("T", "base/"));
+    EXPECT_EQ(node->DisplayName(), "Transform(T)");
+    EXPECT_EQ(node->BaseUrl, "base/");
+    EXPECT_THROW(TAbstractGroupingNode::ClassInfo.Create("", ""), EInternalError);
+}
+
+// ---------------------------------------------------------------------------
+// The golden table: every registered class's fields and events, read back
+// from created nodes, against their descriptor tables and a reviewed text.
+
+namespace {
+
+std::string ValueText(TX3DField& field)
+{
+    std::string text = SavedField(field, TX3DEncoding::xeClassic, true, X3D32);
+    // "name value\r\n" -> "value"
+    text = text.substr(field.Name().size() + 1);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    return text;
+}
+
+std::string Restriction(const TX3DField& field)
+{
+    const auto* r = dynamic_cast<const TX3DNodeFieldRestriction*>(&field);
+    if (!r) return "";
+    switch (r->Restriction) {
+        case nrAny: return " allowed=any";
+        case nrInterface: return std::string(" allowed=") + r->AllowedInterface->Name;
+        case nrClasses: {
+            std::string result = " allowed=";
+            for (std::int32_t i = 0; i < r->AllowedClasses.Count(); ++i)
+                result += (i ? "," : "") + std::string(r->AllowedClasses.Items(i)->ClassName);
+            return result;
+        }
+    }
+    return "";
+}
+
+std::string AlternativeNames(const TX3DFieldOrEvent& item)
+{
+    std::string result;
+    for (int i = 0; i < 4; ++i)
+        if (!item.AlternativeNames[static_cast<std::size_t>(i)].empty())
+            result += " alt" + std::to_string(i) + "=" + item.AlternativeNames[static_cast<std::size_t>(i)];
+    return result;
+}
+
+std::string DescribeClass(TX3DNodeClass nodeClass)
+{
+    std::ostringstream out;
+    std::unique_ptr<TX3DNode> node(nodeClass->Create("", ""));
+    std::string versions;
+    for (int major = 0; major <= 4; ++major)
+        if (nodeClass->IsForVersion({major, 0})) versions += std::to_string(major);
+    std::string urns;
+    for (TX3DNodeClass c = nodeClass; c; c = c->Parent)
+        for (const char* prefix :
+             {UrnVrml97Nodes, UrnX3DNodes, UrnEngineNodes, UrnOtherVendorNodes})
+            if (*c->TypeName && nodeClass->MatchesUrn(std::string(prefix) + c->TypeName))
+                urns += std::string(" ") + prefix + c->TypeName;
+    out << node->NodeTypeName() << " " << nodeClass->ClassName << " parent=" << nodeClass->Parent->ClassName
+        << " versions=" << versions << " transformation=" << int(nodeClass->TransformationChangeKind())
+        << " container=" << node->DefaultContainerField << " urns=" << urns << "\n";
+    std::int32_t e = 0;
+    for (std::int32_t f = 0; f < node->FieldsCount(); ++f) {
+        TX3DField& field = *node->Field(f);
+        out << "  field " << field.Name() << " " << field.X3DType() << " "
+            << (field.Exposed() ? "inputOutput" : "initializeOnly") << " [" << ValueText(field) << "]"
+            << " flags=" << ChangeFlagsToStr(field.ChangesToExecute()) << Restriction(field)
+            << AlternativeNames(field) << "\n";
+    }
+    for (; e < node->Events().Count(); ++e) {
+        const TX3DEvent& event = *node->Events().Items(e);
+        out << "  event " << event.Name() << " " << event.FieldClass()->X3DType << " "
+            << (event.InEvent() ? "inputOnly" : "outputOnly") << AlternativeNames(event) << "\n";
+    }
+    return out.str();
+}
+
+// The rows of the class and its ancestors, in creation order.
+std::vector<const TX3DFieldDescriptor*> TableRows(TX3DNodeClass nodeClass)
+{
+    std::vector<TX3DNodeClass> chain;
+    for (TX3DNodeClass c = nodeClass; c; c = c->Parent) chain.insert(chain.begin(), c);
+    std::vector<const TX3DFieldDescriptor*> rows;
+    for (TX3DNodeClass c : chain)
+        for (const TX3DFieldDescriptor& d : c->Fields) rows.push_back(&d);
+    return rows;
+}
+
+}  // namespace
+
+TEST(X3DNodeClassTables, EveryRegisteredClassMatchesItsTableAndTheGoldenText)
+{
+    TNodesManager& manager = NodesManagerInstance();
+    std::string all;
+    for (std::int32_t i = 0; i < manager.RegisteredCount(); ++i) {
+        TX3DNodeClass nodeClass = manager.Registered(i);
+        SCOPED_TRACE(nodeClass->ClassName);
+        std::unique_ptr<TX3DNode> node(nodeClass->Create("", ""));
+        std::int32_t f = 0, e = 0;
+        for (const TX3DFieldDescriptor* row : TableRows(nodeClass)) {
+            SCOPED_TRACE(row->Name);
+            if (row->IsEvent()) {
+                ASSERT_LT(e, node->Events().Count());
+                const TX3DEvent& event = *node->Events().Items(e++);
+                EXPECT_EQ(event.Name(), row->Name);
+                EXPECT_EQ(event.FieldClass(), row->Type);
+                EXPECT_EQ(event.InEvent(), row->Access == atInputOnly);
+                continue;
+            }
+            ASSERT_LT(f, node->FieldsCount());
+            TX3DField& field = *node->Field(f++);
+            EXPECT_EQ(field.Name(), row->Name);
+            EXPECT_EQ(field.FieldClass(), row->Type);
+            EXPECT_EQ(field.Exposed(), row->Access == atInputOutput);
+            // Exposed fields own their two events; the others none.
+            EXPECT_EQ(field.EventIn() != nullptr, row->Access == atInputOutput);
+            EXPECT_TRUE(field.ChangeFlags == row->Flags);
+            EXPECT_TRUE(field.EqualsDefaultValue()) << "a new node holds its defaults";
+            if (row->Default) {
+                std::unique_ptr<TX3DField> expected(row->Type->CreateUndefined(nullptr, row->Name, false));
+                ParseInto(*expected, row->Default, X3D32);
+                EXPECT_TRUE(field.FastEqualsValue(*expected)) << row->Default;
+            }
+            EXPECT_EQ(field.ParentNode, node.get());
+        }
+        EXPECT_EQ(f, node->FieldsCount()) << "fields not in the tables";
+        EXPECT_EQ(e, node->Events().Count()) << "events not in the tables";
+        all += DescribeClass(nodeClass);
+    }
+
+    const std::string golden = std::string(MIRVALE_TEST_DATA_DIR) + "/x3d/node_classes.txt";
+    if (std::getenv("MIRVALE_UPDATE_GOLDEN")) {
+        std::ofstream(golden, std::ios::binary) << all;
+        GTEST_SKIP() << "golden text written";
+    }
+    std::ifstream in(golden, std::ios::binary);
+    ASSERT_TRUE(in) << golden;
+    std::stringstream expected;
+    expected << in.rdbuf();
+    EXPECT_EQ(all, expected.str());
+}

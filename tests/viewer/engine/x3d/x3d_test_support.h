@@ -1,0 +1,123 @@
+// Helpers of the X3D tests: captured warnings, a scene and a node to hang
+// fields on, lexers over text, and writing items to a string.
+#pragma once
+
+#include "viewer/engine/base/logging.h"
+#include "viewer/engine/base/streams.h"
+#include "viewer/engine/x3d/x3d_events_engine.h"
+#include "viewer/engine/x3d/x3d_fields.h"
+#include "viewer/engine/x3d/x3d_lexer.h"
+#include "viewer/engine/x3d/x3d_writer.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace x3d_test {
+
+struct TWarning {
+    int Kind;
+    std::string Category;
+    std::string Message;
+};
+
+// Collects the warnings given while it lives.
+class TWarningCapture {
+public:
+    TWarningCapture() : m_previous(SetOnWarning(&Handler)) { Warnings().clear(); }
+    ~TWarningCapture() { SetOnWarning(m_previous); }
+    static std::vector<TWarning>& Warnings()
+    {
+        static std::vector<TWarning> warnings;
+        return warnings;
+    }
+    std::vector<std::string> Messages() const
+    {
+        std::vector<std::string> result;
+        for (const TWarning& w : Warnings()) result.push_back(w.Message);
+        return result;
+    }
+
+private:
+    static void Handler(int kind, const std::string& category, const std::string& message)
+    {
+        Warnings().push_back({kind, category, message});
+    }
+    TWarningProc m_previous;
+};
+
+class TFakeScene : public TX3DEventsEngine {
+public:
+    void ChangedField(TX3DField* field) override { Changed.push_back(field); }
+    TX3DTime CurrentTime() const override { return Time; }
+    void BeginChangesSchedule() override {}
+    void EndChangesSchedule() override {}
+
+    std::vector<TX3DField*> Changed;
+    TX3DTime Time{12.5, 3};
+};
+
+class TFakeNode : public TX3DFileItem, public IX3DFieldParentNode {
+public:
+    explicit TFakeNode(TX3DEventsEngine* scene = nullptr, std::string displayName = "Transform(Door)")
+        : SceneLink(scene), Name(std::move(displayName)) {}
+    void SaveToStream(TX3DWriter&) override {}
+    TX3DEventsEngine* Scene() const override { return SceneLink; }
+    std::string DisplayName() const override { return Name; }
+
+    TX3DEventsEngine* SceneLink;
+    std::string Name;
+};
+
+inline TPeekCharStream* StreamOver(const std::string& text, int bufferSize = 4096)
+{
+    return new TBufferedReadStream(MemoryStreamLoadFromString(text, true), true, bufferSize);
+}
+
+// A lexer over a whole file (with its header line).
+inline std::unique_ptr<TX3DLexer> FileLexer(const std::string& text, int bufferSize = 4096)
+{
+    return std::make_unique<TX3DLexer>(StreamOver(text, bufferSize), true);
+}
+
+inline constexpr TX3DVersionNumber Vrml1{1, 0};
+inline constexpr TX3DVersionNumber Vrml97{2, 0};
+inline constexpr TX3DVersionNumber X3D32{3, 2};
+inline constexpr TX3DVersionNumber X3D33{3, 3};
+
+// What writing does to a memory stream, as text.
+class TStringWriter {
+public:
+    explicit TStringWriter(TX3DEncoding encoding = TX3DEncoding::xeClassic, TX3DVersionNumber version = Vrml97)
+        : Writer(m_stream, version, encoding) {}
+    std::string Text() const
+    {
+        const auto* bytes = reinterpret_cast<const char*>(m_stream.Memory());
+        return bytes ? std::string(bytes, static_cast<std::size_t>(m_stream.Size())) : std::string();
+    }
+
+private:
+    mutable TMemoryStream m_stream;
+
+public:
+    TX3DWriter Writer;
+};
+
+// The classic text of a field as a node writes it.
+inline std::string SavedField(TX3DField& field, TX3DEncoding encoding = TX3DEncoding::xeClassic,
+                              bool saveWhenDefault = true, TX3DVersionNumber version = Vrml97)
+{
+    TStringWriter w(encoding, version);
+    field.FieldSaveToStream(w.Writer, saveWhenDefault);
+    return w.Text();
+}
+
+// Parses the text into the field with a fragment lexer of the version.
+inline void ParseInto(TX3DField& field, const std::string& text, TX3DVersionNumber version = Vrml97)
+{
+    TX3DLexer lexer(text, version);
+    TX3DReader reader("", version);
+    field.ParseValue(lexer, reader);
+}
+
+}  // namespace x3d_test

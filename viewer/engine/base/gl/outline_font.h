@@ -1,0 +1,106 @@
+// Outline fonts for 3D text: the glyph records (closed polygonal contours
+// in the glyph's plane) and the drawing of a glyph's sides, the walls that
+// join its outline at z = 0 to the same outline at z = depth and turn flat
+// text into extruded text. The flat faces come from display lists the
+// font's tessellating constructor records; the sides are drawn here.
+#pragma once
+
+#include "viewer/engine/base/gl/gl_features.h"
+#include "viewer/engine/base/vector_types.h"
+
+#include <bit>
+#include <cstdint>
+#include <string>
+
+// One 12-byte entry of a glyph: a contour header (Count = runs), a run
+// header (Kind 1 or 2, Count = points) or a point (X, Y), by position.
+struct TOutlineGlyphEntry {
+    std::int32_t Kind;
+    std::uint32_t Word1;  // Count, or the bits of X
+    std::uint32_t Word2;  // 0, or the bits of Y
+
+    std::int32_t Count() const { return static_cast<std::int32_t>(Word1); }
+    float X() const { return std::bit_cast<float>(Word1); }
+    float Y() const { return std::bit_cast<float>(Word2); }
+
+    static constexpr TOutlineGlyphEntry Contour(std::int32_t runs)
+    {
+        return {0, static_cast<std::uint32_t>(runs), 0};
+    }
+    static constexpr TOutlineGlyphEntry Run(std::int32_t kind, std::int32_t points)
+    {
+        return {kind, static_cast<std::uint32_t>(points), 0};
+    }
+    static constexpr TOutlineGlyphEntry Point(float x, float y)
+    {
+        return {3, std::bit_cast<std::uint32_t>(x), std::bit_cast<std::uint32_t>(y)};
+    }
+};
+static_assert(sizeof(TOutlineGlyphEntry) == 12);
+
+// A glyph: for each contour its header, then for each run its header and
+// points. Runs share their joining points, contours are closed, filled
+// areas run clockwise and holes counter-clockwise. Constant data.
+struct TOutlineGlyph {
+    float AdvanceX;
+    float AdvanceY;
+    float Height;
+    std::int32_t ContourCount;
+    std::int32_t EntryCount;
+    const TOutlineGlyphEntry* Entries;
+};
+
+// One glyph for every byte value.
+struct TOutlineFontData {
+    const TOutlineGlyph* Glyphs[256];
+};
+
+// Where the side walls of a glyph go: OpenGL, or a recorder in tests.
+class TGlyphSidesSink {
+public:
+    virtual ~TGlyphSidesSink() = default;
+    virtual void Begin(GLenum mode) = 0;
+    // The front vertex at z = 0, with whatever normal is current.
+    virtual void Vertex2(float x, float y) = 0;
+    virtual void Normal(const TVector3Single& normal) = 0;
+    virtual void Vertex3(float x, float y, float z) = 0;
+    virtual void End() = 0;
+};
+
+// The sides of the glyph: GL_LINES (one line per outline point) or a
+// GL_QUAD_STRIP per contour, closed on its first point.
+void WalkGlyphSides(const TOutlineGlyph& glyph, bool lines, float depth, TGlyphSidesSink& sink);
+
+// (T2 - T1) × (T0 - T1) normalised; a zero cross product stays zero.
+TVector3Single TriangleNormal(const TVector3Single& t0, const TVector3Single& t1, const TVector3Single& t2);
+
+class TGLOutlineFont {
+public:
+    // The font data is not owned.
+    explicit TGLOutlineFont(const TOutlineFontData* fontData);
+
+    // The largest Height among the glyphs of "Mg".
+    float RowHeight = 0;
+    // The first of the 256 face display lists; 0 while none are recorded.
+    GLuint ListBase = 0;
+    const TOutlineFontData* FontData;
+    // The running offset of texture generation along a text.
+    float TexGenOffset = 0;
+
+    const TOutlineGlyph& Glyph(std::uint8_t c) const { return *FontData->Glyphs[c]; }
+
+    // Under the current OpenGL transformation.
+    void DrawGlyphSides(std::uint8_t glyph, bool lines, float depth);
+    // Then moves the modelview matrix by the glyph's advance.
+    void DrawGlyphSidesAndAdvance(std::uint8_t glyph, float depth);
+    // Every byte of the text; the matrix stays moved by the advances.
+    void DrawTextSides(const std::string& text, float depth);
+    // The same with object-linear texture coordinates running on along the text.
+    void DrawTextSidesTexGen(const std::string& text, float depth, float originX, float originY);
+
+    // Saves the texture state and sets up S and T generation for a text.
+    void BeginTexGen(float originX, float originY);
+    // Moves the S plane on by the glyph's advance.
+    void AdvanceTexGen(std::uint8_t glyph, float originX, float originY);
+    void EndTexGen();
+};

@@ -1,0 +1,27 @@
+// The process-wide registry of extra material properties, keyed by the base
+// name of a texture file. Nothing fills it in this system, so every lookup
+// gives nothing and the callers use no extra properties.
+#pragma once
+
+#include "viewer/engine/base/value_lists.h"
+
+#include <string>
+#include <string_view>
+
+class TMaterialProperty {
+public:
+    virtual ~TMaterialProperty() = default;
+    // The texture file's name without folder and extension.
+    std::string TextureBaseName;
+};
+
+class TMaterialProperties : public TZidariObjectList<TMaterialProperty> {
+public:
+    explicit TMaterialProperties(bool ownsObjects = true) : TZidariObjectList<TMaterialProperty>(ownsObjects) {}
+    // The first entry whose TextureBaseName equals the name ignoring ASCII
+    // letter case; null when none.
+    TMaterialProperty* FindByTextureName(std::string_view name) const;
+};
+
+// Made empty, owning its entries, on the first call; freed at exit.
+TMaterialProperties& MaterialPropertiesInstance();

@@ -1,0 +1,33 @@
+// What fields and events need of the scene and of the node that owns them.
+// The scene core derives its scene from TX3DEventsEngine; the node class
+// implements IX3DFieldParentNode.
+#pragma once
+
+#include "viewer/engine/x3d/x3d_time.h"
+
+#include <string>
+
+class TX3DField;
+
+class TX3DEventsEngine {
+public:
+    virtual ~TX3DEventsEngine() = default;
+    // A field of a node in this scene changed: update what its change flags name.
+    virtual void ChangedField(TX3DField* field) = 0;
+    // The time stamp of sends made without an explicit time.
+    virtual TX3DTime CurrentTime() const = 0;
+    // Brackets a batch of changes (Inline reloads).
+    virtual void BeginChangesSchedule() = 0;
+    virtual void EndChangesSchedule() = 0;
+};
+
+class IX3DFieldParentNode {
+public:
+    // The scene the node belongs to; null outside a scene.
+    virtual TX3DEventsEngine* Scene() const = 0;
+    // For messages: the type name, with the node name in parentheses when named.
+    virtual std::string DisplayName() const = 0;
+
+protected:
+    ~IX3DFieldParentNode() = default;
+};

@@ -1,0 +1,482 @@
+#include "viewer/engine/x3d/x3d_fields.h"
+
+#include "viewer/engine/base/logging.h"
+#include "viewer/engine/x3d/x3d_events.h"
+
+// ---------------------------------------------------------------------------
+// Field classes
+
+TX3DField* TX3DFieldClassInfo::CreateUndefined(TX3DFileItem* parentNode, const std::string& name, bool exposed) const
+{
+    if (!CreateUndefinedProc) throw EInternalError(std::string("Cannot create a field of the abstract class ") + ClassName);
+    return CreateUndefinedProc(parentNode, name, exposed);
+}
+
+TX3DEvent* TX3DFieldClassInfo::CreateEvent(TX3DFileItem* parentNode, const std::string& name, bool inEvent) const
+{
+    return CreateEventProc(*this, parentNode, name, inEvent);
+}
+
+bool TX3DFieldClassInfo::InheritsFrom(const TX3DFieldClassInfo* other) const
+{
+    for (const TX3DFieldClassInfo* c = this; c; c = c->Parent)
+        if (c == other) return true;
+    return false;
+}
+
+TX3DEvent* CreatePlainX3DEvent(const TX3DFieldClassInfo& fieldClass, TX3DFileItem* parentNode,
+                               const std::string& name, bool inEvent)
+{
+    return new TX3DEvent(parentNode, name, fieldClass.ExposedEventsFieldClass(), inEvent);
+}
+
+constinit const TX3DFieldClassInfo TX3DField::ClassInfo = {"XFAny", "TX3DField", nullptr, nullptr,
+                                                            &CreatePlainX3DEvent, nullptr};
+constinit const TX3DFieldClassInfo TX3DSingleField::ClassInfo = {"XFAny", "TX3DSingleField", &TX3DField::ClassInfo,
+                                                                  nullptr, &CreatePlainX3DEvent, nullptr};
+constinit const TX3DFieldClassInfo TX3DMultField::ClassInfo = {"XFAny", "TX3DMultField", &TX3DField::ClassInfo,
+                                                                nullptr, &CreatePlainX3DEvent, nullptr};
+constinit const TX3DFieldClassInfo TX3DSimpleMultField::ClassInfo = {
+    "XFAny", "TX3DSimpleMultField", &TX3DMultField::ClassInfo, nullptr, &CreatePlainX3DEvent, nullptr};
+
+// ---------------------------------------------------------------------------
+// Fields and events
+
+bool TX3DFieldOrEvent::IsName(std::string_view s) const
+{
+    if (s.empty()) return false;
+    if (s == m_name) return true;
+    for (const std::string& a : AlternativeNames)
+        if (s == a) return true;
+    return false;
+}
+
+const std::string& TX3DFieldOrEvent::NameForVersion(const TX3DVersionNumber& version) const
+{
+    if (version.Major < 0) return m_name;
+    const std::size_t index = version.Major > 3 ? 3 : static_cast<std::size_t>(version.Major);
+    return AlternativeNames[index].empty() ? m_name : AlternativeNames[index];
+}
+
+void TX3DFieldOrEvent::AddAlternativeName(const std::string& name, int index)
+{
+    AlternativeNames.at(static_cast<std::size_t>(index)) = name;
+}
+
+const std::string& TX3DFieldOrEvent::IsClauseNames(int index) const
+{
+    if (!m_isClauseNames)
+        throw Exception(Format("IsClauseNames item index %d does not exist, because IsClauseNames is empty", {index}));
+    return m_isClauseNames->Strings(index);
+}
+
+void TX3DFieldOrEvent::SetIsClauseNames(const TStringList* names)
+{
+    if (names && names->Count() > 0) {
+        if (!m_isClauseNames) m_isClauseNames = std::make_unique<TZidariStringList>();
+        m_isClauseNames->Assign(*names);
+    } else {
+        m_isClauseNames.reset();
+    }
+}
+
+void TX3DFieldOrEvent::AddIsClauseName(const std::string& name)
+{
+    if (!m_isClauseNames) m_isClauseNames = std::make_unique<TZidariStringList>();
+    m_isClauseNames->Add(name);
+}
+
+void TX3DFieldOrEvent::ParseIsClause(TX3DLexer& lexer)
+{
+    if (!lexer.IsKeywordToken(vkIS)) return;
+    lexer.NextToken();
+    // Without this check a stale name of an earlier token would be taken.
+    lexer.RequireToken(tkName);
+    AddIsClauseName(lexer.TokenNameText());
+    lexer.NextToken();
+}
+
+std::string TX3DFieldOrEvent::NiceName() const
+{
+    std::string result;
+    if (const auto* node = dynamic_cast<const IX3DFieldParentNode*>(ParentNode)) result = node->DisplayName() + ".";
+    result += m_name.empty() ? std::string("<not named field>") : m_name;
+    return result;
+}
+
+void TX3DFieldOrEvent::WriteIsClausesClassic(TX3DWriter& writer) const
+{
+    const std::string& n = NameForVersion(writer);
+    for (int i = 0; i < IsClauseNamesCount(); ++i) {
+        if (!n.empty()) writer.WriteIndent(n + " ");
+        writer.Writeln("IS " + m_isClauseNames->Strings(i));
+    }
+}
+
+void TX3DFieldOrEvent::AssignFieldOrEventCommon(const TX3DFieldOrEvent& source)
+{
+    m_name = source.m_name;
+    SetIsClauseNames(source.m_isClauseNames.get());
+    PositionInParent = source.PositionInParent;
+    AlternativeNames = source.AlternativeNames;
+}
+
+// ---------------------------------------------------------------------------
+// TX3DField
+
+namespace {
+
+void ExposedEventReceiveThunk(void* data, TX3DEvent* event, const TX3DField& value, const TX3DTime& time)
+{
+    static_cast<TX3DField*>(data)->ExposedEventReceive(event, value, time);
+}
+
+}  // namespace
+
+TX3DField::TX3DField(TX3DFieldClass fieldClass, TX3DFileItem* parentNode, const std::string& name, bool exposed)
+    : TX3DFieldOrEvent(parentNode, name), m_class(fieldClass)
+{
+    SetExposed(exposed);
+}
+
+TX3DField::~TX3DField()
+{
+    delete m_exposedEvents[0];
+    delete m_exposedEvents[1];
+}
+
+void TX3DField::LinkExposedEvents(bool link)
+{
+    TX3DEventReceive handler{&ExposedEventReceiveThunk, this};
+    if (link)
+        EventIn()->OnReceive().Add(handler);
+    else
+        EventIn()->RemoveHandler(handler);
+}
+
+void TX3DField::SetExposed(bool value)
+{
+    if (value == m_exposed) return;
+    if (value) {
+        std::unique_ptr<TX3DEvent> out(m_class->CreateEvent(ParentNode, Name() + "_changed", false));
+        std::unique_ptr<TX3DEvent> in(m_class->CreateEvent(ParentNode, "set_" + Name(), true));
+        out->ParentExposedField = this;
+        in->ParentExposedField = this;
+        for (int i = 0; i < 4; ++i) {
+            const std::string& a = AlternativeNames[static_cast<std::size_t>(i)];
+            if (!a.empty()) {
+                out->AddAlternativeName(a + "_changed", i);
+                in->AddAlternativeName("set_" + a, i);
+            }
+        }
+        m_exposedEvents[0] = out.release();
+        m_exposedEvents[1] = in.release();
+        m_exposed = true;
+        if (m_exposedEventsLinked) LinkExposedEvents(true);
+    } else {
+        if (m_exposedEventsLinked) LinkExposedEvents(false);
+        delete m_exposedEvents[0];
+        delete m_exposedEvents[1];
+        m_exposedEvents[0] = m_exposedEvents[1] = nullptr;
+        m_exposed = false;
+    }
+}
+
+void TX3DField::SetExposedEventsLinked(bool value)
+{
+    if (value == m_exposedEventsLinked) return;
+    m_exposedEventsLinked = value;
+    if (m_exposed) LinkExposedEvents(value);
+}
+
+TX3DEventReceiveList* TX3DField::OnReceive() const { return m_exposed ? &EventOut()->OnReceive() : nullptr; }
+
+void TX3DField::ExposedEventReceive(TX3DEvent* event, const TX3DField& value, const TX3DTime& time)
+{
+    const bool changed = !FastEqualsValue(value);
+    AssignValue(value);
+    // Routes from "_changed" and OnReceive hear the value also when it did not change.
+    EventOut()->Send(value, time);
+    if (changed) NotifyChanged();
+}
+
+void TX3DField::ParseXmlAttribute(const std::string& text, TX3DReader& reader)
+{
+    // The lexer reads the first token when made, so making it can fail too.
+    try {
+        TX3DLexer lexer(text, reader.Version);
+        ParseXmlAttributeTokens(lexer, reader);
+    } catch (const EX3DClassicReadError& e) {
+        OnWarning(wtMajor, "VRML/X3D", "Error when reading field \"" + Name() + "\" value: " + e.Message());
+    }
+}
+
+void TX3DField::ParseXmlElement(const pugi::xml_node& element, TX3DReader& reader)
+{
+    for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling())
+        if (child.type() == pugi::node_element) {
+            OnWarning(wtMajor, "VRML/X3D",
+                      Format("X3D field \"%s\" is not SFNode or MFNode, but a node value (XML element \"%s\") is "
+                             "specified",
+                             {Name(), std::string(child.name())}));
+            return;
+        }
+}
+
+void TX3DField::Parse(TX3DLexer& lexer, TX3DReader& reader, bool isClauseAllowed)
+{
+    if (isClauseAllowed && lexer.IsKeywordToken(vkIS))
+        ParseIsClause(lexer);
+    else
+        ParseValue(lexer, reader);
+}
+
+void TX3DField::FieldSaveToStream(TX3DWriter& writer, bool fieldSaveWhenDefault, bool xmlAvoidSavingNameBeforeValue)
+{
+    const std::string& n = NameForVersion(writer);
+    if (ValueFromIsClause) return;
+    if (!fieldSaveWhenDefault && EqualsDefaultValue()) return;
+    switch (writer.Encoding()) {
+        case TX3DEncoding::xeClassic:
+            if (!n.empty()) writer.WriteIndent(n + " ");
+            SaveToStreamValue(writer);
+            writer.Writeln();
+            break;
+        case TX3DEncoding::xeXml: {
+            if (n.empty() && !xmlAvoidSavingNameBeforeValue) return;
+            const TXmlSaveKind kind = XmlValueSaveKind();
+            const bool attribute = kind == xsAttribute || kind == xsAttributeOwnQuotes;
+            if (attribute && !xmlAvoidSavingNameBeforeValue) {
+                writer.Writeln();
+                writer.WriteIndent(n + "=");
+            }
+            if (kind == xsAttribute) writer.Write("\"");
+            SaveToStreamValue(writer);
+            if (kind == xsAttribute) writer.Write("\"");
+            break;
+        }
+        default: throw EInternalError("TX3DField.FieldSaveToStream Encoding?");
+    }
+}
+
+TXmlSaveKind TX3DField::XmlSaveKind() const
+{
+    if (ValueFromIsClause || EqualsDefaultValue()) return xsNone;
+    return XmlValueSaveKind();
+}
+
+void TX3DField::AddAlternativeName(const std::string& name, int index)
+{
+    TX3DFieldOrEvent::AddAlternativeName(name, index);
+    if (m_exposed) {
+        EventOut()->AddAlternativeName(name + "_changed", index);
+        EventIn()->AddAlternativeName("set_" + name, index);
+    }
+}
+
+void TX3DField::AssignCommon(const TX3DField& source)
+{
+    const bool nameChanged = Name() != source.Name();
+    const bool exposedDiffers = m_exposed != source.m_exposed;
+    AssignFieldOrEventCommon(source);
+    ValueFromIsClause = source.ValueFromIsClause;
+    SetExposed(source.m_exposed);
+    if (nameChanged && m_exposed && !exposedDiffers) {
+        EventOut()->SetName(Name() + "_changed");
+        EventIn()->SetName("set_" + Name());
+    }
+    if (m_exposed)
+        for (std::size_t i = 0; i < 4; ++i) {
+            const std::string& a = AlternativeNames[i];
+            EventOut()->AlternativeNames[i] = a.empty() ? std::string() : a + "_changed";
+            EventIn()->AlternativeNames[i] = a.empty() ? std::string() : "set_" + a;
+        }
+}
+
+void TX3DField::RaiseAssignInvalidClass(const TX3DField& source) const
+{
+    throw EX3DFieldAssignInvalidClass(Format("Cannot assign VRML/X3D field %s (%s) from %s (%s)",
+                                             {Name(), X3DType(), source.Name(), source.X3DType()}));
+}
+
+void TX3DField::NotifyChanged()
+{
+    if (TX3DEventsEngine* scene = ParentNodeScene(ParentNode)) scene->ChangedField(this);
+}
+
+void TX3DField::Send(const TX3DField& value)
+{
+    TX3DEventsEngine* scene = ParentNodeScene(ParentNode);
+    if (m_exposed && scene) {
+        EventIn()->Send(value, scene->CurrentTime());
+    } else {
+        const bool changed = !FastEqualsValue(value);
+        AssignValue(value);
+        if (changed) NotifyChanged();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Multiple-value bases
+
+void TX3DMultField::CheckCountEqual(const TX3DMultField& second) const
+{
+    if (Count() != second.Count())
+        throw EX3DMultFieldDifferentCount(
+            Format("Different length of multiple-value fields \"%s\" and \"%s\": \"%d\" and \"%d\"",
+                   {Name(), second.Name(), Count(), second.Count()}));
+}
+
+TX3DSingleField* TX3DSimpleMultField::CreateItemBeforeParse()
+{
+    TX3DField* item = m_itemClass->CreateUndefined(ParentNode, "", false);
+    return static_cast<TX3DSingleField*>(item);
+}
+
+void TX3DSimpleMultField::ParseValue(TX3DLexer& lexer, TX3DReader& reader)
+{
+    Clear();
+    std::unique_ptr<TX3DSingleField> item(CreateItemBeforeParse());
+    if (lexer.TokenKind() == tkOpenBracket) {
+        lexer.NextToken();
+        RawItemsReserve(64);
+        while (lexer.TokenKind() != tkCloseBracket) {
+            item->ParseValue(lexer, reader);
+            RawItemsAdd(*item);
+            if (lexer.TokenKind() == tkCloseBracket) break;
+            // Commas are whitespace from VRML 97 on, separators before.
+            if (lexer.MajorVersion() < 2) {
+                lexer.RequireToken(tkComma);
+                lexer.NextToken();
+            }
+        }
+        lexer.NextToken();
+    } else {
+        item->ParseValue(lexer, reader);
+        RawItemsAdd(*item);
+    }
+}
+
+void TX3DSimpleMultField::ParseXmlAttributeTokens(TX3DLexer& lexer, TX3DReader& reader)
+{
+    Clear();
+    std::unique_ptr<TX3DSingleField> item(CreateItemBeforeParse());
+    RawItemsReserve(64);
+    while (lexer.TokenKind() != tkEndOfStream) {
+        item->ParseValue(lexer, reader);
+        RawItemsAdd(*item);
+    }
+}
+
+void TX3DSimpleMultField::SaveToStreamValue(TX3DWriter& writer)
+{
+    const std::int32_t count = Count();
+    switch (writer.Encoding()) {
+        case TX3DEncoding::xeClassic: {
+            if (count == 0) {
+                writer.Write("[]");
+            } else if (count == 1) {
+                writer.Write(RawItemToString(0, TX3DEncoding::xeClassic));
+            } else {
+                writer.Writeln("[");
+                writer.IncIndent();
+                // Long lists are not indented, to keep big files smaller.
+                bool indented = count <= 10;
+                for (std::int32_t i = 0; i < count; ++i) {
+                    if (indented) writer.WriteIndent("");
+                    writer.Write(RawItemToString(i, TX3DEncoding::xeClassic) + ",");
+                    if (i == count - 1 || SaveToStreamDoNewLineAfterRawItem(i)) {
+                        writer.Writeln();
+                        indented = count <= 10;
+                    } else {
+                        writer.Write(" ");
+                        indented = false;
+                    }
+                }
+                writer.DecIndent();
+                writer.WriteIndent("]");
+            }
+            break;
+        }
+        case TX3DEncoding::xeXml:
+            for (std::int32_t i = 0; i < count; ++i) {
+                if (i > 0) writer.Write(" ");
+                writer.Write(RawItemToString(i, TX3DEncoding::xeXml));
+            }
+            break;
+        default: throw EInternalError("TX3DSimpleMultField.SaveToStreamValue Encoding?");
+    }
+}
+
+bool TX3DSimpleMultField::Equals(const TX3DField& second, double equalityEpsilon) const
+{
+    if (!TX3DMultField::Equals(second, equalityEpsilon)) return false;
+    const auto* s = dynamic_cast<const TX3DSimpleMultField*>(&second);
+    return s && s->Count() == Count() && s->m_itemClass == m_itemClass;
+}
+
+void TX3DSimpleMultField::WarnInvalidIndex(std::int32_t index, std::int32_t actualCount)
+{
+    constexpr std::uint32_t maxWarnings = 10;
+    ++InvalidIndexWarnings;
+    if (InvalidIndexWarnings < maxWarnings)
+        OnWarning(wtMajor, "VRML/X3D",
+                  Format("Invalid index for VRML field %s (%s): index is %d, but we have only %d items",
+                         {NiceName(), X3DType(), index, actualCount}));
+    else if (InvalidIndexWarnings == maxWarnings)
+        OnWarning(wtMajor, "VRML/X3D",
+                  Format("Invalid index for VRML field %s (%s) reported for the %dth time. Further warnings "
+                         "regarding this field will not be reported (to avoid wasting time on printing countless "
+                         "warnings...)",
+                         {NiceName(), X3DType(), static_cast<int>(maxWarnings)}));
+}
+
+// ---------------------------------------------------------------------------
+// Parsing helpers
+
+long double ParseFloatToken(TX3DLexer& lexer)
+{
+    static const TX3DTokenKinds numbers{tkFloat, tkInteger};
+    lexer.RequireToken(numbers, "float number");
+    const long double result = lexer.TokenRealValue();
+    lexer.NextToken();
+    return result;
+}
+
+void ParseFloatArray(float* values, int count, TX3DLexer& lexer)
+{
+    for (int i = 0; i < count; ++i) values[i] = static_cast<float>(ParseFloatToken(lexer));
+}
+
+void ParseFloatArray(double* values, int count, TX3DLexer& lexer)
+{
+    for (int i = 0; i < count; ++i) values[i] = static_cast<double>(ParseFloatToken(lexer));
+}
+
+std::int32_t ParseIntegerToken(TX3DLexer& lexer)
+{
+    lexer.RequireToken(tkInteger);
+    const auto result = static_cast<std::int32_t>(static_cast<std::uint32_t>(lexer.TokenIntValue()));
+    lexer.NextToken();
+    return result;
+}
+
+// ---------------------------------------------------------------------------
+// TX3DReader
+
+void TX3DReader::UnitConversion(const std::string& category, const std::string& name, long double conversionFactor)
+{
+    if (Version.Major < 3 || (Version.Major == 3 && Version.Minor < 3))
+        OnWarning(wtMajor, "X3D", "UNIT declaration found, but X3D version is < 3.3");
+    if (category == "angle")
+        AngleConversionFactor = conversionFactor;
+    else if (category == "length")
+        LengthConversionFactor = conversionFactor;
+    else if (category == "force" || category == "mass") {
+        // Base units the engine has no use for.
+    } else
+        OnWarning(wtMajor, "X3D",
+                  Format("UNIT category \"%s\" unknown. Only the categories listed in X3D specification as base "
+                         "units are allowed",
+                         {category}));
+}

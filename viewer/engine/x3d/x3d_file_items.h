@@ -1,0 +1,52 @@
+// The base of everything that has a place in a file and writes itself back
+// (nodes, fields, events, routes, prototypes, imports, exports), and the
+// list that writes items in the order they stood in the source file.
+#pragma once
+
+#include "viewer/engine/base/persistent.h"
+#include "viewer/engine/base/value_lists.h"
+
+#include <cstdint>
+#include <functional>
+
+class TX3DWriter;
+
+// How an item appears in the XML encoding.
+enum TXmlSaveKind : std::uint8_t {
+    xsNone,                // not written
+    xsAttribute,           // an attribute; the writer adds the double quotes
+    xsAttributeOwnQuotes,  // an attribute whose value text carries its quotes
+    xsChildElement         // a child element
+};
+
+class TX3DFileItem : public TNonRefCountedInterfacedPersistent {
+public:
+    TX3DFileItem() = default;
+    TX3DFileItem(const TX3DFileItem&) = delete;
+    TX3DFileItem& operator=(const TX3DFileItem&) = delete;
+
+    // Position among the siblings in the file read; -1 when unknown.
+    std::int32_t PositionInParent = -1;
+    // Set by TX3DFileItemList::Add.
+    std::int32_t PositionOnList = 0;
+
+    virtual void SaveToStream(TX3DWriter& writer) = 0;
+    virtual TXmlSaveKind XmlSaveKind() const { return xsChildElement; }
+
+    const char* ClassName() const override { return "TX3DFileItem"; }
+};
+
+class TX3DFileItemList : public TZidariObjectList<TX3DFileItem> {
+public:
+    explicit TX3DFileItemList(bool ownsItems) : TZidariObjectList<TX3DFileItem>(ownsItems) {}
+
+    // Records the item's PositionOnList (the count before adding), then appends.
+    std::int32_t Add(TX3DFileItem* item);
+    // Stable sort by the comparison (true when a goes before b).
+    void Sort(const std::function<bool(const TX3DFileItem* a, const TX3DFileItem* b)>& less);
+    // By PositionInParent, ties by PositionOnList: items without a source
+    // position first, the others in file order.
+    void SortPositionInParent();
+    // Sorts, then writes every item in order.
+    void SaveToStream(TX3DWriter& writer);
+};

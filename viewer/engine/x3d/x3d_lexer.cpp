@@ -1,0 +1,525 @@
+#include "viewer/engine/x3d/x3d_lexer.h"
+
+#include "viewer/engine/base/logging.h"
+#include "viewer/engine/base/string_utils.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr const char* KeywordTexts[X3DKeywordCount] = {
+    "DEF",     "EXTERNPROTO", "FALSE",    "IS",          "NULL",      "PROTO",     "ROUTE",
+    "TO",      "TRUE",        "USE",      "eventIn",     "eventOut",  "exposedField",
+    "field",   "AS",          "EXPORT",   "IMPORT",      "COMPONENT", "META",      "PROFILE",
+    "UNIT",    "inputOnly",   "outputOnly", "inputOutput", "initializeOnly"};
+
+constexpr const char* TokenKindDescriptions[] = {
+    "keyword", "name",  "\"{\"",  "\"}\"",    "\"[\"",    "\"]\"",   "\"(\"",  "\")\"",
+    "\"|\"",   "\",\"", "\".\"",  "\":\"",    "float",    "integer", "string", "end of stream"};
+
+const TSetOfChars LineEndChars{'\r', '\n'};
+const TSetOfChars StringStopChars{'\\', '"'};
+const TSetOfChars NonDigitChars = TSetOfChars::All() - TSetOfChars::Range('0', '9');
+const TSetOfChars NonHexDigitChars =
+    TSetOfChars::All() - TSetOfChars::Range('0', '9') - TSetOfChars::Range('A', 'F') - TSetOfChars::Range('a', 'f');
+
+// A text read through a buffer no larger than the text needs: every XML
+// attribute gets its own lexer, and a megabyte buffer each would cost more
+// than the parse.
+constexpr std::int32_t PartialStreamBufferSize = 1048576;
+
+TBufferedReadStream* StreamOverText(const std::string& text)
+{
+    TMemoryStream* memory = MemoryStreamLoadFromString(text, true);
+    std::int32_t size = static_cast<std::int32_t>(
+        std::clamp<std::size_t>(text.size(), 1, static_cast<std::size_t>(PartialStreamBufferSize)));
+    return new TBufferedReadStream(memory, true, size);
+}
+
+char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+
+bool StartsWithNoCase(std::string_view s, std::string_view prefix)
+{
+    if (s.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (AsciiLower(s[i]) != AsciiLower(prefix[i])) return false;
+    return true;
+}
+
+constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
+
+// Removes the prefix (case ignored), also behind a UTF-8 byte-order mark.
+bool RemoveHeaderPrefix(std::string& line, std::string_view prefix)
+{
+    if (StartsWithNoCase(line, prefix)) {
+        line.erase(0, prefix.size());
+        return true;
+    }
+    if (line.compare(0, Utf8Bom.size(), Utf8Bom) == 0 && StartsWithNoCase(std::string_view(line).substr(Utf8Bom.size()), prefix)) {
+        line.erase(0, Utf8Bom.size() + prefix.size());
+        return true;
+    }
+    return false;
+}
+
+bool IsDigit(int c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+const char* X3DKeywordText(TX3DKeywordId keyword) { return KeywordTexts[keyword]; }
+
+bool FindX3DKeyword(std::string_view text, TX3DKeywordId& keyword)
+{
+    for (int i = 0; i < X3DKeywordCount; ++i)
+        if (text == KeywordTexts[i]) {
+            keyword = static_cast<TX3DKeywordId>(i);
+            return true;
+        }
+    return false;
+}
+
+const char* X3DTokenKindDescription(TX3DTokenKind kind) { return TokenKindDescriptions[kind]; }
+
+std::string EX3DLexerError::MessagePrefix(const TX3DLexer& lexer)
+{
+    return Format("VRML/X3D lexical error at position %d: ", {static_cast<long long>(lexer.Position())});
+}
+
+std::string EX3DParserError::MessagePrefix(const TX3DLexer& lexer)
+{
+    return Format("VRML/X3D parse error at position %d: ", {static_cast<long long>(lexer.Position())});
+}
+
+// ---------------------------------------------------------------------------
+// Construction
+
+TX3DLexer::TX3DLexer(TPeekCharStream* stream, bool ownsStream)
+{
+    Init(stream, ownsStream);
+    try {
+        ReadHeader();
+        NextToken();
+    } catch (...) {
+        if (m_ownsStream) delete m_stream;
+        throw;
+    }
+}
+
+TX3DLexer::TX3DLexer(TPeekCharStream* stream, bool ownsStream, const TX3DVersionNumber& version)
+{
+    Init(stream, ownsStream);
+    try {
+        SetVersion(version.Major, version.Minor);
+        NextToken();
+    } catch (...) {
+        if (m_ownsStream) delete m_stream;
+        throw;
+    }
+}
+
+TX3DLexer::TX3DLexer(const std::string& text, const TX3DVersionNumber& version)
+    : TX3DLexer(StreamOverText(text), true, version)
+{
+}
+
+TX3DLexer::~TX3DLexer()
+{
+    if (m_ownsStream) delete m_stream;
+}
+
+void TX3DLexer::Init(TPeekCharStream* stream, bool ownsStream)
+{
+    m_stream = stream;
+    m_ownsStream = ownsStream;
+}
+
+void TX3DLexer::LexerError(const std::string& message) const { throw EX3DLexerError(*this, message); }
+
+void TX3DLexer::ReadHeader()
+{
+    std::string line = m_stream->ReadUpto(LineEndChars);
+    if (line.size() >= 2 && static_cast<unsigned char>(line[0]) == 0x1F && static_cast<unsigned char>(line[1]) == 0x8B)
+        throw EX3DGzipCompressed();
+    // The line end; with CR LF the LF is left for the whitespace skipping.
+    if (m_stream->ReadChar() == -1) LexerError("Unexpected end of file on the 1st line");
+
+    const std::string signatureError = "Inventor / VRML / X3D Incorrect signature: ";
+    auto checkUtf8 = [&](const std::string& rest) {
+        int seek = 1;
+        if (::NextToken(rest, seek, WhiteSpaces) != "utf8")
+            LexerError("VRML 2.0 / X3D incorrect signature: only utf8 encoding supported");
+    };
+
+    if (RemoveHeaderPrefix(line, "#Inventor ")) {
+        if (!StartsWithNoCase(line, "V1.0 ascii")) {
+            std::string version = line;
+            while (!version.empty() && static_cast<unsigned char>(version.back()) <= ' ') version.pop_back();
+            LexerError(Format(
+                "Inventor format detected, version \"%s\", but only Inventor 1.0 ascii files are supported",
+                {version}));
+        }
+        SetVersion(0, 0);
+    } else if (RemoveHeaderPrefix(line, "#VRML V1.0 ")) {
+        if (!StartsWithNoCase(line, "ascii"))
+            LexerError("Wrong VRML 1.0 signature: VRML 1.0 files must have \"ascii\" encoding");
+        SetVersion(1, 0);
+    } else if (RemoveHeaderPrefix(line, "#VRML Draft #2 V2.0 ")) {
+        checkUtf8(line);
+        SetVersion(2, 0);
+    } else if (RemoveHeaderPrefix(line, "#VRML V2.0 ")) {
+        checkUtf8(line);
+        SetVersion(2, 0);
+    } else if (RemoveHeaderPrefix(line, "#X3D ")) {
+        std::size_t p = 0;
+        auto skipSpace = [&] {
+            while (p < line.size() && (line[p] == ' ' || line[p] == '\t' || line[p] == '\r' || line[p] == '\n')) ++p;
+        };
+        auto readNumber = [&](const char* what) {
+            std::size_t start = p;
+            while (p < line.size() && IsDigit(static_cast<unsigned char>(line[p]))) ++p;
+            try {
+                return StrToInt(std::string_view(line).substr(start, p - start));
+            } catch (const EConvertError& e) {
+                LexerError(signatureError + "Incorrect " + what + " version number: " + e.Message());
+            }
+        };
+        skipSpace();
+        if (p >= line.size() || line[p] != 'V') LexerError(signatureError + "Expected \"V\" and version number");
+        ++p;
+        std::int32_t major = readNumber("major");
+        if (p >= line.size() || line[p] != '.')
+            LexerError(signatureError + "Expected \".\" between major and minor version number");
+        ++p;
+        std::int32_t minor = readNumber("minor");
+        skipSpace();
+        line.erase(0, p);
+        if (major < 3) LexerError("Wrong X3D major version number, should be >= 3");
+        checkUtf8(line);
+        SetVersion(major, minor);
+    } else {
+        LexerError("VRML signature error : unrecognized signature");
+    }
+}
+
+void TX3DLexer::SetVersion(std::int32_t major, std::int32_t minor)
+{
+    m_majorVersion = major;
+    m_minorVersion = minor;
+
+    m_whitespaceChars = TSetOfChars{' ', '\t', '\n', '\r'};
+    if (major >= 2) m_whitespaceChars.Include(',');
+    m_nonWhitespaceChars = TSetOfChars::All() - m_whitespaceChars;
+
+    m_nameChars = TSetOfChars::All() - TSetOfChars::Range(0, 32) -
+                  TSetOfChars{'"', '#', '\'', ',', '.', '[', '\\', ']', '{', '}'};
+    if (major <= 1) m_nameChars = m_nameChars - TSetOfChars{'(', ')', '|'};
+    if (major >= 3) m_nameChars.Exclude(':');
+    m_nameFirstChars = m_nameChars - TSetOfChars{'+', '-'} - TSetOfChars::Range('0', '9');
+    m_nonNameChars = TSetOfChars::All() - m_nameChars;
+
+    m_versionKeywords = TX3DKeywords();
+    if (major <= 1) {
+        m_versionKeywords = TX3DKeywords{vkDEF, vkFALSE, vkTRUE, vkUSE};
+    } else if (major == 2) {
+        for (int k = vkDEF; k <= vkIMPORT; ++k) m_versionKeywords.Include(static_cast<TX3DKeywordId>(k));
+    } else {
+        for (int k = vkDEF; k <= vkUSE; ++k) m_versionKeywords.Include(static_cast<TX3DKeywordId>(k));
+        for (int k = vkAS; k <= vkInitializeOnly; ++k) m_versionKeywords.Include(static_cast<TX3DKeywordId>(k));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Tokens
+
+int TX3DLexer::SkipWhitespaceAndComments()
+{
+    for (;;) {
+        while (m_whitespaceChars.Contains(m_stream->PeekChar())) m_stream->ReadUpto(m_nonWhitespaceChars);
+        int c = m_stream->ReadChar();
+        if (c != '#') return c;
+        m_stream->ReadUpto(LineEndChars);
+    }
+}
+
+TX3DTokenKind TX3DLexer::NextToken()
+{
+    int c = SkipWhitespaceAndComments();
+    if (c < 0) {
+        m_tokenKind = tkEndOfStream;
+        return m_tokenKind;
+    }
+    const char ch = static_cast<char>(c);
+
+    if (m_majorVersion <= 1) {
+        switch (ch) {
+            case '(': m_tokenKind = tkOpenParen; return m_tokenKind;
+            case ')': m_tokenKind = tkCloseParen; return m_tokenKind;
+            case '|': m_tokenKind = tkBar; return m_tokenKind;
+            case ',': m_tokenKind = tkComma; return m_tokenKind;
+            default: break;
+        }
+    } else {
+        if (ch == '.' && !IsDigit(m_stream->PeekChar())) {
+            m_tokenKind = tkPeriod;
+            return m_tokenKind;
+        }
+        if (ch == ':' && m_majorVersion >= 3) {
+            m_tokenKind = tkColon;
+            return m_tokenKind;
+        }
+    }
+
+    switch (ch) {
+        case '"': ReadString(); break;
+        case '+':
+        case '-':
+        case '.':
+        case '0': case '1': case '2': case '3': case '4':
+        case '5': case '6': case '7': case '8': case '9':
+            ReadNumber(ch);
+            break;
+        case '[': m_tokenKind = tkOpenBracket; break;
+        case ']': m_tokenKind = tkCloseBracket; break;
+        case '{': m_tokenKind = tkOpenBrace; break;
+        case '}': m_tokenKind = tkCloseBrace; break;
+        default:
+            if (!m_nameFirstChars.Contains(ch))
+                LexerError(Format("Illegal character in stream : %s (#%d)", {std::string(1, ch), c}));
+            ReadNameOrKeyword(ch);
+            break;
+    }
+    return m_tokenKind;
+}
+
+void TX3DLexer::ReadNameOrKeyword(char first)
+{
+    m_tokenName.assign(1, first);
+    m_tokenName += m_stream->ReadUpto(m_nonNameChars);
+    TX3DKeywordId keyword;
+    if (FindX3DKeyword(m_tokenName, keyword) && m_versionKeywords.Contains(keyword)) {
+        m_tokenKind = tkKeyword;
+        m_tokenKeyword = keyword;
+    } else if (m_majorVersion >= 3 && m_tokenName == "true") {
+        m_tokenKind = tkKeyword;
+        m_tokenKeyword = vkTRUE;
+    } else if (m_majorVersion >= 3 && m_tokenName == "false") {
+        m_tokenKind = tkKeyword;
+        m_tokenKeyword = vkFALSE;
+    } else {
+        m_tokenKind = tkName;
+    }
+}
+
+void TX3DLexer::ReadString()
+{
+    m_tokenString.clear();
+    for (;;) {
+        m_tokenString += m_stream->ReadUpto(StringStopChars);
+        int c = m_stream->ReadChar();
+        if (c < 0) LexerError("Unexpected end of file in the middle of string token");
+        if (c == '"') break;
+        int escaped = m_stream->ReadChar();
+        if (escaped < 0) LexerError("Unexpected end of file in the middle of string token");
+        if (escaped == '"' || escaped == '\\') {
+            m_tokenString += static_cast<char>(escaped);
+        } else {
+            OnWarning(wtMajor, "X3D",
+                      Format("Invalid sequence in a string: \"\\%s\". Backslash must be followed by another "
+                             "backslash or double quote, for SFString and MFString (in X3D classic (VRML) "
+                             "encoding) and for MFString (in X3D XML encoding).",
+                             {std::string(1, static_cast<char>(escaped))}));
+            m_tokenString += '\\';
+            m_tokenString += static_cast<char>(escaped);
+        }
+    }
+    m_tokenKind = tkString;
+}
+
+void TX3DLexer::SetFloatFromText(const std::string& text)
+{
+    try {
+        m_tokenReal = StrToFloat(text);
+    } catch (const EConvertError& e) {
+        LexerError(e.Message());
+    }
+    m_tokenKind = tkFloat;
+}
+
+void TX3DLexer::ReadNumber(char first)
+{
+    if (first == '.') {
+        ReadFraction(std::string());
+        return;
+    }
+    std::string text(1, first);
+    text += m_stream->ReadUpto(NonDigitChars);
+    const int next = m_stream->PeekChar();
+    if (next == 'x' && (text == "0" || text == "-0" || text == "+0")) {
+        m_stream->ReadChar();
+        std::string digits = m_stream->ReadUpto(NonHexDigitChars);
+        try {
+            m_tokenInt = StrHexToInt(digits);
+        } catch (const EConvertError& e) {
+            LexerError(e.Message());
+        }
+        if (text[0] == '-') m_tokenInt = static_cast<std::int64_t>(0 - static_cast<std::uint64_t>(m_tokenInt));
+        m_tokenReal = static_cast<long double>(m_tokenInt);
+        m_tokenKind = tkInteger;
+    } else if (next == '.') {
+        m_stream->ReadChar();
+        ReadFraction(std::move(text));
+    } else if (next == 'e' || next == 'E') {
+        m_stream->ReadChar();
+        ReadExponent(std::move(text));
+    } else {
+        try {
+            m_tokenInt = StrToInt64(text);
+            m_tokenReal = static_cast<long double>(m_tokenInt);
+            m_tokenKind = tkInteger;
+        } catch (const EConvertError& integerError) {
+            // Beyond 64 bits (or a lone sign): a real, when it is one.
+            try {
+                m_tokenReal = StrToFloat(text);
+                m_tokenKind = tkFloat;
+            } catch (const EConvertError& floatError) {
+                LexerError(Format("Trying to treat \"%s\" as 64-bit integer failed (%s), trying to treat it as a "
+                                  "float also failed (%s)",
+                                  {text, integerError.Message(), floatError.Message()}));
+            }
+        }
+    }
+}
+
+void TX3DLexer::ReadFraction(std::string text)
+{
+    text += '.';
+    text += m_stream->ReadUpto(NonDigitChars);
+    const int next = m_stream->PeekChar();
+    if (next == 'e' || next == 'E') {
+        m_stream->ReadChar();
+        ReadExponent(std::move(text));
+    } else {
+        SetFloatFromText(text);
+    }
+}
+
+void TX3DLexer::ReadExponent(std::string mantissa)
+{
+    int c = m_stream->ReadChar();
+    if (c < 0) LexerError("Unexpected end of file in the middle of real constant");
+    mantissa += 'e';
+    mantissa += static_cast<char>(c);
+    mantissa += m_stream->ReadUpto(NonDigitChars);
+    SetFloatFromText(mantissa);
+}
+
+void TX3DLexer::NextTokenAsName()
+{
+    static const TSetOfChars extraStops{'[', ']', '{', '}'};
+    int c = SkipWhitespaceAndComments();
+    if (c < 0) {
+        m_tokenKind = tkEndOfStream;
+    } else {
+        m_tokenName.assign(1, static_cast<char>(c));
+        m_tokenName += m_stream->ReadUpto(m_whitespaceChars + extraStops);
+        m_tokenKind = tkName;
+    }
+    RequireToken(tkName);
+}
+
+void TX3DLexer::NextTokenAsString()
+{
+    int c = SkipWhitespaceAndComments();
+    if (c < 0) {
+        m_tokenKind = tkEndOfStream;
+    } else if (c == '"') {
+        ReadString();
+    } else {
+        m_tokenString.assign(1, static_cast<char>(c));
+        m_tokenString += m_stream->ReadUpto(m_whitespaceChars);
+        m_tokenKind = tkString;
+    }
+    RequireToken(tkString);
+}
+
+std::string TX3DLexer::DescribeToken() const
+{
+    switch (m_tokenKind) {
+        case tkKeyword: return std::string("keyword \"") + KeywordTexts[m_tokenKeyword] + "\"";
+        case tkName: return "\"" + m_tokenName + "\"";
+        case tkFloat: return std::string("float ") + FloatToStr(static_cast<double>(m_tokenReal));
+        case tkInteger: return "integer " + IntToStr(m_tokenInt);
+        case tkString: return "string \"" + m_tokenString + "\"";
+        default: return TokenKindDescriptions[m_tokenKind];
+    }
+}
+
+void TX3DLexer::RequireToken(TX3DTokenKind kind) { RequireToken(kind, TokenKindDescriptions[kind]); }
+
+void TX3DLexer::RequireToken(TX3DTokenKind kind, const std::string& description)
+{
+    if (m_tokenKind != kind) throw EX3DParserError(*this, "Expected " + description + ", got " + DescribeToken());
+}
+
+void TX3DLexer::RequireToken(const TX3DTokenKinds& kinds, const std::string& description)
+{
+    if (!kinds.Contains(m_tokenKind))
+        throw EX3DParserError(*this, "Expected " + description + ", got " + DescribeToken());
+}
+
+void TX3DLexer::RequireKeyword(TX3DKeywordId keyword)
+{
+    if (!IsKeywordToken(keyword))
+        throw EX3DParserError(*this, Format("Expected keyword \"%s\", got %s", {KeywordTexts[keyword], DescribeToken()}));
+}
+
+// ---------------------------------------------------------------------------
+// Encoders
+
+std::string EncodeX3DClassicString(std::string_view s)
+{
+    std::string result;
+    result.reserve(s.size() + 2);
+    result += '"';
+    for (char c : s) {
+        if (c == '\\' || c == '"') result += '\\';
+        result += c;
+    }
+    result += '"';
+    return result;
+}
+
+namespace {
+
+std::string EncodeXml(std::string_view s, bool multiString)
+{
+    std::string result;
+    result.reserve(s.size() + 2);
+    result += '"';
+    for (char c : s) {
+        switch (c) {
+            case '&': result += "&amp;"; break;
+            case '"': result += multiString ? "\\&quot;" : "&quot;"; break;
+            case '\'': result += "&apos;"; break;
+            case '<': result += "&lt;"; break;
+            case '>': result += "&gt;"; break;
+            case '\n': result += "&#xA;"; break;
+            case '\r': result += "&#xD;"; break;
+            case '\\':
+                if (multiString)
+                    result += "\\\\";
+                else
+                    result += c;
+                break;
+            default: result += c; break;
+        }
+    }
+    result += '"';
+    return result;
+}
+
+}  // namespace
+
+std::string EncodeX3DXmlString(std::string_view s) { return EncodeXml(s, false); }
+
+std::string EncodeX3DXmlMultiString(std::string_view s) { return EncodeXml(s, true); }

@@ -1,0 +1,249 @@
+// The lexer of the classic (VRML) encoding: Inventor 1.0, VRML 1.0, VRML 97
+// and X3D. A lexer over a whole file checks the header line, which fixes
+// the version; the version then decides which bytes form names, which words
+// are keywords and which punctuation exists. Also the exceptions of classic
+// reading and the string encoders the writer uses.
+#pragma once
+
+#include "viewer/engine/base/core_utils.h"
+#include "viewer/engine/base/streams.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+
+// Major 0 is Inventor 1.0, 1 VRML 1.0, 2 VRML 97, 3 and above X3D.
+struct TX3DVersionNumber {
+    std::int32_t Major = 0;
+    std::int32_t Minor = 0;
+};
+
+enum TX3DTokenKind : std::uint8_t {
+    tkKeyword,
+    tkName,
+    tkOpenBrace,
+    tkCloseBrace,
+    tkOpenBracket,
+    tkCloseBracket,
+    tkOpenParen,   // major versions 0 and 1 only
+    tkCloseParen,  // major versions 0 and 1 only
+    tkBar,         // major versions 0 and 1 only
+    tkComma,       // major versions 0 and 1 only
+    tkPeriod,      // major version 2 and above
+    tkColon,       // major version 3 and above
+    tkFloat,
+    tkInteger,
+    tkString,
+    tkEndOfStream
+};
+
+// A set of token kinds.
+class TX3DTokenKinds {
+public:
+    constexpr TX3DTokenKinds() = default;
+    constexpr TX3DTokenKinds(std::initializer_list<TX3DTokenKind> kinds)
+    {
+        for (TX3DTokenKind k : kinds) m_bits |= 1u << k;
+    }
+    constexpr bool Contains(TX3DTokenKind k) const { return (m_bits >> k) & 1u; }
+
+private:
+    std::uint32_t m_bits = 0;
+};
+
+// The keywords, numbered as the files' grammar knows them.
+enum TX3DKeywordId : std::uint8_t {
+    vkDEF,
+    vkEXTERNPROTO,
+    vkFALSE,
+    vkIS,
+    vkNULL,
+    vkPROTO,
+    vkROUTE,
+    vkTO,
+    vkTRUE,
+    vkUSE,
+    vkEventIn,
+    vkEventOut,
+    vkExposedField,
+    vkField,
+    vkAS,
+    vkEXPORT,
+    vkIMPORT,
+    vkCOMPONENT,
+    vkMETA,
+    vkPROFILE,
+    vkUNIT,
+    vkInputOnly,
+    vkOutputOnly,
+    vkInputOutput,
+    vkInitializeOnly
+};
+inline constexpr int X3DKeywordCount = 25;
+
+class TX3DKeywords {
+public:
+    constexpr TX3DKeywords() = default;
+    constexpr TX3DKeywords(std::initializer_list<TX3DKeywordId> keywords)
+    {
+        for (TX3DKeywordId k : keywords) m_bits |= 1u << k;
+    }
+    constexpr bool Contains(TX3DKeywordId k) const { return (m_bits >> k) & 1u; }
+    constexpr void Include(TX3DKeywordId k) { m_bits |= 1u << k; }
+
+private:
+    std::uint32_t m_bits = 0;
+};
+
+// The text of a keyword as it stands in files ("DEF", "exposedField").
+const char* X3DKeywordText(TX3DKeywordId keyword);
+// The keyword whose text is exactly the text.
+bool FindX3DKeyword(std::string_view text, TX3DKeywordId& keyword);
+// The description of a token kind used in messages ("name", "\"{\"").
+const char* X3DTokenKindDescription(TX3DTokenKind kind);
+
+class TX3DLexer;
+
+ZIDARI_EXCEPTION_CLASS(EX3DError, Exception);
+
+// An error of classic reading; the message begins with the lexer's byte position.
+class EX3DClassicReadError : public EX3DError {
+public:
+    const char* ClassName() const override { return "EX3DClassicReadError"; }
+
+protected:
+    EX3DClassicReadError(const std::string& prefix, const std::string& message) : EX3DError(prefix + message) {}
+};
+
+class EX3DLexerError : public EX3DClassicReadError {
+public:
+    EX3DLexerError(const TX3DLexer& lexer, const std::string& message)
+        : EX3DClassicReadError(MessagePrefix(lexer), message) {}
+    // "VRML/X3D lexical error at position %d: ".
+    static std::string MessagePrefix(const TX3DLexer& lexer);
+    const char* ClassName() const override { return "EX3DLexerError"; }
+};
+
+class EX3DParserError : public EX3DClassicReadError {
+public:
+    EX3DParserError(const TX3DLexer& lexer, const std::string& message)
+        : EX3DClassicReadError(MessagePrefix(lexer), message) {}
+    // "VRML/X3D parse error at position %d: ".
+    static std::string MessagePrefix(const TX3DLexer& lexer);
+    const char* ClassName() const override { return "EX3DParserError"; }
+};
+
+// The stream starts with the gzip signature; the caller reads it again
+// through decompression.
+class EX3DGzipCompressed : public Exception {
+public:
+    EX3DGzipCompressed() : Exception("Stream is compressed by gzip") {}
+    const char* ClassName() const override { return "EX3DGzipCompressed"; }
+};
+
+class TX3DLexer {
+public:
+    // Over a whole file: reads and checks the header line, then the first
+    // token. Throws EX3DGzipCompressed or EX3DLexerError; an owned stream is
+    // freed when the constructor fails.
+    TX3DLexer(TPeekCharStream* stream, bool ownsStream);
+    // Over a fragment of a known version, without a header.
+    TX3DLexer(TPeekCharStream* stream, bool ownsStream, const TX3DVersionNumber& version);
+    // Over a text of a known version (an XML attribute), without a header.
+    TX3DLexer(const std::string& text, const TX3DVersionNumber& version);
+    ~TX3DLexer();
+    TX3DLexer(const TX3DLexer&) = delete;
+    TX3DLexer& operator=(const TX3DLexer&) = delete;
+
+    static std::unique_ptr<TX3DLexer> CreateForPartialStream(const std::string& text, const TX3DVersionNumber& version)
+    {
+        return std::make_unique<TX3DLexer>(text, version);
+    }
+
+    std::int32_t MajorVersion() const { return m_majorVersion; }
+    std::int32_t MinorVersion() const { return m_minorVersion; }
+    TX3DVersionNumber Version() const { return {m_majorVersion, m_minorVersion}; }
+
+    TX3DTokenKind TokenKind() const { return m_tokenKind; }
+    TX3DKeywordId TokenKeywordId() const { return m_tokenKeyword; }
+    const std::string& TokenNameText() const { return m_tokenName; }
+    // Set for tkFloat and tkInteger.
+    long double TokenRealValue() const { return m_tokenReal; }
+    std::int64_t TokenIntValue() const { return m_tokenInt; }
+    const std::string& TokenStringText() const { return m_tokenString; }
+
+    TPeekCharStream& Stream() const { return *m_stream; }
+    // Bytes consumed so far.
+    std::int64_t Position() const { return m_stream->Position(); }
+
+    // Skips whitespace and comments and reads the next token.
+    TX3DTokenKind NextToken();
+    // The next token as a name up to whitespace or a bracket or brace, whatever
+    // its characters (names after DEF and USE); then RequireToken(tkName).
+    void NextTokenAsName();
+    // A quoted string, or an unquoted run up to whitespace (VRML 1.0 string
+    // values); then RequireToken(tkString).
+    void NextTokenAsString();
+
+    bool IsKeywordToken(TX3DKeywordId keyword) const { return m_tokenKind == tkKeyword && m_tokenKeyword == keyword; }
+    bool IsKeywordToken(const TX3DKeywords& keywords) const
+    {
+        return m_tokenKind == tkKeyword && keywords.Contains(m_tokenKeyword);
+    }
+
+    // The current token for messages: "keyword \"DEF\"", "\"Transform\"",
+    // "integer 5", "float 1.5", "string \"a\"", "end of stream".
+    std::string DescribeToken() const;
+
+    // EX3DParserError "Expected <description>, got <token>" unless the kind matches.
+    void RequireToken(TX3DTokenKind kind);
+    void RequireToken(TX3DTokenKind kind, const std::string& description);
+    void RequireToken(const TX3DTokenKinds& kinds, const std::string& description);
+    // EX3DParserError "Expected keyword "%s", got %s".
+    void RequireKeyword(TX3DKeywordId keyword);
+
+private:
+    void Init(TPeekCharStream* stream, bool ownsStream);
+    void ReadHeader();
+    void SetVersion(std::int32_t major, std::int32_t minor);
+    [[noreturn]] void LexerError(const std::string& message) const;
+    // Consumes whitespace and comments; returns the first byte after them (consumed) or -1.
+    int SkipWhitespaceAndComments();
+    void ReadNameOrKeyword(char first);
+    void ReadString();
+    void ReadNumber(char first);
+    void ReadFraction(std::string text);
+    void ReadExponent(std::string mantissa);
+    void SetFloatFromText(const std::string& text);
+
+    std::int32_t m_majorVersion = 0;
+    std::int32_t m_minorVersion = 0;
+    TX3DTokenKind m_tokenKind = tkEndOfStream;
+    TX3DKeywordId m_tokenKeyword = vkDEF;
+    std::string m_tokenName;
+    long double m_tokenReal = 0;
+    std::int64_t m_tokenInt = 0;
+    std::string m_tokenString;
+
+    TSetOfChars m_whitespaceChars;
+    TSetOfChars m_nonWhitespaceChars;
+    TSetOfChars m_nameChars;
+    TSetOfChars m_nameFirstChars;
+    TSetOfChars m_nonNameChars;
+    TX3DKeywords m_versionKeywords;
+
+    TPeekCharStream* m_stream = nullptr;
+    bool m_ownsStream = false;
+};
+
+// String literals of the writer. Each replaces in one left-to-right pass and
+// encloses the result in double quotes.
+// Backslash and double quote get a backslash before them.
+std::string EncodeX3DClassicString(std::string_view s);
+// An XML attribute: & " ' < > LF CR become entities.
+std::string EncodeX3DXmlString(std::string_view s);
+// One item of an MFString XML attribute: as EncodeX3DXmlString, with the
+// double quote also escaped by a backslash and the backslash doubled.
+std::string EncodeX3DXmlMultiString(std::string_view s);

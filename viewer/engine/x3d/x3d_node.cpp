@@ -1,0 +1,453 @@
+#include "viewer/engine/x3d/x3d_node.h"
+
+#include "viewer/engine/base/urls.h"
+#include "viewer/engine/x3d/x3d_multi_fields.h"
+#include "viewer/engine/x3d/x3d_node_fields.h"
+#include "viewer/engine/x3d/x3d_traversal_state.h"
+
+#include <map>
+
+// ---------------------------------------------------------------------------
+// Access types
+
+TX3DKeywords AccessTypeKeywords(const TX3DAccessTypes& accessTypes)
+{
+    TX3DKeywords result;
+    if (accessTypes.Contains(atInputOnly)) {
+        result.Include(vkEventIn);
+        result.Include(vkInputOnly);
+    }
+    if (accessTypes.Contains(atOutputOnly)) {
+        result.Include(vkEventOut);
+        result.Include(vkOutputOnly);
+    }
+    if (accessTypes.Contains(atInitializeOnly)) {
+        result.Include(vkField);
+        result.Include(vkInitializeOnly);
+    }
+    if (accessTypes.Contains(atInputOutput)) {
+        result.Include(vkExposedField);
+        result.Include(vkInputOutput);
+    }
+    return result;
+}
+
+const char* AccessTypeName(TX3DAccessType accessType)
+{
+    static constexpr const char* names[] = {"inputOnly", "outputOnly", "initializeOnly", "inputOutput"};
+    return names[accessType];
+}
+
+// ---------------------------------------------------------------------------
+// Node classes
+
+bool TX3DNodeClassInfo::InheritsFrom(TX3DNodeClass other) const
+{
+    for (TX3DNodeClass c = this; c; c = c->Parent)
+        if (c == other) return true;
+    return false;
+}
+
+bool TX3DNodeClassInfo::InheritsFromTypeName(std::string_view typeName) const
+{
+    for (TX3DNodeClass c = this; c; c = c->Parent)
+        if (typeName == c->TypeName) return true;
+    return false;
+}
+
+bool TX3DNodeClassInfo::InheritsFromClassName(std::string_view className) const
+{
+    for (TX3DNodeClass c = this; c; c = c->Parent)
+        if (className == c->ClassName) return true;
+    return false;
+}
+
+bool TX3DNodeClassInfo::IsForVersion(const TX3DVersionNumber& version) const
+{
+    for (TX3DNodeClass c = this; c; c = c->Parent)
+        if (c->IsForVersionProc) return c->IsForVersionProc(version);
+    return true;
+}
+
+bool TX3DNodeClassInfo::MatchesOwnUrn(std::string_view urn) const
+{
+    const std::string_view typeName = TypeName;
+    for (const char* prefix : UrnPrefixes) {
+        const std::string_view p = prefix;
+        if (urn.size() == p.size() + typeName.size() && urn.starts_with(p) && urn.ends_with(typeName)) return true;
+    }
+    return false;
+}
+
+bool TX3DNodeClassInfo::MatchesUrn(std::string_view urn) const
+{
+    for (TX3DNodeClass c = this; c; c = c->Parent)
+        if (c->MatchesOwnUrn(urn)) return true;
+    return false;
+}
+
+TNodeTransformationChange TX3DNodeClassInfo::TransformationChangeKind() const
+{
+    for (TX3DNodeClass c = this; c; c = c->Parent)
+        if (c->TransformationChange >= 0) return static_cast<TNodeTransformationChange>(c->TransformationChange);
+    return tcNone;
+}
+
+bool TX3DNodeClassInfo::Vrml1ChildrenSaved() const
+{
+    for (TX3DNodeClass c = this; c; c = c->Parent)
+        if (c->Vrml1ChildrenSavedValue >= 0) return c->Vrml1ChildrenSavedValue != 0;
+    return true;
+}
+
+TX3DNode* TX3DNodeClassInfo::Create(const std::string& nodeName, const std::string& baseUrl) const
+{
+    if (!CreateProc) throw EInternalError(std::string("Cannot create a node of the abstract class ") + ClassName);
+    return CreateProc(nodeName, baseUrl);
+}
+
+bool X3DVersionVrml1(const TX3DVersionNumber& version) { return version.Major <= 1; }
+bool X3DVersionAboveVrml1(const TX3DVersionNumber& version) { return version.Major > 1; }
+bool X3DVersionVrml97(const TX3DVersionNumber& version) { return version.Major == 2; }
+bool X3DVersionX3D(const TX3DVersionNumber& version) { return version.Major >= 3; }
+
+constinit const TX3DNodeClassInfo TX3DNode::ClassInfo = {.ClassName = "TX3DNode", .Parent = nullptr};
+
+// ---------------------------------------------------------------------------
+// Lists
+
+TX3DNode* TX3DNodeList::FindName(std::string_view name) const
+{
+    if (name.empty()) return nullptr;
+    for (TX3DNode* node : *this)
+        if (node && node->NodeName == name) return node;
+    return nullptr;
+}
+
+void TX3DNodeList::AddIfAbsent(TX3DNode* node)
+{
+    if (IndexOf(node) < 0) Add(node);
+}
+
+bool TX3DNodeList::Equals(const TX3DNodeList& other) const
+{
+    if (other.Count() != Count()) return false;
+    for (std::int32_t i = 0; i < Count(); ++i)
+        if (Items(i) != other.Items(i)) return false;
+    return true;
+}
+
+void TX3DNodeList::Assign(const TX3DNodeList& other)
+{
+    if (&other == this) return;
+    Clear();
+    for (TX3DNode* node : other) Add(node);
+}
+
+void TX3DNodeList::FreeUnusedAndNil(TX3DNodeList*& list)
+{
+    if (!list) return;
+    for (TX3DNode* node : *list)
+        if (node && node->Vrml1ParentsCount() + node->ParentFieldsCount() == 0) delete node;
+    // The nodes are gone or belong to others now.
+    list->SetOwnsObjects(false);
+    delete list;
+    list = nullptr;
+}
+
+TX3DNodeClass TX3DNodeClassesList::Items(std::int32_t index) const
+{
+    if (index < 0 || index >= Count()) RaiseListIndexError(index);
+    return m_items[static_cast<std::size_t>(index)];
+}
+
+std::int32_t TX3DNodeClassesList::IndexOfAnyAncestor(const TX3DNode* node) const
+{
+    const TX3DNodeClass nodeClass = node->NodeClass();
+    for (std::size_t i = 0; i < m_items.size(); ++i)
+        if (nodeClass->InheritsFrom(m_items[i])) return static_cast<std::int32_t>(i);
+    return -1;
+}
+
+std::int32_t TNodeDestructionNotificationList::Remove(const TNodeDestructionNotification& handler)
+{
+    const std::int32_t index = IndexOf(handler);
+    if (index >= 0) Delete(index);
+    return index;
+}
+
+void TNodeDestructionNotificationList::ExecuteAll(TX3DNode* node) const
+{
+    // A copy: a handler may remove itself (a name table freed by it).
+    std::vector<TNodeDestructionNotification> handlers(begin(), end());
+    for (const TNodeDestructionNotification& h : handlers) h.Code(h.Data, node);
+}
+
+// ---------------------------------------------------------------------------
+// Fields from descriptors
+
+void TX3DFieldSlot::RaiseSlotMismatch(TX3DFieldOrEvent* item)
+{
+    throw EInternalError("Node class table does not match its field slots at \"" + item->Name() + "\"");
+}
+
+namespace {
+
+// One field per descriptor holding the parsed default, so that the default
+// text is read once per row, not once per node.
+TX3DField& DescriptorPrototype(const TX3DFieldDescriptor& descriptor)
+{
+    static std::map<const TX3DFieldDescriptor*, std::unique_ptr<TX3DField>> prototypes;
+    std::unique_ptr<TX3DField>& slot = prototypes[&descriptor];
+    if (!slot) {
+        std::unique_ptr<TX3DField> field(
+            descriptor.Type->CreateUndefined(nullptr, descriptor.Name, descriptor.Access == atInputOutput));
+        if (descriptor.NonNegative)
+            if (auto* f = dynamic_cast<TSFFloat*>(field.get())) f->MustBeNonnegative = true;
+        if (descriptor.Default) {
+            const TX3DVersionNumber version{3, 3};
+            TX3DLexer lexer(descriptor.Default, version);
+            TX3DReader reader("", version);
+            field->ParseValue(lexer, reader);
+            if (lexer.TokenKind() != tkEndOfStream)
+                throw EInternalError(std::string("Default of field \"") + descriptor.Name + "\" has extra text");
+        }
+        field->AssignDefaultValueFromValue();
+        slot = std::move(field);
+    }
+    return *slot;
+}
+
+}  // namespace
+
+TX3DField* CreateX3DFieldFromDescriptor(TX3DFileItem* parentNode, const TX3DFieldDescriptor& descriptor)
+{
+    std::unique_ptr<TX3DField> field;
+    auto* ownerNode = dynamic_cast<TX3DNode*>(parentNode);
+    if (descriptor.CreateProc) {
+        field.reset(descriptor.CreateProc(parentNode, descriptor));
+    } else if (descriptor.Type == &TSFNode::ClassInfo) {
+        if (descriptor.AllowedInterface)
+            field = std::make_unique<TSFNode>(ownerNode, descriptor.Name, descriptor.AllowedInterface);
+        else
+            field = std::make_unique<TSFNode>(ownerNode, descriptor.Name, descriptor.AllowedClasses);
+    } else if (descriptor.Type == &TMFNode::ClassInfo) {
+        if (descriptor.AllowedInterface)
+            field = std::make_unique<TMFNode>(ownerNode, descriptor.Name, descriptor.AllowedInterface);
+        else
+            field = std::make_unique<TMFNode>(ownerNode, descriptor.Name, descriptor.AllowedClasses);
+    } else {
+        const TX3DField& prototype = DescriptorPrototype(descriptor);
+        field.reset(descriptor.Type->CreateUndefined(parentNode, descriptor.Name, prototype.Exposed()));
+        field->Assign(prototype);
+        field->AssignDefaultValueFromValue();
+    }
+    // A row that names no allowed type accepts any node.
+    if (!descriptor.AllowedInterface && descriptor.AllowedClasses.empty())
+        if (auto* restriction = dynamic_cast<TX3DNodeFieldRestriction*>(field.get())) restriction->Restriction = nrAny;
+    field->ParentNode = parentNode;
+    field->SetExposed(descriptor.Access == atInputOutput);
+    if (descriptor.AlternativeName) field->AddAlternativeName(descriptor.AlternativeName, descriptor.AlternativeNameMajor);
+    field->ChangeFlags = descriptor.Flags;
+    return field.release();
+}
+
+TX3DEvent* CreateX3DEventFromDescriptor(TX3DFileItem* parentNode, const TX3DFieldDescriptor& descriptor)
+{
+    TX3DEvent* event = descriptor.Type->CreateEvent(parentNode, descriptor.Name, descriptor.Access == atInputOnly);
+    if (descriptor.AlternativeName) event->AddAlternativeName(descriptor.AlternativeName, descriptor.AlternativeNameMajor);
+    return event;
+}
+
+// ---------------------------------------------------------------------------
+// Construction and destruction
+
+TX3DNode::TX3DNode(const std::string& nodeName, const std::string& baseUrl) : NodeName(nodeName), BaseUrl(baseUrl) {}
+
+TX3DNode::~TX3DNode()
+{
+    if (TNodeDestructionNotificationList* any = AnyNodeDestructionNotifications()) any->ExecuteAll(this);
+    m_destructionNotifications.ExecuteAll(this);
+    m_destructionNotifications.Clear();
+    RemoveAllVrml1Children();
+    if (IsPrototypeInstance) {
+        delete InstanceSourceNode;
+        InstanceSourceNode = nullptr;
+        delete InstanceHelpers;
+        InstanceHelpers = nullptr;
+        IsPrototypeInstance = false;
+    }
+    m_prototypes.Clear();
+    m_routes.Clear();
+    m_importItems.Clear();
+    m_exportItems.Clear();
+    // Fields and events of interface declarations go with their declarations.
+    for (TX3DEvent* event : m_events)
+        if (!event->ParentInterfaceDeclaration) delete event;
+    m_events.Clear();
+    for (TX3DField* field : m_fields)
+        if (!field->ParentInterfaceDeclaration) delete field;
+    m_fields.Clear();
+    m_interfaceDeclarations.reset();
+}
+
+void TX3DNode::CreateFields(const TX3DNodeClassInfo& nodeClass, std::initializer_list<TX3DFieldSlot> slots)
+{
+    if (slots.size() != nodeClass.Fields.size())
+        throw EInternalError(std::string("Node class ") + nodeClass.ClassName + " has a table of " +
+                             std::to_string(nodeClass.Fields.size()) + " rows but " + std::to_string(slots.size()) +
+                             " field slots");
+    auto slot = slots.begin();
+    for (const TX3DFieldDescriptor& descriptor : nodeClass.Fields) {
+        TX3DFieldOrEvent* item;
+        if (descriptor.IsEvent()) {
+            TX3DEvent* event = CreateX3DEventFromDescriptor(this, descriptor);
+            m_events.Add(event);
+            item = event;
+        } else {
+            TX3DField* field = CreateX3DFieldFromDescriptor(this, descriptor);
+            m_fields.Add(field);
+            item = field;
+        }
+        slot->Set(item);
+        ++slot;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Names and URLs
+
+std::string TX3DNode::DisplayName() const
+{
+    std::string result = NodeTypeName();
+    if (!NodeName.empty()) result += "(" + NodeName + ")";
+    return result;
+}
+
+std::string TX3DNode::ResolveUrl(const std::string& url) const
+{
+    std::string relative = IsPrefix("//", url, true) ? url.substr(2) : url;
+    return CombineURI(BaseUrl, relative);
+}
+
+// ---------------------------------------------------------------------------
+// Fields and events
+
+TX3DFieldOrEvent* TX3DNode::FindFieldOrEvent(std::string_view name) const
+{
+    std::int32_t index = m_fields.IndexOfName(name);
+    if (index >= 0) return m_fields.Items(index);
+    TX3DEvent* event = nullptr;
+    if (m_fields.IndexOfExposedEvent(name, event) >= 0) return event;
+    index = m_events.IndexOfName(name);
+    return index >= 0 ? m_events.Items(index) : nullptr;
+}
+
+TX3DEvent* TX3DNode::FindEvent(std::string_view name) const
+{
+    TX3DEvent* event = nullptr;
+    if (m_fields.IndexOfExposedEvent(name, event) >= 0) return event;
+    const std::int32_t index = m_events.IndexOfName(name);
+    return index >= 0 ? m_events.Items(index) : nullptr;
+}
+
+TX3DField* TX3DNode::FindField(std::string_view name) const
+{
+    const std::int32_t index = m_fields.IndexOfName(name);
+    return index >= 0 ? m_fields.Items(index) : nullptr;
+}
+
+void TX3DNode::SetDeclarationAccessTypes(const TX3DAccessTypes& value)
+{
+    if (value == m_declarationAccessTypes) return;
+    m_declarationAccessTypes = value;
+    if (value.Empty())
+        m_interfaceDeclarations.reset();
+    else if (!m_interfaceDeclarations)
+        m_interfaceDeclarations = std::make_unique<TX3DInterfaceDeclarationList>(true);
+}
+
+// ---------------------------------------------------------------------------
+// Lifetime
+
+void TX3DNode::FreeWhenUnreferenced(TX3DNode* node)
+{
+    if (node && node->m_vrml1Parents.Count() == 0 && node->m_parentFields.Count() == 0 && node->m_keepAliveCount == 0)
+        delete node;
+}
+
+void FreeWhenUnreferencedAndNil(TX3DNode*& node)
+{
+    TX3DNode* n = node;
+    node = nullptr;
+    TX3DNode::FreeWhenUnreferenced(n);
+}
+
+void TX3DNode::AddParentField(TX3DField* field) { m_parentFields.Add(field); }
+
+void TX3DNode::RemoveParentField(TX3DField* field)
+{
+    const std::int32_t index = m_parentFields.IndexOf(field);
+    Check(index >= 0, "RemoveParentField: parent not found");
+    m_parentFields.Delete(index);
+    FreeWhenUnreferenced(this);
+}
+
+void TX3DNode::CheckVrml1ChildAllowed(const TX3DNode* child) const
+{
+    Check(Vrml1ChildrenAllowed,
+          "Node " + NodeTypeName() + " is not allowed to have child node of type " + child->NodeTypeName());
+}
+
+void TX3DNode::InsertVrml1Child(std::int32_t index, TX3DNode* child)
+{
+    CheckVrml1ChildAllowed(child);
+    if (index < 0 || index > m_vrml1Children.Count()) RaiseListIndexError(index);
+    child->m_vrml1Parents.Add(this);
+    m_vrml1Children.Insert(index, child);
+}
+
+void TX3DNode::RemoveVrml1Child(std::int32_t index)
+{
+    TX3DNode* child = m_vrml1Children.Extract(index);
+    const std::int32_t parentIndex = child->m_vrml1Parents.IndexOf(this);
+    if (parentIndex >= 0) child->m_vrml1Parents.Delete(parentIndex);
+    FreeWhenUnreferenced(child);
+}
+
+void TX3DNode::SetVrml1Child(std::int32_t index, TX3DNode* child)
+{
+    TX3DNode* old = m_vrml1Children.Items(index);
+    if (old == child) return;
+    CheckVrml1ChildAllowed(child);
+    m_vrml1Children.Slot(index) = child;
+    // The new child's reference first: it may live only below the old child.
+    child->m_vrml1Parents.Add(this);
+    const std::int32_t parentIndex = old->m_vrml1Parents.IndexOf(this);
+    if (parentIndex >= 0) old->m_vrml1Parents.Delete(parentIndex);
+    FreeWhenUnreferenced(old);
+}
+
+void TX3DNode::RemoveAllVrml1Children()
+{
+    while (m_vrml1Children.Count() > 0) RemoveVrml1Child(0);
+}
+
+// ---------------------------------------------------------------------------
+// Virtual operations
+
+void TX3DNode::EnumerateActiveChildren(const TX3DNodeChildHandler& handler)
+{
+    // By index: a handler may not change the list, but the count is read anew.
+    for (std::int32_t i = 0; i < m_vrml1Children.Count(); ++i) handler(this, m_vrml1Children.Items(i));
+}
+
+void TX3DNode::BeforeTraverse(TX3DGraphTraverseStateStack& stateStack)
+{
+    if (IsPrototypeInstance) ++stateStack.Top()->InsidePrototype;
+}
+
+void TX3DNode::AfterTraverse(TX3DGraphTraverseStateStack& stateStack)
+{
+    if (IsPrototypeInstance) --stateStack.Top()->InsidePrototype;
+}

@@ -1,0 +1,68 @@
+#include "viewer/engine/x3d/x3d_node_types.h"
+
+#include "viewer/engine/x3d/x3d_traversal_state.h"
+
+namespace {
+
+constexpr TX3DFieldDescriptor AbstractNodeFields[] = {
+    {.Name = "metadata",
+     .Type = &TSFNode::ClassInfo,
+     .Access = atInputOutput,
+     .AllowedInterface = &X3DInterfaceId<IX3DMetadataObject>},
+};
+
+constexpr TX3DFieldDescriptor AbstractBindableNodeFields[] = {
+    {.Name = "set_bind", .Type = &TSFBool::ClassInfo, .Access = atInputOnly},
+    {.Name = "bindTime", .Type = &TSFTime::ClassInfo, .Access = atOutputOnly},
+    {.Name = "isBound", .Type = &TSFBool::ClassInfo, .Access = atOutputOnly},
+};
+
+constexpr TX3DFieldDescriptor AbstractSensorNodeFields[] = {
+    {.Name = "enabled", .Type = &TSFBool::ClassInfo, .Access = atInputOutput, .Default = "TRUE"},
+    {.Name = "isActive", .Type = &TSFBool::ClassInfo, .Access = atOutputOnly},
+};
+
+}  // namespace
+
+constinit const TX3DNodeClassInfo TAbstractNode::ClassInfo = {
+    .ClassName = "TAbstractNode", .Parent = &TX3DNode::ClassInfo, .Fields = AbstractNodeFields};
+constinit const TX3DNodeClassInfo TAbstractChildNode::ClassInfo = {.ClassName = "TAbstractChildNode",
+                                                                    .Parent = &TAbstractNode::ClassInfo};
+constinit const TX3DNodeClassInfo TAbstractBindableNode::ClassInfo = {
+    .ClassName = "TAbstractBindableNode", .Parent = &TAbstractChildNode::ClassInfo, .Fields = AbstractBindableNodeFields};
+constinit const TX3DNodeClassInfo TAbstractInfoNode::ClassInfo = {.ClassName = "TAbstractInfoNode",
+                                                                   .Parent = &TAbstractChildNode::ClassInfo};
+constinit const TX3DNodeClassInfo TAbstractSensorNode::ClassInfo = {
+    .ClassName = "TAbstractSensorNode", .Parent = &TAbstractChildNode::ClassInfo, .Fields = AbstractSensorNodeFields};
+
+TAbstractNode::TAbstractNode(const std::string& nodeName, const std::string& baseUrl) : TX3DNode(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {FdMetadata});
+}
+
+TAbstractChildNode::TAbstractChildNode(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractNode(nodeName, baseUrl)
+{
+    DefaultContainerField = "children";
+}
+
+TAbstractBindableNode::TAbstractBindableNode(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractChildNode(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {EventSet_bind, EventBindTime, EventIsBound});
+    DefaultContainerField = "children";
+}
+
+void TAbstractBindableNode::BeforeTraverse(TX3DGraphTraverseStateStack& stateStack)
+{
+    TAbstractChildNode::BeforeTraverse(stateStack);
+    Transform = stateStack.Top()->Transform;
+    TransformScale = stateStack.Top()->TransformScale;
+}
+
+TAbstractSensorNode::TAbstractSensorNode(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractChildNode(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {FdEnabled, EventIsActive});
+    DefaultContainerField = "children";
+}

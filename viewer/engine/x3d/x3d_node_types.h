@@ -1,0 +1,101 @@
+// The abstract node types that all components share (X3DNode, X3DChildNode,
+// bindable, info and sensor nodes), the node interfaces that classes
+// implement and node-valued fields name as allowed types, and the URN
+// prefixes by which external prototypes name built-in classes.
+#pragma once
+
+#include "viewer/engine/base/matrices.h"
+#include "viewer/engine/x3d/x3d_node.h"
+#include "viewer/engine/x3d/x3d_node_fields.h"
+#include "viewer/engine/x3d/x3d_single_fields.h"
+#include "viewer/engine/x3d/x3d_typed_events.h"
+
+#include <string>
+
+// ---------------------------------------------------------------------------
+// URN prefixes; a class's URN is a prefix followed by its type name.
+
+inline constexpr const char* UrnVrml97Nodes = "urn:web3d:vrml97:node:";
+inline constexpr const char* UrnX3DNodes = "urn:web3d:x3d:node:";
+// The engine's own extension nodes.
+inline constexpr const char* UrnEngineNodes = "urn:mirvale.example:x3d:node:";
+// The nodes of another vendor that the engine reads (OrderedGroup and others).
+inline constexpr const char* UrnOtherVendorNodes = "urn:othervendor.example:x3d:node:";
+
+// The prefix lists of the class descriptors.
+inline constexpr const char* UrnsVrml97AndX3D[] = {UrnVrml97Nodes, UrnX3DNodes};
+inline constexpr const char* UrnsX3D[] = {UrnX3DNodes};
+inline constexpr const char* UrnsEngine[] = {UrnEngineNodes};
+inline constexpr const char* UrnsOtherVendor[] = {UrnOtherVendorNodes};
+
+// ---------------------------------------------------------------------------
+// Node interfaces
+
+#define X3D_NODE_INTERFACE(Name)                             \
+    class Name {                                             \
+    public:                                                  \
+        static constexpr const char* InterfaceName = #Name;  \
+        virtual ~Name() = default;                           \
+    }
+
+X3D_NODE_INTERFACE(IX3DNode);
+X3D_NODE_INTERFACE(IX3DChildNode);
+X3D_NODE_INTERFACE(IX3DMetadataObject);
+X3D_NODE_INTERFACE(IX3DTimeDependentNode);
+X3D_NODE_INTERFACE(IX3DUrlObject);
+X3D_NODE_INTERFACE(IX3DSensorNode);
+X3D_NODE_INTERFACE(IX3DBoundedObject);
+X3D_NODE_INTERFACE(ITransformNode);
+X3D_NODE_INTERFACE(IAbstractFogObject);
+X3D_NODE_INTERFACE(IX3DSoundSourceNode);
+X3D_NODE_INTERFACE(IX3DProgrammableShaderObject);
+X3D_NODE_INTERFACE(IX3DProductStructureChildNode);
+X3D_NODE_INTERFACE(IX3DPickableObject);
+
+// ---------------------------------------------------------------------------
+// Abstract node types
+
+// The base of every X3D and VRML 97 node class: the metadata field.
+class TAbstractNode : public TX3DNode, public IX3DNode {
+    X3D_NODE_CLASS(TAbstractNode)
+public:
+    TAbstractNode(const std::string& nodeName, const std::string& baseUrl);
+    TSFNode* FdMetadata = nullptr;
+};
+
+class TAbstractChildNode : public TAbstractNode, public IX3DChildNode {
+    X3D_NODE_CLASS(TAbstractChildNode)
+public:
+    TAbstractChildNode(const std::string& nodeName, const std::string& baseUrl);
+};
+
+// Viewpoints, backgrounds, fogs, navigation: bound through their stacks.
+class TAbstractBindableNode : public TAbstractChildNode {
+    X3D_NODE_CLASS(TAbstractBindableNode)
+public:
+    TAbstractBindableNode(const std::string& nodeName, const std::string& baseUrl);
+
+    TSFBoolEvent* EventSet_bind = nullptr;
+    TSFTimeEvent* EventBindTime = nullptr;
+    TSFBoolEvent* EventIsBound = nullptr;
+
+    // Where the node was last met in a traversal.
+    TMatrix4Single Transform = IdentityMatrix4Single;
+    float TransformScale = 1;
+
+    void BeforeTraverse(TX3DGraphTraverseStateStack& stateStack) override;
+};
+
+class TAbstractInfoNode : public TAbstractChildNode {
+    X3D_NODE_CLASS(TAbstractInfoNode)
+public:
+    using TAbstractChildNode::TAbstractChildNode;
+};
+
+class TAbstractSensorNode : public TAbstractChildNode, public IX3DSensorNode {
+    X3D_NODE_CLASS(TAbstractSensorNode)
+public:
+    TAbstractSensorNode(const std::string& nodeName, const std::string& baseUrl);
+    TSFBool* FdEnabled = nullptr;
+    TSFBoolEvent* EventIsActive = nullptr;
+};

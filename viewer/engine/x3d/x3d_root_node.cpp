@@ -1,0 +1,71 @@
+#include "viewer/engine/x3d/x3d_root_node.h"
+
+#include "viewer/engine/base/logging.h"
+#include "viewer/engine/x3d/x3d_traversal_state.h"
+
+void TStringStringMap::PutPreserve(const std::string& key, const std::string& value)
+{
+    const std::string* present = Find(key);
+    if (!present) {
+        Add(key, value);
+    } else if (*present != value) {
+        // Copied first: adding may move the entries.
+        const std::string previous = *present;
+        Add(key + "-previous", previous);
+        Put(key, value);
+    }
+}
+
+constinit const TX3DNodeClassInfo TX3DRootNode::ClassInfo = {.ClassName = "TX3DRootNode",
+                                                              .Parent = &TGroupNode::ClassInfo,
+                                                              .TypeName = "Group"};
+
+TX3DRootNode::TX3DRootNode(const std::string& nodeName, const std::string& baseUrl) : TGroupNode(nodeName, baseUrl)
+{
+}
+
+TX3DRootNode::~TX3DRootNode() = default;
+
+void TX3DRootNode::CheckTopLevelNode(const TX3DNode* node) const
+{
+    if (!dynamic_cast<const IX3DChildNode*>(node) && !node->NodeClass()->InheritsFromTypeName("LayerSet"))
+        OnWarning(wtMajor, "VRML/X3D",
+                  Format("Node \"%s\" is not allowed at the top level of the VRML/X3D file", {node->NodeTypeName()}));
+}
+
+void TX3DRootNode::DeepCopyRootProperties(TX3DRootNode& copy) const
+{
+    copy.VersionForced = VersionForced;
+    copy.ForcedVersion = ForcedVersion;
+    copy.LengthScale = LengthScale;
+    copy.ProfileName = ProfileName;
+    copy.ComponentLevels.Assign(ComponentLevels);
+    copy.MetaValues.Assign(MetaValues);
+}
+
+void TX3DRootNode::SaveToStream(TX3DWriter& writer)
+{
+    if (!WriteAsFile) {
+        TGroupNode::SaveToStream(writer);
+        return;
+    }
+    TX3DFileItemList items(false);
+    for (TX3DFileItem* item : Prototypes()) items.Add(item);
+    for (TX3DNode* child : FdChildren->Items())
+        if (child) items.Add(child);
+    for (TX3DFileItem* item : Routes()) items.Add(item);
+    for (TX3DFileItem* item : ImportItems()) items.Add(item);
+    for (TX3DFileItem* item : ExportItems()) items.Add(item);
+    items.SaveToStream(writer);
+}
+
+void TX3DRootNode::ApplyTransformation(TX3DGraphTraverseState& state)
+{
+    TGroupNode::ApplyTransformation(state);
+    if (LengthScale == 1) return;
+    TMatrix4Single m, inverse;
+    ScalingMatrices({LengthScale, LengthScale, LengthScale}, true, m, inverse);
+    state.Transform = state.Transform * m;
+    state.InvertedTransform = inverse * state.InvertedTransform;
+    state.TransformScale *= LengthScale;
+}
