@@ -50,6 +50,7 @@ const TExtRow ExtRows[] = {
     {"application/x-md3", false, {".md3"}, {}},
     {"application/x-wavefront-obj", false, {".obj"}, {}},
     {"application/x-geo", false, {".geo"}, {}},
+    {"application/x-tanim", false, {".tanim"}, {}},
     {"application/x-ziroz", false, {".ziroz"}, {}},
     {"image/svg+xml", false, {".svg"}, {}},
     {"image/x-icon", false, {".ico"}, {}},

@@ -134,7 +134,21 @@ TX3DReaderNames::TX3DReaderNames(bool autoRemoveNodes, const TX3DReader& source)
 {
 }
 
-TX3DReaderNames::~TX3DReaderNames() = default;
+TX3DReaderNames::~TX3DReaderNames()
+{
+    // A node released here may free others below it; those that are kept
+    // too survive until their own turn, so every pointer stays valid.
+    for (TX3DNode* node : m_keptAlive) {
+        node->DecKeepAlive();
+        TX3DNode::FreeWhenUnreferenced(node);
+    }
+}
+
+void TX3DReaderNames::KeepAliveWhileReading(TX3DNode* node)
+{
+    node->IncKeepAlive();
+    m_keptAlive.push_back(node);
+}
 
 void TX3DReaderNames::HandOverNames(std::unique_ptr<TX3DPrototypeNames>& prototypeNames,
                                     std::unique_ptr<TX3DNodeNames>& exportedNames)

@@ -107,6 +107,12 @@ public:
     void HandOverNames(std::unique_ptr<TX3DPrototypeNames>& prototypeNames,
                        std::unique_ptr<TX3DNodeNames>& exportedNames);
 
+    // Holds the node alive until this context ends: a DEF name must never
+    // refer to a freed node while the file is read (a repeated SFNode value
+    // or a cleared MFNode would otherwise free a named node that a later USE
+    // finds). When the context ends, the nodes nothing else holds are freed.
+    void KeepAliveWhileReading(TX3DNode* node);
+
     // EXPORT name AS alias: binds the alias to the node of the name, or warns
     // "Exported node name "%s" not found".
     void ApplyExport(const std::string& exportedNodeName, const std::string& exportedNodeAlias);
@@ -121,6 +127,7 @@ private:
     std::unique_ptr<TX3DNodeNames> m_importedNames;
     std::unique_ptr<TX3DNodeNames> m_exportedNames;
     std::unique_ptr<TX3DImportableNames> m_importableNames;
+    std::vector<TX3DNode*> m_keptAlive;
 };
 
 // A writer that remembers the nodes it has written under their DEF names,

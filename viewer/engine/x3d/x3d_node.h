@@ -31,6 +31,8 @@ class TMFString;
 class TX3DPrototypeBase;
 class TX3DRoute;
 class TX3DInterfaceDeclaration;
+// With its lookup by field name (x3d_interfaces.h).
+class TX3DInterfaceDeclarationList;
 
 // "Node name "%s" not found".
 ZIDARI_EXCEPTION_CLASS(EX3DNotFound, EX3DError);
@@ -244,6 +246,15 @@ public:
     static void FreeUnusedAndNil(TX3DNodeList*& list);
 };
 
+// What one deep copy has copied so far: the copy of the i-th node of
+// Originals is the i-th node of Copies, so a node shared in the source is
+// shared in the copy.
+class TX3DNodeDeepCopyState {
+public:
+    TX3DNodeList Originals{false};
+    TX3DNodeList Copies{false};
+};
+
 class TX3DNodeClassesList {
 public:
     std::int32_t Count() const { return static_cast<std::int32_t>(m_items.size()); }
@@ -267,7 +278,6 @@ public:
 };
 using TX3DPrototypeBaseList = TX3DItemListOf<TX3DPrototypeBase>;
 using TX3DRouteList = TX3DItemListOf<TX3DRoute>;
-using TX3DInterfaceDeclarationList = TX3DItemListOf<TX3DInterfaceDeclaration>;
 
 // A handler called with a node that is being destroyed. The node's class
 // parts are gone by then: only its identity and its name are to be used.
@@ -465,8 +475,24 @@ public:
     virtual void BeforeTraverse(TX3DGraphTraverseStateStack& stateStack);
     virtual void MiddleTraverse(TX3DGraphTraverseStateStack& stateStack) {}
     virtual void AfterTraverse(TX3DGraphTraverseStateStack& stateStack);
+    // --- reading
+
+    // The classic body: "{", its items, "}" (the lexer stands on the "{").
+    virtual void ParseNodeBody(TX3DLexer& lexer, TX3DReaderNames& reader);
+    // One item of a classic body at the current token; false (nothing
+    // consumed) when the token starts no item this node knows.
+    virtual bool ParseNodeBodyElement(TX3DLexer& lexer, TX3DReaderNames& reader, std::int32_t position);
     // Called when the body has been read, with the reader's names.
     virtual void ParseAfter(TX3DReaderNames& reader) {}
+    // A declaration read in the body was appended to InterfaceDeclarations;
+    // the base lists its field or event in Fields or Events (not owning it).
+    virtual void InterfaceDeclarationAdded(TX3DInterfaceDeclaration* declaration);
+
+    // --- copying
+
+    // A new node of the same class, name and base URL (its fields are the
+    // class's defaults); the caller owns it.
+    virtual TX3DNode* DeepCopyCreate(TX3DNodeDeepCopyState& copyState);
 
     // --- saving
 
@@ -521,6 +547,10 @@ protected:
 
 private:
     void CheckVrml1ChildAllowed(const TX3DNode* child) const;
+    // The VRML 1.0 extension statements "fields [...]" and "isA [...]",
+    // read and dropped.
+    void ParseVrml1FieldsDeclaration(TX3DLexer& lexer);
+    void ParseIsAList(TX3DLexer& lexer, TX3DReaderNames& reader);
     void SaveClassic(TX3DWriter& writer);
     void SaveXml(TX3DWriter& writer, const std::string& containerField);
     void MakeIsPairs(const TX3DWriter& writer, std::vector<std::pair<std::string, std::string>>& pairs) const;

@@ -2,6 +2,7 @@
 
 #include "viewer/engine/base/logging.h"
 #include "viewer/engine/x3d/x3d_names.h"
+#include "viewer/engine/x3d/x3d_parser.h"
 
 #include <memory>
 #include <vector>
@@ -11,7 +12,8 @@ X3D_FIELD_CLASS_INFO(TMFNode, "MFNode", TX3DMultField, &CreateTypedX3DEvent<TMFN
 
 TX3DNodeReaders& X3DNodeReaders()
 {
-    static TX3DNodeReaders readers;
+    // The classic reader is in this library; the XML reader installs its own.
+    static TX3DNodeReaders readers{&ParseClassicNode, nullptr};
     return readers;
 }
 

@@ -31,7 +31,8 @@ struct TX3DNodeReaders {
     TX3DClassicNodeReader Classic = nullptr;
     TX3DXmlNodeReader Xml = nullptr;
 };
-// The installed readers (both null until a reader installs them).
+// The installed readers (the classic one from the start, the XML one when
+// the XML reader installs it).
 TX3DNodeReaders& X3DNodeReaders();
 
 // ---------------------------------------------------------------------------

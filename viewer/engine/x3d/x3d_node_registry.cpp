@@ -2,7 +2,9 @@
 
 #include "viewer/engine/x3d/x3d_field_lists.h"
 #include "viewer/engine/x3d/x3d_grouping_nodes.h"
+#include "viewer/engine/x3d/x3d_navigation_nodes.h"
 #include "viewer/engine/x3d/x3d_traversal_state.h"
+#include "viewer/engine/x3d/x3d_vrml1_nodes.h"
 
 #include <array>
 #include <memory>
@@ -124,8 +126,10 @@ void InitializeX3DNodesUnit()
         // Groups in the order in which lookups of shared type names must
         // find them: VRML 1.0, VRML 97 and the engine's extensions first,
         // then the other vendors' nodes, then the X3D components.
+        RegisterVrml1Nodes(manager);
         manager.RegisterNodeClasses({&TOrderedGroupNode::ClassInfo});
         RegisterGroupingNodes(manager);
+        RegisterNavigationNodes(manager);
         globals->Stack = std::make_unique<TX3DGraphTraverseStateStack>();
         for (int slot = 0; slot < X3DStateNodesCount; ++slot) {
             const TStateSlotClass& s = StateSlotClasses[slot];

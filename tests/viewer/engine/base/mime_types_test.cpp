@@ -37,6 +37,7 @@ TEST(MimeTypesTest, ExtensionOfWholeUrlChoosesTypeInTableOrder)
         {"a.hdr", "image/vnd.radiance", false},
         {"a.exr", "image/x-exr", false},
         {"house.3ds", "image/x-3ds", false},
+        {"walk.TANIM", "application/x-tanim", false},
         {"notes.cpp", "text/plain", false},
         {"page.shtml", "text/html", false},
         {"sheet.xlsx", "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet", false},

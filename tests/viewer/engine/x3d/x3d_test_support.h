@@ -2,6 +2,7 @@
 // fields on, lexers over text, and writing items to a string.
 #pragma once
 
+#include "viewer/engine/base/gzip_stream.h"
 #include "viewer/engine/base/logging.h"
 #include "viewer/engine/base/streams.h"
 #include "viewer/engine/x3d/x3d_events_engine.h"
@@ -9,6 +10,12 @@
 #include "viewer/engine/x3d/x3d_lexer.h"
 #include "viewer/engine/x3d/x3d_writer.h"
 
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -119,5 +126,35 @@ inline void ParseInto(TX3DField& field, const std::string& text, TX3DVersionNumb
     TX3DReader reader("", version);
     field.ParseValue(lexer, reader);
 }
+
+// A folder of its own for the running test, removed with everything in it.
+class TScratchFolder {
+public:
+    TScratchFolder()
+        : Path(std::filesystem::temp_directory_path() /
+               ("mirvale-x3d-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+    {
+        std::filesystem::create_directories(Path);
+    }
+    ~TScratchFolder() { std::filesystem::remove_all(Path); }
+    TScratchFolder(const TScratchFolder&) = delete;
+    TScratchFolder& operator=(const TScratchFolder&) = delete;
+
+    // Writes the file (gzip-compressed on request); its path.
+    std::string WriteFile(const std::string& name, const std::string& text, bool compressed = false) const
+    {
+        const std::string path = (Path / name).string();
+        if (compressed) {
+            TGZFileStream gz(new TFileStream(path, TFileMode::fmCreate), true);
+            WriteStr(gz, text);
+        } else {
+            std::ofstream(path, std::ios::binary) << text;
+        }
+        return path;
+    }
+
+    const std::filesystem::path Path;
+};
 
 }  // namespace x3d_test

@@ -1,7 +1,8 @@
 // Reading a large VRML 97 file (big coordinate and index arrays, as the plan
-// editor exports them): lexing alone, and lexing with the coordinate and
-// index fields parsed into their lists, beside a plain read of the same
-// bytes measured in the same run. All report bytes per second.
+// editor exports them): lexing alone, lexing with the coordinate and index
+// fields parsed into their lists, and the whole classic reader building the
+// node graph, beside a plain read of the same bytes measured in the same
+// run. All report bytes per second.
 
 #include <benchmark/benchmark.h>
 
@@ -12,7 +13,11 @@
 
 #include "viewer/engine/base/streams.h"
 #include "viewer/engine/x3d/x3d_lexer.h"
+#include "viewer/engine/x3d/x3d_grouping_nodes.h"
 #include "viewer/engine/x3d/x3d_multi_fields.h"
+#include "viewer/engine/x3d/x3d_node_fields.h"
+#include "viewer/engine/x3d/x3d_node_registry.h"
+#include "viewer/engine/x3d/x3d_parser.h"
 
 namespace {
 
@@ -118,5 +123,82 @@ void BM_X3DParseFields(benchmark::State& state)
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(SceneText().size()));
 }
 BENCHMARK(BM_X3DParseFields)->Unit(benchmark::kMillisecond);
+
+// Stand-ins for the geometry node classes with the fields this scene sets,
+// registered only while the engine has no classes of these names.
+const TX3DFieldDescriptor ShapeFields[] = {
+    {.Name = "appearance", .Type = &TSFNode::ClassInfo, .Access = atInputOutput},
+    {.Name = "geometry", .Type = &TSFNode::ClassInfo, .Access = atInputOutput},
+};
+const TX3DFieldDescriptor FaceSetFields[] = {
+    {.Name = "coord", .Type = &TSFNode::ClassInfo, .Access = atInputOutput},
+    {.Name = "coordIndex", .Type = &TMFInt32::ClassInfo, .Access = atInitializeOnly},
+};
+const TX3DFieldDescriptor CoordinateFields[] = {
+    {.Name = "point", .Type = &TMFVec3f::ClassInfo, .Access = atInputOutput},
+};
+
+class TBenchNode : public TAbstractChildNode {
+public:
+    static const TX3DNodeClassInfo ClassInfo;
+    TBenchNode(const TX3DNodeClassInfo& nodeClass, const std::string& nodeName, const std::string& baseUrl)
+        : TAbstractChildNode(nodeName, baseUrl), m_class(&nodeClass)
+    {
+        TX3DField* first = nullptr;
+        TX3DField* second = nullptr;
+        if (nodeClass.Fields.size() == 1)
+            CreateFields(nodeClass, {first});
+        else
+            CreateFields(nodeClass, {first, second});
+    }
+    TX3DNodeClass NodeClass() const override { return m_class; }
+
+private:
+    TX3DNodeClass m_class;
+};
+constinit const TX3DNodeClassInfo TBenchNode::ClassInfo = {.ClassName = "TBenchNode",
+                                                           .Parent = &TAbstractChildNode::ClassInfo};
+
+template <const TX3DNodeClassInfo& Class>
+TX3DNode* NewBenchNode(const std::string& nodeName, const std::string& baseUrl)
+{
+    return new TBenchNode(Class, nodeName, baseUrl);
+}
+
+extern const TX3DNodeClassInfo BenchShape, BenchFaceSet, BenchCoordinate;
+constinit const TX3DNodeClassInfo BenchShape = {.ClassName = "TBenchNode", .Parent = &TBenchNode::ClassInfo,
+                                                .TypeName = "Shape", .CreateProc = &NewBenchNode<BenchShape>,
+                                                .Fields = ShapeFields};
+constinit const TX3DNodeClassInfo BenchFaceSet = {.ClassName = "TBenchNode", .Parent = &TBenchNode::ClassInfo,
+                                                  .TypeName = "IndexedFaceSet",
+                                                  .CreateProc = &NewBenchNode<BenchFaceSet>, .Fields = FaceSetFields};
+constinit const TX3DNodeClassInfo BenchCoordinate = {.ClassName = "TBenchNode", .Parent = &TBenchNode::ClassInfo,
+                                                     .TypeName = "Coordinate",
+                                                     .CreateProc = &NewBenchNode<BenchCoordinate>,
+                                                     .Fields = CoordinateFields};
+
+void RegisterStandIns()
+{
+    static const bool registered = [] {
+        for (TX3DNodeClass c : {&BenchShape, &BenchFaceSet, &BenchCoordinate})
+            if (!NodesManagerInstance().NodeTypeNameToClass(c->TypeName, {2, 0}))
+                NodesManagerInstance().RegisterNodeClass(c);
+        return true;
+    }();
+    (void)registered;
+}
+
+void BM_X3DReadNodeGraph(benchmark::State& state)
+{
+    RegisterStandIns();
+    for (auto _ : state) {
+        TBufferedReadStream stream(&Source(), false, BufferSize);
+        std::unique_ptr<TX3DRootNode> root(LoadX3DClassicStream(stream, "file:///bench/"));
+        if (root->FdChildren->Count() == 0) state.SkipWithError("nothing was read");
+        benchmark::DoNotOptimize(root.get());
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(SceneText().size()));
+}
+BENCHMARK(BM_X3DReadNodeGraph)->Unit(benchmark::kMillisecond);
 
 }  // namespace

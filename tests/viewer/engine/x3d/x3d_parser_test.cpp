@@ -1,0 +1,562 @@
+#include "viewer/engine/x3d/x3d_parser.h"
+
+#include "viewer/engine/base/urls.h"
+#include "viewer/engine/base/vectors.h"
+#include "viewer/engine/x3d/x3d_grouping_nodes.h"
+#include "viewer/engine/x3d/x3d_import_export.h"
+#include "viewer/engine/x3d/x3d_node_fields.h"
+#include "viewer/engine/x3d/x3d_node_registry.h"
+#include "viewer/engine/x3d/x3d_single_fields.h"
+#include "x3d_node_test_support.h"
+#include "x3d_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+using namespace x3d_test;
+
+namespace {
+
+// Nodes with the kinds of fields the reading rules are about; the real node
+// classes with such fields come with their components.
+const TX3DFieldDescriptor HolderFields[] = {
+    {.Name = "value", .Type = &TSFNode::ClassInfo, .Access = atInputOutput},
+    {.Name = "items", .Type = &TMFNode::ClassInfo, .Access = atInputOutput},
+    {.Name = "text", .Type = &TSFString::ClassInfo, .Access = atInputOutput},
+};
+
+class TParserHolderNode : public TAbstractChildNode {
+    X3D_NODE_CLASS(TParserHolderNode)
+public:
+    explicit TParserHolderNode(const std::string& nodeName = "", const std::string& baseUrl = "")
+        : TAbstractChildNode(nodeName, baseUrl)
+    {
+        CreateFields(ClassInfo, {FdValue, FdItems, FdText});
+    }
+    TSFNode* FdValue = nullptr;
+    TMFNode* FdItems = nullptr;
+    TSFString* FdText = nullptr;
+
+    void ParseAfter(TX3DReaderNames&) override { ++ParseAfterCalls; }
+    int ParseAfterCalls = 0;
+};
+
+constinit const TX3DNodeClassInfo TParserHolderNode::ClassInfo = {.ClassName = "TParserHolderNode",
+                                                                  .Parent = &TAbstractChildNode::ClassInfo,
+                                                                  .TypeName = "ParserHolder",
+                                                                  .CreateProc = &X3DNewNode<TParserHolderNode>,
+                                                                  .Fields = HolderFields};
+
+// A VRML 1.0 grouping node: what its body holds besides fields are children.
+class TParserVrml1GroupNode : public TX3DNode {
+    X3D_NODE_CLASS(TParserVrml1GroupNode)
+public:
+    explicit TParserVrml1GroupNode(const std::string& nodeName = "", const std::string& baseUrl = "")
+        : TX3DNode(nodeName, baseUrl)
+    {
+        CreateFields(ClassInfo, {FdText});
+        Vrml1ChildrenAllowed = true;
+        Vrml1ChildrenParsed = true;
+    }
+    TSFString* FdText = nullptr;
+};
+
+const TX3DFieldDescriptor Vrml1GroupFields[] = {
+    {.Name = "text", .Type = &TSFString::ClassInfo, .Access = atInitializeOnly},
+};
+
+constinit const TX3DNodeClassInfo TParserVrml1GroupNode::ClassInfo = {.ClassName = "TParserVrml1GroupNode",
+                                                                      .Parent = &TX3DNode::ClassInfo,
+                                                                      .TypeName = "ParserVrml1Group",
+                                                                      .CreateProc = &X3DNewNode<TParserVrml1GroupNode>,
+                                                                      .Fields = Vrml1GroupFields};
+
+class ClassicParserTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        static bool registered = false;
+        if (registered) return;
+        registered = true;
+        NodesManagerInstance().RegisterNodeClasses({&TParserHolderNode::ClassInfo, &TParserVrml1GroupNode::ClassInfo});
+    }
+
+    static std::unique_ptr<TX3DRootNode> Read(const std::string& text, const std::string& baseUrl = "file:///scenes/")
+    {
+        std::unique_ptr<TPeekCharStream> stream(StreamOver(text));
+        return std::unique_ptr<TX3DRootNode>(LoadX3DClassicStream(*stream, baseUrl));
+    }
+
+    static std::string Written(TX3DRootNode& root)
+    {
+        return SavedNode(root, TX3DEncoding::xeClassic, root.ForcedVersion);
+    }
+
+    static TX3DNode* Child(TX3DRootNode& root, int index) { return root.FdChildren->GetItem(index); }
+
+    TWarningCapture warnings;
+};
+
+const std::string Vrml97Header = "#VRML V2.0 utf8\n";
+
+// ---------------------------------------------------------------------------
+// Statements and the skip-rest recovery
+
+TEST_F(ClassicParserTest, ErrorInFifthStatementKeepsTheFourBeforeWithOneWarning)
+{
+    auto root = Read(Vrml97Header +
+                     "Group {}\n"
+                     "DEF T Transform { translation 1 2 3 }\n"
+                     "Switch { whichChoice 0 }\n"
+                     "USE T\n"
+                     "Transform { translation 1 2 }\n"
+                     "Group {}\n");
+    ASSERT_EQ(root->FdChildren->Count(), 4);
+    EXPECT_EQ(Child(*root, 3), Child(*root, 1));
+    ASSERT_EQ(warnings.Messages().size(), 1u);
+    EXPECT_EQ(warnings.Messages()[0].rfind("Error when reading, will skip the rest of VRML/X3D file: "
+                                           "VRML/X3D parse error at position ",
+                                           0),
+              0u)
+        << warnings.Messages()[0];
+    EXPECT_EQ(TWarningCapture::Warnings()[0].Category, "VRML/X3D");
+}
+
+TEST_F(ClassicParserTest, RootCarriesVersionBaseUrlAndStatementPositions)
+{
+    auto root = Read(Vrml97Header + "Group {}\nDEF A Transform {}\nEXPORT A AS B\nSwitch {}\n");
+    EXPECT_TRUE(root->VersionForced);
+    EXPECT_EQ(root->ForcedVersion.Major, 2);
+    EXPECT_EQ(root->BaseUrl, "file:///scenes/");
+    ASSERT_EQ(root->FdChildren->Count(), 3);
+    EXPECT_EQ(Child(*root, 0)->PositionInParent, 0);
+    EXPECT_EQ(Child(*root, 1)->PositionInParent, 1);
+    ASSERT_EQ(root->ExportItems().Count(), 1);
+    EXPECT_EQ(root->ExportItems()[0]->PositionInParent, 2);
+    EXPECT_EQ(Child(*root, 2)->PositionInParent, 3);
+    // The exported names go with the root, for files that inline this one.
+    ASSERT_TRUE(root->ExportedNodeNames);
+    bool finished = false;
+    EXPECT_EQ(root->ExportedNodeNames->Find("B", finished), Child(*root, 1));
+    EXPECT_TRUE(root->DeclaredPrototypeNames);
+}
+
+TEST_F(ClassicParserTest, StatementsTheReaderDoesNotBuildStopTheReadingLikeAnyError)
+{
+    auto root = Read(Vrml97Header + "Group {}\nROUTE A.x TO B.y\nGroup {}\n");
+    EXPECT_EQ(root->FdChildren->Count(), 1);
+    ASSERT_EQ(warnings.Messages().size(), 1u);
+    EXPECT_NE(warnings.Messages()[0].find("ROUTE statements are not supported by this reader"), std::string::npos);
+}
+
+TEST_F(ClassicParserTest, NonNodeTokenAtStatementIsAParseError)
+{
+    auto root = Read(Vrml97Header + "Group {}\nNULL\n");
+    EXPECT_EQ(root->FdChildren->Count(), 1);
+    ASSERT_EQ(warnings.Messages().size(), 1u);
+    EXPECT_NE(warnings.Messages()[0].find("Expected node type or DEF or USE, got keyword \"NULL\""),
+              std::string::npos);
+}
+
+TEST_F(ClassicParserTest, LexicalErrorInStatementsIsSkippedToo)
+{
+    auto root = Read(Vrml97Header + "Group {}\nGroup { \"unterminated }\n");
+    EXPECT_EQ(root->FdChildren->Count(), 1);
+    ASSERT_EQ(warnings.Messages().size(), 1u);
+    EXPECT_NE(warnings.Messages()[0].find("VRML/X3D lexical error at position"), std::string::npos);
+}
+
+TEST_F(ClassicParserTest, TopLevelNodeThatIsNoChildNodeWarnsAndStays)
+{
+    auto root = Read(Vrml97Header + "ParserVrml1Group {}\n");
+    ASSERT_EQ(root->FdChildren->Count(), 1);
+    EXPECT_EQ(warnings.Messages(), std::vector<std::string>{
+                                       "Node \"ParserVrml1Group\" is not allowed at the top level of the VRML/X3D file"});
+}
+
+TEST_F(ClassicParserTest, UnknownNodeIsSkippedWholeWithOneWarningAndKept)
+{
+    auto root = Read(Vrml97Header + "DEF F Foo { bar [ 1 2 { x } ] }\nTransform { children USE F }\nGroup {}\n");
+    ASSERT_EQ(root->FdChildren->Count(), 3);
+    EXPECT_EQ(Child(*root, 0)->NodeTypeName(), "Foo");
+    EXPECT_EQ(dynamic_cast<TTransformNode*>(Child(*root, 1))->FdChildren->GetItem(0), Child(*root, 0));
+    // An unknown node is no child node either: the checks of the top level
+    // and of the children field say so, and keep it.
+    EXPECT_EQ(warnings.Messages(),
+              (std::vector<std::string>{
+                  "Unknown VRML node of type 'Foo' (named 'F')",
+                  "Node \"Foo\" is not allowed at the top level of the VRML/X3D file",
+                  "Node \"Foo\" is not allowed in the field \"children\" of the node \"Transform\""}));
+}
+
+// ---------------------------------------------------------------------------
+// DEF and USE
+
+TEST_F(ClassicParserTest, UseInsideOwnDefinitionIsACycleError)
+{
+    auto root = Read(Vrml97Header + "Group {}\nDEF A Transform { children USE A }\n");
+    EXPECT_EQ(root->FdChildren->Count(), 1);
+    ASSERT_EQ(warnings.Messages().size(), 1u);
+    EXPECT_NE(warnings.Messages()[0].find(
+                  "Cycles in VRML/X3D graph: USE clause inside node \"A\" refers to the same node"),
+              std::string::npos)
+        << warnings.Messages()[0];
+}
+
+TEST_F(ClassicParserTest, UndefinedUseInSingleNodeFieldWarnsAndGivesNull)
+{
+    auto root = Read(Vrml97Header + "ParserHolder { value USE X text \"after\" }\nGroup {}\n");
+    ASSERT_EQ(root->FdChildren->Count(), 2);
+    auto* holder = dynamic_cast<TParserHolderNode*>(Child(*root, 0));
+    ASSERT_TRUE(holder);
+    EXPECT_EQ(holder->FdValue->Value(), nullptr);
+    EXPECT_EQ(holder->FdText->Value(), "after");
+    EXPECT_EQ(warnings.Messages(), std::vector<std::string>{"Incorrect USE clause: node name \"X\" undefined"});
+}
+
+TEST_F(ClassicParserTest, UndefinedUseInMultiNodeFieldIsAnError)
+{
+    auto root = Read(Vrml97Header + "Group { children [ Group {} USE X ] }\n");
+    EXPECT_EQ(root->FdChildren->Count(), 0);
+    ASSERT_EQ(warnings.Messages().size(), 1u);
+    EXPECT_NE(warnings.Messages()[0].find("Incorrect USE clause: node name \"X\" undefined"), std::string::npos);
+}
+
+TEST_F(ClassicParserTest, UseSharesTheNodeAndALaterDefRebindsTheName)
+{
+    auto root = Read(Vrml97Header +
+                     "DEF A Group {}\n"
+                     "Transform { children [ USE A USE A ] }\n"
+                     "DEF A Switch {}\n"
+                     "Transform { children USE A }\n");
+    ASSERT_EQ(root->FdChildren->Count(), 4);
+    auto* first = dynamic_cast<TTransformNode*>(Child(*root, 1));
+    auto* second = dynamic_cast<TTransformNode*>(Child(*root, 3));
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->FdChildren->GetItem(0), Child(*root, 0));
+    EXPECT_EQ(first->FdChildren->GetItem(1), Child(*root, 0));
+    EXPECT_EQ(Child(*root, 0)->ParentFieldsCount(), 3);
+    EXPECT_EQ(second->FdChildren->GetItem(0), Child(*root, 2));
+    EXPECT_TRUE(dynamic_cast<TSwitchNode*>(Child(*root, 2)));
+    EXPECT_TRUE(warnings.Messages().empty());
+}
+
+TEST_F(ClassicParserTest, DefNameOutlivesItsReplacedSingleFieldValue)
+{
+    // The first value is dropped by the second before the USE below finds it.
+    auto root = Read(Vrml97Header +
+                     "ParserHolder { value DEF A Group {} value Group {} }\n"
+                     "ParserHolder { value USE A }\n");
+    ASSERT_EQ(root->FdChildren->Count(), 2);
+    auto* later = dynamic_cast<TParserHolderNode*>(Child(*root, 1));
+    ASSERT_TRUE(later && later->FdValue->Value());
+    EXPECT_EQ(later->FdValue->Value()->NodeName, "A");
+    EXPECT_EQ(later->FdValue->Value()->ParentFieldsCount(), 1);
+    EXPECT_EQ(later->FdValue->Value()->KeepAliveCount(), 0);
+    EXPECT_TRUE(warnings.Messages().empty());
+}
+
+TEST_F(ClassicParserTest, DefNameOutlivesAClearedMultiField)
+{
+    auto root = Read(Vrml97Header +
+                     "Transform { children [ DEF B Group {} ] children [] }\n"
+                     "Transform { children USE B }\n");
+    ASSERT_EQ(root->FdChildren->Count(), 2);
+    auto* later = dynamic_cast<TTransformNode*>(Child(*root, 1));
+    ASSERT_EQ(later->FdChildren->Count(), 1);
+    EXPECT_EQ(later->FdChildren->GetItem(0)->NodeName, "B");
+}
+
+// Notes the destruction of the node named "Dropped", wherever it happens.
+struct TDroppedWatch {
+    bool Destroyed = false;
+    void OnDestroyed(TX3DNode* node)
+    {
+        if (node->NodeName == "Dropped") Destroyed = true;
+    }
+};
+
+TEST_F(ClassicParserTest, NamedNodesNothingHoldsAreFreedWhenTheReadEnds)
+{
+    TDroppedWatch watch;
+    const auto handler = MakeNodeDestructionNotification<TDroppedWatch, &TDroppedWatch::OnDestroyed>(&watch);
+    AnyNodeDestructionNotifications()->Add(handler);
+    auto root = Read(Vrml97Header + "ParserHolder { value DEF Dropped Group {} value NULL }\n");
+    AnyNodeDestructionNotifications()->Remove(handler);
+    EXPECT_TRUE(watch.Destroyed);
+    EXPECT_EQ(dynamic_cast<TParserHolderNode*>(Child(*root, 0))->FdValue->Value(), nullptr);
+}
+
+TEST_F(ClassicParserTest, DefNameMayHoldAnyCharactersUpToWhitespace)
+{
+    auto root = Read(Vrml97Header + "DEF my.node-1# Group {}\nTransform { children USE my.node-1# }\n");
+    ASSERT_EQ(root->FdChildren->Count(), 2);
+    EXPECT_EQ(Child(*root, 0)->NodeName, "my.node-1#");
+    EXPECT_EQ(dynamic_cast<TTransformNode*>(Child(*root, 1))->FdChildren->GetItem(0), Child(*root, 0));
+}
+
+// ---------------------------------------------------------------------------
+// Node bodies
+
+TEST_F(ClassicParserTest, VrmlNinetySevenGroupRefusesChildrenWithoutField)
+{
+    auto root = Read(Vrml97Header + "Group { Cube {} }\n");
+    EXPECT_EQ(root->FdChildren->Count(), 0);
+    ASSERT_EQ(warnings.Messages().size(), 1u);
+    EXPECT_NE(warnings.Messages()[0].find(
+                  "Invalid VRML node content (probably unknown or not allowed field, prototype or VRML 1.0-style "
+                  "children) inside \"Group\": got \"Cube\""),
+              std::string::npos)
+        << warnings.Messages()[0];
+}
+
+TEST_F(ClassicParserTest, BodyItemsArePositionedInFileOrderAndWrittenBackSo)
+{
+    auto root = Read(Vrml97Header + "Transform { scale 2 2 2 children [ Group {} ] translation 1 2 3 }\n");
+    auto* t = dynamic_cast<TTransformNode*>(Child(*root, 0));
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->FindField("scale")->PositionInParent, 0);
+    EXPECT_EQ(t->FdChildren->PositionInParent, 1);
+    EXPECT_EQ(t->FindField("translation")->PositionInParent, 2);
+    EXPECT_EQ(Written(*root),
+              "Transform {\r\n"
+              "\tscale 2 2 2\r\n"
+              "\tchildren Group {\r\n"
+              "\t}\r\n"
+              "\ttranslation 1 2 3\r\n"
+              "}\r\n");
+}
+
+TEST_F(ClassicParserTest, EmptyBodyCallsParseAfterOnceAndTakesTheReadersBaseUrl)
+{
+    auto root = Read(Vrml97Header + "ParserHolder {}\n", "file:///other/");
+    auto* holder = dynamic_cast<TParserHolderNode*>(Child(*root, 0));
+    ASSERT_TRUE(holder);
+    EXPECT_EQ(holder->ParseAfterCalls, 1);
+    EXPECT_EQ(holder->BaseUrl, "file:///other/");
+    EXPECT_EQ(holder->Vrml1ChildrenCount(), 0);
+}
+
+TEST_F(ClassicParserTest, EventNameInBodyTakesAnIsClauseOnly)
+{
+    auto root = Read(Vrml97Header + "Transform { set_translation IS moveTo children [] }\n");
+    auto* t = dynamic_cast<TTransformNode*>(Child(*root, 0));
+    ASSERT_TRUE(t);
+    TX3DEvent* event = t->FindEvent("set_translation");
+    ASSERT_EQ(event->IsClauseNamesCount(), 1);
+    EXPECT_EQ(event->IsClauseNames(0), "moveTo");
+    EXPECT_EQ(event->PositionInParent, 0);
+}
+
+TEST_F(ClassicParserTest, ImportAndExportInsideBodyArePositioned)
+{
+    auto root = Read(Vrml97Header + "DEF A Group {}\nGroup { children [] EXPORT A AS B }\n");
+    ASSERT_EQ(root->FdChildren->Count(), 2);
+    TX3DNode* group = Child(*root, 1);
+    ASSERT_EQ(group->ExportItems().Count(), 1);
+    EXPECT_EQ(group->ExportItems()[0]->PositionInParent, 1);
+    EXPECT_TRUE(warnings.Messages().empty());
+}
+
+TEST_F(ClassicParserTest, VrmlOneChildrenAndUnquotedStrings)
+{
+    auto root = Read("#VRML V1.0 ascii\n"
+                     "ParserVrml1Group { text hello ParserVrml1Group {} DEF In ParserVrml1Group { } USE In }\n");
+    ASSERT_EQ(root->FdChildren->Count(), 1);
+    auto* group = dynamic_cast<TParserVrml1GroupNode*>(Child(*root, 0));
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->FdText->Value(), "hello");
+    ASSERT_EQ(group->Vrml1ChildrenCount(), 3);
+    EXPECT_EQ(group->GetVrml1Child(0)->PositionInParent, 1);
+    // The shared child keeps the position of its last occurrence.
+    EXPECT_EQ(group->GetVrml1Child(1), group->GetVrml1Child(2));
+    EXPECT_EQ(group->GetVrml1Child(1)->Vrml1ParentsCount(), 2);
+}
+
+TEST_F(ClassicParserTest, UnquotedStringIsAnErrorAfterVrmlOne)
+{
+    auto root = Read(Vrml97Header + "ParserHolder { text hello }\n");
+    EXPECT_EQ(root->FdChildren->Count(), 0);
+    EXPECT_EQ(warnings.Messages().size(), 1u);
+}
+
+TEST_F(ClassicParserTest, VrmlOneFieldsAndIsAStatementsAreCheckedAndDropped)
+{
+    auto root = Read("#VRML V1.0 ascii\n"
+                     "ParserVrml1Group { fields [ SFFloat a, SFLong b ] isA [ \"Group\" ] text x }\n"
+                     "ParserVrml1Group { fields SFVec3f single }\n");
+    ASSERT_EQ(root->FdChildren->Count(), 2);
+    auto* group = dynamic_cast<TParserVrml1GroupNode*>(Child(*root, 0));
+    EXPECT_EQ(group->FdText->Value(), "x");
+    EXPECT_EQ(group->FdText->PositionInParent, 2);
+    EXPECT_EQ(group->FieldsCount(), 1);
+
+    warnings.Warnings().clear();
+    auto bad = Read("#VRML V1.0 ascii\nParserVrml1Group { fields [ SFFoo a ] }\n");
+    EXPECT_EQ(bad->FdChildren->Count(), 0);
+    ASSERT_EQ(warnings.Messages().size(), 1u);
+    EXPECT_NE(warnings.Messages()[0].find("Expected field type name (like SFVec2f etc.) but found \"SFFoo\""),
+              std::string::npos);
+}
+
+// ---------------------------------------------------------------------------
+// X3D header statements
+
+TEST_F(ClassicParserTest, X3DHeaderStatementsFillTheRoot)
+{
+    auto root = Read("#X3D V3.3 utf8\n"
+                     "PROFILE Immersive\n"
+                     "COMPONENT Geospatial:1\n"
+                     "COMPONENT Geospatial:2\n"
+                     "UNIT length cm 0.01\n"
+                     "UNIT angle degree 0.0174532925\n"
+                     "META \"creator\" \"someone\"\n"
+                     "Group {}\n");
+    EXPECT_EQ(root->ProfileName, "Immersive");
+    ASSERT_EQ(root->ComponentLevels.Count(), 2);
+    EXPECT_EQ(root->ComponentLevels.Keys(1), "Geospatial");
+    EXPECT_EQ(root->ComponentLevels.Data(1), 2);
+    EXPECT_FLOAT_EQ(root->LengthScale, 0.01f);
+    ASSERT_NE(root->MetaValues.Find("creator"), nullptr);
+    EXPECT_EQ(*root->MetaValues.Find("creator"), "someone");
+    EXPECT_EQ(root->FdChildren->Count(), 1);
+    EXPECT_TRUE(warnings.Messages().empty());
+}
+
+TEST_F(ClassicParserTest, X3DWithoutProfileWarnsAndIsRead)
+{
+    auto root = Read("#X3D V3.0 utf8\nGroup {}\n");
+    EXPECT_EQ(root->FdChildren->Count(), 1);
+    EXPECT_EQ(warnings.Messages(), std::vector<std::string>{"X3D PROFILE statement missing"});
+}
+
+TEST_F(ClassicParserTest, UnitBeforeVersionThreeThreeWarnsAndStillApplies)
+{
+    auto root = Read("#X3D V3.2 utf8\nPROFILE Interchange\nUNIT length cm 1\n");
+    EXPECT_FLOAT_EQ(root->LengthScale, 1.0f);
+    warnings.Warnings().clear();
+    root = Read("#X3D V3.2 utf8\nPROFILE Interchange\nUNIT length cm 0.01\n");
+    EXPECT_FLOAT_EQ(root->LengthScale, 0.01f);
+    EXPECT_EQ(warnings.Messages(), std::vector<std::string>{"UNIT declaration found, but X3D version is < 3.3"});
+}
+
+TEST_F(ClassicParserTest, ErrorInHeaderStatementsFailsTheLoad)
+{
+    EXPECT_THROW(Read("#X3D V3.3 utf8\nPROFILE 5\n"), EX3DParserError);
+    EXPECT_THROW(Read("#X3D V3.3 utf8\nPROFILE Full\nCOMPONENT NURBS 1\n"), EX3DParserError);
+    EXPECT_THROW(Read("#X3D V3.3 utf8\nPROFILE Full\nUNIT length cm \"x\"\n"), EX3DParserError);
+}
+
+TEST_F(ClassicParserTest, HeaderStatementAfterANodeEndsTheReading)
+{
+    auto root = Read("#X3D V3.3 utf8\nPROFILE Full\nGroup {}\nCOMPONENT NURBS:1\nGroup {}\n");
+    EXPECT_EQ(root->FdChildren->Count(), 1);
+    EXPECT_EQ(root->ComponentLevels.Count(), 0);
+    ASSERT_EQ(warnings.Messages().size(), 1u);
+    EXPECT_EQ(warnings.Messages()[0].rfind("Error when reading, will skip the rest of VRML/X3D file", 0), 0u);
+}
+
+TEST_F(ClassicParserTest, VrmlNinetySevenHasNoHeaderStatements)
+{
+    // PROFILE is no keyword before X3D: it is read as a node type.
+    auto root = Read(Vrml97Header + "Group {}\n");
+    EXPECT_EQ(root->ProfileName, "");
+    EXPECT_TRUE(warnings.Messages().empty());
+}
+
+// ---------------------------------------------------------------------------
+// Skipping and the brace rule
+
+TEST_F(ClassicParserTest, SkipToMatchingBracketStopsAfterTheClosingBrace)
+{
+    auto lexer = std::make_unique<TX3DLexer>("a [ 1 { 2 } ] b } c", Vrml97);
+    SkipToMatchingBracket(*lexer, 0, 1);
+    ASSERT_EQ(lexer->TokenKind(), tkName);
+    EXPECT_EQ(lexer->TokenNameText(), "c");
+
+    auto unterminated = std::make_unique<TX3DLexer>("a [ 1 ", Vrml97);
+    EXPECT_THROW(SkipToMatchingBracket(*unterminated, 0, 1), EX3DParserError);
+}
+
+// ---------------------------------------------------------------------------
+// Opening files
+
+class ClassicFileTest : public ClassicParserTest {
+protected:
+    TScratchFolder folder;
+};
+
+TEST_F(ClassicFileTest, GzipDataReadAfterOneRetryOrWhenAnnounced)
+{
+    const std::string scene = Vrml97Header + "DEF Packed Group {}\n";
+    const std::string packed = folder.WriteFile("scene.wrl", scene, true);
+    std::unique_ptr<TX3DRootNode> root(LoadX3DClassicFromUrl(packed, false, false));
+    ASSERT_EQ(root->FdChildren->Count(), 1);
+    EXPECT_EQ(Child(*root, 0)->NodeName, "Packed");
+    EXPECT_EQ(root->BaseUrl, AbsoluteURI(packed));
+
+    root.reset(LoadX3DClassicFromUrl(packed, false, true));
+    EXPECT_EQ(root->FdChildren->Count(), 1);
+
+    const std::string plain = folder.WriteFile("plain.wrl", scene);
+    root.reset(LoadX3DClassicFromUrl(plain, false, false));
+    EXPECT_EQ(root->FdChildren->Count(), 1);
+    EXPECT_TRUE(warnings.Messages().empty());
+}
+
+TEST_F(ClassicFileTest, BadHeaderLineFailsTheLoad)
+{
+    const std::string path = folder.WriteFile("bad.wrl", "#VRML V9.0 utf8\nGroup {}\n");
+    EXPECT_THROW(std::unique_ptr<TX3DRootNode>(LoadX3DClassicFromUrl(path, false, false)), EX3DLexerError);
+    EXPECT_ANY_THROW(std::unique_ptr<TX3DRootNode>(LoadX3DClassicFromUrl((folder.Path / "missing.wrl").string(), false, false)));
+}
+
+}  // namespace
+
+namespace {
+
+// The header a file of the root's version starts with, and the X3D header
+// statements it read (the writer writes the statements after them only).
+std::string FileHeader(const TX3DRootNode& root)
+{
+    const TX3DVersionNumber& v = root.ForcedVersion;
+    if (v.Major <= 1) return "#VRML V1.0 ascii\n";
+    if (v.Major == 2) return "#VRML V2.0 utf8\n";
+    std::string header = "#X3D V" + std::to_string(v.Major) + "." + std::to_string(v.Minor) + " utf8\n";
+    header += "PROFILE " + root.ProfileName + "\n";
+    for (int i = 0; i < root.ComponentLevels.Count(); ++i)
+        header += "COMPONENT " + root.ComponentLevels.Keys(i) + ":" + std::to_string(root.ComponentLevels.Data(i)) +
+                  "\n";
+    if (root.LengthScale != 1) header += "UNIT length metre " + FloatToRawStr(root.LengthScale) + "\n";
+    return header;
+}
+
+class ClassicCorpusTest : public ClassicParserTest {
+protected:
+    std::string ReadAndWrite(TX3DRootNode& root) { return FileHeader(root) + Written(root); }
+};
+
+TEST_F(ClassicCorpusTest, WrittenFileReadsBackAndWritesTheSameText)
+{
+    const std::filesystem::path corpus = std::filesystem::path(MIRVALE_TEST_DATA_DIR) / "x3d" / "classic";
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
+        SCOPED_TRACE(entry.path().filename().string());
+        ++files;
+        std::unique_ptr<TX3DRootNode> original(LoadX3DClassicFromUrl(entry.path().string(), false, false));
+        ASSERT_GT(original->FdChildren->Count(), 0);
+        const std::string first = ReadAndWrite(*original);
+        auto again = Read(first);
+        const std::string second = ReadAndWrite(*again);
+        EXPECT_EQ(first, second);
+        EXPECT_EQ(again->FdChildren->Count(), original->FdChildren->Count());
+        EXPECT_EQ(again->ExportItems().Count(), original->ExportItems().Count());
+        EXPECT_TRUE(warnings.Messages().empty()) << ::testing::PrintToString(warnings.Messages());
+    }
+    EXPECT_GT(files, 0) << "no corpus files in " << corpus;
+}
+
+}  // namespace

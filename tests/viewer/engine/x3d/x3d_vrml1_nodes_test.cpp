@@ -1,0 +1,151 @@
+#include "viewer/engine/x3d/x3d_vrml1_nodes.h"
+
+#include "viewer/engine/x3d/x3d_node_registry.h"
+#include "viewer/engine/x3d/x3d_parser.h"
+#include "x3d_node_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <numbers>
+#include <string>
+#include <vector>
+
+using namespace x3d_test;
+
+TEST(X3DVrml1Nodes, NewNodesHoldTheVrml1Defaults)
+{
+    TPerspectiveCameraNode_1 camera;
+    EXPECT_TRUE(VectorsPerfectlyEqual(camera.FdPosition->Value(), TVector3Single{0, 0, 1}));
+    EXPECT_TRUE(VectorsPerfectlyEqual4Single(camera.FdOrientation->Value(), TVector4Single{0, 0, 1, 0}));
+    EXPECT_EQ(camera.FdFocalDistance->Value(), 5.0f);
+    EXPECT_EQ(camera.FdHeightAngle->Value(), 0.785398f);
+    EXPECT_EQ(camera.FieldsCount(), 4);
+
+    TTransformNode_1 transform;
+    EXPECT_TRUE(VectorsPerfectlyEqual(transform.FdTranslation->Value(), TVector3Single{0, 0, 0}));
+    EXPECT_TRUE(VectorsPerfectlyEqual4Single(transform.FdRotation->Value(), TVector4Single{0, 0, 1, 0}));
+    EXPECT_TRUE(VectorsPerfectlyEqual(transform.FdScaleFactor->Value(), TVector3Single{1, 1, 1}));
+    EXPECT_TRUE(VectorsPerfectlyEqual4Single(transform.FdScaleOrientation->Value(), TVector4Single{0, 0, 1, 0}));
+    EXPECT_TRUE(VectorsPerfectlyEqual(transform.FdCenter->Value(), TVector3Single{0, 0, 0}));
+    EXPECT_FALSE(transform.Vrml1ChildrenAllowed);
+
+    TSeparatorNode_1 separator;
+    EXPECT_EQ(separator.FdRenderCulling->Value(), rcAuto);
+    EXPECT_EQ(separator.FdRenderCulling->EnumNames(rcAuto), "AUTO");
+    EXPECT_TRUE(separator.FdRenderCulling->EqualsDefaultValue());
+    EXPECT_TRUE(separator.Vrml1ChildrenAllowed);
+    EXPECT_TRUE(separator.Vrml1ChildrenParsed);
+    // No metadata field: VRML 1.0 nodes are not X3D nodes.
+    EXPECT_EQ(separator.FindField("metadata"), nullptr);
+}
+
+TEST(X3DVrml1Nodes, RegistryGivesTransformOnlyToVrml1AndTheOthersToEveryVersion)
+{
+    TNodesManager& manager = NodesManagerInstance();
+    struct TRow {
+        const char* TypeName;
+        TX3DVersionNumber Version;
+        const char* ClassName;
+    };
+    const TRow rows[] = {
+        {"Transform", Vrml1, "TTransformNode_1"},
+        {"Transform", Vrml97, "TTransformNode"},
+        {"Transform", X3D33, "TTransformNode"},
+        {"Separator", Vrml1, "TSeparatorNode_1"},
+        {"Separator", Vrml97, "TSeparatorNode_1"},
+        {"PerspectiveCamera", Vrml1, "TPerspectiveCameraNode_1"},
+        {"PerspectiveCamera", X3D33, "TPerspectiveCameraNode_1"},
+    };
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(std::string(row.TypeName) + " " + std::to_string(row.Version.Major));
+        TX3DNodeClass c = manager.NodeTypeNameToClass(row.TypeName, row.Version);
+        ASSERT_NE(c, nullptr);
+        EXPECT_STREQ(c->ClassName, row.ClassName);
+    }
+    // VRML 1.0 classes have no URNs.
+    EXPECT_EQ(manager.UrnToClass("urn:web3d:vrml97:node:Separator"), nullptr);
+}
+
+TEST(X3DVrml1Nodes, SeparatorWritesItsChildrenAndOnlyChangedFields)
+{
+    TSeparatorNode_1 separator("Camera");
+    auto* transform = new TTransformNode_1();
+    transform->FdTranslation->SetValue({1, 2, 3});
+    separator.AddVrml1Child(transform);
+    auto* camera = new TPerspectiveCameraNode_1();
+    camera->FdPosition->SetValue({0, 0, 0});
+    separator.AddVrml1Child(camera);
+    EXPECT_EQ(SavedNode(separator, TX3DEncoding::xeClassic, Vrml1),
+              "DEF Camera Separator {\r\n"
+              "\tTransform {\r\n"
+              "\t\ttranslation 1 2 3\r\n"
+              "\t}\r\n"
+              "\tPerspectiveCamera {\r\n"
+              "\t\tposition 0 0 0\r\n"
+              "\t}\r\n"
+              "}\r\n");
+
+    separator.FdRenderCulling->SetValue(rcOff);
+    EXPECT_NE(SavedNode(separator, TX3DEncoding::xeClassic, Vrml1).find("\trenderCulling OFF\r\n"), std::string::npos);
+}
+
+TEST(X3DVrml1Nodes, ClassicFileReadsSeparatorChildrenAndFieldValues)
+{
+    TWarningCapture warnings;
+    std::unique_ptr<TPeekCharStream> stream(StreamOver(
+        "#VRML V1.0 ascii\n"
+        "Separator {\n"
+        "  renderCulling ON\n"
+        "  Transform { translation 1 2 3 scaleFactor 2 2 2 }\n"
+        "  PerspectiveCamera { position 0 0 5 heightAngle 0.5 }\n"
+        "}\n"));
+    std::unique_ptr<TX3DRootNode> root(LoadX3DClassicStream(*stream, ""));
+    // A VRML 1.0 node is not a child node, so the top-level check names it.
+    EXPECT_EQ(warnings.Messages(), (std::vector<std::string>{
+                                       "Node \"Separator\" is not allowed at the top level of the VRML/X3D file"}));
+    ASSERT_EQ(root->FdChildren->Count(), 1);
+    auto* separator = dynamic_cast<TSeparatorNode_1*>(root->FdChildren->GetItem(0));
+    ASSERT_NE(separator, nullptr);
+    EXPECT_EQ(separator->FdRenderCulling->Value(), rcOn);
+    ASSERT_EQ(separator->Vrml1ChildrenCount(), 2);
+    auto* transform = dynamic_cast<TTransformNode_1*>(separator->GetVrml1Child(0));
+    auto* camera = dynamic_cast<TPerspectiveCameraNode_1*>(separator->GetVrml1Child(1));
+    ASSERT_NE(transform, nullptr);
+    ASSERT_NE(camera, nullptr);
+    EXPECT_TRUE(VectorsPerfectlyEqual(transform->FdTranslation->Value(), TVector3Single{1, 2, 3}));
+    EXPECT_TRUE(VectorsPerfectlyEqual(transform->FdScaleFactor->Value(), TVector3Single{2, 2, 2}));
+    EXPECT_TRUE(VectorsPerfectlyEqual(camera->FdPosition->Value(), TVector3Single{0, 0, 5}));
+    EXPECT_EQ(camera->FdHeightAngle->Value(), 0.5f);
+}
+
+TEST(X3DVrml1Nodes, TransformActsOnTheFollowingSiblingsUpToTheEndOfItsSeparator)
+{
+    TSeparatorNode_1 root;
+    auto* separator = new TSeparatorNode_1();
+    auto* before = new TTestShapeNode("Before");
+    auto* transform = new TTransformNode_1();
+    transform->FdTranslation->SetValue({1, 2, 3});
+    transform->FdRotation->SetValue({0, 1, 0, std::numbers::pi_v<float> / 2});
+    transform->FdScaleFactor->SetValue({2, 2, 2});
+    auto* inside = new TTestShapeNode("Inside");
+    auto* after = new TTestShapeNode("After");
+    root.AddVrml1Child(separator);
+    separator->AddVrml1Child(before);
+    separator->AddVrml1Child(transform);
+    separator->AddVrml1Child(inside);
+    root.AddVrml1Child(after);
+
+    std::vector<std::string> seen;
+    auto handler = [&](TX3DNode* node, TX3DGraphTraverseStateStack& stack, const TTraverseParentInfo*, bool&) {
+        const TX3DGraphTraverseState& state = *stack.Top();
+        const TVector3Single p = MatrixMultPoint(state.Transform, {1, 0, 0});
+        const TVector3Single back = MatrixMultPoint(state.InvertedTransform, p);
+        EXPECT_TRUE(VectorsEqualEpsilon(back, TVector3Single{1, 0, 0}, 1e-5f)) << node->NodeName;
+        seen.push_back(node->NodeName + ":" + VectorToNiceStr(p) + ":" + FloatToNiceStr(state.TransformScale));
+    };
+    root.Traverse(&TTestShapeNode::ClassInfo, handler);
+    // (1, 0, 0) scaled by 2, turned about +Y to (0, 0, -2), moved by (1, 2, 3).
+    EXPECT_EQ(seen, (std::vector<std::string>{"Before:(1.00, 0.00, 0.00):1.00", "Inside:(1.00, 2.00, 1.00):2.00",
+                                              "After:(1.00, 0.00, 0.00):1.00"}));
+}

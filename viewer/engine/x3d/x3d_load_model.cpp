@@ -1,0 +1,146 @@
+#include "viewer/engine/x3d/x3d_load_model.h"
+
+#include "viewer/engine/base/mime_types.h"
+#include "viewer/engine/base/planes.h"
+#include "viewer/engine/base/urls.h"
+#include "viewer/engine/x3d/x3d_camera_vectors.h"
+#include "viewer/engine/x3d/x3d_grouping_nodes.h"
+#include "viewer/engine/x3d/x3d_navigation_nodes.h"
+#include "viewer/engine/x3d/x3d_parser.h"
+#include "viewer/engine/x3d/x3d_vrml1_nodes.h"
+
+#include <memory>
+#include <string_view>
+
+namespace {
+
+TX3DRootNode* LoadClassic(const std::string& url, bool gzipped) { return LoadX3DClassicFromUrl(url, false, gzipped); }
+
+// One reader per MIME type, compared exactly in table order. The XML, GEO,
+// 3DS, Wavefront OBJ, MD3 and Collada readers each add their rows here
+// ("model/x3d+xml", "application/x-geo", "image/x-3ds",
+// "application/x-wavefront-obj", "application/x-md3",
+// "model/vnd.collada+xml"); until then those types are unrecognized.
+struct TModelReader {
+    std::string_view MimeType;
+    TX3DRootNode* (*Load)(const std::string& url, bool gzipped);
+};
+
+constexpr TModelReader ModelReaders[] = {
+    {"application/x-inventor", &LoadClassic},
+    {"model/vrml", &LoadClassic},
+    {"model/x3d+vrml", &LoadClassic},
+};
+
+[[noreturn]] void RaiseUnrecognizedModel(const std::string& mimeType, const std::string& url)
+{
+    throw Exception(
+        Format("Unrecognized file type \"%s\" for 3D model file \"%s\"", {mimeType, URIDisplay(url, false)}));
+}
+
+}  // namespace
+
+TX3DRootNode* LoadModelFromUrl(const std::string& url, bool allowStandardInput, bool nilOnUnrecognizedFormat)
+{
+    if (allowStandardInput && url == "-") return LoadX3DClassicFromUrl(url, true, false);
+
+    bool gzipped = false;
+    const std::string mimeType = URIMimeType(url, gzipped);
+    for (const TModelReader& reader : ModelReaders)
+        if (reader.MimeType == mimeType) return reader.Load(url, gzipped);
+
+    if (nilOnUnrecognizedFormat) return nullptr;
+    RaiseUnrecognizedModel(mimeType, url);
+}
+
+void LoadModelSequence(const std::string& url, bool allowStandardInput, TX3DNodeList& modelRoots, TSingleList& times,
+                       std::int32_t& scenesPerTime, float& equalityEpsilon, bool& timeLoop, bool& timeBackwards)
+{
+    const std::string mimeType = URIMimeType(url);
+    // Animation files and MD3 sequences have no reader in the engine yet.
+    if (mimeType == "application/x-tanim" || mimeType == "application/x-md3") RaiseUnrecognizedModel(mimeType, url);
+
+    std::unique_ptr<TX3DRootNode> root(LoadModelFromUrl(url, allowStandardInput, false));
+    times.Add(0.0f);
+    modelRoots.Add(root.release());
+    scenesPerTime = 1;
+    equalityEpsilon = 0.0f;
+    timeLoop = false;
+    timeBackwards = false;
+}
+
+TX3DNode* MakeCameraNode(int version, const std::string& baseUrl, const TVector3Single& position,
+                         const TVector3Single& direction, const TVector3Single& up, const TVector3Single& gravityUp,
+                         TX3DNode*& viewpointNode)
+{
+    constexpr TVector3Single standardUp{0, 1, 0};
+    const TVector3Single axis = VectorProduct(standardUp, gravityUp);
+
+    // The exact test too, so that a zero tolerance still finds gravity along +Y.
+    if (IsZeroVector(axis) || VectorsPerfectlyEqual(axis, TVector3Single{0, 0, 0})) {
+        // Gravity along the standard up (or straight against it): the camera alone.
+        const TVector4Single orientation = OrientationFromDirectionUp(direction, up);
+        if (version == 1) {
+            auto* viewpoint = new TViewpointNode("", baseUrl);
+            viewpoint->FdPosition->SetValue(position);
+            viewpoint->FdOrientation->SetValue(orientation);
+            viewpointNode = viewpoint;
+            return viewpoint;
+        }
+        if (version == 0) {
+            auto* camera = new TPerspectiveCameraNode_1("", baseUrl);
+            camera->FdPosition->SetValue(position);
+            camera->FdOrientation->SetValue(orientation);
+            viewpointNode = camera;
+            return camera;
+        }
+        throw EInternalError("MakeCameraNode Version incorrect");
+    }
+
+    // A transformation turns the standard up to gravityUp; inside it the
+    // camera looks along the vectors turned back by the same rotation.
+    const float angle = AngleRadBetweenVectors(standardUp, gravityUp);
+    const TVector4Single rotation{axis[0], axis[1], axis[2], angle};
+    const TVector4Single orientation = OrientationFromDirectionUp(RotatePointAroundAxisRad(-angle, direction, axis),
+                                                                  RotatePointAroundAxisRad(-angle, up, axis));
+    if (version == 1) {
+        std::unique_ptr<TTransformNode> transform(new TTransformNode("", baseUrl));
+        transform->FdTranslation->SetValue(position);
+        transform->FdRotation->SetValue(rotation);
+        auto* viewpoint = new TViewpointNode("", baseUrl);
+        viewpoint->FdPosition->SetValue({0, 0, 0});
+        viewpoint->FdOrientation->SetValue(orientation);
+        transform->FdChildren->Add(viewpoint);
+        viewpointNode = viewpoint;
+        return transform.release();
+    }
+    if (version == 0) {
+        std::unique_ptr<TSeparatorNode_1> separator(new TSeparatorNode_1("", baseUrl));
+        auto* transform = new TTransformNode_1("", baseUrl);
+        transform->FdTranslation->SetValue(position);
+        transform->FdRotation->SetValue(rotation);
+        separator->AddVrml1Child(transform);
+        auto* camera = new TPerspectiveCameraNode_1("", baseUrl);
+        camera->FdPosition->SetValue({0, 0, 0});
+        camera->FdOrientation->SetValue(orientation);
+        separator->AddVrml1Child(camera);
+        viewpointNode = camera;
+        return separator.release();
+    }
+    throw EInternalError("MakeCameraNode Version incorrect");
+}
+
+TX3DNode* MakeCameraNode(int version, const std::string& baseUrl, const TVector3Single& position,
+                         const TVector3Single& direction, const TVector3Single& up, const TVector3Single& gravityUp)
+{
+    TX3DNode* viewpointNode = nullptr;
+    return MakeCameraNode(version, baseUrl, position, direction, up, gravityUp, viewpointNode);
+}
+
+TX3DNode* MakeCameraNodeForBox(int version, const std::string& baseUrl, const TBox3D& box, int directionAxis,
+                               int upAxis, bool directionPositive, bool upPositive)
+{
+    TVector3Single position, direction, up, gravityUp;
+    CameraViewForBox(box, directionAxis, upAxis, directionPositive, upPositive, position, direction, up, gravityUp);
+    return MakeCameraNode(version, baseUrl, position, direction, up, gravityUp);
+}

@@ -1,0 +1,49 @@
+// The reader of classic-encoding files (Inventor 1.0, VRML 1.0, VRML 97,
+// X3D classic): it opens the URL (re-reading gzip data through
+// decompression when it was not announced), reads the X3D header
+// statements, then the statements of the file into a new root node. Also
+// the node rule (DEF, USE or a node type) that node-valued fields, node
+// bodies and prototype bodies read nodes with.
+#pragma once
+
+#include "viewer/engine/x3d/x3d_lexer.h"
+#include "viewer/engine/x3d/x3d_names.h"
+#include "viewer/engine/x3d/x3d_root_node.h"
+
+#include <cstdint>
+#include <string>
+
+class TStream;
+class TPeekCharStream;
+
+// A new root node of the file at the URL; the caller owns it. With
+// allowStandardInput the URL "-" reads the process's standard input.
+// gzipped: the data is known to be gzip-compressed.
+TX3DRootNode* LoadX3DClassicFromUrl(const std::string& url, bool allowStandardInput, bool gzipped);
+// Reads the stream through a 1 MiB buffer (which frees the stream when it
+// owns it, also on an error).
+TX3DRootNode* LoadX3DClassicFromStream(TStream* stream, bool ownsStream, const std::string& baseUrl);
+// Reads a whole file from the stream, which stays the caller's.
+TX3DRootNode* LoadX3DClassicStream(TPeekCharStream& stream, const std::string& baseUrl);
+
+// The statements up to the end token (not consumed) into a new root node.
+// With tkEndOfStream the first read error ends the reading with a warning
+// and what was read stays; otherwise errors propagate. isFileTop: the X3D
+// header statements are read first and top-level nodes are checked.
+TX3DRootNode* ParseX3DClassicFile(TX3DLexer& lexer, TX3DReaderNames& names, TX3DTokenKind endToken,
+                                  bool isFileTop);
+
+// One node at the current token: DEF name, USE name or a node type. A USE
+// that cannot be resolved is an EX3DParserError, or with nilIfUnresolvedUse
+// a warning and null.
+TX3DNode* ParseClassicNode(TX3DLexer& lexer, TX3DReaderNames& names, bool nilIfUnresolvedUse);
+
+// PROTO, EXTERNPROTO and ROUTE are recognised, but this reader builds no
+// prototypes and routes: reading stops with an EX3DParserError there, as at
+// any other statement it cannot read.
+[[noreturn]] void RaiseUnsupportedX3DStatement(const TX3DLexer& lexer);
+
+// Moves past tokens until both levels are back at 0: "{" and "}" change the
+// brace level, "[" and "]" the bracket level. Levels (0, 1) skip the rest of
+// a node body with its closing brace.
+void SkipToMatchingBracket(TX3DLexer& lexer, std::int32_t bracketLevel, std::int32_t braceLevel);
