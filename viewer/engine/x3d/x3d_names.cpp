@@ -129,7 +129,9 @@ TX3DReaderNames::TX3DReaderNames(bool autoRemoveNodes, const TX3DReader& source)
       m_nodeNames(std::make_unique<TX3DNodeNames>(autoRemoveNodes)),
       m_prototypeNames(std::make_unique<TX3DPrototypeNames>()),
       m_importedNames(std::make_unique<TX3DNodeNames>(autoRemoveNodes)),
-      m_exportedNames(std::make_unique<TX3DNodeNames>(autoRemoveNodes)),
+      // Handed over to the root node, the exported names outlive the
+      // reading: they must forget a node that is freed later.
+      m_exportedNames(std::make_unique<TX3DNodeNames>(true)),
       m_importableNames(std::make_unique<TX3DImportableNames>())
 {
 }

@@ -290,6 +290,15 @@ TEST_F(ClassicParserTest, NamedNodesNothingHoldsAreFreedWhenTheReadEnds)
     EXPECT_EQ(dynamic_cast<TParserHolderNode*>(Child(*root, 0))->FdValue->Value(), nullptr);
 }
 
+TEST_F(ClassicParserTest, ExportedNamesForgetANodeFreedWhenTheReadEnds)
+{
+    auto root = Read(Vrml97Header + "ParserHolder { value DEF Dropped Group {} value NULL }\nEXPORT Dropped\n");
+    ASSERT_TRUE(root->ExportedNodeNames);
+    bool finished = false;
+    EXPECT_EQ(root->ExportedNodeNames->Find("Dropped", finished), nullptr);
+    EXPECT_TRUE(warnings.Messages().empty());
+}
+
 TEST_F(ClassicParserTest, DefNameMayHoldAnyCharactersUpToWhitespace)
 {
     auto root = Read(Vrml97Header + "DEF my.node-1# Group {}\nTransform { children USE my.node-1# }\n");
