@@ -14,6 +14,7 @@
 #include <vector>
 #include <zlib.h>
 
+#include "bench/scratch_folder.h"
 #include "foundation/code_page.h"
 #include "foundation/compress_ini.h"
 
@@ -22,26 +23,7 @@ namespace {
 constexpr int kFiles = 10;
 constexpr size_t kFileBytes = 5u << 20;
 
-struct SScratch {
-    SScratch()
-    {
-        path = (std::filesystem::temp_directory_path() / "mirvale-bench-XXXXXX").string();
-        if (::mkdtemp(path.data()) == nullptr)
-            std::abort();
-    }
-    ~SScratch()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    std::string path;
-};
-
-const std::string& Folder()
-{
-    static const SScratch scratch;
-    return scratch.path;
-}
+using bench::Folder;
 
 CPlStringW Path(const std::string& utf8)
 {

@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench/scratch_folder.h"
 #include "foundation/code_page.h"
 #include "foundation/ini_reader.h"
 #include "foundation/ini_writer.h"
@@ -76,27 +77,7 @@ void WriteDocument(CPlIniWriter& writer)
     }
 }
 
-// A private folder for the run, removed at exit.
-struct SScratch {
-    SScratch()
-    {
-        path = (std::filesystem::temp_directory_path() / "mirvale-bench-XXXXXX").string();
-        if (::mkdtemp(path.data()) == nullptr)
-            std::abort();
-    }
-    ~SScratch()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    std::string path;
-};
-
-const std::string& Folder()
-{
-    static const SScratch scratch;
-    return scratch.path;
-}
+using bench::Folder;
 
 // The document written once by the writer; both readers read these bytes.
 const std::string& TextPath()

@@ -5,6 +5,17 @@ namespace {
 // 96 dots per inch, the screen's resolution that memory bitmaps take.
 constexpr int kDotsPerMeter96 = 3780;
 
+// Selects the object in the slot and returns the one it replaces; null selects nothing.
+template <class TObject>
+TObject* SwapSelected(TObject*& selected, TObject* object)
+{
+    if (object == nullptr)
+        return nullptr;
+    TObject* previous = selected;
+    selected = object;
+    return previous;
+}
+
 }  // namespace
 
 CPlBitmap::CPlBitmap(int width, int height)
@@ -89,29 +100,17 @@ CPlBitmap* CPlDeviceContext::SelectBitmap(CPlBitmap* bitmap)
 
 CPlGdiPen* CPlDeviceContext::SelectPen(CPlGdiPen* pen)
 {
-    if (pen == nullptr)
-        return nullptr;
-    CPlGdiPen* previous = m_pen;
-    m_pen = pen;
-    return previous;
+    return SwapSelected(m_pen, pen);
 }
 
 CPlGdiBrush* CPlDeviceContext::SelectBrush(CPlGdiBrush* brush)
 {
-    if (brush == nullptr)
-        return nullptr;
-    CPlGdiBrush* previous = m_brush;
-    m_brush = brush;
-    return previous;
+    return SwapSelected(m_brush, brush);
 }
 
 CPlGdiFont* CPlDeviceContext::SelectFont(CPlGdiFont* font)
 {
-    if (font == nullptr)
-        return nullptr;
-    CPlGdiFont* previous = m_font;
-    m_font = font;
-    return previous;
+    return SwapSelected(m_font, font);
 }
 
 void CPlDeviceContext::IntersectClipRect(const QRect& rect)

@@ -58,6 +58,19 @@ uint32_t ButtonFaceColor()
     return CurrentDrawingServices().GetSysColor(kPlSysColorBtnFace);
 }
 
+// The window-coloured field in a grey frame that image swatches are drawn on, aliased
+// and with a transparent background.
+void PaintFramedBackground(CPlDC& dc, const CPlIntRect& area)
+{
+    dc.SetAntialias(false);
+    dc.SetBkMode(kPlBkTransparent);
+    dc.PushPen(kPlPenSolid, 0, kFrameGrey, 255);
+    dc.PushBrush(kPlBrushSolid, WindowColor(), 0, 255);
+    dc.Rectangle(area.left, area.top, area.right, area.bottom);
+    dc.PopBrush();
+    dc.PopPen();
+}
+
 // The gradient rows of an image control's canvas; insets of rows near the top and
 // bottom round the corners.
 void CanvasGradientRows(IPlImageControl& image, int x0, int y0, int width, int height, int imageHeight,
@@ -476,13 +489,7 @@ void PaintAppearanceSwatchImage(IPlImageControl& image, IPlSwatchAppearance& app
     CPlIntRect area {0, 0, image.GetWidth(), image.GetHeight()};
     {
         std::unique_ptr<CPlDC> dc = TemporaryContext(image);
-        dc->SetAntialias(false);
-        dc->SetBkMode(kPlBkTransparent);
-        dc->PushPen(kPlPenSolid, 0, kFrameGrey, 255);
-        dc->PushBrush(kPlBrushSolid, WindowColor(), 0, 255);
-        dc->Rectangle(area.left, area.top, area.right, area.bottom);
-        dc->PopBrush();
-        dc->PopPen();
+        PaintFramedBackground(*dc, area);
         DrawAppearanceSwatch(*dc, area, appearance, fillPattern, hatchColor);
     }
     image.Repaint();
@@ -505,13 +512,7 @@ void PaintLineStyleImage(IPlImageControl& image, int lineStyle)
     CPlIntRect area {0, 0, image.GetWidth(), image.GetHeight()};
     {
         std::unique_ptr<CPlDC> dc = TemporaryContext(image);
-        dc->SetAntialias(false);
-        dc->SetBkMode(kPlBkTransparent);
-        dc->PushPen(kPlPenSolid, 0, kFrameGrey, 255);
-        dc->PushBrush(kPlBrushSolid, WindowColor(), 0, 255);
-        dc->Rectangle(area.left, area.top, area.right, area.bottom);
-        dc->PopBrush();
-        dc->PopPen();
+        PaintFramedBackground(*dc, area);
         dc->SetAntialias(true);
         int style = lineStyle == 1 ? kPlPenDot : lineStyle == 2 ? kPlPenDashDot : kPlPenSolid;
         dc->PushPen(style, 2, image.GetCanvasBrushColor(), 255);

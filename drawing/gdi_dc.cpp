@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QPolygon>
+#include <array>
 #include <cmath>
 
 #include "drawing/paint_helpers.h"
@@ -12,41 +13,35 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
+// The patterns of dash, dot, dash-dot and dash-dot-dot pens.
+using DashPatterns = std::array<QList<qreal>, 4>;
+
+// The pattern of the pen kind; dash-dot-dot for any other kind.
+const QList<qreal>& DashPattern(int kind, const DashPatterns& patterns)
+{
+    switch (kind) {
+    case kPlPenDash:
+        return patterns[0];
+    case kPlPenDot:
+        return patterns[1];
+    case kPlPenDashDot:
+        return patterns[2];
+    default:
+        return patterns[3];
+    }
+}
+
 // Cosmetic dash patterns in pixels; geometric ones in pen widths.
 const QList<qreal>& CosmeticDashes(int kind)
 {
-    static const QList<qreal> dash {18, 6};
-    static const QList<qreal> dot {3, 3};
-    static const QList<qreal> dashDot {9, 6, 3, 6};
-    static const QList<qreal> dashDotDot {9, 3, 3, 3, 3, 3};
-    switch (kind) {
-    case kPlPenDash:
-        return dash;
-    case kPlPenDot:
-        return dot;
-    case kPlPenDashDot:
-        return dashDot;
-    default:
-        return dashDotDot;
-    }
+    static const DashPatterns patterns {QList<qreal> {18, 6}, {3, 3}, {9, 6, 3, 6}, {9, 3, 3, 3, 3, 3}};
+    return DashPattern(kind, patterns);
 }
 
 const QList<qreal>& GeometricDashes(int kind)
 {
-    static const QList<qreal> dash {3, 1};
-    static const QList<qreal> dot {1, 1};
-    static const QList<qreal> dashDot {3, 1, 1, 1};
-    static const QList<qreal> dashDotDot {3, 1, 1, 1, 1, 1};
-    switch (kind) {
-    case kPlPenDash:
-        return dash;
-    case kPlPenDot:
-        return dot;
-    case kPlPenDashDot:
-        return dashDot;
-    default:
-        return dashDotDot;
-    }
+    static const DashPatterns patterns {QList<qreal> {3, 1}, {1, 1}, {3, 1, 1, 1}, {3, 1, 1, 1, 1, 1}};
+    return DashPattern(kind, patterns);
 }
 
 QPen GdiQPen(const CPlGdiPen& pen)
@@ -126,6 +121,51 @@ QRectF OutlineBox(int left, int top, int right, int bottom)
     return QRectF(left, top, right - left - 1, bottom - top - 1);
 }
 
+// The figures that shapes add to a path being collected.
+QPainterPath RectFigure(const QRectF& box)
+{
+    QPainterPath figure;
+    figure.addRect(box);
+    return figure;
+}
+
+QPainterPath RoundedRectFigure(const QRectF& box, int radius)
+{
+    QPainterPath figure;
+    figure.addRoundedRect(box, radius, radius);
+    return figure;
+}
+
+QPainterPath EllipseFigure(const QRectF& box)
+{
+    QPainterPath figure;
+    figure.addEllipse(box);
+    return figure;
+}
+
+QPainterPath PolygonFigure(const QPolygon& polygon)
+{
+    QPainterPath figure;
+    figure.addPolygon(polygon);
+    return figure;
+}
+
+// The outline box of an arc or pie, with the painter's angles from its two radial points.
+struct SPlRadialArc {
+    QRectF box;
+    double start = 0.0;
+    double sweep = 0.0;
+};
+
+SPlRadialArc RadialArc(int left, int top, int right, int bottom, int x1, int y1, int x2, int y2)
+{
+    Normalize(left, top, right, bottom);
+    SPlRadialArc arc;
+    arc.box = OutlineBox(left, top, right, bottom);
+    ArcFromRadialPoints(arc.box, x1, y1, x2, y2, arc.start, arc.sweep);
+    return arc;
+}
+
 QPolygon ToPolygon(const SPlWindowPoint* points, int count)
 {
     QPolygon polygon(count);
@@ -179,14 +219,6 @@ QString WithoutPrefixes(const QString& text)
     return shown;
 }
 
-int TextLength(const char16_t* text)
-{
-    int n = 0;
-    while (text[n] != 0)
-        ++n;
-    return n;
-}
-
 }  // namespace
 
 CPlGdiDC::~CPlGdiDC()
@@ -220,14 +252,7 @@ void CPlGdiDC::Release()
         m_hdc->pathReady = false;
         m_hdc->path = QPainterPath();
     }
-    if (m_ownsOffscreen && m_savedBitmap != nullptr) {
-        CPlBitmap* offscreen = m_hdc->SelectBitmap(m_savedBitmap);
-        delete offscreen;
-        delete m_hdc;
-        m_hdc = nullptr;
-        m_savedBitmap = nullptr;
-        m_ownsOffscreen = false;
-    }
+    ReleaseOffscreen(m_hdc, m_savedBitmap, m_ownsOffscreen);
 }
 
 void CPlGdiDC::Attach(PlHdc hdc)
@@ -367,6 +392,14 @@ bool CPlGdiDC::AddToPath(const QPainterPath& figure, bool closed)
     return true;
 }
 
+void CPlGdiDC::CollectOrDraw(const QPainterPath& figure, bool closed)
+{
+    if (AddToPath(figure, closed))
+        return;
+    if (QPainter* p = Prepare(true, closed))
+        p->drawPath(figure);
+}
+
 void CPlGdiDC::Line(int x1, int y1, int x2, int y2)
 {
     MoveTo(x1, y1);
@@ -399,9 +432,7 @@ void CPlGdiDC::Rectangle(int left, int top, int right, int bottom)
     if (m_hdc == nullptr)
         return;
     if (m_hdc->pathCollecting) {
-        QPainterPath figure;
-        figure.addRect(OutlineBox(left, top, right, bottom));
-        AddToPath(figure, true);
+        AddToPath(RectFigure(OutlineBox(left, top, right, bottom)), true);
         return;
     }
     if (right - left < 1 || bottom - top < 1)
@@ -433,9 +464,7 @@ void CPlGdiDC::RoundRect(int left, int top, int right, int bottom, int radius)
         return;
     QRectF box = OutlineBox(left, top, right, bottom);
     if (m_hdc->pathCollecting) {
-        QPainterPath figure;
-        figure.addRoundedRect(box, radius, radius);
-        AddToPath(figure, true);
+        AddToPath(RoundedRectFigure(box, radius), true);
         return;
     }
     if (QPainter* p = Prepare(true, true))
@@ -449,9 +478,7 @@ void CPlGdiDC::Ellipse(int left, int top, int right, int bottom)
         return;
     QRectF box = OutlineBox(left, top, right, bottom);
     if (m_hdc->pathCollecting) {
-        QPainterPath figure;
-        figure.addEllipse(box);
-        AddToPath(figure, true);
+        AddToPath(EllipseFigure(box), true);
         return;
     }
     if (QPainter* p = Prepare(true, true))
@@ -460,39 +487,18 @@ void CPlGdiDC::Ellipse(int left, int top, int right, int bottom)
 
 void CPlGdiDC::Pie(int left, int top, int right, int bottom, int x1, int y1, int x2, int y2, float, float)
 {
-    Normalize(left, top, right, bottom);
     if (m_hdc == nullptr)
         return;
-    QRectF box = OutlineBox(left, top, right, bottom);
-    double start = 0.0;
-    double sweep = 0.0;
-    ArcFromRadialPoints(box, x1, y1, x2, y2, start, sweep);
-    QPainterPath figure;
-    figure.moveTo(box.center());
-    figure.arcTo(box, start, sweep);
-    figure.closeSubpath();
-    if (AddToPath(figure, true))
-        return;
-    if (QPainter* p = Prepare(true, true))
-        p->drawPath(figure);
+    SPlRadialArc arc = RadialArc(left, top, right, bottom, x1, y1, x2, y2);
+    CollectOrDraw(PieFigure(arc.box, arc.start, arc.sweep), true);
 }
 
 void CPlGdiDC::Arc(int left, int top, int right, int bottom, int x1, int y1, int x2, int y2, float, float)
 {
-    Normalize(left, top, right, bottom);
     if (m_hdc == nullptr)
         return;
-    QRectF box = OutlineBox(left, top, right, bottom);
-    double start = 0.0;
-    double sweep = 0.0;
-    ArcFromRadialPoints(box, x1, y1, x2, y2, start, sweep);
-    QPainterPath figure;
-    figure.arcMoveTo(box, start);
-    figure.arcTo(box, start, sweep);
-    if (AddToPath(figure, false))
-        return;
-    if (QPainter* p = Prepare(true, false))
-        p->drawPath(figure);
+    SPlRadialArc arc = RadialArc(left, top, right, bottom, x1, y1, x2, y2);
+    CollectOrDraw(ArcFigure(arc.box, arc.start, arc.sweep), false);
 }
 
 void CPlGdiDC::Polygon(const SPlWindowPoint* points, int count)
@@ -501,9 +507,7 @@ void CPlGdiDC::Polygon(const SPlWindowPoint* points, int count)
         return;
     QPolygon polygon = ToPolygon(points, count);
     if (m_hdc->pathCollecting) {
-        QPainterPath figure;
-        figure.addPolygon(polygon);
-        AddToPath(figure, true);
+        AddToPath(PolygonFigure(polygon), true);
         return;
     }
     if (QPainter* p = Prepare(true, true))
@@ -516,9 +520,7 @@ void CPlGdiDC::Polyline(const SPlWindowPoint* points, int count)
         return;
     QPolygon polygon = ToPolygon(points, count);
     if (m_hdc->pathCollecting) {
-        QPainterPath figure;
-        figure.addPolygon(polygon);
-        AddToPath(figure, false);
+        AddToPath(PolygonFigure(polygon), false);
         return;
     }
     if (QPainter* p = Prepare(true, false))
@@ -533,10 +535,7 @@ void CPlGdiDC::PolyBezier(const SPlWindowPoint* points, int count)
     figure.moveTo(points[0].x, points[0].y);
     for (int i = 1; i + 2 < count; i += 3)
         figure.cubicTo(points[i].x, points[i].y, points[i + 1].x, points[i + 1].y, points[i + 2].x, points[i + 2].y);
-    if (AddToPath(figure, false))
-        return;
-    if (QPainter* p = Prepare(true, false))
-        p->drawPath(figure);
+    CollectOrDraw(figure, false);
 }
 
 void CPlGdiDC::PolyBezierTo(const SPlWindowPoint* points, int count)

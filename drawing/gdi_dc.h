@@ -64,6 +64,9 @@ private:
     QFont CurrentQFont() const;
     // Adds a figure to the path being collected; false when no path is collected.
     bool AddToPath(const QPainterPath& figure, bool closed);
+    // Adds the figure to the path being collected, or else draws it with the pen (and
+    // the brush when closed).
+    void CollectOrDraw(const QPainterPath& figure, bool closed);
 
     PlHdc m_hdc = nullptr;
     CPlGdiPen* m_savedPen = nullptr;

@@ -28,14 +28,6 @@ QPolygonF ToPolygon(const SPlWindowPoint* points, int count)
     return polygon;
 }
 
-int TextLength(const char16_t* text)
-{
-    int n = 0;
-    while (text[n] != 0)
-        ++n;
-    return n;
-}
-
 }  // namespace
 
 int StartGdiPlus()
@@ -61,14 +53,7 @@ void CPlGdiPlusDC::Release()
             p->restore();
         m_graphics = false;
     }
-    if (m_ownsOffscreen && m_savedBitmap != nullptr) {
-        CPlBitmap* offscreen = m_hdc->SelectBitmap(m_savedBitmap);
-        delete offscreen;
-        delete m_hdc;
-        m_hdc = nullptr;
-        m_savedBitmap = nullptr;
-        m_ownsOffscreen = false;
-    }
+    ReleaseOffscreen(m_hdc, m_savedBitmap, m_ownsOffscreen);
 }
 
 void CPlGdiPlusDC::Attach(PlHdc hdc)
@@ -324,6 +309,27 @@ void CPlGdiPlusDC::PathAddClosed(const QPainterPath& figure)
     m_figureOpen = false;
 }
 
+void CPlGdiPlusDC::CollectOrFill(const QPainterPath& shape, Shape kind)
+{
+    if (m_path)
+        PathAddClosed(shape);
+    else
+        FillAndOutline(shape, kind);
+}
+
+void CPlGdiPlusDC::CollectOrStroke(const QPainterPath& shape, bool dashRule)
+{
+    if (!m_path) {
+        Stroke(shape, dashRule);
+        return;
+    }
+    if (m_figureOpen)
+        m_path->connectPath(shape);
+    else
+        m_path->addPath(shape);
+    m_figureOpen = true;
+}
+
 void CPlGdiPlusDC::PathCloseFigure()
 {
     if (m_path && m_figureOpen)
@@ -372,11 +378,7 @@ void CPlGdiPlusDC::Rectangle(int left, int top, int right, int bottom)
     }
     QPainterPath shape;
     shape.addRect(Box(left, top, right, bottom));
-    if (m_path) {
-        PathAddClosed(shape);
-        return;
-    }
-    FillAndOutline(shape, Shape::kRectangle);
+    CollectOrFill(shape, Shape::kRectangle);
 }
 
 void CPlGdiPlusDC::RoundRect(int left, int top, int right, int bottom, int radius)
@@ -409,11 +411,7 @@ void CPlGdiPlusDC::Ellipse(int left, int top, int right, int bottom)
 {
     QPainterPath shape;
     shape.addEllipse(Box(left, top, right, bottom));
-    if (m_path) {
-        PathAddClosed(shape);
-        return;
-    }
-    FillAndOutline(shape, Shape::kEllipse);
+    CollectOrFill(shape, Shape::kEllipse);
 }
 
 void CPlGdiPlusDC::Pie(int left, int top, int right, int bottom, int, int, int, int, float startAngle,
@@ -423,15 +421,7 @@ void CPlGdiPlusDC::Pie(int left, int top, int right, int bottom, int, int, int, 
     double qtStart = 0.0;
     double qtSweep = 0.0;
     ArcFromClockwiseAngles(box, startAngle, sweepAngle, qtStart, qtSweep);
-    QPainterPath shape;
-    shape.moveTo(box.center());
-    shape.arcTo(box, qtStart, qtSweep);
-    shape.closeSubpath();
-    if (m_path) {
-        PathAddClosed(shape);
-        return;
-    }
-    FillAndOutline(shape, Shape::kEllipse);
+    CollectOrFill(PieFigure(box, qtStart, qtSweep), Shape::kEllipse);
 }
 
 void CPlGdiPlusDC::Arc(int left, int top, int right, int bottom, int, int, int, int, float startAngle,
@@ -445,10 +435,7 @@ void CPlGdiPlusDC::Arc(int left, int top, int right, int bottom, int, int, int, 
     double qtStart = 0.0;
     double qtSweep = 0.0;
     ArcFromClockwiseAngles(box, startAngle, sweepAngle, qtStart, qtSweep);
-    QPainterPath shape;
-    shape.arcMoveTo(box, qtStart);
-    shape.arcTo(box, qtStart, qtSweep);
-    Stroke(shape, true);
+    Stroke(ArcFigure(box, qtStart, qtSweep), true);
 }
 
 void CPlGdiPlusDC::Polygon(const SPlWindowPoint* points, int count)
@@ -459,11 +446,7 @@ void CPlGdiPlusDC::Polygon(const SPlWindowPoint* points, int count)
     shape.setFillRule(Qt::OddEvenFill);
     shape.addPolygon(ToPolygon(points, count));
     shape.closeSubpath();
-    if (m_path) {
-        PathAddClosed(shape);
-        return;
-    }
-    FillAndOutline(shape, Shape::kPolygon);
+    CollectOrFill(shape, Shape::kPolygon);
 }
 
 void CPlGdiPlusDC::Polyline(const SPlWindowPoint* points, int count)
@@ -488,15 +471,7 @@ void CPlGdiPlusDC::PolyBezier(const SPlWindowPoint* points, int count)
     shape.moveTo(points[0].x, points[0].y);
     for (int i = 1; i + 2 < count; i += 3)
         shape.cubicTo(points[i].x, points[i].y, points[i + 1].x, points[i + 1].y, points[i + 2].x, points[i + 2].y);
-    if (m_path) {
-        if (m_figureOpen)
-            m_path->connectPath(shape);
-        else
-            m_path->addPath(shape);
-        m_figureOpen = true;
-        return;
-    }
-    Stroke(shape, true);
+    CollectOrStroke(shape, true);
 }
 
 void CPlGdiPlusDC::PolyBezierTo(const SPlWindowPoint* points, int count)
@@ -512,15 +487,7 @@ void CPlGdiPlusDC::PolyBezierTo(const SPlWindowPoint* points, int count)
     }
     if (last >= 0)
         m_position = QPoint(points[last].x, points[last].y);
-    if (m_path) {
-        if (m_figureOpen)
-            m_path->connectPath(shape);
-        else
-            m_path->addPath(shape);
-        m_figureOpen = true;
-        return;
-    }
-    Stroke(shape, false);
+    CollectOrStroke(shape, false);
 }
 
 void CPlGdiPlusDC::BeginPath()

@@ -108,6 +108,10 @@ private:
     void PathAddArc(const QRectF& box, double start, double sweep);
     void PathAddClosed(const QPainterPath& figure);
     void PathCloseFigure();
+    // A closed shape goes into the path being collected, or else is filled and outlined;
+    // an open one continues the path's open figure, or else is stroked.
+    void CollectOrFill(const QPainterPath& shape, Shape kind);
+    void CollectOrStroke(const QPainterPath& shape, bool dashRule);
 
     PlHdc m_hdc = nullptr;
     bool m_antialias = true;

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <cmath>
 
+#include "drawing/device_context.h"
 #include "drawing/pic_buf.h"
 
 namespace {
@@ -111,6 +112,43 @@ void ArcFromRadialPoints(const QRectF& box, double x1, double y1, double x2, dou
         sweep -= 360.0;
     qtStart = from;
     qtSweep = sweep;
+}
+
+int TextLength(const char16_t* text)
+{
+    int n = 0;
+    while (text[n] != 0)
+        ++n;
+    return n;
+}
+
+void ReleaseOffscreen(CPlDeviceContext*& memory, CPlBitmap*& savedBitmap, bool& ownsOffscreen)
+{
+    if (!ownsOffscreen || savedBitmap == nullptr)
+        return;
+    CPlBitmap* offscreen = memory->SelectBitmap(savedBitmap);
+    delete offscreen;
+    delete memory;
+    memory = nullptr;
+    savedBitmap = nullptr;
+    ownsOffscreen = false;
+}
+
+QPainterPath PieFigure(const QRectF& box, double qtStart, double qtSweep)
+{
+    QPainterPath figure;
+    figure.moveTo(box.center());
+    figure.arcTo(box, qtStart, qtSweep);
+    figure.closeSubpath();
+    return figure;
+}
+
+QPainterPath ArcFigure(const QRectF& box, double qtStart, double qtSweep)
+{
+    QPainterPath figure;
+    figure.arcMoveTo(box, qtStart);
+    figure.arcTo(box, qtStart, qtSweep);
+    return figure;
 }
 
 QFont LogFontToQFont(const SPlLogFont& logFont)

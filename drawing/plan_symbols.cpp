@@ -140,9 +140,7 @@ int LibraryItemShapeType(const IPlSymbolPart& part, bool plain)
 
 CPlPlanSymbolPainter::CPlPlanSymbolPainter(IPlSymbolPart& part, CPlDC& dc, const SPlWindowPoint* corners,
     int32_t offsetX, int32_t offsetY, double zoom)
-    : m_part(part),
-      m_dc(dc),
-      m_corners(corners),
+    : CPlQuadSymbolPainter(part, dc, corners),
       m_offsetX(offsetX),
       m_offsetY(offsetY),
       m_zoom(zoom),
@@ -169,27 +167,9 @@ bool CPlPlanSymbolPainter::FillColorSet() const
     return (FillColor() >> 24) != kPlNoColorByte;
 }
 
-SPlWindowPoint CPlPlanSymbolPainter::P(SPlFrac u, SPlFrac v) const
-{
-    SPlWindowPoint point;
-    MapQuadPoint(point, m_corners, u.n, u.d, v.n, v.d);
-    return point;
-}
-
 int32_t CPlPlanSymbolPainter::Radius(double planLength) const
 {
     return TruncToInt(m_zoom * planLength);
-}
-
-void CPlPlanSymbolPainter::Outline()
-{
-    m_dc.Polygon(m_corners, 4);
-}
-
-void CPlPlanSymbolPainter::Block(SPlFrac u0, SPlFrac u1, SPlFrac v0, SPlFrac v1)
-{
-    SPlWindowPoint points[4] = {P(u0, v0), P(u1, v0), P(u1, v1), P(u0, v1)};
-    m_dc.Polygon(points, 4);
 }
 
 void CPlPlanSymbolPainter::RoundedBlock(SPlFrac u0, SPlFrac u1, SPlFrac v0, SPlFrac v1)
@@ -214,29 +194,9 @@ void CPlPlanSymbolPainter::RoundedOutline()
     DrawQuadRoundRect(m_dc, m_corners);
 }
 
-void CPlPlanSymbolPainter::Polygon(std::initializer_list<SPlWindowPoint> points)
-{
-    m_dc.Polygon(points.begin(), static_cast<int>(points.size()));
-}
-
-void CPlPlanSymbolPainter::Disc(int32_t r, SPlWindowPoint at)
-{
-    m_dc.Ellipse(at.x - r, at.y - r, at.x + r, at.y + r);
-}
-
-void CPlPlanSymbolPainter::DiscPlus(int32_t r, SPlWindowPoint at)
-{
-    m_dc.Ellipse(at.x - r, at.y - r, at.x + r + 1, at.y + r + 1);
-}
-
 void CPlPlanSymbolPainter::Dot(SPlWindowPoint at)
 {
     m_dc.Ellipse(at.x - 1, at.y - 1, at.x + 2, at.y + 2);
-}
-
-void CPlPlanSymbolPainter::Line(SPlWindowPoint from, SPlWindowPoint to)
-{
-    m_dc.Line(from.x, from.y, to.x, to.y);
 }
 
 void CPlPlanSymbolPainter::Stroke(std::initializer_list<SPlWindowPoint> points)
@@ -261,29 +221,6 @@ void CPlPlanSymbolPainter::Curve(std::initializer_list<SPlWindowPoint> points)
     m_dc.PolyBezier(points.begin(), static_cast<int>(points.size()));
 }
 
-void CPlPlanSymbolPainter::PathStart(SPlWindowPoint at)
-{
-    m_dc.BeginPath();
-    m_dc.MoveTo(at.x, at.y);
-}
-
-void CPlPlanSymbolPainter::PathLineTo(SPlWindowPoint to)
-{
-    m_dc.LineTo(to.x, to.y);
-}
-
-void CPlPlanSymbolPainter::PathBezierTo(SPlWindowPoint c1, SPlWindowPoint c2, SPlWindowPoint to)
-{
-    SPlWindowPoint segment[3] = {c1, c2, to};
-    m_dc.PolyBezierTo(segment, 3);
-}
-
-void CPlPlanSymbolPainter::PathEnd()
-{
-    m_dc.EndPath();
-    m_dc.StrokeAndFillPath();
-}
-
 void CPlPlanSymbolPainter::FrontStrip(SPlFrac v)
 {
     Front([&] { Block(0, 1, v, 1); });
@@ -294,10 +231,3 @@ bool CPlPlanSymbolPainter::FrontColorEnabled() const
     return m_part.GetFrontColorEnable();
 }
 
-bool CPlPlanSymbolPainter::PushFront()
-{
-    if (!FrontColorEnabled())
-        return false;
-    m_dc.PushBrush(kPlBrushSolid, m_part.GetFrontColor(), 0, 255);
-    return true;
-}

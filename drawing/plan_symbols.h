@@ -10,6 +10,7 @@
 #include <initializer_list>
 
 #include "drawing/drawing_context.h"
+#include "drawing/symbol_painter.h"
 #include "foundation/d_point.h"
 
 class IPlSymbolPart;
@@ -35,14 +36,6 @@ int LibraryItemShapeType(const IPlSymbolPart& part, bool plain);
 
 // The vocabulary in which the symbol families are drawn.
 
-// A footprint fraction n/d; whole numbers convert to it.
-struct SPlFrac {
-    int32_t n = 0;
-    int32_t d = 1;
-    constexpr SPlFrac(int32_t whole) : n(whole), d(1) {}
-    constexpr SPlFrac(int32_t numerator, int32_t denominator) : n(numerator), d(denominator) {}
-};
-
 // Named colours of the symbols (Windows RGB).
 constexpr uint32_t kPlSymbolBlack = 0x000000;
 constexpr uint32_t kPlSymbolWhite = 0xFFFFFF;
@@ -55,14 +48,11 @@ constexpr uint32_t kPlSymbolTerracotta = 0x0054BC;
 constexpr int kPlSymbolThickPen = kPlPenGeometric | kPlPenEndCapFlat | kPlPenSolid;
 constexpr int kPlSymbolThickDottedPen = kPlPenGeometric | kPlPenEndCapFlat | kPlPenDot;
 
-class CPlPlanSymbolPainter {
+class CPlPlanSymbolPainter : public CPlQuadSymbolPainter {
 public:
     CPlPlanSymbolPainter(IPlSymbolPart& part, CPlDC& dc, const SPlWindowPoint* corners, int32_t offsetX,
         int32_t offsetY, double zoom);
 
-    IPlSymbolPart& Part() { return m_part; }
-    CPlDC& Dc() { return m_dc; }
-    const SPlWindowPoint* Corners() const { return m_corners; }
     // Plan width and depth, the zoom, the rotation brought into [0, 360), the offsets.
     double W() const { return m_width; }
     double H() const { return m_height; }
@@ -77,61 +67,28 @@ public:
     bool FrontColorEnabled() const;
     bool FillColorSet() const;
 
-    // The footprint point at (u, v): u across the width from the left, v through the
-    // depth from the back; corner k.
-    SPlWindowPoint P(SPlFrac u, SPlFrac v) const;
-    SPlWindowPoint C(int k) const { return m_corners[k]; }
+    // Footprint points P(u, v) run with u across the width from the left and v through
+    // the depth from the back.
     // trunc(zoom × plan length) in whole pixels.
     int32_t Radius(double planLength) const;
 
-    // Filled shapes in the current brush and pen.
-    void Outline();
-    void Block(SPlFrac u0, SPlFrac u1, SPlFrac v0, SPlFrac v1);
+    // Filled shapes in the current brush and pen, besides the shared ones.
     void RoundedBlock(SPlFrac u0, SPlFrac u1, SPlFrac v0, SPlFrac v1);
     void Oval(SPlFrac u0, SPlFrac u1, SPlFrac v0, SPlFrac v1);
     void Oval();
     void RoundedOutline();
-    void Polygon(std::initializer_list<SPlWindowPoint> points);
-    // Around the point: radius r; r and one pixel more to the right and bottom; a
-    // three-pixel dot.
-    void Disc(int32_t r, SPlWindowPoint at);
-    void DiscPlus(int32_t r, SPlWindowPoint at);
+    // A three-pixel dot around the point.
     void Dot(SPlWindowPoint at);
 
     // Lines in the current pen.
-    void Line(SPlWindowPoint from, SPlWindowPoint to);
     void Stroke(std::initializer_list<SPlWindowPoint> points);
     void Polyline(std::initializer_list<SPlWindowPoint> points);
     // Start point, then two control points and an end point per segment.
     void Curve(std::initializer_list<SPlWindowPoint> points);
 
-    // A figure filled by the alternate rule and outlined: PathStart, the steps, PathEnd.
-    void PathStart(SPlWindowPoint at);
-    void PathLineTo(SPlWindowPoint to);
-    void PathBezierTo(SPlWindowPoint c1, SPlWindowPoint c2, SPlWindowPoint to);
-    void PathEnd();
-
-    // Scopes: each pushes before the group and pops after it (templates, so that
-    // painting allocates nothing).
-    // The front colour when the object enables it; otherwise the group draws in the
-    // current brush and nothing is pushed.
-    template <class Group>
-    void Front(Group&& group)
-    {
-        bool front = PushFront();
-        group();
-        if (front)
-            m_dc.PopBrush();
-    }
+    // Scopes besides the shared ones.
     // A front block 0–1 × v–1.
     void FrontStrip(SPlFrac v);
-    template <class Group>
-    void WithBrush(uint32_t colour, Group&& group)
-    {
-        m_dc.PushBrush(kPlBrushSolid, colour, 0, 255);
-        group();
-        m_dc.PopBrush();
-    }
     template <class Group>
     void WithHollowBrush(Group&& group)
     {
@@ -154,12 +111,6 @@ public:
     }
 
 private:
-    // Pushes the front brush when the object enables it; true when pushed.
-    bool PushFront();
-
-    IPlSymbolPart& m_part;
-    CPlDC& m_dc;
-    const SPlWindowPoint* m_corners;
     int32_t m_offsetX;
     int32_t m_offsetY;
     double m_zoom;

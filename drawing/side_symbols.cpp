@@ -118,9 +118,7 @@ bool DrawSideSymbol(IPlSymbolPart& part, CPlDC& dc, int32_t symbol, int32_t offs
 
 CPlSideSymbolPainter::CPlSideSymbolPainter(IPlSymbolPart& part, CPlDC& dc, const SPlWindowPoint* corners,
     double zoom)
-    : m_part(part),
-      m_dc(dc),
-      m_corners(corners),
+    : CPlQuadSymbolPainter(part, dc, corners),
       m_zoom(zoom),
       m_width(part.GetWidth()),
       m_pixelWidth(zoom * part.GetWidth()),
@@ -131,39 +129,6 @@ CPlSideSymbolPainter::CPlSideSymbolPainter(IPlSymbolPart& part, CPlDC& dc, const
 int32_t CPlSideSymbolPainter::WidthRadius(int32_t n, int32_t d) const
 {
     return TruncToInt(m_zoom * m_width * n / d);
-}
-
-SPlWindowPoint CPlSideSymbolPainter::P(SPlFrac u, SPlFrac v) const
-{
-    SPlWindowPoint point;
-    MapQuadPoint(point, m_corners, u.n, u.d, v.n, v.d);
-    return point;
-}
-
-void CPlSideSymbolPainter::Outline()
-{
-    m_dc.Polygon(m_corners, 4);
-}
-
-void CPlSideSymbolPainter::Block(SPlFrac u0, SPlFrac u1, SPlFrac v0, SPlFrac v1)
-{
-    SPlWindowPoint points[4] = {P(u0, v0), P(u1, v0), P(u1, v1), P(u0, v1)};
-    m_dc.Polygon(points, 4);
-}
-
-void CPlSideSymbolPainter::Polygon(std::initializer_list<SPlWindowPoint> points)
-{
-    m_dc.Polygon(points.begin(), static_cast<int>(points.size()));
-}
-
-void CPlSideSymbolPainter::Disc(int32_t r, SPlWindowPoint at)
-{
-    m_dc.Ellipse(at.x - r, at.y - r, at.x + r, at.y + r);
-}
-
-void CPlSideSymbolPainter::DiscPlus(int32_t r, SPlWindowPoint at)
-{
-    m_dc.Ellipse(at.x - r, at.y - r, at.x + r + 1, at.y + r + 1);
 }
 
 void CPlSideSymbolPainter::Ellipse(SPlWindowPoint topLeft, SPlWindowPoint bottomRight)
@@ -183,34 +148,6 @@ void CPlSideSymbolPainter::HalfDisc(double left, double top, double right, doubl
         startAngle, sweepAngle);
 }
 
-void CPlSideSymbolPainter::Line(SPlWindowPoint from, SPlWindowPoint to)
-{
-    m_dc.Line(from.x, from.y, to.x, to.y);
-}
-
-void CPlSideSymbolPainter::PathStart(SPlWindowPoint at)
-{
-    m_dc.BeginPath();
-    m_dc.MoveTo(at.x, at.y);
-}
-
-void CPlSideSymbolPainter::PathLineTo(SPlWindowPoint to)
-{
-    m_dc.LineTo(to.x, to.y);
-}
-
-void CPlSideSymbolPainter::PathBezierTo(SPlWindowPoint c1, SPlWindowPoint c2, SPlWindowPoint to)
-{
-    SPlWindowPoint segment[3] = {c1, c2, to};
-    m_dc.PolyBezierTo(segment, 3);
-}
-
-void CPlSideSymbolPainter::PathEnd()
-{
-    m_dc.EndPath();
-    m_dc.StrokeAndFillPath();
-}
-
 void CPlSideSymbolPainter::FrontOutline()
 {
     Front([&] { Outline(); });
@@ -221,10 +158,3 @@ void CPlSideSymbolPainter::FrontBlock(SPlFrac u0, SPlFrac u1, SPlFrac v0, SPlFra
     Front([&] { Block(u0, u1, v0, v1); });
 }
 
-bool CPlSideSymbolPainter::PushFront()
-{
-    if (!m_part.GetFrontColorEnable())
-        return false;
-    m_dc.PushBrush(kPlBrushSolid, m_part.GetFrontColor(), 0, 255);
-    return true;
-}

@@ -59,14 +59,10 @@ constexpr uint32_t kPlSideTrunk = 0x000080;
 
 // The vocabulary of the side symbols, over the object's side rectangle with its corners
 // 0 top-left, 1 top-right, 2 bottom-right and 3 bottom-left.
-class CPlSideSymbolPainter {
+class CPlSideSymbolPainter : public CPlQuadSymbolPainter {
 public:
     CPlSideSymbolPainter(IPlSymbolPart& part, CPlDC& dc, const SPlWindowPoint* corners, double zoom);
 
-    IPlSymbolPart& Part() { return m_part; }
-    CPlDC& Dc() { return m_dc; }
-    const SPlWindowPoint* Corners() const { return m_corners; }
-    SPlWindowPoint C(int k) const { return m_corners[k]; }
     int32_t Left() const { return m_corners[0].x; }
     int32_t Top() const { return m_corners[0].y; }
     int32_t Right() const { return m_corners[2].x; }
@@ -78,17 +74,7 @@ public:
     // round whatever the rectangle's height.
     int32_t WidthRadius(int32_t n, int32_t d) const;
 
-    // The whole-pixel point at (u, v).
-    SPlWindowPoint P(SPlFrac u, SPlFrac v) const;
-
-    // Filled shapes in the current brush and pen.
-    void Outline();
-    // The polygon (u0, v0) (u1, v0) (u1, v1) (u0, v1).
-    void Block(SPlFrac u0, SPlFrac u1, SPlFrac v0, SPlFrac v1);
-    void Polygon(std::initializer_list<SPlWindowPoint> points);
-    // Around the point with radius r; DiscPlus reaches one pixel further right and down.
-    void Disc(int32_t r, SPlWindowPoint at);
-    void DiscPlus(int32_t r, SPlWindowPoint at);
+    // Filled shapes in the current brush and pen, besides the shared ones.
     // The ellipse inscribed in the box of the two points.
     void Ellipse(SPlWindowPoint topLeft, SPlWindowPoint bottomRight);
     // An ellipse or a pie slice over a box given in real pixels; each coordinate is
@@ -98,33 +84,7 @@ public:
     void HalfDisc(double left, double top, double right, double bottom, SPlWindowPoint from, SPlWindowPoint to,
         float startAngle, float sweepAngle);
 
-    // A line in the current pen.
-    void Line(SPlWindowPoint from, SPlWindowPoint to);
-
-    // A figure of lines and cubic curves, stroked and filled as a whole.
-    void PathStart(SPlWindowPoint at);
-    void PathLineTo(SPlWindowPoint to);
-    void PathBezierTo(SPlWindowPoint c1, SPlWindowPoint c2, SPlWindowPoint to);
-    void PathEnd();
-
-    // Scopes: each pushes before the group and pops after it.
-    // The front colour when the object enables it; otherwise the group draws in the
-    // current brush and nothing is pushed.
-    template <class Group>
-    void Front(Group&& group)
-    {
-        bool pushed = PushFront();
-        group();
-        if (pushed)
-            m_dc.PopBrush();
-    }
-    template <class Group>
-    void WithBrush(uint32_t colour, Group&& group)
-    {
-        m_dc.PushBrush(kPlBrushSolid, colour, 0, 255);
-        group();
-        m_dc.PopBrush();
-    }
+    // Brush scopes of the named colours.
     template <class Group>
     void Black(Group&& group)
     {
@@ -150,11 +110,6 @@ public:
     void FrontBlock(SPlFrac u0, SPlFrac u1, SPlFrac v0, SPlFrac v1);
 
 private:
-    bool PushFront();
-
-    IPlSymbolPart& m_part;
-    CPlDC& m_dc;
-    const SPlWindowPoint* m_corners;
     double m_zoom;
     double m_width;
     double m_pixelWidth;

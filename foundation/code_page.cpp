@@ -83,33 +83,27 @@ private:
 
 thread_local CIconvCache t_iconvCache;
 
-// Bytes up to the first zero byte decoded through iconv; undefined bytes give U+FFFD.
-CPlStringW DecodeWithIconv(const CPlStringA& text, int codePage)
+// Converts the inLeft bytes at in into result, growing it whenever iconv runs out of
+// room, and returns the units written. Runs once more with no input to flush what a
+// combining decoder still holds. Each sequence iconv cannot convert (an undefined
+// sequence, or one cut off at the end) becomes one replacement unit; skipInvalid tells
+// how many input bytes it takes.
+template <class TText, class TSkipInvalid>
+size_t ConvertWithIconv(iconv_t descriptor, char* in, size_t inLeft, TText& result,
+    typename TText::value_type replacement, TSkipInvalid skipInvalid)
 {
-    CPlStringW result;
-    const size_t length = std::strlen(text.c_str());
-    if (length == 0)
-        return result;
-    iconv_t descriptor = t_iconvCache.Get(codePage, true);
-    if (!descriptor)
-        return result;
+    using TUnit = typename TText::value_type;
     iconv(descriptor, nullptr, nullptr, nullptr, nullptr);
-
-    // No code page here yields more than one unit per byte, so one buffer suffices.
-    result.resize(length);
-    char* in = const_cast<char*>(text.c_str());
-    size_t inLeft = length;
     size_t written = 0;
-    // Runs once more with no input to flush what a combining decoder still holds.
     bool flushed = false;
     while (!flushed) {
         char* out = reinterpret_cast<char*>(result.data() + written);
-        size_t outLeft = (result.size() - written) * sizeof(char16_t);
+        size_t outLeft = (result.size() - written) * sizeof(TUnit);
         const bool flush = inLeft == 0;
         const size_t rc = flush ? iconv(descriptor, nullptr, nullptr, &out, &outLeft)
                                 : iconv(descriptor, &in, &inLeft, &out, &outLeft);
         const int error = errno;
-        written = result.size() - outLeft / sizeof(char16_t);
+        written = result.size() - outLeft / sizeof(TUnit);
         if (rc != static_cast<size_t>(-1)) {
             flushed = flush;
             continue;
@@ -120,13 +114,31 @@ CPlStringW DecodeWithIconv(const CPlStringA& text, int codePage)
         }
         if (flush)
             break;
-        // An undefined byte or a sequence cut off at the end.
         if (written == result.size())
             result.resize(result.size() * 2);
-        result[written++] = kReplacementChar;
-        ++in;
-        --inLeft;
+        result[written++] = replacement;
+        const size_t skip = skipInvalid(in, inLeft);
+        in += skip;
+        inLeft -= skip;
     }
+    return written;
+}
+
+// Bytes up to the first zero byte decoded through iconv; undefined bytes give U+FFFD.
+CPlStringW DecodeWithIconv(const CPlStringA& text, int codePage)
+{
+    CPlStringW result;
+    const size_t length = std::strlen(text.c_str());
+    if (length == 0)
+        return result;
+    iconv_t descriptor = t_iconvCache.Get(codePage, true);
+    if (!descriptor)
+        return result;
+
+    // No code page here yields more than one unit per byte, so one buffer suffices.
+    result.resize(length);
+    const size_t written = ConvertWithIconv(descriptor, const_cast<char*>(text.c_str()), length, result,
+        kReplacementChar, [](const char*, size_t) { return size_t(1); });
     result.resize(written);
     const size_t zero = result.find(char16_t(0));
     if (zero != CPlStringW::npos)
@@ -145,48 +157,24 @@ CPlStringA EncodeWithIconv(const CPlStringW& text, int codePage)
     iconv_t descriptor = t_iconvCache.Get(codePage, false);
     if (!descriptor)
         return result;
-    iconv(descriptor, nullptr, nullptr, nullptr, nullptr);
 
     // Single-byte code pages need one byte per unit; double-byte ones may grow once.
     result.resize(length);
-    char* in = reinterpret_cast<char*>(const_cast<char16_t*>(text.c_str()));
-    size_t inLeft = length * sizeof(char16_t);
-    size_t written = 0;
-    bool flushed = false;
-    while (!flushed) {
-        char* out = result.data() + written;
-        size_t outLeft = result.size() - written;
-        const bool flush = inLeft == 0;
-        const size_t rc = flush ? iconv(descriptor, nullptr, nullptr, &out, &outLeft)
-                                : iconv(descriptor, &in, &inLeft, &out, &outLeft);
-        const int error = errno;
-        written = result.size() - outLeft;
-        if (rc != static_cast<size_t>(-1)) {
-            flushed = flush;
-            continue;
-        }
-        if (error == E2BIG) {
-            result.resize(result.size() * 2);
-            continue;
-        }
-        if (flush)
-            break;
-        if (written == result.size())
-            result.resize(result.size() * 2);
-        result[written++] = '?';
-        // Skip a whole surrogate pair, otherwise one unit.
+    // Skips a whole surrogate pair, otherwise one unit.
+    auto skipInvalid = [](const char* in, size_t inLeft) {
         char16_t unit;
         std::memcpy(&unit, in, sizeof unit);
-        size_t skip = sizeof(char16_t);
         if (unit >= 0xD800 && unit <= 0xDBFF && inLeft >= 2 * sizeof(char16_t)) {
             char16_t next;
             std::memcpy(&next, in + sizeof(char16_t), sizeof next);
             if (next >= 0xDC00 && next <= 0xDFFF)
-                skip = 2 * sizeof(char16_t);
+                return 2 * sizeof(char16_t);
         }
-        in += skip;
-        inLeft -= skip;
-    }
+        return sizeof(char16_t);
+    };
+    const size_t written = ConvertWithIconv(descriptor,
+        reinterpret_cast<char*>(const_cast<char16_t*>(text.c_str())), length * sizeof(char16_t), result, '?',
+        skipInvalid);
     result.resize(written);
     return result;
 }

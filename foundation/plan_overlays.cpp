@@ -41,40 +41,36 @@ void CPlPlanOverlays::Add(SPlOverlayItem item)
         m_changed();
 }
 
-void CPlPlanOverlays::DrawLine(const CPlDPoint& from, const CPlDPoint& to, bool invert)
+namespace {
+
+// An item of two corners (or ends), each rounded to its pixel.
+SPlOverlayItem TwoPointItem(EPlOverlayKind kind, bool invert, double x1, double y1, double x2, double y2)
 {
     SPlOverlayItem item;
-    item.kind = EPlOverlayKind::Line;
+    item.kind = kind;
     item.invert = invert;
-    item.x1 = OverlayPixel(from.x);
-    item.y1 = OverlayPixel(from.y);
-    item.x2 = OverlayPixel(to.x);
-    item.y2 = OverlayPixel(to.y);
-    Add(std::move(item));
+    item.x1 = OverlayPixel(x1);
+    item.y1 = OverlayPixel(y1);
+    item.x2 = OverlayPixel(x2);
+    item.y2 = OverlayPixel(y2);
+    return item;
+}
+
+}  // namespace
+
+void CPlPlanOverlays::DrawLine(const CPlDPoint& from, const CPlDPoint& to, bool invert)
+{
+    Add(TwoPointItem(EPlOverlayKind::Line, invert, from.x, from.y, to.x, to.y));
 }
 
 void CPlPlanOverlays::DrawRect(const CPlDRect& rect, bool invert)
 {
-    SPlOverlayItem item;
-    item.kind = EPlOverlayKind::Rect;
-    item.invert = invert;
-    item.x1 = OverlayPixel(rect.left);
-    item.y1 = OverlayPixel(rect.top);
-    item.x2 = OverlayPixel(rect.right);
-    item.y2 = OverlayPixel(rect.bottom);
-    Add(std::move(item));
+    Add(TwoPointItem(EPlOverlayKind::Rect, invert, rect.left, rect.top, rect.right, rect.bottom));
 }
 
 void CPlPlanOverlays::DrawEllipse(const CPlDRect& rect, bool invert)
 {
-    SPlOverlayItem item;
-    item.kind = EPlOverlayKind::Ellipse;
-    item.invert = invert;
-    item.x1 = OverlayPixel(rect.left);
-    item.y1 = OverlayPixel(rect.top);
-    item.x2 = OverlayPixel(rect.right);
-    item.y2 = OverlayPixel(rect.bottom);
-    Add(std::move(item));
+    Add(TwoPointItem(EPlOverlayKind::Ellipse, invert, rect.left, rect.top, rect.right, rect.bottom));
 }
 
 void CPlPlanOverlays::DrawMarker(int x, int y, uint32_t fill, int kind)

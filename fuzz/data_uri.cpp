@@ -4,27 +4,12 @@
 #include "viewer/engine/base/data_uri.h"
 #include "viewer/engine/base/download.h"
 #include "viewer/engine/base/mime_types.h"
+#include "viewer/engine/base/streams.h"
 #include "viewer/engine/base/urls.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <string>
-
-namespace {
-
-std::string ReadAll(TStream& stream)
-{
-    std::string result;
-    char buffer[4096];
-    for (;;) {
-        std::int64_t n = stream.Read(buffer, sizeof buffer);
-        if (n <= 0)
-            return result;
-        result.append(buffer, static_cast<std::size_t>(n));
-    }
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -49,8 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     TStream* stream = streamed.Stream();
     std::int64_t payloadSize = stream->Size();
-    std::string payload = ReadAll(*stream);
-    if (static_cast<std::int64_t>(payload.size()) != payloadSize || ReadAll(*inMemory.Stream()) != payload)
+    std::string payload = ReadGrowingStreamToString(*stream);
+    if (static_cast<std::int64_t>(payload.size()) != payloadSize || ReadGrowingStreamToString(*inMemory.Stream()) != payload)
         std::abort();
     if (!payload.empty() && stream->Seek(0, TSeekOrigin::soBeginning) == 0) {
         char c;
@@ -60,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::string mimeType;
     std::unique_ptr<TStream> downloaded = Download(url, soGzip, mimeType);
-    if (mimeType != streamed.MimeType() || ReadAll(*downloaded) != payload)
+    if (mimeType != streamed.MimeType() || ReadGrowingStreamToString(*downloaded) != payload)
         std::abort();
     return 0;
 }

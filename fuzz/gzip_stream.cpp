@@ -2,26 +2,11 @@
 // forth), and checks that compressing the bytes and reading them back gives
 // them unchanged.
 #include "viewer/engine/base/gzip_stream.h"
+#include "viewer/engine/base/streams.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <string>
-
-namespace {
-
-std::string ReadAll(TStream& stream)
-{
-    std::string result;
-    char buffer[4096];
-    for (;;) {
-        std::int64_t n = stream.Read(buffer, sizeof buffer);
-        if (n <= 0)
-            return result;
-        result.append(buffer, static_cast<std::size_t>(n));
-    }
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -30,10 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         TGZFileStream reader(MemoryStreamLoadFromString(bytes, true), false);
         reader.SetOutputLimit(std::int64_t(1) << 22);
-        std::string first = ReadAll(reader);
+        std::string first = ReadGrowingStreamToString(reader);
         if (reader.Seek(0, TSeekOrigin::soBeginning) != 0)
             std::abort();
-        std::string again = ReadAll(reader);
+        std::string again = ReadGrowingStreamToString(reader);
         if (again != first)
             std::abort();
         if (!first.empty()) {
@@ -56,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     compressed.SetPosition(0);
     TGZFileStream reader(&compressed, false);
     reader.SetSourceOwner(false);
-    if (ReadAll(reader) != bytes)
+    if (ReadGrowingStreamToString(reader) != bytes)
         std::abort();
     return 0;
 }

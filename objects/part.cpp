@@ -18,7 +18,7 @@ CPlPart::CPlPart()
 
 CPlPart::CPlPart(const CPlPart& other) : Picture(nullptr), OverlayPicture(nullptr)
 {
-    CopyFieldsFrom(other);
+    TransferFieldsFrom(other);
     if (other.Font)
         Font = std::make_unique<CPlFont>(*other.Font);
     SharePicturesFrom(other);
@@ -50,7 +50,10 @@ CPlPart& CPlPart::operator=(CPlPart&& other) noexcept
     return *this;
 }
 
-void CPlPart::MoveFieldsFrom(CPlPart& other) noexcept
+// The font, the pictures and the screen-corner cache differ between a copy and a move
+// and are left to the callers.
+template <class Source>
+void CPlPart::TransferFieldsFrom(Source&& other)
 {
     PosX = other.PosX;
     PosY = other.PosY;
@@ -61,12 +64,12 @@ void CPlPart::MoveFieldsFrom(CPlPart& other) noexcept
     Rotation = other.Rotation;
     Rotation3D = other.Rotation3D;
     Angle = other.Angle;
-    Caption = std::move(other.Caption);
+    Caption = std::forward<Source>(other).Caption;
     LineColor = other.LineColor;
     TextColor = other.TextColor;
-    AppearFill = std::move(other.AppearFill);
-    AppearFront = std::move(other.AppearFront);
-    OverlayTexture = std::move(other.OverlayTexture);
+    AppearFill = std::forward<Source>(other).AppearFill;
+    AppearFront = std::forward<Source>(other).AppearFront;
+    OverlayTexture = std::forward<Source>(other).OverlayTexture;
     FrontColorEnable = other.FrontColorEnable;
     EmissiveColor = other.EmissiveColor;
     LineStyle = other.LineStyle;
@@ -79,118 +82,57 @@ void CPlPart::MoveFieldsFrom(CPlPart& other) noexcept
     Doorframe = other.Doorframe;
     SnapToWall = other.SnapToWall;
     Opened = other.Opened;
-    Font = std::move(other.Font);
     Layer = other.Layer;
     WallLink = other.WallLink;
     Locked = other.Locked;
     Selected = other.Selected;
     GroupID = other.GroupID;
-    SubParts = std::move(other.SubParts);
+    SubParts = std::forward<Source>(other).SubParts;
     BaseLineColor = other.BaseLineColor;
     BaseTextColor = other.BaseTextColor;
     BaseEmissiveColor = other.BaseEmissiveColor;
-    BaseAppearFill = std::move(other.BaseAppearFill);
+    BaseAppearFill = std::forward<Source>(other).BaseAppearFill;
     BaseLineStyle = other.BaseLineStyle;
     BaseFillStyle = other.BaseFillStyle;
-    FileLink = std::move(other.FileLink);
-    SoundClip = std::move(other.SoundClip);
+    FileLink = std::forward<Source>(other).FileLink;
+    SoundClip = std::forward<Source>(other).SoundClip;
     AppTag = other.AppTag;
     Price = other.Price;
-    CustomID = std::move(other.CustomID);
-    Picture = std::exchange(other.Picture, nullptr);
-    OverlayPicture = std::exchange(other.OverlayPicture, nullptr);
-    m_sidePicture = std::exchange(other.m_sidePicture, nullptr);
-    Polygon = std::move(other.Polygon);
+    CustomID = std::forward<Source>(other).CustomID;
+    Polygon = std::forward<Source>(other).Polygon;
     LibObjID = other.LibObjID;
-    Library = std::move(other.Library);
+    Library = std::forward<Source>(other).Library;
     LibraryPageTypes = other.LibraryPageTypes;
     UserLibID = other.UserLibID;
-    WrlProto = std::move(other.WrlProto);
-    WrlPrototype = std::move(other.WrlPrototype);
+    WrlProto = std::forward<Source>(other).WrlProto;
+    WrlPrototype = std::forward<Source>(other).WrlPrototype;
     WrlProtoWidth = other.WrlProtoWidth;
     WrlProtoHeight = other.WrlProtoHeight;
     WrlProtoZHeight = other.WrlProtoZHeight;
     WrlProtoStd = other.WrlProtoStd;
     Lib3DImgIdx = other.Lib3DImgIdx;
-    Lib3DImgPng = std::move(other.Lib3DImgPng);
-    for (int i = 0; i < 4; ++i) {
-        ScreenCorners[i] = other.ScreenCorners[i];
+    Lib3DImgPng = std::forward<Source>(other).Lib3DImgPng;
+    for (int i = 0; i < 4; ++i)
         Corners[i] = other.Corners[i];
-    }
     CachedZoom = other.CachedZoom;
     WallRotation = other.WallRotation;
-    LoadedSection = std::move(other.LoadedSection);
+    LoadedSection = std::forward<Source>(other).LoadedSection;
+}
+
+void CPlPart::MoveFieldsFrom(CPlPart& other) noexcept
+{
+    TransferFieldsFrom(std::move(other));
+    Font = std::move(other.Font);
+    Picture = std::exchange(other.Picture, nullptr);
+    OverlayPicture = std::exchange(other.OverlayPicture, nullptr);
+    m_sidePicture = std::exchange(other.m_sidePicture, nullptr);
+    for (int i = 0; i < 4; ++i)
+        ScreenCorners[i] = other.ScreenCorners[i];
 }
 
 CPlPart::~CPlPart()
 {
     ReleasePictures();
-}
-
-void CPlPart::CopyFieldsFrom(const CPlPart& other)
-{
-    PosX = other.PosX;
-    PosY = other.PosY;
-    PosZ = other.PosZ;
-    Width = other.Width;
-    Height = other.Height;
-    ZHeight = other.ZHeight;
-    Rotation = other.Rotation;
-    Rotation3D = other.Rotation3D;
-    Angle = other.Angle;
-    Caption = other.Caption;
-    LineColor = other.LineColor;
-    TextColor = other.TextColor;
-    AppearFill = other.AppearFill;
-    AppearFront = other.AppearFront;
-    OverlayTexture = other.OverlayTexture;
-    FrontColorEnable = other.FrontColorEnable;
-    EmissiveColor = other.EmissiveColor;
-    LineStyle = other.LineStyle;
-    LineEnds = other.LineEnds;
-    FillStyle = other.FillStyle;
-    Present = other.Present;
-    Type = other.Type;
-    SubType = other.SubType;
-    HandleType = other.HandleType;
-    Doorframe = other.Doorframe;
-    SnapToWall = other.SnapToWall;
-    Opened = other.Opened;
-    Layer = other.Layer;
-    WallLink = other.WallLink;
-    Locked = other.Locked;
-    Selected = other.Selected;
-    GroupID = other.GroupID;
-    SubParts = other.SubParts;
-    BaseLineColor = other.BaseLineColor;
-    BaseTextColor = other.BaseTextColor;
-    BaseEmissiveColor = other.BaseEmissiveColor;
-    BaseAppearFill = other.BaseAppearFill;
-    BaseLineStyle = other.BaseLineStyle;
-    BaseFillStyle = other.BaseFillStyle;
-    FileLink = other.FileLink;
-    SoundClip = other.SoundClip;
-    AppTag = other.AppTag;
-    Price = other.Price;
-    CustomID = other.CustomID;
-    Polygon = other.Polygon;
-    LibObjID = other.LibObjID;
-    Library = other.Library;
-    LibraryPageTypes = other.LibraryPageTypes;
-    UserLibID = other.UserLibID;
-    WrlProto = other.WrlProto;
-    WrlPrototype = other.WrlPrototype;
-    WrlProtoWidth = other.WrlProtoWidth;
-    WrlProtoHeight = other.WrlProtoHeight;
-    WrlProtoZHeight = other.WrlProtoZHeight;
-    WrlProtoStd = other.WrlProtoStd;
-    Lib3DImgIdx = other.Lib3DImgIdx;
-    Lib3DImgPng = other.Lib3DImgPng;
-    for (int i = 0; i < 4; ++i)
-        Corners[i] = other.Corners[i];
-    CachedZoom = other.CachedZoom;
-    WallRotation = other.WallRotation;
-    LoadedSection = other.LoadedSection;
 }
 
 void CPlPart::ResetToDefaults()

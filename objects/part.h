@@ -213,7 +213,10 @@ public:
     CPlStringA LoadedSection;
 
 private:
-    void CopyFieldsFrom(const CPlPart& other);
+    // Copies (from a const source) or moves (from an rvalue) every field but the font,
+    // the pictures and the screen-corner cache.
+    template <class Source>
+    void TransferFieldsFrom(Source&& other);
     // For a target that holds no pictures.
     void MoveFieldsFrom(CPlPart& other) noexcept;
     void ReleasePictures();

@@ -1,9 +1,10 @@
 #include "platform/file_stream.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/types.h>
 #include <unistd.h>
+
+#include "platform/descriptor_io.h"
 
 namespace platform {
 
@@ -18,33 +19,14 @@ struct TextFile {
     bool pendingCr = false;  // a CR was read and its follower not yet seen
 };
 
-bool WriteAll(int fd, const char* data, size_t size)
-{
-    while (size > 0) {
-        ssize_t written = ::write(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += written;
-        size -= static_cast<size_t>(written);
-    }
-    return true;
-}
-
 // Refills the raw buffer; false at the end of the file or on an error.
 bool Refill(TextFile& file, bool& failed)
 {
-    for (;;) {
-        ssize_t got = ::read(file.fd, file.raw, sizeof file.raw);
-        if (got < 0 && errno == EINTR)
-            continue;
-        failed = got < 0;
-        file.rawPos = 0;
-        file.rawLen = got > 0 ? static_cast<size_t>(got) : 0;
-        return got > 0;
-    }
+    ssize_t got = ReadResumingInterrupts(file.fd, file.raw, sizeof file.raw);
+    failed = got < 0;
+    file.rawPos = 0;
+    file.rawLen = got > 0 ? static_cast<size_t>(got) : 0;
+    return got > 0;
 }
 
 ssize_t ReadText(void* cookie, char* out, size_t size)

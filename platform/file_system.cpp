@@ -7,35 +7,19 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/descriptor_io.h"
+
 namespace platform {
 
 namespace {
-
-bool WriteAll(int fd, const char* data, size_t size)
-{
-    while (size > 0) {
-        ssize_t written = ::write(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += written;
-        size -= static_cast<size_t>(written);
-    }
-    return true;
-}
 
 bool CopyContents(int from, int to)
 {
     std::vector<char> buffer(64 * 1024);
     for (;;) {
-        ssize_t got = ::read(from, buffer.data(), buffer.size());
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
+        ssize_t got = ReadResumingInterrupts(from, buffer.data(), buffer.size());
+        if (got < 0)
             return false;
-        }
         if (got == 0)
             return true;
         if (!WriteAll(to, buffer.data(), static_cast<size_t>(got)))
@@ -47,14 +31,10 @@ bool CopyContents(int from, int to)
 // keepTimes: the copy takes the source's access and modification times.
 bool CopyRegularFile(const std::string& source, const std::string& target, bool keepTimes)
 {
-    int from = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat info;
+    int from = OpenRegularFileForReading(source, info);
     if (from < 0)
         return false;
-    struct stat info;
-    if (::fstat(from, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(from);
-        return false;
-    }
     std::string temporary = target + ".XXXXXX";
     int to = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (to < 0) {

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/descriptor_io.h"
 #include "platform/file_system.h"
 #include "platform/user_folders.h"
 
@@ -83,21 +84,15 @@ std::string FolderOf(const std::string& path)
 
 bool ReadWholeFile(const std::string& path, std::string& bytes)
 {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat info;
+    int fd = OpenRegularFileForReading(path, info);
     if (fd < 0)
         return false;
-    struct stat info;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return false;
-    }
     bytes.clear();
     char buffer[16384];
     for (;;) {
-        ssize_t got = ::read(fd, buffer, sizeof buffer);
+        ssize_t got = ReadResumingInterrupts(fd, buffer, sizeof buffer);
         if (got < 0) {
-            if (errno == EINTR)
-                continue;
             ::close(fd);
             return false;
         }
@@ -106,23 +101,6 @@ bool ReadWholeFile(const std::string& path, std::string& bytes)
         bytes.append(buffer, static_cast<size_t>(got));
     }
     ::close(fd);
-    return true;
-}
-
-bool WriteAll(int fd, const std::string& bytes)
-{
-    const char* data = bytes.data();
-    size_t size = bytes.size();
-    while (size > 0) {
-        ssize_t written = ::write(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += written;
-        size -= static_cast<size_t>(written);
-    }
     return true;
 }
 
@@ -253,7 +231,7 @@ bool ReplaceFile(const std::string& target, const std::string& bytes)
     int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
         return false;
-    bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    bool ok = WriteAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
     if (::close(fd) != 0)
         ok = false;
     if (ok)

@@ -3,33 +3,26 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "tests/drawing/drawing_test_support.h"
+#include "tests/drawing/back_end_test_support.h"
 
 namespace {
 
 using mirvale_test::Canvas;
+using mirvale_test::ExpectExtent;
 using mirvale_test::Extent;
 using mirvale_test::InkExtent;
 using mirvale_test::PictureHolder;
 using mirvale_test::SolidPicture;
 
-constexpr QRgb kBlack = 0xFF000000u;
-constexpr QRgb kRed = 0xFFFF0000u;
-constexpr QRgb kGreen = 0xFF00FF00u;
-constexpr QRgb kBlue = 0xFF0000FFu;
-constexpr QRgb kWhite = mirvale_test::kWhite;
+using mirvale_test::kBlack;
+using mirvale_test::kBlue;
+using mirvale_test::kGreen;
+using mirvale_test::kRed;
+using mirvale_test::kWhite;
 
 std::unique_ptr<CPlDC> Gdi(Canvas& canvas)
 {
     return std::unique_ptr<CPlDC>(CPlDC::Create(canvas.hdc.get(), false, false));
-}
-
-void ExpectExtent(const Extent& e, int minX, int maxX, int minY, int maxY)
-{
-    EXPECT_EQ(e.minX, minX);
-    EXPECT_EQ(e.maxX, maxX);
-    EXPECT_EQ(e.minY, minY);
-    EXPECT_EQ(e.maxY, maxY);
 }
 
 TEST(GdiDcTest, RectangleLeavesOutTheRightAndBottomEdges)
@@ -412,17 +405,7 @@ TEST(GdiDcTest, OffscreenDrawingHasItsOwnBitmapUntilTheNextAttach)
     EXPECT_TRUE(dc->BrushStack().empty());
 }
 
-class GdiTextTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (!mirvale_test::GuiReady())
-            GTEST_SKIP() << "no GUI application";
-        font.Face = u"DejaVu Sans";
-        font.Size = 12;
-    }
-    CPlFont font;
-};
+class GdiTextTest : public mirvale_test::BackEndTextTest<12> {};
 
 TEST_F(GdiTextTest, TextAlignmentPlacesTheTextAroundThePoint)
 {

@@ -4,20 +4,20 @@
 // kept aside, and the fields the side painter reads (file link, fill texture and its
 // picture, the side picture slot it keeps).
 
-#include <cmath>
-
 #include "drawing/pic_buf.h"
-#include "drawing/symbol_part.h"
+#include "tests/drawing/fake_placed_part.h"
 
 namespace mirvale_test {
 
-class CSideFakePart final : public IPlSymbolPart {
+class CSideFakePart final : public CFakePlacedPart {
 public:
     // The side rectangle of width by height plan units with its top-left corner at
-    // (left, top) in plan units.
+    // (left, top) in plan units, turned by the side editor's 180 degrees.
     CSideFakePart(int32_t id, double width, double height, double left = 0.0, double top = 0.0)
-        : LibObjID(id), Width(width), Height(height), PosX(left + width), PosY(top + height)
+        : CFakePlacedPart(id, width, height, left + width, top + height, 180.0)
     {
+        LineColor = 0x101010;
+        FillColor = 0xC0C0C0;
     }
     ~CSideFakePart()
     {
@@ -29,17 +29,7 @@ public:
     CSideFakePart(const CSideFakePart&) = delete;
     CSideFakePart& operator=(const CSideFakePart&) = delete;
 
-    int32_t GetLibObjID() const override { return LibObjID; }
-    double GetWidth() const override { return Width; }
-    double GetHeight() const override { return Height; }
-    double GetPosX() const override { return PosX; }
-    double GetPosY() const override { return PosY; }
-    double GetRotation() const override { return Rotation; }
-    uint32_t GetLineColor() const override { return LineColor; }
     int32_t GetLineStyle() const override { return 0; }
-    uint32_t GetFillColor() const override { return FillColor; }
-    uint32_t GetFrontColor() const override { return FrontColor; }
-    bool GetFrontColorEnable() const override { return FrontColorEnable; }
     CPlStringW GetOverlayTexture() const override { return CPlStringW(); }
     uint32_t GetLibraryPageTypes() const override { return 1; }
     void SetCaption(const CPlStringW& caption) override {}
@@ -79,39 +69,7 @@ public:
         SidePicture = picture;
     }
 
-    // The corners of the object's rotated rectangle, each coordinate rounded half away
-    // from zero, as the placed object computes them for a library object.
-    SPlWindowPoint* GetScreenCorners(double offsetX, double offsetY, double zoom) override
-    {
-        double r = Rotation * 3.14159265358979323846 / 180.0;
-        double c = std::cos(r);
-        double s = std::sin(r);
-        double x0 = PosX * zoom;
-        double y0 = PosY * zoom;
-        double wx = Width * zoom * c;
-        double wy = Width * zoom * s;
-        double hx = -Height * zoom * s;
-        double hy = Height * zoom * c;
-        double xs[4] = {x0, x0 + wx, x0 + wx + hx, x0 + hx};
-        double ys[4] = {y0, y0 + wy, y0 + wy + hy, y0 + hy};
-        for (int i = 0; i < 4; ++i) {
-            m_corners[i].x = Round(xs[i] + offsetX);
-            m_corners[i].y = Round(ys[i] + offsetY);
-        }
-        return m_corners;
-    }
-
-    int32_t LibObjID = 0;
-    double Width = 100.0;
-    double Height = 100.0;
-    double PosX = 0.0;
-    double PosY = 0.0;
-    double Rotation = 180.0;  // the side editor's turn
     double PlanRotation = 0.0;
-    uint32_t LineColor = 0x101010;
-    uint32_t FillColor = 0xC0C0C0;
-    uint32_t FrontColor = 0x00FFFF;
-    bool FrontColorEnable = false;
     CPlStringW FileLink;
     CPlStringW FillTexture;
     CPlPicBuf* FillPicture = nullptr;  // one reference held by the "appearance"
@@ -120,10 +78,6 @@ public:
     int fetches = 0;
     bool lastSmall = false;
     bool lastKeepAlpha = false;
-
-private:
-    static int32_t Round(double v) { return static_cast<int32_t>(v > 0 ? v + 0.5 : v < 0 ? v - 0.5 : 0.0); }
-    SPlWindowPoint m_corners[4];
 };
 
 }  // namespace mirvale_test

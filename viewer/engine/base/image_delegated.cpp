@@ -198,10 +198,22 @@ void SaveDDSOneImage(const TZidariImage& image, TStream& stream)
 // ---------------------------------------------------------------------------
 // Rows of the format table
 
+namespace {
+
+// One load through a reader of its own; usePalette as LoadWithClassLibrary takes it.
+template <class TReader>
+std::unique_ptr<TZidariImage> LoadWithNewReader(TStream& stream, const TImageClasses& allowed,
+                                                bool usePalette = false)
+{
+    TReader reader;
+    return LoadWithClassLibrary(stream, allowed, reader, usePalette);
+}
+
+}  // namespace
+
 std::unique_ptr<TZidariImage> LoadJPEG(TStream& stream, const TImageClasses& allowed)
 {
-    TFPReaderJPEG reader;
-    return LoadWithClassLibrary(stream, allowed, reader, false);
+    return LoadWithNewReader<TFPReaderJPEG>(stream, allowed);
 }
 
 void SaveJPEG(const TZidariImage& image, TStream& stream)
@@ -212,38 +224,32 @@ void SaveJPEG(const TZidariImage& image, TStream& stream)
 
 std::unique_ptr<TZidariImage> LoadGIF(TStream& stream, const TImageClasses& allowed)
 {
-    TFPReaderGif reader;
-    return LoadWithClassLibrary(stream, allowed, reader, false);
+    return LoadWithNewReader<TFPReaderGif>(stream, allowed);
 }
 
 std::unique_ptr<TZidariImage> LoadTGA(TStream& stream, const TImageClasses& allowed)
 {
-    TFPReaderTarga reader;
-    return LoadWithClassLibrary(stream, allowed, reader, false);
+    return LoadWithNewReader<TFPReaderTarga>(stream, allowed);
 }
 
 std::unique_ptr<TZidariImage> LoadXPM(TStream& stream, const TImageClasses& allowed)
 {
-    TFPReaderXPM reader;
-    return LoadWithClassLibrary(stream, allowed, reader, true);
+    return LoadWithNewReader<TFPReaderXPM>(stream, allowed, true);
 }
 
 std::unique_ptr<TZidariImage> LoadPSD(TStream& stream, const TImageClasses& allowed)
 {
-    TFPReaderPSD reader;
-    return LoadWithClassLibrary(stream, allowed, reader, false);
+    return LoadWithNewReader<TFPReaderPSD>(stream, allowed);
 }
 
 std::unique_ptr<TZidariImage> LoadPCX(TStream& stream, const TImageClasses& allowed)
 {
-    TFPReaderPCX reader;
-    return LoadWithClassLibrary(stream, allowed, reader, false);
+    return LoadWithNewReader<TFPReaderPCX>(stream, allowed);
 }
 
 std::unique_ptr<TZidariImage> LoadPNM(TStream& stream, const TImageClasses& allowed)
 {
-    TFPReaderPNM reader;
-    return LoadWithClassLibrary(stream, allowed, reader, false);
+    return LoadWithNewReader<TFPReaderPNM>(stream, allowed);
 }
 
 std::unique_ptr<TZidariImage> LoadTIFF(TStream& stream, const TImageClasses& allowed)

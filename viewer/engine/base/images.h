@@ -233,13 +233,32 @@ protected:
 // ---------------------------------------------------------------------------
 // Pixel kinds
 
+// The pixel and row accessors of a pixel kind, typed as its pixel.
+template <class TPixel>
+class TTypedPixelImage : public TZidariImage {
+public:
+    TPixel* PixelPtr(std::uint32_t x, std::uint32_t y, std::uint32_t z = 0)
+    {
+        return reinterpret_cast<TPixel*>(TZidariImage::PixelPtr(x, y, z));
+    }
+    const TPixel* PixelPtr(std::uint32_t x, std::uint32_t y, std::uint32_t z = 0) const
+    {
+        return reinterpret_cast<const TPixel*>(TZidariImage::PixelPtr(x, y, z));
+    }
+    TPixel* RowPtr(std::uint32_t y, std::uint32_t z = 0) { return PixelPtr(0, y, z); }
+    const TPixel* RowPtr(std::uint32_t y, std::uint32_t z = 0) const { return PixelPtr(0, y, z); }
+
+protected:
+    TTypedPixelImage() = default;
+};
+
 class TRGBAlphaImage;
 class TRGBFloatImage;
 class TGrayscaleImage;
 class TGrayscaleAlphaImage;
 
 // Red, green, blue bytes.
-class TRGBImage : public TZidariImage {
+class TRGBImage : public TTypedPixelImage<TVector3Byte> {
 public:
     TRGBImage() = default;
     TRGBImage(std::uint32_t width, std::uint32_t height, std::uint32_t depth = 1) { SetSize(width, height, depth); }
@@ -251,16 +270,6 @@ public:
 
     TVector3Byte* RGBPixels() { return reinterpret_cast<TVector3Byte*>(m_rawPixels); }
     const TVector3Byte* RGBPixels() const { return reinterpret_cast<const TVector3Byte*>(m_rawPixels); }
-    TVector3Byte* PixelPtr(std::uint32_t x, std::uint32_t y, std::uint32_t z = 0)
-    {
-        return reinterpret_cast<TVector3Byte*>(TZidariImage::PixelPtr(x, y, z));
-    }
-    const TVector3Byte* PixelPtr(std::uint32_t x, std::uint32_t y, std::uint32_t z = 0) const
-    {
-        return reinterpret_cast<const TVector3Byte*>(TZidariImage::PixelPtr(x, y, z));
-    }
-    TVector3Byte* RowPtr(std::uint32_t y, std::uint32_t z = 0) { return PixelPtr(0, y, z); }
-    const TVector3Byte* RowPtr(std::uint32_t y, std::uint32_t z = 0) const { return PixelPtr(0, y, z); }
 
     // Also takes an RGBA source (alpha dropped) and an RGBFloat one (v × 255 rounded, clamped).
     void Assign(const TZidariImage& source) override;
@@ -286,7 +295,7 @@ public:
 };
 
 // Red, green, blue, alpha bytes (255 opaque).
-class TRGBAlphaImage : public TZidariImage {
+class TRGBAlphaImage : public TTypedPixelImage<TVector4Byte> {
 public:
     TRGBAlphaImage() = default;
     TRGBAlphaImage(std::uint32_t width, std::uint32_t height, std::uint32_t depth = 1)
@@ -306,16 +315,6 @@ public:
 
     TVector4Byte* AlphaPixels() { return reinterpret_cast<TVector4Byte*>(m_rawPixels); }
     const TVector4Byte* AlphaPixels() const { return reinterpret_cast<const TVector4Byte*>(m_rawPixels); }
-    TVector4Byte* PixelPtr(std::uint32_t x, std::uint32_t y, std::uint32_t z = 0)
-    {
-        return reinterpret_cast<TVector4Byte*>(TZidariImage::PixelPtr(x, y, z));
-    }
-    const TVector4Byte* PixelPtr(std::uint32_t x, std::uint32_t y, std::uint32_t z = 0) const
-    {
-        return reinterpret_cast<const TVector4Byte*>(TZidariImage::PixelPtr(x, y, z));
-    }
-    TVector4Byte* RowPtr(std::uint32_t y, std::uint32_t z = 0) { return PixelPtr(0, y, z); }
-    const TVector4Byte* RowPtr(std::uint32_t y, std::uint32_t z = 0) const { return PixelPtr(0, y, z); }
 
     void InvertRGBColors() override;
     void SetColorRGB(std::uint32_t x, std::uint32_t y, const TVector3Single& color) override;
@@ -332,7 +331,7 @@ public:
 };
 
 // Red, green, blue as unclamped floats (1.0 is what byte 255 stands for).
-class TRGBFloatImage : public TZidariImage {
+class TRGBFloatImage : public TTypedPixelImage<TVector3Single> {
 public:
     TRGBFloatImage() = default;
     TRGBFloatImage(std::uint32_t width, std::uint32_t height, std::uint32_t depth = 1)
@@ -347,16 +346,6 @@ public:
 
     TVector3Single* RGBFloatPixels() { return reinterpret_cast<TVector3Single*>(m_rawPixels); }
     const TVector3Single* RGBFloatPixels() const { return reinterpret_cast<const TVector3Single*>(m_rawPixels); }
-    TVector3Single* PixelPtr(std::uint32_t x, std::uint32_t y, std::uint32_t z = 0)
-    {
-        return reinterpret_cast<TVector3Single*>(TZidariImage::PixelPtr(x, y, z));
-    }
-    const TVector3Single* PixelPtr(std::uint32_t x, std::uint32_t y, std::uint32_t z = 0) const
-    {
-        return reinterpret_cast<const TVector3Single*>(TZidariImage::PixelPtr(x, y, z));
-    }
-    TVector3Single* RowPtr(std::uint32_t y, std::uint32_t z = 0) { return PixelPtr(0, y, z); }
-    const TVector3Single* RowPtr(std::uint32_t y, std::uint32_t z = 0) const { return PixelPtr(0, y, z); }
 
     void SetColorRGB(std::uint32_t x, std::uint32_t y, const TVector3Single& color) override;
     void LerpWith(float value, const TZidariImage& second) override;
@@ -397,7 +386,7 @@ public:
 };
 
 // Luminance and alpha bytes.
-class TGrayscaleAlphaImage : public TZidariImage {
+class TGrayscaleAlphaImage : public TTypedPixelImage<TVector2Byte> {
 public:
     TGrayscaleAlphaImage() = default;
     TGrayscaleAlphaImage(std::uint32_t width, std::uint32_t height, std::uint32_t depth = 1)
@@ -414,16 +403,6 @@ public:
 
     TVector2Byte* GrayscaleAlphaPixels() { return reinterpret_cast<TVector2Byte*>(m_rawPixels); }
     const TVector2Byte* GrayscaleAlphaPixels() const { return reinterpret_cast<const TVector2Byte*>(m_rawPixels); }
-    TVector2Byte* PixelPtr(std::uint32_t x, std::uint32_t y, std::uint32_t z = 0)
-    {
-        return reinterpret_cast<TVector2Byte*>(TZidariImage::PixelPtr(x, y, z));
-    }
-    const TVector2Byte* PixelPtr(std::uint32_t x, std::uint32_t y, std::uint32_t z = 0) const
-    {
-        return reinterpret_cast<const TVector2Byte*>(TZidariImage::PixelPtr(x, y, z));
-    }
-    TVector2Byte* RowPtr(std::uint32_t y, std::uint32_t z = 0) { return PixelPtr(0, y, z); }
-    const TVector2Byte* RowPtr(std::uint32_t y, std::uint32_t z = 0) const { return PixelPtr(0, y, z); }
 
     void LerpWith(float value, const TZidariImage& second) override;
     static void MixColors(void* outputPixel, const TVector4Single& weights, const void* p0, const void* p1,

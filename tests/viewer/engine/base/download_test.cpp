@@ -1,8 +1,10 @@
 #include "viewer/engine/base/download.h"
 
 #include "tests/platform/scratch_folder.h"
+#include "tests/viewer/engine/base/base_test_support.h"
 #include "viewer/engine/base/gzip_stream.h"
 #include "viewer/engine/base/progress.h"
+#include "viewer/engine/base/streams.h"
 #include "viewer/engine/base/urls.h"
 
 #include <gtest/gtest.h>
@@ -22,18 +24,6 @@
 
 namespace {
 
-std::string ReadAll(TStream& stream)
-{
-    std::string result;
-    char buffer[4096];
-    for (;;) {
-        std::int64_t n = stream.Read(buffer, sizeof buffer);
-        if (n <= 0)
-            return result;
-        result.append(buffer, static_cast<std::size_t>(n));
-    }
-}
-
 std::string GzipBytes(const std::string& data)
 {
     TMemoryStream target;
@@ -43,17 +33,6 @@ std::string GzipBytes(const std::string& data)
         gzip.WriteBuffer(data.data(), static_cast<std::int64_t>(data.size()));
     }
     return std::string(reinterpret_cast<const char*>(target.Memory()), static_cast<std::size_t>(target.Size()));
-}
-
-template <class E>
-std::string MessageOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const E& e) {
-        return e.Message();
-    }
-    return "no error";
 }
 
 // Turns network access on for one test.
@@ -175,7 +154,7 @@ TEST(DownloadTest, FileNameAndFileUrlOpenTheSameFileWithItsMimeType)
         std::string mimeType;
         std::unique_ptr<TStream> stream = Download(url, 0, mimeType);
         EXPECT_NE(dynamic_cast<TFileStream*>(stream.get()), nullptr) << url;
-        EXPECT_EQ(ReadAll(*stream), content) << url;
+        EXPECT_EQ(ReadGrowingStreamToString(*stream), content) << url;
         EXPECT_EQ(mimeType, "model/vrml") << url;
     }
     ASSERT_NE(FilenameToURISafe(name).find("%20"), std::string::npos);
@@ -183,7 +162,7 @@ TEST(DownloadTest, FileNameAndFileUrlOpenTheSameFileWithItsMimeType)
     std::unique_ptr<TStream> memory = Download(name, soForceMemoryStream);
     ASSERT_NE(dynamic_cast<TMemoryStream*>(memory.get()), nullptr);
     EXPECT_EQ(memory->Position(), 0);
-    EXPECT_EQ(ReadAll(*memory), content);
+    EXPECT_EQ(ReadGrowingStreamToString(*memory), content);
 
     EXPECT_THROW(Download(folder / "missing.wrl"), EFOpenError);
 }
@@ -198,7 +177,7 @@ TEST(DownloadTest, GzipOptionDecompressesLocalFiles)
     std::string mimeType;
     std::unique_ptr<TStream> stream = Download(name, soGzip, mimeType);
     EXPECT_NE(dynamic_cast<TGZFileStream*>(stream.get()), nullptr);
-    EXPECT_EQ(ReadAll(*stream), content);
+    EXPECT_EQ(ReadGrowingStreamToString(*stream), content);
     EXPECT_EQ(mimeType, "model/vrml");
 
     std::unique_ptr<TStream> memory = Download(name, soGzip | soForceMemoryStream);
@@ -217,7 +196,7 @@ TEST(DownloadTest, DataUrlsAreDecodedButNeverDecompressed)
 {
     std::string mimeType;
     std::unique_ptr<TStream> stream = Download("data:model/vrml;base64,H4sIAAAA", soGzip, mimeType);
-    EXPECT_EQ(ReadAll(*stream), std::string("\x1F\x8B\x08\x00\x00\x00", 6));
+    EXPECT_EQ(ReadGrowingStreamToString(*stream), std::string("\x1F\x8B\x08\x00\x00\x00", 6));
     EXPECT_EQ(mimeType, "model/vrml");
     EXPECT_NE(dynamic_cast<TMemoryStream*>(Download("data:;base64,YQ==", soForceMemoryStream).get()), nullptr);
     EXPECT_EQ(MessageOf<EDownloadError>([] { Download("data:text/plain"); }), "Invalid data: URI scheme");
@@ -240,7 +219,7 @@ TEST(DownloadTest, ScriptUrlsGiveTheTextAfterTheFirstColon)
     for (const Row& row : rows) {
         std::string mimeType;
         std::unique_ptr<TStream> stream = Download(row.Url, 0, mimeType);
-        EXPECT_EQ(ReadAll(*stream), row.Content) << row.Url;
+        EXPECT_EQ(ReadGrowingStreamToString(*stream), row.Content) << row.Url;
         EXPECT_EQ(mimeType, row.MimeType) << row.Url;
     }
 }
@@ -293,14 +272,14 @@ TEST(DownloadTest, HttpBodyAndMimeTypeFromServerOrExtension)
     std::unique_ptr<TStream> stream = Download(server.Url("/typed.wrl"), 0, mimeType);
     EXPECT_NE(dynamic_cast<TProgressMemoryStream*>(stream.get()), nullptr);
     EXPECT_EQ(stream->Position(), 0);
-    EXPECT_EQ(ReadAll(*stream), "<html/>");
+    EXPECT_EQ(ReadGrowingStreamToString(*stream), "<html/>");
     EXPECT_EQ(mimeType, "text/html");
 
-    EXPECT_EQ(ReadAll(*Download(server.Url("/untyped.wrl"), 0, mimeType)), "#VRML");
+    EXPECT_EQ(ReadGrowingStreamToString(*Download(server.Url("/untyped.wrl"), 0, mimeType)), "#VRML");
     EXPECT_EQ(mimeType, "model/vrml");
 
     // An empty path is asked for as "/".
-    EXPECT_EQ(ReadAll(*Download(server.Url(""), 0, mimeType)), "root");
+    EXPECT_EQ(ReadGrowingStreamToString(*Download(server.Url(""), 0, mimeType)), "root");
     EXPECT_EQ(mimeType, "Text/Plain");
     EXPECT_EQ(server.Paths().back(), "/");
 
@@ -316,7 +295,7 @@ TEST(DownloadTest, HttpGzipOptionDecompressesTheBody)
     ASSERT_TRUE(server.Ok());
     NetworkEnabled network;
     std::unique_ptr<TStream> stream = Download(server.Url("/a.wrz"), soGzip | soForceMemoryStream);
-    EXPECT_EQ(ReadAll(*stream), "Transform { }");
+    EXPECT_EQ(ReadGrowingStreamToString(*stream), "Transform { }");
 }
 
 TEST(DownloadTest, RedirectsAreFollowedUpTo32)
@@ -338,7 +317,7 @@ TEST(DownloadTest, RedirectsAreFollowedUpTo32)
     NetworkEnabled network;
 
     std::string mimeType;
-    EXPECT_EQ(ReadAll(*Download(server.Url("/r/32"), 0, mimeType)), "end");
+    EXPECT_EQ(ReadGrowingStreamToString(*Download(server.Url("/r/32"), 0, mimeType)), "end");
     EXPECT_EQ(mimeType, "model/vrml");
     EXPECT_EQ(server.Paths().size(), 33u);
 
@@ -378,7 +357,7 @@ TEST(DownloadTest, SaveStreamWritesLocalFilesOnly)
         stream->WriteBuffer("compressed", 10);
     }
     EXPECT_EQ(mirvale_test::ReadBytes(name).substr(0, 2), "\x1F\x8B");
-    EXPECT_EQ(ReadAll(*Download(name, soGzip)), "compressed");
+    EXPECT_EQ(ReadGrowingStreamToString(*Download(name, soGzip)), "compressed");
 
     EXPECT_EQ(MessageOf<Exception>([] { URLSaveStream("http://host/a.wrl"); }),
               "Saving of URL with protocol \"http\" not possible");

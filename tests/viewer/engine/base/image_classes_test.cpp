@@ -1,5 +1,6 @@
 #include "viewer/engine/base/images.h"
 
+#include "tests/viewer/engine/base/base_test_support.h"
 #include "viewer/engine/base/logging.h"
 
 #include <gtest/gtest.h>
@@ -14,17 +15,6 @@ std::vector<std::string> Warnings;
 void RecordWarning(int, const std::string& category, const std::string& message)
 {
     Warnings.push_back(category + ": " + message);
-}
-
-template <class E, class F>
-std::string MessageOf(F action)
-{
-    try {
-        action();
-    } catch (const E& e) {
-        return e.Message();
-    }
-    return "(no exception)";
 }
 
 // An RGBA image of n pixels in a row whose alpha values are given.

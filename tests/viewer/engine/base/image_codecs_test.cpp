@@ -1,5 +1,6 @@
 #include "viewer/engine/base/image_codecs.h"
 
+#include "tests/viewer/engine/base/image_test_support.h"
 #include "viewer/engine/base/logging.h"
 
 #include <gtest/gtest.h>
@@ -11,19 +12,6 @@
 using namespace std::string_literals;
 
 namespace {
-
-template <class E, class F>
-std::string MessageOf(F action)
-{
-    try {
-        action();
-    } catch (const E& e) {
-        return e.Message();
-    }
-    return "(no exception)";
-}
-
-void Fill(TMemoryStream& stream, const std::string& bytes) { MemoryStreamLoadFromString(stream, bytes, true); }
 
 std::string Contents(TMemoryStream& stream)
 {
@@ -69,14 +57,6 @@ std::unique_ptr<TRGBImage> Gradient(std::uint32_t w, std::uint32_t h)
             *image.PixelPtr(x, y) = {{std::uint8_t(x * 40), std::uint8_t(y * 60), std::uint8_t(x + y)}};
     return result;
 }
-
-std::vector<std::uint8_t> Bytes(const TZidariImage& image)
-{
-    const auto* p = static_cast<const std::uint8_t*>(image.RawPixels());
-    return std::vector<std::uint8_t>(p, p + image.Size());
-}
-
-const TImageClasses AnyClass{};
 
 }  // namespace
 

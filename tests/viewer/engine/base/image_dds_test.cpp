@@ -1,5 +1,6 @@
 #include "viewer/engine/base/image_dds.h"
 
+#include "tests/viewer/engine/base/base_test_support.h"
 #include "viewer/engine/base/logging.h"
 
 #include <gtest/gtest.h>
@@ -9,17 +10,6 @@
 #include <vector>
 
 namespace {
-
-template <class E, class F>
-std::string MessageOf(F action)
-{
-    try {
-        action();
-    } catch (const E& e) {
-        return e.Message();
-    }
-    return "(no exception)";
-}
 
 std::vector<std::string> Warnings;
 void RecordWarning(int, const std::string& category, const std::string& message)

@@ -1,6 +1,7 @@
 #include "viewer/engine/base/image_files.h"
 
 #include "tests/platform/scratch_folder.h"
+#include "tests/viewer/engine/base/image_test_support.h"
 #include "viewer/engine/base/image_codecs.h"
 #include "viewer/engine/base/image_dds.h"
 #include "viewer/engine/base/image_png.h"
@@ -16,25 +17,6 @@
 using namespace std::string_literals;
 
 namespace {
-
-template <class E, class F>
-std::string MessageOf(F action)
-{
-    try {
-        action();
-    } catch (const E& e) {
-        return e.Message();
-    }
-    return "(no exception)";
-}
-
-std::string Fixture(const std::string& name) { return std::string(MIRVALE_TEST_DATA_DIR) + "/images/" + name; }
-
-std::vector<std::uint8_t> Bytes(const TZidariImage& image)
-{
-    const auto* p = static_cast<const std::uint8_t*>(image.RawPixels());
-    return std::vector<std::uint8_t>(p, p + image.Size());
-}
 
 // An image of the class whose bytes (or floats) follow a pattern; gray
 // values for RGB, so that the shared exponent of RGBE loses nothing.

@@ -1,5 +1,6 @@
 #include "viewer/engine/base/image_png.h"
 
+#include "tests/viewer/engine/base/image_test_support.h"
 #include "viewer/engine/base/logging.h"
 
 #include <gtest/gtest.h>
@@ -10,30 +11,11 @@
 
 namespace {
 
-template <class E, class F>
-std::string MessageOf(F action)
-{
-    try {
-        action();
-    } catch (const E& e) {
-        return e.Message();
-    }
-    return "(no exception)";
-}
-
-std::string Fixture(const std::string& name) { return std::string(MIRVALE_TEST_DATA_DIR) + "/images/" + name; }
-
 std::unique_ptr<TZidariImage> LoadFixture(const std::string& name, const TImageClasses& allowed)
 {
     TMemoryStream stream;
     stream.LoadFromFile(Fixture(name));
     return LoadPNG(stream, allowed);
-}
-
-std::vector<std::uint8_t> Bytes(const TZidariImage& image)
-{
-    const auto* p = static_cast<const std::uint8_t*>(image.RawPixels());
-    return std::vector<std::uint8_t>(p, p + image.Size());
 }
 
 // A stream that fails every write.

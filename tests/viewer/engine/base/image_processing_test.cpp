@@ -1,5 +1,6 @@
 #include "viewer/engine/base/images.h"
 
+#include "tests/viewer/engine/base/image_test_support.h"
 #include "viewer/engine/base/progress.h"
 
 #include <gtest/gtest.h>
@@ -10,29 +11,12 @@
 
 namespace {
 
-template <class E, class F>
-std::string MessageOf(F action)
-{
-    try {
-        action();
-    } catch (const E& e) {
-        return e.Message();
-    }
-    return "(no exception)";
-}
-
 std::unique_ptr<TGrayscaleImage> GrayRow(const std::vector<std::uint8_t>& values, std::uint32_t height = 1)
 {
     auto image = std::make_unique<TGrayscaleImage>(static_cast<std::uint32_t>(values.size()) / height, height);
     for (std::size_t i = 0; i < values.size(); ++i)
         image->GrayscalePixels()[i] = values[i];
     return image;
-}
-
-std::vector<std::uint8_t> Bytes(const TZidariImage& image)
-{
-    const auto* p = static_cast<const std::uint8_t*>(image.RawPixels());
-    return std::vector<std::uint8_t>(p, p + image.Size());
 }
 
 class TCountingProgress : public TProgressUserInterface {

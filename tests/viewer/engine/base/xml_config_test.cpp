@@ -1,27 +1,16 @@
 #include "viewer/engine/base/xml_config.h"
 
 #include "tests/platform/scratch_folder.h"
+#include "tests/viewer/engine/base/base_test_support.h"
 #include "viewer/engine/base/logging.h"
 #include "viewer/engine/base/urls.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <sstream>
 
 namespace {
-
-template <class E>
-std::string MessageOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const E& e) {
-        return e.Message();
-    }
-    return "no error";
-}
 
 std::string Text(TXMLConfig& config)
 {

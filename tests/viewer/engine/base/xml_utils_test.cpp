@@ -1,27 +1,15 @@
 #include "viewer/engine/base/xml_utils.h"
 
 #include "tests/platform/scratch_folder.h"
+#include "tests/viewer/engine/base/base_test_support.h"
 #include "viewer/engine/base/download.h"
 #include "viewer/engine/base/urls.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 namespace {
 
 std::unique_ptr<pugi::xml_document> Parse(const std::string& text) { return ReadXMLText(text, "test"); }
-
-template <class E>
-std::string MessageOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const E& e) {
-        return e.Message();
-    }
-    return "no error";
-}
 
 TEST(XmlUtilsTest, AttributesAreFoundByExactNameAndConverted)
 {
