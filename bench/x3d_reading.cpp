@@ -13,10 +13,8 @@
 
 #include "viewer/engine/base/streams.h"
 #include "viewer/engine/x3d/x3d_lexer.h"
-#include "viewer/engine/x3d/x3d_grouping_nodes.h"
 #include "viewer/engine/x3d/x3d_multi_fields.h"
-#include "viewer/engine/x3d/x3d_node_fields.h"
-#include "viewer/engine/x3d/x3d_node_registry.h"
+#include "viewer/engine/x3d/x3d_root_node.h"
 #include "viewer/engine/x3d/x3d_parser.h"
 
 namespace {
@@ -124,73 +122,9 @@ void BM_X3DParseFields(benchmark::State& state)
 }
 BENCHMARK(BM_X3DParseFields)->Unit(benchmark::kMillisecond);
 
-// Stand-ins for the geometry node classes with the fields this scene sets,
-// registered only while the engine has no classes of these names.
-const TX3DFieldDescriptor ShapeFields[] = {
-    {.Name = "appearance", .Type = &TSFNode::ClassInfo, .Access = atInputOutput},
-    {.Name = "geometry", .Type = &TSFNode::ClassInfo, .Access = atInputOutput},
-};
-const TX3DFieldDescriptor FaceSetFields[] = {
-    {.Name = "coord", .Type = &TSFNode::ClassInfo, .Access = atInputOutput},
-    {.Name = "coordIndex", .Type = &TMFInt32::ClassInfo, .Access = atInitializeOnly},
-};
-const TX3DFieldDescriptor CoordinateFields[] = {
-    {.Name = "point", .Type = &TMFVec3f::ClassInfo, .Access = atInputOutput},
-};
-
-class TBenchNode : public TAbstractChildNode {
-public:
-    static const TX3DNodeClassInfo ClassInfo;
-    TBenchNode(const TX3DNodeClassInfo& nodeClass, const std::string& nodeName, const std::string& baseUrl)
-        : TAbstractChildNode(nodeName, baseUrl), m_class(&nodeClass)
-    {
-        TX3DField* first = nullptr;
-        TX3DField* second = nullptr;
-        if (nodeClass.Fields.size() == 1)
-            CreateFields(nodeClass, {first});
-        else
-            CreateFields(nodeClass, {first, second});
-    }
-    TX3DNodeClass NodeClass() const override { return m_class; }
-
-private:
-    TX3DNodeClass m_class;
-};
-constinit const TX3DNodeClassInfo TBenchNode::ClassInfo = {.ClassName = "TBenchNode",
-                                                           .Parent = &TAbstractChildNode::ClassInfo};
-
-template <const TX3DNodeClassInfo& Class>
-TX3DNode* NewBenchNode(const std::string& nodeName, const std::string& baseUrl)
-{
-    return new TBenchNode(Class, nodeName, baseUrl);
-}
-
-extern const TX3DNodeClassInfo BenchShape, BenchFaceSet, BenchCoordinate;
-constinit const TX3DNodeClassInfo BenchShape = {.ClassName = "TBenchNode", .Parent = &TBenchNode::ClassInfo,
-                                                .TypeName = "Shape", .CreateProc = &NewBenchNode<BenchShape>,
-                                                .Fields = ShapeFields};
-constinit const TX3DNodeClassInfo BenchFaceSet = {.ClassName = "TBenchNode", .Parent = &TBenchNode::ClassInfo,
-                                                  .TypeName = "IndexedFaceSet",
-                                                  .CreateProc = &NewBenchNode<BenchFaceSet>, .Fields = FaceSetFields};
-constinit const TX3DNodeClassInfo BenchCoordinate = {.ClassName = "TBenchNode", .Parent = &TBenchNode::ClassInfo,
-                                                     .TypeName = "Coordinate",
-                                                     .CreateProc = &NewBenchNode<BenchCoordinate>,
-                                                     .Fields = CoordinateFields};
-
-void RegisterStandIns()
-{
-    static const bool registered = [] {
-        for (TX3DNodeClass c : {&BenchShape, &BenchFaceSet, &BenchCoordinate})
-            if (!NodesManagerInstance().NodeTypeNameToClass(c->TypeName, {2, 0}))
-                NodesManagerInstance().RegisterNodeClass(c);
-        return true;
-    }();
-    (void)registered;
-}
-
+// The whole reader, making the engine's Shape, IndexedFaceSet and Coordinate nodes.
 void BM_X3DReadNodeGraph(benchmark::State& state)
 {
-    RegisterStandIns();
     for (auto _ : state) {
         TBufferedReadStream stream(&Source(), false, BufferSize);
         std::unique_ptr<TX3DRootNode> root(LoadX3DClassicStream(stream, "file:///bench/"));

@@ -9,13 +9,22 @@ endif()
 add_library(mirvale_options INTERFACE)
 target_compile_options(mirvale_options INTERFACE -Wall -Wextra -Wno-unused-parameter)
 target_include_directories(mirvale_options INTERFACE ${PROJECT_SOURCE_DIR})
+# The instrumented build serves the tests and the fuzz targets from the same objects:
+# everything is compiled once with the sanitizers (and, under clang, with the fuzzer's
+# coverage hooks, which cost nothing until a fuzzer links them); test programs link
+# normally, fuzz targets add -fsanitize=fuzzer.
 if(MIRVALE_FUZZ)
-  target_compile_options(mirvale_options INTERFACE
-    -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
-  target_link_options(mirvale_options INTERFACE -fsanitize=address,undefined)
-elseif(MIRVALE_SANITIZE)
-  target_compile_options(mirvale_options INTERFACE
-    -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "MIRVALE_FUZZ needs clang (configure with CXX=clang++)")
+  endif()
+  set(MIRVALE_SANITIZE ON)
+endif()
+if(MIRVALE_SANITIZE)
+  set(mirvale_sanitizers -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  if(MIRVALE_FUZZ)
+    list(APPEND mirvale_sanitizers -fsanitize=fuzzer-no-link)
+  endif()
+  target_compile_options(mirvale_options INTERFACE ${mirvale_sanitizers})
   target_link_options(mirvale_options INTERFACE -fsanitize=address,undefined)
 endif()
 
@@ -48,6 +57,9 @@ function(mirvale_tests name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     MIRVALE_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
+  # GoogleTest and the standard headers are most of what a test file parses.
+  target_precompile_headers(${name} PRIVATE
+    <gtest/gtest.h> <gmock/gmock.h> <algorithm> <cmath> <cstdint> <functional> <map> <memory> <string> <vector>)
   # One CTest entry per program: under the sanitizers a process start costs far more
   # than most tests, and the programs run side by side anyway.
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)

@@ -104,7 +104,7 @@ void CPlAppearance::FromText(const CPlStringW& text, CPlIniFileReader* reader)
         };
         auto readName = [&](CPlStringW& field) {
             CPlStringW name = NameFromField(token);
-            field = reader != nullptr ? reader->MapFileName(name) : name;
+            field = reader != nullptr ? reader->MapFileName(name, EPlFileKind::Picture) : name;
         };
         switch (index) {
         case 0: readName(texture); break;

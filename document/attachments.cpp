@@ -33,7 +33,7 @@ void CPlAttachments::OnValue(const CPlStringA& key, const CPlStringW& value, CPl
     for (int index = 0; tokens.HasMoreTokens() && index < 6; ++index) {
         CPlStringW token = tokens.NextToken();
         switch (index) {
-        case 0: item.File = reader.MapFileName(token); break;
+        case 0: item.File = reader.MapFileName(token, EPlFileKind::Any); break;
         case 1: item.Caption = token; break;
         case 2: item.Position.x = ScanDoubleDef(token, 0.0); break;
         case 3: item.Position.y = ScanDoubleDef(token, 0.0); break;

@@ -37,7 +37,7 @@ bool CPlFloorPlanDef::CFloorPlanItem::FromText(const CPlStringW& text, CPlIniFil
         default:
             // Older files carried the floor texture here.
             if (!token.IsEmpty())
-                FloorAppear.texture = reader.MapFileName(token);
+                FloorAppear.texture = reader.MapFileName(token, EPlFileKind::Picture);
             break;
         }
     }

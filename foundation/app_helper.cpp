@@ -218,7 +218,7 @@ CPlStringW IPlAppHelperCallback::GetDocumentsFolder()
 
 // Main-window callbacks.
 
-int IPlAppHelperCallback::ShowObjectAdvancedMenu(int)
+int IPlAppHelperCallback::CompleteNewObject(int)
 {
     return 0;
 }
@@ -235,11 +235,11 @@ void IPlAppHelperCallback::RefreshPartsListAndCommands()
     RefreshPartsList();
 }
 
-void IPlAppHelperCallback::UpdateEditorModeControls() { }
+void IPlAppHelperCallback::UpdateBackgroundImageCommands() { }
 
 void IPlAppHelperCallback::UpdateUndoCommands() { }
 
-void IPlAppHelperCallback::RefreshLibraryPanel() { }
+void IPlAppHelperCallback::RefreshFloorControls() { }
 
 void IPlAppHelperCallback::UpdateSelectionCommands() { }
 
@@ -291,20 +291,20 @@ void IPlAppHelperCallback::SetPlanHint(const CPlStringW&) { }
 
 void IPlAppHelperCallback::SetStatusText(const CPlStringW&) { }
 
-void IPlAppHelperCallback::MainWindowQuery48() { }
+void IPlAppHelperCallback::RepaintStatusBar() { }
 
 void IPlAppHelperCallback::UpdateWindowTitle() { }
 
-void IPlAppHelperCallback::ShowInfoText(const CPlStringW&, const CPlStringW&) { }
+void IPlAppHelperCallback::UpdateHomeEditPicker(const CPlStringW&, const CPlStringW&) { }
 
 int IPlAppHelperCallback::PopupContextMenu(int)
 {
     return 0;
 }
 
-void IPlAppHelperCallback::RefreshMainWindow(bool) { }
+void IPlAppHelperCallback::RefreshLibraryView(bool) { }
 
-void IPlAppHelperCallback::MainWindowQuery53() { }
+void IPlAppHelperCallback::CloseStartupSplash() { }
 
 // Plan-view overlays: nothing is drawn without a plan view.
 
@@ -332,14 +332,14 @@ void IPlAppHelperCallback::DrawOverlayText(int, int, const char16_t*, int) { }
 
 // Mode switches and editor popups.
 
-void IPlAppHelperCallback::NotifyViewChanged(int, bool, bool) { }
+void IPlAppHelperCallback::SwitchEditorMode(int, bool, bool) { }
 
-int IPlAppHelperCallback::PopupPlanMenu(bool, bool)
+int IPlAppHelperCallback::PopupPolygonEditorMenu(bool, bool)
 {
     return 0;
 }
 
-int IPlAppHelperCallback::PopupSelectionMenu()
+int IPlAppHelperCallback::PopupWallEditorMenu()
 {
     return 0;
 }
@@ -353,11 +353,11 @@ void IPlAppHelperCallback::RefreshViewpointList(int) { }
 
 void IPlAppHelperCallback::FillPropertiesDialog(bool, CPlPart*) { }
 
-void IPlAppHelperCallback::FillPropertiesDialogEx(bool, CPlPart*, int) { }
+void IPlAppHelperCallback::ReadPropertiesIntoObject(bool, CPlPart*, int) { }
 
-void IPlAppHelperCallback::ReadPropertiesDialog(bool, CPlPart*, CPlPart*) { }
+void IPlAppHelperCallback::FillPropertiesFromSelection(bool, CPlFloor*, CPlPart*) { }
 
-int IPlAppHelperCallback::ReadPropertiesDialogResult(bool, CPlFloor*)
+int IPlAppHelperCallback::ReadPropertiesIntoSelection(bool, CPlFloor*)
 {
     return 0;
 }

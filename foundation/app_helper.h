@@ -51,7 +51,7 @@ constexpr int kPlDialogOk = 0;
 constexpr int kPlDialogCancel = 1;
 constexpr int kPlDialogNoDialog = 5;  // the default bodies: no dialog was shown
 
-// The special editing modes that NotifyViewChanged reports.
+// The special editing modes that SwitchEditorMode reports.
 enum EPlEditorKind {
     kPlEditorSide = 0,
     kPlEditorWalls = 1,
@@ -145,7 +145,7 @@ public:
     // what it cannot do without (a picture object without a picture a "Select Image..."
     // popup at the mouse, a polygon without points the polygon editor, a label without
     // text its properties dialog). The popup's or the called operation's result.
-    virtual int ShowObjectAdvancedMenu(int objectIndex);
+    virtual int CompleteNewObject(int objectIndex);
     // Repaints the plan at once from the core's drawing (overlays are wiped).
     virtual void RedrawPlan();
     // Recomputes the plan extent; bestFit zooms to the whole plan, otherwise the zoom
@@ -156,11 +156,11 @@ public:
     // UpdateSelectionCommands, then RefreshPartsList (the default calls both).
     virtual void RefreshPartsListAndCommands();
     // The background-plan commands, after whether the core holds and shows a picture.
-    virtual void UpdateEditorModeControls();
+    virtual void UpdateBackgroundImageCommands();
     // Undo, Redo and Save, after the active undo manager and the project's state.
     virtual void UpdateUndoCommands();
     // The floor commands and the floor tabs of the side panel.
-    virtual void RefreshLibraryPanel();
+    virtual void RefreshFloorControls();
     // The commands and object-menu items that depend on the selection.
     virtual void UpdateSelectionCommands();
     // After the core toggled a drawing option, before it repaints.
@@ -199,20 +199,20 @@ public:
     // The status-bar message; the status bar is repainted.
     virtual void SetStatusText(const CPlStringW& text);
     // Repaints the status bar.
-    virtual void MainWindowQuery48();
+    virtual void RepaintStatusBar();
     // The main window's caption and the application title from the core.
     virtual void UpdateWindowTitle();
     // The side panel's editing area for the selection, with its caption and properties
     // texts (an empty caption keeps both texts).
-    virtual void ShowInfoText(const CPlStringW& caption, const CPlStringW& properties);
+    virtual void UpdateHomeEditPicker(const CPlStringW& caption, const CPlStringW& properties);
     // The plan's context menu at the mouse: for the object of that index, or for the
     // empty plan with -1; the popup's result (the default answers 0).
     virtual int PopupContextMenu(int objectIndex);
     // Rebuilds the "Add Object" menu; then only the library panel's captions
     // (captionsOnly) or its whole chosen page.
-    virtual void RefreshMainWindow(bool captionsOnly);
+    virtual void RefreshLibraryView(bool captionsOnly);
     // Closes the start-up splash window if it is still shown (before a warning box).
-    virtual void MainWindowQuery53();
+    virtual void CloseStartupSplash();
 
     // Plan-view overlays, in pixels of the plan paint box. An implementation records or
     // toggles the item in the plan view's overlay list (CPlPlanOverlays of plan_overlays.h,
@@ -238,12 +238,14 @@ public:
     // The core entered (entering) or left (with discarded when the changes were thrown
     // away) a special editing mode of that kind (EPlEditorKind); the main window switches
     // its menus, tool bars and panels.
-    virtual void NotifyViewChanged(int editorKind, bool entering, bool discarded);
-    // The polygon editor's popup menu at the mouse; the default answers 0.
-    virtual int PopupPlanMenu(bool curved, bool flag);
+    virtual void SwitchEditorMode(int editorKind, bool entering, bool discarded);
+    // The polygon editor's popup menu at the mouse: the straight and curved segment items
+    // hidden with hideSegmentItems, else the item of the segment's kind checked. The
+    // default answers 0.
+    virtual int PopupPolygonEditorMenu(bool hideSegmentItems, bool curved);
     // The special editors' popup menu (commands 103, 98, 114, 115 as the core offers
     // them), then RefreshCursor's work; its result (the default answers 0).
-    virtual int PopupSelectionMenu();
+    virtual int PopupWallEditorMenu();
     // A tool starts (flag 1, its command text) or ends (flag 0, empty text).
     virtual void Hook62(int flag, const CPlStringW& text);
     // Refills the 3D setup dialog's viewpoint list and selects that row (-1 none).
@@ -255,14 +257,14 @@ public:
 
     // Fills the object properties dialog, or with textLabel the text-label dialog.
     virtual void FillPropertiesDialog(bool textLabel, CPlPart* object);
-    // The same with the editing case the core passes (0).
-    virtual void FillPropertiesDialogEx(bool textLabel, CPlPart* object, int value);
-    // Copies the dialog's values back into the object (the object dialog also uses the
-    // second object).
-    virtual void ReadPropertiesDialog(bool textLabel, CPlPart* object, CPlPart* second);
-    // Copies the dialog's further result into the floor's objects; what the dialog
-    // returns (the default answers 0).
-    virtual int ReadPropertiesDialogResult(bool textLabel, CPlFloor* floor);
+    // Copies the confirmed dialog back into one object, with the editing case the core
+    // passes (0).
+    virtual void ReadPropertiesIntoObject(bool textLabel, CPlPart* object, int value);
+    // Fills the dialog for the floor's selected objects, the representative one first.
+    virtual void FillPropertiesFromSelection(bool textLabel, CPlFloor* floor, CPlPart* object);
+    // Copies the confirmed dialog into every selected object of the floor; what the
+    // dialog returns (the default answers 0).
+    virtual int ReadPropertiesIntoSelection(bool textLabel, CPlFloor* floor);
     // The object dialog's mode: 1 with the flag, 2 without.
     virtual void SetPropertiesDialogMode(bool flag);
     // Shows the chosen dialog modally: kPlDialogCancel when cancelled, else kPlDialogOk;

@@ -129,8 +129,11 @@ CPlStringW CPlCompressIniWriter::MapFileName(CPlStringW& path)
 {
     if (path.IsEmpty() || !m_package.IsOpen())
         return CPlIniWriter::MapFileName(path);
-    if (m_project != nullptr)
+    if (m_project != nullptr) {
+        if (!m_project->MayCarryFile(path))
+            return CPlIniWriter::MapFileName(path);
         path = m_project->ImportFileToTemp(path);
+    }
     auto known = m_storedNames.find(path);
     if (known != m_storedNames.end())
         return known->second;

@@ -31,6 +31,9 @@ public:
     // The project's temporary folder (with a trailing "/"), created when missing: where a
     // package is unpacked.
     virtual CPlStringW GetTempFolder() = 0;
+    // Whether the package may embed the file; a project declines the files it refused to
+    // take in when it was read, whose reference then stays a stored path.
+    virtual bool MayCarryFile(const CPlStringW& path) { return true; }
 
 protected:
     ~IPlPackageProject() = default;
@@ -51,7 +54,8 @@ public:
     // place. True when the whole package was written.
     bool Close() override;
     // Points the path at the project's local copy, embeds that file once and returns the
-    // name it is stored under; a file that cannot be opened keeps a stored path.
+    // name it is stored under; a file that cannot be opened, or that the project
+    // declines to carry, keeps a stored path.
     CPlStringW MapFileName(CPlStringW& path) override;
 
     // Appends one entry with the rest of the source's bytes; storedName receives the entry

@@ -101,7 +101,7 @@ const char* FindIniLineEnd(const char* bytes, size_t count)
     return nullptr;
 }
 
-bool IPlReadIniClient::MapStoredFileName(CPlStringW&, const CPlStringW&, const CPlStringW&)
+bool IPlReadIniClient::MapStoredFileName(CPlStringW&, const CPlStringW&, const CPlStringW&, EPlFileKind)
 {
     return false;
 }
@@ -368,10 +368,10 @@ void CPlIniFileReader::SetFileNameMapper(IPlReadIniClient* mapper)
     m_mapper = mapper;
 }
 
-CPlStringW CPlIniFileReader::MapFileName(const CPlStringW& storedName)
+CPlStringW CPlIniFileReader::MapFileName(const CPlStringW& storedName, EPlFileKind kind)
 {
     CPlStringW path;
-    if (m_mapper != nullptr && m_mapper->MapStoredFileName(path, storedName, m_folder))
+    if (m_mapper != nullptr && m_mapper->MapStoredFileName(path, storedName, m_folder, kind))
         return path;
     return ResolveStoredPath(storedName, m_folder);
 }

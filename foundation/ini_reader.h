@@ -19,6 +19,11 @@
 
 class CPlIniFileReader;
 
+// What a stored file reference stands for, so that a mapper that takes referenced files
+// in can check that the file is of that kind: any file (attachments), a picture
+// (textures, background scans, 3D images), a sound, or VRML text (prototypes).
+enum class EPlFileKind { Any, Picture, Sound, Vrml };
+
 // The first line end (CR or LF) in the bytes, or null; shared by the reader and the writers.
 const char* FindIniLineEnd(const char* bytes, size_t count);
 
@@ -28,9 +33,10 @@ class IPlReadIniClient {
 public:
     // One key line of the section the client was given. Keys compare byte for byte.
     virtual void OnValue(const CPlStringA& key, const CPlStringW& value, CPlIniFileReader& reader) = 0;
-    // Reading: the full path of a stored file name; false leaves the path alone and
-    // lets the reader apply the stored-path rule relative to the folder.
-    virtual bool MapStoredFileName(CPlStringW& path, const CPlStringW& storedName, const CPlStringW& folder);
+    // Reading: the full path of a stored file name of that kind; false leaves the path
+    // alone and lets the reader apply the stored-path rule relative to the folder.
+    virtual bool MapStoredFileName(CPlStringW& path, const CPlStringW& storedName, const CPlStringW& folder,
+                                   EPlFileKind kind);
     // Writing: the name to store for a full path; false lets the writer apply the rule.
     virtual bool MapFileNameForStore(CPlStringW& storedName, const CPlStringW& fullPath, const CPlStringW& folder);
 
@@ -70,7 +76,7 @@ public:
     virtual void SetFileNameMapper(IPlReadIniClient* mapper);
     // The full path of a stored file reference: the mapper's answer, else the stored-path
     // rule relative to the file's folder.
-    virtual CPlStringW MapFileName(const CPlStringW& storedName);
+    virtual CPlStringW MapFileName(const CPlStringW& storedName, EPlFileKind kind = EPlFileKind::Any);
 
     // The next line as wide text; empty at the end of the data (and for an empty line).
     CPlStringW ReadLine();

@@ -3,16 +3,15 @@
 // input may name is kept inside a private scratch folder, so no input reaches the files
 // or devices of the machine.
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "document/project/project.h"
 #include "foundation/app_helper_desktop.h"
 #include "foundation/code_page.h"
 #include "foundation/program_folders.h"
+#include "fuzz/fuzz_scratch.h"
 
 namespace {
 
@@ -43,22 +42,13 @@ private:
 };
 
 struct Scratch {
-    Scratch()
+    Scratch() : folder("project"), root(folder.Path()), input(folder / "input.mvp")
     {
-        char pattern[] = "/tmp/mirvale-fuzz-project-XXXXXX";
-        if (::mkdtemp(pattern) == nullptr)
-            std::abort();
-        root = pattern;
-        input = root + "/input.mvp";
         services = new ScratchServices(root);
         SetAppHelperCallback(services);
         ResetDataFolderCache();
     }
-    ~Scratch()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
-    }
+    FuzzScratchFolder folder;
     std::string root;
     std::string input;
     ScratchServices* services;  // lives for the whole run
@@ -68,15 +58,6 @@ const Scratch& ScratchPaths()
 {
     static const Scratch scratch;
     return scratch;
-}
-
-void Write(const std::string& path, const uint8_t* data, size_t size)
-{
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr)
-        std::abort();
-    std::fwrite(data, 1, size, file);
-    std::fclose(file);
 }
 
 }  // namespace
@@ -89,11 +70,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const char kHeader[] = "[Room]\r\nFileVersion=720\r\nEncoding=utf-8\r\nCompression=zlib\r\n\r\n";
     for (int form = 0; form < 2; ++form) {
         if (form == 0) {
-            Write(scratch.input, data, size);
+            WriteFuzzInput(scratch.input, data, size);
         } else {
             std::string bytes(kHeader);
             bytes.append(reinterpret_cast<const char*>(data), size);
-            Write(scratch.input, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+            WriteFuzzInput(scratch.input, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
         }
         CPlProject project;
         if (project.Load(input) && project.Floors.empty())

@@ -21,7 +21,9 @@
 #include "foundation/string_a.h"
 #include "foundation/string_w.h"
 #include "objects/part_types.h"
+#include "objects/wall_snapping.h"
 
+class CPlDC;
 class CPlIniWriter;
 
 class CPlPart : public IPlReadIniClient, public IPlSymbolPart {
@@ -115,6 +117,45 @@ public:
     void Scale(double fx, double fy, double fz, bool textures);
     // New width and depth, the members of a complex object staying in place.
     void SetSize(double width, double depth);
+
+    // ---- Sitting in walls (wall_snap.cpp)
+
+    // With SnapToWall set: links the object to the nearest wall and, for doors and
+    // windows, turns it to the wall, slides it into the wall's run and (windows) gives it
+    // the wall's depth. Other objects keep their place.
+    void SnapToWalls(const IPlSnapWalls& walls);
+    // The opening the object cuts in the wall, in the wall's frame; all zero when it
+    // cuts none there (with clip also when it lies beyond either end).
+    SPlWallOpening GetWallOpening(const IPlSnapWalls& walls, int32_t wallIndex, bool clip) const;
+
+    // ---- Drawing (part_draw.cpp, part_texts.cpp, part_preview.cpp, part_side.cpp)
+
+    // The whole object in the plan: pixel = origin + zoom × plan coordinate. Flags: 1
+    // captions, 2 collision view (bare geometry with the caller's pen and brush), 4 link
+    // and sound markers. Leaves the pen, brush and font stacks as found and, without
+    // flag 2, the background colour and mode.
+    void Draw(CPlDC& dc, double originX, double originY, double zoom, int flags, int layerTransparency,
+        double unitScale);
+    // The shape alone with the pen and brush that Draw pushed.
+    void DrawShape(CPlDC& dc, double originX, double originY, double zoom, int flags, int layerTransparency,
+        double unitScale);
+    // The caption inside the rectangle (not for labels, measurement lines, QR codes).
+    void DrawCaption(CPlDC& dc, const CPlIntRect& rect);
+    void DrawLabelText(CPlDC& dc, double originX, double originY, double zoom, double unitScale);
+    void DrawMeasurementText(CPlDC& dc, double originX, double originY, double zoom, double unitScale);
+    // The symbol of the sub-type in the box at (x, y): zoom × Width wide and zoom ×
+    // ZHeight high (zoom × Height with planDepth).
+    void DrawPreview(CPlDC& dc, double x, double y, double zoom, bool planDepth);
+    // The window's frame and mullion blocks as fractions of the width: pairs (f0, f1),
+    // (f2, f3), ...; the gaps between them are the panes.
+    void GetWindowSashes(double fractions[8], int& count) const;
+    // The object in a side view; the library side symbol's result.
+    bool DrawSide(CPlDC& dc, int side, double originX, double originY, double zoom, int flags);
+    // The hint shown while the pointer rests on the object.
+    CPlStringW GetInfoText();
+    // Opens an http(s) or mailto link or an existing document (never a program) after
+    // the user has seen and confirmed the target; false when there is no link.
+    bool OpenFileLink();
 
     // ---- What the symbol painters read
 
@@ -238,3 +279,8 @@ private:
 // GroupID. Every complex object that received members hands its values down (owners
 // before their members), and the section names are forgotten afterwards.
 void GroupLoadedMembers(std::vector<CPlPart>& slots);
+
+// The URL of a link or file for an exported scene or page: web addresses as they are,
+// files as file URLs or, with an export folder, copied into it and named relative to
+// the export. Empty for a missing file.
+CPlStringW LinkToUrl(const CPlStringW& link, const CPlStringW& exportFolder);

@@ -1,6 +1,7 @@
 #include "objects/part_core.h"
 
 #include "drawing/library_pages.h"
+#include "foundation/program_folders.h"
 
 namespace {
 
@@ -41,6 +42,41 @@ int32_t IPlPartCore::FindOrAddLibraryPage(const CPlStringW& name)
 const CPlProjectUnits* IPlPartCore::CurrentProjectUnits()
 {
     return nullptr;
+}
+
+bool IPlPartCore::IsPrinting()
+{
+    return false;
+}
+
+const CPlFont* IPlPartCore::CaptionFont(bool)
+{
+    return nullptr;
+}
+
+const IPlPartFloor* IPlPartCore::DrawnFloor()
+{
+    return nullptr;
+}
+
+CPlStringW IPlPartCore::ProgramFolder()
+{
+    return GetProgramFolder();
+}
+
+CPlStringW IPlPartCore::WorkingFolder()
+{
+    return CPlStringW();
+}
+
+int IPlPartCore::ViewLayerCount()
+{
+    return 1;
+}
+
+CPlStringW IPlPartCore::ViewLayerName(int)
+{
+    return CPlStringW();
 }
 
 void SetPartCore(IPlPartCore* core)

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "drawing/pic_repos.h"
 #include "foundation/file_refs.h"
@@ -307,7 +308,7 @@ void CPlPart::OnValue(const CPlStringA& key, const CPlStringW& value, CPlIniFile
         SetPercent(AppearFront.transparency, percent);
         break;
     }
-    case EKey::FrontTexture: AppearFront.texture = reader.MapFileName(value); break;
+    case EKey::FrontTexture: AppearFront.texture = reader.MapFileName(value, EPlFileKind::Picture); break;
     case EKey::AppearFill: {
         // Older documents keep the fill colour in their "FillColor" key.
         const uint32_t color = AppearFill.color;
@@ -332,7 +333,7 @@ void CPlPart::OnValue(const CPlStringA& key, const CPlStringW& value, CPlIniFile
     case EKey::Opened: ReadFlag(value, Opened); break;
     case EKey::FileLink: FileLink = UnescapeKeyText(value); break;
     case EKey::SoundClip: SoundClip = UnescapeKeyPath(value); break;
-    case EKey::Texture: AppearFill.texture = reader.MapFileName(value); break;
+    case EKey::Texture: AppearFill.texture = reader.MapFileName(value, EPlFileKind::Picture); break;
     case EKey::OverlayTexture: OverlayTexture = UnescapeKeyPath(value); break;
     case EKey::Font: {
         if (!Font)
@@ -455,9 +456,11 @@ void CPlPart::LoadFromReader(CPlIniFileReader& reader)
         }
     }
     OverlayTexture = ResolveStoredPath(OverlayTexture, reader.GetFolder());
-    for (CPlStringW* name : {&Lib3DImgPng, &WrlProto, &SoundClip}) {
+    const std::pair<CPlStringW*, EPlFileKind> files[] = {
+        {&Lib3DImgPng, EPlFileKind::Picture}, {&WrlProto, EPlFileKind::Vrml}, {&SoundClip, EPlFileKind::Sound}};
+    for (const auto& [name, kind] : files) {
         if (!name->IsEmpty())
-            *name = reader.MapFileName(*name);
+            *name = reader.MapFileName(*name, kind);
     }
     if (version < 500 && LibObjID >= 800 && WrlProto.IsEmpty())
         WrlProto = CurrentPartCore().LibraryPartWrlProto(LibObjID);

@@ -155,6 +155,8 @@ int32_t CPlRoomWalls::FindNearestWallWithHint(double x, double y, double* t, dou
     double bestHintDistance = 0.0;
     for (int32_t i = 0; i < wallCount; ++i) {
         const CPlWall& wall = walls[i];
+        if (DPointEquals(wall.start, wall.end))
+            continue;
         double wallT = 0.0;
         double distance = wall.DistanceTo(x, y, wallT);
         double hintT = 0.0;
@@ -319,4 +321,42 @@ void CPlRoomWalls::AssignRunKeys(const IPlRoomBoundaries& plan)
         const int32_t next = wallCount + static_cast<int32_t>(keys.size());
         walls[i].runKey = keys.emplace(std::move(membership), next).first->second;
     }
+}
+
+int32_t CPlRoomWalls::FindSnapWall(const CPlDPoint& probe, double direction, const CPlDPoint& reference,
+                                   double* t) const
+{
+    return FindNearestWallWithHint(probe.x, probe.y, t, direction, reference.x, reference.y);
+}
+
+bool CPlRoomWalls::GetSnapWall(int32_t index, SPlSnapWall& wall) const
+{
+    if (index < 0 || index >= wallCount)
+        return false;
+    const CPlWall& w = walls[index];
+    wall.start = w.start;
+    wall.end = w.end;
+    wall.corners = w.corners;
+    wall.angle = w.angle;
+    wall.length = w.length;
+    wall.thickness = w.thickness;
+    wall.runKey = w.runKey;
+    wall.runStart = 0.0;
+    wall.runEnd = 1.0;
+    for (int32_t i = 0; i < wallCount; ++i) {
+        if (i == index || walls[i].runKey != w.runKey)
+            continue;
+        double t = 0.0;
+        ProjectPointOnLine(w.start, w.end, walls[i].start.x, walls[i].start.y, &t);
+        wall.runStart = std::min(wall.runStart, t);
+        ProjectPointOnLine(w.start, w.end, walls[i].end.x, walls[i].end.y, &t);
+        wall.runEnd = std::max(wall.runEnd, t);
+    }
+    return true;
+}
+
+CPlDPoint CPlRoomWalls::ProjectOnLine(const CPlDPoint& a, const CPlDPoint& b, const CPlDPoint& p, double* t,
+                                      double* s) const
+{
+    return ProjectPointOnLine(a, b, p.x, p.y, t, s);
 }

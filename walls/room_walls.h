@@ -13,6 +13,7 @@
 #include "foundation/ini_writer.h"
 #include "foundation/string_a.h"
 #include "foundation/string_w.h"
+#include "objects/wall_snapping.h"
 #include "walls/hole_in_floor.h"
 #include "walls/wall.h"
 
@@ -29,7 +30,7 @@ protected:
     ~IPlRoomBoundaries() = default;
 };
 
-class CPlRoomWalls : public IPlReadIniClient {
+class CPlRoomWalls : public IPlReadIniClient, public IPlSnapWalls {
 public:
     CPlRoomWalls() = default;
     ~CPlRoomWalls() = default;
@@ -62,7 +63,8 @@ public:
     // runs in the given direction; -1 only without walls. t: the position on its face.
     int32_t FindNearestWall(double x, double y, double* t, double angle) const;
     // As FindNearestWall; among parallel walls at the same distance the one nearer to
-    // (x2, y2) wins.
+    // (x2, y2) wins. Walls whose ends coincide have no direction to snap to and are
+    // skipped, so that -1 also means no such wall is left.
     int32_t FindNearestWallWithHint(double x, double y, double* t, double angle, double x2,
                                     double y2) const;
     // The first wall whose outline holds (x / zoom, y / zoom), or -1.
@@ -89,6 +91,13 @@ public:
     // Gives the walls that border exactly the same rooms with the same run numbers one
     // key, different from every other key; walls that border no room get their index.
     void AssignRunKeys(const IPlRoomBoundaries& plan);
+
+    // What wall-mounted objects ask (FindSnapWall is FindNearestWallWithHint).
+    int32_t FindSnapWall(const CPlDPoint& probe, double direction, const CPlDPoint& reference,
+                         double* t) const override;
+    bool GetSnapWall(int32_t index, SPlSnapWall& wall) const override;
+    CPlDPoint ProjectOnLine(const CPlDPoint& a, const CPlDPoint& b, const CPlDPoint& p, double* t,
+                            double* s) const override;
 
     std::vector<CPlWall> walls;
     int32_t wallCount = 0;  // always the size of walls

@@ -199,7 +199,7 @@ bool CPlFloor::LoadSection(CPlIniFileReader& reader, CPlProject* project)
                     FloorThickness /= UnitCentimetres(project->UnitIndex);
             }
             if (!BkgScanFile.IsEmpty())
-                BkgScanFile = reader.MapFileName(BkgScanFile);
+                BkgScanFile = reader.MapFileName(BkgScanFile, EPlFileKind::Picture);
         } else if (name == "EndFloor") {
             reader.ReadSection(nullptr);
             break;
@@ -280,17 +280,28 @@ void CPlFloor::InvalidatePartCaches()
 
 void CPlFloor::GroupSubParts()
 {
-    // Members read from sections named after their owner ("Part3.1") find it by name.
+    // A text that names members after their owner ("Part3.1") tells every object's place
+    // by its section name, top-level objects included: the number pass below is only for
+    // flat older texts, and must not take an object whose number is merely stale.
+    bool namedText = false;
+    for (const CPlPart& part : Parts)
+        namedText = namedText || (part.Present && part.IsLoadedMember());
+    std::vector<bool> placedByName(Parts.size(), false);
+    for (size_t i = 0; i < Parts.size(); ++i)
+        placedByName[i] = namedText && !Parts[i].LoadedSection.IsEmpty();
+    // Members read from sections named after their owner find it by name; the slots
+    // stay where they are.
     GroupLoadedMembers(Parts);
-    // Pass 1: the rest by the complex object's number.
+    // Pass 1: the members of flat texts by the complex object's number; 0 is the number
+    // of an object that belongs to none.
     int current = -1;
     for (size_t i = 0; i < Parts.size(); ++i) {
         CPlPart& part = Parts[i];
-        if (!part.Present)
+        if (!part.Present || placedByName[i])
             continue;
         if (part.Type == kPlPartComplex) {
             current = static_cast<int>(i);
-        } else if (current >= 0 && part.GroupID == Parts[current].GroupID) {
+        } else if (current >= 0 && part.GroupID != 0 && part.GroupID == Parts[current].GroupID) {
             Parts[current].SubParts.push_back(part);
             part.Present = false;
         }

@@ -15,6 +15,7 @@
 #include "foundation/ini_writer.h"
 #include "foundation/string_w.h"
 #include "objects/part.h"
+#include "walls/floor_plan.h"
 #include "walls/room_walls.h"
 
 class CPlProject;
@@ -54,6 +55,32 @@ public:
     // The built-in wall thickness, wall height and floor thickness divided by the unit's
     // base scale.
     void SetDefaultSizes(double divisor);
+
+    // ---- Across walls, objects and layers (floor_operations.cpp)
+
+    // What the regions of this floor's plan start with.
+    SPlRegionDefaults RegionDefaults() const;
+    // The plan of this floor's walls with its stored room data.
+    void RebuildPlan(CPlFloorPlan& plan) const;
+    // The walls' run keys from the plan (a temporary one when none is given), then every
+    // present wall-mounted object sits in its nearest wall again.
+    void RelinkWalls(CPlFloorPlan* plan);
+    // The highest wall end or object top in the 3D scene; -1 with neither.
+    double MaxHeight() const;
+    // Present objects in ascending layer order, free slots last; a layer keeps its order.
+    void SortPartsByLayer();
+    // Everything on layer 0, the only layer, which keeps its name and becomes visible.
+    void MergeAllLayers();
+    // The visible layers' objects on the lowest visible layer, the others removed.
+    void MergeVisibleLayers();
+    // Deletes the layer's objects and renumbers the layers above; false (nothing changed)
+    // for an index out of range or the only layer.
+    bool DeleteLayer(int layer);
+    // Exchanges the layers and their objects; b becomes active. Nothing for an index out
+    // of range.
+    void SwapLayers(int a, int b);
+    // One above the highest complex-object number, at least 1.
+    int NextPartNumber() const;
 
     uint32_t WallsColor;
     uint32_t WallsContour;  // high byte 0xEF: switched off

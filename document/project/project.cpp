@@ -23,6 +23,7 @@ void CPlProject::Reset()
     IsPackage = false;
     WorkingFolder.Clear();
     ImportedFiles.clear();
+    RefusedFiles.clear();
     Width = 500.0;
     Height = 300.0;
     const CPlOptions& options = *CPlOptions::GetInstance();
@@ -94,6 +95,7 @@ void CPlProject::CopyTo(CPlProject& target) const
     target.SkyColor = SkyColor;
     target.WorkingFolder = WorkingFolder;
     target.ImportedFiles = ImportedFiles;
+    target.RefusedFiles = RefusedFiles;
     target.DefFloorColor = DefFloorColor;
     target.DefWallsColor = DefWallsColor;
     target.DefWallsColor3D = DefWallsColor3D;

@@ -53,6 +53,8 @@ public:
     CPlDRect GetSceneBounds() const;
     void ApplyFloorDefaults(CPlFloor& floor) const;
     CPlAppearance* FindAppearanceByTexture(const CPlStringW& file);
+    // Every floor's walls and wall-mounted objects linked again (floor_operations.cpp).
+    void RelinkWalls();
 
     // ---- The project file
 
@@ -64,9 +66,12 @@ public:
     bool Load(const CPlStringW& path, bool inner = false);
     // The Room section.
     void OnValue(const CPlStringA& key, const CPlStringW& value, CPlIniFileReader& reader) override;
-    // While loading a file from outside the working folders: each referenced file is
-    // copied into the working folder.
-    bool MapStoredFileName(CPlStringW& path, const CPlStringW& storedName, const CPlStringW& folder) override;
+    // While loading: each referenced file of the kind its key stands for is copied into
+    // the working folder when the file comes from outside the working folders; a file of
+    // another kind, or from a hidden folder of the home folder, is refused (logged once,
+    // remembered in RefusedFiles) and its reference left as it is.
+    bool MapStoredFileName(CPlStringW& path, const CPlStringW& storedName, const CPlStringW& folder,
+                           EPlFileKind kind) override;
 
     // The working folder exists afterwards (named "NewProj" when it had to be made).
     void CreateTempFolder();
@@ -74,6 +79,8 @@ public:
     // folder, a missing file or a path of two characters or fewer comes back unchanged.
     CPlStringW ImportFileToTemp(const CPlStringW& path) override;
     CPlStringW GetTempFolder() override;
+    // False for a file refused while reading and not imported since.
+    bool MayCarryFile(const CPlStringW& path) override;
     // Deletes the working folder's files and the folder, only below the unpack root.
     void DeleteTempFolder();
 
@@ -108,6 +115,7 @@ public:
     uint32_t SkyColor = 0xFF0000;
     CPlStringW WorkingFolder;  // with a final "/", or empty
     std::vector<std::pair<CPlStringW, CPlStringW>> ImportedFiles;  // (source, copy)
+    std::vector<std::pair<CPlStringW, EPlFileKind>> RefusedFiles;  // references not taken in while reading
     uint32_t DefFloorColor = 0;
     uint32_t DefWallsColor = 0;
     uint32_t DefWallsColor3D = 0xFFFFFF;
@@ -117,6 +125,13 @@ public:
 
 private:
     bool LoadFile(const CPlStringW& path, bool inner);
+    // Whether the referenced file may be used as a file of the kind; a refusal is
+    // remembered and logged once.
+    bool AdmitReferencedFile(const CPlStringW& path, EPlFileKind kind);
+    // The copy of the file in ImportedFiles, or null.
+    const CPlStringW* FindImportedCopy(const CPlStringW& source) const;
     bool ReadPackage(const CPlStringW& path);
     void WriteRoom(CPlIniWriter& writer);
+
+    bool m_copyReferencedFiles = false;  // while reading a file from outside the working folders
 };

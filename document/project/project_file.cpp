@@ -4,11 +4,13 @@
 
 #include "document/project/floor.h"
 #include "document/project/project.h"
+#include "document/project/referenced_file_check.h"
 #include "foundation/app_helper.h"
 #include "foundation/code_page.h"
 #include "foundation/file_helpers.h"
 #include "foundation/file_refs.h"
 #include "foundation/localize.h"
+#include "foundation/log_file.h"
 #include "foundation/number_text.h"
 #include "foundation/program_folders.h"
 #include "foundation/string_tokenizer.h"
@@ -145,6 +147,10 @@ bool CPlProject::LoadFile(const CPlStringW& path, bool inner)
     reader.SourceKind = 1;
     WorkingFolder = path.ExtractFolder();
     const CPlStringW unpackRoot = GetProjUnpackFolder();
+    // Every referenced file is checked, also in a package's text, whose references the
+    // next save would embed; only a file read from outside has them copied.
+    reader.SetFileNameMapper(this);
+    m_copyReferencedFiles = false;
     if (!inner && !IsPathInFolder(WorkingFolder, unpackRoot)) {
         // Created exclusively, so that two running editors never share a folder.
         CPlStringW folder = MakeUniqueFolderName(unpackRoot + path.ExtractFileName());
@@ -153,7 +159,7 @@ bool CPlProject::LoadFile(const CPlStringW& path, bool inner)
             return false;
         }
         WorkingFolder = folder + u"/";
-        reader.SetFileNameMapper(this);
+        m_copyReferencedFiles = true;
     }
     reader.ReadFirstSection();
     while (!reader.SectionName.IsEmpty()) {
@@ -298,9 +304,42 @@ void CPlProject::OnValue(const CPlStringA& key, const CPlStringW& value, CPlIniF
     }
 }
 
-bool CPlProject::MapStoredFileName(CPlStringW& path, const CPlStringW& storedName, const CPlStringW& folder)
+bool CPlProject::MapStoredFileName(CPlStringW& path, const CPlStringW& storedName, const CPlStringW& folder,
+                                   EPlFileKind kind)
 {
-    path = ImportFileToTemp(ResolveStoredPath(storedName, folder));
+    path = ResolveStoredPath(storedName, folder);
+    if (AdmitReferencedFile(path, kind) && m_copyReferencedFiles)
+        path = ImportFileToTemp(path);
+    return true;
+}
+
+bool CPlProject::AdmitReferencedFile(const CPlStringW& path, EPlFileKind kind)
+{
+    // The project's own files, and names of no plain file, are nothing to take in.
+    if (path.Length() <= 2 || IsFileInsideFolder(path, WorkingFolder) || !IsRegularFile(path))
+        return true;
+    if (FindImportedCopy(path) != nullptr)
+        return true;
+    for (const auto& [refused, refusedKind] : RefusedFiles) {
+        if (refused == path && refusedKind == kind)
+            return false;
+    }
+    const char* refusal = ReferencedFileRefusal(path, kind);
+    if (refusal == nullptr)
+        return true;
+    RefusedFiles.emplace_back(path, kind);
+    LogPrintf("Load - Referenced file refused (%s): %s\n", refusal, WideToUtf8(path).c_str());
+    return false;
+}
+
+bool CPlProject::MayCarryFile(const CPlStringW& path)
+{
+    if (FindImportedCopy(path) != nullptr)
+        return true;
+    for (const auto& [refused, kind] : RefusedFiles) {
+        if (refused == path)
+            return false;
+    }
     return true;
 }
 
@@ -328,10 +367,8 @@ CPlStringW CPlProject::ImportFileToTemp(const CPlStringW& path)
     if (WorkingFolder.IsEmpty() || IsPathInFolder(path, WorkingFolder) || !helper->FileExists(path)
         || !IsRegularFile(path))
         return path;
-    for (const auto& [source, copy] : ImportedFiles) {
-        if (source == path)
-            return copy;
-    }
+    if (const CPlStringW* copy = FindImportedCopy(path))
+        return *copy;
     CPlStringW target = WorkingFolder + path.ExtractFileName();
     bool reuse = false;
     if (helper->FileExists(target)) {
@@ -346,6 +383,15 @@ CPlStringW CPlProject::ImportFileToTemp(const CPlStringW& path)
         return path;
     ImportedFiles.emplace_back(path, target);
     return target;
+}
+
+const CPlStringW* CPlProject::FindImportedCopy(const CPlStringW& source) const
+{
+    for (const auto& [imported, copy] : ImportedFiles) {
+        if (imported == source)
+            return &copy;
+    }
+    return nullptr;
 }
 
 void CPlProject::DeleteTempFolder()

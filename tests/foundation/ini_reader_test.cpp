@@ -302,7 +302,8 @@ TEST(IniReader, MapFileNameAsksTheMapperThenResolvesUnderTheFolder)
     class Mapper : public IPlReadIniClient {
     public:
         void OnValue(const CPlStringA&, const CPlStringW&, CPlIniFileReader&) override { }
-        bool MapStoredFileName(CPlStringW& out, const CPlStringW& stored, const CPlStringW& base) override
+        bool MapStoredFileName(CPlStringW& out, const CPlStringW& stored, const CPlStringW& base,
+                               EPlFileKind) override
         {
             seenFolder = base;
             if (stored != u"mapped.jpg")

@@ -44,6 +44,49 @@ TEST_F(FloorTest, GroupSubPartsMovesMembersIntoTheirComplexObject)
     EXPECT_EQ(floor.Parts[1].GroupID, 0);
 }
 
+// The floor's objects after reading, as "C<members>" for a complex object and "R" for
+// any other, separated by blanks.
+std::string TopLevelShape(const CPlFloor& floor)
+{
+    std::string shape;
+    for (const CPlPart& part : floor.Parts) {
+        if (!shape.empty())
+            shape += ' ';
+        shape += part.Type == kPlPartComplex ? "C" + std::to_string(part.SubParts.size()) : "R";
+    }
+    return shape;
+}
+
+TEST_F(FloorTest, NumberGroupingServesOnlyFlatTextsAndNeverNumberZero)
+{
+    const std::vector<std::pair<std::string, std::string>> cases {
+        // No GroupID on either object: both are 0, and 0 belongs to no complex object.
+        {"[Part1]\r\nType=ComplexObject\r\n\r\n[Part2]\r\nType=Rectangle\r\nGroupID=0\r\n", "C0 R"},
+        {"[Part1]\r\nType=ComplexObject\r\n\r\n[Part2]\r\nType=Rectangle\r\n", "C0 R"},
+        // A flat older text: the members follow their complex object with its number.
+        {"[Part1]\r\nType=ComplexObject\r\nGroupID=7\r\n\r\n[Part2]\r\nType=Rectangle\r\nGroupID=7\r\n\r\n"
+         "[Part3]\r\nType=Rectangle\r\n\r\n[Part4]\r\nType=Rectangle\r\nGroupID=7\r\n",
+            "C2 R"},
+        // A text with member sections: a top-level object keeps its place whatever
+        // number it carries.
+        {"[Part1]\r\nType=ComplexObject\r\nGroupID=2\r\n\r\n[Part1.1]\r\nType=Rectangle\r\nGroupID=2\r\n\r\n"
+         "[Part2]\r\nType=Rectangle\r\nGroupID=2\r\n",
+            "C1 R"},
+        // A member whose owner is no complex object stays at the top level, even when an
+        // earlier complex object has its number.
+        {"[Part1]\r\nType=ComplexObject\r\nGroupID=3\r\n\r\n[Part2]\r\nType=Rectangle\r\n\r\n"
+         "[Part2.1]\r\nType=Rectangle\r\nGroupID=3\r\n",
+            "C0 R R"},
+    };
+    for (const auto& [objects, shape] : cases) {
+        CPlProject project;
+        ASSERT_TRUE(
+            LoadText(project, "[Room]\r\nFileVersion=720\r\n\r\n[Floor]\r\n\r\n" + objects + "\r\n[EndFloor]\r\n"));
+        EXPECT_EQ(TopLevelShape(*project.GetFloor(0)), shape) << objects;
+        project.DeleteTempFolder();
+    }
+}
+
 TEST_F(FloorTest, AddPartReusesFreeSlotsUnlessForced)
 {
     CPlFloor floor;

@@ -1,11 +1,13 @@
 // Saving and opening projects in both file forms, and the working folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
 
 #include "foundation/compress_ini.h"
+#include "foundation/log_file.h"
 #include "foundation/program_folders.h"
 #include "tests/document/project/project_test_support.h"
 
@@ -330,4 +332,155 @@ TEST_F(ProjectFileTest, ReferencesToDevicesAreNotCopied)
     ASSERT_EQ(project.Attachments.Items.size(), 1u);
     EXPECT_EQ(Narrow(project.Attachments.Items[0].File), "/dev/zero");
     EXPECT_TRUE(project.ImportedFiles.empty());
+}
+
+namespace {
+
+// Files a shared project may name: a private file, and one real file of each kind.
+class ReferencedFilesTest : public ProjectFileTest {
+protected:
+    void SetUp() override
+    {
+        ProjectFileTest::SetUp();
+        fs::create_directories(root / "private");
+        fs::create_directories(root / "media");
+        secret = root.Write("private/secret.key", "PRIVATE-KEY-BYTES");
+        picture = WritePicture("media/oak.png", 4, 4, 10, 20, 30);
+        sound = root.Write("media/bell.wav", std::string("RIFF\x24\0\0\0WAVEfmt ", 16) + std::string(24, '\0'));
+        prototype = root.Write("media/chair.wrl", "#VRML V2.0 utf8\nPROTO Chair [] { Group {} }\n");
+    }
+    // A project text whose first floor holds the sections.
+    static std::string ProjectText(const std::string& sections)
+    {
+        return "[Room]\r\nFileVersion=720\r\n\r\n[Floor]\r\n\r\n" + sections + "\r\n[EndFloor]\r\n";
+    }
+    static std::string Part(int number, const std::string& keys)
+    {
+        return "[Part" + std::to_string(number) + "]\r\nType=Rectangle\r\n" + keys + "\r\n";
+    }
+    // The files of the project's working folder.
+    static std::vector<std::string> WorkingFiles(const CPlProject& project)
+    {
+        std::vector<std::string> names;
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(Narrow(project.WorkingFolder), error))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    std::string secret, picture, sound, prototype;
+};
+
+}  // namespace
+
+TEST_F(ReferencedFilesTest, OnlyFilesOfTheKeysKindAreCopiedAndCarried)
+{
+    // Each key once with the private file and once with a real file of its kind; a
+    // picture named as a sound is not a sound.
+    const std::string text = ProjectText(
+        "BkgScan=0|0|100|100|" + secret + "\r\n\r\n" + Part(1, "Texture=" + secret) + Part(2, "Texture=" + picture)
+        + Part(3, "SoundClip=" + secret + "\r\nWrlProto=" + secret)
+        + Part(4, "SoundClip=" + sound + "\r\nWrlProto=" + prototype)
+        + Part(5, "SoundClip=" + WritePicture("media/chime.png", 2, 2, 1, 1, 1)));
+    CPlProject project;
+    ASSERT_TRUE(LoadText(project, text));
+    const CPlFloor& floor = *project.GetFloor(0);
+    ASSERT_EQ(floor.PartCount, 5);
+    const std::string folder = Narrow(project.WorkingFolder);
+    EXPECT_EQ(Narrow(floor.BkgScanFile), secret);
+    EXPECT_EQ(Narrow(floor.Parts[0].AppearFill.texture), secret);
+    EXPECT_EQ(Narrow(floor.Parts[1].AppearFill.texture), folder + "oak.png");
+    EXPECT_EQ(Narrow(floor.Parts[2].SoundClip), secret);
+    EXPECT_EQ(Narrow(floor.Parts[2].WrlProto), secret);
+    EXPECT_EQ(Narrow(floor.Parts[3].SoundClip), folder + "bell.wav");
+    EXPECT_EQ(Narrow(floor.Parts[3].WrlProto), folder + "chair.wrl");
+    EXPECT_EQ(Narrow(floor.Parts[4].SoundClip), root / "media/chime.png");
+    EXPECT_EQ(WorkingFiles(project), (std::vector<std::string>{"bell.wav", "chair.wrl", "oak.png"}));
+
+    // The next package save keeps the refused references as names and embeds none of them.
+    const std::string package = root / "shared.mvp";
+    ASSERT_TRUE(project.Save(Wide(package), true));
+    const std::string bytes = FileBytes(package);
+    EXPECT_EQ(bytes.find("Name=secret.key"), std::string::npos);
+    EXPECT_EQ(bytes.find("PRIVATE-KEY-BYTES"), std::string::npos);
+    for (const char* name : {"Name=oak.png\r\n", "Name=bell.wav\r\n", "Name=chair.wrl\r\n"})
+        EXPECT_NE(bytes.find(name), std::string::npos) << name;
+    EXPECT_EQ(WorkingFiles(project), (std::vector<std::string>{"bell.wav", "chair.wrl", "oak.png"}));
+
+    CPlProject reopened;
+    ASSERT_TRUE(reopened.Load(Wide(package)));
+    EXPECT_EQ(Narrow(reopened.GetFloor(0)->Parts[0].AppearFill.texture), secret);
+    EXPECT_EQ(Narrow(reopened.GetFloor(0)->Parts[1].AppearFill.texture), Narrow(reopened.WorkingFolder) + "oak.png");
+    project.DeleteTempFolder();
+    reopened.DeleteTempFolder();
+}
+
+TEST_F(ReferencedFilesTest, PackageTextNamingOutsideFilesCannotCarryThemAway)
+{
+    // A package made elsewhere whose text names a private file by an absolute path and by
+    // a relative one that climbs out of the working folder.
+    const std::string climbing = "../../../../private/secret.key";
+    const std::string inner = ProjectText(Part(1, "Texture=" + secret) + Part(2, "Texture=" + climbing));
+    const std::string bytes = "[Room]\r\nFileVersion=720\r\nEncoding=utf-8\r\nCompression=zlib\r\n\r\n[File]\r\n"
+                              "Name=project.mvp\r\nDataSize=" + std::to_string(inner.size()) + "\r\n" + inner
+                              + "\r\n\r\n";
+    CPlProject project;
+    ASSERT_TRUE(LoadText(project, bytes, "received.mvp"));
+    ASSERT_EQ(project.GetFloor(0)->PartCount, 2);
+    EXPECT_TRUE(fs::equivalent(Narrow(project.GetFloor(0)->Parts[1].AppearFill.texture), secret));
+
+    const std::string package = root / "resent.mvp";
+    ASSERT_TRUE(project.Save(Wide(package), true));
+    const std::string saved = FileBytes(package);
+    EXPECT_EQ(saved.find("Name=secret.key"), std::string::npos);
+    EXPECT_EQ(saved.find("PRIVATE-KEY-BYTES"), std::string::npos);
+    project.DeleteTempFolder();
+}
+
+TEST_F(ReferencedFilesTest, NothingIsTakenFromHiddenFoldersOfTheHome)
+{
+    EnvironmentGuard environment;
+    const std::string home = root / "home";
+    environment.Set("HOME", home);
+    fs::create_directories(home + "/.cache/thumbnails");
+    fs::create_directories(home + "/Pictures");
+    fs::copy_file(picture, home + "/.cache/thumbnails/last.png");
+    fs::copy_file(picture, home + "/Pictures/wall.png");
+    fs::copy_file(picture, home + "/.face.png");
+    // Through a link, and through ".." out of a visible folder.
+    fs::create_symlink(home + "/.cache/thumbnails/last.png", home + "/Pictures/linked.png");
+    const std::vector<std::pair<std::string, bool>> cases {
+        {home + "/Pictures/wall.png", true},
+        {home + "/.cache/thumbnails/last.png", false},
+        {home + "/.face.png", false},
+        {home + "/Pictures/linked.png", false},
+        {home + "/Pictures/../.cache/thumbnails/last.png", false},
+    };
+    for (const auto& [path, copied] : cases) {
+        CPlProject project;
+        ASSERT_TRUE(LoadText(project, ProjectText(Part(1, "Texture=" + path)), "home.mvp"));
+        const std::string texture = Narrow(project.GetFloor(0)->Parts[0].AppearFill.texture);
+        EXPECT_EQ(texture.rfind(Narrow(project.WorkingFolder), 0) == 0, copied) << path;
+        EXPECT_EQ(WorkingFiles(project).size(), copied ? 1u : 0u) << path;
+        project.DeleteTempFolder();
+    }
+}
+
+TEST_F(ReferencedFilesTest, EachRefusedReferenceIsLoggedOnce)
+{
+    const std::string log = root / "mverrlog.txt";
+    OpenLogFile(Wide(log));
+    CPlProject project;
+    ASSERT_TRUE(LoadText(project, ProjectText(Part(1, "Texture=" + secret) + Part(2, "Texture=" + secret)
+                                              + Part(3, "Texture=" + picture))));
+    CloseLogFile();
+    const std::string lines = FileBytes(log);
+    size_t count = 0;
+    for (size_t at = lines.find(secret); at != std::string::npos; at = lines.find(secret, at + 1))
+        ++count;
+    EXPECT_EQ(count, 1u) << lines;
+    EXPECT_NE(lines.find("not a picture"), std::string::npos) << lines;
+    EXPECT_EQ(lines.find(picture), std::string::npos) << lines;
+    project.DeleteTempFolder();
 }

@@ -126,6 +126,8 @@ TAlphaChannel ClassifyAlpha(const std::uint8_t* pixels, std::uint64_t count, std
 {
     const int low = alphaTolerance;
     const int high = 255 - alphaTolerance;
+    if (count == 0)
+        return acSimpleYesNo;  // an empty image has no pixels to offset into
     const std::uint8_t* p = pixels + offset;
     if (wrongPixelsTolerance == 0) {
         for (std::uint64_t i = 0; i < count; ++i, p += stride)

@@ -316,21 +316,46 @@ int TBufferedReadStream::ReadChar()
     return c;
 }
 
+template <class TSink>
+void TBufferedReadStream::ScanUpto(const TSetOfChars& stopChars, TSink&& sink)
+{
+    // The bytes are scanned where they lie in the buffer; most runs (a
+    // number, a name, the blanks before a token) end inside it.
+    for (;;) {
+        if (m_bufferPos >= m_bufferEnd) {
+            FillBuffer();
+            if (m_bufferEnd == 0)
+                return;
+        }
+        const std::uint8_t* const begin = m_buffer.data() + m_bufferPos;
+        const std::uint8_t* const end = m_buffer.data() + m_bufferEnd;
+        const std::uint8_t* stop = begin;
+        while (stop != end && !stopChars.Contains(static_cast<char>(*stop)))
+            ++stop;
+        const auto scanned = static_cast<std::int32_t>(stop - begin);
+        sink(reinterpret_cast<const char*>(begin), static_cast<std::size_t>(scanned));
+        m_bufferPos += scanned;
+        m_position += scanned;
+        if (stop != end)
+            return;
+    }
+}
+
 std::string TBufferedReadStream::ReadUpto(const TSetOfChars& stopChars)
 {
     std::string result;
-    for (;;) {
-        int c = PeekChar();
-        if (c < 0 || stopChars.Contains(c))
-            return result;
-        std::int32_t start = m_bufferPos;
-        std::int32_t end = start;
-        while (end < m_bufferEnd && !stopChars.Contains(static_cast<int>(m_buffer[end])))
-            ++end;
-        result.append(reinterpret_cast<const char*>(m_buffer.data()) + start, static_cast<std::size_t>(end - start));
-        m_bufferPos = end;
-        m_position += end - start;
-    }
+    AppendUpto(stopChars, result);
+    return result;
+}
+
+void TBufferedReadStream::AppendUpto(const TSetOfChars& stopChars, std::string& text)
+{
+    ScanUpto(stopChars, [&text](const char* bytes, std::size_t count) { text.append(bytes, count); });
+}
+
+void TBufferedReadStream::SkipUpto(const TSetOfChars& stopChars)
+{
+    ScanUpto(stopChars, [](const char*, std::size_t) {});
 }
 
 std::int64_t TBufferedReadStream::Read(void* buffer, std::int64_t count)

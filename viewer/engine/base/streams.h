@@ -170,6 +170,10 @@ public:
     // The bytes up to (not including, not consuming) the first one of the
     // set, or up to the end.
     virtual std::string ReadUpto(const TSetOfChars& stopChars) = 0;
+    // ReadUpto appending to the text, and ReadUpto dropping the bytes: the
+    // same bytes consumed, without a string of their own.
+    virtual void AppendUpto(const TSetOfChars& stopChars, std::string& text) { text += ReadUpto(stopChars); }
+    virtual void SkipUpto(const TSetOfChars& stopChars) { ReadUpto(stopChars); }
 
     const char* ClassName() const override { return "TPeekCharStream"; }
 };
@@ -187,6 +191,8 @@ public:
     int PeekChar() override;
     int ReadChar() override;
     std::string ReadUpto(const TSetOfChars& stopChars) override;
+    void AppendUpto(const TSetOfChars& stopChars, std::string& text) override;
+    void SkipUpto(const TSetOfChars& stopChars) override;
 
     std::int32_t BufferSize() const { return m_bufferSize; }
 
@@ -194,6 +200,9 @@ public:
 
 private:
     void FillBuffer();
+    // Consumes the bytes up to the first stop byte, handing each buffered run to the sink.
+    template <class TSink>
+    void ScanUpto(const TSetOfChars& stopChars, TSink&& sink);
 
     std::vector<std::uint8_t> m_buffer;
     std::int32_t m_bufferPos = 0;  // next byte to deliver

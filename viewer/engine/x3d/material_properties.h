@@ -13,6 +13,10 @@ public:
     virtual ~TMaterialProperty() = default;
     // The texture file's name without folder and extension.
     std::string TextureBaseName;
+    // The URL of a normal map for the texture; empty when none.
+    std::string NormalMap;
+    // The alphaChannel text the texture gets; empty to keep the texture's own.
+    std::string AlphaChannel;
 };
 
 class TMaterialProperties : public TZidariObjectList<TMaterialProperty> {

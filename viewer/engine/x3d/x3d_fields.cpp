@@ -476,7 +476,7 @@ void TX3DReader::UnitConversion(const std::string& category, const std::string& 
         // Base units the engine has no use for.
     } else
         OnWarning(wtMajor, "X3D",
-                  Format("UNIT category \"%s\" unknown. Only the base unit categories of the X3D standard "
-                         "(angle, force, length, mass) are allowed",
+                  Format("UNIT category \"%s\" unknown. Only the categories listed in X3D specification as base "
+                         "units are allowed",
                          {category}));
 }

@@ -64,6 +64,13 @@ bool RemoveHeaderPrefix(std::string& line, std::string_view prefix)
 
 bool IsDigit(int c) { return c >= '0' && c <= '9'; }
 
+// The real value of an integer token. A written -0.0 reads back as "-0": its
+// real value keeps the sign, so reading and writing again give the same text.
+long double IntegerRealValue(std::int64_t value, const std::string& text)
+{
+    return value == 0 && text[0] == '-' ? -0.0L : static_cast<long double>(value);
+}
+
 }  // namespace
 
 const char* X3DKeywordText(TX3DKeywordId keyword) { return KeywordTexts[keyword]; }
@@ -234,10 +241,10 @@ void TX3DLexer::SetVersion(std::int32_t major, std::int32_t minor)
 int TX3DLexer::SkipWhitespaceAndComments()
 {
     for (;;) {
-        while (m_whitespaceChars.Contains(m_stream->PeekChar())) m_stream->ReadUpto(m_nonWhitespaceChars);
+        while (m_whitespaceChars.Contains(m_stream->PeekChar())) m_stream->SkipUpto(m_nonWhitespaceChars);
         int c = m_stream->ReadChar();
         if (c != '#') return c;
-        m_stream->ReadUpto(LineEndChars);
+        m_stream->SkipUpto(LineEndChars);
     }
 }
 
@@ -294,7 +301,7 @@ TX3DTokenKind TX3DLexer::NextToken()
 void TX3DLexer::ReadNameOrKeyword(char first)
 {
     m_tokenName.assign(1, first);
-    m_tokenName += m_stream->ReadUpto(m_nonNameChars);
+    m_stream->AppendUpto(m_nonNameChars, m_tokenName);
     TX3DKeywordId keyword;
     if (FindX3DKeyword(m_tokenName, keyword) && m_versionKeywords.Contains(keyword)) {
         m_tokenKind = tkKeyword;
@@ -314,7 +321,7 @@ void TX3DLexer::ReadString()
 {
     m_tokenString.clear();
     for (;;) {
-        m_tokenString += m_stream->ReadUpto(StringStopChars);
+        m_stream->AppendUpto(StringStopChars, m_tokenString);
         int c = m_stream->ReadChar();
         if (c < 0) LexerError("Unexpected end of file in the middle of string token");
         if (c == '"') break;
@@ -352,7 +359,7 @@ void TX3DLexer::ReadNumber(char first)
         return;
     }
     std::string text(1, first);
-    text += m_stream->ReadUpto(NonDigitChars);
+    m_stream->AppendUpto(NonDigitChars, text);
     const int next = m_stream->PeekChar();
     if (next == 'x' && (text == "0" || text == "-0" || text == "+0")) {
         m_stream->ReadChar();
@@ -363,7 +370,7 @@ void TX3DLexer::ReadNumber(char first)
             LexerError(e.Message());
         }
         if (text[0] == '-') m_tokenInt = static_cast<std::int64_t>(0 - static_cast<std::uint64_t>(m_tokenInt));
-        m_tokenReal = static_cast<long double>(m_tokenInt);
+        m_tokenReal = IntegerRealValue(m_tokenInt, text);
         m_tokenKind = tkInteger;
     } else if (next == '.') {
         m_stream->ReadChar();
@@ -374,7 +381,7 @@ void TX3DLexer::ReadNumber(char first)
     } else {
         try {
             m_tokenInt = StrToInt64(text);
-            m_tokenReal = static_cast<long double>(m_tokenInt);
+            m_tokenReal = IntegerRealValue(m_tokenInt, text);
             m_tokenKind = tkInteger;
         } catch (const EConvertError& integerError) {
             // Beyond 64 bits (or a lone sign): a real, when it is one.
@@ -393,7 +400,7 @@ void TX3DLexer::ReadNumber(char first)
 void TX3DLexer::ReadFraction(std::string text)
 {
     text += '.';
-    text += m_stream->ReadUpto(NonDigitChars);
+    m_stream->AppendUpto(NonDigitChars, text);
     const int next = m_stream->PeekChar();
     if (next == 'e' || next == 'E') {
         m_stream->ReadChar();
@@ -409,7 +416,7 @@ void TX3DLexer::ReadExponent(std::string mantissa)
     if (c < 0) LexerError("Unexpected end of file in the middle of real constant");
     mantissa += 'e';
     mantissa += static_cast<char>(c);
-    mantissa += m_stream->ReadUpto(NonDigitChars);
+    m_stream->AppendUpto(NonDigitChars, mantissa);
     SetFloatFromText(mantissa);
 }
 

@@ -3,6 +3,7 @@
 #include "viewer/engine/base/logging.h"
 #include "viewer/engine/x3d/x3d_names.h"
 #include "viewer/engine/x3d/x3d_parser.h"
+#include "viewer/engine/x3d/x3d_unknown_nodes.h"
 
 #include <memory>
 #include <vector>
@@ -44,7 +45,8 @@ TX3DNode* ReadXmlNode(const pugi::xml_node& element, TX3DReader& reader)
 void WarnNotAllowed(const TX3DNodeFieldRestriction& restriction, const TX3DField& field, const TX3DNode* owner,
                     const TX3DNode* child)
 {
-    if (restriction.ChildAllowed(child)) return;
+    // An unknown node has had its own warning already.
+    if (restriction.ChildAllowed(child) || X3DNodeIsUnknown(child)) return;
     std::string message =
         Format("Node \"%s\" is not allowed in the field \"%s\"", {child->NodeTypeName(), field.Name()});
     if (owner) message += Format(" of the node \"%s\"", {owner->NodeTypeName()});
@@ -366,18 +368,20 @@ void TMFNode::EnumerateValidChildren(const TX3DNodeChildHandler& handler) const
 void TMFNode::ParseValue(TX3DLexer& lexer, TX3DReader& reader)
 {
     Clear();
+    // A USE that names no finished node is skipped with a warning, as in an
+    // SFNode, so that the rest of the file is still read.
+    const auto readItem = [&] {
+        if (TX3DNode* node = ReadClassicNode(lexer, reader, true)) {
+            Add(node);
+            WarnIfChildNotAllowed(node);
+        }
+    };
     if (lexer.TokenKind() != tkOpenBracket) {
-        TX3DNode* node = ReadClassicNode(lexer, reader, false);
-        Add(node);
-        if (node) WarnIfChildNotAllowed(node);
+        readItem();
         return;
     }
     lexer.NextToken();
-    while (lexer.TokenKind() != tkCloseBracket) {
-        TX3DNode* node = ReadClassicNode(lexer, reader, false);
-        Add(node);
-        if (node) WarnIfChildNotAllowed(node);
-    }
+    while (lexer.TokenKind() != tkCloseBracket) readItem();
     lexer.NextToken();
 }
 

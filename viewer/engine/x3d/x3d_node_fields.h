@@ -85,6 +85,7 @@ class TSFNode : public TX3DSingleField, public TX3DNodeFieldRestriction {
 
     bool ValueAllowed() const { return ChildAllowed(m_value); }
     // The warning "Node "%s" is not allowed in the field "%s" [of the node "%s"]"; the node stays.
+    // An unknown node has its own warning and gets none here.
     void WarnIfChildNotAllowed(const TX3DNode* child) const;
     // Handler(OwnerNode, Value) when there is an allowed value.
     void EnumerateValidChild(const TX3DNodeChildHandler& handler) const;

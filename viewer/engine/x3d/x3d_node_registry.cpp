@@ -1,8 +1,14 @@
 #include "viewer/engine/x3d/x3d_node_registry.h"
 
+#include "viewer/engine/x3d/x3d_core_nodes.h"
 #include "viewer/engine/x3d/x3d_field_lists.h"
+#include "viewer/engine/x3d/x3d_geometry3d_nodes.h"
 #include "viewer/engine/x3d/x3d_grouping_nodes.h"
 #include "viewer/engine/x3d/x3d_navigation_nodes.h"
+#include "viewer/engine/x3d/x3d_rendering_nodes.h"
+#include "viewer/engine/x3d/x3d_shape_nodes.h"
+#include "viewer/engine/x3d/x3d_texturing_nodes.h"
+#include "viewer/engine/x3d/x3d_time_nodes.h"
 #include "viewer/engine/x3d/x3d_traversal_state.h"
 #include "viewer/engine/x3d/x3d_vrml1_nodes.h"
 
@@ -128,7 +134,13 @@ void InitializeX3DNodesUnit()
         // then the other vendors' nodes, then the X3D components.
         RegisterVrml1Nodes(manager);
         manager.RegisterNodeClasses({&TOrderedGroupNode::ClassInfo});
+        RegisterCoreNodes(manager);
+        RegisterTimeNodes(manager);
         RegisterGroupingNodes(manager);
+        RegisterRenderingNodes(manager);
+        RegisterShapeNodes(manager);
+        RegisterGeometry3DNodes(manager);
+        RegisterTexturingNodes(manager);
         RegisterNavigationNodes(manager);
         globals->Stack = std::make_unique<TX3DGraphTraverseStateStack>();
         for (int slot = 0; slot < X3DStateNodesCount; ++slot) {

@@ -66,3 +66,15 @@ TAbstractSensorNode::TAbstractSensorNode(const std::string& nodeName, const std:
     CreateFields(ClassInfo, {FdEnabled, EventIsActive});
     DefaultContainerField = "children";
 }
+
+void X3DAssignOnReceive(TX3DEvent& event, TX3DField& field)
+{
+    TX3DEventReceive receive;
+    receive.Code = [](void* data, TX3DEvent*, const TX3DField& value, const TX3DTime&) {
+        auto* target = static_cast<TX3DField*>(data);
+        target->AssignValue(value);
+        target->NotifyChanged();
+    };
+    receive.Data = &field;
+    event.OnReceive().Add(receive);
+}

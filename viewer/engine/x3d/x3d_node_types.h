@@ -10,6 +10,8 @@
 #include "viewer/engine/x3d/x3d_single_fields.h"
 #include "viewer/engine/x3d/x3d_typed_events.h"
 
+#include <array>
+#include <cstddef>
 #include <string>
 
 // ---------------------------------------------------------------------------
@@ -41,7 +43,15 @@ inline constexpr const char* UrnsOtherVendor[] = {UrnOtherVendorNodes};
 X3D_NODE_INTERFACE(IX3DNode);
 X3D_NODE_INTERFACE(IX3DChildNode);
 X3D_NODE_INTERFACE(IX3DMetadataObject);
-X3D_NODE_INTERFACE(IX3DTimeDependentNode);
+class TTimeDependentNodeHandler;
+// Nodes driven by the world time (TimeSensor, MovieTexture, AudioClip) hand
+// out the handler that decides when they are active.
+class IX3DTimeDependentNode {
+public:
+    static constexpr const char* InterfaceName = "IX3DTimeDependentNode";
+    virtual ~IX3DTimeDependentNode() = default;
+    virtual TTimeDependentNodeHandler& TimeHandler() = 0;
+};
 X3D_NODE_INTERFACE(IX3DUrlObject);
 X3D_NODE_INTERFACE(IX3DSensorNode);
 X3D_NODE_INTERFACE(IX3DBoundedObject);
@@ -99,3 +109,24 @@ public:
     TSFBool* FdEnabled = nullptr;
     TSFBoolEvent* EventIsActive = nullptr;
 };
+
+// ---------------------------------------------------------------------------
+// Helpers of the node classes' tables and events
+
+// The rows of the tables one after the other: classes whose tables share
+// rows without sharing an ancestor.
+template <std::size_t... N>
+constexpr std::array<TX3DFieldDescriptor, (N + ...)> X3DJoinFieldRows(const TX3DFieldDescriptor (&... parts)[N])
+{
+    std::array<TX3DFieldDescriptor, (N + ...)> rows{};
+    std::size_t next = 0;
+    auto append = [&](const TX3DFieldDescriptor* part, std::size_t count) {
+        for (std::size_t k = 0; k < count; ++k) rows[next++] = part[k];
+    };
+    (append(parts, N), ...);
+    return rows;
+}
+
+// Makes the input event assign every value it receives to the field and
+// tell the scene (set_coordIndex, set_height ...).
+void X3DAssignOnReceive(TX3DEvent& event, TX3DField& field);

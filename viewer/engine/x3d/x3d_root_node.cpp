@@ -2,6 +2,7 @@
 
 #include "viewer/engine/base/logging.h"
 #include "viewer/engine/x3d/x3d_traversal_state.h"
+#include "viewer/engine/x3d/x3d_unknown_nodes.h"
 
 void TStringStringMap::PutPreserve(const std::string& key, const std::string& value)
 {
@@ -28,7 +29,9 @@ TX3DRootNode::~TX3DRootNode() = default;
 
 void TX3DRootNode::CheckTopLevelNode(const TX3DNode* node) const
 {
-    if (!dynamic_cast<const IX3DChildNode*>(node) && !node->NodeClass()->InheritsFromTypeName("LayerSet"))
+    // An unknown node has had its own warning already.
+    if (!dynamic_cast<const IX3DChildNode*>(node) && !node->NodeClass()->InheritsFromTypeName("LayerSet") &&
+        !X3DNodeIsUnknown(node))
         OnWarning(wtMajor, "VRML/X3D",
                   Format("Node \"%s\" is not allowed at the top level of the VRML/X3D file", {node->NodeTypeName()}));
 }

@@ -82,7 +82,8 @@ public:
     std::unique_ptr<TX3DNodeNames> ExportedNodeNames;
 
     // Warns about a top-level node that is no child node nor a LayerSet
-    // ("Node "%s" is not allowed at the top level of the VRML/X3D file").
+    // ("Node "%s" is not allowed at the top level of the VRML/X3D file"),
+    // but not about an unknown node, which has its own warning.
     void CheckTopLevelNode(const TX3DNode* node) const;
     // What a deep copy takes over from this root: the version, length scale,
     // profile, components and meta values (not the names, and WriteAsFile

@@ -62,6 +62,26 @@ TEST(BufferedReadStreamTest, ReadUptoRunsToTheEndWithoutAStop)
     EXPECT_EQ(s.ReadUpto(TSetOfChars{'z'}), "");
 }
 
+TEST(BufferedReadStreamTest, AppendAndSkipConsumeWhatReadUptoReturnsAcrossRefills)
+{
+    // Runs that end inside the buffer, at its last byte and after several refills.
+    TBufferedReadStream s(new TCountingStream("ab  12345;x  y"), true, 3);
+    std::string text = "<";
+    s.AppendUpto(TSetOfChars{' '}, text);
+    EXPECT_EQ(text, "<ab");
+    s.SkipUpto(TSetOfChars::All() - TSetOfChars{' '});
+    EXPECT_EQ(s.Position(), 4);
+    s.AppendUpto(TSetOfChars{';'}, text);
+    EXPECT_EQ(text, "<ab12345");
+    EXPECT_EQ(s.ReadChar(), ';');
+    EXPECT_EQ(s.ReadUpto(TSetOfChars{' '}), "x");
+    s.SkipUpto(TSetOfChars{'z'});
+    EXPECT_EQ(s.Position(), 14);
+    EXPECT_EQ(s.PeekChar(), -1);
+    s.AppendUpto(TSetOfChars{'z'}, text);
+    EXPECT_EQ(text, "<ab12345");
+}
+
 TEST(BufferedReadStreamTest, LargeReadBypassesTheBuffer)
 {
     auto* source = new TCountingStream("abcdefghij");

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -186,6 +187,26 @@ TEST(X3DLexerTokens, NumbersInEveryForm)
             EXPECT_EQ(static_cast<long double>(lexer.TokenIntValue()), row.Value);
         }
         EXPECT_EQ(lexer.NextToken(), tkEndOfStream);
+    }
+}
+
+TEST(X3DLexerTokens, NegativeZeroKeepsItsSignAsAReal)
+{
+    struct TRow {
+        std::string Text;
+        TX3DTokenKind Kind;
+        bool Negative;
+    } rows[] = {
+        {"-0", tkInteger, true}, {"-0x0", tkInteger, true}, {"-0.0", tkFloat, true},
+        {"0", tkInteger, false}, {"+0", tkInteger, false},  {"0x0", tkInteger, false},
+    };
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.Text);
+        TX3DLexer lexer(row.Text, Vrml97);
+        EXPECT_EQ(lexer.TokenKind(), row.Kind);
+        EXPECT_EQ(lexer.TokenRealValue(), 0);
+        EXPECT_EQ(std::signbit(lexer.TokenRealValue()), row.Negative);
+        EXPECT_EQ(lexer.TokenIntValue(), 0);
     }
 }
 

@@ -261,11 +261,20 @@ TEST(X3DNodeClassTables, EveryRegisteredClassMatchesItsTableAndTheGoldenText)
             // Exposed fields own their two events; the others none.
             EXPECT_EQ(field.EventIn() != nullptr, row->Access == atInputOutput);
             EXPECT_TRUE(field.ChangeFlags == row->Flags);
-            EXPECT_TRUE(field.EqualsDefaultValue()) << "a new node holds its defaults";
+            // Not remembered as defaults: lists of more than one item
+            // (Extrusion's spine) and images; lists and images compare only
+            // through Equals.
+            const auto* list = dynamic_cast<const TX3DMultField*>(&field);
+            const bool image = dynamic_cast<const TSFImage*>(&field) != nullptr;
+            if ((list && list->Count() > 1) || image)
+                EXPECT_FALSE(field.EqualsDefaultValue());
+            else
+                EXPECT_TRUE(field.EqualsDefaultValue()) << "a new node holds its defaults";
             if (row->Default) {
                 std::unique_ptr<TX3DField> expected(row->Type->CreateUndefined(nullptr, row->Name, false));
                 ParseInto(*expected, row->Default, X3D32);
-                EXPECT_TRUE(field.FastEqualsValue(*expected)) << row->Default;
+                EXPECT_TRUE(list || image ? field.Equals(*expected, 0) : field.FastEqualsValue(*expected))
+                    << row->Default;
             }
             EXPECT_EQ(field.ParentNode, node.get());
         }

@@ -4,6 +4,7 @@
 #include "viewer/engine/base/vectors.h"
 #include "viewer/engine/x3d/x3d_grouping_nodes.h"
 #include "viewer/engine/x3d/x3d_import_export.h"
+#include "viewer/engine/x3d/x3d_navigation_nodes.h"
 #include "viewer/engine/x3d/x3d_node_fields.h"
 #include "viewer/engine/x3d/x3d_node_registry.h"
 #include "viewer/engine/x3d/x3d_single_fields.h"
@@ -183,21 +184,46 @@ TEST_F(ClassicParserTest, UnknownNodeIsSkippedWholeWithOneWarningAndKept)
     ASSERT_EQ(root->FdChildren->Count(), 3);
     EXPECT_EQ(Child(*root, 0)->NodeTypeName(), "Foo");
     EXPECT_EQ(dynamic_cast<TTransformNode*>(Child(*root, 1))->FdChildren->GetItem(0), Child(*root, 0));
-    // An unknown node is no child node either: the checks of the top level
-    // and of the children field say so, and keep it.
+    // Reported as unknown only: the top level and the children field keep it
+    // without a second warning.
+    EXPECT_EQ(warnings.Messages(), std::vector<std::string>{"Unknown VRML node of type 'Foo' (named 'F')"});
+}
+
+TEST_F(ClassicParserTest, UnknownNodeIsNotAlsoNotAllowedWhileKnownNodesOfTheWrongKindAre)
+{
+    auto root = Read(Vrml97Header +
+                     "Foo { }\n"
+                     "Transform { children [ Foo { } ParserVrml1Group { } ] }\n"
+                     "ParserVrml1Group { }\n");
+    ASSERT_EQ(root->FdChildren->Count(), 3);
+    EXPECT_EQ(dynamic_cast<TTransformNode*>(Child(*root, 1))->FdChildren->Count(), 2);
     EXPECT_EQ(warnings.Messages(),
               (std::vector<std::string>{
-                  "Unknown VRML node of type 'Foo' (named 'F')",
-                  "Node \"Foo\" is not allowed at the top level of the VRML/X3D file",
-                  "Node \"Foo\" is not allowed in the field \"children\" of the node \"Transform\""}));
+                  "Unknown VRML node of type 'Foo' (named '')",
+                  "Unknown VRML node of type 'Foo' (named '')",
+                  "Node \"ParserVrml1Group\" is not allowed in the field \"children\" of the node \"Transform\"",
+                  "Node \"ParserVrml1Group\" is not allowed at the top level of the VRML/X3D file"}));
+}
+
+TEST_F(ClassicParserTest, ShapeAtTheTopAndInChildrenWarnsOnlyWhenItIsUnknown)
+{
+    auto root = Read(Vrml97Header + "Shape { }\nTransform { children Shape { } }\n");
+    ASSERT_EQ(root->FdChildren->Count(), 2);
+    // Holds whether or not the Shape node class is registered.
+    const std::vector<std::string> expected =
+        NodesManagerInstance().NodeTypeNameToClass("Shape", Vrml97)
+            ? std::vector<std::string>{}
+            : std::vector<std::string>{"Unknown VRML node of type 'Shape' (named '')",
+                                       "Unknown VRML node of type 'Shape' (named '')"};
+    EXPECT_EQ(warnings.Messages(), expected);
 }
 
 // ---------------------------------------------------------------------------
 // DEF and USE
 
-TEST_F(ClassicParserTest, UseInsideOwnDefinitionIsACycleError)
+TEST_F(ClassicParserTest, UseInsideOwnDefinitionIsACycleErrorAmongVrmlOneChildren)
 {
-    auto root = Read(Vrml97Header + "Group {}\nDEF A Transform { children USE A }\n");
+    auto root = Read(Vrml97Header + "Group {}\nDEF A ParserVrml1Group { USE A }\n");
     EXPECT_EQ(root->FdChildren->Count(), 1);
     ASSERT_EQ(warnings.Messages().size(), 1u);
     EXPECT_NE(warnings.Messages()[0].find(
@@ -217,12 +243,52 @@ TEST_F(ClassicParserTest, UndefinedUseInSingleNodeFieldWarnsAndGivesNull)
     EXPECT_EQ(warnings.Messages(), std::vector<std::string>{"Incorrect USE clause: node name \"X\" undefined"});
 }
 
-TEST_F(ClassicParserTest, UndefinedUseInMultiNodeFieldIsAnError)
+TEST_F(ClassicParserTest, UnresolvedUseInMultiNodeFieldWarnsAndIsSkipped)
 {
-    auto root = Read(Vrml97Header + "Group { children [ Group {} USE X ] }\n");
-    EXPECT_EQ(root->FdChildren->Count(), 0);
-    ASSERT_EQ(warnings.Messages().size(), 1u);
-    EXPECT_NE(warnings.Messages()[0].find("Incorrect USE clause: node name \"X\" undefined"), std::string::npos);
+    struct TRow {
+        std::string Text;
+        int Children;
+        std::string Warning;
+    } rows[] = {
+        {"Group { children [ Group {} USE X Group {} ] }", 2, "Incorrect USE clause: node name \"X\" undefined"},
+        {"Group { children USE X }", 0, "Incorrect USE clause: node name \"X\" undefined"},
+        {"DEF A Group { children [ Group {} USE A ] }", 1,
+         "Cycles in VRML/X3D graph: USE clause inside node \"A\" refers to the same node"},
+    };
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.Text);
+        warnings.Warnings().clear();
+        auto root = Read(Vrml97Header + row.Text + "\nViewpoint { description \"after\" }\n");
+        ASSERT_EQ(root->FdChildren->Count(), 2);
+        auto* group = dynamic_cast<TGroupNode*>(Child(*root, 0));
+        ASSERT_TRUE(group);
+        EXPECT_EQ(group->FdChildren->Count(), row.Children);
+        EXPECT_EQ(Child(*root, 1)->NodeTypeName(), "Viewpoint");
+        EXPECT_EQ(warnings.Messages(), std::vector<std::string>{row.Warning});
+    }
+}
+
+TEST_F(ClassicParserTest, UseOfANameDefinedInsideAnUnknownNodeWarnsAndTheReadGoesOn)
+{
+    // The unknown node's body is skipped, so T is never defined.
+    auto root = Read(Vrml97Header +
+                     "Foo { children DEF T Transform {} }\n"
+                     "Group { children USE T }\n"
+                     "ParserHolder { value USE T }\n"
+                     "Viewpoint { description \"after\" }\n");
+    ASSERT_EQ(root->FdChildren->Count(), 4);
+    auto* group = dynamic_cast<TGroupNode*>(Child(*root, 1));
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->FdChildren->Count(), 0);
+    auto* holder = dynamic_cast<TParserHolderNode*>(Child(*root, 2));
+    ASSERT_TRUE(holder);
+    EXPECT_EQ(holder->FdValue->Value(), nullptr);
+    auto* viewpoint = dynamic_cast<TViewpointNode*>(Child(*root, 3));
+    ASSERT_TRUE(viewpoint);
+    EXPECT_EQ(viewpoint->FdDescription->Value(), "after");
+    EXPECT_EQ(warnings.Messages(), (std::vector<std::string>{"Unknown VRML node of type 'Foo' (named '')",
+                                                             "Incorrect USE clause: node name \"T\" undefined",
+                                                             "Incorrect USE clause: node name \"T\" undefined"}));
 }
 
 TEST_F(ClassicParserTest, UseSharesTheNodeAndALaterDefRebindsTheName)
@@ -337,6 +403,18 @@ TEST_F(ClassicParserTest, BodyItemsArePositionedInFileOrderAndWrittenBackSo)
               "\t}\r\n"
               "\ttranslation 1 2 3\r\n"
               "}\r\n");
+}
+
+TEST_F(ClassicParserTest, NegativeZeroSurvivesRepeatedReadingAndWriting)
+{
+    for (const std::string value : {"-0", "-0.0"}) {
+        SCOPED_TRACE(value);
+        auto first = Read(Vrml97Header + "Transform { translation " + value + " 1 2 }\n");
+        const std::string written = Written(*first);
+        EXPECT_NE(written.find("translation -0 1 2"), std::string::npos) << written;
+        auto second = Read(Vrml97Header + written);
+        EXPECT_EQ(Written(*second), written);
+    }
 }
 
 TEST_F(ClassicParserTest, EmptyBodyCallsParseAfterOnceAndTakesTheReadersBaseUrl)

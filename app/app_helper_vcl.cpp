@@ -1,0 +1,194 @@
+#include "app/app_helper_vcl.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QPushButton>
+#include <QToolTip>
+
+#include "app/main_window.h"
+#include "core/application_core.h"
+
+QMessageBox::StandardButtons MessageBoxButtonsForFlags(int flags)
+{
+    if (flags & kPlMsgYesNo)
+        return QMessageBox::Yes | QMessageBox::No;
+    if (flags & kPlMsgYesNoCancel)
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    if (flags & kPlMsgOkCancel)
+        return QMessageBox::Ok | QMessageBox::Cancel;
+    return QMessageBox::Ok;
+}
+
+QMessageBox::Icon MessageBoxIconForFlags(int flags)
+{
+    if (flags & kPlMsgIconError)
+        return QMessageBox::Critical;
+    if (flags & kPlMsgIconWarning)
+        return QMessageBox::Warning;
+    if (flags & kPlMsgIconQuestion)
+        return QMessageBox::Question;
+    if (flags & kPlMsgIconInformation)
+        return QMessageBox::Information;
+    return QMessageBox::NoIcon;
+}
+
+int MessageBoxAnswerCode(QMessageBox::StandardButton button)
+{
+    switch (button) {
+    case QMessageBox::Cancel:
+        return kPlMsgResultCancel;
+    case QMessageBox::Yes:
+        return kPlMsgResultYes;
+    case QMessageBox::No:
+        return kPlMsgResultNo;
+    case QMessageBox::Abort:
+        return kPlMsgResultAbort;
+    default:
+        return kPlMsgResultOk;
+    }
+}
+
+CPlAppHelperVCL::CPlAppHelperVCL(TForm1& window) : m_window(window) { }
+
+bool CPlAppHelperVCL::WindowReady() const
+{
+    return m_window.Core().m_started && !m_window.Core().m_closing;
+}
+
+int CPlAppHelperVCL::ShowMessageBox(const CPlStringW& text, const CPlStringW& caption, int flags, void* owner)
+{
+    if (m_window.Hooks().answerMessageBox)
+        return m_window.Hooks().answerMessageBox(text, caption, flags);
+    QWidget* parent = owner != nullptr ? static_cast<QWidget*>(owner) : &m_window;
+    QMessageBox box(MessageBoxIconForFlags(flags), QString::fromStdU16String(caption),
+        QString::fromStdU16String(text), MessageBoxButtonsForFlags(flags), parent);
+    // Escape and the close button answer Cancel where the box has it, else No or OK.
+    const int answer = box.exec();
+    return MessageBoxAnswerCode(static_cast<QMessageBox::StandardButton>(answer));
+}
+
+void CPlAppHelperVCL::GetCursorPlanPos(double& x, double& y)
+{
+    m_window.PlanView()->CursorPlanPos(x, y);
+}
+
+bool CPlAppHelperVCL::IsMouseButtonDown(int button)
+{
+    const Qt::MouseButtons held = QApplication::mouseButtons();
+    if (button == kPlMouseButtonLeft)
+        return held & Qt::LeftButton;
+    if (button == kPlMouseButtonRight)
+        return held & Qt::RightButton;
+    return false;
+}
+
+void CPlAppHelperVCL::RedrawPlan()
+{
+    if (WindowReady())
+        m_window.RepaintPlan();
+}
+
+void CPlAppHelperVCL::UpdatePlanView(bool bestFit, bool windowFit)
+{
+    if (WindowReady())
+        m_window.UpdatePlanView(bestFit, windowFit);
+}
+
+void CPlAppHelperVCL::UpdateUndoCommands()
+{
+    if (WindowReady())
+        m_window.UpdateUndoCommands();
+}
+
+void CPlAppHelperVCL::RefreshRecentFilesMenu()
+{
+    m_window.RefreshRecentFilesMenu();
+}
+
+void CPlAppHelperVCL::SetPlanCursor(int kind)
+{
+    if (!m_cursor.Set(kind))
+        return;
+    static const Qt::CursorShape shapes[] = {Qt::BlankCursor, Qt::ArrowCursor, Qt::ArrowCursor, Qt::CrossCursor,
+        Qt::SizeAllCursor, Qt::SizeVerCursor, Qt::SizeHorCursor, Qt::SizeBDiagCursor, Qt::SizeFDiagCursor,
+        Qt::CrossCursor, Qt::CrossCursor, Qt::CrossCursor, Qt::ForbiddenCursor, Qt::OpenHandCursor};
+    // The program's own cursors (locked, rotate, cross and its selection forms) have no
+    // pictures yet; the nearest standard shapes stand in for them.
+    static const EPlCursor order[] = {EPlCursor::None, EPlCursor::Default, EPlCursor::Arrow, EPlCursor::Cross,
+        EPlCursor::SizeAll, EPlCursor::SizeNS, EPlCursor::SizeWE, EPlCursor::SizeNESW, EPlCursor::SizeNWSE,
+        EPlCursor::Own9, EPlCursor::Own10, EPlCursor::Own11, EPlCursor::Own7, EPlCursor::Own8};
+    Qt::CursorShape shape = Qt::ArrowCursor;
+    for (size_t i = 0; i < std::size(order); ++i) {
+        if (order[i] == m_cursor.Current())
+            shape = shapes[i];
+    }
+    m_window.PlanView()->viewport()->setCursor(shape);
+}
+
+bool CPlAppHelperVCL::IsScrollBarVisible(bool horizontal)
+{
+    return m_window.PlanView()->IsScrollBarVisible(horizontal);
+}
+
+void CPlAppHelperVCL::SetPlanHint(const CPlStringW& text)
+{
+    QWidget* plan = m_window.PlanView()->viewport();
+    const QString hint = QString::fromStdU16String(text);
+    // A new text shows one call after the old one went, as the core expects.
+    if (hint.isEmpty() || (m_hintOn && plan->toolTip() != hint)) {
+        m_hintOn = false;
+        QToolTip::hideText();
+        return;
+    }
+    plan->setToolTip(hint);
+    m_hintOn = true;
+}
+
+void CPlAppHelperVCL::SetStatusText(const CPlStringW& text)
+{
+    m_window.SetStatusText(text);
+}
+
+void CPlAppHelperVCL::RepaintStatusBar()
+{
+    m_window.RepaintStatusBar();
+}
+
+void CPlAppHelperVCL::UpdateWindowTitle()
+{
+    m_window.UpdateWindowTitle();
+}
+
+void CPlAppHelperVCL::CloseStartupSplash()
+{
+    // There is no splash window; the first box simply comes up over the main window.
+}
+
+bool CPlAppHelperVCL::DrawOverlayLine(const CPlDPoint& from, const CPlDPoint& to, bool invert)
+{
+    m_window.PlanView()->Overlays().DrawLine(from, to, invert);
+    return true;
+}
+
+bool CPlAppHelperVCL::DrawOverlayRect(const CPlDRect& rect, bool invert)
+{
+    m_window.PlanView()->Overlays().DrawRect(rect, invert);
+    return true;
+}
+
+bool CPlAppHelperVCL::DrawOverlayEllipse(const CPlDRect& rect, bool invert)
+{
+    m_window.PlanView()->Overlays().DrawEllipse(rect, invert);
+    return true;
+}
+
+int CPlAppHelperVCL::DrawOverlayMarker(int x, int y, uint32_t fill, int kind)
+{
+    m_window.PlanView()->Overlays().DrawMarker(x, y, fill, kind);
+    return 0;
+}
+
+void CPlAppHelperVCL::DrawOverlayText(int x, int y, const char16_t* text, int flags)
+{
+    m_window.PlanView()->Overlays().DrawText(x, y, CPlStringW(text != nullptr ? text : u""), flags);
+}

@@ -1,0 +1,56 @@
+#pragma once
+// The platform services of the plan editor's window: message boxes, the mouse, the plan
+// cursor and hint, the overlays of the plan view and the forwards to the main window.
+// The dialog operations keep the interface's answer "no dialog" until their forms exist.
+
+#include <QMessageBox>
+#include <functional>
+
+#include "app/plan_view.h"
+#include "foundation/app_helper_desktop.h"
+#include "foundation/plan_cursor.h"
+
+class TForm1;
+
+// The buttons and the icon of a message box for the portable code's flag bits (one icon
+// bit, one button bit; OK when none is given).
+QMessageBox::StandardButtons MessageBoxButtonsForFlags(int flags);
+QMessageBox::Icon MessageBoxIconForFlags(int flags);
+// The answer code of the button that closed the box: OK 0, Cancel (also Escape) 1,
+// Yes 2, No 3, Abort 4, anything else 0.
+int MessageBoxAnswerCode(QMessageBox::StandardButton button);
+
+class CPlAppHelperVCL : public CPlAppHelperDesktop {
+public:
+    explicit CPlAppHelperVCL(TForm1& window);
+
+    int ShowMessageBox(const CPlStringW& text, const CPlStringW& caption, int flags, void* owner) override;
+    void GetCursorPlanPos(double& x, double& y) override;
+    bool IsMouseButtonDown(int button) override;
+
+    void RedrawPlan() override;
+    void UpdatePlanView(bool bestFit, bool windowFit) override;
+    void UpdateUndoCommands() override;
+    void RefreshRecentFilesMenu() override;
+    void SetPlanCursor(int kind) override;
+    bool IsScrollBarVisible(bool horizontal) override;
+    void SetPlanHint(const CPlStringW& text) override;
+    void SetStatusText(const CPlStringW& text) override;
+    void RepaintStatusBar() override;
+    void UpdateWindowTitle() override;
+    void CloseStartupSplash() override;
+
+    bool DrawOverlayLine(const CPlDPoint& from, const CPlDPoint& to, bool invert) override;
+    bool DrawOverlayRect(const CPlDRect& rect, bool invert) override;
+    bool DrawOverlayEllipse(const CPlDRect& rect, bool invert) override;
+    int DrawOverlayMarker(int x, int y, uint32_t fill, int kind) override;
+    void DrawOverlayText(int x, int y, const char16_t* text, int flags) override;
+
+private:
+    // Window refreshes asked before the end of start-up do nothing.
+    bool WindowReady() const;
+
+    TForm1& m_window;
+    CPlPlanCursor m_cursor;
+    bool m_hintOn = false;
+};

@@ -1,0 +1,457 @@
+#include "app/main_window.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QMenuBar>
+#include <QShowEvent>
+#include <QStatusBar>
+#include <unistd.h>
+
+#include "app/app_helper_vcl.h"
+#include "app/plan_view.h"
+#include "app/window_helpers.h"
+#include "core/application_core.h"
+#include "drawing/drawing_speed.h"
+#include "foundation/localize.h"
+#include "foundation/log_file.h"
+#include "foundation/options.h"
+#include "foundation/program_folders.h"
+
+namespace {
+
+QString ToQt(const CPlStringW& text)
+{
+    return QString::fromStdU16String(text);
+}
+
+CPlStringW FromQt(const QString& text)
+{
+    return CPlStringW(text.toStdU16String());
+}
+
+bool IsProjectExtension(const CPlStringW& path)
+{
+    const CPlStringW extension = path.ExtractExtension().Upper();
+    return extension == u".KDT" || extension == u".MVP" || extension == u".MVO";
+}
+
+bool IsReadable(const CPlStringW& path)
+{
+    return ::access(QFile::encodeName(ToQt(path)).constData(), R_OK) == 0;
+}
+
+CPlStringW SlashesToBackslashes(CPlStringW path)
+{
+    for (char16_t& c : path) {
+        if (c == u'/')
+            c = u'\\';
+    }
+    return path;
+}
+
+// The size of the window as designed, before the settings or the screen change it.
+constexpr int kDesignClientWidth = 770;
+constexpr int kDesignClientHeight = 831;
+
+}  // namespace
+
+TForm1::TForm1(const QStringList& arguments, SPlStartHooks hooks) : m_hooks(std::move(hooks))
+{
+    setObjectName(QStringLiteral("Form1"));
+    m_helper = std::make_unique<CPlAppHelperVCL>(*this);
+    SetAppHelperCallback(m_helper.get());
+
+    std::vector<CPlStringW> args;
+    for (const QString& argument : arguments)
+        args.push_back(FromQt(argument));
+    m_commandLine = ParseCommandLine(args, GetProgramFolder(), FromQt(QDir::currentPath()));
+    FileArgument = m_commandLine.fileArgument;
+    if (m_commandLine.programFolder != GetProgramFolder())
+        SetProgramFolder(m_commandLine.programFolder);
+    if (m_commandLine.log)
+        OpenLogFile(GetUserDataFolder() + kPlLogFileName);
+    LogProgramVersion();
+    LogWindowsVersion();
+    LogPrintf("Init - after GDI+ init\n");
+
+    m_core = CPlAppCore::Instance();
+    m_core->m_programFolder = GetProgramFolder();
+    LogPrintf("Init - after AppCore create\n");
+    LogPrintf("Init - after SideEdit create\n");
+
+    CPlLocalize::GetInstance()->Init(GetProgramFolder() + u"Language");
+    LogPrintf("Init - after CPlLocalize init\n");
+    CPlOptions& options = *CPlOptions::GetInstance();
+    options.Load();
+    LogPrintf("Init - after loading options\n");
+    FirstRunFlag = options.Language == 1;
+    if (!FirstRunFlag)
+        CPlLocalize::GetInstance()->SetLanguageById(options.Language);
+    LogPrintf("Init - after selecting language 0x%x\n", options.Language);
+
+    m_planView = new CPlPlanView(*m_core, this);
+    setCentralWidget(m_planView);
+    m_planView->zoomChanged = [this] { RepaintStatusBar(); };
+    m_statusLabel = new QLabel(this);
+    statusBar()->addWidget(m_statusLabel, 1);
+    CreateMenus();
+    RefreshRecentFilesMenu();
+    CleanUpTempFolders();
+
+    resize(kDesignClientWidth, kDesignClientHeight);
+    if (options.MainWndWidth > 0 && options.MainWndHeight > 0)
+        setGeometry(options.MainWndLeft, options.MainWndTop, options.MainWndWidth, options.MainWndHeight);
+    FitFormToWorkArea(this);
+    if (options.MainWndMax)
+        setWindowState(windowState() | Qt::WindowMaximized);
+    m_rightDockWidth = RightDockWidthFor(options.RightDockWidth);
+
+    RunDrawingBenchmark();
+    m_core->ResetProject();
+    LogPrintf("Init - after creating temp default plan\n");
+    OpenFirstFile();
+    m_core->UpdateZoom();
+    LogPrintf("Init - after rebuilding room\n");
+    UpdateWindowTitle();
+    RepaintStatusBar();
+    LastFileActionTick = m_helper->GetTickCount();
+    m_core->m_started = true;
+
+    m_startTimer.setSingleShot(true);
+    m_startTimer.setInterval(100);
+    QObject::connect(&m_startTimer, &QTimer::timeout, this, [this] { StartTimerTimer(); });
+}
+
+TForm1::~TForm1()
+{
+    m_core->m_started = false;
+    SetAppHelperCallback(nullptr);
+}
+
+void TForm1::CreateMenus()
+{
+    const CPlLocalize& texts = *CPlLocalize::GetInstance();
+    const int mainMenu = texts.FindSection("MainMenu");
+    QMenu* project = menuBar()->addMenu(ToQt(texts.GetText(mainMenu, 1, u"&Project")));
+    QAction* action = project->addAction(QStringLiteral("&New"), this, [this] { ProjectNew1Click(); });
+    action->setObjectName(QStringLiteral("ProjectNew1"));
+    action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    action = project->addAction(QStringLiteral("&Open..."), this, [this] { ProjectOpen1Click(); });
+    action->setObjectName(QStringLiteral("ProjectOpen1"));
+    action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    m_saveAction = project->addAction(QStringLiteral("&Save"), this, [this] { SaveProject(); });
+    m_saveAction->setObjectName(QStringLiteral("ProjectSave1"));
+    m_saveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    action = project->addAction(QStringLiteral("Save &As..."), this, [this] { SaveProjectAs(); });
+    action->setObjectName(QStringLiteral("ProjectSaveAs1"));
+    action->setShortcut(QKeySequence(Qt::Key_F12));
+    project->addSeparator();
+    for (int i = 0; i < 4; ++i) {
+        m_recent[i] = project->addAction(QString(), this, [this, i] { Recent1Click(i + 1); });
+        m_recent[i]->setObjectName(QStringLiteral("Recent%1").arg(i + 1));
+    }
+    project->addSeparator();
+    action = project->addAction(QStringLiteral("E&xit"), this, [this] { close(); });
+    action->setObjectName(QStringLiteral("Exit1"));
+
+    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+    action = view->addAction(QStringLiteral("Zoom &In"), this, [this] { m_planView->ZoomIn(); });
+    action->setObjectName(QStringLiteral("ZoomIn1"));
+    action->setShortcut(QKeySequence(Qt::Key_Plus));
+    action = view->addAction(QStringLiteral("Zoom &Out"), this, [this] { m_planView->ZoomOut(); });
+    action->setObjectName(QStringLiteral("ZoomOut1"));
+    action->setShortcut(QKeySequence(Qt::Key_Minus));
+    action = view->addAction(QStringLiteral("Zoom &100%"), this, [this] { m_planView->Zoom100(); });
+    action->setObjectName(QStringLiteral("Zoom1001"));
+    action = view->addAction(QStringLiteral("&Best Fit"), this, [this] { m_planView->BestFit(); });
+    action->setObjectName(QStringLiteral("BestFit1"));
+}
+
+void TForm1::RunDrawingBenchmark()
+{
+    CPlOptions& options = *CPlOptions::GetInstance();
+    if (!ShouldRunDrawingBenchmark(options.LastVersion))
+        return;
+    const int speed = m_hooks.measureDrawingSpeed ? m_hooks.measureDrawingSpeed() : MeasureGdiPlusSpeed();
+    m_benchmarkRan = true;
+    options.AntiAliasing = AntiAliasingAfterBenchmark(options.AntiAliasing, speed);
+    LogPrintf("Init - EllipsesBenchmark %d\n", speed);
+}
+
+void TForm1::OpenFirstFile()
+{
+    const CPlOptions& options = *CPlOptions::GetInstance();
+    SPlFirstFileInputs inputs;
+    inputs.autoOpenLastProject = options.AutoOpenLastProject;
+    inputs.recent0 = options.Recent[0];
+    inputs.fileArgument = FileArgument;
+    inputs.installer = m_commandLine.installer;
+    inputs.firstRun = FirstRunFlag;
+    if (FirstRunFlag)
+        inputs.userDataFolder = GetUserDataFolder();
+    const CPlStringW path
+        = ChooseFirstFile(inputs, [this](const CPlStringW& file) { return m_helper->FileExists(file); });
+    if (path.IsEmpty())
+        return;
+    LogPrintf("Init - before opening recent file %s\n", m_helper->WideToNarrow(path).c_str());
+    OpenProjectFile(path, true);
+}
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void TForm1::FormShow()
+{
+    LogPrintf("FormShow - start\n");
+    RepaintPlan();
+    m_startTimer.start();
+}
+
+void TForm1::StartTimerTimer()
+{
+    m_startTimer.stop();
+    LogPrintf("StartTimer - after subclassing\n");
+    const CPlOptions& options = *CPlOptions::GetInstance();
+    if (isMaximized() && options.OpenInBestFit) {
+        m_planView->BestFit();
+        LogPrintf("StartTimer - after redrawing\n");
+    }
+    LastFileActionTick = m_helper->GetTickCount();
+    if (QWidget* focused = focusWidget(); focused != nullptr && focused != m_planView->viewport())
+        focused->clearFocus();
+    m_startUpFinished = true;
+}
+
+// ---- Project files
+
+bool TForm1::AskToSaveChanges()
+{
+    if (!m_core->m_project.IsModified())
+        return true;
+    const CPlLocalize& texts = *CPlLocalize::GetInstance();
+    const int answer = m_helper->ShowMessageBox(
+        texts.GetMessageText(5, u"The project was changed but it is not saved in the file.\nDo you want to save it?"),
+        texts.GetMessageText(33, u"Warning"), kPlMsgIconQuestion | kPlMsgYesNoCancel, nullptr);
+    if (answer == kPlMsgResultYes)
+        return SaveProject();
+    return answer == kPlMsgResultNo;
+}
+
+CPlStringW TForm1::ChooseFile(bool save, const CPlStringW& folder, const CPlStringW& name)
+{
+    if (m_hooks.chooseFile)
+        return m_hooks.chooseFile(save, folder, name).BackslashesToSlashes();
+    const CPlLocalize& texts = *CPlLocalize::GetInstance();
+    const QString filterName = ToQt(texts.GetMessageText(18, u"Mirvale projects"));
+    QString chosen;
+    if (save) {
+        QFileDialog dialog(this, ToQt(texts.GetMessageText(22, u"Save room into the file")), ToQt(folder),
+            filterName + QStringLiteral(" (*.mvp)"));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(QStringLiteral("mvp"));
+        dialog.selectFile(ToQt(name));
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+            chosen = dialog.selectedFiles().first();
+    } else {
+        chosen = QFileDialog::getOpenFileName(this, ToQt(texts.GetMessageText(21, u"Open saved room")), ToQt(folder),
+            filterName + QStringLiteral(" (*.mvp *.kdt)"));
+    }
+    return FromQt(chosen).BackslashesToSlashes();
+}
+
+void TForm1::DeleteAutoSaveFile()
+{
+    const CPlStringW autoSave = GetAutoSaveFileName();
+    if (!autoSave.IsEmpty() && m_helper->FileExists(autoSave))
+        m_helper->DeleteFile(autoSave);
+}
+
+bool TForm1::OpenProjectFile(const CPlStringW& given, bool atStart)
+{
+    CPlStringW path = given.BackslashesToSlashes();
+    if (!path.IsEmpty() && !IsProjectExtension(path))
+        return false;
+    if (!AskToSaveChanges())
+        return false;
+    if (path.IsEmpty()) {
+        path = ChooseFile(false, CPlOptions::GetInstance()->LastOpenFolder, CPlStringW());
+        if (path.IsEmpty() || !IsProjectExtension(path))
+            return false;
+    }
+    if (!IsReadable(path)) {
+        m_helper->CloseStartupSplash();
+        const CPlLocalize& texts = *CPlLocalize::GetInstance();
+        m_helper->ShowMessageBox(
+            texts.GetMessageText(27, u"The file doesn't exist or you don't have the permission to read it.") + u"\n"
+                + SlashesToBackslashes(path),
+            texts.GetMessageText(28, u"Cannot open file"), kPlMsgIconError, nullptr);
+        return false;
+    }
+    if (!m_core->OpenProject(path, atStart))
+        return false;
+    LastFileActionTick = m_helper->GetTickCount();
+    if (!atStart)
+        RefreshRecentFilesMenu();
+    return true;
+}
+
+bool TForm1::SaveProject()
+{
+    if (m_core->m_projectFileName.IsEmpty())
+        return SaveProjectAs();
+    if (!m_core->SaveProject())
+        return false;
+    DeleteAutoSaveFile();
+    LastFileActionTick = m_helper->GetTickCount();
+    return true;
+}
+
+bool TForm1::SaveProjectAs()
+{
+    CPlOptions& options = *CPlOptions::GetInstance();
+    const CPlStringW path
+        = ChooseFile(true, options.LastOpenFolder, m_core->m_projectFileName.ExtractFileName());
+    if (path.IsEmpty())
+        return false;
+    // The project keeps its old path and folder unless the new file was written.
+    const CPlStringW previous = m_core->m_projectFileName;
+    m_core->m_projectFileName = path;
+    if (!m_core->SaveProject()) {
+        m_core->m_projectFileName = previous;
+        UpdateWindowTitle();
+        return false;
+    }
+    options.LastOpenFolder = path.ExtractFolder();
+    DeleteAutoSaveFile();
+    LastFileActionTick = m_helper->GetTickCount();
+    UpdateWindowTitle();
+    return true;
+}
+
+bool TForm1::CreateNewProject()
+{
+    m_core->m_project.DeleteTempFolder();
+    m_core->ResetProject();
+    m_core->DeselectAll(false);
+    m_core->RemoveBackgroundPicture();
+    m_core->UpdateZoom();
+    return true;
+}
+
+void TForm1::ProjectNew1Click()
+{
+    if (!AskToSaveChanges())
+        return;
+    if (!CreateNewProject())
+        return;
+    if (m_core->m_undoManager)
+        m_core->m_undoManager->Reset(nullptr);
+    m_core->m_undoArmed = true;
+    m_core->m_zoom = m_core->m_project.BaseZoom;
+    m_core->m_projectFileName.clear();
+    UpdateUndoCommands();
+    DeleteAutoSaveFile();
+    LastFileActionTick = m_helper->GetTickCount();
+    m_planView->BestFit();
+    UpdateWindowTitle();
+}
+
+void TForm1::ProjectOpen1Click()
+{
+    // A cancelled or failed open leaves the project, and so its autosave file, as it was.
+    if (OpenProjectFile(CPlStringW(), false))
+        DeleteAutoSaveFile();
+}
+
+void TForm1::Recent1Click(int tag)
+{
+    if (tag < 1 || tag > 4)
+        return;
+    CPlStringW* recent = CPlOptions::GetInstance()->Recent;
+    const CPlStringW path = recent[tag - 1];
+    if (path.IsEmpty())
+        return;
+    if (OpenProjectFile(path, false)) {
+        DeleteAutoSaveFile();
+        return;
+    }
+    for (int i = tag - 1; i < 3; ++i)
+        recent[i] = recent[i + 1];
+    recent[3].clear();
+    RefreshRecentFilesMenu();
+}
+
+void TForm1::RefreshRecentFilesMenu()
+{
+    const CPlLocalize& texts = *CPlLocalize::GetInstance();
+    const CPlOptions& options = *CPlOptions::GetInstance();
+    m_recent[0]->setText(ToQt(texts.GetText(texts.FindSection("MainMenu"), 21, u"Recent File")));
+    for (int n = 0; n < 4; ++n) {
+        const CPlStringW& path = options.Recent[n];
+        if (path.IsEmpty()) {
+            m_recent[n]->setEnabled(false);
+            m_recent[n]->setVisible(n == 0);
+            continue;
+        }
+        m_recent[n]->setText(QStringLiteral("&%1  %2").arg(n + 1).arg(ToQt(path.ExtractFileName())));
+        m_recent[n]->setVisible(true);
+        m_recent[n]->setEnabled(true);
+    }
+}
+
+// ---- Window refreshes
+
+void TForm1::UpdateWindowTitle()
+{
+    CPlStringW shortTitle;
+    setWindowTitle(ToQt(m_core->GetWindowCaption(shortTitle)));
+    QApplication::setApplicationDisplayName(ToQt(shortTitle));
+}
+
+void TForm1::RepaintPlan()
+{
+    m_planView->RepaintPlan();
+}
+
+void TForm1::RepaintStatusBar()
+{
+    const int percent = m_core->m_project.BaseZoom > 0.0
+        ? static_cast<int>(m_core->m_zoom / m_core->m_project.BaseZoom * 100.0 + 0.5)
+        : 100;
+    QString text = QStringLiteral("%1 %").arg(percent);
+    if (!m_statusText.IsEmpty())
+        text += QStringLiteral("   ") + ToQt(m_statusText);
+    m_statusLabel->setText(text);
+}
+
+void TForm1::SetStatusText(const CPlStringW& text)
+{
+    m_statusText = text;
+    RepaintStatusBar();
+}
+
+void TForm1::UpdatePlanView(bool bestFit, bool windowFit)
+{
+    m_core->RebuildFloorPlan();
+    if (bestFit) {
+        m_planView->BestFit();
+        return;
+    }
+    m_core->UpdateZoom();
+    RepaintStatusBar();
+    RepaintPlan();
+}
+
+void TForm1::UpdateUndoCommands()
+{
+    m_saveAction->setEnabled(true);
+    UpdateWindowTitle();
+}

@@ -1,0 +1,391 @@
+#include "app/plan_view.h"
+
+#include <QPainter>
+#include <QPaintEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <algorithm>
+#include <climits>
+
+#include "app/plan_zoom.h"
+#include "core/application_core.h"
+#include "core/editing_modes.h"
+#include "core/special_editor.h"
+#include "document/project/floor.h"
+#include "drawing/device_context.h"
+#include "drawing/drawing_context.h"
+#include "drawing/paint_helpers.h"
+#include "drawing/pic_repos.h"
+#include "foundation/options.h"
+
+namespace {
+
+// The core's mouse mode while the view pans.
+constexpr int kPanningMouseMode = 7;
+// Paint flags handed to the plan painting.
+constexpr int kPaintCaptions = 1;
+constexpr int kPaintCollisions = 2;
+constexpr int kPaintViewpoints = 4;
+// The scroll box's colour around a plan smaller than the view.
+const QColor kScrollBoxColor(0x33, 0x53, 0x87);
+
+int ClampToInt(int64_t value)
+{
+    return static_cast<int>(std::clamp<int64_t>(value, 0, INT_MAX));
+}
+
+QColor FromWindowsRgb(uint32_t rgb)
+{
+    return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+}
+
+}  // namespace
+
+CPlPlanView::CPlPlanView(CPlAppCore& core, QWidget* parent) : QAbstractScrollArea(parent), m_core(core)
+{
+    setObjectName(QStringLiteral("ScrollBox1"));
+    viewport()->setObjectName(QStringLiteral("Obr"));
+    viewport()->setMouseTracking(true);
+    QPalette colours = viewport()->palette();
+    colours.setColor(QPalette::Window, kScrollBoxColor);
+    viewport()->setPalette(colours);
+    viewport()->setAutoFillBackground(false);
+    horizontalScrollBar()->setSingleStep(16);
+    verticalScrollBar()->setSingleStep(16);
+    m_overlays.SetChangeHandler([this] { viewport()->update(); });
+    m_panTimer.setInterval(50);
+    QObject::connect(&m_panTimer, &QTimer::timeout, [this] {
+        if (m_core.m_mouseMode != kPanningMouseMode) {
+            m_panTimer.stop();
+            return;
+        }
+        const QPoint mouse = QCursor::pos();
+        PanStepTowards(mouse.x(), mouse.y());
+    });
+}
+
+CPlPlanView::~CPlPlanView() = default;
+
+const QImage& CPlPlanView::BackBuffer() const
+{
+    static const QImage none;
+    return m_backBuffer ? m_backBuffer->Image() : none;
+}
+
+QImage CPlPlanView::ComposeFrame() const
+{
+    QImage frame = BackBuffer().copy();
+    if (!frame.isNull())
+        PaintPlanOverlays(frame, m_overlays.Items(), QPoint(-m_backBufferRect.left(), -m_backBufferRect.top()));
+    return frame;
+}
+
+int64_t CPlPlanView::ScrollX() const
+{
+    return horizontalScrollBar()->value();
+}
+
+int64_t CPlPlanView::ScrollY() const
+{
+    return verticalScrollBar()->value();
+}
+
+void CPlPlanView::SetScroll(int64_t x, int64_t y)
+{
+    horizontalScrollBar()->setValue(ClampToInt(x));
+    verticalScrollBar()->setValue(ClampToInt(y));
+}
+
+bool CPlPlanView::IsScrollBarVisible(bool horizontal) const
+{
+    const QScrollBar* bar = horizontal ? horizontalScrollBar() : verticalScrollBar();
+    return bar->maximum() > 0;
+}
+
+void CPlPlanView::UpdateExtent()
+{
+    const CPlProject& project = m_core.m_project;
+    const double zoom = m_core.m_zoom;
+    const int64_t width = PlanPixels(project.Width, zoom) + m_core.m_originPx[0] + m_core.m_extentPx[0];
+    const int64_t height = PlanPixels(project.Height, zoom) + m_core.m_originPx[1] + m_core.m_extentPx[1];
+    if (width != m_planWidth || height != m_planHeight) {
+        m_planWidth = width;
+        m_planHeight = height;
+        CenterPlanInView();
+    }
+}
+
+void CPlPlanView::CenterPlanInView()
+{
+    const QSize view = viewport()->size();
+    m_offsetX = CenteringOffset(view.width(), m_planWidth);
+    m_offsetY = CenteringOffset(view.height(), m_planHeight);
+    horizontalScrollBar()->setRange(0, ClampToInt(m_planWidth - view.width()));
+    horizontalScrollBar()->setPageStep(view.width());
+    verticalScrollBar()->setRange(0, ClampToInt(m_planHeight - view.height()));
+    verticalScrollBar()->setPageStep(view.height());
+}
+
+void CPlPlanView::RepaintPlan()
+{
+    if (m_core.m_closing)
+        return;
+    UpdateExtent();
+    if (!isVisible())
+        return;
+    RenderVisiblePart();
+    m_overlays.Clear();
+    viewport()->repaint();
+}
+
+void CPlPlanView::RenderVisiblePart()
+{
+    const QSize view = viewport()->size();
+    const QRect visible(static_cast<int>(ScrollX()), static_cast<int>(ScrollY()),
+        static_cast<int>(std::min<int64_t>(m_planWidth, view.width())),
+        static_cast<int>(std::min<int64_t>(m_planHeight, view.height())));
+    if (visible.width() <= 0 || visible.height() <= 0)
+        return;
+    // The buffer is kept while the visible size stays, also when the view only scrolled.
+    if (!m_backBuffer || visible.size() != m_backBufferRect.size())
+        m_backBuffer = std::make_unique<CPlBitmap>(visible.width(), visible.height());
+    m_backBufferRect = visible;
+
+    const int offsetX = m_core.m_originPx[0] - visible.left();
+    const int offsetY = m_core.m_originPx[1] - visible.top();
+    std::unique_ptr<CPlDeviceContext> memory(CPlDeviceContext::CreateMemory());
+    CPlBitmap* previous = memory->SelectBitmap(m_backBuffer.get());
+    const bool smooth = CPlOptions::GetInstance()->AntiAliasing && !showCollisions;
+    std::unique_ptr<CPlDC> dc(CPlDC::Create(memory.get(), smooth, false));
+    dc->PushFont(m_core.m_project.CaptionFont);
+    dc->SetBkMode(kPlBkTransparent);
+    PictureLoadCacheBeginPass();
+    CPlIntRect area;
+    IntRectSet(area, visible.left(), visible.top(), visible.right() + 1, visible.bottom() + 1);
+    PaintFrame(*dc, area, offsetX, offsetY);
+    dc->PopFont();
+    dc.reset();
+    PictureLoadCacheEndPass();
+    memory->SelectBitmap(previous);
+    ++m_paintCount;
+    if (m_paintFinished)
+        m_paintFinished();
+}
+
+void CPlPlanView::PaintFrame(CPlDC& dc, const CPlIntRect& visible, int offsetX, int offsetY)
+{
+    int flags = 0;
+    if (showCaptions)
+        flags |= kPaintCaptions;
+    if (showCollisions)
+        flags |= kPaintCollisions;
+    IPlSpecialEditor* editor = m_core.ActiveEditor();
+    if (editor != nullptr && editor == static_cast<IPlSpecialEditor*>(m_core.m_viewpointsEditor.get()))
+        flags |= kPaintViewpoints;
+    const double zoom = m_core.m_zoom;
+
+    if (editor != nullptr)
+        editor->PaintBeforeObjects(dc, zoom, offsetX, offsetY, visible, flags, 2);
+    if (editor != nullptr)
+        editor->PaintAfterObjects(dc, zoom, offsetX, offsetY);
+}
+
+void CPlPlanView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(viewport());
+    painter.fillRect(viewport()->rect(), kScrollBoxColor);
+    if (!m_backBuffer || m_core.m_closing)
+        return;
+    // A scroll since the last render: the plan is painted anew for the new position.
+    if (m_backBufferRect.topLeft() != QPoint(static_cast<int>(ScrollX()), static_cast<int>(ScrollY())))
+        RenderVisiblePart();
+    painter.drawImage(QPoint(m_offsetX, m_offsetY), ComposeFrame());
+}
+
+void CPlPlanView::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    CenterPlanInView();
+    if (m_core.m_started)
+        RepaintPlan();
+}
+
+void CPlPlanView::scrollContentsBy(int, int)
+{
+    viewport()->update();
+}
+
+void CPlPlanView::wheelEvent(QWheelEvent* event)
+{
+    if (HandleWheel(event->angleDelta().y(), event->modifiers()))
+        event->accept();
+    else
+        event->ignore();
+}
+
+bool CPlPlanView::HandleWheel(int delta, Qt::KeyboardModifiers modifiers)
+{
+    if (delta == 0)
+        return false;
+    const int pixels = WheelScrollPixels(delta);
+    if (modifiers & Qt::ControlModifier) {
+        if (pixels > 0)
+            ZoomIn();
+        else if (pixels < 0)
+            ZoomOut();
+    } else if ((modifiers & Qt::ShiftModifier) && IsScrollBarVisible(true)) {
+        SetScroll(ScrollX() - pixels, ScrollY());
+    } else if (!(modifiers & Qt::ShiftModifier) && IsScrollBarVisible(false)) {
+        SetScroll(ScrollX(), ScrollY() - pixels);
+    } else {
+        return false;
+    }
+    viewport()->repaint();
+    return true;
+}
+
+void CPlPlanView::CursorPlanPos(double& x, double& y) const
+{
+    const QPoint mouse = viewport()->mapFromGlobal(QCursor::pos());
+    x = static_cast<double>(mouse.x() + ScrollX() - m_offsetX - m_core.m_originPx[0]);
+    y = static_cast<double>(mouse.y() + ScrollY() - m_offsetY - m_core.m_originPx[1]);
+}
+
+void CPlPlanView::SetZoomAt(bool aroundCursor, double zoom)
+{
+    if (m_core.m_mouseMode == kPanningMouseMode)
+        m_core.m_mouseMode = 0;
+    zoom = std::min(zoom, kPlMaxZoom);
+    const QSize view = viewport()->size();
+    QPoint anchor = viewport()->mapFromGlobal(QCursor::pos());
+    if (!aroundCursor || anchor.x() < 0 || anchor.y() < 0 || anchor.x() > view.width() || anchor.y() > view.height())
+        anchor = QPoint(view.width() / 2, view.height() / 2);
+    const double old = m_core.m_zoom;
+    const int64_t scrollX = ScrollForZoom(ScrollX(), anchor.x(), zoom, old);
+    const int64_t scrollY = ScrollForZoom(ScrollY(), anchor.y(), zoom, old);
+    m_core.m_zoom = zoom;
+    m_core.UpdateZoom();
+    UpdateExtent();
+    SetScroll(scrollX, scrollY);
+    ZoomRefresh();
+}
+
+void CPlPlanView::ZoomIn()
+{
+    double next = 0.0;
+    if (NextZoomStep(m_core.m_zoom, m_core.m_project.BaseZoom, true, next))
+        SetZoomAt(true, next);
+}
+
+void CPlPlanView::ZoomOut()
+{
+    double next = 0.0;
+    if (NextZoomStep(m_core.m_zoom, m_core.m_project.BaseZoom, false, next))
+        SetZoomAt(true, next);
+}
+
+void CPlPlanView::Zoom100()
+{
+    m_core.m_zoom = std::min(m_core.m_project.BaseZoom, kPlMaxZoom);
+    m_core.UpdateZoom();
+    ZoomRefresh();
+}
+
+void CPlPlanView::BestFit()
+{
+    const CPlProject& project = m_core.m_project;
+    // The room the plan could have: the view with its scroll bars taken away.
+    int width = viewport()->width();
+    int height = viewport()->height();
+    if (IsScrollBarVisible(false))
+        width += verticalScrollBar()->sizeHint().width();
+    if (IsScrollBarVisible(true))
+        height += horizontalScrollBar()->sizeHint().height();
+    double fitted = 0.0;
+    if (!BestFitZoom(project.GetExtentX(), project.GetExtentY(), m_core.m_zoom, project.BaseZoom, width, height,
+            fitted))
+        return;
+    m_core.m_zoom = fitted;
+    m_core.UpdateZoom();
+    ZoomRefresh();
+}
+
+void CPlPlanView::ZoomRefresh()
+{
+    setUpdatesEnabled(false);
+    if (IPlSpecialEditor* editor = m_core.ActiveEditor())
+        editor->OnViewChanged();
+    if (zoomChanged)
+        zoomChanged();
+    UpdateExtent();
+    setUpdatesEnabled(true);
+    RepaintPlan();
+}
+
+void CPlPlanView::StartPanning(double anchorX, double anchorY)
+{
+    m_panAnchor[0] = anchorX;
+    m_panAnchor[1] = anchorY;
+    m_panTimer.start();
+}
+
+void CPlPlanView::PanStepTowards(double mouseX, double mouseY)
+{
+    const int dx = IsScrollBarVisible(true) ? PanStep(mouseX, m_panAnchor[0]) : 0;
+    const int dy = IsScrollBarVisible(false) ? PanStep(mouseY, m_panAnchor[1]) : 0;
+    if (dx == 0 && dy == 0)
+        return;
+    SetScroll(ScrollX() + dx, ScrollY() + dy);
+    viewport()->repaint();
+}
+
+void PaintPlanOverlays(QImage& frame, const std::vector<SPlOverlayItem>& items, const QPoint& shift)
+{
+    QPainter painter(&frame);
+    painter.translate(shift);
+    for (const SPlOverlayItem& item : items) {
+        painter.setCompositionMode(
+            item.invert ? QPainter::RasterOp_NotDestination : QPainter::CompositionMode_SourceOver);
+        painter.setPen(QPen(Qt::black, 0));
+        painter.setBrush(Qt::NoBrush);
+        const QRect box(QPoint(item.x1, item.y1), QPoint(item.x2 - 1, item.y2 - 1));
+        switch (item.kind) {
+        case EPlOverlayKind::Line:
+            painter.drawLine(item.x1, item.y1, item.x2, item.y2);
+            break;
+        case EPlOverlayKind::Rect:
+            painter.drawRect(box);
+            break;
+        case EPlOverlayKind::Ellipse:
+            if (!item.invert)
+                painter.setBrush(Qt::black);
+            painter.drawEllipse(box);
+            break;
+        case EPlOverlayKind::Marker: {
+            painter.setBrush(FromWindowsRgb(item.fill));
+            const QRect handle(item.x1 - 3, item.y1 - 3, 7, 7);
+            if (item.markerKind == kPlMarkerCircle) {
+                painter.drawEllipse(handle);
+            } else if (item.markerKind == kPlMarkerTriangle) {
+                const QPoint corners[3] = {QPoint(item.x1, item.y1 - 4), QPoint(item.x1 + 4, item.y1 + 3),
+                    QPoint(item.x1 - 4, item.y1 + 3)};
+                painter.drawPolygon(corners, 3);
+            } else if (item.markerKind == kPlMarkerLineAndCircle) {
+                painter.drawLine(item.x1, item.y1 - kPlMarkerLineLength, item.x1, item.y1);
+                painter.drawEllipse(handle);
+            } else {
+                painter.drawRect(handle);
+            }
+            break;
+        }
+        case EPlOverlayKind::Text: {
+            const QString text = QString::fromStdU16String(item.text);
+            const QFontMetrics metrics(painter.font());
+            const SPlWindowPoint origin = OverlayTextOrigin(
+                item.x1, item.y1, metrics.horizontalAdvance(text), metrics.height(), item.textFlags);
+            painter.drawText(QPoint(origin.x, origin.y + metrics.ascent()), text);
+            break;
+        }
+        }
+    }
+}

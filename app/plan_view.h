@@ -1,0 +1,98 @@
+#pragma once
+// The plan view of the main window: a scroll box (ScrollBox1) whose viewport is the plan
+// paint box (Obr). The paint box is virtual - the scroll bars span the whole plan at the
+// current zoom, measured in 64 bits, while only the visible part exists as a widget and
+// as the back buffer - so that a large zoom neither overflows nor meets the toolkit's
+// widget size limit. A paint-box pixel is a viewport pixel plus the scroll position minus
+// the centring offset.
+
+#include <QAbstractScrollArea>
+#include <QImage>
+#include <QTimer>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "foundation/plan_overlays.h"
+
+class CPlAppCore;
+class CPlBitmap;
+class CPlDC;
+
+class CPlPlanView : public QAbstractScrollArea {
+public:
+    explicit CPlPlanView(CPlAppCore& core, QWidget* parent = nullptr);
+    ~CPlPlanView() override;
+
+    // Paints the visible part of the plan into the back buffer and shows it at once; the
+    // overlays are wiped, as drawing over the old plan is.
+    void RepaintPlan();
+    // Re-centres a plan smaller than the view.
+    void CenterPlanInView();
+
+    // Zoom around the cursor (or the view's centre) and the four zoom commands; each ends
+    // with the view refreshed.
+    void SetZoomAt(bool aroundCursor, double zoom);
+    void ZoomIn();
+    void ZoomOut();
+    void Zoom100();
+    void BestFit();
+    // Scrolls by the wheel (Shift: horizontally) or zooms (Ctrl); false when not handled.
+    bool HandleWheel(int delta, Qt::KeyboardModifiers modifiers);
+    // Starts panning around the anchor (screen pixels); the timer moves the view.
+    void StartPanning(double anchorX, double anchorY);
+    void PanStepTowards(double mouseX, double mouseY);
+
+    // The mouse position as pixels from the plan origin at the current zoom.
+    void CursorPlanPos(double& x, double& y) const;
+    bool IsScrollBarVisible(bool horizontal) const;
+    int64_t ScrollX() const;
+    int64_t ScrollY() const;
+    void SetScroll(int64_t x, int64_t y);
+
+    CPlPlanOverlays& Overlays() { return m_overlays; }
+    // The last painted visible part of the plan (without overlays), and the frame shown:
+    // the back buffer with the overlays over it.
+    const QImage& BackBuffer() const;
+    QImage ComposeFrame() const;
+    int PlanOffsetX() const { return m_offsetX; }
+    int PlanOffsetY() const { return m_offsetY; }
+    int64_t PlanPixelWidth() const { return m_planWidth; }
+    int64_t PlanPixelHeight() const { return m_planHeight; }
+    // Counts finished plan paints (start-up measurements wait for the first).
+    int PaintCount() const { return m_paintCount; }
+    void SetPaintFinishedHandler(std::function<void()> handler) { m_paintFinished = std::move(handler); }
+    // The view state the main window keeps with the plan.
+    bool showCaptions = true;
+    bool showCollisions = false;
+    // Called after a zoom change (status bar, window size).
+    std::function<void()> zoomChanged;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    void UpdateExtent();
+    void RenderVisiblePart();
+    void PaintFrame(CPlDC& dc, const CPlIntRect& visible, int offsetX, int offsetY);
+    void ZoomRefresh();
+
+    CPlAppCore& m_core;
+    CPlPlanOverlays m_overlays;
+    std::unique_ptr<CPlBitmap> m_backBuffer;
+    QRect m_backBufferRect;
+    int64_t m_planWidth = 0;
+    int64_t m_planHeight = 0;
+    int m_offsetX = 0;
+    int m_offsetY = 0;
+    int m_paintCount = 0;
+    double m_panAnchor[2] = {0.0, 0.0};
+    QTimer m_panTimer;
+    std::function<void()> m_paintFinished;
+};
+
+// Paints the overlay items over a frame (inverting items invert the pixels under them).
+void PaintPlanOverlays(QImage& frame, const std::vector<SPlOverlayItem>& items, const QPoint& shift);

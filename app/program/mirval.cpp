@@ -1,0 +1,29 @@
+// The plan editor's program entry: the application object, the main window (whose
+// constructor is the start-up), the message loop.
+
+#include <QApplication>
+#include <cstdio>
+#include <exception>
+
+#include "app/main_window.h"
+#include "foundation/log_file.h"
+#include "foundation/program_folders.h"
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Mirvale"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Mirvale"));
+    SetProgramFolderFromExecutable(CPlStringW(QApplication::applicationDirPath().toStdU16String()));
+    try {
+        QStringList arguments = QApplication::arguments();
+        arguments.removeFirst();
+        TForm1 window(arguments);
+        window.show();
+        QApplication::exec();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "Mirval: %s\n", error.what());
+        LogPrintf("AppRun Exception - %s\n", error.what());
+    }
+    return 0;
+}

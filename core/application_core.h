@@ -1,0 +1,235 @@
+#pragma once
+// The one controller of the plan editor: it owns the current project with its undo, the
+// floor plan of the current floor, the selection handles, the background picture, the
+// view state, the state of the mouse tools and the six special editing modes. The main
+// window reaches the project only through it; it reaches the window, the dialogs, files
+// and the shell only through the platform services (IPlAppHelperCallback).
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/core_services.h"
+#include "core/part_selection.h"
+#include "document/appearance.h"
+#include "document/project/project.h"
+#include "document/undo_manager.h"
+#include "drawing/library_pages.h"
+#include "foundation/d_point.h"
+#include "foundation/d_rect.h"
+#include "foundation/file_change_monitor.h"
+#include "foundation/string_w.h"
+#include "objects/part.h"
+#include "walls/floor_plan.h"
+
+class CPlFloor;
+class CPlPrintSizeCalculator;
+class IPlSpecialEditor;
+class CPlWallEditor;
+class CPlSideEditor;
+class CPlPageLayoutEditor;
+class CPlPolygonEditor;
+class CPlAttachmentEditor;
+class CPlViewpointsEditor;
+
+// Modifier bits of shortcuts and input events.
+constexpr int kPlShiftBit = 1;
+constexpr int kPlCtrlBit = 2;
+constexpr int kPlAltBit = 4;
+
+// Program key codes; every other key is its character code.
+constexpr int kPlKeyLeft = 4096;
+constexpr int kPlKeyRight = 4097;
+constexpr int kPlKeyUp = 4098;
+constexpr int kPlKeyDown = 4099;
+constexpr int kPlKeyEsc = 4100;
+constexpr int kPlKeyEnter = 4101;
+constexpr int kPlKeyDel = 4102;
+constexpr int kPlKeyShift = 4103;
+constexpr int kPlKeyCtrl = 4104;
+constexpr int kPlKeyPgUp = 4105;
+constexpr int kPlKeyPgDn = 4106;
+constexpr int kPlKeyF1 = 4109;
+constexpr int kPlKeyF12 = 4120;
+
+// Mouse modes of the plan tools (the measuring states are the platform's).
+constexpr int kPlMouseModeNormal = 0;
+constexpr int kPlMouseModePlacing = 1;
+
+// The undo limit of the main document.
+constexpr uint32_t kPlCoreUndoLimit = 40;
+
+class CPlAppCore {
+public:
+    // The process-wide core, made and given the services on the first call; it lives
+    // until the process ends.
+    static CPlAppCore* Instance();
+
+    // A core of its own (tests and tools); the services are installed only by Instance
+    // or InstallServices.
+    CPlAppCore();
+    ~CPlAppCore();
+    CPlAppCore(const CPlAppCore&) = delete;
+    CPlAppCore& operator=(const CPlAppCore&) = delete;
+
+    // Makes this core the one the lower layers ask (unit, rounding, library, mouse
+    // state); the destructor takes it back.
+    void InstallServices();
+
+    // ---- Life cycle, caption, files (application_core.cpp, project_files.cpp)
+
+    // A new empty project from the settings, in its own unit, at 100 %.
+    void ResetProject();
+    // First step of closing: deletes the working folder, the floor plan, the modes and
+    // the undo manager.
+    void Shutdown();
+    // The main window's caption; shortTitle receives the application title.
+    CPlStringW GetWindowCaption(CPlStringW& shortTitle);
+    void RebuildFloorPlan();
+    void RebuildSelectionHandles();
+    // The topmost object at the point (pixels from the plan origin), -1 for none.
+    int FindPartAt(int x, int y);
+    void ReloadPartPictures();
+    // Loads the file into the current project. A file that cannot be loaded is reported
+    // and changes nothing; the result says whether it was loaded.
+    bool OpenProject(const CPlStringW& path, bool quiet);
+    // Writes the project, always as a package; false after a reported failure.
+    bool SaveProject();
+    void AddToRecentFiles();
+
+    // ---- View (view_transform.cpp)
+
+    void UpdateZoom();
+    void ToDisplayCoords(double& x, double& y) const;
+    void FromDisplayCoords(double& x, double& y) const;
+
+    // ---- Commands (command_dispatch.cpp, project_commands.cpp, command_texts.cpp)
+
+    bool ExecuteCommand(int command);
+    bool IsCommandEnabled(int command, bool* mark = nullptr);
+    void RemoveAllObjects();
+    void RemoveSelected();
+    void RemoveAllLabels();
+    void RemoveAllDimensionLines();
+    void SetLock(int lock);
+    CPlDRect GetSelectionBounds();
+    void AlignSelection(int kind);
+    void DistributeSelection(int kind);
+    void PlaceToLayer(int layer);
+    int AddLabel(bool here);
+
+    CPlStringW GetCommandText(int command, bool withShortcut);
+    bool GetCommandShortcut(int command, int& modifiers, int& key);
+    static CPlStringW ShortcutText(int modifiers, int key);
+
+    // ---- Undo (core_undo.cpp)
+
+    void RecordUndo(bool arm);
+    // True when the project area changed its size.
+    bool Undo();
+    bool Redo();
+    static void CopyNonUndoableState(CPlProject& target, const CPlProject& source);
+
+    // ---- Editing modes (mode_switching.cpp)
+
+    int SetWallEditorMode(bool enter, bool discard, bool forProjectProperties);
+    int SetSideEditorMode(bool enter, bool discard, int side);
+    int SwitchSideEditorSide(int side);
+    int SetPageLayoutEditorMode(bool enter, bool discard, const CPlStringW& layoutFile,
+        CPlPrintSizeCalculator* page);
+    // The object, when given, goes to the polygon mode, which owns it from then on.
+    int SetPolygonEditorMode(bool enter, bool discard, int index, std::unique_ptr<CPlPart> object);
+    int EditPrintArea(const CPlDRect& area);
+    int SetAttachmentEditorMode(bool enter, bool discard);
+    int SetViewpointsEditorMode(bool enter, bool discard);
+    int LeaveSpecialEditor(bool discard);
+
+    // ---- Selection and tools used across the core (selection.cpp)
+
+    int SelectionCount();
+    int FirstSelectedIndex();
+    void SelectionChanged();
+    void DeselectAll(bool repaint);
+    void SelectOnly(int index, bool repaint);
+    bool SetBackgroundPicture(CPlPicBuf* picture, bool show);
+    void RemoveBackgroundPicture();
+    void ShowSelectionInfo(int kind, int index);
+    void CancelCurrentTool(int flag);
+
+    // The mode in force, or null.
+    IPlSpecialEditor* ActiveEditor() const { return m_activeEditor; }
+    // For the modes: the one that begins or ends editing.
+    void SetActiveEditor(IPlSpecialEditor* editor) { m_activeEditor = editor; }
+    CPlFloor& CurrentFloor() { return *m_project.GetCurrentFloor(); }
+
+    // ---- Members (their meanings with the operations that use them)
+
+    int32_t m_heldPart = -1;
+    CPlDPoint m_grabOffset;
+    bool m_dragStarted = false;
+    bool m_savedRawCoords = false;
+    bool m_started = false;
+    bool m_closing = false;
+    CPlProject m_project;
+    std::unique_ptr<CPlFloorPlan> m_floorPlan;
+    CPlStringW m_projectFileName;
+    CPlStringW m_programFolder;
+    CPlFileChangeMonitor m_fileMonitor;
+    std::unique_ptr<CPlUndoManager> m_undoManager;
+    bool m_undoArmed = true;
+    int32_t m_lastNudgedPart = -1;
+    int32_t m_axisX = 1;
+    int32_t m_axisY = 2;
+    int32_t m_axisZ = 3;
+    CPlDPoint m_displayOrigin;
+    bool m_rawCoords = false;
+    int32_t m_mouseMode = kPlMouseModeNormal;
+    bool m_multiSelect = false;
+    bool m_tempDimensions = false;
+    bool m_lineTool = false;
+    double m_measuredLength = -1.0;
+    CPlDPoint m_mousePos;
+    std::vector<CPlLibraryPage> m_libraryPages;
+    std::vector<CPlStringW> m_libraryObjectNames;
+    bool m_libraryPicturesAvailable = false;
+    int32_t m_currentPart = -1;
+    CPlPartSelection m_selection;
+    bool m_printing = false;
+    // The floor being painted when it is not the current one (printing, previews).
+    const CPlFloor* m_paintedFloor = nullptr;
+    CPlPart m_backgroundPicture;
+    CPlAppearance m_editInfoAppearance;
+    int32_t m_editInfoFillStyle = 0;
+    uint32_t m_editInfoLineColor = 0;
+    int32_t m_editInfoIndex = -1;
+    int32_t m_editInfoKind = 0;
+    IPlSpecialEditor* m_activeEditor = nullptr;
+    std::unique_ptr<CPlWallEditor> m_wallEditor;
+    std::unique_ptr<CPlSideEditor> m_sideEditor;
+    std::unique_ptr<CPlPageLayoutEditor> m_pageLayoutEditor;
+    std::unique_ptr<CPlPolygonEditor> m_polygonEditor;
+    std::unique_ptr<CPlAttachmentEditor> m_attachmentEditor;
+    std::unique_ptr<CPlViewpointsEditor> m_viewpointsEditor;
+    double m_zoom = 1.0;
+    double m_snapStep = 0.0;
+    int32_t m_originPx[2] = {0, 0};
+    int32_t m_extentPx[2] = {0, 0};
+    CPlDPoint m_toolLine[2];
+    int32_t m_toolLineKind = 0;
+
+private:
+    // Each active mode, in the order wall, side, page layout, polygon, attachments,
+    // viewpoints (null entries after Shutdown).
+    std::vector<IPlSpecialEditor*> Modes() const;
+    bool IsModeActive(const IPlSpecialEditor* mode) const;
+    // The steps shared by leaving the polygon, viewpoints, attachments and page modes.
+    void FinishLeavingMode(int kind, bool discard, bool clearStatus);
+    // The undo step of an accepted stay in a mode; true when one was recorded.
+    bool RecordModeStay(IPlSpecialEditor& mode, bool discard);
+    void ToggleLock(int lock);
+    bool RestoreUndoState(bool undo);
+    void RefreshAfterRestore();
+
+    CPlCoreServices m_services;
+    bool m_servicesInstalled = false;
+};

@@ -1,0 +1,21 @@
+#pragma once
+// The commands of the plan editor by their ids: the English text and where its
+// translation lives, whether the text gets "..." (the command opens a dialog), and the
+// keyboard shortcut.
+
+#include <cstdint>
+
+#include "foundation/localize.h"
+
+struct SPlCommandEntry {
+    int id;
+    const char16_t* english;  // may carry "&" accelerator marks
+    int CPlLocalize::*section;  // the language section of the translation
+    int item;
+    bool opensDialog;
+    int modifiers;  // kPlShiftBit, kPlCtrlBit, kPlAltBit
+    int key;  // a program key code or a character; 0: no shortcut
+};
+
+// The entry of the id; null for ids without a text (and for id 3, whose text is composed).
+const SPlCommandEntry* FindCommandEntry(int id);

@@ -1,0 +1,190 @@
+#include "core/editing_modes.h"
+
+#include <cmath>
+
+#include "core/application_core.h"
+#include "document/project/floor.h"
+#include "objects/part_types.h"
+
+// ---- Shared behaviour
+
+bool CPlProjectCopyEditor::StartOnCopy()
+{
+    if (BeginEditing())
+        return false;
+    TakeStartState();
+    return true;
+}
+
+void CPlProjectCopyEditor::TakeStartState()
+{
+    m_targetProject->CopyTo(m_workingProject);
+    CreateUndoManager();
+}
+
+void CPlProjectCopyEditor::RecordUndo(bool arm)
+{
+    RecordTargetState(arm);
+}
+
+int CPlProjectCopyEditor::Undo()
+{
+    if (!m_undoManager || m_targetProject == nullptr)
+        return 0;
+    m_undoArmed = true;
+    const IPlUndoDocument* state = m_undoManager->Undo(m_targetProject);
+    if (state != nullptr && state != m_targetProject)
+        state->CopyTo(*m_targetProject);
+    return 0;
+}
+
+int CPlProjectCopyEditor::Redo()
+{
+    if (!m_undoManager || m_targetProject == nullptr)
+        return 0;
+    m_undoArmed = true;
+    const IPlUndoDocument* state = m_undoManager->Redo();
+    if (state != nullptr && state != m_targetProject)
+        state->CopyTo(*m_targetProject);
+    return 0;
+}
+
+bool CPlProjectCopyEditor::EndEditing(bool discard)
+{
+    if (!m_active)
+        return true;
+    if (discard && m_targetProject != nullptr)
+        m_workingProject.CopyTo(*m_targetProject);
+    m_undoManager.reset();
+    return IPlSpecialEditor::EndEditing(discard);
+}
+
+// ---- Walls
+
+void CPlWallEditor::SetTarget(CPlProject* project, CPlFloorPlan* floorPlan)
+{
+    m_targetProject = project;
+    m_floorPlan = floorPlan;
+}
+
+void CPlWallEditor::Start(bool copy, bool, int)
+{
+    if (m_active)
+        return;
+    if (m_targetProject == nullptr)
+        m_targetProject = &m_core.m_project;
+    m_active = true;
+    m_modified = false;
+    m_core.SetActiveEditor(this);
+    if (copy)
+        m_targetProject->CopyTo(m_workingProject);
+    CreateUndoManager();
+}
+
+void CPlWallEditor::ToggleBackgroundImage() { }
+
+// ---- Side view
+
+bool CPlSideEditor::CanEditSelection()
+{
+    bool found = false;
+    for (CPlPart& part : m_core.CurrentFloor().Parts) {
+        if (!part.Present || !part.Selected)
+            continue;
+        switch (part.Type) {
+        case kPlPartLine:
+        case kPlPartMeasLine:
+        case kPlPartCompass:
+        case kPlPartEntrance:
+        case kPlPartQrCode:
+        case kPlPartLabel:
+            continue;
+        default:
+            break;
+        }
+        part.Rotation = std::fmod(part.Rotation, 360.0);
+        if (part.Rotation < 0.0)
+            part.Rotation += 360.0;
+        const double quarters = part.Rotation / 90.0;
+        if (std::fabs(quarters - std::round(quarters)) < 1e-7)
+            found = true;
+    }
+    return found;
+}
+
+bool CPlSideEditor::Start(int side)
+{
+    if (m_active || !CanEditSelection())
+        return false;
+    m_side = side;
+    return StartOnCopy();
+}
+
+// ---- Page layout
+
+bool CPlPageLayoutEditor::Start(const CPlStringW& layoutFile, CPlPrintSizeCalculator*)
+{
+    if (!StartOnCopy())
+        return false;
+    if (!layoutFile.IsEmpty() && !m_targetProject->Load(layoutFile)) {
+        EndEditing(true);
+        return false;
+    }
+    return true;
+}
+
+bool CPlPageLayoutEditor::EndEditing(bool)
+{
+    // The layout is edited outside the project: the project always comes back.
+    return CPlProjectCopyEditor::EndEditing(true);
+}
+
+// ---- Polygon
+
+bool CPlPolygonEditor::Start(int index, std::unique_ptr<CPlPart> object)
+{
+    if (m_active)
+        return false;
+    if (!object) {
+        const CPlFloor& floor = m_core.CurrentFloor();
+        if (index < 0 || index >= static_cast<int>(floor.Parts.size()) || !floor.Parts[index].Present)
+            return false;
+    }
+    if (!StartOnCopy())
+        return false;
+    m_index = index;
+    m_object = std::move(object);
+    return true;
+}
+
+bool CPlPolygonEditor::EndEditing(bool discard)
+{
+    const bool failed = CPlProjectCopyEditor::EndEditing(discard);
+    if (!failed) {
+        m_object.reset();
+        m_index = -1;
+    }
+    return failed;
+}
+
+// ---- Attachments and viewpoints take every input while they run.
+
+CPlAttachmentEditor::CPlAttachmentEditor(CPlAppCore& core) : CPlProjectCopyEditor(core)
+{
+    m_passThrough = false;
+}
+
+bool CPlAttachmentEditor::Start()
+{
+    return StartOnCopy();
+}
+
+CPlViewpointsEditor::CPlViewpointsEditor(CPlAppCore& core) : CPlProjectCopyEditor(core)
+{
+    m_passThrough = false;
+}
+
+bool CPlViewpointsEditor::Start()
+{
+    return StartOnCopy();
+}

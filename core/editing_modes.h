@@ -1,0 +1,104 @@
+#pragma once
+// The six special editing modes as the core holds them. Each is a small state class over
+// the common base: it starts on the core's project, keeps the project as it was at the
+// start in its working copy (what discarding restores and what the core records for
+// undo) and has undo of its own. The tools of each mode come with its editor; until then
+// a mode offers no tools of its own.
+
+#include <cstdint>
+#include <memory>
+
+#include "core/special_editor.h"
+#include "foundation/string_w.h"
+#include "objects/part.h"
+
+class CPlFloorPlan;
+class CPlPrintSizeCalculator;
+
+// The shared behaviour: editing the target in place, the start state in the working copy.
+class CPlProjectCopyEditor : public IPlSpecialEditor {
+public:
+    using IPlSpecialEditor::IPlSpecialEditor;
+
+    void RecordUndo(bool arm) override;
+    int Undo() override;
+    int Redo() override;
+    // Discarding puts the target back as it was at the start.
+    bool EndEditing(bool discard) override;
+
+protected:
+    // Begins editing the core's project; false when the mode is active already.
+    bool StartOnCopy();
+    // Copies the target into the working copy and makes the undo manager.
+    void TakeStartState();
+};
+
+class CPlWallEditor : public CPlProjectCopyEditor {
+public:
+    using CPlProjectCopyEditor::CPlProjectCopyEditor;
+
+    void SetTarget(CPlProject* project, CPlFloorPlan* floorPlan);
+    // Nothing when active already; the copy flag keeps the start state.
+    void Start(bool copy, bool second, int flag);
+    void ToggleBackgroundImage();
+
+    // Started from the project properties dialog: the dialog records and rebuilds.
+    bool m_forProjectProperties = false;
+
+private:
+    CPlFloorPlan* m_floorPlan = nullptr;
+};
+
+class CPlSideEditor : public CPlProjectCopyEditor {
+public:
+    using CPlProjectCopyEditor::CPlProjectCopyEditor;
+
+    // A selected object other than lines, dimension lines, compasses, entrances, QR
+    // codes and labels stands at a whole multiple of 90 degrees (angles normalised).
+    bool CanEditSelection();
+    bool Start(int side);
+    int Side() const { return m_side; }
+
+private:
+    int m_side = 0;
+};
+
+class CPlPageLayoutEditor : public CPlProjectCopyEditor {
+public:
+    using CPlProjectCopyEditor::CPlProjectCopyEditor;
+
+    // The layout file replaces the core's project while the mode runs (none: the mode
+    // edits a copy of it); false when the file cannot be loaded.
+    bool Start(const CPlStringW& layoutFile, CPlPrintSizeCalculator* page);
+    // The core's project comes back whatever was done.
+    bool EndEditing(bool discard) override;
+};
+
+class CPlPolygonEditor : public CPlProjectCopyEditor {
+public:
+    using CPlProjectCopyEditor::CPlProjectCopyEditor;
+
+    // The object of the index on the current floor, or the given object, which the mode
+    // takes over; false with neither.
+    bool Start(int index, std::unique_ptr<CPlPart> object);
+    int EditedIndex() const { return m_index; }
+    CPlPart* EditedObject() const { return m_object.get(); }
+    bool EndEditing(bool discard) override;
+
+private:
+    int m_index = -1;
+    std::unique_ptr<CPlPart> m_object;
+};
+
+class CPlAttachmentEditor : public CPlProjectCopyEditor {
+public:
+    explicit CPlAttachmentEditor(CPlAppCore& core);
+    bool Start();
+};
+
+class CPlViewpointsEditor : public CPlProjectCopyEditor {
+public:
+    explicit CPlViewpointsEditor(CPlAppCore& core);
+    // False when active already.
+    bool Start();
+};

@@ -1,0 +1,106 @@
+#include "core/application_core.h"
+
+#include "document/project/floor.h"
+#include "foundation/app_helper.h"
+#include "foundation/localize.h"
+#include "foundation/options.h"
+#include "foundation/program_folders.h"
+
+namespace {
+
+// The working folder a project used before another one was loaded over it.
+void DeleteWorkingFolder(const CPlStringW& folder)
+{
+    CPlProject previous;
+    previous.WorkingFolder = folder;
+    previous.DeleteTempFolder();
+}
+
+}  // namespace
+
+bool CPlAppCore::OpenProject(const CPlStringW& path, bool quiet)
+{
+    IPlAppHelperCallback* helper = CurrentAppHelper();
+    const CPlLocalize& texts = *CPlLocalize::GetInstance();
+    // The old working folder goes only once the new project is in place: a file that
+    // cannot be loaded leaves the current project whole.
+    const CPlStringW oldFolder = m_project.WorkingFolder;
+    if (!m_project.Load(path)) {
+        helper->ShowMessageBox(
+            texts.GetMessageText(27, u"The file doesn't exist or you don't have the permission to read it.")
+                + u"\n" + path,
+            texts.GetMessageText(28, u"Cannot open file"), kPlMsgIconError, nullptr);
+        return false;
+    }
+    if (!oldFolder.IsEmpty() && oldFolder != m_project.WorkingFolder)
+        DeleteWorkingFolder(oldFolder);
+    m_project.RelinkWalls();
+    RebuildFloorPlan();
+
+    if (path != GetAutoSaveFileName()) {
+        m_projectFileName = path;
+        AddToRecentFiles();
+        CPlOptions::GetInstance()->LastOpenFolder = path.ExtractFolder();
+        m_fileMonitor.Start(path);
+    }
+    if (m_undoManager)
+        m_undoManager->Reset(nullptr);
+    if (!quiet) {
+        helper->RefreshLayersMenu(true);
+        helper->RefreshFloorControls();
+        helper->RefreshLibraryView(true);
+        UpdateZoom();
+        m_undoArmed = true;
+        helper->UpdateUndoCommands();
+        helper->RefreshPartsList();
+        helper->UpdateWindowTitle();
+    }
+    SetBackgroundPicture(nullptr, true);
+    m_zoom = m_project.BaseZoom;
+    DeselectAll(false);
+    ShowSelectionInfo(0, -1);
+    helper->UpdatePlanView(CPlOptions::GetInstance()->OpenInBestFit, true);
+    return true;
+}
+
+bool CPlAppCore::SaveProject()
+{
+    IPlAppHelperCallback* helper = CurrentAppHelper();
+    // Our own write must not come back as a change made by another program.
+    m_fileMonitor.Stop();
+    if (!m_project.Save(m_projectFileName, true)) {
+        const CPlLocalize& texts = *CPlLocalize::GetInstance();
+        helper->ShowMessageBox(
+            texts.GetMessageText(90, u"Saving of project failed. Try selecting another file or folder."),
+            texts.GetMessageText(34, u"Error"), kPlMsgIconError, nullptr);
+        return false;
+    }
+    if (m_undoManager)
+        m_undoManager->SetAllModified();
+    m_lastNudgedPart = -1;
+    helper->UpdateWindowTitle();
+    helper->UpdateUndoCommands();
+    AddToRecentFiles();
+    m_fileMonitor.Start(m_projectFileName);
+    return true;
+}
+
+void CPlAppCore::AddToRecentFiles()
+{
+    CPlStringW* recent = CPlOptions::GetInstance()->Recent;
+    constexpr int kCount = 4;
+    // Paths are compared exactly: Linux file names keep their case.
+    int found = kCount;
+    for (int i = 0; i < kCount; ++i) {
+        if (recent[i] == m_projectFileName) {
+            found = i;
+            break;
+        }
+    }
+    if (found == 0)
+        return;
+    for (int i = (found < kCount ? found : kCount - 1); i > 0; --i)
+        recent[i] = recent[i - 1];
+    recent[0] = m_projectFileName;
+    CurrentAppHelper()->RefreshRecentFilesMenu();
+}

@@ -1,0 +1,31 @@
+#include "core/application_core.h"
+
+#include "document/project/floor.h"
+
+void CPlAppCore::UpdateZoom()
+{
+    // Truncated toward zero, so that a margin below one pixel gives no offset.
+    m_originPx[0] = static_cast<int32_t>(m_project.SpaceAround[0] * m_zoom);
+    m_originPx[1] = static_cast<int32_t>(m_project.SpaceAround[1] * m_zoom);
+    m_extentPx[0] = static_cast<int32_t>(m_project.SpaceAround[2] * m_zoom);
+    m_extentPx[1] = static_cast<int32_t>(m_project.SpaceAround[3] * m_zoom);
+    CPlFloor& floor = CurrentFloor();
+    floor.RoomWalls.UpdateJoins();
+    for (CPlPart& part : floor.Parts) {
+        if (part.Present)
+            part.InvalidateCache();
+    }
+    RebuildSelectionHandles();
+}
+
+void CPlAppCore::ToDisplayCoords(double& x, double& y) const
+{
+    if (m_project.UserCoord)
+        m_project.GetCurrentFloor()->LocalCoords.PlanToLocal(x, y);
+}
+
+void CPlAppCore::FromDisplayCoords(double& x, double& y) const
+{
+    if (m_project.UserCoord)
+        m_project.GetCurrentFloor()->LocalCoords.LocalToPlan(x, y);
+}

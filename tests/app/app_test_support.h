@@ -1,0 +1,52 @@
+#pragma once
+// Shared by the main-window tests: a private home for the settings and data folders, and
+// a main window started on chosen settings with its boxes and file dialogs answered.
+
+#include <QApplication>
+#include <QStringList>
+#include <QTest>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/main_window.h"
+#include "foundation/options.h"
+
+namespace apptest {
+
+// The temporary home of this test run ($HOME and the XDG folders point into it).
+const std::string& TestHome();
+
+// The sample project of the source tree.
+CPlStringW SampleProject();
+// A fresh folder under the test home.
+std::string NewFolder(const std::string& name);
+void CopyFile(const CPlStringW& from, const std::string& to);
+std::string ReadAll(const std::string& path);
+
+struct SBox {
+    CPlStringW text;
+    CPlStringW caption;
+    int flags = 0;
+};
+
+// A started main window whose message boxes are recorded (and answered with `answer`)
+// and whose file dialogs answer `chosen` (empty: cancelled).
+struct CStartedWindow {
+    std::unique_ptr<TForm1> window;
+    std::vector<SBox> boxes;
+    int answer = 3;  // No
+    CPlStringW chosen;
+    int benchmarkRuns = 0;
+    int benchmarkResult = 100000;
+};
+
+// Writes the settings to the user's key, then starts a window on the arguments; shown
+// and past its start timer when `show` is set.
+std::unique_ptr<CStartedWindow> StartWindow(
+    const CPlOptions& settings, const QStringList& arguments, bool show, int benchmarkResult = 100000);
+
+// Settings of a program that ran before: no first run, no benchmark.
+CPlOptions UsualSettings();
+
+}  // namespace apptest

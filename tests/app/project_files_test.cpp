@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <filesystem>
+
+#include "app_test_support.h"
+#include "core/application_core.h"
+#include "foundation/program_folders.h"
+
+namespace {
+
+CPlStringW W(const std::string& text)
+{
+    return CPlStringW(QString::fromStdString(text).toStdU16String());
+}
+
+TEST(ProjectFiles, ExtensionsAreComparedInCapitalsAndOthersRefusedSilently)
+{
+    const std::string folder = apptest::NewFolder("extensions");
+    apptest::CopyFile(apptest::SampleProject(), folder + "/X.MVP");
+    apptest::CopyFile(apptest::SampleProject(), folder + "/x.txt");
+    auto run = apptest::StartWindow(apptest::UsualSettings(), {}, false);
+    EXPECT_TRUE(run->window->OpenProjectFile(W(folder + "/X.MVP"), false));
+    EXPECT_EQ(run->window->Core().m_projectFileName, W(folder + "/X.MVP"));
+    EXPECT_FALSE(run->window->OpenProjectFile(W(folder + "/x.txt"), false));
+    EXPECT_TRUE(run->boxes.empty());
+    EXPECT_EQ(run->window->Core().m_projectFileName, W(folder + "/X.MVP"));
+}
+
+TEST(ProjectFiles, UnreadableFileIsReportedWithItsPath)
+{
+    auto run = apptest::StartWindow(apptest::UsualSettings(), {}, false);
+    EXPECT_FALSE(run->window->OpenProjectFile(u"/nowhere/gone.mvp", false));
+    ASSERT_EQ(run->boxes.size(), 1u);
+    EXPECT_EQ(run->boxes[0].caption, CPlStringW(u"Cannot open file"));
+    EXPECT_EQ(run->boxes[0].text,
+        CPlStringW(u"The file doesn't exist or you don't have the permission to read it.\n\\nowhere\\gone.mvp"));
+}
+
+TEST(ProjectFiles, RecentMenuShowsNumberedNamesOrOneDisabledEntry)
+{
+    auto run = apptest::StartWindow(apptest::UsualSettings(), {}, false);
+    TForm1& window = *run->window;
+    EXPECT_EQ(window.RecentItem(0)->text(), QStringLiteral("Recent File"));
+    EXPECT_FALSE(window.RecentItem(0)->isEnabled());
+    EXPECT_TRUE(window.RecentItem(0)->isVisible());
+    for (int i = 1; i < 4; ++i)
+        EXPECT_FALSE(window.RecentItem(i)->isVisible());
+
+    CPlOptions& options = *CPlOptions::GetInstance();
+    options.Recent[0] = u"/p/a.mvp";
+    options.Recent[1] = u"/q/b.mvp";
+    window.RefreshRecentFilesMenu();
+    EXPECT_EQ(window.RecentItem(0)->text(), QStringLiteral("&1  a.mvp"));
+    EXPECT_EQ(window.RecentItem(1)->text(), QStringLiteral("&2  b.mvp"));
+    EXPECT_TRUE(window.RecentItem(1)->isEnabled());
+    EXPECT_FALSE(window.RecentItem(2)->isVisible());
+    EXPECT_FALSE(window.RecentItem(3)->isVisible());
+}
+
+TEST(ProjectFiles, FailedRecentEntryLeavesTheListAndTheLaterOnesMoveUp)
+{
+    const std::string folder = apptest::NewFolder("recent");
+    apptest::CopyFile(apptest::SampleProject(), folder + "/c.mvp");
+    auto run = apptest::StartWindow(apptest::UsualSettings(), {}, false);
+    CPlOptions& options = *CPlOptions::GetInstance();
+    options.Recent[0] = u"/gone/a.mvp";
+    options.Recent[1] = u"/gone/b.mvp";
+    options.Recent[2] = W(folder + "/c.mvp");
+    run->window->Recent1Click(2);
+    EXPECT_EQ(options.Recent[0], CPlStringW(u"/gone/a.mvp"));
+    EXPECT_EQ(options.Recent[1], W(folder + "/c.mvp"));
+    EXPECT_TRUE(options.Recent[2].IsEmpty());
+    EXPECT_TRUE(options.Recent[3].IsEmpty());
+    EXPECT_EQ(run->window->RecentItem(1)->text(), QStringLiteral("&2  c.mvp"));
+}
+
+TEST(ProjectFiles, OpenSaveAsReopenSaveKeepsTheBytes)
+{
+    const std::string folder = apptest::NewFolder("roundtrip");
+    auto run = apptest::StartWindow(apptest::UsualSettings(), {}, false);
+    TForm1& window = *run->window;
+    ASSERT_TRUE(window.OpenProjectFile(apptest::SampleProject(), false));
+    run->chosen = W(folder + "/first.mvp");
+    ASSERT_TRUE(window.SaveProjectAs());
+    EXPECT_EQ(CPlOptions::GetInstance()->LastOpenFolder, W(folder + "/"));
+    const std::string saved = apptest::ReadAll(folder + "/first.mvp");
+    ASSERT_FALSE(saved.empty());
+
+    ASSERT_TRUE(window.OpenProjectFile(W(folder + "/first.mvp"), false));
+    ASSERT_TRUE(window.SaveProject());
+    EXPECT_EQ(apptest::ReadAll(folder + "/first.mvp"), saved);
+}
+
+TEST(ProjectFiles, FailedSaveAsKeepsThePathAndTheFolder)
+{
+    const std::string folder = apptest::NewFolder("saveas");
+    auto run = apptest::StartWindow(apptest::UsualSettings(), {}, false);
+    TForm1& window = *run->window;
+    ASSERT_TRUE(window.OpenProjectFile(apptest::SampleProject(), false));
+    const CPlStringW path = window.Core().m_projectFileName;
+    const CPlStringW lastFolder = CPlOptions::GetInstance()->LastOpenFolder;
+    run->chosen = W(folder + "/no/such/folder/x.mvp");
+    EXPECT_FALSE(window.SaveProjectAs());
+    EXPECT_EQ(window.Core().m_projectFileName, path);
+    EXPECT_EQ(CPlOptions::GetInstance()->LastOpenFolder, lastFolder);
+    EXPECT_TRUE(window.windowTitle().contains(QStringLiteral("sample.mvp")));
+}
+
+TEST(ProjectFiles, AutosaveFileGoesOnlyWhenItsProjectIsReplaced)
+{
+    auto run = apptest::StartWindow(apptest::UsualSettings(), {}, false);
+    TForm1& window = *run->window;
+    FindAutoSaveFile();
+    const std::string autoSave = QString::fromStdU16String(GetAutoSaveFileName()).toStdString();
+    ASSERT_FALSE(autoSave.empty());
+    const auto writeAutoSave = [&] { apptest::CopyFile(apptest::SampleProject(), autoSave); };
+
+    writeAutoSave();
+    run->chosen.clear();  // the open dialog is cancelled
+    window.ProjectOpen1Click();
+    EXPECT_TRUE(std::filesystem::exists(autoSave)) << "cancelled Open";
+
+    CPlOptions::GetInstance()->Recent[0] = u"/gone/a.mvp";
+    window.Recent1Click(1);
+    EXPECT_TRUE(std::filesystem::exists(autoSave)) << "failed recent open";
+
+    run->chosen = apptest::SampleProject();
+    window.ProjectOpen1Click();
+    EXPECT_FALSE(std::filesystem::exists(autoSave)) << "a project was opened over it";
+}
+
+}  // namespace

@@ -1,0 +1,165 @@
+#include "app/start_up.h"
+
+#include "app/plan_view.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "app_test_support.h"
+#include "core/application_core.h"
+
+namespace {
+
+TEST(StartUpCommandLine, SwitchesAndTheFirstFileArgument)
+{
+    const struct {
+        std::vector<CPlStringW> arguments;
+        const char16_t* folder;
+        const char16_t* file;
+        bool log;
+        bool installer;
+    } rows[] = {
+        {{u"-bd", u"-bd"}, u"/opt/mv/../../", u"", false, false},
+        {{u"a.mvp", u"b.mvp"}, u"/opt/mv/", u"/home/u/a.mvp", false, false},
+        {{u"a.mvp", u"-log", u"b.mvp"}, u"/opt/mv/", u"/home/u/a.mvp", true, false},
+        {{u"-installer", u"/tmp/f.mvp"}, u"/opt/mv/", u"/tmp/f.mvp", false, true},
+        {{u"-BD", u"-Log"}, u"/opt/mv/", u"/home/u/-BD", false, false},
+    };
+    for (const auto& row : rows) {
+        const SPlCommandLine line = ParseCommandLine(row.arguments, u"/opt/mv/", u"/home/u");
+        EXPECT_EQ(line.programFolder, CPlStringW(row.folder));
+        EXPECT_EQ(line.fileArgument, CPlStringW(row.file));
+        EXPECT_EQ(line.log, row.log);
+        EXPECT_EQ(line.installer, row.installer);
+    }
+}
+
+TEST(StartUpFirstFile, LastProjectArgumentInstallerAndSample)
+{
+    const std::set<CPlStringW> existing = {u"/p/recent.mvp", u"/p/f.mvp", u"/docs/Sample.mvp"};
+    const auto exists = [&](const CPlStringW& path) { return existing.count(path) > 0; };
+    const struct {
+        bool autoOpen;
+        const char16_t* recent0;
+        const char16_t* argument;
+        bool installer;
+        bool firstRun;
+        const char16_t* chosen;
+    } rows[] = {
+        {true, u"/p/recent.mvp", u"/p/f.mvp", false, false, u"/p/f.mvp"},  // a named file wins
+        {true, u"/p/recent.mvp", u"/p/f.mvp", true, false, u"/p/recent.mvp"},  // the installer keeps the last one
+        {false, u"/p/recent.mvp", u"/p/f.mvp", true, false, u"/p/f.mvp"},
+        {true, u"/p/gone.mvp", u"/p/f.mvp", true, false, u"/p/f.mvp"},
+        {true, u"/p/recent.mvp", u"/p/missing.mvp", false, false, u"/p/recent.mvp"},
+        {true, u"", u"", false, true, u"/docs/Sample.mvp"},
+        {true, u"", u"", false, false, u""},
+        {true, u"/p/gone.mvp", u"", false, false, u""},
+    };
+    for (const auto& row : rows) {
+        SPlFirstFileInputs inputs;
+        inputs.autoOpenLastProject = row.autoOpen;
+        inputs.recent0 = row.recent0;
+        inputs.fileArgument = row.argument;
+        inputs.installer = row.installer;
+        inputs.firstRun = row.firstRun;
+        inputs.userDataFolder = u"/docs/";
+        EXPECT_EQ(ChooseFirstFile(inputs, exists), CPlStringW(row.chosen)) << std::string(
+            QString::fromStdU16String(row.recent0).toStdString());
+    }
+}
+
+TEST(StartUpSettings, BenchmarkAndRightDock)
+{
+    EXPECT_TRUE(ShouldRunDrawingBenchmark(449));
+    EXPECT_FALSE(ShouldRunDrawingBenchmark(450));
+    EXPECT_FALSE(AntiAliasingAfterBenchmark(true, 79999));
+    EXPECT_TRUE(AntiAliasingAfterBenchmark(true, 80000));
+    EXPECT_FALSE(AntiAliasingAfterBenchmark(false, 90000));
+    EXPECT_EQ(RightDockWidthFor(0), 300);
+    EXPECT_EQ(RightDockWidthFor(120), 300);
+    EXPECT_EQ(RightDockWidthFor(420), 420);
+}
+
+TEST(StartUpWindow, BenchmarkRunsForOldSettingsAndSwitchesAntiAliasingOff)
+{
+    const struct {
+        int lastVersion;
+        int speed;
+        bool ran;
+        bool antiAliasing;
+    } rows[] = {{449, 79999, true, false}, {449, 80000, true, true}, {450, 1000, false, true}};
+    for (const auto& row : rows) {
+        CPlOptions settings = apptest::UsualSettings();
+        settings.LastVersion = row.lastVersion;
+        auto run = apptest::StartWindow(settings, {}, false, row.speed);
+        EXPECT_EQ(run->benchmarkRuns, row.ran ? 1 : 0);
+        EXPECT_EQ(CPlOptions::GetInstance()->AntiAliasing, row.antiAliasing) << row.lastVersion << " " << row.speed;
+    }
+}
+
+TEST(StartUpWindow, MissingArgumentOpensTheLastProjectWithoutABox)
+{
+    const std::string folder = apptest::NewFolder("recent0");
+    apptest::CopyFile(apptest::SampleProject(), folder + "/last.mvp");
+    CPlOptions settings = apptest::UsualSettings();
+    settings.Recent[0] = CPlStringW(QString::fromStdString(folder + "/last.mvp").toStdU16String());
+    auto run = apptest::StartWindow(settings, {QStringLiteral("/nowhere/missing.mvp")}, false);
+    EXPECT_TRUE(run->boxes.empty());
+    EXPECT_EQ(run->window->Core().m_projectFileName, settings.Recent[0]);
+}
+
+TEST(StartUpWindow, RightDockWidthFollowsTheSetting)
+{
+    for (const auto& [setting, width] : {std::pair{0, 300}, std::pair{120, 300}, std::pair{420, 420}}) {
+        CPlOptions settings = apptest::UsualSettings();
+        settings.RightDockWidth = setting;
+        auto run = apptest::StartWindow(settings, {}, false);
+        EXPECT_EQ(run->window->RightDockWidth(), width);
+    }
+}
+
+TEST(StartUpWindow, SampleIsLoadedAndPaintedAfterTheStartTimer)
+{
+    auto run = apptest::StartWindow(apptest::UsualSettings(), {QString::fromStdU16String(apptest::SampleProject())}, true);
+    TForm1& window = *run->window;
+    ASSERT_TRUE(window.StartUpFinished());
+    EXPECT_TRUE(window.windowTitle().contains(QStringLiteral("sample.mvp")));
+    EXPECT_EQ(window.Core().m_project.Floors.size(), 2u);
+    EXPECT_FALSE(window.PlanView()->BackBuffer().isNull());
+    EXPECT_GE(window.PlanView()->PaintCount(), 1);
+}
+
+// Disabled until the core's plan painting (grid, rooms, walls, objects) is called from
+// the view's paint: the back buffer is still blank.
+TEST(StartUpWindow, DISABLED_SampleShowsItsPlanAfterTheStartTimer)
+{
+    auto run = apptest::StartWindow(apptest::UsualSettings(), {QString::fromStdU16String(apptest::SampleProject())}, true);
+    TForm1& window = *run->window;
+    ASSERT_TRUE(window.StartUpFinished());
+    CPlAppCore& core = window.Core();
+
+    const QImage& buffer = window.PlanView()->BackBuffer();
+    ASSERT_FALSE(buffer.isNull());
+    ASSERT_GE(window.PlanView()->PaintCount(), 1);
+    const int64_t scrollX = window.PlanView()->ScrollX();
+    const int64_t scrollY = window.PlanView()->ScrollY();
+    // The pixel of a plan point in the back buffer.
+    const auto pixel = [&](double x, double y) {
+        return QPoint(static_cast<int>(core.m_originPx[0] + x * core.m_zoom - scrollX),
+            static_cast<int>(core.m_originPx[1] + y * core.m_zoom - scrollY));
+    };
+    const auto dark = [&](QPoint at) {
+        if (!buffer.rect().contains(at))
+            return false;
+        return qGray(buffer.pixel(at)) < 160;
+    };
+    // The outer walls (10 thick, centred on their lines) and the inner wall at x 400.
+    EXPECT_TRUE(dark(pixel(0, 250))) << "left wall";
+    EXPECT_TRUE(dark(pixel(400, 250))) << "inner wall";
+    EXPECT_TRUE(dark(pixel(200, 0))) << "top wall";
+    EXPECT_TRUE(dark(pixel(600, 500))) << "bottom wall";
+    EXPECT_FALSE(dark(pixel(200, 120))) << "inside the left room";
+}
+
+}  // namespace

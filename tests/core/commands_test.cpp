@@ -1,0 +1,310 @@
+// The commands the core carries out on the floor and on the selection, and which
+// commands it offers.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "foundation/localize.h"
+#include "tests/core/core_test_support.h"
+
+using namespace mirvale_test;
+
+namespace {
+
+class CommandsTest : public CoreTest {
+protected:
+    void SetUp() override
+    {
+        CoreTest::SetUp();
+        core->m_zoom = 1.0;
+    }
+    double X(int index) { return Floor().Parts[index].PosX; }
+    double Y(int index) { return Floor().Parts[index].PosY; }
+};
+
+// A mode that is active and answers nothing itself.
+class PlainMode : public IPlSpecialEditor {
+public:
+    using IPlSpecialEditor::IPlSpecialEditor;
+};
+
+}  // namespace
+
+TEST_F(CommandsTest, DistributingSpreadsTheEdgesAndSnappingPacksThem)
+{
+    const int a = AddObject(kPlPartRectangle, 0, 0, 40, 10);
+    const int c = AddObject(kPlPartRectangle, 300, 20, 40, 10);
+    const int b = AddObject(kPlPartRectangle, 50, 40, 40, 10);
+    Select({a, c, b});
+    EXPECT_TRUE(core->ExecuteCommand(134));
+    EXPECT_DOUBLE_EQ(X(a), 0);
+    EXPECT_DOUBLE_EQ(X(b), 150);
+    EXPECT_DOUBLE_EQ(X(c), 300);
+    EXPECT_EQ(Snapshots(), 2);
+    core->Undo();
+    EXPECT_TRUE(core->ExecuteCommand(136));
+    EXPECT_DOUBLE_EQ(X(a), 0);
+    EXPECT_DOUBLE_EQ(X(b), 40);
+    EXPECT_DOUBLE_EQ(X(c), 80);
+}
+
+TEST_F(CommandsTest, EqualKeysKeepTheFloorOrder)
+{
+    const int first = AddObject(kPlPartRectangle, 10, 0, 30, 30);
+    const int second = AddObject(kPlPartRectangle, 0, 10, 20, 20);
+    const int third = AddObject(kPlPartRectangle, 0, 70, 20, 20);
+    Select({first, second, third});
+    core->ExecuteCommand(137);  // snap vertically: tops 0, 10, 70
+    EXPECT_DOUBLE_EQ(Y(first), 0);
+    EXPECT_DOUBLE_EQ(Y(second), 30);
+    EXPECT_DOUBLE_EQ(Y(third), 50);
+    core->Undo();
+    Floor().Parts[first].PosY = 10;  // now first and second share the top 10
+    core->ExecuteCommand(137);
+    EXPECT_DOUBLE_EQ(Y(first), 10);
+    EXPECT_DOUBLE_EQ(Y(second), 40) << "the earlier object comes first";
+}
+
+TEST_F(CommandsTest, DistributingOneObjectChangesNothing)
+{
+    const int only = AddObject(kPlPartRectangle, 30, 0, 10, 10);
+    Select({only});
+    core->DistributeSelection(7);
+    EXPECT_DOUBLE_EQ(X(only), 30);
+    EXPECT_EQ(Snapshots(), 1);
+}
+
+TEST_F(CommandsTest, AligningFollowsTheSelectionOrTheRoom)
+{
+    const int a = AddObject(kPlPartRectangle, 20, 30, 40, 10);
+    const int b = AddObject(kPlPartRectangle, 100, 80, 20, 10);
+    Select({a, b});
+    core->ExecuteCommand(130);  // right
+    EXPECT_DOUBLE_EQ(X(a), 80);
+    EXPECT_DOUBLE_EQ(X(b), 100);
+    core->ExecuteCommand(133);  // bottom
+    EXPECT_DOUBLE_EQ(Y(a), 80);
+
+    CPlOptions::GetInstance()->AlignWithRespectToRoom = true;
+    core->m_project.SpaceAround[0] = 100;  // left margin wider than the right one (60)
+    core->ExecuteCommand(129);  // horizontal centre of the widened area: (-100 + 560) / 2
+    EXPECT_DOUBLE_EQ(X(a) + 20, 230);
+    EXPECT_DOUBLE_EQ(X(b) + 10, 230);
+    core->ExecuteCommand(128);  // left edge of the room itself
+    EXPECT_DOUBLE_EQ(X(a), 0);
+}
+
+TEST_F(CommandsTest, RemoveSkipsPageAreasAndClearsTheSelection)
+{
+    const int box = AddObject(kPlPartRectangle, 0, 0, 10, 10);
+    const int page = AddObject(kPlPartPageArea, 0, 0, 100, 100);
+    Select({page, box});
+    core->m_mouseMode = kPlMouseModePlacing;
+    EXPECT_TRUE(core->ExecuteCommand(98));
+    EXPECT_FALSE(Floor().Parts[box].Present);
+    EXPECT_TRUE(Floor().Parts[page].Present);
+    EXPECT_EQ(core->m_currentPart, -1);
+    EXPECT_EQ(core->m_mouseMode, kPlMouseModeNormal);
+    EXPECT_TRUE(core->m_project.IsModified());
+}
+
+TEST_F(CommandsTest, RemovingAllOfAKindRecordsOneStepOnlyWhenSomethingGoes)
+{
+    AddObject(kPlPartLabel, 0, 0, 10, 10);
+    AddObject(kPlPartLabel, 20, 0, 10, 10);
+    const int line = AddObject(kPlPartMeasLine, 0, 0, 10, 10);
+    core->ExecuteCommand(82);
+    EXPECT_EQ(Snapshots(), 2);
+    EXPECT_FALSE(Floor().Parts[0].Present);
+    EXPECT_FALSE(Floor().Parts[1].Present);
+    EXPECT_TRUE(Floor().Parts[line].Present);
+    core->ExecuteCommand(82);
+    EXPECT_EQ(Snapshots(), 2) << "no labels left: no undo step";
+    core->ExecuteCommand(81);
+    EXPECT_TRUE(Floor().Parts.empty());
+    EXPECT_EQ(Floor().PartCount, 0);
+}
+
+TEST_F(CommandsTest, LockTogglesAgainstTheCurrentObject)
+{
+    const int a = AddObject(kPlPartRectangle, 0, 0, 10, 10);
+    const int b = AddObject(kPlPartRectangle, 20, 0, 10, 10);
+    Select({a, b});
+    struct Case {
+        int current;
+        int command;
+        int expected;
+    };
+    for (const Case& c : {Case {1, 104, 0}, Case {2, 104, 1}, Case {0, 105, 2}, Case {2, 105, 0}}) {
+        Floor().Parts[b].Locked = c.current;
+        core->ExecuteCommand(c.command);
+        EXPECT_EQ(Floor().Parts[a].Locked, c.expected) << c.current << " then " << c.command;
+        EXPECT_EQ(Floor().Parts[b].Locked, c.expected);
+    }
+}
+
+TEST_F(CommandsTest, PlacingOnAHiddenLayerShowsIt)
+{
+    Floor().ViewLayers.AddLayer(u"Two");
+    Floor().ViewLayers.SetLayerVisible(1, false);
+    const int a = AddObject(kPlPartRectangle, 0, 0, 10, 10);
+    Select({a});
+    core->PlaceToLayer(1);
+    EXPECT_EQ(Floor().Parts[a].Layer, 1);
+    EXPECT_TRUE(Floor().ViewLayers.IsLayerVisible(1));
+    EXPECT_TRUE(helper.Called("RefreshLayersWindow"));
+}
+
+TEST_F(CommandsTest, CancelledLabelLeavesNothing)
+{
+    helper.dialogAnswers = {kPlDialogCancel};
+    EXPECT_EQ(core->AddLabel(false), kPlDialogCancel);
+    for (const CPlPart& part : Floor().Parts)
+        EXPECT_FALSE(part.Present);
+    EXPECT_EQ(Snapshots(), 1);
+    EXPECT_FALSE(core->m_project.IsModified());
+}
+
+TEST_F(CommandsTest, ConfirmedLabelFollowsTheMouseOrStaysWhereClicked)
+{
+    core->m_zoom = 2.0;
+    helper.cursor = {200, 100};
+    EXPECT_TRUE(core->ExecuteCommand(76));
+    ASSERT_EQ(core->m_currentPart, 0);
+    const CPlPart& label = Floor().Parts[0];
+    EXPECT_TRUE(label.Present);
+    EXPECT_EQ(label.Type, kPlPartLabel);
+    EXPECT_DOUBLE_EQ(label.PosX, 100);
+    EXPECT_DOUBLE_EQ(label.PosY, 50);
+    EXPECT_DOUBLE_EQ(label.ZHeight, 1.0);
+    EXPECT_EQ(core->m_heldPart, 0);
+    EXPECT_EQ(core->m_mouseMode, kPlMouseModePlacing);
+    EXPECT_FALSE(core->m_undoArmed) << "placing ends with the re-arming call";
+    EXPECT_TRUE(helper.Called("SetPlanCursor 9"));
+
+    core->m_mouseMode = kPlMouseModeNormal;
+    core->RecordUndo(true);
+    core->m_mousePos = {40, 60};
+    helper.cursor = {0, 0};
+    EXPECT_TRUE(core->ExecuteCommand(123));
+    const CPlPart& here = Floor().Parts[1];
+    EXPECT_DOUBLE_EQ(here.PosX, 20) << "the position of the click that opened the menu";
+    EXPECT_EQ(core->m_mouseMode, kPlMouseModeNormal);
+    EXPECT_TRUE(core->m_undoArmed);
+}
+
+TEST_F(CommandsTest, ToggledSettingsRepaint)
+{
+    const bool grid = CPlOptions::GetInstance()->ShowGrid;
+    EXPECT_TRUE(core->ExecuteCommand(86));
+    EXPECT_NE(CPlOptions::GetInstance()->ShowGrid, grid);
+    EXPECT_TRUE(helper.Called("RedrawPlan"));
+    const bool room = CPlOptions::GetInstance()->AlignWithRespectToRoom;
+    core->ExecuteCommand(127);
+    EXPECT_NE(CPlOptions::GetInstance()->AlignWithRespectToRoom, room);
+    EXPECT_TRUE(helper.Called("UpdateSelectionCommands"));
+}
+
+TEST_F(CommandsTest, WhatsNewOpensOnlyAFileOfTheProgramFolder)
+{
+    core->m_programFolder = Wide(root.Path() + "/");
+    EXPECT_TRUE(core->ExecuteCommand(92));
+    EXPECT_TRUE(helper.opened.empty()) << "no such file";
+    root.Write("whatsnew.txt", "news");
+    core->ExecuteCommand(92);
+    EXPECT_EQ(helper.opened, (std::vector<std::string> {root / "whatsnew.txt"}));
+}
+
+TEST_F(CommandsTest, WhatsNewIgnoresANameWithAFolderPart)
+{
+    // A language that names a file outside the program folder.
+    const std::string languages = root / "Language";
+    std::filesystem::create_directory(languages);
+    std::ofstream(languages + "/zz_test.lng", std::ios::binary)
+        << "[Main]\r\nLanguage=Test\r\nLanguageID=1\r\nWhatsnew=../outside.txt\r\n";
+    CPlLocalize& texts = *CPlLocalize::GetInstance();
+    const size_t entry = texts.Catalogue().size();
+    ASSERT_TRUE(texts.Init(Wide(languages)));
+    ASSERT_TRUE(texts.SetLanguage(static_cast<unsigned>(entry)));
+    ASSERT_EQ(texts.GetWhatsNewFile(), u"../outside.txt");
+
+    std::filesystem::create_directory(root / "program");
+    root.Write("outside.txt", "elsewhere");
+    root.Write("program/whatsnew.txt", "news");
+    core->m_programFolder = Wide(root / "program/");
+    core->ExecuteCommand(92);
+    EXPECT_EQ(helper.opened, (std::vector<std::string> {root / "program/whatsnew.txt"}));
+}
+
+TEST_F(CommandsTest, UnknownCommandsAreNotHandledAndTheActiveModeGoesFirst)
+{
+    for (int id : {0, 8, 56, 9999})
+        EXPECT_FALSE(core->ExecuteCommand(id)) << id;
+    ASSERT_EQ(core->SetWallEditorMode(true, false, false), 1);
+    helper.calls.clear();
+    EXPECT_TRUE(core->ExecuteCommand(18));
+    EXPECT_FALSE(helper.Called("SwitchEditorMode 1 enter")) << "walls are edited already";
+}
+
+TEST_F(CommandsTest, OfferedCommandsFollowTheSelection)
+{
+    const int polygon = AddObject(kPlPartPolygon, 0, 0, 10, 10);
+    const int complex = AddObject(kPlPartComplex, 50, 0, 10, 10);
+    const int page = AddObject(kPlPartPageArea, 0, 50, 10, 10);
+    struct Case {
+        std::vector<int> selection;
+        int command;
+        bool expected;
+    };
+    core->m_mousePos = {-50, -50};  // outside the room
+    const Case cases[] = {
+        {{}, 98, false},
+        {{polygon}, 98, true},
+        {{polygon}, 99, false},
+        {{polygon, complex}, 99, true},
+        {{complex}, 100, true},
+        {{polygon}, 100, false},
+        {{polygon}, 111, true},
+        {{polygon, complex}, 111, false},
+        {{page}, 108, false},
+        {{polygon}, 108, true},
+        {{polygon}, 110, false},  // one layer only
+        {{polygon}, 118, false},  // no link
+        {{}, 123, true},
+        {{}, 17, true},
+        {{}, 124, false},  // no room under the mouse
+        {{}, 4242, false},
+    };
+    for (const Case& c : cases) {
+        for (CPlPart& part : Floor().Parts)
+            part.Selected = false;
+        Select(c.selection);
+        EXPECT_EQ(core->IsCommandEnabled(c.command), c.expected) << c.command;
+    }
+    core->m_mousePos = {100, 100};
+    EXPECT_TRUE(core->IsCommandEnabled(124)) << "inside the room of the new project";
+    Select({polygon});
+    Floor().Parts[polygon].Locked = 1;
+    bool mark = false;
+    EXPECT_TRUE(core->IsCommandEnabled(104, &mark));
+    EXPECT_TRUE(mark);
+    EXPECT_TRUE(core->IsCommandEnabled(105, &mark));
+    EXPECT_FALSE(mark);
+}
+
+TEST_F(CommandsTest, WallModeTakesTheSelectionAwayFromTheOfferedCommands)
+{
+    const int a = AddObject(kPlPartRectangle, 0, 0, 10, 10);
+    Select({a});
+    ASSERT_TRUE(core->IsCommandEnabled(104));
+    core->SetWallEditorMode(true, false, false);
+    EXPECT_FALSE(core->IsCommandEnabled(104));
+    EXPECT_FALSE(core->IsCommandEnabled(98));
+    EXPECT_TRUE(core->IsCommandEnabled(18));
+    core->SetWallEditorMode(false, false, false);
+    PlainMode mode(*core);
+    mode.BeginEditing();
+    EXPECT_TRUE(core->IsCommandEnabled(98)) << "a mode that answers nothing leaves it to the core";
+    mode.EndEditing(false);
+}

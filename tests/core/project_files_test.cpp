@@ -1,0 +1,157 @@
+// Opening and saving project files: the recent-file list, the file watch, and what a
+// failed open or save leaves in place.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/core/core_test_support.h"
+
+using namespace mirvale_test;
+namespace fs = std::filesystem;
+
+namespace {
+
+class ProjectFilesTest : public CoreTest {
+protected:
+    // A saved project with one object, opened into the core.
+    std::string SavedProject(const std::string& name, double objectX = 10)
+    {
+        CPlProject project;
+        int index = 0;
+        project.GetCurrentFloor()->AddPart(&index, true);
+        CPlPart& part = project.GetCurrentFloor()->Parts[index];
+        part.Present = true;
+        part.PosX = objectX;
+        part.Width = part.Height = 50;
+        const std::string path = root / name;
+        EXPECT_TRUE(project.Save(Wide(path), true));
+        return path;
+    }
+    std::vector<std::string> Recent() const
+    {
+        std::vector<std::string> list;
+        for (const CPlStringW& entry : CPlOptions::GetInstance()->Recent)
+            list.push_back(Narrow(entry));
+        return list;
+    }
+    void SetRecent(const std::vector<std::string>& list)
+    {
+        for (size_t i = 0; i < 4; ++i)
+            CPlOptions::GetInstance()->Recent[i] = Wide(list[i]);
+    }
+};
+
+}  // namespace
+
+TEST_F(ProjectFilesTest, RecentFilesMoveTheOpenedFileFirst)
+{
+    SetRecent({"/p/a.mvp", "/p/b.mvp", "/p/X.mvp", "/p/c.mvp"});
+    core->m_projectFileName = u"/p/X.mvp";
+    core->AddToRecentFiles();
+    EXPECT_EQ(Recent(), (std::vector<std::string> {"/p/X.mvp", "/p/a.mvp", "/p/b.mvp", "/p/c.mvp"}));
+    core->m_projectFileName = u"/p/Y.mvp";
+    core->AddToRecentFiles();
+    EXPECT_EQ(Recent(), (std::vector<std::string> {"/p/Y.mvp", "/p/X.mvp", "/p/a.mvp", "/p/b.mvp"}));
+    EXPECT_TRUE(helper.Called("RefreshRecentFilesMenu"));
+
+    helper.calls.clear();
+    core->AddToRecentFiles();
+    EXPECT_FALSE(helper.Called("RefreshRecentFilesMenu")) << "already first";
+    // Linux names keep their case: another file.
+    core->m_projectFileName = u"/p/y.mvp";
+    core->AddToRecentFiles();
+    EXPECT_EQ(Recent(), (std::vector<std::string> {"/p/y.mvp", "/p/Y.mvp", "/p/X.mvp", "/p/a.mvp"}));
+}
+
+TEST_F(ProjectFilesTest, OpeningTakesTheFileNameWatchesItAndResetsUndo)
+{
+    const std::string path = SavedProject("first.mvp", 25);
+    core->RecordUndo(true);
+    ASSERT_TRUE(core->OpenProject(Wide(path), false));
+    EXPECT_EQ(Narrow(core->m_projectFileName), path);
+    EXPECT_EQ(Recent().front(), path);
+    EXPECT_EQ(Narrow(CPlOptions::GetInstance()->LastOpenFolder), root.Path() + "/");
+    EXPECT_TRUE(core->m_fileMonitor.IsActive());
+    EXPECT_EQ(Narrow(core->m_fileMonitor.File()), path);
+    EXPECT_EQ(Snapshots(), 1);
+    EXPECT_FALSE(core->m_project.IsModified());
+    ASSERT_EQ(Floor().Parts.size(), 1u);
+    EXPECT_DOUBLE_EQ(Floor().Parts[0].PosX, 25);
+    EXPECT_EQ(core->m_currentPart, -1);
+    EXPECT_TRUE(helper.Called("UpdateWindowTitle"));
+    EXPECT_TRUE(helper.Called("UpdatePlanView 11")) << "OpenInBestFit is on by default";
+}
+
+TEST_F(ProjectFilesTest, FailedOpenReportsAndKeepsEverything)
+{
+    const std::string path = SavedProject("kept.mvp", 40);
+    ASSERT_TRUE(core->OpenProject(Wide(path), false));
+    const CPlStringW folder = core->m_project.WorkingFolder;
+    ASSERT_FALSE(folder.IsEmpty());
+    ASSERT_TRUE(fs::is_directory(Narrow(folder)));
+    core->m_project.Modified = true;
+    const std::vector<std::string> recent = Recent();
+    // A package header without the project text.
+    const std::string broken
+        = root.Write("broken.mvp", "[Room]\r\nFileVersion=720\r\nEncoding=utf-8\r\nCompression=zlib\r\n\r\n");
+
+    for (const std::string& bad : {root / "missing.mvp", broken}) {
+        helper.boxes.clear();
+        EXPECT_FALSE(core->OpenProject(Wide(bad), false)) << bad;
+        ASSERT_EQ(helper.boxes.size(), 1u);
+        EXPECT_EQ(helper.boxes[0].caption, "Cannot open file");
+        EXPECT_EQ(helper.boxes[0].flags, kPlMsgIconError);
+        EXPECT_NE(helper.boxes[0].text.find(bad), std::string::npos);
+        EXPECT_EQ(Narrow(core->m_projectFileName), path);
+        EXPECT_EQ(Recent(), recent);
+        EXPECT_EQ(Narrow(core->m_fileMonitor.File()), path);
+        EXPECT_TRUE(core->m_fileMonitor.IsActive());
+        EXPECT_EQ(core->m_project.WorkingFolder, folder);
+        EXPECT_TRUE(fs::is_directory(Narrow(folder)));
+        EXPECT_TRUE(core->m_project.IsModified());
+        ASSERT_EQ(Floor().Parts.size(), 1u);
+        EXPECT_DOUBLE_EQ(Floor().Parts[0].PosX, 40);
+    }
+}
+
+TEST_F(ProjectFilesTest, OpeningAnotherFileDropsTheOldWorkingFolder)
+{
+    ASSERT_TRUE(core->OpenProject(Wide(SavedProject("one.mvp")), true));
+    const std::string first = Narrow(core->m_project.WorkingFolder);
+    ASSERT_TRUE(fs::is_directory(first));
+    ASSERT_TRUE(core->OpenProject(Wide(SavedProject("two.mvp")), true));
+    EXPECT_FALSE(fs::exists(first));
+    EXPECT_TRUE(fs::is_directory(Narrow(core->m_project.WorkingFolder)));
+}
+
+TEST_F(ProjectFilesTest, FailedSaveReportsAndLeavesTheWatchStopped)
+{
+    ASSERT_TRUE(core->OpenProject(Wide(SavedProject("watched.mvp")), true));
+    ASSERT_TRUE(core->m_fileMonitor.IsActive());
+    core->m_project.Modified = true;
+    core->m_projectFileName = Wide(root / "no-such-folder/p.mvp");
+    EXPECT_FALSE(core->SaveProject());
+    ASSERT_EQ(helper.boxes.size(), 1u);
+    EXPECT_EQ(helper.boxes[0].text, "Saving of project failed. Try selecting another file or folder.");
+    EXPECT_EQ(helper.boxes[0].caption, "Error");
+    EXPECT_EQ(helper.boxes[0].flags, 8);
+    EXPECT_FALSE(core->m_fileMonitor.IsActive());
+    EXPECT_TRUE(core->m_project.IsModified());
+    EXPECT_EQ(Narrow(core->m_projectFileName), root / "no-such-folder/p.mvp");
+}
+
+TEST_F(ProjectFilesTest, SavingWritesAPackageAndWatchesTheFileAgain)
+{
+    core->m_project.Modified = true;
+    const std::string path = root / "saved.mvp";
+    core->m_projectFileName = Wide(path);
+    ASSERT_TRUE(core->SaveProject());
+    EXPECT_FALSE(core->m_project.IsModified());
+    EXPECT_TRUE(core->m_fileMonitor.IsActive());
+    EXPECT_EQ(Recent().front(), path);
+    EXPECT_TRUE(helper.boxes.empty());
+    // The package form: the project text is an entry after the package header.
+    const std::string bytes = ReadBytes(path);
+    EXPECT_NE(bytes.find("Compression=zlib"), std::string::npos);
+    EXPECT_NE(bytes.find("[File]"), std::string::npos);
+}

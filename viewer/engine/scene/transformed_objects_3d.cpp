@@ -1,0 +1,417 @@
+#include "viewer/engine/scene/transformed_objects_3d.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "viewer/engine/base/planes.h"
+#include "viewer/engine/x3d/x3d_grouping_nodes.h"
+
+TOrientationKind DefaultOrientationKind = okYUpLookMinusZ;
+
+namespace {
+
+TBox3D BoxAntiTranslated(const TBox3D& box, const TVector3Single& t) { return box.IsEmpty() ? box : box.AntiTranslate(t); }
+TBox3D BoxTransformed(const TBox3D& box, const TMatrix4Single& m) { return box.IsEmpty() ? box : box.Transform(m); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// T3DCustomTransform
+
+void T3DCustomTransform::TransformMatricesMult(TMatrix4Single& transform, TMatrix4Single& inverse) const
+{
+    MultiplyTransformMatrices(transform, inverse, CurrentCenter(), CurrentRotation(), CurrentScale(),
+                              CurrentScaleOrientation(), CurrentTranslation());
+}
+
+void T3DCustomTransform::TransformMatrices(TMatrix4Single& transform, TMatrix4Single& inverse) const
+{
+    transform = IdentityMatrix4Single;
+    inverse = IdentityMatrix4Single;
+    TransformMatricesMult(transform, inverse);
+}
+
+TMatrix4Single T3DCustomTransform::TransformMatrix() const
+{
+    TMatrix4Single transform, inverse;
+    TransformMatrices(transform, inverse);
+    return transform;
+}
+
+TMatrix4Single T3DCustomTransform::InverseTransformMatrix() const
+{
+    TMatrix4Single transform, inverse;
+    TransformMatrices(transform, inverse);
+    return inverse;
+}
+
+float T3DCustomTransform::MeanScaleFactor() const
+{
+    const TVector3Single s = CurrentScale();
+    return (s[0] + s[1] + s[2]) / 3;
+}
+
+TBox3D T3DCustomTransform::BoundingBox()
+{
+    const TBox3D local = LocalBoundingBox();
+    if (IsTranslationOnly()) return local.IsEmpty() ? local : local.Translate(CurrentTranslation());
+    return BoxTransformed(local, TransformMatrix());
+}
+
+void T3DCustomTransform::Render(const TFrustum& frustum, TRenderParams& params)
+{
+    const bool translationOnly = IsTranslationOnly();
+    const TVector3Single t = CurrentTranslation();
+    if (translationOnly && IsZeroVector(t)) {
+        T3DList::Render(frustum, params);
+        return;
+    }
+    const TMatrix4Single savedTransform = params.ExtraTransform;
+    const bool savedIsIdentity = params.ExtraTransformIsIdentity;
+    params.ExtraTransformIsIdentity = false;
+    TFrustum localFrustum;
+    if (translationOnly) {
+        params.ExtraTransform = params.ExtraTransform * TranslationMatrix(t);
+        localFrustum = frustum.Move(-t);
+    } else {
+        TMatrix4Single inverse = IdentityMatrix4Single;
+        TransformMatricesMult(params.ExtraTransform, inverse);
+        localFrustum = frustum.Transform(inverse);
+    }
+    struct TRestore {
+        TRenderParams& Params;
+        TMatrix4Single Transform;
+        bool IsIdentity;
+        ~TRestore()
+        {
+            Params.ExtraTransform = Transform;
+            Params.ExtraTransformIsIdentity = IsIdentity;
+        }
+    } restore{params, savedTransform, savedIsIdentity};
+    T3DList::Render(localFrustum, params);
+}
+
+void T3DCustomTransform::RenderShadowVolume(TBaseShadowVolumeRenderer* shadowVolumeRenderer,
+                                            bool parentTransformIsIdentity, const TMatrix4Single& parentTransform)
+{
+    const TVector3Single t = CurrentTranslation();
+    if (IsTranslationOnly() && IsZeroVector(t)) {
+        T3DList::RenderShadowVolume(shadowVolumeRenderer, parentTransformIsIdentity, parentTransform);
+        return;
+    }
+    const TMatrix4Single m = IsTranslationOnly() ? TranslationMatrix(t) : TransformMatrix();
+    T3DList::RenderShadowVolume(shadowVolumeRenderer, false, m * parentTransform);
+}
+
+int T3DCustomTransform::GravityCoordinate() const
+{
+    // Outside a world the default orientation's up, +Y.
+    T3DWorld* world = World();
+    return world ? world->GravityAxisIndex() : 1;
+}
+
+void T3DCustomTransform::MiddleBox(int gravityCoordinate, TBox3D& box, float& bottom)
+{
+    box = UseFixedMiddleBox ? FixedMiddleBox : LocalBoundingBox();
+    bottom = GravityEnabled || box.IsEmpty() ? 0 : box[0][gravityCoordinate];
+}
+
+TVector3Single T3DCustomTransform::Middle()
+{
+    const int gc = GravityCoordinate();
+    TBox3D box;
+    float bottom;
+    MiddleBox(gc, box, bottom);
+    TVector3Single result = CurrentTranslation();
+    result[gc] += bottom + StandingHeight();
+    return result;
+}
+
+float T3DCustomTransform::StandingHeight()
+{
+    const int gc = GravityCoordinate();
+    TBox3D box;
+    float bottom;
+    MiddleBox(gc, box, bottom);
+    if (box.IsEmpty()) return 0;
+    return (box[1][gc] - bottom) * MiddleFraction;
+}
+
+void T3DCustomTransform::Idle(float compSpeed, TRemoveRequest& removeMe)
+{
+    T3DList::Idle(compSpeed, removeMe);
+    // Falling and rising ask the world; an object outside one stays put.
+    if (!GetExists() || !GravityEnabled || !World()) return;
+    const float h = StandingHeight();
+    if (h != 0 && (FallingSpeed != 0 || RisingSpeed != 0)) GravityStep(h, compSpeed);
+}
+
+void T3DCustomTransform::GravityStep(float h, float compSpeed)
+{
+    const TVector3Single up = World()->GetGravityUp();
+    const bool wasFalling = IsFalling;
+    float above;
+    const bool found = QueryHeight(Middle(), above);
+    if (FallingSpeed != 0 && above > h * 1.01f) {
+        if (!IsFalling) FallStartPoint = Middle();
+        IsFalling = true;
+        float distance = compSpeed * FallingSpeed;
+        if (found) {
+            float unused;
+            float limit = above - h;
+            if (!Sphere(unused)) limit -= 0.01f;
+            distance = std::min(distance, limit);
+        }
+        if (!MoveBy(up * -distance, true, true)) IsFalling = false;
+    } else {
+        IsFalling = false;
+        if (RisingSpeed != 0 && above < h / 1.01f) MoveBy(up * std::min(h - above, compSpeed * RisingSpeed), false, true);
+    }
+    if (wasFalling && !IsFalling) {
+        const TVector3Single upDir = Normalized(up);
+        const TVector3Single a = upDir * VectorDotProduct(FallStartPoint, upDir);
+        const TVector3Single b = upDir * VectorDotProduct(Middle(), upDir);
+        const TVector3Single fall = a - b;
+        if (VectorDotProduct(fall, upDir) > 0) NotifyFallen(VectorLen(fall));
+    }
+}
+
+bool T3DCustomTransform::HeightCollision(const TVector3Single& position, const TVector3Single& gravityUp,
+                                         const TTriangleIgnoreFunc& trianglesToIgnore, float& aboveHeight,
+                                         const TTriangle*& aboveGround)
+{
+    aboveHeight = NoGroundHeight;
+    aboveGround = nullptr;
+    if (!GetCollides()) return false;
+    if (IsTranslationOnly())
+        return T3DList::HeightCollision(position - CurrentTranslation(), gravityUp, trianglesToIgnore, aboveHeight,
+                                        aboveGround);
+    const TMatrix4Single inverse = InverseTransformMatrix();
+    return T3DList::HeightCollision(MatrixMultPoint(inverse, position), MatrixMultDirection(inverse, gravityUp),
+                                    trianglesToIgnore, aboveHeight, aboveGround);
+}
+
+bool T3DCustomTransform::MoveAllowed(const TVector3Single& oldPos, const TVector3Single& proposedNewPos,
+                                     TVector3Single& newPos, bool isRadius, float radius, const TBox3D& oldBox,
+                                     const TBox3D& newBox, const TTriangleIgnoreFunc& trianglesToIgnore)
+{
+    if (!GetCollides()) {
+        newPos = proposedNewPos;
+        return true;
+    }
+    if (IsTranslationOnly()) {
+        const TVector3Single t = CurrentTranslation();
+        TVector3Single localNew;
+        if (!T3DList::MoveAllowed(oldPos - t, proposedNewPos - t, localNew, isRadius, radius,
+                                  BoxAntiTranslated(oldBox, t), BoxAntiTranslated(newBox, t), trianglesToIgnore))
+            return false;
+        newPos = localNew + t;
+        return true;
+    }
+    TMatrix4Single transform, inverse;
+    TransformMatrices(transform, inverse);
+    TVector3Single localNew;
+    if (!T3DList::MoveAllowed(MatrixMultPoint(inverse, oldPos), MatrixMultPoint(inverse, proposedNewPos), localNew,
+                              isRadius, radius / MeanScaleFactor(), BoxTransformed(oldBox, inverse),
+                              BoxTransformed(newBox, inverse), trianglesToIgnore))
+        return false;
+    newPos = MatrixMultPoint(transform, localNew);
+    return true;
+}
+
+bool T3DCustomTransform::MoveAllowedExact(const TVector3Single& oldPos, const TVector3Single& newPos, bool isRadius,
+                                          float radius, const TBox3D& oldBox, const TBox3D& newBox,
+                                          const TTriangleIgnoreFunc& trianglesToIgnore)
+{
+    if (!GetCollides()) return true;
+    if (IsTranslationOnly()) {
+        const TVector3Single t = CurrentTranslation();
+        return T3DList::MoveAllowedExact(oldPos - t, newPos - t, isRadius, radius, BoxAntiTranslated(oldBox, t),
+                                         BoxAntiTranslated(newBox, t), trianglesToIgnore);
+    }
+    const TMatrix4Single inverse = InverseTransformMatrix();
+    return T3DList::MoveAllowedExact(MatrixMultPoint(inverse, oldPos), MatrixMultPoint(inverse, newPos), isRadius,
+                                     radius / MeanScaleFactor(), BoxTransformed(oldBox, inverse),
+                                     BoxTransformed(newBox, inverse), trianglesToIgnore);
+}
+
+bool T3DCustomTransform::SegmentCollision(const TVector3Single& pos1, const TVector3Single& pos2,
+                                          const TTriangleIgnoreFunc& trianglesToIgnore, bool allowedInsideLineOfSight)
+{
+    if (!(GetCollides() || (allowedInsideLineOfSight && GetExists()))) return false;
+    if (IsTranslationOnly()) {
+        const TVector3Single t = CurrentTranslation();
+        return T3DList::SegmentCollision(pos1 - t, pos2 - t, trianglesToIgnore, allowedInsideLineOfSight);
+    }
+    const TMatrix4Single inverse = InverseTransformMatrix();
+    return T3DList::SegmentCollision(MatrixMultPoint(inverse, pos1), MatrixMultPoint(inverse, pos2),
+                                     trianglesToIgnore, allowedInsideLineOfSight);
+}
+
+bool T3DCustomTransform::SphereCollision(const TVector3Single& pos, float radius,
+                                         const TTriangleIgnoreFunc& trianglesToIgnore)
+{
+    if (!GetCollides()) return false;
+    if (IsTranslationOnly()) return T3DList::SphereCollision(pos - CurrentTranslation(), radius, trianglesToIgnore);
+    return T3DList::SphereCollision(MatrixMultPoint(InverseTransformMatrix(), pos), radius / MeanScaleFactor(),
+                                    trianglesToIgnore);
+}
+
+bool T3DCustomTransform::BoxCollision(const TBox3D& box, const TTriangleIgnoreFunc& trianglesToIgnore)
+{
+    if (!GetCollides()) return false;
+    if (IsTranslationOnly()) return T3DList::BoxCollision(BoxAntiTranslated(box, CurrentTranslation()), trianglesToIgnore);
+    return T3DList::BoxCollision(BoxTransformed(box, InverseTransformMatrix()), trianglesToIgnore);
+}
+
+std::unique_ptr<TRayCollision> T3DCustomTransform::RayCollision(const TVector3Single& rayOrigin,
+                                                                const TVector3Single& rayDirection,
+                                                                const TTriangleIgnoreFunc& trianglesToIgnore)
+{
+    if (!GetExists()) return nullptr;
+    std::unique_ptr<TRayCollision> result;
+    if (IsTranslationOnly()) {
+        const TVector3Single t = CurrentTranslation();
+        result = T3DList::RayCollision(rayOrigin - t, rayDirection, trianglesToIgnore);
+        if (result) {
+            TRayCollisionNode& last = result->NodeArray(result->Count() - 1);
+            last.HitPoint = last.HitPoint + t;
+        }
+    } else {
+        TMatrix4Single transform, inverse;
+        TransformMatrices(transform, inverse);
+        result = T3DList::RayCollision(MatrixMultPoint(inverse, rayOrigin), MatrixMultDirection(inverse, rayDirection),
+                                       trianglesToIgnore);
+        if (result) {
+            TRayCollisionNode& last = result->NodeArray(result->Count() - 1);
+            last.HitPoint = MatrixMultPoint(transform, last.HitPoint);
+        }
+    }
+    if (result) {
+        TRayCollisionNode& last = result->NodeArray(result->Count() - 1);
+        last.NodeRayOrigin = rayOrigin;
+        last.NodeRayDirection = rayDirection;
+    }
+    return result;
+}
+
+// ---------------------------------------------------------------------------
+// TOrientationStore
+
+void TOrientationStore::SetDirection(const TVector3Single& direction)
+{
+    Direction = Normalized(direction);
+    MakeVectorsOrthoOnTheirPlane(Up, Direction);
+}
+
+void TOrientationStore::SetUpPreferred(const TVector3Single& up)
+{
+    Up = Normalized(up);
+    MakeVectorsOrthoOnTheirPlane(Up, Direction);
+}
+
+void TOrientationStore::SetDirectionAndUp(const TVector3Single& direction, const TVector3Single& up, bool adjustUp)
+{
+    Direction = Normalized(direction);
+    Up = Normalized(up);
+    if (adjustUp)
+        MakeVectorsOrthoOnTheirPlane(Up, Direction);
+    else
+        MakeVectorsOrthoOnTheirPlane(Direction, Up);
+}
+
+void TOrientationStore::SetView(const TVector3Single& position, const TVector3Single& direction,
+                                const TVector3Single& up, bool adjustUp)
+{
+    Position = position;
+    SetDirectionAndUp(direction, up, adjustUp);
+}
+
+// ---------------------------------------------------------------------------
+// T3DOrient
+
+T3DOrient::T3DOrient(TComponent* owner) : T3DCustomTransform(owner) {}
+
+void T3DOrient::SetDirection(const TVector3Single& direction)
+{
+    m_camera.SetDirection(direction);
+    VisibleChangeHere(vcVisibleGeometry);
+}
+
+void T3DOrient::SetUpPreferred(const TVector3Single& up)
+{
+    m_camera.SetUpPreferred(up);
+    VisibleChangeHere(vcVisibleGeometry);
+}
+
+void T3DOrient::SetView(const TVector3Single& position, const TVector3Single& direction, const TVector3Single& up,
+                        bool adjustUp)
+{
+    m_camera.SetView(position, direction, up, adjustUp);
+    VisibleChangeHere(vcVisibleGeometry);
+}
+
+void T3DOrient::SetDirectionAndUp(const TVector3Single& direction, const TVector3Single& up, bool adjustUp)
+{
+    m_camera.SetDirectionAndUp(direction, up, adjustUp);
+    VisibleChangeHere(vcVisibleGeometry);
+}
+
+void T3DOrient::TransformMatricesMult(TMatrix4Single& transform, TMatrix4Single& inverse) const
+{
+    const TVector3Single& d = m_camera.Direction;
+    const TVector3Single& u = m_camera.Up;
+    TVector3Single x, y, z;
+    switch (OrientationKind) {
+        case okYUpLookMinusZ: x = VectorProduct(d, u); y = u; z = -d; break;
+        case okZUpLookMinusY: x = VectorProduct(-d, u); y = -d; z = u; break;
+        case okZUpLookPlusX: x = d; y = VectorProduct(u, d); z = u; break;
+        default: throw EInternalError("T3DOrient.TransformMatricesMult Orientation?");
+    }
+    transform = transform * TransformToCoordsMatrix(m_camera.Position, x, y, z);
+    inverse = TransformFromCoordsMatrix(m_camera.Position, x, y, z) * inverse;
+}
+
+void T3DOrient::Translate(const TVector3Single& translation)
+{
+    m_camera.Position = m_camera.Position + translation;
+    VisibleChangeHere(vcVisibleGeometry);
+}
+
+// ---------------------------------------------------------------------------
+// T3DAlive
+
+void T3DAlive::SetHealth(float value)
+{
+    if (Health > 0 && value <= 0) DeathTime = AliveSeconds;
+    Health = value;
+}
+
+void T3DAlive::TakeDamage(float lostHealth, const TVector3Single& hurtDirection, float pushbackDistance,
+                          T3D* attacker)
+{
+    SetHealth(Health - lostHealth);
+    PushbackDistanceLeft = pushbackDistance;
+    LastDamageDirection = hurtDirection;
+    PushbackDirection = hurtDirection;
+    if (GravityEnabled)
+        if (T3DWorld* world = World()) MakeVectorsOrthoOnTheirPlane(PushbackDirection, world->GetGravityUp());
+}
+
+void T3DAlive::Idle(float compSpeed, TRemoveRequest& removeMe)
+{
+    T3DOrient::Idle(compSpeed, removeMe);
+    if (!GetExists()) return;
+    AliveSeconds += compSpeed;
+    // Pushback moves through the world; outside one the object stays put.
+    if (PushbackDistanceLeft > 0 && World()) {
+        float step = compSpeed * PushbackSpeed;
+        if (PushbackDistanceLeft >= step)
+            PushbackDistanceLeft -= step;
+        else {
+            step = PushbackDistanceLeft;
+            PushbackDistanceLeft = 0;
+        }
+        MoveBy(PushbackDirection * step, false, true);
+    }
+}
