@@ -214,5 +214,17 @@ void URLWriteXML(const pugi::xml_document& document, const std::string& url)
 {
     std::unique_ptr<TStream> stream = URLSaveStream(url);
     TStreamXMLWriter writer(*stream);
+    // The text is always written as UTF-8, so a declaration read from a file in another
+    // encoding (ISO-8859-1, say) must say so too, or the next read garbles every
+    // non-ASCII character.
+    pugi::xml_node declaration = document.first_child();
+    if (declaration.type() == pugi::node_declaration && declaration.attribute("encoding")
+        && std::string_view(declaration.attribute("encoding").value()) != "UTF-8") {
+        pugi::xml_document copy;
+        copy.reset(document);
+        copy.first_child().attribute("encoding").set_value("UTF-8");
+        copy.save(writer, "  ", pugi::format_default, pugi::encoding_utf8);
+        return;
+    }
     document.save(writer, "  ", pugi::format_default, pugi::encoding_utf8);
 }

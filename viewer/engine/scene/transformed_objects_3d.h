@@ -84,7 +84,7 @@ struct TOrientationStore {
                  bool adjustUp);
 };
 
-enum TOrientationKind { okYUpLookMinusZ, okZUpLookMinusY, okZUpLookPlusX };
+enum TOrientationKind : int { okYUpLookMinusZ, okZUpLookMinusY, okZUpLookPlusX };
 
 extern TOrientationKind DefaultOrientationKind;
 

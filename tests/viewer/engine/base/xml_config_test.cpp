@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <sstream>
 
@@ -55,6 +56,28 @@ TEST(XmlConfigTest, SettingTheSameTextLeavesModifiedUnchanged)
     EXPECT_FALSE(config.Modified());
     config.SetValue("a/v", "y");
     EXPECT_TRUE(config.Modified());
+}
+
+TEST(XmlConfigTest, LatinOneFileKeepsItsAccentsWhenWrittenBack)
+{
+    mirvale_test::ScratchFolder folder;
+    ASSERT_TRUE(folder.Ok());
+    const std::string path = folder / "latin1.xml";
+    {
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fputs("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<CONFIG name=\"caf\xE9\"/>\n", file);
+        std::fclose(file);
+    }
+    {
+        TXMLConfig config;
+        config.SetURL(path);
+        EXPECT_EQ(config.GetValue("name", ""), "caf\xC3\xA9");
+        config.SetValue("probe", "1");
+    }
+    TXMLConfig reread;
+    reread.SetURL(path);
+    EXPECT_EQ(reread.GetValue("name", ""), "caf\xC3\xA9");
 }
 
 TEST(XmlConfigTest, ValueEqualToDefaultIsNotStored)
