@@ -449,8 +449,8 @@ TEST(X3DReader, UnitStatementsSetTheFactors)
     reader.UnitConversion("Length", "x", 5);
     EXPECT_EQ(reader.LengthConversionFactor, 0.001L);
     EXPECT_EQ(warnings.Messages(),
-              (std::vector<std::string>{"UNIT category \"Length\" unknown. Only the categories listed in X3D "
-                                        "specification as base units are allowed"}));
+              (std::vector<std::string>{"UNIT category \"Length\" unknown. Only the categories listed "
+                                        "in X3D specification as base units are allowed"}));
     EXPECT_EQ(warnings.Warnings()[0].Category, "X3D");
 
     TX3DReader old("", X3D32);
