@@ -77,6 +77,12 @@ int CPlCoreServices::CurrentUnitIndex()
     return m_core.m_project.UnitIndex;
 }
 
+void CPlCoreServices::WallsChanged(const CPlFloor* onlyIfCurrent)
+{
+    if (onlyIfCurrent == nullptr || onlyIfCurrent == m_core.m_project.GetCurrentFloor())
+        m_core.UpdateZoom();
+}
+
 bool CPlCoreServices::GetCurrentFloorColors(SPlFloorColors& colors)
 {
     const CPlFloor& floor = m_core.m_paintedFloor != nullptr ? *m_core.m_paintedFloor : m_core.CurrentFloor();

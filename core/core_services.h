@@ -36,6 +36,7 @@ public:
 
     // IPlDocumentCore
     int CurrentUnitIndex() override;
+    void WallsChanged(const CPlFloor* onlyIfCurrent) override;
 
     // IPlDrawingServices
     bool GetCurrentFloorColors(SPlFloorColors& colors) override;

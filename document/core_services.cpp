@@ -30,3 +30,9 @@ int CurrentProjectUnitIndex()
     int index = UnitIndexFromShortName(CPlOptions::GetInstance()->DefaultUnit);
     return index >= 0 ? index : kPlUnitCm;
 }
+
+void NotifyWallsChanged(const CPlFloor* onlyIfCurrent)
+{
+    if (IPlDocumentCore* core = CurrentDocumentCore())
+        core->WallsChanged(onlyIfCurrent);
+}
