@@ -14,6 +14,7 @@
 #include "app/window_helpers.h"
 #include "core/application_core.h"
 #include "drawing/drawing_speed.h"
+#include "editors/wall_editor.h"
 #include "foundation/localize.h"
 #include "foundation/log_file.h"
 #include "foundation/options.h"
@@ -76,6 +77,7 @@ TForm1::TForm1(const QStringList& arguments, SPlStartHooks hooks) : m_hooks(std:
     LogWindowsVersion();
     LogPrintf("Init - after GDI+ init\n");
 
+    InstallWallEditor();
     m_core = CPlAppCore::Instance();
     m_core->m_programFolder = GetProgramFolder();
     LogPrintf("Init - after AppCore create\n");

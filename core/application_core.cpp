@@ -27,7 +27,7 @@ CPlAppCore::CPlAppCore() : m_services(*this)
     m_undoManager = std::make_unique<CPlUndoManager>(m_project);
     m_undoManager->SetLimit(kPlCoreUndoLimit);
     m_floorPlan = std::make_unique<CPlFloorPlan>();
-    m_wallEditor = std::make_unique<CPlWallEditor>(*this);
+    m_wallEditor = MakeWallEditorMode(*this);
     m_sideEditor = std::make_unique<CPlSideEditor>(*this);
     m_pageLayoutEditor = std::make_unique<CPlPageLayoutEditor>(*this);
     m_polygonEditor = std::make_unique<CPlPolygonEditor>(*this);

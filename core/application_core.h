@@ -25,7 +25,7 @@
 class CPlFloor;
 class CPlPrintSizeCalculator;
 class IPlSpecialEditor;
-class CPlWallEditor;
+class IPlWallEditorMode;
 class CPlSideEditor;
 class CPlPageLayoutEditor;
 class CPlPolygonEditor;
@@ -204,7 +204,7 @@ public:
     int32_t m_editInfoIndex = -1;
     int32_t m_editInfoKind = 0;
     IPlSpecialEditor* m_activeEditor = nullptr;
-    std::unique_ptr<CPlWallEditor> m_wallEditor;
+    std::unique_ptr<IPlWallEditorMode> m_wallEditor;
     std::unique_ptr<CPlSideEditor> m_sideEditor;
     std::unique_ptr<CPlPageLayoutEditor> m_pageLayoutEditor;
     std::unique_ptr<CPlPolygonEditor> m_polygonEditor;

@@ -29,45 +29,51 @@ void CPlProjectCopyEditor::RecordUndo(bool arm)
 
 int CPlProjectCopyEditor::Undo()
 {
-    if (!m_undoManager || m_targetProject == nullptr)
-        return 0;
-    m_undoArmed = true;
-    const IPlUndoDocument* state = m_undoManager->Undo(m_targetProject);
-    if (state != nullptr && state != m_targetProject)
-        state->CopyTo(*m_targetProject);
+    RestoreTargetState(false);
     return 0;
 }
 
 int CPlProjectCopyEditor::Redo()
 {
-    if (!m_undoManager || m_targetProject == nullptr)
-        return 0;
-    m_undoArmed = true;
-    const IPlUndoDocument* state = m_undoManager->Redo();
-    if (state != nullptr && state != m_targetProject)
-        state->CopyTo(*m_targetProject);
+    RestoreTargetState(true);
     return 0;
 }
 
 bool CPlProjectCopyEditor::EndEditing(bool discard)
 {
-    if (!m_active)
-        return true;
-    if (discard && m_targetProject != nullptr)
-        m_workingProject.CopyTo(*m_targetProject);
-    m_undoManager.reset();
-    return IPlSpecialEditor::EndEditing(discard);
+    return EndOnTarget(discard);
 }
 
 // ---- Walls
 
-void CPlWallEditor::SetTarget(CPlProject* project, CPlFloorPlan* floorPlan)
+namespace {
+
+PlWallEditorMaker& RegisteredWallEditorMaker()
 {
-    m_targetProject = project;
-    m_floorPlan = floorPlan;
+    static PlWallEditorMaker maker = nullptr;
+    return maker;
 }
 
-void CPlWallEditor::Start(bool copy, bool, int)
+}  // namespace
+
+void RegisterWallEditorMaker(PlWallEditorMaker maker)
+{
+    RegisteredWallEditorMaker() = maker;
+}
+
+std::unique_ptr<IPlWallEditorMode> MakeWallEditorMode(CPlAppCore& core)
+{
+    if (PlWallEditorMaker maker = RegisteredWallEditorMaker())
+        return maker(core);
+    return std::make_unique<CPlPlainWallEditor>(core);
+}
+
+void CPlPlainWallEditor::SetTarget(CPlProject* project, CPlFloorPlan*)
+{
+    m_targetProject = project;
+}
+
+void CPlPlainWallEditor::Start(bool copyProject, bool)
 {
     if (m_active)
         return;
@@ -76,12 +82,32 @@ void CPlWallEditor::Start(bool copy, bool, int)
     m_active = true;
     m_modified = false;
     m_core.SetActiveEditor(this);
-    if (copy)
+    if (copyProject)
         m_targetProject->CopyTo(m_workingProject);
     CreateUndoManager();
 }
 
-void CPlWallEditor::ToggleBackgroundImage() { }
+void CPlPlainWallEditor::RecordUndo(bool arm)
+{
+    RecordTargetState(arm);
+}
+
+int CPlPlainWallEditor::Undo()
+{
+    RestoreTargetState(false);
+    return 0;
+}
+
+int CPlPlainWallEditor::Redo()
+{
+    RestoreTargetState(true);
+    return 0;
+}
+
+bool CPlPlainWallEditor::EndEditing(bool discard)
+{
+    return EndOnTarget(discard);
+}
 
 // ---- Side view
 

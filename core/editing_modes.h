@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "core/special_editor.h"
+#include "core/wall_editor_mode.h"
 #include "foundation/string_w.h"
 #include "objects/part.h"
 
@@ -33,20 +34,20 @@ protected:
     void TakeStartState();
 };
 
-class CPlWallEditor : public CPlProjectCopyEditor {
+// The wall mode without tools, for a core that has no editors layer above it: it edits
+// the core's project in place with undo of its own.
+class CPlPlainWallEditor : public IPlWallEditorMode {
 public:
-    using CPlProjectCopyEditor::CPlProjectCopyEditor;
+    using IPlWallEditorMode::IPlWallEditorMode;
 
-    void SetTarget(CPlProject* project, CPlFloorPlan* floorPlan);
-    // Nothing when active already; the copy flag keeps the start state.
-    void Start(bool copy, bool second, int flag);
-    void ToggleBackgroundImage();
-
-    // Started from the project properties dialog: the dialog records and rebuilds.
-    bool m_forProjectProperties = false;
-
-private:
-    CPlFloorPlan* m_floorPlan = nullptr;
+    void SetTarget(CPlProject* project, CPlFloorPlan* plan) override;
+    void Start(bool copyProject, bool hidden) override;
+    void CommitToCore() override { }
+    void ToggleBackgroundImage() override { }
+    void RecordUndo(bool arm) override;
+    int Undo() override;
+    int Redo() override;
+    bool EndEditing(bool discard) override;
 };
 
 class CPlSideEditor : public CPlProjectCopyEditor {

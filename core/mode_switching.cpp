@@ -36,22 +36,24 @@ int CPlAppCore::SetWallEditorMode(bool enter, bool discard, bool forProjectPrope
     if (enter) {
         CancelCurrentTool(1);
         m_wallEditor->SetTarget(&m_project, m_floorPlan.get());
-        m_wallEditor->m_forProjectProperties = forProjectProperties;
-        m_wallEditor->Start(true, false, 0);
+        m_wallEditor->m_returnToProjectDialog = forProjectProperties;
+        m_wallEditor->Start(true, false);
         helper->SwitchEditorMode(kPlEditorWalls, true, discard);
         return 1;
     }
     m_wallEditor->EndEditing(discard);
     // Started from the project properties dialog, the dialog records and rebuilds.
-    if (!m_wallEditor->m_forProjectProperties) {
+    if (!m_wallEditor->m_returnToProjectDialog) {
         if (!discard) {
-            bool modified = false;
-            m_wallEditor->IsModified(&modified);
-            if (modified && m_undoManager)
+            // The walls changed (a step of undo) or only the background image (a change
+            // to save all the same).
+            bool anything = false;
+            const bool wallsChanged = m_wallEditor->IsModified(&anything);
+            if (wallsChanged && m_undoManager)
                 m_undoManager->RecordState(*m_wallEditor->GetWorkingProject());
             m_undoArmed = true;
             m_lastNudgedPart = -1;
-            if (modified)
+            if (anything)
                 m_project.Modified = true;
         }
         m_wallEditor->GetWorkingProject()->Reset();

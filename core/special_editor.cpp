@@ -188,3 +188,23 @@ void IPlSpecialEditor::CreateUndoManager()
     m_undoManager->SetLimit(kPlEditorUndoLimit);
     m_undoArmed = true;
 }
+
+void IPlSpecialEditor::RestoreTargetState(bool redo)
+{
+    if (!m_undoManager || m_targetProject == nullptr)
+        return;
+    m_undoArmed = true;
+    const IPlUndoDocument* state = redo ? m_undoManager->Redo() : m_undoManager->Undo(m_targetProject);
+    if (state != nullptr && state != m_targetProject)
+        state->CopyTo(*m_targetProject);
+}
+
+bool IPlSpecialEditor::EndOnTarget(bool discard)
+{
+    if (!m_active)
+        return true;
+    if (discard && m_targetProject != nullptr)
+        m_workingProject.CopyTo(*m_targetProject);
+    m_undoManager.reset();
+    return IPlSpecialEditor::EndEditing(discard);
+}

@@ -79,6 +79,10 @@ protected:
     void RecordTargetState(bool arm);
     // Makes a new undo manager over the target project.
     void CreateUndoManager();
+    // The standard undo and redo of the target project: the snapshot comes back, armed.
+    void RestoreTargetState(bool redo);
+    // The standard end of a mode on the target: discarding puts the working copy back.
+    bool EndOnTarget(bool discard);
 
     CPlAppCore& m_core;
     CPlProject* m_targetProject = nullptr;
