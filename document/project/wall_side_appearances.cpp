@@ -59,6 +59,15 @@ bool SetRegionWallSideAppearance(CPlRoomWalls& walls, const CPlFloorRegion& regi
 bool AssignInitialWallSideAppearances(CPlFloor& floor)
 {
     CPlRoomWalls& walls = floor.RoomWalls;
+    // An index past the list names nothing; such a side counts as unassigned rather than
+    // keeping an index that a later entry would silently take over.
+    const int32_t known = static_cast<int32_t>(walls.appearances.size());
+    for (CPlWall& wall : walls.walls) {
+        if (wall.rightAppearance >= known)
+            wall.rightAppearance = -1;
+        if (wall.leftAppearance >= known)
+            wall.leftAppearance = -1;
+    }
     CPlFloorPlan plan;
     floor.RebuildPlan(plan);
     SplitWallsAtPlanVertices(floor, plan, false);

@@ -1,4 +1,7 @@
 // The appearances of wall sides taken from the rooms and the outside of a floor.
+#include <algorithm>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "document/project/wall_side_appearances.h"
@@ -59,8 +62,26 @@ TEST(WallSideAppearanceTest, EqualRoomAppearancesShareOneEntry)
     CPlFloor floor = TwoRooms(0x00FF00, 0x00FF00);
     CPlFloorPlan plan;
     Rebuild(floor, plan);
+    // A stale index on each side of the top wall: the empty list runs the first assignment,
+    // which must not leave an index past the list.
+    floor.RoomWalls.walls[0].rightAppearance = 5;
+    floor.RoomWalls.walls[0].leftAppearance = 6;
     EXPECT_TRUE(AssignWallSideAppearances(floor, plan));
     EXPECT_EQ(floor.RoomWalls.appearances.size(), 2u) << "one room entry, one exterior";
+    const std::vector<CPlWall>& walls = floor.RoomWalls.walls;
+    EXPECT_EQ(walls.size(), 7u) << "the middle wall cut the top and bottom walls";
+    for (const CPlWall& wall : walls) {
+        EXPECT_GE(wall.rightAppearance, 0);
+        EXPECT_LT(wall.rightAppearance, 2);
+        EXPECT_GE(wall.leftAppearance, 0);
+        EXPECT_LT(wall.leftAppearance, 2);
+    }
+    EXPECT_TRUE(std::is_sorted(walls.begin(), walls.end(), [](const CPlWall& a, const CPlWall& b) {
+        return a.start.y != b.start.y ? a.start.y < b.start.y
+            : a.start.x != b.start.x  ? a.start.x < b.start.x
+                                      : a.end.y < b.end.y;
+    }));
+    EXPECT_EQ(plan.edges.size(), 7u) << "the caller's plan was rebuilt";
 }
 
 TEST(WallSideAppearanceTest, SharedWallCarriesEachRoomOnItsSideAndOutlinesTheExterior)
