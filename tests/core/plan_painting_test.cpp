@@ -307,7 +307,7 @@ TEST_F(PlanPainting, SelectAllSkipsWallObjectsAndHiddenLayers)
     const int chair = AddObject(kPlPartCircle, 60, 0, 10, 10);
     const int freeSlot = AddObject(kPlPartCircle, 80, 0, 10, 10);
     Floor().Parts[freeSlot].Present = false;
-    core->SelectAll();
+    EXPECT_TRUE(core->ExecuteCommand(74));  // Select All
     EXPECT_TRUE(Floor().Parts[table].Selected);
     EXPECT_TRUE(Floor().Parts[chair].Selected);
     EXPECT_FALSE(Floor().Parts[door].Selected);
@@ -343,7 +343,7 @@ TEST_F(PlanPainting, SameColourTakesFillOrLineColour)
     Floor().Parts[line].AppearFill.color = 0xEF000000;  // no fill: its line colour counts
     Floor().Parts[line].LineColor = 0x0000FF;
     core->SelectOnly(red, false);
-    core->SelectSameColor();
+    EXPECT_TRUE(core->ExecuteCommand(122));  // Objects with Same Color
     EXPECT_TRUE(Floor().Parts[alsoRed].Selected);
     EXPECT_TRUE(Floor().Parts[line].Selected);
     EXPECT_FALSE(Floor().Parts[blue].Selected);
