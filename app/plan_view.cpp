@@ -20,12 +20,6 @@
 
 namespace {
 
-// The core's mouse mode while the view pans.
-constexpr int kPanningMouseMode = 7;
-// Paint flags handed to the plan painting.
-constexpr int kPaintCaptions = 1;
-constexpr int kPaintCollisions = 2;
-constexpr int kPaintViewpoints = 4;
 // The scroll box's colour around a plan smaller than the view.
 const QColor kScrollBoxColor(0x33, 0x53, 0x87);
 
@@ -55,7 +49,7 @@ CPlPlanView::CPlPlanView(CPlAppCore& core, QWidget* parent) : QAbstractScrollAre
     m_overlays.SetChangeHandler([this] { viewport()->update(); });
     m_panTimer.setInterval(50);
     QObject::connect(&m_panTimer, &QTimer::timeout, [this] {
-        if (m_core.m_mouseMode != kPanningMouseMode) {
+        if (m_core.m_mouseMode != kPlMouseModePanning) {
             m_panTimer.stop();
             return;
         }
@@ -176,18 +170,21 @@ void CPlPlanView::PaintFrame(CPlDC& dc, const CPlIntRect& visible, int offsetX, 
 {
     int flags = 0;
     if (showCaptions)
-        flags |= kPaintCaptions;
+        flags |= kPlPaintCaptions;
     if (showCollisions)
-        flags |= kPaintCollisions;
+        flags |= kPlPaintCollisions;
     IPlSpecialEditor* editor = m_core.ActiveEditor();
     if (editor != nullptr && editor == static_cast<IPlSpecialEditor*>(m_core.m_viewpointsEditor.get()))
-        flags |= kPaintViewpoints;
-    const double zoom = m_core.m_zoom;
-
-    if (editor != nullptr)
-        editor->PaintBeforeObjects(dc, zoom, offsetX, offsetY, visible, flags, 2);
-    if (editor != nullptr)
-        editor->PaintAfterObjects(dc, zoom, offsetX, offsetY);
+        flags |= kPlPaintViewpoints;
+    // The back buffer holds the visible part only: its own pixels start at (0, 0).
+    const int width = visible.right - visible.left;
+    const int height = visible.bottom - visible.top;
+    m_core.PaintPlan(dc, width, height, m_core.m_zoom, offsetX, offsetY, 0, 0, flags);
+    if (m_core.m_mouseMode == kPlMouseModePanning) {
+        const QPoint anchor = viewport()->mapFromGlobal(
+            QPoint(static_cast<int>(m_panAnchor[0]), static_cast<int>(m_panAnchor[1])));
+        m_core.PaintPanMarker(dc, anchor.x() - m_offsetX, anchor.y() - m_offsetY);
+    }
 }
 
 void CPlPlanView::paintEvent(QPaintEvent*)
@@ -253,7 +250,7 @@ void CPlPlanView::CursorPlanPos(double& x, double& y) const
 
 void CPlPlanView::SetZoomAt(bool aroundCursor, double zoom)
 {
-    if (m_core.m_mouseMode == kPanningMouseMode)
+    if (m_core.m_mouseMode == kPlMouseModePanning)
         m_core.m_mouseMode = 0;
     zoom = std::min(zoom, kPlMaxZoom);
     const QSize view = viewport()->size();

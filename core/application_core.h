@@ -55,6 +55,18 @@ constexpr int kPlKeyF12 = 4120;
 // Mouse modes of the plan tools (the measuring states are the platform's).
 constexpr int kPlMouseModeNormal = 0;
 constexpr int kPlMouseModePlacing = 1;
+constexpr int kPlMouseModePanning = 7;
+
+// Paint flags of the plan view.
+constexpr int kPlPaintCaptions = 1;
+constexpr int kPlPaintCollisions = 2;
+constexpr int kPlPaintViewpoints = 4;
+
+// Rubber-band shapes the plan painter draws over the objects.
+constexpr int kPlToolLineNone = 0;
+constexpr int kPlToolLineLine = 1;
+constexpr int kPlToolLineRect = 2;
+constexpr int kPlToolLineEllipse = 3;
 
 // The undo limit of the main document.
 constexpr uint32_t kPlCoreUndoLimit = 40;
@@ -102,6 +114,29 @@ public:
     void UpdateZoom();
     void ToDisplayCoords(double& x, double& y) const;
     void FromDisplayCoords(double& x, double& y) const;
+
+    // ---- Plan painting (plan_painting.cpp). The area is width × height pixels with its
+    // top-left corner at (left, top) of the context; the plan origin lies at (originX,
+    // originY) of the context.
+
+    // Everything of the plan view but the pan marker, in painting order.
+    void PaintPlan(CPlDC& dc, int width, int height, double zoom, int originX, int originY, int left, int top,
+        int flags);
+    // The objects of the visible layers, lower layers first; objects outside the area are
+    // skipped unless all is set (the printed page).
+    void PaintObjects(CPlDC& dc, int width, int height, double zoom, int originX, int originY, int left, int top,
+        int flags, bool all);
+    void PaintPlanBackground(CPlDC& dc, int width, int height, double zoom, int originX, int originY, int left,
+        int top, int flags);
+    void PaintGrid(CPlDC& dc, int width, int height, double zoom, int originX, int originY, int left, int top);
+    void PaintGridLabels(CPlDC& dc, double zoom, int originX, int originY);
+    void PaintWalls(CPlDC& dc, int width, int height, double zoom, int originX, int originY, int left, int top,
+        bool pictureDrawn);
+    void PaintSelectionHandles(CPlDC& dc, int originX, int originY);
+    void PaintOverlay(CPlDC& dc, double zoom, int originX, int originY);
+    // The object's screen rectangle with door swing replaces or widens the dirty one.
+    void AddPartScreenRect(CPlIntRect* dirty, CPlPart& part, bool replace);
+    void PaintPanMarker(CPlDC& dc, int x, int y);
 
     // ---- Commands (command_dispatch.cpp, project_commands.cpp, command_texts.cpp)
 
@@ -151,6 +186,17 @@ public:
     void SelectionChanged();
     void DeselectAll(bool repaint);
     void SelectOnly(int index, bool repaint);
+    void SelectAll();
+    void AddToSelection(int index, bool repaint);
+    void RemoveFromSelection(int index, bool repaint);
+    // The rectangle is in plan pixels; with touching, objects it touches are taken, else
+    // only those wholly inside. A rectangle of at most 1 × 1 pixel is a click.
+    void SelectInRect(const CPlIntRect& rect, bool touching, bool repaint);
+    void AddRectToSelection(const CPlIntRect& rect, bool touching, bool repaint);
+    void SelectSameColor();
+    // Moves the selected unlocked objects; the dirty rectangle, when given, takes their
+    // old and new screen rectangles.
+    void MoveSelection(double dx, double dy, CPlIntRect* dirty);
     bool SetBackgroundPicture(CPlPicBuf* picture, bool show);
     void RemoveBackgroundPicture();
     void ShowSelectionInfo(int kind, int index);
@@ -214,8 +260,9 @@ public:
     double m_snapStep = 0.0;
     int32_t m_originPx[2] = {0, 0};
     int32_t m_extentPx[2] = {0, 0};
+    // The rubber band (plan units) and its shape, kPlToolLine...
     CPlDPoint m_toolLine[2];
-    int32_t m_toolLineKind = 0;
+    int32_t m_toolLineKind = kPlToolLineNone;
 
 private:
     // Each active mode, in the order wall, side, page layout, polygon, attachments,
@@ -228,6 +275,8 @@ private:
     bool RecordModeStay(IPlSpecialEditor& mode, bool discard);
     void ToggleLock(int lock);
     bool RestoreUndoState(bool undo);
+    bool IsSideViewActive() const;
+    void PaintWallsInSideView(CPlDC& dc, int width, int left, double zoom, int originX, int originY);
     void RefreshAfterRestore();
 
     CPlCoreServices m_services;

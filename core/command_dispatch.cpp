@@ -48,6 +48,7 @@ bool CPlAppCore::ExecuteCommand(int command)
             m_wallEditor->ToggleBackgroundImage();
         break;
     case 54: SetViewpointsEditorMode(true, false); break;
+    case 74: SelectAll(); break;
     case 75: DeselectAll(true); break;
     case 76: AddLabel(false); break;
     case 77:
@@ -91,6 +92,7 @@ bool CPlAppCore::ExecuteCommand(int command)
     case 106: SetLock(0); break;
     case 107: break;  // copying is the main window's Copy command
     case 111: SetPolygonEditorMode(true, false, m_currentPart, nullptr); break;
+    case 122: SelectSameColor(); break;
     case 123: AddLabel(true); break;
     case 127:
         options.AlignWithRespectToRoom = !options.AlignWithRespectToRoom;

@@ -1,7 +1,11 @@
 #include "core/application_core.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "core/editing_modes.h"
 #include "document/project/floor.h"
+#include "drawing/drawing_context.h"
 #include "drawing/pic_repos.h"
 #include "foundation/app_helper.h"
 #include "foundation/localize.h"
@@ -68,6 +72,131 @@ void CPlAppCore::SelectOnly(int index, bool repaint)
     SelectionChanged();
     if (repaint)
         CurrentAppHelper()->RedrawPlan();
+}
+
+void CPlAppCore::SelectAll()
+{
+    CPlFloor& floor = CurrentFloor();
+    for (size_t i = 0; i < floor.Parts.size(); ++i) {
+        CPlPart& part = floor.Parts[i];
+        // Doors and windows in walls go with their walls, not with Select All.
+        if (!part.Present || part.SnapToWall || !floor.ViewLayers.IsLayerVisible(part.Layer))
+            continue;
+        part.Selected = true;
+        m_currentPart = static_cast<int>(i);
+    }
+    SelectionChanged();
+    CurrentAppHelper()->RedrawPlan();
+}
+
+void CPlAppCore::AddToSelection(int index, bool repaint)
+{
+    m_lastNudgedPart = -1;
+    if (index == m_currentPart)
+        return;
+    auto& parts = CurrentFloor().Parts;
+    if (index >= 0 && index < static_cast<int>(parts.size())) {
+        m_currentPart = index;
+        parts[index].Selected = true;
+    }
+    SelectionChanged();
+    if (repaint)
+        CurrentAppHelper()->RedrawPlan();
+}
+
+void CPlAppCore::RemoveFromSelection(int index, bool repaint)
+{
+    m_lastNudgedPart = -1;
+    auto& parts = CurrentFloor().Parts;
+    if (index >= 0 && index < static_cast<int>(parts.size()))
+        parts[index].Selected = false;
+    if (index == m_currentPart)
+        m_currentPart = FirstSelectedIndex();
+    SelectionChanged();
+    if (repaint)
+        CurrentAppHelper()->RedrawPlan();
+}
+
+void CPlAppCore::SelectInRect(const CPlIntRect& rect, bool touching, bool repaint)
+{
+    DeselectAll(false);
+    AddRectToSelection(rect, touching, repaint);
+}
+
+void CPlAppCore::AddRectToSelection(const CPlIntRect& rect, bool touching, bool repaint)
+{
+    if (std::abs(rect.right - rect.left) <= 1 && std::abs(rect.bottom - rect.top) <= 1) {
+        // A band that never grew is a click: it toggles the object under it.
+        const int index = FindPartAt(rect.left, rect.top);
+        if (index < 0)
+            return;
+        if (CurrentFloor().Parts[index].Selected)
+            RemoveFromSelection(index, true);
+        else
+            AddToSelection(index, true);
+        return;
+    }
+    CPlIntRect band;
+    IntRectSet(band, std::min(rect.left, rect.right), std::min(rect.top, rect.bottom), std::max(rect.left, rect.right),
+        std::max(rect.top, rect.bottom));
+    CPlFloor& floor = CurrentFloor();
+    for (size_t i = 0; i < floor.Parts.size(); ++i) {
+        CPlPart& part = floor.Parts[i];
+        if (!part.Present || !floor.ViewLayers.IsLayerVisible(part.Layer))
+            continue;
+        const CPlIntRect own = part.GetScreenRect(0, 0, m_zoom);
+        CPlIntRect common;
+        if (!IntRectIntersect(common, own, band))
+            continue;
+        if (!touching && (common.left != own.left || common.top != own.top || common.right != own.right || common.bottom != own.bottom))
+            continue;
+        part.Selected = true;
+        m_currentPart = static_cast<int>(i);
+    }
+    SelectionChanged();
+    if (repaint)
+        CurrentAppHelper()->RedrawPlan();
+}
+
+namespace {
+
+// The colour Objects with Same Color compares: the fill's, or the line's without a fill.
+uint32_t SelectionColor(const CPlPart& part)
+{
+    const uint32_t fill = part.AppearFill.color;
+    return (fill >> 24) == kPlNoColorByte ? part.LineColor : fill;
+}
+
+}  // namespace
+
+void CPlAppCore::SelectSameColor()
+{
+    CPlFloor& floor = CurrentFloor();
+    if (m_mouseMode != kPlMouseModeNormal || m_currentPart < 0 || m_currentPart >= static_cast<int>(floor.Parts.size()))
+        return;
+    const uint32_t colour = SelectionColor(floor.Parts[m_currentPart]);
+    for (CPlPart& part : floor.Parts) {
+        if (part.Present && floor.ViewLayers.IsLayerVisible(part.Layer) && SelectionColor(part) == colour)
+            part.Selected = true;
+    }
+    SelectionChanged();
+    CurrentAppHelper()->RedrawPlan();
+}
+
+void CPlAppCore::MoveSelection(double dx, double dy, CPlIntRect* dirty)
+{
+    CPlFloor& floor = CurrentFloor();
+    for (CPlPart& part : floor.Parts) {
+        if (!part.Present || !part.Selected || part.Locked == 1)
+            continue;
+        AddPartScreenRect(dirty, part, false);
+        part.PosX += dx;
+        part.PosY += dy;
+        part.InvalidateCache();
+        part.SnapToWalls(floor.RoomWalls);
+        AddPartScreenRect(dirty, part, false);
+    }
+    m_selection.Build(floor, m_zoom);
 }
 
 bool CPlAppCore::SetBackgroundPicture(CPlPicBuf* picture, bool show)

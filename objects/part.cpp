@@ -65,6 +65,7 @@ void CPlPart::TransferFieldsFrom(Source&& other)
     Rotation3D = other.Rotation3D;
     Angle = other.Angle;
     Caption = std::forward<Source>(other).Caption;
+    QrPictureText = std::forward<Source>(other).QrPictureText;
     LineColor = other.LineColor;
     TextColor = other.TextColor;
     AppearFill = std::forward<Source>(other).AppearFill;

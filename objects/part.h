@@ -232,6 +232,7 @@ public:
     CPlStringW CustomID;
     CPlPicBuf* Picture;  // one counted reference, or none
     CPlPicBuf* OverlayPicture;  // one counted reference, or none
+    CPlStringW QrPictureText;  // what a QR code's Picture encodes, so a new text makes a new one
     CPlDPolygon Polygon;  // thousandths of Width (x) and of the depth (y)
     int32_t LibObjID;
     CPlStringW Library;  // the legacy "Library" text

@@ -294,8 +294,17 @@ void DrawPictureObject(CPlPart& part, CPlDC& dc, const SPlWindowPoint* q, double
     double zoom)
 {
     const bool qr = part.Type == kPlPartQrCode;
-    if (qr && part.Picture == nullptr && (!part.Caption.IsEmpty() || !part.FileLink.IsEmpty()))
-        part.Picture = CurrentAppHelper()->MakeQrCodePicture(part.FileLink.IsEmpty() ? part.Caption : part.FileLink);
+    if (qr) {
+        const CPlStringW& text = part.FileLink.IsEmpty() ? part.Caption : part.FileLink;
+        if (part.Picture != nullptr && part.QrPictureText != text) {
+            part.Picture->Release();
+            part.Picture = nullptr;
+        }
+        if (part.Picture == nullptr && !text.IsEmpty()) {
+            part.Picture = CurrentAppHelper()->MakeQrCodePicture(text);
+            part.QrPictureText = text;
+        }
+    }
     if (part.Picture != nullptr) {
         dc.DrawPicture(TruncToInt(originX + zoom * part.PosX + 0.5), TruncToInt(originY + zoom * part.PosY + 0.5),
             TruncToInt(zoom * part.Width + 0.5), TruncToInt(zoom * part.Height + 0.5), part.Rotation, part.Picture,

@@ -132,7 +132,7 @@ TEST(StartUpWindow, SampleIsLoadedAndPaintedAfterTheStartTimer)
 
 // Disabled until the core's plan painting (grid, rooms, walls, objects) is called from
 // the view's paint: the back buffer is still blank.
-TEST(StartUpWindow, DISABLED_SampleShowsItsPlanAfterTheStartTimer)
+TEST(StartUpWindow, SampleShowsItsPlanAfterTheStartTimer)
 {
     auto run = apptest::StartWindow(apptest::UsualSettings(), {QString::fromStdU16String(apptest::SampleProject())}, true);
     TForm1& window = *run->window;
@@ -154,11 +154,13 @@ TEST(StartUpWindow, DISABLED_SampleShowsItsPlanAfterTheStartTimer)
             return false;
         return qGray(buffer.pixel(at)) < 160;
     };
-    // The outer walls (10 thick, centred on their lines) and the inner wall at x 400.
-    EXPECT_TRUE(dark(pixel(0, 250))) << "left wall";
-    EXPECT_TRUE(dark(pixel(400, 250))) << "inner wall";
-    EXPECT_TRUE(dark(pixel(200, 0))) << "top wall";
-    EXPECT_TRUE(dark(pixel(600, 500))) << "bottom wall";
+    // The middle of each wall's body: 10 thick, on the right of its line (walls run
+    // towards growing x or y), so the top and bottom walls lie above theirs and the
+    // left and inner walls right of theirs.
+    EXPECT_TRUE(dark(pixel(5, 250))) << "left wall";
+    EXPECT_TRUE(dark(pixel(405, 250))) << "inner wall at x 400";
+    EXPECT_TRUE(dark(pixel(200, -5))) << "top wall";
+    EXPECT_TRUE(dark(pixel(600, 495))) << "bottom wall";
     EXPECT_FALSE(dark(pixel(200, 120))) << "inside the left room";
 }
 

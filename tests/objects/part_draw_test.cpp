@@ -1,7 +1,9 @@
 // Drawing of placed objects, checked through the recording drawing context.
 #include <gtest/gtest.h>
 
+#include "drawing/pic_repos.h"
 #include "foundation/app_helper.h"
+#include "foundation/app_helper_desktop.h"
 #include "objects/part.h"
 #include "objects/part_core.h"
 #include "objects/part_types.h"
@@ -238,4 +240,45 @@ TEST(PartTexts, AngleCaptionShowsTheRoundedValue)
     const auto texts = dc.CallsNamed("TextOutAt");
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].rfind("TextOutAt(90\u00B0,", 0), 0u) << texts[0];
+}
+
+namespace {
+
+// Makes a small picture per QR text and remembers the texts asked for.
+struct SQrHelper final : CPlAppHelperDesktop {
+    CPlPicBuf* MakeQrCodePicture(const CPlStringW& text) override
+    {
+        encoded.push_back(text);
+        CPlPicBuf* picture = CreatePicBuf();
+        picture->Allocate(9, 9);
+        return picture;
+    }
+    std::vector<CPlStringW> encoded;
+};
+
+}  // namespace
+
+TEST(PartDraw, QrPictureIsMadeAgainWhenItsTextChanges)
+{
+    SQrHelper helper;
+    IPlAppHelperCallback* previous = CurrentAppHelper();
+    SetAppHelperCallback(&helper);
+    CPlPart qr = Box(kPlPartQrCode, 40, 40);
+    qr.Caption = u"first";
+    CPlRecordingDC dc;
+    qr.Draw(dc, 0, 0, 1.0, 0, 0, 1.0);
+    qr.Draw(dc, 0, 0, 1.0, 0, 0, 1.0);
+    ASSERT_EQ(helper.encoded.size(), 1u);  // kept while the text stays
+    qr.Caption = u"second";
+    qr.Draw(dc, 0, 0, 1.0, 0, 0, 1.0);
+    // A copy shares the picture of the same text.
+    CPlPart copy(qr);
+    copy.Draw(dc, 0, 0, 1.0, 0, 0, 1.0);
+    qr.FileLink = u"https://example.invalid/";  // the link wins over the caption
+    qr.Draw(dc, 0, 0, 1.0, 0, 0, 1.0);
+    SetAppHelperCallback(previous);
+    ASSERT_EQ(helper.encoded.size(), 3u);
+    EXPECT_EQ(helper.encoded[1], CPlStringW(u"second"));
+    EXPECT_EQ(helper.encoded[2], CPlStringW(u"https://example.invalid/"));
+    EXPECT_EQ(dc.CallsNamed("DrawPicture").size(), 5u);
 }
