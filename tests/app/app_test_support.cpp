@@ -99,7 +99,8 @@ std::unique_ptr<CStartedWindow> StartWindow(
     if (show) {
         started->window->resize(900, 700);
         started->window->show();
-        QTest::qWaitFor([&] { return started->window->StartUpFinished(); }, 2000);
+        // Callers check the state they need; a slow start shows there.
+        (void)QTest::qWaitFor([&] { return started->window->StartUpFinished(); }, 2000);
     }
     return started;
 }

@@ -447,8 +447,9 @@ TEST_F(SamplePictures, FloorsMatchTheirReferencePictures)
             const QImage painted = PaintFloor(floor, smooth);
             const std::string name = std::string(MIRVALE_TEST_DATA_DIR) + "/plan/sample_floor" + std::to_string(floor)
                 + (smooth ? "_smooth" : "_aliased") + ".png";
-            if (write)
+            if (write) {
                 ASSERT_TRUE(painted.save(QString::fromStdString(name)));
+            }
             const QImage reference(QString::fromStdString(name));
             ASSERT_FALSE(reference.isNull()) << name;
             // Text rendering differs a little between font versions.
