@@ -309,6 +309,8 @@ private:
 // before their members), and the section names are forgotten afterwards.
 void GroupLoadedMembers(std::vector<CPlPart>& slots);
 
+// An http or https address, the scheme in any case.
+bool IsWebLink(const CPlStringW& link);
 // The URL of a link or file for an exported scene or page: web addresses as they are,
 // files as file URLs or, with an export folder, copied into it and named relative to
 // the export. Empty for a missing file.

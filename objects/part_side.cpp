@@ -132,10 +132,14 @@ bool StartsWithNoCase(const CPlStringW& text, const char16_t* prefix)
     return text.Length() >= start.Length() && text.Left(start.Length()).EqualsNoCase(start);
 }
 
+}  // namespace
+
 bool IsWebLink(const CPlStringW& link)
 {
     return StartsWithNoCase(link, u"http://") || StartsWithNoCase(link, u"https://");
 }
+
+namespace {
 
 CPlStringW ResolveLinkedFile(const CPlStringW& link)
 {

@@ -43,8 +43,9 @@ public:
     // the surface has no texture file; nothing is then cached and no number taken.
     CPlStringA VrmlTextureNode(const CPlAppearance& appearance, bool useTiles, const CPlStringW& exportFolder);
     // "DEF <name> Appearance {...}" for a new surface and emissive value, "USE <name>"
-    // for one defined before in this scene.
-    CPlStringA ShareAppearance(const CPlAppearance& appearance, int32_t emissive, const CPlStringW& exportFolder);
+    // for one defined before in this scene; name (when given) receives the name.
+    CPlStringA ShareAppearance(const CPlAppearance& appearance, int32_t emissive, const CPlStringW& exportFolder,
+        CPlStringA* name = nullptr);
 
     int32_t NextDoorFrameNumber() { return ++m_doorFrameCounter; }
     int32_t NextSoundNumber() { return ++m_soundCounter; }
