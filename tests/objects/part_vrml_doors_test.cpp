@@ -17,30 +17,26 @@ protected:
         part.WriteVrml(out.File(), u"library.wrl#", CPlStringW(), kScale, walls, nullptr, state);
         return out.Text();
     }
-    // A hinged door 80 wide (its swing square) and 10 deep, 200 high, at (100, 200).
-    static CPlPart HingedDoor()
+    // A closed door without frame or wall link; the handle and sub-type 0.
+    static CPlPart Door(int type, int32_t id, double x, double y, double width)
     {
-        CPlPart door = ScenePart(kPlPartDoor, 100, 200, 80, 10, 200);
-        door.SubType = 1;
-        door.HandleType = 2;
-        door.Opened = false;
-        door.Doorframe = false;
-        door.SnapToWall = false;
-        door.WallLink = -1;
-        return door;
-    }
-    static CPlPart LibraryDoor(int32_t id, double width = 80)
-    {
-        CPlPart door = ScenePart(kPlPartLibrary, 0, 0, width, 10, 200);
+        CPlPart door = ScenePart(type, x, y, width, 10, 200);
         door.LibObjID = id;
         door.SubType = 0;
         door.HandleType = 0;
-        door.Opened = false;
-        door.Doorframe = false;
-        door.SnapToWall = false;
+        door.Opened = door.Doorframe = door.SnapToWall = false;
         door.WallLink = -1;
         return door;
     }
+    // A hinged door 80 wide (its swing square) and 10 deep, 200 high, at (100, 200).
+    static CPlPart HingedDoor()
+    {
+        CPlPart door = Door(kPlPartDoor, 0, 100, 200, 80);
+        door.SubType = 1;
+        door.HandleType = 2;
+        return door;
+    }
+    static CPlPart LibraryDoor(int32_t id, double width = 80) { return Door(kPlPartLibrary, id, 0, 0, width); }
     // The text between "children " and the first "{" of the leaf: the prototype name.
     static std::string LeafOf(const std::string& text)
     {
