@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "drawing/draw_helpers.h"
-#include "foundation/file_refs.h"
 #include "foundation/options.h"
 #include "foundation/polygon.h"
 #include "foundation/segments.h"

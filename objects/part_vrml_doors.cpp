@@ -5,7 +5,6 @@
 
 #include <cmath>
 
-#include "foundation/file_refs.h"
 #include "objects/part.h"
 #include "objects/vrml_placement.h"
 #include "objects/vrml_writer.h"
