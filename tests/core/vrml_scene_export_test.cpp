@@ -1,3 +1,4 @@
+#include <clocale>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -262,6 +263,47 @@ TEST_F(SceneExportTest, ShippedLibrariesDefineEveryDeclaredPrototype)
             EXPECT_EQ(found->second, fields) << file << ": " << name;
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+using mirvale_test::CoreTest;
+
+class SceneViewpointHeightTest : public CoreTest {};
+
+TEST_F(SceneViewpointHeightTest, AutomaticHeightStandsOnTheFirstSolidObjectHit)
+{
+    const int table = AddObject(kPlPartRectangle, 100, 100, 80, 60);
+    Floor().Parts[table].PosZ = 10;
+    Floor().Parts[table].ZHeight = 65;
+    EXPECT_DOUBLE_EQ(GetObjectTopAt(120.7, 130.2, Floor()), 75.0);
+    EXPECT_DOUBLE_EQ(GetObjectTopAt(300, 300, Floor()), 0.0);
+    // A door over the table hides it; so does a hollow object.
+    const int door = AddObject(kPlPartDoor, 90, 90, 100, 100);
+    Floor().Parts[door].ZHeight = 200;
+    Floor().Parts.insert(Floor().Parts.begin(), Floor().Parts[door]);
+    Floor().Parts.pop_back();
+    Floor().PartCount = static_cast<int>(Floor().Parts.size());
+    EXPECT_DOUBLE_EQ(GetObjectTopAt(120, 130, Floor()), 0.0);
+}
+
+TEST_F(SceneViewpointHeightTest, NumbersUseAPointUnderAnyLocale)
+{
+    const char* german = std::setlocale(LC_ALL, "de_DE.UTF-8");
+    if (german == nullptr)
+        GTEST_SKIP() << "no German locale";
+    core->m_project.Width = 400;
+    core->m_project.Height = 300;
+    core->m_project.Viewpoints.Viewpoints.clear();
+    const std::string path = root / "scene.wrl";
+    const bool written = core->ExportVrmlScene(Wide(path), u"library.wrl", 0, true, CPlStringW());
+    std::setlocale(LC_ALL, "C");
+    ASSERT_TRUE(written);
+    const std::string text = ReadFile(path);
+    EXPECT_NE(text.find("position 2.00 1.60 1.50"), std::string::npos);
+    EXPECT_EQ(text.find("2,00"), std::string::npos);
 }
 
 }  // namespace
