@@ -367,6 +367,8 @@ bool CPlAppCore::ExportVrmlScene(const CPlStringW& path, CPlStringW baseUrl, int
     std::FILE* stream = helper.OpenFile(partial, true);
     if (!stream)
         return false;
+    // The scene goes out in many small pieces.
+    std::setvbuf(stream, nullptr, _IOFBF, 1 << 16);
 
     CPlVrmlSceneWriter writer(stream, m_project, layout, LibraryReference(baseUrl), texturesFolder,
         options.Opt3DWallsTransp == 0);

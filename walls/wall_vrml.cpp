@@ -163,12 +163,13 @@ void CPlWall::WriteVrml(const SPlWallVrmlParams& params, const SPlVrmlFloorConte
 
     if (floor.parts) {
         for (const CPlPart& part : *floor.parts) {
-            if (!part.Present || (floor.layers && !floor.layers->IsLayerShownIn3D(part.Layer)))
-                continue;
             // Only objects sitting in a wall of this wall's run cut it; asking the others
             // would cost a projection onto every wall for every object.
             const uint32_t linked = static_cast<uint32_t>(part.WallLink) & 0xFFFFu;
-            if (!part.SnapToWall || linked >= walls.walls.size() || walls.walls[linked].runKey != runKey)
+            if (!part.Present || !part.SnapToWall || linked >= walls.walls.size()
+                || walls.walls[linked].runKey != runKey)
+                continue;
+            if (floor.layers && !floor.layers->IsLayerShownIn3D(part.Layer))
                 continue;
             const SPlWallOpening cut = part.GetWallOpening(walls, index, true);
             if (cut.start >= cut.end || cut.bottom >= cut.top)
