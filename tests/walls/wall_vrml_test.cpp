@@ -1,5 +1,6 @@
 #include "walls/wall_vrml.h"
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,9 @@
 #include "objects/part.h"
 #include "objects/part_types.h"
 #include "objects/vrml_writer.h"
+#include "foundation/code_page.h"
 #include "tests/objects/vrml_test_support.h"
+#include "tests/platform/scratch_folder.h"
 #include "walls/room_walls.h"
 
 namespace {
@@ -190,6 +193,35 @@ TEST_F(WallVrmlTest, FaceAppearancesFollowTheFloorsWallAppearances)
     const size_t left = text.find("appearR Appearance {material Material { diffuseColor 0.40 0.40 0.40");
     EXPECT_NE(right, std::string::npos);
     EXPECT_NE(left, std::string::npos);
+}
+
+TEST_F(WallVrmlTest, TiledFacesRunOnFromPieceToPiece)
+{
+    mirvale_test::ScratchFolder folder;
+    ASSERT_TRUE(folder.Ok());
+    const std::string file = folder.Path() + "/bricks.png";
+    std::ofstream(file) << "not read";
+    AddWall(100, 0, 500, 0);
+    AddWindow(0, 150, 100, 90, 210);
+    CPlAppearance bricks;
+    bricks.texture = Utf8ToWide(CPlStringA(file));
+    bricks.tiles = 1;
+    bricks.tileWidth = 50;
+    walls.appearances.push_back(bricks);
+    walls.walls[0].leftAppearance = 0;
+    const std::string text = Write(0);
+    // The right of the window starts 250 along a wall that starts at x 100: u = 350 / 149.9.
+    EXPECT_NE(text.find("appearR Appearance {texture USE PL_WRLTEX_1\r\n    textureTransform TextureTransform "
+                        "{translation 2.335 0.000 scale 2.998 5.300 rotation 0.0000}}"),
+        std::string::npos);
+    EXPECT_EQ(CountOf(text, "DEF PL_WRLTEX_"), 1u);
+
+    // Without a tile width the texture is asked for untiled and gets no transform.
+    walls.appearances[0].tileWidth = 0;
+    const std::string untiled = Write(0);
+    EXPECT_NE(untiled.find("appearR Appearance {texture DEF PL_WRLTEX_2 ImageTexture {repeatS FALSE repeatT FALSE"),
+        std::string::npos);
+    EXPECT_EQ(untiled.find("textureTransform"), std::string::npos);
 }
 
 }  // namespace
