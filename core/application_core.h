@@ -165,6 +165,19 @@ public:
     bool Redo();
     static void CopyNonUndoableState(CPlProject& target, const CPlProject& source);
 
+    // ---- The 3D scene (vrml_scene_export.cpp, scene_viewpoints.cpp)
+
+    // Writes the project as a VRML 97 scene: the current floor, or all floors stacked
+    // when the viewpoints ask for them. baseUrl names the prototype library file;
+    // viewerMode 0 is the program's own viewer; texturesFolder receives the texture files
+    // of a web page (empty otherwise). False when the file could not be written; the
+    // target then keeps what it held.
+    bool ExportVrmlScene(const CPlStringW& path, CPlStringW baseUrl, int viewerMode, bool includeUserViewpoints,
+        CPlStringW texturesFolder);
+    // A set without viewpoints (null: the project's) gets the walking "Start" viewpoint
+    // in the middle of the project area.
+    void EnsureStartViewpoint(CPlViewpointSet* set);
+
     // ---- Editing modes (mode_switching.cpp)
 
     int SetWallEditorMode(bool enter, bool discard, bool forProjectProperties);

@@ -7,6 +7,7 @@
 // shared by reference count.
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -25,6 +26,7 @@
 
 class CPlDC;
 class CPlIniWriter;
+class CPlVrmlWriterState;
 
 class CPlPart : public IPlReadIniClient, public IPlSymbolPart {
 public:
@@ -157,6 +159,33 @@ public:
     // the user has seen and confirmed the target; false when there is no link.
     bool OpenFileLink();
 
+    // ---- The 3D scene (part_vrml*.cpp; the shared state in objects/vrml_writer.h)
+
+    // Writes the object as VRML 97 into the scene file: a Transform that places, turns
+    // and stretches its unit-sized model. libraryRef names the prototype library file and
+    // ends with "#"; exportFolder receives copies of referenced files (empty for a local
+    // scene); scale is scene units per plan unit; walls are those of the object's floor;
+    // parent is the complex object holding this one (null at top level). Objects that
+    // cannot be drawn write nothing. DeclareVrmlPrototypes must have run over the same
+    // objects before.
+    void WriteVrml(std::FILE* stream, const CPlStringW& libraryRef, const CPlStringW& exportFolder, double scale,
+        const IPlSnapWalls& walls, const CPlPart* parent, CPlVrmlWriterState& state) const;
+    // Declares (EXTERNPROTO) the prototypes the object and its members use that this
+    // scene has not declared yet. Door-like objects use the scene's door prototypes.
+    void DeclareVrmlPrototypes(std::FILE* stream, const CPlStringW& libraryRef, const CPlStringW& exportFolder,
+        CPlVrmlWriterState& state) const;
+    // The prototype the object is an instance of; declares it on its first request.
+    CPlStringA VrmlPrototypeName(std::FILE* stream, const CPlStringW& libraryRef, const CPlStringW& exportFolder,
+        CPlVrmlWriterState& state) const;
+    // The "appearance ..." field text, shared through the state. tileX and tileY are the
+    // object's plan size; 0 stands for Width and Height.
+    CPlStringA VrmlAppearanceText(const CPlStringW& exportFolder, double tileX, double tileY,
+        CPlVrmlWriterState& state) const;
+    // The frame of a door or library window set into a wall; nothing unless Doorframe,
+    // SnapToWall and a WallLink are set.
+    void WriteVrmlDoorFrame(std::FILE* stream, double scale, const IPlSnapWalls& walls,
+        const CPlStringW& exportFolder, CPlVrmlWriterState& state) const;
+
     // ---- What the symbol painters read
 
     int32_t GetLibObjID() const override { return LibObjID; }
@@ -281,6 +310,8 @@ private:
 // before their members), and the section names are forgotten afterwards.
 void GroupLoadedMembers(std::vector<CPlPart>& slots);
 
+// An http or https address, the scheme in any case.
+bool IsWebLink(const CPlStringW& link);
 // The URL of a link or file for an exported scene or page: web addresses as they are,
 // files as file URLs or, with an export folder, copied into it and named relative to
 // the export. Empty for a missing file.

@@ -15,6 +15,7 @@
 #include "foundation/file_refs.h"
 #include "foundation/localize.h"
 #include "foundation/number_text.h"
+#include "foundation/url_text.h"
 #include "objects/part.h"
 #include "objects/part_core.h"
 #include "objects/part_drawing.h"
@@ -132,10 +133,14 @@ bool StartsWithNoCase(const CPlStringW& text, const char16_t* prefix)
     return text.Length() >= start.Length() && text.Left(start.Length()).EqualsNoCase(start);
 }
 
+}  // namespace
+
 bool IsWebLink(const CPlStringW& link)
 {
     return StartsWithNoCase(link, u"http://") || StartsWithNoCase(link, u"https://");
 }
+
+namespace {
 
 CPlStringW ResolveLinkedFile(const CPlStringW& link)
 {
@@ -186,26 +191,6 @@ bool CPlPart::OpenFileLink()
 }
 
 namespace {
-
-// Percent-encodes every byte of the UTF-8 text but the unreserved characters and "/".
-CPlStringW PercentEncodePath(const CPlStringW& path)
-{
-    const std::string bytes = WideToUtf8(path);
-    std::string out;
-    static const char kHex[] = "0123456789ABCDEF";
-    for (unsigned char c : bytes) {
-        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-'
-            || c == '.' || c == '_' || c == '~' || c == '/';
-        if (plain) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
-    }
-    return Utf8ToWide(out);
-}
 
 bool SameFileBytes(const CPlStringW& a, const CPlStringW& b)
 {

@@ -8,6 +8,7 @@
 // The floor itself lies above this layer: its data comes in as arguments.
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "walls/room_walls.h"
 
 class CPlDC;
+class CPlVrmlWriterState;
 
 // What new regions get from their floor: rooms its floor appearance and 3D walls
 // appearance, outlines the plan walls colour as their wall band.
@@ -91,6 +93,10 @@ public:
     // faces looking into such a room that still show the old one.
     void ReplaceWallAppearance(CPlRoomWalls& walls, const CPlAppearance& newAppearance,
                                const CPlAppearance& oldAppearance);
+
+    // The rooms, then the outlines' slabs, into the VRML scene (region_vrml.cpp).
+    void WriteVrml(std::FILE* stream, const CPlStringW& texturesFolder, double scale, double slabThickness,
+        const CPlRoomWalls& walls, CPlVrmlWriterState& state);
 
     // Outlines first when asked, then rooms.
     void Paint(CPlDC& dc, double shiftX, double shiftY, int pixelX, int pixelY, double zoom,

@@ -7,6 +7,7 @@
 // polygons along the wall faces; it paints its own fill.
 
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 #include "document/appearance.h"
@@ -19,6 +20,7 @@
 
 class CPlDC;
 class CPlRoomWalls;
+class CPlVrmlWriterState;
 
 // The roles that polygon orientations play here: region polygons and opening outlines.
 constexpr int kPlRegionOrientation = 2;
@@ -68,6 +70,12 @@ public:
     // none; only an orientation-2 target is cut) and rounds it to hundredths. An opening
     // that leaves several pieces keeps them all, joined by bridges into one ring.
     void SubtractFloorOpenings(const std::vector<CPlDPolygon>& openings, CPlDPolygon* target = nullptr);
+
+    // The region in the VRML scene (region_vrml.cpp): a room its two-sided floor face at
+    // the floor level, cut by the floor openings; an outline (outlineList) the slab of
+    // slabThickness scene units just under the floor level, nothing without thickness.
+    void WriteVrml(std::FILE* stream, const CPlStringW& texturesFolder, double scale, double slabThickness,
+        bool outlineList, const CPlRoomWalls& walls, CPlVrmlWriterState& state);
 
     std::vector<CPlPlanVertex*> vertices;  // not owned
     std::vector<int32_t> wallIndices;  // one per edge i -> i + 1

@@ -30,6 +30,9 @@ protected:
     ~IPlRoomBoundaries() = default;
 };
 
+struct SPlVrmlFloorContent;
+struct SPlWallVrmlParams;
+
 class CPlRoomWalls : public IPlReadIniClient, public IPlSnapWalls {
 public:
     CPlRoomWalls() = default;
@@ -91,6 +94,10 @@ public:
     // Gives the walls that border exactly the same rooms with the same run numbers one
     // key, different from every other key; walls that border no room get their index.
     void AssignRunKeys(const IPlRoomBoundaries& plan);
+
+    // Every wall into the VRML scene, in wall order (wall_vrml.cpp). floorAbove: the
+    // ends at the greatest wall height reach up into the slab of the floor above.
+    void WriteVrml(const SPlWallVrmlParams& params, const SPlVrmlFloorContent& floor, bool floorAbove) const;
 
     // What wall-mounted objects ask (FindSnapWall is FindNearestWallWithHint).
     int32_t FindSnapWall(const CPlDPoint& probe, double direction, const CPlDPoint& reference,

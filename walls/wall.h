@@ -18,6 +18,10 @@
 #include "foundation/string_w.h"
 #include "walls/wall_joins.h"
 
+class CPlRoomWalls;
+struct SPlVrmlFloorContent;
+struct SPlWallVrmlParams;
+
 // Where the body lies relative to the axis.
 constexpr int32_t kPlWallBodyRight = 0;  // the axis is the left face
 constexpr int32_t kPlWallBodyCentred = 1;
@@ -92,6 +96,12 @@ public:
     void Rotate(int32_t degrees);
     // flipVertical: y -> -y, else x -> -x. Each face keeps its appearance.
     void Mirror(bool flipVertical);
+
+    // The wall in the VRML scene (wall_vrml.cpp): a Transform with a TriWall per piece
+    // left between the openings that the floor's objects cut in wall number index.
+    // Nothing at all for a wall without thickness.
+    void WriteVrml(const SPlWallVrmlParams& params, const SPlVrmlFloorContent& floor, const CPlRoomWalls& walls,
+        int32_t index) const;
 
     CPlDPoint start;
     CPlDPoint end;
