@@ -10,6 +10,12 @@ TTypedBindableStack<TNode>::TTypedBindableStack(TZidariSceneCore* ownerScene)
 {
 }
 
+template <class TNode>
+TNode* TTypedBindableStack<TNode>::TopNode() const
+{
+    return TopAs<TNode>();
+}
+
 template class TTypedBindableStack<TAbstractBackgroundNode>;
 template class TTypedBindableStack<TFogNode>;
 template class TTypedBindableStack<TNavigationInfoNode>;

@@ -16,7 +16,8 @@ class TTypedBindableStack : public TX3DBindableStack {
 public:
     explicit TTypedBindableStack(TZidariSceneCore* ownerScene);
     TZidariSceneCore* Scene() const { return m_scene; }
-    TNode* TopNode() const { return TopAs<TNode>(); }
+    // The bound node; null when none.
+    TNode* TopNode() const;
 
 private:
     TZidariSceneCore* m_scene;

@@ -14,8 +14,16 @@
 
 namespace scene_test {
 
-inline TX3DRootNode* ReadVrml97(const std::string& body)
+// A unit square in z = 0 (two triangles): geometry whose box and
+// triangle count come from its coordinates.
+inline const std::string Quad =
+    "IndexedFaceSet { coord Coordinate { point [ -1 -1 0, 1 -1 0, 1 1 0, -1 1 0 ] } coordIndex [ 0 1 2 3 -1 ] }";
+
+// Classic VRML 97 text; each word QUAD stands for the square.
+inline TX3DRootNode* ReadVrml97(std::string body)
 {
+    for (std::size_t at = body.find("QUAD"); at != std::string::npos; at = body.find("QUAD", at))
+        body.replace(at, 4, Quad);
     std::unique_ptr<TPeekCharStream> stream(
         new TBufferedReadStream(MemoryStreamLoadFromString("#VRML V2.0 utf8\n" + body, true), true, 4096));
     return LoadX3DClassicStream(*stream, "");
