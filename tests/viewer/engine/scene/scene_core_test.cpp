@@ -3,6 +3,7 @@
 #include "viewer/engine/x3d/x3d_geometry3d_nodes.h"
 #include "viewer/engine/x3d/x3d_grouping_nodes.h"
 #include "viewer/engine/x3d/x3d_navigation_nodes.h"
+#include "viewer/engine/x3d/x3d_vrml1_nodes.h"
 
 #include <gtest/gtest.h>
 
@@ -240,31 +241,20 @@ Transform { translation 100 0 0 children Shape { geometry QUAD } }
     EXPECT_GE(farLights.IndexOfNode(globalLight), 0);
 }
 
-namespace {
-
-// Fails in the walk over its children, as content errors of a file do.
-class TFailingNode : public TAbstractChildNode {
-    X3D_NODE_CLASS(TFailingNode)
-public:
-    TFailingNode() : TAbstractChildNode("", "") {}
-    void EnumerateActiveChildren(const TX3DNodeChildHandler&) override { throw EX3DError("broken node content"); }
-};
-
-const TX3DNodeClassInfo TFailingNode::ClassInfo{"TFailingNode", &TAbstractChildNode::ClassInfo, "Failing"};
-
-}  // namespace
-
 TEST(SceneCoreRebuild, AContentErrorSkipsTheNodeAndWarns)
 {
     TWarningCatcher catcher;
-    TX3DRootNode* root = ReadVrml97("Shape { geometry QUAD } Viewpoint {} Shape { geometry QUAD }");
-    auto* group = new TGroupNode();
-    group->FdChildren->Add(new TFailingNode());
-    root->FdChildren->Insert(1, group);
+    // A VRML 1.0 LOD without children fails when its children are asked for.
+    TX3DRootNode* root = ReadVrml97("Shape { geometry QUAD } Viewpoint {}");
+    std::unique_ptr<TX3DRootNode> parts(ReadVrml97("Shape { geometry QUAD }"));
+    auto* separator = new TSeparatorNode_1();
+    separator->AddVrml1Child(new TLODNode_1());
+    separator->AddVrml1Child(parts->FdChildren->GetItem(0));
+    root->FdChildren->Insert(1, separator);
     TTestScene scene;
     scene.LoadRootNode(root, true);
     EXPECT_EQ(scene.Shapes(false), 2);
     EXPECT_NE(scene.ViewpointStack()->TopNode(), nullptr);
-    EXPECT_EQ(Warnings(), std::vector<std::string>{"VRML/X3D: broken node content"});
+    EXPECT_EQ(Warnings(), std::vector<std::string>{"VRML/X3D: LOD node must have at least one child"});
     EXPECT_EQ(scene.RebuildDepth(), 0);
 }
