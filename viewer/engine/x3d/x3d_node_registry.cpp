@@ -1,5 +1,6 @@
 #include "viewer/engine/x3d/x3d_node_registry.h"
 
+#include "viewer/engine/x3d/x3d_cad_geometry_nodes.h"
 #include "viewer/engine/x3d/x3d_core_nodes.h"
 #include "viewer/engine/x3d/x3d_environmental_effects_nodes.h"
 #include "viewer/engine/x3d/x3d_field_lists.h"
@@ -148,6 +149,7 @@ void InitializeX3DNodesUnit()
         RegisterInterpolationNodes(manager);
         RegisterNavigationNodes(manager);
         RegisterEnvironmentalEffectsNodes(manager);
+        RegisterCADGeometryNodes(manager);
         globals->Stack = std::make_unique<TX3DGraphTraverseStateStack>();
         for (int slot = 0; slot < X3DStateNodesCount; ++slot) {
             const TStateSlotClass& s = StateSlotClasses[slot];

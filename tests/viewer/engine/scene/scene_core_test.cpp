@@ -258,3 +258,17 @@ TEST(SceneCoreRebuild, AContentErrorSkipsTheNodeAndWarns)
     EXPECT_EQ(Warnings(), std::vector<std::string>{"VRML/X3D: LOD node must have at least one child"});
     EXPECT_EQ(scene.RebuildDepth(), 0);
 }
+
+TEST(SceneCoreRebuild, CadPartsAreTransformsAndLayersHideTheirChildren)
+{
+    TTestScene scene;
+    scene.Load(R"(
+CADPart { translation 10 0 0 children Shape { geometry IndexedQuadSet {
+  index [ 0 1 2 3 0 1 2 3 0 1 ] coord Coordinate { point [ -1 -1 0, 1 -1 0, 1 1 0, -1 1 0 ] } } } }
+CADLayer { visible [ TRUE FALSE ] children [ Shape { geometry QUAD } Shape { geometry QUAD } Shape { geometry QUAD } ] }
+)");
+    EXPECT_EQ(scene.TransformNodes().Count(), 1);
+    EXPECT_EQ(scene.Shapes(false), 3);
+    EXPECT_EQ(scene.SceneTriangleCount(false), 4 + 2 + 2);
+    EXPECT_FLOAT_EQ(scene.BoundingBox()[1][0], 11);
+}
