@@ -12,6 +12,7 @@
 #include "viewer/engine/x3d/x3d_shape_nodes.h"
 #include "viewer/engine/x3d/x3d_texturing_nodes.h"
 #include "viewer/engine/x3d/x3d_traversal_state.h"
+#include "viewer/engine/x3d/x3d_vrml1_property_nodes.h"
 
 #include <algorithm>
 
@@ -343,6 +344,8 @@ bool TShape::NeedsBlending()
     if (TAbstractShapeNode* shape = ShapeNode()) {
         if (TMaterialNode* material = shape->GetMaterial())
             result = material->FdTransparency->Value() > SingleEpsilon;
+    } else if (auto* material = dynamic_cast<TMaterialNode_1*>(State(true)->LastNodes(snMaterial))) {
+        result = material->IsFullyTransparent();
     }
     if (TSFNode* color = Geometry(true)->ColorField())
         result = dynamic_cast<TColorRGBANode*>(color->Value()) != nullptr || result;

@@ -3,6 +3,7 @@
 #include "viewer/engine/x3d/x3d_environmental_effects_nodes.h"
 #include "viewer/engine/x3d/x3d_node_registry.h"
 #include "viewer/engine/x3d/x3d_traversal_state.h"
+#include "viewer/engine/x3d/x3d_vrml1_property_nodes.h"
 
 #include <algorithm>
 
@@ -179,7 +180,9 @@ constinit const TX3DNodeClassInfo TLODNode_1::ClassInfo =
 void RegisterVrml1Nodes(TNodesManager& manager)
 {
     // The order of the full VRML 1.0 list, for the classes that exist.
-    manager.RegisterNodeClasses({&TLODNode_1::ClassInfo, &TTexture2TransformNode_1::ClassInfo,
+    manager.RegisterNodeClasses({&TLODNode_1::ClassInfo});
+    RegisterVrml1PropertyNodes(manager);
+    manager.RegisterNodeClasses({&TTexture2TransformNode_1::ClassInfo,
                                  &TMatrixTransformNode_1::ClassInfo, &TRotationNode_1::ClassInfo,
                                  &TScaleNode_1::ClassInfo, &TTransformNode_1::ClassInfo,
                                  &TTranslationNode_1::ClassInfo, &TPerspectiveCameraNode_1::ClassInfo,

@@ -1,4 +1,5 @@
 #include "viewer/engine/x3d/x3d_vrml1_nodes.h"
+#include "viewer/engine/x3d/x3d_vrml1_property_nodes.h"
 
 #include "viewer/engine/x3d/x3d_environmental_effects_nodes.h"
 #include "viewer/engine/x3d/x3d_node_registry.h"
@@ -287,4 +288,56 @@ TEST(X3DVrml1Nodes, SwitchAndLodChooseTheirActiveChildren)
     std::vector<std::string> active;
     lod.EnumerateActiveChildren([&](TX3DNode*, TX3DNode* child) { active.push_back(child->NodeName); });
     EXPECT_EQ(active, std::vector<std::string>{"near"});
+}
+
+TEST(X3DVrml1Nodes, MaterialAccessorsClampTheIndexToEachList)
+{
+    TMaterialNode_1 material;
+    material.FdDiffuseColor->Items().Clear();
+    material.FdDiffuseColor->Items().Add({1, 0, 0});
+    material.FdDiffuseColor->Items().Add({0, 1, 0});
+    EXPECT_TRUE(VectorsPerfectlyEqual(material.DiffuseColorAt(5), TVector3Single{0, 1, 0}));
+    EXPECT_TRUE(VectorsPerfectlyEqual(material.DiffuseColorAt(-1), TVector3Single{1, 0, 0}));
+    material.FdDiffuseColor->Items().Clear();
+    EXPECT_TRUE(VectorsPerfectlyEqual(material.DiffuseColorAt(0), TVector3Single{0.8f, 0.8f, 0.8f}));
+
+    struct TCase {
+        float Shininess;
+        float Exponent;
+    };
+    for (const TCase& c : {TCase{0.5f, 64}, TCase{50, 50}, TCase{500, 128}, TCase{-1, 0}}) {
+        material.FdShininess->Items().Clear();
+        material.FdShininess->Items().Add(c.Shininess);
+        EXPECT_FLOAT_EQ(material.ShininessExponentAt(3), c.Exponent) << c.Shininess;
+    }
+
+    material.FdTransparency->Items().Clear();
+    EXPECT_FALSE(material.IsFullyTransparent());
+    EXPECT_EQ(material.Opacity(0), 1);
+    material.FdTransparency->Items().Add(1);
+    material.FdTransparency->Items().Add(0.5f);
+    EXPECT_TRUE(material.IsFullyTransparent());
+    EXPECT_FLOAT_EQ(material.DiffuseColorRgbaAt(1)[3], 0.5f);
+    material.FdTransparency->Items().Add(0);
+    EXPECT_FALSE(material.IsFullyTransparent());
+}
+
+TEST(X3DVrml1Nodes, AMaterialInsideASeparatorIsCurrentOnlyThere)
+{
+    std::unique_ptr<TPeekCharStream> stream(StreamOver("#VRML V1.0 ascii\n"
+                                                       "Group {\n"
+                                                       "  Separator { Material { diffuseColor 1 0 0 } PerspectiveCamera {} }\n"
+                                                       "  PerspectiveCamera {}\n"
+                                                       "}\n"));
+    TWarningCapture warnings;
+    std::unique_ptr<TX3DRootNode> root(LoadX3DClassicStream(*stream, ""));
+    std::vector<std::string> colors;
+    root->Traverse(nullptr, [&](TX3DNode* node, TX3DGraphTraverseStateStack& stack, const TTraverseParentInfo*,
+                                bool&) {
+        if (node->NodeTypeName() != "PerspectiveCamera")
+            return;
+        auto* material = dynamic_cast<TMaterialNode_1*>(stack.Top()->LastNodes(snMaterial));
+        colors.push_back(material ? VectorToNiceStr(material->DiffuseColorAt(0)) : "none");
+    });
+    EXPECT_EQ(colors, (std::vector<std::string>{"(1.00, 0.00, 0.00)", "(0.80, 0.80, 0.80)"}));
 }
