@@ -80,8 +80,13 @@ void TZidariSceneCore::LoadRootNode(TX3DRootNode* rootNode, bool ownsRootNode, b
     const bool processEvents = m_processEvents;
     SetProcessEvents(false);
     ReleaseNodeReferences(false);
-    if (m_rootNodeOwned && m_rootNode != rootNode)
-        delete m_rootNode;
+    if (m_rootNode != rootNode) {
+        if (m_rootNodeOwned)
+            delete m_rootNode;
+        else if (m_rootNode)
+            // A borrowed graph must not keep reporting to this scene.
+            DisconnectNodes(m_rootNode);
+    }
     m_rootNode = rootNode;
     m_rootNodeOwned = ownsRootNode;
     m_shadowMapPassPending = true;
@@ -312,13 +317,18 @@ void TZidariSceneCore::SetDetached(bool value)
     if (!value) {
         RequestRebuild();
     } else if (m_rootNode) {
-        m_rootNode->EnumerateNodes(
-            [this](TX3DNode* node) {
-                if (node->Scene() == this)
-                    node->SetScene(nullptr);
-            },
-            false);
+        DisconnectNodes(m_rootNode);
     }
+}
+
+void TZidariSceneCore::DisconnectNodes(TX3DNode* root)
+{
+    root->EnumerateNodes(
+        [this](TX3DNode* node) {
+            if (node->Scene() == this)
+                node->SetScene(nullptr);
+        },
+        false);
 }
 
 void TZidariSceneCore::GeometryChanged(TGeometryChange change, TShape* localGeometryShape)

@@ -171,6 +171,8 @@ private:
     void TraverseForChangedAll();
     void GiveLightsToShapes();
     void ConnectNodes();
+    // Every node of the graph that reports to this scene forgets it.
+    void DisconnectNodes(TX3DNode* root);
     void ForAllStacks(void (TX3DBindableStack::*operation)());
     void ResetWorldTime();
 

@@ -172,6 +172,12 @@ TEST(SceneCoreLoading, ABorrowedGraphOutlivesTheSceneDisconnected)
     }
     EXPECT_EQ(transform->Scene(), nullptr);
     EXPECT_EQ(root->FdChildren->Count(), 1);
+
+    // Replaced by another graph, the borrowed one forgets the scene too.
+    TTestScene scene;
+    scene.LoadRootNode(root.get(), false);
+    scene.Load("Group {}");
+    EXPECT_EQ(transform->Scene(), nullptr);
 }
 
 TEST(SceneCoreRebuild, AChangedFieldRebuildsTheShapes)
