@@ -151,7 +151,10 @@ void TX3DBindableStack::HandleSetBind(TX3DNodeIdentity* node, bool value)
             NotifyBoundChanged();
         } else if (index != topIndex) {
             SendBindEvents(Top(), false);
-            std::swap(m_items[static_cast<std::size_t>(index)], m_items.back());
+            // The nodes above it move down one place, keeping their order.
+            const TEntry moved = m_items[static_cast<std::size_t>(index)];
+            m_items.erase(m_items.begin() + index);
+            m_items.push_back(moved);
             SendBindEvents(node, true);
             NotifyBoundChanged();
         }

@@ -4,6 +4,9 @@
 #include "viewer/engine/base/matrices.h"
 #include "viewer/engine/base/vectors.h"
 
+#include <cstddef>
+#include <type_traits>
+
 void RaiseListCountError(std::int64_t count)
 {
     throw EListError(Format("List count (%d) out of bounds.", {static_cast<long long>(count)}));
@@ -22,6 +25,24 @@ void AssignLerpItems(TList& target, const TList& list1, const TList& list2, std:
     const auto* a = list1.L() + index1;
     const auto* b = list2.L() + index2;
     for (std::int32_t i = 0; i < count; ++i) out[i] = lerp(a[i], b[i]);
+}
+
+// As AssignLerpItems with the linear step of the vectors, component by
+// component over the items as one run of floats: the same values, in a
+// loop the compiler can vectorise (animated coordinates of big meshes).
+template <class TList>
+void AssignLerpComponents(TList& target, float t, const TList& list1, const TList& list2, std::int32_t index1,
+                          std::int32_t index2, std::int32_t count)
+{
+    using TItem = std::remove_cvref_t<decltype(*list1.L())>;
+    static_assert(sizeof(TItem) == TItem::Count * sizeof(float));
+    target.SetCount(count);
+    if (count == 0) return;
+    float* __restrict out = target.L()->Data;
+    const float* a = list1.L()[index1].Data;
+    const float* b = list2.L()[index2].Data;
+    const std::size_t n = static_cast<std::size_t>(count) * TItem::Count;
+    for (std::size_t i = 0; i < n; ++i) out[i] = a[i] + (b[i] - a[i]) * t;
 }
 
 // A new list of TTarget with every item converted.
@@ -43,8 +64,7 @@ std::unique_ptr<TTarget> ConvertedList(const TSource& source, TConvert convert)
 void TVector2SingleList::AssignLerp(float t, const TVector2SingleList& list1, const TVector2SingleList& list2,
                                     std::int32_t index1, std::int32_t index2, std::int32_t count)
 {
-    AssignLerpItems(*this, list1, list2, index1, index2, count,
-                    [t](const TVector2Single& a, const TVector2Single& b) { return LerpVector2(t, a, b); });
+    AssignLerpComponents(*this, t, list1, list2, index1, index2, count);
 }
 
 bool TVector2SingleList::MinMax(TVector2Single& min, TVector2Single& max) const
@@ -94,8 +114,7 @@ std::unique_ptr<TVector4SingleList> TVector3SingleList::ToVector4Single(float w)
 void TVector3SingleList::AssignLerp(float t, const TVector3SingleList& list1, const TVector3SingleList& list2,
                                     std::int32_t index1, std::int32_t index2, std::int32_t count)
 {
-    AssignLerpItems(*this, list1, list2, index1, index2, count,
-                    [t](const TVector3Single& a, const TVector3Single& b) { return LerpVector3(t, a, b); });
+    AssignLerpComponents(*this, t, list1, list2, index1, index2, count);
 }
 
 void TVector3SingleList::AssignLerpNormals(float t, const TVector3SingleList& list1, const TVector3SingleList& list2,

@@ -62,7 +62,7 @@ class TVector3SingleList;
 class TVector2SingleList : public TGenericStructList<TVector2Single> {
 public:
     // Count items: LerpVector2(t, list1 item index1 + i, list2 item index2 + i);
-    // the caller guarantees the ranges.
+    // the caller guarantees the ranges and a target that is neither source.
     void AssignLerp(float t, const TVector2SingleList& list1, const TVector2SingleList& list2, std::int32_t index1,
                     std::int32_t index2, std::int32_t count);
     // Per-component minimum and maximum; false for an empty list.

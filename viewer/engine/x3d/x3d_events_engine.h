@@ -3,6 +3,7 @@
 // implements IX3DFieldParentNode.
 #pragma once
 
+#include "viewer/engine/base/bindable_stack.h"
 #include "viewer/engine/x3d/x3d_time.h"
 
 #include <string>
@@ -19,6 +20,15 @@ public:
     // Brackets a batch of changes (Inline reloads).
     virtual void BeginChangesSchedule() = 0;
     virtual void EndChangesSchedule() = 0;
+
+    // The bindable stacks, where set_bind events of the scene's nodes go;
+    // null for a scene that binds no nodes of the kind.
+    virtual TX3DBindableStackBasic* ViewpointStack() { return nullptr; }
+    virtual TX3DBindableStackBasic* NavigationInfoStack() { return nullptr; }
+    virtual TX3DBindableStackBasic* BackgroundStack() { return nullptr; }
+    virtual TX3DBindableStackBasic* FogStack() { return nullptr; }
+    // Something visible other than geometry changed (a background or fog was bound).
+    virtual void VisibleChangeHere() {}
 };
 
 class IX3DFieldParentNode {

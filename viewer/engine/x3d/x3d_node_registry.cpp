@@ -1,9 +1,13 @@
 #include "viewer/engine/x3d/x3d_node_registry.h"
 
+#include "viewer/engine/x3d/x3d_cad_geometry_nodes.h"
 #include "viewer/engine/x3d/x3d_core_nodes.h"
+#include "viewer/engine/x3d/x3d_environmental_effects_nodes.h"
 #include "viewer/engine/x3d/x3d_field_lists.h"
 #include "viewer/engine/x3d/x3d_geometry3d_nodes.h"
 #include "viewer/engine/x3d/x3d_grouping_nodes.h"
+#include "viewer/engine/x3d/x3d_interpolation_nodes.h"
+#include "viewer/engine/x3d/x3d_lighting_nodes.h"
 #include "viewer/engine/x3d/x3d_navigation_nodes.h"
 #include "viewer/engine/x3d/x3d_rendering_nodes.h"
 #include "viewer/engine/x3d/x3d_shape_nodes.h"
@@ -140,8 +144,12 @@ void InitializeX3DNodesUnit()
         RegisterRenderingNodes(manager);
         RegisterShapeNodes(manager);
         RegisterGeometry3DNodes(manager);
+        RegisterLightingNodes(manager);
         RegisterTexturingNodes(manager);
+        RegisterInterpolationNodes(manager);
         RegisterNavigationNodes(manager);
+        RegisterEnvironmentalEffectsNodes(manager);
+        RegisterCADGeometryNodes(manager);
         globals->Stack = std::make_unique<TX3DGraphTraverseStateStack>();
         for (int slot = 0; slot < X3DStateNodesCount; ++slot) {
             const TStateSlotClass& s = StateSlotClasses[slot];

@@ -1,5 +1,6 @@
 #include "viewer/engine/x3d/x3d_node_types.h"
 
+#include "viewer/engine/base/logging.h"
 #include "viewer/engine/x3d/x3d_traversal_state.h"
 
 namespace {
@@ -60,6 +61,38 @@ void TAbstractBindableNode::BeforeTraverse(TX3DGraphTraverseStateStack& stateSta
     TransformScale = stateStack.Top()->TransformScale;
 }
 
+void TAbstractBindableNode::SendIsBound(bool value, const TBindableStackTime& time)
+{
+    EventIsBound->Send(value, TX3DTime{time.Seconds, time.Ticks});
+}
+
+void TAbstractBindableNode::SendBindTime(double value, const TBindableStackTime& time)
+{
+    EventBindTime->Send(value, TX3DTime{time.Seconds, time.Ticks});
+}
+
+void TAbstractBindableNode::RouteSetBindTo(TX3DBindableStackBasic* (TX3DEventsEngine::*sceneStack)(),
+                                           bool notifyVisibleChange)
+{
+    if (!m_sceneStack)
+        EventSet_bind->OnReceive().Add(
+            MakeEventReceive<TAbstractBindableNode, &TAbstractBindableNode::EventSet_bindReceive>(this));
+    m_sceneStack = sceneStack;
+    m_notifyVisibleChange = notifyVisibleChange;
+}
+
+void TAbstractBindableNode::EventSet_bindReceive(TX3DEvent*, const TX3DField& value, const TX3DTime&)
+{
+    TX3DEventsEngine* scene = Scene();
+    if (!scene) return;
+    TX3DBindableStackBasic* stack = (scene->*m_sceneStack)();
+    if (!stack) return;
+    const auto* bind = dynamic_cast<const TSFBool*>(&value);
+    if (!bind) return;
+    stack->HandleSetBind(this, bind->Value());
+    if (m_notifyVisibleChange) scene->VisibleChangeHere();
+}
+
 TAbstractSensorNode::TAbstractSensorNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractChildNode(nodeName, baseUrl)
 {
@@ -77,4 +110,16 @@ void X3DAssignOnReceive(TX3DEvent& event, TX3DField& field)
     };
     receive.Data = &field;
     event.OnReceive().Add(receive);
+}
+
+TFogType IAbstractFogObject::FogType()
+{
+    const std::string& name = FogTypeField()->Value();
+    if (name == "LINEAR") return ftLinear;
+    if (name == "EXPONENTIAL") return ftExponential;
+    if (!m_fogTypeWarningDone) {
+        OnWarning(wtMajor, "VRML/X3D", Format("Unknown fog type \"%s\"", {name}));
+        m_fogTypeWarningDone = true;
+    }
+    return ftLinear;
 }

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 // ---------------------------------------------------------------------------
@@ -56,7 +57,25 @@ X3D_NODE_INTERFACE(IX3DUrlObject);
 X3D_NODE_INTERFACE(IX3DSensorNode);
 X3D_NODE_INTERFACE(IX3DBoundedObject);
 X3D_NODE_INTERFACE(ITransformNode);
-X3D_NODE_INTERFACE(IAbstractFogObject);
+// Fog and LocalFog alike, for the renderer: their fog fields and the fog type.
+enum TFogType : std::uint8_t { ftLinear, ftExponential };
+class IAbstractFogObject {
+public:
+    static constexpr const char* InterfaceName = "IAbstractFogObject";
+    virtual ~IAbstractFogObject() = default;
+    virtual TSFColor* FogColor() const = 0;
+    virtual TSFString* FogTypeField() const = 0;
+    virtual TSFFloat* FogVisibilityRange() const = 0;
+    virtual TSFBool* FogVolumetric() const = 0;
+    virtual TSFVec3f* FogVolumetricDirection() const = 0;
+    virtual TSFFloat* FogVolumetricVisibilityStart() const = 0;
+    // "LINEAR" or "EXPONENTIAL" (exact); another name is linear, with a
+    // warning the first time it is met.
+    TFogType FogType();
+
+private:
+    bool m_fogTypeWarningDone = false;
+};
 X3D_NODE_INTERFACE(IX3DSoundSourceNode);
 X3D_NODE_INTERFACE(IX3DProgrammableShaderObject);
 X3D_NODE_INTERFACE(IX3DProductStructureChildNode);
@@ -80,7 +99,9 @@ public:
 };
 
 // Viewpoints, backgrounds, fogs, navigation: bound through their stacks.
-class TAbstractBindableNode : public TAbstractChildNode {
+// The node is what the scene's stacks hold: it has an identity and sends
+// isBound and bindTime for them.
+class TAbstractBindableNode : public TAbstractChildNode, public TX3DNodeIdentity, public IX3DBindableNode {
     X3D_NODE_CLASS(TAbstractBindableNode)
 public:
     TAbstractBindableNode(const std::string& nodeName, const std::string& baseUrl);
@@ -94,6 +115,21 @@ public:
     float TransformScale = 1;
 
     void BeforeTraverse(TX3DGraphTraverseStateStack& stateStack) override;
+
+    using TX3DNode::IsNodePresent;
+    void SendIsBound(bool value, const TBindableStackTime& time) override;
+    void SendBindTime(double value, const TBindableStackTime& time) override;
+
+protected:
+    // Makes set_bind pass the node and the received value to the scene's
+    // stack that the accessor names; outside a scene the event does nothing.
+    // With notifyVisibleChange the scene is told of a visible change after.
+    void RouteSetBindTo(TX3DBindableStackBasic* (TX3DEventsEngine::*sceneStack)(), bool notifyVisibleChange);
+
+private:
+    void EventSet_bindReceive(TX3DEvent* event, const TX3DField& value, const TX3DTime& time);
+    TX3DBindableStackBasic* (TX3DEventsEngine::*m_sceneStack)() = nullptr;
+    bool m_notifyVisibleChange = false;
 };
 
 class TAbstractInfoNode : public TAbstractChildNode {

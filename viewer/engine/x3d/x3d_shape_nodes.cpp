@@ -35,12 +35,12 @@ TMFNodeShaders::TMFNodeShaders(TX3DNode* parentNode, const std::string& name)
     SetDefaultValueExists(true);
 }
 
-namespace {
-
 TX3DField* CreateShadersField(TX3DFileItem* parentNode, const TX3DFieldDescriptor& descriptor)
 {
     return new TMFNodeShaders(dynamic_cast<TX3DNode*>(parentNode), descriptor.Name);
 }
+
+namespace {
 
 constexpr TX3DNodeClass AppearanceClasses[] = {&TAbstractAppearanceNode::ClassInfo};
 constexpr TX3DNodeClass GeometryClasses[] = {&TAbstractX3DGeometryNode::ClassInfo};

@@ -255,11 +255,11 @@ TEST_F(BindableStackTest, SetBindMovesNodesAsTheSceneAsks)
     EXPECT_TRUE(Events().empty());
 
     Stack.HandleSetBind(&C, true);
-    // A below the top swaps places with the top.
+    // A below the top moves to the top; the nodes above it keep their order.
     Stack.HandleSetBind(&A, true);
     ASSERT_EQ(Stack.Count(), 3);
-    EXPECT_EQ(Stack.Items(0), &C);
-    EXPECT_EQ(Stack.Items(1), &B);
+    EXPECT_EQ(Stack.Items(0), &B);
+    EXPECT_EQ(Stack.Items(1), &C);
     EXPECT_EQ(Stack.Items(2), &A);
     Events().clear();
 
@@ -274,6 +274,22 @@ TEST_F(BindableStackTest, SetBindMovesNodesAsTheSceneAsks)
     EXPECT_EQ(BoundChanges, changes + 1);
     Stack.HandleSetBind(&A, false);  // not on the stack
     EXPECT_EQ(BoundChanges, changes + 1);
+}
+
+TEST_F(BindableStackTest, BindingALowerNodeKeepsTheOrderOfTheOthers)
+{
+    TTestBindable D{"d"};
+    for (TTestBindable* node : {&A, &B, &C, &D})
+        Stack.Push(node);
+    Stack.HandleSetBind(&B, true);
+    ASSERT_EQ(Stack.Count(), 4);
+    EXPECT_EQ(Stack.Items(0), &A);
+    EXPECT_EQ(Stack.Items(1), &C);
+    EXPECT_EQ(Stack.Items(2), &D);
+    EXPECT_EQ(Stack.Items(3), &B);
+    EXPECT_EQ(Events(), (std::vector<std::string>{"d.isBound FALSE @3", "d.bindTime 12.500000 @3",
+                                                  "b.isBound TRUE @3", "b.bindTime 12.500000 @3"}));
+    EXPECT_EQ(BoundChanges, 1);
 }
 
 TEST_F(BindableStackTest, ANodeThatIsNotBindableIsAnInvalidCast)

@@ -12,6 +12,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using namespace x3d_test;
@@ -221,6 +222,22 @@ std::string DescribeClass(TX3DNodeClass nodeClass)
     return out.str();
 }
 
+// Fields to which a class gives a value other than the field's default
+// after creating it, so that the value is always written back.
+const char* ValueSetAfterCreation(TX3DNodeClass nodeClass, std::string_view fieldName)
+{
+    struct TRow {
+        const char* ClassName;
+        const char* FieldName;
+        const char* Value;
+    };
+    // Point and spot lights are global, though "global" defaults to FALSE.
+    constexpr TRow rows[] = {{"TPointLightNode", "global", "TRUE"}, {"TSpotLightNode", "global", "TRUE"}};
+    for (const TRow& row : rows)
+        if (std::string_view(nodeClass->ClassName) == row.ClassName && fieldName == row.FieldName) return row.Value;
+    return nullptr;
+}
+
 // The rows of the class and its ancestors, in creation order.
 std::vector<const TX3DFieldDescriptor*> TableRows(TX3DNodeClass nodeClass)
 {
@@ -266,6 +283,14 @@ TEST(X3DNodeClassTables, EveryRegisteredClassMatchesItsTableAndTheGoldenText)
             // through Equals.
             const auto* list = dynamic_cast<const TX3DMultField*>(&field);
             const bool image = dynamic_cast<const TSFImage*>(&field) != nullptr;
+            if (const char* value = ValueSetAfterCreation(nodeClass, row->Name)) {
+                std::unique_ptr<TX3DField> expected(row->Type->CreateUndefined(nullptr, row->Name, false));
+                ParseInto(*expected, value, X3D32);
+                EXPECT_TRUE(field.FastEqualsValue(*expected)) << value;
+                EXPECT_FALSE(field.EqualsDefaultValue()) << "written back although not given";
+                EXPECT_EQ(field.ParentNode, node.get());
+                continue;
+            }
             if ((list && list->Count() > 1) || image)
                 EXPECT_FALSE(field.EqualsDefaultValue());
             else

@@ -1,0 +1,217 @@
+#include "scene_core_test_support.h"
+
+#include "viewer/engine/x3d/x3d_geometry3d_nodes.h"
+#include "viewer/engine/x3d/x3d_grouping_nodes.h"
+#include "viewer/engine/x3d/x3d_navigation_nodes.h"
+#include "viewer/engine/x3d/x3d_rendering_nodes.h"
+#include "viewer/engine/x3d/x3d_shape_nodes.h"
+#include "viewer/engine/x3d/x3d_texturing_nodes.h"
+
+#include <gtest/gtest.h>
+
+using namespace scene_test;
+
+namespace {
+
+// The shapes of the scene in tree order (all of them).
+std::vector<TShape*> AllShapes(TZidariSceneCore& scene)
+{
+    std::vector<TShape*> shapes;
+    TShapeTreeIterator it(scene.ShapeTree(), false);
+    while (it.Advance())
+        shapes.push_back(it.Current());
+    return shapes;
+}
+
+}  // namespace
+
+TEST(ShapeTreeLOD, LevelFollowsTheCameraDistanceAndTheMembers)
+{
+    std::unique_ptr<TX3DRootNode> root(ReadVrml97("LOD { center 1 0 0 range [ 10 20 ] }"));
+    auto* lod = static_cast<TAbstractLODNode*>(root->FdChildren->GetItem(0));
+    struct TCase {
+        float Distance;
+        int Members;
+        int Level;
+    };
+    const TCase cases[] = {{5, 3, 0}, {15, 3, 1}, {20, 3, 2}, {25, 3, 2}, {25, 2, 1}, {25, 0, 0}};
+    for (const TCase& c : cases) {
+        TShapeTreeLOD tree(nullptr);
+        tree.LevelNode = lod;
+        for (int i = 0; i < c.Members; ++i)
+            tree.Members().Add(new TShapeTreeGroup(nullptr));
+        EXPECT_EQ(tree.ComputeLevel({1 + c.Distance, 0, 0}), c.Level) << c.Distance << " " << c.Members;
+    }
+    // The camera is taken into the LOD's own space first.
+    TShapeTreeLOD moved(nullptr);
+    moved.LevelNode = lod;
+    for (int i = 0; i < 3; ++i)
+        moved.Members().Add(new TShapeTreeGroup(nullptr));
+    moved.InverseTransform = TranslationMatrix(TVector3Single{-100, 0, 0});
+    EXPECT_EQ(moved.ComputeLevel({116, 0, 0}), 1);
+
+    std::unique_ptr<TX3DRootNode> noRange(ReadVrml97("LOD {}"));
+    moved.LevelNode = static_cast<TAbstractLODNode*>(noRange->FdChildren->GetItem(0));
+    EXPECT_EQ(moved.ComputeLevel({1000, 0, 0}), 0);
+}
+
+TEST(ShapeTreeSwitch, OnlyTheChosenChildIsActive)
+{
+    struct TCase {
+        int WhichChoice;
+        int Active;
+    };
+    for (const TCase& c : {TCase{-1, 0}, TCase{7, 0}, TCase{0, 1}, TCase{1, 2}}) {
+        TTestScene scene;
+        scene.Load("Switch { whichChoice " + std::to_string(c.WhichChoice) +
+                   " children [ Shape { geometry QUAD } Group { children [ Shape { geometry QUAD } "
+                   "Shape { geometry QUAD } ] } ] }");
+        EXPECT_EQ(scene.Shapes(true), c.Active) << c.WhichChoice;
+        EXPECT_EQ(scene.Shapes(false), 3) << c.WhichChoice;
+    }
+}
+
+TEST(ShapeTreeFilters, CollisionNodesDecideVisibleAndCollidableShapes)
+{
+    TTestScene scene;
+    scene.Load(R"(
+Collision { collide FALSE children Shape { geometry QUAD } }
+Collision { proxy Shape { geometry QUAD } children Shape { geometry QUAD } }
+Shape { geometry QUAD }
+)");
+    EXPECT_EQ(scene.ShapeTree().CountShapes(false, false, false), 4);
+    EXPECT_EQ(scene.ShapeTree().CountShapes(false, true, false), 3);
+    EXPECT_EQ(scene.ShapeTree().CountShapes(false, false, true), 2);
+    EXPECT_EQ(scene.ActiveVisibleShapeCount(), 3);
+}
+
+TEST(ShapeCaches, ATransformChangeKeepsTheLocalBoxAndCounts)
+{
+    std::unique_ptr<TX3DRootNode> root(ReadVrml97("Shape { geometry QUAD }"));
+    auto* geometry = static_cast<TIndexedFaceSetNode*>(
+        static_cast<TShapeNode*>(root->FdChildren->GetItem(0))->FdGeometry->Value());
+    auto* coordinate = static_cast<TCoordinateNode*>(geometry->FdCoord->Value());
+    TShape shape(nullptr, geometry, new TX3DGraphTraverseState(), nullptr);
+    EXPECT_FLOAT_EQ(shape.LocalBoundingBox()[1][0], 1);
+    EXPECT_FLOAT_EQ(shape.BoundingBox()[1][0], 1);
+    EXPECT_EQ(shape.TriangleCount(true), 2);
+
+    // Values changed behind the shape's back show only where a change kind says so.
+    coordinate->FdPoint->Items().L()[1] = TVector3Single{3, -1, 0};
+    coordinate->FdPoint->Items().L()[2] = TVector3Single{3, 1, 0};
+    geometry->FdCoordIndex->Items().Add(0);
+    geometry->FdCoordIndex->Items().Add(1);
+    geometry->FdCoordIndex->Items().Add(2);
+    geometry->FdCoordIndex->Items().Add(-1);
+    shape.ApplyChanges(true, TX3DChanges{chTransform});
+    EXPECT_FLOAT_EQ(shape.LocalBoundingBox()[1][0], 1);
+    EXPECT_EQ(shape.TriangleCount(true), 2);
+    EXPECT_FLOAT_EQ(shape.BoundingBox()[1][0], 3);
+
+    shape.ApplyChanges(true, TX3DChanges{chGeometryNode});
+    EXPECT_FLOAT_EQ(shape.LocalBoundingBox()[1][0], 3);
+    EXPECT_EQ(shape.TriangleCount(true), 3);
+}
+
+TEST(ShapeCaches, AnEmptyBoxHasASphereOfRadiusZero)
+{
+    std::unique_ptr<TX3DRootNode> root(ReadVrml97("Shape { geometry IndexedFaceSet {} }"));
+    auto* geometry = static_cast<TAbstractGeometryNode*>(
+        static_cast<TShapeNode*>(root->FdChildren->GetItem(0))->FdGeometry->Value());
+    TShape shape(nullptr, geometry, new TX3DGraphTraverseState(), nullptr);
+    TVector3Single centre;
+    float radiusSqr = -1;
+    shape.EnclosingSphere(centre, radiusSqr);
+    EXPECT_TRUE(shape.BoundingBox().IsEmpty());
+    EXPECT_EQ(radiusSqr, 0);
+}
+
+TEST(ShapeList, SortsPutEmptyBoxesFirstWhenNearAndLastWhenFar)
+{
+    TTestScene scene;
+    scene.Load(R"(
+Transform { translation 10 0 0 children Shape { geometry QUAD } }
+Shape { geometry IndexedFaceSet {} }
+Transform { translation 1 0 0 children Shape { geometry QUAD } }
+Transform { translation 5 0 0 children Shape { geometry QUAD } }
+)");
+    auto order = [](const TShapeList& list) {
+        std::vector<float> xs;
+        for (std::int32_t i = 0; i < list.Count(); ++i) {
+            const TBox3D box = list.Items(i)->BoundingBox();
+            xs.push_back(box.IsEmpty() ? -1 : box.Middle()[0]);
+        }
+        return xs;
+    };
+    TShapeList list(scene.ShapeTree(), false, false, false);
+    list.SortNearFirst({0, 0, 0});
+    EXPECT_EQ(order(list), (std::vector<float>{-1, 1, 5, 10}));
+    list.SortFarFirst({0, 0, 0});
+    EXPECT_EQ(order(list), (std::vector<float>{10, 5, 1, -1}));
+}
+
+TEST(ShapeTextures, TheWalkReachesMultiTextureItemsAndBlendingFollowsTransparency)
+{
+    TTestScene scene;
+    scene.Load(R"(
+Shape {
+  appearance Appearance {
+    material Material { transparency 0.5 }
+    texture MultiTexture { texture [ DEF I ImageTexture {} Material {} DEF P PixelTexture {} ] }
+  }
+  geometry QUAD
+}
+Shape { appearance Appearance { material Material {} } geometry QUAD }
+)");
+    std::vector<TShape*> shapes = AllShapes(scene);
+    ASSERT_EQ(shapes.size(), 2u);
+    std::vector<std::string> reached;
+    shapes[0]->ForEachTexture([&](TX3DNode* texture) { reached.push_back(texture->NodeTypeName()); });
+    EXPECT_EQ(reached, (std::vector<std::string>{"MultiTexture", "ImageTexture", "PixelTexture"}));
+    TX3DNode* image = scene.RootNode()->TryFindNode(&TImageTextureNode::ClassInfo, "I", false);
+    ASSERT_NE(image, nullptr);
+    EXPECT_TRUE(shapes[0]->HasTexture(image));
+    EXPECT_FALSE(shapes[1]->HasTexture(image));
+    EXPECT_TRUE(shapes[0]->NeedsBlending());
+    EXPECT_FALSE(shapes[1]->NeedsBlending());
+    EXPECT_TRUE(shapes[1]->CastsShadow());
+}
+
+TEST(ShapeTree, DescribeTreeIndentsMembersByTheirIndex)
+{
+    TTestScene scene;
+    scene.Load("Switch { children [ Group {} Shape { geometry QUAD } ] }");
+    std::string text = "old text";
+    scene.ShapeTree().DescribeTree("", text);
+    EXPECT_EQ(text,
+              "TShapeTreeGroup\r\n"
+              "    0:TShapeTreeSwitch\r\n"
+              "    0:    0:TShapeTreeGroup\r\n"
+              "    0:    1:TShapeTreeGroup\r\n"
+              "    0:    1:    0:IndexedFaceSet\r\n");
+}
+
+TEST(PlaceholderNames, ConventionsNameTheShapeOrItsExportedObject)
+{
+    struct TCase {
+        const char* GreatGrandparent;
+        const char* Expected;
+    };
+    const TCase cases[] = {{"OB_Chair_ifs_TRANSFORM", "Chair"},
+                           {"Chair_ifs_TRANSFORM", "Chair"},
+                           {"OB_Chair", "Chair"},
+                           {"ob_Chair_ifs_transform", "ob_Chair_ifs_transform"}};
+    TTestScene scene;
+    scene.Load("DEF Marker Shape { geometry QUAD }");
+    TShape* shape = AllShapes(scene).at(0);
+    EXPECT_EQ(PlaceholderNameFunctions().at("x3dshape")(*shape), "Marker");
+    for (const TCase& c : cases) {
+        TGroupNode parent("Shape1"), grandparent("Group1"), greatGrandparent(c.GreatGrandparent);
+        const TTraverseParentInfo outer{&greatGrandparent, nullptr};
+        const TTraverseParentInfo middle{&grandparent, &outer};
+        const TTraverseParentInfo nearest{&parent, &middle};
+        TShape named(nullptr, shape->SourceGeometry(), new TX3DGraphTraverseState(), &nearest);
+        EXPECT_EQ(PlaceholderNameFunctions().at("blender")(named), c.Expected);
+        EXPECT_EQ(PlaceholderNameFunctions().at("x3dshape")(named), "");
+    }
+}

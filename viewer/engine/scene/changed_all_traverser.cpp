@@ -1,0 +1,126 @@
+#include "viewer/engine/scene/changed_all_traverser.h"
+
+#include "viewer/engine/base/logging.h"
+#include "viewer/engine/scene/scene_core.h"
+#include "viewer/engine/x3d/x3d_environmental_effects_nodes.h"
+#include "viewer/engine/x3d/x3d_geometry_nodes.h"
+#include "viewer/engine/x3d/x3d_grouping_nodes.h"
+#include "viewer/engine/x3d/x3d_lighting_nodes.h"
+#include "viewer/engine/x3d/x3d_navigation_nodes.h"
+
+void TChangedAllTraverser::TraverseNode(TX3DNode* node, TX3DGraphTraverseStateStack& stateStack,
+                                        const TTraverseParentInfo* parentInfo)
+{
+    const std::int32_t stackCount = stateStack.Count();
+    try {
+        node->TraverseWithStack(
+            stateStack, nullptr,
+            [this](TX3DNode* visited, TX3DGraphTraverseStateStack& stack, const TTraverseParentInfo* info,
+                   bool& intoChildren) { Handle(visited, stack, info, intoChildren); },
+            parentInfo);
+    } catch (const EX3DError& e) {
+        stateStack.PopTo(stackCount);
+        OnWarning(1, "VRML/X3D", e.what());
+    }
+}
+
+void TChangedAllTraverser::TraverseChildren(TX3DNode* node, TX3DGraphTraverseStateStack& stateStack,
+                                            const TTraverseParentInfo* parentInfo)
+{
+    const TTraverseParentInfo info{node, parentInfo};
+    node->EnumerateActiveChildrenForTraverse(
+        [&](TX3DNode*, TX3DNode* child) {
+            if (child)
+                TraverseNode(child, stateStack, &info);
+        },
+        stateStack);
+}
+
+void TChangedAllTraverser::TraverseChoices(TX3DNode* node, TMFNode& children, TShapeTreeGroup& chooser,
+                                           std::int32_t chosen, TX3DGraphTraverseStateStack& stateStack,
+                                           const TTraverseParentInfo* parentInfo)
+{
+    const TTraverseParentInfo info{node, parentInfo};
+    for (std::int32_t i = 0; i < children.Count(); ++i) {
+        auto* member = new TShapeTreeGroup(OwnerScene);
+        chooser.Members().Add(member);
+        if (TX3DNode* child = children.GetItem(i)) {
+            TChangedAllTraverser childTraverser(OwnerScene, member, Active && i == chosen);
+            childTraverser.TraverseNode(child, stateStack, &info);
+        }
+    }
+}
+
+void TChangedAllTraverser::HandleBindable(TX3DNode* node, const TX3DGraphTraverseState& state)
+{
+    if (state.InsideInline > 0 || !Active)
+        return;
+    TZidariSceneCore& scene = *OwnerScene;
+    if (dynamic_cast<TAbstractBackgroundNode*>(node)) {
+        scene.BackgroundStack()->PushWhenEmpty(dynamic_cast<TX3DNodeIdentity*>(node), true);
+    } else if (dynamic_cast<TFogNode*>(node)) {
+        scene.FogStack()->PushWhenEmpty(dynamic_cast<TX3DNodeIdentity*>(node), true);
+    } else if (dynamic_cast<TNavigationInfoNode*>(node)) {
+        scene.NavigationInfoStack()->PushWhenEmpty(dynamic_cast<TX3DNodeIdentity*>(node), true);
+    } else if (auto* viewpoint = dynamic_cast<TAbstractViewpointNode*>(node)) {
+        if (scene.InitialViewpointName.empty() || scene.InitialViewpointName == node->NodeName) {
+            if (scene.InitialViewpointIndex == scene.m_viewpointCounter)
+                scene.ViewpointStack()->PushWhenEmpty(viewpoint, true);
+            ++scene.m_viewpointCounter;
+        }
+        scene.m_viewpointNodes.push_back(viewpoint);
+    }
+}
+
+void TChangedAllTraverser::Handle(TX3DNode* node, TX3DGraphTraverseStateStack& stateStack,
+                                  const TTraverseParentInfo* parentInfo, bool& traverseIntoChildren)
+{
+    TX3DGraphTraverseState& state = *stateStack.Top();
+    TZidariSceneCore& scene = *OwnerScene;
+
+    if (auto* geometry = dynamic_cast<TAbstractGeometryNode*>(node)) {
+        TargetGroup->Members().Add(scene.MakeShape(geometry, new TX3DGraphTraverseState(state), parentInfo));
+    } else if (auto* light = dynamic_cast<TAbstractLightNode*>(node)) {
+        if (Active && light->Scope() == lsWorld)
+            scene.m_sceneWideLights.Add(light->CreateLightInstance(state));
+    } else if (auto* switchNode = dynamic_cast<TSwitchNode*>(node)) {
+        auto* group = new TShapeTreeSwitch(OwnerScene);
+        group->ChoiceNode = switchNode;
+        TargetGroup->Members().Add(group);
+        TraverseChoices(node, *switchNode->FdChildren, *group, switchNode->FdWhichChoice->Value(), stateStack,
+                        parentInfo);
+        traverseIntoChildren = false;
+        return;
+    } else if (auto* lod = dynamic_cast<TAbstractLODNode*>(node)) {
+        auto* group = new TShapeTreeLOD(OwnerScene);
+        group->LevelNode = lod;
+        group->InverseTransform = state.InvertedTransform;
+        TargetGroup->Members().Add(group);
+        scene.m_lodShapeTrees.push_back(group);
+        // Until the camera is known the first level shows.
+        group->ActiveLevel = 0;
+        TraverseChoices(node, *lod->FdChildren, *group, group->ActiveLevel, stateStack, parentInfo);
+        traverseIntoChildren = false;
+        return;
+    } else if (X3DNodeSupports<ITransformNode>(*node)) {
+        auto* group = new TShapeTreeTransform(OwnerScene);
+        group->GroupingNode = node;
+        group->SavedState().Assign(state);
+        TargetGroup->Members().Add(group);
+        TTransformInstancesList& instances =
+            dynamic_cast<TBillboardNode*>(node) ? scene.m_billboardNodes : scene.m_transformNodes;
+        instances.Instances(node, true)->push_back(group);
+        TChangedAllTraverser inner(OwnerScene, group, Active);
+        inner.TraverseChildren(node, stateStack, parentInfo);
+        traverseIntoChildren = false;
+        return;
+    } else if (dynamic_cast<TAbstractBindableNode*>(node)) {
+        HandleBindable(node, state);
+    }
+    // The children go through TraverseNode, so an error in one of them
+    // spares its siblings.
+    if (traverseIntoChildren) {
+        traverseIntoChildren = false;
+        TraverseChildren(node, stateStack, parentInfo);
+    }
+}

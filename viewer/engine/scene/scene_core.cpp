@@ -1,0 +1,354 @@
+#include "viewer/engine/scene/scene_core.h"
+
+#include "viewer/engine/scene/changed_all_traverser.h"
+#include "viewer/engine/x3d/x3d_lighting_nodes.h"
+#include "viewer/engine/x3d/x3d_load_model.h"
+#include "viewer/engine/x3d/x3d_root_node.h"
+
+#include <algorithm>
+#include <ctime>
+
+namespace {
+
+// Answers the stacks' question whether a node is still in the graph,
+// comparing addresses only (the node asked about may have been freed).
+class TGraphPresence : public TX3DNodeIdentity {
+public:
+    explicit TGraphPresence(TX3DNode* root) : m_root(root) {}
+    bool IsNodePresent(const TX3DNodeIdentity* node, bool onlyActive) const override
+    {
+        bool found = false;
+        m_root->EnumerateNodes(
+            [&](TX3DNode* candidate) { found = found || dynamic_cast<TX3DNodeIdentity*>(candidate) == node; },
+            onlyActive);
+        return found;
+    }
+
+private:
+    TX3DNode* m_root;
+};
+
+}  // namespace
+
+// --- companion lists
+
+std::vector<TShapeTreeTransform*>* TTransformInstancesList::Instances(TX3DNode* node, bool createIfMissing)
+{
+    auto it = m_instances.find(node);
+    if (it != m_instances.end())
+        return &it->second;
+    if (!createIfMissing)
+        return nullptr;
+    m_nodes.push_back(node);
+    return &m_instances[node];
+}
+
+void TTransformInstancesList::Clear()
+{
+    m_nodes.clear();
+    m_instances.clear();
+}
+
+void TTimeDependentHandlerList::AddIfAbsent(TTimeDependentNodeHandler* handler)
+{
+    if (IndexOf(handler) < 0)
+        Add(handler);
+}
+
+// --- the scene
+
+TZidariSceneCore::TZidariSceneCore(TComponent* owner)
+    : T3D(owner), m_shapeTree(std::make_unique<TShapeTreeGroup>(this))
+{
+}
+
+TZidariSceneCore::~TZidariSceneCore()
+{
+    SetProcessEvents(false);
+    ReleaseNodeReferences(false);
+    if (m_rootNodeOwned) {
+        delete m_rootNode;
+    } else {
+        // The borrowed graph lives on without this scene.
+        SetDetached(true);
+    }
+    m_rootNode = nullptr;
+}
+
+void TZidariSceneCore::LoadRootNode(TX3DRootNode* rootNode, bool ownsRootNode, bool resetTime)
+{
+    const bool processEvents = m_processEvents;
+    SetProcessEvents(false);
+    ReleaseNodeReferences(false);
+    if (m_rootNode != rootNode) {
+        if (m_rootNodeOwned)
+            delete m_rootNode;
+        else if (m_rootNode)
+            // A borrowed graph must not keep reporting to this scene.
+            DisconnectNodes(m_rootNode);
+    }
+    m_rootNode = rootNode;
+    m_rootNodeOwned = ownsRootNode;
+    m_shadowMapPassPending = true;
+    m_headlightRefreshPending = true;
+    m_noTransitionDuringLoad = true;
+    RequestRebuild();
+    if (resetTime)
+        ResetWorldTime();
+    SetProcessEvents(processEvents);
+}
+
+void TZidariSceneCore::ResetWorldTime()
+{
+    // The time origin of the bound navigation info is read by the events part.
+    m_worldTime.Seconds = static_cast<double>(std::time(nullptr));
+    m_worldTime.Ticks = 0;
+}
+
+void TZidariSceneCore::LoadURL(const std::string& url, bool allowStandardInput, bool resetTime)
+{
+    TX3DRootNode* root = LoadModelFromUrl(url, allowStandardInput, false);
+    LoadRootNode(root, true, resetTime);
+    m_url = url;
+}
+
+void TZidariSceneCore::SetURL(const std::string& value)
+{
+    if (value != m_url)
+        LoadURL(value, false, true);
+}
+
+void TZidariSceneCore::RequestRebuild()
+{
+    if (m_changeBatchDepth == 0)
+        ChangedAll();
+    else
+        m_rebuildPending = true;
+}
+
+void TZidariSceneCore::EndChangeBatch()
+{
+    --m_changeBatchDepth;
+    if (m_changeBatchDepth == 0 && m_rebuildPending) {
+        m_rebuildPending = false;
+        ChangedAll();
+    }
+}
+
+void TZidariSceneCore::ReleaseNodeReferences(bool forRebuild)
+{
+    m_transformNodes.Clear();
+    m_billboardNodes.Clear();
+    m_timedNodeHandlers.Clear();
+    if (!forRebuild) {
+        m_shapeTree = std::make_unique<TShapeTreeGroup>(this);
+        m_lodShapeTrees.clear();
+        m_sceneWideLights.Clear();
+        m_viewpointNodes.clear();
+    }
+}
+
+TShape* TZidariSceneCore::MakeShape(TAbstractGeometryNode* geometry, TX3DGraphTraverseState* state,
+                                    const TTraverseParentInfo* parentInfo)
+{
+    return new TShape(this, geometry, state, parentInfo);
+}
+
+void TZidariSceneCore::ForAllStacks(void (TX3DBindableStack::*operation)())
+{
+    for (TX3DBindableStack* stack : std::initializer_list<TX3DBindableStack*>{
+             &m_backgroundStack, &m_fogStack, &m_navigationInfoStack, &m_viewpointStack})
+        (stack->*operation)();
+}
+
+void TZidariSceneCore::ChangedAll()
+{
+    ++m_rebuildDepth;
+    try {
+        ReleaseNodeReferences(true);
+        GeometryChanged(gcEverything, nullptr);
+        ForAllStacks(&TX3DBindableStack::BeginBoundChangeBatch);
+        try {
+            TGraphPresence presence(m_rootNode);
+            for (TX3DBindableStack* stack : std::initializer_list<TX3DBindableStack*>{
+                     &m_backgroundStack, &m_fogStack, &m_navigationInfoStack, &m_viewpointStack})
+                stack->RemoveDeletedNodes(m_rootNode ? &presence : nullptr, true);
+            m_validCaches = 0;
+            m_shapeTree = std::make_unique<TShapeTreeGroup>(this);
+            m_lodShapeTrees.clear();
+            m_sceneWideLights.Clear();
+            m_viewpointNodes.clear();
+            if (m_rootNode) {
+                m_viewpointCounter = 0;
+                TraverseForChangedAll();
+                GiveLightsToShapes();
+                ConnectNodes();
+            }
+            GeometryChanged(gcEverything, nullptr);
+            VisibleChangeHere(vcVisibleGeometry | vcVisibleNonGeometry);
+            if (OnViewpointListChange)
+                OnViewpointListChange(this);
+        } catch (...) {
+            ForAllStacks(&TX3DBindableStack::EndBoundChangeBatch);
+            throw;
+        }
+        ForAllStacks(&TX3DBindableStack::EndBoundChangeBatch);
+        if (m_shadowMapPassPending) {
+            ProcessShadowMapsReceivers();
+            m_shadowMapPassPending = false;
+        }
+        if (m_headlightRefreshPending) {
+            m_headlightRefreshPending = false;
+            UpdateHeadlightOnFromNavigationInfo();
+        }
+        m_noTransitionDuringLoad = false;
+    } catch (...) {
+        --m_rebuildDepth;
+        throw;
+    }
+    --m_rebuildDepth;
+}
+
+void TZidariSceneCore::TraverseForChangedAll()
+{
+    TX3DGraphTraverseStateStack stateStack;
+    stateStack.PushClear();
+    TChangedAllTraverser traverser(this, m_shapeTree.get(), true);
+    traverser.TraverseNode(m_rootNode, stateStack, nullptr);
+}
+
+void TZidariSceneCore::GiveLightsToShapes()
+{
+    std::vector<TShape*> shapes;
+    m_shapeTree->VisitShapes([&](TShape* shape) { shapes.push_back(shape); }, false, false, false);
+    for (std::int32_t i = 0; i < m_sceneWideLights.Count(); ++i) {
+        const TLightInstance& light = m_sceneWideLights.Items(i);
+        auto* positional = dynamic_cast<TAbstractPositionalLightNode*>(light.Node);
+        const bool radiusApplies = positional && positional->HasRadius();
+        for (TShape* shape : shapes) {
+            if (radiusApplies) {
+                const TBox3D box = shape->BoundingBox();
+                if (box.IsEmpty())
+                    continue;
+                float nearSqr = 0, farSqr = 0;
+                box.PointDistancesSqr(light.Location, nearSqr, farSqr);
+                if (nearSqr > light.Radius * light.Radius)
+                    continue;
+            }
+            shape->State(true)->AddLight(light);
+        }
+    }
+}
+
+void TZidariSceneCore::ConnectNodes()
+{
+    m_rootNode->EnumerateNodes(
+        [this](TX3DNode* node) {
+            if (!m_detached)
+                node->SetScene(this);
+            if (auto* timed = dynamic_cast<IX3DTimeDependentNode*>(node))
+                m_timedNodeHandlers.AddIfAbsent(&timed->TimeHandler());
+        },
+        false);
+}
+
+TBox3D TZidariSceneCore::BoundingBox()
+{
+    if (!GetExists())
+        return EmptyBox3D;
+    if (!(m_validCaches & fvBoundingBox)) {
+        m_boundingBox = EmptyBox3D;
+        TShapeTreeIterator it(*m_shapeTree, true);
+        while (it.Advance())
+            m_boundingBox.Add(it.Current()->BoundingBox());
+        m_validCaches |= fvBoundingBox;
+    }
+    return m_boundingBox;
+}
+
+std::int32_t TZidariSceneCore::SceneTriangleCount(bool refined)
+{
+    const std::uint8_t flag = refined ? fvTriangleCountRefined : fvTriangleCountCoarse;
+    std::int32_t& count = m_sceneTriangleCount[refined ? 1 : 0];
+    if (!(m_validCaches & flag)) {
+        count = 0;
+        TShapeTreeIterator it(*m_shapeTree, true);
+        while (it.Advance())
+            count += it.Current()->TriangleCount(refined);
+        m_validCaches |= flag;
+    }
+    return count;
+}
+
+std::int32_t TZidariSceneCore::ActiveVisibleShapeCount()
+{
+    if (!(m_validCaches & fvActiveVisibleShapeCount)) {
+        m_activeVisibleShapeCount = m_shapeTree->CountShapes(true, true, false);
+        m_validCaches |= fvActiveVisibleShapeCount;
+    }
+    return m_activeVisibleShapeCount;
+}
+
+void TZidariSceneCore::SetShadowMaps(bool value)
+{
+    if (value == m_shadowMaps)
+        return;
+    m_shadowMaps = value;
+    m_shadowMapPassPending = true;
+    RequestRebuild();
+}
+
+void TZidariSceneCore::SetShadowMapsDefaultSize(std::uint32_t value)
+{
+    if (value == m_shadowMapsDefaultSize)
+        return;
+    m_shadowMapsDefaultSize = value;
+    if (m_shadowMaps) {
+        m_shadowMapPassPending = true;
+        RequestRebuild();
+    }
+}
+
+void TZidariSceneCore::SetDetached(bool value)
+{
+    if (value == m_detached)
+        return;
+    m_detached = value;
+    if (!value) {
+        RequestRebuild();
+    } else if (m_rootNode) {
+        DisconnectNodes(m_rootNode);
+    }
+}
+
+void TZidariSceneCore::DisconnectNodes(TX3DNode* root)
+{
+    root->EnumerateNodes(
+        [this](TX3DNode* node) {
+            if (node->Scene() == this)
+                node->SetScene(nullptr);
+        },
+        false);
+}
+
+void TZidariSceneCore::GeometryChanged(TGeometryChange change, TShape* localGeometryShape)
+{
+    m_validCaches &= static_cast<std::uint8_t>(
+        ~(fvBoundingBox | fvTriangleCountCoarse | fvTriangleCountRefined | fvActiveVisibleShapeCount));
+    if (OnGeometryChange)
+        OnGeometryChange(this, change != gcEverything, localGeometryShape);
+}
+
+void TZidariSceneCore::BoundNavigationInfoChanged()
+{
+    if (OnBoundNavigationInfoChange)
+        OnBoundNavigationInfoChange(this);
+}
+
+void TZidariSceneCore::ChangedField(TX3DField* field)
+{
+    // A rebuild under way reads the values as they are now.
+    if (m_rebuildDepth > 0 || !field || field->ChangesToExecute().Empty())
+        return;
+    RequestRebuild();
+}

@@ -1,0 +1,209 @@
+// The scene model above a loaded node graph: it owns (or borrows) the root
+// node, turns the graph into a tree of shapes in one full traversal, keeps
+// the lists that rendering and events need (scene-wide lights, viewpoints,
+// transform instances, time-dependent nodes) and the four bindable stacks,
+// and caches its box and counts. A scene is a 3D object of a world.
+#pragma once
+
+#include "viewer/engine/scene/bindable_stacks.h"
+#include "viewer/engine/scene/objects_3d.h"
+#include "viewer/engine/scene/shape.h"
+#include "viewer/engine/x3d/x3d_events_engine.h"
+#include "viewer/engine/x3d/x3d_time_nodes.h"
+#include "viewer/engine/x3d/x3d_traversal_state.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class TX3DRootNode;
+class TAbstractViewpointNode;
+
+// What changed in the geometry, for the scene's spatial structures.
+enum TGeometryChange : std::uint8_t { gcEverything, gcLocalGeometry, gcLocalCoordinates };
+
+// The transforming nodes met in the graph, each with the tree nodes it
+// became (one per occurrence). Owns the instance lists, not the nodes.
+class TTransformInstancesList {
+public:
+    // Null when the node has none and createIfMissing is false.
+    std::vector<TShapeTreeTransform*>* Instances(TX3DNode* node, bool createIfMissing);
+    std::int32_t Count() const { return static_cast<std::int32_t>(m_nodes.size()); }
+    TX3DNode* Items(std::int32_t index) const { return m_nodes.at(static_cast<std::size_t>(index)); }
+    void Clear();
+
+private:
+    std::vector<TX3DNode*> m_nodes;
+    std::unordered_map<TX3DNode*, std::vector<TShapeTreeTransform*>> m_instances;
+};
+
+// Adding a handler already present does nothing.
+class TTimeDependentHandlerList : public TZidariObjectList<TTimeDependentNodeHandler> {
+public:
+    TTimeDependentHandlerList() : TZidariObjectList<TTimeDependentNodeHandler>(false) {}
+    void AddIfAbsent(TTimeDependentNodeHandler* handler);
+};
+
+class TZidariSceneCore : public T3D, public TX3DEventsEngine, public IX3DBindableStackOwner {
+public:
+    using TSceneNotify = std::function<void(TZidariSceneCore* sender)>;
+    using TGeometryChangeNotify =
+        std::function<void(TZidariSceneCore* sender, bool someLocalGeometryChanged, TShape* onlyShapeChanged)>;
+
+    explicit TZidariSceneCore(TComponent* owner);
+    ~TZidariSceneCore() override;
+
+    // --- loading
+
+    // Frees the previous graph when owned and rebuilds from the new one
+    // (null: an empty scene).
+    void LoadRootNode(TX3DRootNode* rootNode, bool ownsRootNode, bool resetTime = true);
+    // Reads the model first, so a reading error leaves the scene as it was.
+    void LoadURL(const std::string& url, bool allowStandardInput = false, bool resetTime = true);
+    const std::string& URL() const { return m_url; }
+    const std::string& FileName() const { return m_url; }
+    // Loads the URL unless it is the current one.
+    void SetURL(const std::string& value);
+
+    TX3DRootNode* RootNode() const { return m_rootNode; }
+    bool RootNodeOwned() const { return m_rootNodeOwned; }
+
+    // --- rebuilding
+
+    // The full rebuild: the shape tree, the lists and the initial bindings.
+    void ChangedAll();
+    // At once outside a change batch, else once when the outermost batch ends.
+    void RequestRebuild();
+    void BeginChangeBatch() { ++m_changeBatchDepth; }
+    void EndChangeBatch();
+    std::int32_t ChangeBatchDepth() const { return m_changeBatchDepth; }
+    // Above zero while a rebuild runs.
+    std::int32_t RebuildDepth() const { return m_rebuildDepth; }
+    // Empties every list that refers to nodes, before the nodes may go;
+    // outside a rebuild the shape tree too.
+    virtual void ReleaseNodeReferences(bool forRebuild);
+    // The shape of one geometry occurrence; the renderable scene makes its own class.
+    virtual TShape* MakeShape(TAbstractGeometryNode* geometry, TX3DGraphTraverseState* state,
+                              const TTraverseParentInfo* parentInfo);
+
+    // --- the tree and the lists
+
+    TShapeTreeGroup& ShapeTree() { return *m_shapeTree; }
+    std::vector<TShapeTreeLOD*>& LodShapeTrees() { return m_lodShapeTrees; }
+    TTransformInstancesList& TransformNodes() { return m_transformNodes; }
+    TTransformInstancesList& BillboardNodes() { return m_billboardNodes; }
+    TLightInstancesList& SceneWideLights() { return m_sceneWideLights; }
+    // The active viewpoints outside Inline files, in traversal order.
+    std::vector<TAbstractViewpointNode*>& ViewpointNodes() { return m_viewpointNodes; }
+    TTimeDependentHandlerList& TimedNodeHandlers() { return m_timedNodeHandlers; }
+
+    // --- cached values
+
+    TBox3D BoundingBox() override;
+    std::int32_t SceneTriangleCount(bool refined);
+    std::int32_t ActiveVisibleShapeCount();
+
+    // --- bindable stacks
+
+    TBackgroundStack* BackgroundStack() override { return &m_backgroundStack; }
+    TFogStack* FogStack() override { return &m_fogStack; }
+    TNavigationInfoStack* NavigationInfoStack() override { return &m_navigationInfoStack; }
+    TViewpointStack* ViewpointStack() override { return &m_viewpointStack; }
+    // The rebuild binds the InitialViewpointIndex-th viewpoint (from 0) among
+    // those named InitialViewpointName (all of them when it is empty).
+    std::uint32_t InitialViewpointIndex = 0;
+    std::string InitialViewpointName;
+
+    // --- settings
+
+    bool TimePlaying = true;
+    float TimePlayingSpeed = 1.0f;
+    bool ShadowMaps() const { return m_shadowMaps; }
+    void SetShadowMaps(bool value);
+    std::uint32_t ShadowMapsDefaultSize() const { return m_shadowMapsDefaultSize; }
+    void SetShadowMapsDefaultSize(std::uint32_t value);
+    bool Detached() const { return m_detached; }
+    // A detached scene's nodes do not report changes or events to it.
+    void SetDetached(bool value);
+    bool ProcessEvents() const { return m_processEvents; }
+    virtual void SetProcessEvents(bool value) { m_processEvents = value; }
+    const TX3DTime& WorldTime() const { return m_worldTime; }
+    bool NoTransitionDuringLoad() const { return m_noTransitionDuringLoad; }
+
+    // --- events
+
+    TGeometryChangeNotify OnGeometryChange;
+    TSceneNotify OnViewpointListChange;
+    TSceneNotify OnBoundViewpointMoved;
+    TSceneNotify OnBoundNavigationInfoChange;
+
+    // --- hooks the scene's other parts and the renderable scene fill
+
+    virtual void BackgroundChanged() {}
+    // Drops the cached box and counts; the spatial structures follow it.
+    virtual void GeometryChanged(TGeometryChange change, TShape* localGeometryShape);
+    void BoundNavigationInfoChanged();
+    virtual void ViewpointBound() {}
+    virtual void UpdateHeadlightOnFromNavigationInfo() {}
+    virtual void ProcessShadowMapsReceivers() {}
+
+    // --- the events engine
+
+    // Any change rebuilds everything, which is always right, if slow.
+    void ChangedField(TX3DField* field) override;
+    TX3DTime CurrentTime() const override { return m_worldTime; }
+    void BeginChangesSchedule() override { BeginChangeBatch(); }
+    void EndChangesSchedule() override { EndChangeBatch(); }
+    using T3D::VisibleChangeHere;
+    void VisibleChangeHere() override { T3D::VisibleChangeHere(vcVisibleNonGeometry); }
+    TBindableStackTime BindableStackTime() const override { return {m_worldTime.Seconds, m_worldTime.Ticks}; }
+
+private:
+    friend class TChangedAllTraverser;
+    enum TSceneValid : std::uint8_t {
+        fvBoundingBox = 1u << 0,
+        fvTriangleCountCoarse = 1u << 1,
+        fvTriangleCountRefined = 1u << 2,
+        fvActiveVisibleShapeCount = 1u << 3
+    };
+    void TraverseForChangedAll();
+    void GiveLightsToShapes();
+    void ConnectNodes();
+    // Every node of the graph that reports to this scene forgets it.
+    void DisconnectNodes(TX3DNode* root);
+    void ForAllStacks(void (TX3DBindableStack::*operation)());
+    void ResetWorldTime();
+
+    bool m_rootNodeOwned = true;
+    std::unique_ptr<TShapeTreeGroup> m_shapeTree;
+    TX3DRootNode* m_rootNode = nullptr;
+    std::string m_url;
+    bool m_detached = false;
+    bool m_shadowMaps = true;
+    std::uint32_t m_shadowMapsDefaultSize = 256;
+    bool m_headlightRefreshPending = false;
+    bool m_noTransitionDuringLoad = false;
+    std::vector<TShapeTreeLOD*> m_lodShapeTrees;
+    TTransformInstancesList m_transformNodes;
+    TTransformInstancesList m_billboardNodes;
+    TLightInstancesList m_sceneWideLights;
+    TBox3D m_boundingBox = EmptyBox3D;
+    std::int32_t m_sceneTriangleCount[2] = {0, 0};
+    std::int32_t m_activeVisibleShapeCount = 0;
+    std::uint8_t m_validCaches = 0;
+    std::vector<TAbstractViewpointNode*> m_viewpointNodes;
+    bool m_processEvents = false;
+    TTimeDependentHandlerList m_timedNodeHandlers;
+    TX3DTime m_worldTime;
+    TBackgroundStack m_backgroundStack{this};
+    TFogStack m_fogStack{this};
+    TNavigationInfoStack m_navigationInfoStack{this};
+    TViewpointStack m_viewpointStack{this};
+    bool m_shadowMapPassPending = false;
+    std::int32_t m_changeBatchDepth = 0;
+    bool m_rebuildPending = false;
+    std::uint32_t m_viewpointCounter = 0;
+    std::int32_t m_rebuildDepth = 0;
+};

@@ -1,0 +1,245 @@
+// The tree of shapes a scene makes of its node graph: one TShape per
+// occurrence of a geometry node with the traverse state in effect there,
+// groups for the nodes that choose among their children (Switch, LOD) or
+// transform them, and sensor leaves. A shape caches what is costly to get
+// from the graph (proxy geometry, boxes, sphere, triangle counts) and knows
+// which change kinds drop which cache.
+#pragma once
+
+#include "viewer/engine/base/box_3d.h"
+#include "viewer/engine/base/frustum.h"
+#include "viewer/engine/base/matrices.h"
+#include "viewer/engine/base/value_lists.h"
+#include "viewer/engine/base/vectors.h"
+#include "viewer/engine/x3d/x3d_fields.h"
+#include "viewer/engine/x3d/x3d_node.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+class TZidariSceneCore;
+class TShape;
+class TX3DGraphTraverseState;
+struct TTraverseParentInfo;
+class TAbstractGeometryNode;
+class TAbstractShapeNode;
+class TSwitchNode;
+class TAbstractLODNode;
+class TMaterialProperty;
+
+using TShapeVisitor = TX3DFunctionRef<void(TShape* shape)>;
+using TShapeTextureHandler = TX3DFunctionRef<void(TX3DNode* texture)>;
+
+class TShapeTree {
+public:
+    explicit TShapeTree(TZidariSceneCore* ownerScene) : m_ownerScene(ownerScene) {}
+    virtual ~TShapeTree() = default;
+    TShapeTree(const TShapeTree&) = delete;
+    TShapeTree& operator=(const TShapeTree&) = delete;
+
+    TZidariSceneCore* OwnerScene() const { return m_ownerScene; }
+
+    virtual void VisitShapes(const TShapeVisitor& visitor, bool onlyActive, bool onlyVisible,
+                             bool onlyCollidable) = 0;
+    virtual std::int32_t CountShapes(bool onlyActive, bool onlyVisible, bool onlyCollidable) = 0;
+    virtual void ForEachTexture(const TShapeTextureHandler& handler) = 0;
+    // Sets text (does not append) to this node's lines, each led by indent.
+    virtual void DescribeTree(const std::string& indent, std::string& text) = 0;
+
+private:
+    TZidariSceneCore* m_ownerScene;
+};
+
+// Owns its members.
+class TShapeTreeMemberList : public TZidariObjectList<TShapeTree> {
+public:
+    TShapeTreeMemberList() : TZidariObjectList<TShapeTree>(true) {}
+};
+
+class TShapeTreeGroup : public TShapeTree {
+public:
+    using TShapeTree::TShapeTree;
+
+    TShapeTreeMemberList& Members() { return m_members; }
+    const TShapeTreeMemberList& Members() const { return m_members; }
+
+    void VisitShapes(const TShapeVisitor& visitor, bool onlyActive, bool onlyVisible, bool onlyCollidable) override;
+    std::int32_t CountShapes(bool onlyActive, bool onlyVisible, bool onlyCollidable) override;
+    void ForEachTexture(const TShapeTextureHandler& handler) override;
+    void DescribeTree(const std::string& indent, std::string& text) override;
+
+protected:
+    virtual const char* ClassName() const { return "TShapeTreeGroup"; }
+    // The members the walks reach; with onlyActive a chooser narrows them.
+    virtual void ActiveMembers(bool onlyActive, std::int32_t& first, std::int32_t& last) const;
+
+private:
+    TShapeTreeMemberList m_members;
+};
+
+// Only the member at the Switch's whichChoice is active.
+class TShapeTreeSwitch : public TShapeTreeGroup {
+public:
+    using TShapeTreeGroup::TShapeTreeGroup;
+    TSwitchNode* ChoiceNode = nullptr;
+
+protected:
+    const char* ClassName() const override { return "TShapeTreeSwitch"; }
+    void ActiveMembers(bool onlyActive, std::int32_t& first, std::int32_t& last) const override;
+};
+
+// A transforming node's place in the tree, with the traverse state at it.
+class TShapeTreeTransform : public TShapeTreeGroup {
+public:
+    explicit TShapeTreeTransform(TZidariSceneCore* ownerScene);
+    ~TShapeTreeTransform() override;
+    TX3DNode* GroupingNode = nullptr;
+    TX3DGraphTraverseState& SavedState() { return *m_savedState; }
+
+protected:
+    const char* ClassName() const override { return "TShapeTreeTransform"; }
+
+private:
+    std::unique_ptr<TX3DGraphTraverseState> m_savedState;
+};
+
+// One member group per child of the LOD; only the one at ActiveLevel is active.
+class TShapeTreeLOD : public TShapeTreeGroup {
+public:
+    using TShapeTreeGroup::TShapeTreeGroup;
+    TAbstractLODNode* LevelNode = nullptr;
+    TMatrix4Single InverseTransform = IdentityMatrix4Single;
+    std::int32_t ActiveLevel = 0;
+    bool LevelReported = false;
+
+    // The level for a camera at this world position.
+    std::int32_t ComputeLevel(const TVector3Single& cameraPosition) const;
+
+protected:
+    const char* ClassName() const override { return "TShapeTreeLOD"; }
+    void ActiveMembers(bool onlyActive, std::int32_t& first, std::int32_t& last) const override;
+};
+
+enum TShapeSpatialStructure : std::uint8_t { sssTriangleOctree };
+using TShapeSpatialSet = std::uint8_t;
+
+class TShape : public TShapeTree {
+public:
+    // Takes ownership of the state; the names of the first three nodes of
+    // the parent chain (nearest first) are kept.
+    TShape(TZidariSceneCore* ownerScene, TAbstractGeometryNode* geometry, TX3DGraphTraverseState* state,
+           const TTraverseParentInfo* parentChain);
+    ~TShape() override;
+
+    TAbstractGeometryNode* SourceGeometry() const { return m_sourceGeometry; }
+    TX3DGraphTraverseState* SourceState() const { return m_sourceState; }
+    const std::array<std::string, 3>& ParentNodeNames() const { return m_parentNodeNames; }
+    bool DetectedDynamic() const { return m_detectedDynamic; }
+    std::string OctreeProgressCaption;
+
+    // The geometry and state actually used (a proxy when the node has
+    // one), made on first use; never null.
+    TAbstractGeometryNode* Geometry(bool refined = true);
+    TX3DGraphTraverseState* State(bool refined = true);
+    // The same, but null when they are the source's own.
+    TAbstractGeometryNode* ProxyGeometryOrNil(bool refined);
+    TX3DGraphTraverseState* ProxyStateOrNil(bool refined);
+    void ReleaseProxies();
+
+    // The state's current Shape node; null for VRML 1.0 shapes.
+    TAbstractShapeNode* ShapeNode();
+
+    TBox3D LocalBoundingBox();
+    TBox3D BoundingBox();
+    // Through the corners of the world box; radius 0 for an empty box.
+    void EnclosingSphere(TVector3Single& centre, float& radiusSqr);
+    bool SphereInFrustum(const TFrustum& frustum);
+    std::int32_t TriangleCount(bool refined);
+
+    TShapeSpatialSet SpatialStructures() const { return m_spatial; }
+    void SetSpatialStructures(TShapeSpatialSet value);
+    // The shape's triangle octree is made elsewhere; this is where it goes.
+    virtual void ReleaseTriangleOctree() {}
+    virtual bool HasTriangleOctree() const { return false; }
+
+    // Drops the caches the changes can affect.
+    virtual void ApplyChanges(bool inactiveOnly, const TX3DChanges& changes);
+    void NoteLocalGeometryChange(bool calledFromScene, bool onlyCoordinates);
+
+    bool NeedsBlending();
+    bool CastsShadow();
+    bool IsVisible();
+    bool IsCollidable();
+    bool HasTexture(const TX3DNode* textureNode);
+    TMaterialProperty* TextureMaterialProperties();
+    std::string DescribeGeometry() const;
+
+    void VisitShapes(const TShapeVisitor& visitor, bool onlyActive, bool onlyVisible, bool onlyCollidable) override;
+    std::int32_t CountShapes(bool onlyActive, bool onlyVisible, bool onlyCollidable) override;
+    void ForEachTexture(const TShapeTextureHandler& handler) override;
+    void DescribeTree(const std::string& indent, std::string& text) override;
+
+private:
+    enum TValid : std::uint8_t {
+        svLocalBox = 1u << 0,
+        svWorldBox = 1u << 1,
+        svTriangleCountCoarse = 1u << 2,
+        svTriangleCountRefined = 1u << 3,
+        svSphere = 1u << 4,
+        svNormals = 1u << 5
+    };
+    void ValidateProxy(bool refined);
+    bool Passes(bool onlyVisible, bool onlyCollidable);
+
+    TBox3D m_localBox = EmptyBox3D;
+    TBox3D m_worldBox = EmptyBox3D;
+    std::array<std::int32_t, 2> m_triangleCount{};
+    std::uint8_t m_valid = 0;
+    TVector3Single m_sphereCentre{};
+    float m_sphereRadiusSqr = 0;
+    TAbstractGeometryNode* m_sourceGeometry;
+    TX3DGraphTraverseState* m_sourceState;
+    std::array<TAbstractGeometryNode*, 2> m_usedGeometry{};
+    std::array<TX3DGraphTraverseState*, 2> m_usedState{};
+    std::array<std::string, 3> m_parentNodeNames;
+    bool m_detectedDynamic = false;
+    bool m_materialPropertiesKnown = false;
+    TMaterialProperty* m_materialProperties = nullptr;
+    TShapeSpatialSet m_spatial = 0;
+};
+
+// Does not own its shapes.
+class TShapeList : public TZidariObjectList<TShape> {
+public:
+    TShapeList() : TZidariObjectList<TShape>(false) {}
+    // The tree's shapes passing the filters, in tree order.
+    TShapeList(TShapeTree& tree, bool onlyActive, bool onlyVisible, bool onlyCollidable);
+    TShape* GetItem(std::int32_t index) const { return Items(index); }
+    // By the squared distance from the middle of each world box to the
+    // position; shapes with empty boxes come first (near) or last (far).
+    void SortNearFirst(const TVector3Single& position);
+    void SortFarFirst(const TVector3Single& position);
+};
+
+class TShapeTreeIterator {
+public:
+    TShapeTreeIterator(TShapeTree& tree, bool onlyActive, bool onlyVisible = false, bool onlyCollidable = false);
+    // To the next shape; false at the end.
+    bool Advance();
+    TShape* Current() const { return m_current; }
+
+private:
+    TShapeList m_list;
+    std::int32_t m_position = -1;
+    TShape* m_current = nullptr;
+};
+
+// Naming conventions by which levels find marker shapes: "x3dshape" (the
+// Shape node's name) and "blender" (the name its exporter gave the object).
+using TPlaceholderName = std::function<std::string(TShape& shape)>;
+using TPlaceholderNameMap = std::map<std::string, TPlaceholderName>;
+const TPlaceholderNameMap& PlaceholderNameFunctions();
