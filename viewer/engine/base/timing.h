@@ -36,6 +36,8 @@ public:
     // Frames per second by the wall clock.
     double RealFps() const { return m_realFps; }
     float UpdateSecondsPassed() const { return m_updateSecondsPassed; }
+    // Timer() at the start of the current idle step.
+    TTimerResult UpdateStartTime() const { return m_lastUpdateTime; }
 
 private:
     double m_onlyRenderFps = 30;

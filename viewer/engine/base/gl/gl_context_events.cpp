@@ -11,12 +11,26 @@ void TGLContextEventList::Remove(TCallback callback)
         m_callbacks.erase(std::next(it).base());
 }
 
+void TGLContextEventList::ExecuteForward() const
+{
+    // A copy: a callback may change the list.
+    std::vector<TCallback> callbacks = m_callbacks;
+    for (TCallback callback : callbacks)
+        callback();
+}
+
 void TGLContextEventList::ExecuteBackward() const
 {
     // A copy: a callback may change the list.
     std::vector<TCallback> callbacks = m_callbacks;
     for (auto it = callbacks.rbegin(); it != callbacks.rend(); ++it)
         (*it)();
+}
+
+TGLContextEventList& GLContextOpenEvents()
+{
+    static TGLContextEventList* list = new TGLContextEventList();
+    return *list;
 }
 
 TGLContextEventList& GLContextCloseEvents()

@@ -25,6 +25,8 @@ public:
     std::uint32_t Height() const { return m_height; }
     GLuint Texture() const { return m_texture; }
     TAlphaChannel Alpha() const { return m_alpha; }
+    // How the alpha channel is drawn from now on (test, blending or not at all).
+    void SetAlpha(TAlphaChannel value) { m_alpha = value; }
 
     // Whether Draw3x3 logs nothing about corners too large to draw.
     bool IgnoreTooLargeCorners = false;

@@ -20,7 +20,7 @@ TEST(GLErrors, DescribeGLErrorPutsCommentOnItsOwnLine)
     EXPECT_EQ(EOpenGLError(1281, "in upload").Message(), "in upload\r\nOpenGL error (1281): A numeric argument is out of range.");
 }
 
-TEST(GLContextEvents, RunLastAddedFirst)
+TEST(GLContextEvents, RunInEitherOrder)
 {
     static std::string order;
     TGLContextEventList list;
@@ -31,6 +31,9 @@ TEST(GLContextEvents, RunLastAddedFirst)
     list.Remove(c);
     list.ExecuteBackward();
     EXPECT_EQ(order, "ba");
+    order.clear();
+    list.ExecuteForward();
+    EXPECT_EQ(order, "ab");
 }
 
 class GLFeaturesTest : public GLTest {};
