@@ -22,8 +22,7 @@ const std::string Header = "#VRML V2.0 utf8\n";
 
 std::unique_ptr<TX3DRootNode> Read(const std::string& text, const std::string& baseUrl = "file:///scenes/")
 {
-    std::unique_ptr<TPeekCharStream> stream(StreamOver(text));
-    return std::unique_ptr<TX3DRootNode>(LoadX3DClassicStream(*stream, baseUrl));
+    return ReadClassic(text, baseUrl);
 }
 
 }  // namespace

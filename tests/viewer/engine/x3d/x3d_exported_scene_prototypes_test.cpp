@@ -22,13 +22,7 @@ namespace {
 const std::string FixtureFolder = std::string(MIRVALE_TEST_DATA_DIR) + "/x3d/prototypes";
 const std::string LibraryUrl = "file://" + FixtureFolder + "/library_cs.wrl";
 
-std::string FixtureText(const std::string& name)
-{
-    std::ifstream file(FixtureFolder + "/" + name, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+std::string FixtureText(const std::string& name) { return FileText(FixtureFolder + "/" + name); }
 
 // The scene as the export writes it, its declarations naming the library.
 std::string SceneText()
@@ -55,8 +49,7 @@ std::string SceneTextWithoutMissingClasses()
 
 std::unique_ptr<TX3DRootNode> Read(const std::string& text)
 {
-    std::unique_ptr<TPeekCharStream> stream(StreamOver(text));
-    return std::unique_ptr<TX3DRootNode>(LoadX3DClassicStream(*stream, "file:///tmp/mirvale/"));
+    return ReadClassic(text, "file:///tmp/mirvale/");
 }
 
 // Prototype nodes met among the active nodes stand where an expansion failed.

@@ -26,16 +26,7 @@ const std::string Header = "#VRML V2.0 utf8\n";
 
 std::unique_ptr<TX3DRootNode> Read(const std::string& text, const std::string& baseUrl = "file:///scenes/")
 {
-    std::unique_ptr<TPeekCharStream> stream(StreamOver(text));
-    return std::unique_ptr<TX3DRootNode>(LoadX3DClassicStream(*stream, baseUrl));
-}
-
-std::string Written(TX3DRootNode& root)
-{
-    TMemoryStream stream;
-    TX3DWriterNames writer(stream, root.ForcedVersion, TX3DEncoding::xeClassic);
-    root.SaveToStream(writer);
-    return std::string(reinterpret_cast<const char*>(stream.Memory()), static_cast<std::size_t>(stream.Size()));
+    return ReadClassic(text, baseUrl);
 }
 
 TX3DNode* Child(TX3DRootNode& root, int index) { return root.FdChildren->GetItem(index); }
@@ -186,7 +177,7 @@ TEST_F(PrototypeTest, PrototypeIsWrittenWithItsInterfaceAndABodyOfItsOwnNames)
     auto root = Read(Header + "DEF T Group {}\n"
                               "PROTO Door [exposedField SFVec3f size 1 1 1] { DEF T Transform { scale IS size } }\n"
                               "Door { size 2 2 2 }\nTransform { children USE T }\n");
-    const std::string text = Written(*root);
+    const std::string text = WrittenClassic(*root);
     EXPECT_NE(text.find("PROTO Door [\r\n\texposedField SFVec3f size 1 1 1\r\n]\r\n{\r\n\tDEF T Transform {\r\n\t\tscale IS "
                         "size\r\n\t}\r\n}\r\n"),
               std::string::npos)
@@ -195,7 +186,7 @@ TEST_F(PrototypeTest, PrototypeIsWrittenWithItsInterfaceAndABodyOfItsOwnNames)
     EXPECT_NE(text.find("Door {\r\n\tsize 2 2 2\r\n}"), std::string::npos) << text;
     EXPECT_NE(text.find("USE T"), std::string::npos) << text;
     auto again = Read(Header + text);
-    EXPECT_EQ(Written(*again), text);
+    EXPECT_EQ(WrittenClassic(*again), text);
     EXPECT_TRUE(warnings.Messages().empty()) << warnings.Messages().front();
 }
 

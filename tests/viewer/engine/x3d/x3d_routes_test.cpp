@@ -23,16 +23,7 @@ const std::string Header = "#VRML V2.0 utf8\n";
 
 std::unique_ptr<TX3DRootNode> Read(const std::string& text)
 {
-    std::unique_ptr<TPeekCharStream> stream(StreamOver(text));
-    return std::unique_ptr<TX3DRootNode>(LoadX3DClassicStream(*stream, "file:///scenes/"));
-}
-
-std::string Written(TX3DRootNode& root)
-{
-    TMemoryStream stream;
-    TX3DWriterNames writer(stream, root.ForcedVersion, TX3DEncoding::xeClassic);
-    root.SaveToStream(writer);
-    return std::string(reinterpret_cast<const char*>(stream.Memory()), static_cast<std::size_t>(stream.Size()));
+    return ReadClassic(text, "file:///scenes/");
 }
 
 TTransformNode* TransformAt(TX3DRootNode& root, int index)
@@ -62,7 +53,7 @@ TEST(X3DRoute, ExposedFieldsBindToTheirChangedAndSetEvents)
     TransformAt(*root, 0)->FdTranslation->EventIn()->Send(value, TX3DTime{1, 0});
     EXPECT_TRUE(VectorsPerfectlyEqual(TransformAt(*root, 1)->FdTranslation->Value(), TVector3Single{1, 2, 3}));
 
-    EXPECT_NE(Written(*root).find("ROUTE T.translation_changed TO U.set_translation\r\n"), std::string::npos);
+    EXPECT_NE(WrittenClassic(*root).find("ROUTE T.translation_changed TO U.set_translation\r\n"), std::string::npos);
 }
 
 TEST(X3DRoute, WrongEndsWarnAndLeaveTheEndUnbound)
@@ -196,8 +187,8 @@ TEST(X3DRoute, RouteInsideANodeMayNameTheNodeAndIsWrittenThere)
     TTransformNode* t = TransformAt(*root, 0);
     ASSERT_EQ(t->Routes().Count(), 1);
     EXPECT_EQ(t->Routes()[0]->SourceNode(), t);
-    const std::string text = Written(*root);
+    const std::string text = WrittenClassic(*root);
     auto again = Read(Header + text);
-    EXPECT_EQ(Written(*again), text);
+    EXPECT_EQ(WrittenClassic(*again), text);
     EXPECT_NE(text.find("ROUTE T.translation_changed TO U.set_translation"), std::string::npos) << text;
 }
