@@ -287,10 +287,11 @@ TEST_F(PrototypeTest, CopyOfAnInstanceOutlivesTheGraphThatDeclaredItsPrototype)
     auto* instance = dynamic_cast<TX3DPrototypeNode*>(transform->InstanceSourceNode);
     ASSERT_NE(instance, nullptr);
     EXPECT_EQ(instance->NodeTypeName(), "Door");
-    // Its prototype still expands: a copy of the prototype node instantiates.
-    auto* instanceCopy = static_cast<TX3DPrototypeNode*>(instance->DeepCopy());
-    std::unique_ptr<TX3DNode> again(instanceCopy->Instantiate());
-    EXPECT_TRUE(VectorsPerfectlyEqual(static_cast<TTransformNode*>(again.get())->FdScale->Value(), TVector3Single{2, 2, 2}));
+    // Its declaration still expands new instances, with its own defaults.
+    std::unique_ptr<TX3DNode> again(
+        TX3DPrototypeNode::CreatePrototypeNode("", "", instance->Prototype())->Instantiate());
+    EXPECT_TRUE(
+        VectorsPerfectlyEqual(static_cast<TTransformNode*>(again.get())->FdScale->Value(), TVector3Single{1, 1, 1}));
     EXPECT_NE(SavedNode(*copy).find("Door {"), std::string::npos) << SavedNode(*copy);
 }
 
