@@ -3,9 +3,7 @@
 // IMPORT/EXPORT. What it reads is written back and read again, so the
 // writer meets every graph the reader can make.
 #include "viewer/engine/base/logging.h"
-#include "viewer/engine/base/streams.h"
-#include "viewer/engine/x3d/x3d_names.h"
-#include "viewer/engine/x3d/x3d_parser.h"
+#include "x3d_round_trip.h"
 
 #include <cstdint>
 #include <memory>
@@ -15,25 +13,7 @@ namespace {
 
 void IgnoreWarning(int, const std::string&, const std::string&) {}
 
-std::unique_ptr<TX3DRootNode> Read(const std::string& text)
-{
-    try {
-        TBufferedReadStream stream(MemoryStreamLoadFromString(text, true), true, 256);
-        return std::unique_ptr<TX3DRootNode>(LoadX3DClassicStream(stream, "file:///fuzz/"));
-    } catch (const EX3DClassicReadError&) {
-    } catch (const EX3DGzipCompressed&) {
-    }
-    return nullptr;
-}
-
-std::string Written(TX3DRootNode& root)
-{
-    TMemoryStream stream;
-    TX3DWriterNames writer(stream, root.ForcedVersion, TX3DEncoding::xeClassic);
-    root.SaveToStream(writer);
-    return stream.Size() ? std::string(reinterpret_cast<const char*>(stream.Memory()), std::size_t(stream.Size()))
-                         : std::string();
-}
+std::unique_ptr<TX3DRootNode> Read(const std::string& text) { return FuzzReadClassic(text, "file:///fuzz/"); }
 
 }  // namespace
 
@@ -46,6 +26,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!root) return 0;
     // The header line is what the lexer accepted; the body comes from the writer.
     const std::string header = text.substr(0, text.find('\n') + 1);
-    Read(header + Written(*root));
+    Read(header + FuzzWrittenClassic(*root));
     return 0;
 }

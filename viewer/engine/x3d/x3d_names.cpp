@@ -2,6 +2,7 @@
 
 #include "viewer/engine/base/logging.h"
 #include "viewer/engine/x3d/x3d_node_registry.h"
+#include "viewer/engine/x3d/x3d_prototypes.h"
 
 #include <algorithm>
 
@@ -144,12 +145,35 @@ TX3DReaderNames::~TX3DReaderNames()
         node->DecKeepAlive();
         TX3DNode::FreeWhenUnreferenced(node);
     }
+    for (TX3DPrototypeBase* prototype : m_keptPrototypes) prototype->RemoveUser();
 }
 
 void TX3DReaderNames::KeepAliveWhileReading(TX3DNode* node)
 {
     node->IncKeepAlive();
     m_keptAlive.push_back(node);
+}
+
+void TX3DReaderNames::KeepAliveWhileReading(TX3DPrototypeBase* prototype)
+{
+    prototype->AddUser();
+    m_keptPrototypes.push_back(prototype);
+}
+
+std::unique_ptr<TX3DReaderNames> TX3DReaderNames::CreateCopy() const
+{
+    auto scope = std::make_unique<TX3DReaderNames>(m_nodeNames->AutoRemoveNodes(), *this);
+    scope->m_prototypeNames->Assign(*m_prototypeNames);
+    return scope;
+}
+
+void TX3DReaderNames::ReplaceKeptAlive(TX3DNode* node, TX3DNode* replacement)
+{
+    const auto found = std::find(m_keptAlive.begin(), m_keptAlive.end(), node);
+    if (found == m_keptAlive.end()) return;
+    replacement->IncKeepAlive();
+    node->DecKeepAlive();
+    *found = replacement;
 }
 
 void TX3DReaderNames::HandOverNames(std::unique_ptr<TX3DPrototypeNames>& prototypeNames,

@@ -102,6 +102,13 @@ public:
     TX3DNodeNames& ExportedNames() const { return *m_exportedNames; }
     TX3DImportableNames& ImportableNames() const { return *m_importableNames; }
 
+    // A scope for a PROTO body: the version, base URL and factors of this
+    // one, its own node names, and the prototype names known so far.
+    std::unique_ptr<TX3DReaderNames> CreateCopy() const;
+    // The reading keeps the replacement alive in place of the node (a
+    // prototype node replaced by its expansion, which owns it).
+    void ReplaceKeptAlive(TX3DNode* node, TX3DNode* replacement);
+
     // Gives the prototype and exported names to the caller (this context
     // has neither afterwards).
     void HandOverNames(std::unique_ptr<TX3DPrototypeNames>& prototypeNames,
@@ -112,6 +119,9 @@ public:
     // or a cleared MFNode would otherwise free a named node that a later USE
     // finds). When the context ends, the nodes nothing else holds are freed.
     void KeepAliveWhileReading(TX3DNode* node);
+    // The same for a declaration read inside a node body: the prototype
+    // names refer to it, and the node that owns it may be freed meanwhile.
+    void KeepAliveWhileReading(TX3DPrototypeBase* prototype);
 
     // EXPORT name AS alias: binds the alias to the node of the name, or warns
     // "Exported node name "%s" not found".
@@ -128,6 +138,7 @@ private:
     std::unique_ptr<TX3DNodeNames> m_exportedNames;
     std::unique_ptr<TX3DImportableNames> m_importableNames;
     std::vector<TX3DNode*> m_keptAlive;
+    std::vector<TX3DPrototypeBase*> m_keptPrototypes;
 };
 
 // A writer that remembers the nodes it has written under their DEF names,
@@ -138,6 +149,13 @@ public:
         : TX3DWriter(stream, version, encoding), m_nodeNames(std::make_unique<TX3DNodeNames>(false)) {}
 
     TX3DNodeNames& NodeNames() const { return *m_nodeNames; }
+    // Puts another table in place (a PROTO body is written with its own);
+    // the previous one.
+    std::unique_ptr<TX3DNodeNames> SwapNodeNames(std::unique_ptr<TX3DNodeNames> names)
+    {
+        m_nodeNames.swap(names);
+        return names;
+    }
 
 private:
     std::unique_ptr<TX3DNodeNames> m_nodeNames;

@@ -4,6 +4,7 @@
 #include "viewer/engine/x3d/x3d_interfaces.h"
 #include "viewer/engine/x3d/x3d_multi_fields.h"
 #include "viewer/engine/x3d/x3d_node_fields.h"
+#include "viewer/engine/x3d/x3d_prototypes.h"
 #include "viewer/engine/x3d/x3d_traversal_state.h"
 
 #include <map>
@@ -278,6 +279,10 @@ TX3DNode::~TX3DNode()
         InstanceHelpers = nullptr;
         IsPrototypeInstance = false;
     }
+    // A declaration still used by prototype nodes elsewhere (in a copy of
+    // this graph) lives on until the last of them goes.
+    for (TX3DFileItem* item : m_prototypes) static_cast<TX3DPrototypeBase*>(item)->ReleaseByOwner();
+    m_prototypes.SetOwnsObjects(false);
     m_prototypes.Clear();
     m_routes.Clear();
     m_importItems.Clear();

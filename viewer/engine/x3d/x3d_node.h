@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -253,6 +254,16 @@ class TX3DNodeDeepCopyState {
 public:
     TX3DNodeList Originals{false};
     TX3DNodeList Copies{false};
+
+    // The copy made of the node in this state, else its DeepCopyCore.
+    TX3DNode* DeepCopy(TX3DNode* node);
+    // Records the pair; DeepCopyCore does it before copying below the node.
+    void Add(TX3DNode* original, TX3DNode* copy);
+
+private:
+    // Index of each original in Originals: a body of thousands of nodes
+    // would make a search of the list quadratic.
+    std::unordered_map<const TX3DNode*, std::int32_t> m_index;
 };
 
 class TX3DNodeClassesList {
@@ -493,6 +504,12 @@ public:
     // A new node of the same class, name and base URL (its fields are the
     // class's defaults); the caller owns it.
     virtual TX3DNode* DeepCopyCreate(TX3DNodeDeepCopyState& copyState);
+    // A copy of the node and everything below it that keeps the sharing of
+    // the source (a node used twice is copied once); no parents, the
+    // caller owns it. Copied prototype nodes keep their declarations alive.
+    TX3DNode* DeepCopy();
+    // The copy of this one node with the state (see DeepCopy).
+    virtual TX3DNode* DeepCopyCore(TX3DNodeDeepCopyState& copyState);
 
     // --- saving
 

@@ -45,8 +45,11 @@ TX3DNode* ReadXmlNode(const pugi::xml_node& element, TX3DReader& reader)
 void WarnNotAllowed(const TX3DNodeFieldRestriction& restriction, const TX3DField& field, const TX3DNode* owner,
                     const TX3DNode* child)
 {
-    // An unknown node has had its own warning already.
-    if (restriction.ChildAllowed(child) || X3DNodeIsUnknown(child)) return;
+    // An unknown node, or a prototype instance that could not be expanded,
+    // has had its own warning already.
+    if (restriction.ChildAllowed(child) || X3DNodeIsUnknown(child) ||
+        child->NodeClass()->InheritsFromClassName("TX3DPrototypeNode"))
+        return;
     std::string message =
         Format("Node \"%s\" is not allowed in the field \"%s\"", {child->NodeTypeName(), field.Name()});
     if (owner) message += Format(" of the node \"%s\"", {owner->NodeTypeName()});

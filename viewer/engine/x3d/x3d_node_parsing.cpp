@@ -12,6 +12,8 @@
 #include "viewer/engine/x3d/x3d_multi_fields.h"
 #include "viewer/engine/x3d/x3d_names.h"
 #include "viewer/engine/x3d/x3d_parser.h"
+#include "viewer/engine/x3d/x3d_prototypes.h"
+#include "viewer/engine/x3d/x3d_routes.h"
 #include "viewer/engine/x3d/x3d_single_fields.h"
 
 #include <memory>
@@ -27,6 +29,15 @@ void ParseOwnedStatement(TX3DLexer& lexer, TX3DReaderNames& reader, TX3DFileItem
     list.Add(item);
     item->Parse(lexer, reader);
     item->PositionInParent = position;
+}
+
+// A declaration inside a node is known by name to the rest of the reading,
+// which keeps it alive in case the node is freed first.
+template <class TDeclaration>
+void ParseDeclaration(TX3DLexer& lexer, TX3DReaderNames& reader, TX3DFileItemList& list, std::int32_t position)
+{
+    ParseOwnedStatement<TDeclaration>(lexer, reader, list, position);
+    reader.KeepAliveWhileReading(static_cast<TX3DPrototypeBase*>(list.Items(list.Count() - 1)));
 }
 
 }  // namespace
@@ -109,9 +120,9 @@ bool TX3DNode::ParseNodeBodyElement(TX3DLexer& lexer, TX3DReaderNames& reader, s
     }
     if (lexer.TokenKind() != tkKeyword) return false;
     switch (lexer.TokenKeywordId()) {
-        case vkPROTO:
-        case vkEXTERNPROTO:
-        case vkROUTE: RaiseUnsupportedX3DStatement(lexer);
+        case vkPROTO: ParseDeclaration<TX3DPrototype>(lexer, reader, m_prototypes, position); return true;
+        case vkEXTERNPROTO: ParseDeclaration<TX3DExternalPrototype>(lexer, reader, m_prototypes, position); return true;
+        case vkROUTE: ParseOwnedStatement<TX3DRoute>(lexer, reader, m_routes, position); return true;
         case vkIMPORT: ParseOwnedStatement<TX3DImport>(lexer, reader, m_importItems, position); return true;
         case vkEXPORT: ParseOwnedStatement<TX3DExport>(lexer, reader, m_exportItems, position); return true;
         default: return false;

@@ -70,9 +70,13 @@ void TX3DNode::MakeIsPairs(const TX3DWriter& writer, std::vector<std::pair<std::
 void TX3DNode::SaveNodeToStream(TX3DWriter& writer, const std::string& containerField)
 {
     if (IsPrototypeInstance && !IsPrototypeNode(*this) && InstanceSourceNode) {
-        // Written as the instance it was expanded from.
+        // Written as the instance it was expanded from. The name is bound to
+        // this node afterwards; met again, the prototype node gets it back
+        // for the moment, so that it writes USE.
+        TX3DNodeNames* names = WrittenNames(writer);
+        if (names && names->ContainsNode(this)) names->Bind(InstanceSourceNode, true, NodeName);
         InstanceSourceNode->SaveNodeToStream(writer, containerField);
-        if (TX3DNodeNames* names = WrittenNames(writer)) names->Bind(this, true);
+        if (names) names->Bind(this, true);
         return;
     }
     switch (writer.Encoding()) {

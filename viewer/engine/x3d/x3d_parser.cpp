@@ -8,6 +8,8 @@
 #include "viewer/engine/x3d/x3d_import_export.h"
 #include "viewer/engine/x3d/x3d_node_fields.h"
 #include "viewer/engine/x3d/x3d_node_registry.h"
+#include "viewer/engine/x3d/x3d_prototypes.h"
+#include "viewer/engine/x3d/x3d_routes.h"
 #include "viewer/engine/x3d/x3d_unknown_nodes.h"
 
 #include <memory>
@@ -96,9 +98,11 @@ void ParseClassicStatement(TX3DLexer& lexer, TX3DReaderNames& names, TX3DRootNod
 {
     if (lexer.TokenKind() == tkKeyword) {
         switch (lexer.TokenKeywordId()) {
-            case vkPROTO:
+            case vkPROTO: ParseRootStatement<TX3DPrototype>(lexer, names, root.Prototypes(), position); return;
             case vkEXTERNPROTO:
-            case vkROUTE: RaiseUnsupportedX3DStatement(lexer);
+                ParseRootStatement<TX3DExternalPrototype>(lexer, names, root.Prototypes(), position);
+                return;
+            case vkROUTE: ParseRootStatement<TX3DRoute>(lexer, names, root.Routes(), position); return;
             case vkIMPORT: ParseRootStatement<TX3DImport>(lexer, names, root.ImportItems(), position); return;
             case vkEXPORT: ParseRootStatement<TX3DExport>(lexer, names, root.ExportItems(), position); return;
             default: break;
@@ -119,13 +123,29 @@ TX3DNode* CreateNodeOfType(const std::string& typeName, const std::string& nodeN
     return new TX3DUnknownNode(nodeName, names.BaseUrl, typeName);
 }
 
-TX3DNode* ParseNodeOfType(TX3DLexer& lexer, TX3DReaderNames& names, const std::string& nodeName)
-{
-    lexer.RequireToken(tkName, "node type");
-    const std::string typeName = lexer.TokenNameText();
-    lexer.NextToken();
+// Nodes nested deeper than this are refused: the readers, the copies and
+// the destruction walk the graph recursively.
+constexpr std::int32_t MaxNodeNesting = 256;
+std::int32_t NodeNesting = 0;
 
-    TX3DNode* node = CreateNodeOfType(typeName, nodeName, names);
+class TNodeNestingLevel {
+public:
+    explicit TNodeNestingLevel(const TX3DLexer& lexer)
+    {
+        if (NodeNesting >= MaxNodeNesting)
+            throw EX3DParserError(lexer, Format("Nodes nested deeper than %d levels", {MaxNodeNesting}));
+        ++NodeNesting;
+    }
+    ~TNodeNestingLevel() { --NodeNesting; }
+    TNodeNestingLevel(const TNodeNestingLevel&) = delete;
+    TNodeNestingLevel& operator=(const TNodeNestingLevel&) = delete;
+};
+
+// The body of a node read from a file: a named node stays bound
+// (unfinished) on an error and is freed when the reading context ends; an
+// unnamed one is referenced by nothing yet.
+void ParseBodyOf(TX3DNode* node, TX3DLexer& lexer, TX3DReaderNames& names, const std::string& nodeName)
+{
     if (!nodeName.empty()) {
         names.KeepAliveWhileReading(node);
         names.NodeNames().Bind(node, false);
@@ -133,10 +153,51 @@ TX3DNode* ParseNodeOfType(TX3DLexer& lexer, TX3DReaderNames& names, const std::s
     try {
         node->ParseNodeBody(lexer, names);
     } catch (...) {
-        // A named node stays bound (unfinished) and is freed when the
-        // reading context ends; an unnamed one is referenced by nothing yet.
         if (nodeName.empty()) delete node;
         throw;
+    }
+}
+
+// An instance of a prototype: the prototype node reads the instance's
+// values, then its expansion takes its place (and DEF name). An instance
+// that cannot be expanded warns and stays a prototype node.
+TX3DNode* ParsePrototypeInstance(TX3DPrototypeBase* prototype, TX3DLexer& lexer, TX3DReaderNames& names,
+                                 const std::string& nodeName)
+{
+    TX3DPrototypeNode* node = TX3DPrototypeNode::CreatePrototypeNode(nodeName, names.BaseUrl, prototype);
+    ParseBodyOf(node, lexer, names, nodeName);
+    TX3DNode* result;
+    try {
+        result = node->Instantiate();
+    } catch (const EX3DPrototypeExpansionLimit& e) {
+        // Reported once per reading: the limit refuses every instance after it.
+        if (!e.Repeated) ReaderWarning(e.Message());
+        return node;
+    } catch (const EX3DPrototypeInstantiateError& e) {
+        ReaderWarning(e.Message());
+        return node;
+    }
+    if (!nodeName.empty()) names.ReplaceKeptAlive(node, result);
+    return result;
+}
+
+TX3DNode* ParseNodeOfType(TX3DLexer& lexer, TX3DReaderNames& names, const std::string& nodeName)
+{
+    lexer.RequireToken(tkName, "node type");
+    const std::string typeName = lexer.TokenNameText();
+    const TNodeNestingLevel level(lexer);
+    lexer.NextToken();
+
+    TX3DNode* node;
+    TX3DPrototypeBase* prototype = names.PrototypeNames().Find(typeName);
+    auto* external = dynamic_cast<TX3DExternalPrototype*>(prototype);
+    if (prototype && !(external && external->ReferencedClass)) {
+        node = ParsePrototypeInstance(prototype, lexer, names, nodeName);
+    } else {
+        // An EXTERNPROTO that named a built-in node by URN makes a node of that class.
+        node = external ? external->ReferencedClass->Create(nodeName, names.BaseUrl)
+                        : CreateNodeOfType(typeName, nodeName, names);
+        ParseBodyOf(node, lexer, names, nodeName);
     }
     names.NodeNames().Bind(node, true);
     return node;
@@ -175,12 +236,6 @@ TX3DNode* ParseClassicNode(TX3DLexer& lexer, TX3DReaderNames& names, bool nilIfU
     if (lexer.IsKeywordToken(vkUSE)) return ParseUse(lexer, names, nilIfUnresolvedUse);
     if (lexer.TokenKind() == tkName) return ParseNodeOfType(lexer, names, "");
     throw EX3DParserError(lexer, "Expected node type or DEF or USE, got " + lexer.DescribeToken());
-}
-
-void RaiseUnsupportedX3DStatement(const TX3DLexer& lexer)
-{
-    throw EX3DParserError(lexer, Format("%s statements are not supported by this reader",
-                                        {std::string(X3DKeywordText(lexer.TokenKeywordId()))}));
 }
 
 void SkipToMatchingBracket(TX3DLexer& lexer, std::int32_t bracketLevel, std::int32_t braceLevel)
@@ -231,6 +286,8 @@ TX3DRootNode* ParseX3DClassicFile(TX3DLexer& lexer, TX3DReaderNames& names, TX3D
 
 TX3DRootNode* LoadX3DClassicStream(TPeekCharStream& stream, const std::string& baseUrl)
 {
+    // A file and the files its EXTERNPROTOs load share one expansion budget.
+    const TX3DExpansionLimits limits;
     TX3DLexer lexer(&stream, false);
     // Declared before the root, so that on an error the graph goes first and
     // the nodes the names kept alive are released after it.

@@ -38,11 +38,6 @@ TX3DRootNode* ParseX3DClassicFile(TX3DLexer& lexer, TX3DReaderNames& names, TX3D
 // a warning and null.
 TX3DNode* ParseClassicNode(TX3DLexer& lexer, TX3DReaderNames& names, bool nilIfUnresolvedUse);
 
-// PROTO, EXTERNPROTO and ROUTE are recognised, but this reader builds no
-// prototypes and routes: reading stops with an EX3DParserError there, as at
-// any other statement it cannot read.
-[[noreturn]] void RaiseUnsupportedX3DStatement(const TX3DLexer& lexer);
-
 // Moves past tokens until both levels are back at 0: "{" and "}" change the
 // brace level, "[" and "]" the bracket level. Levels (0, 1) skip the rest of
 // a node body with its closing brace.

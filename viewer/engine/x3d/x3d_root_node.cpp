@@ -29,9 +29,10 @@ TX3DRootNode::~TX3DRootNode() = default;
 
 void TX3DRootNode::CheckTopLevelNode(const TX3DNode* node) const
 {
-    // An unknown node has had its own warning already.
+    // An unknown node, or a prototype instance that could not be expanded,
+    // has had its own warning already.
     if (!dynamic_cast<const IX3DChildNode*>(node) && !node->NodeClass()->InheritsFromTypeName("LayerSet") &&
-        !X3DNodeIsUnknown(node))
+        !X3DNodeIsUnknown(node) && !node->NodeClass()->InheritsFromClassName("TX3DPrototypeNode"))
         OnWarning(wtMajor, "VRML/X3D",
                   Format("Node \"%s\" is not allowed at the top level of the VRML/X3D file", {node->NodeTypeName()}));
 }
@@ -44,6 +45,18 @@ void TX3DRootNode::DeepCopyRootProperties(TX3DRootNode& copy) const
     copy.ProfileName = ProfileName;
     copy.ComponentLevels.Assign(ComponentLevels);
     copy.MetaValues.Assign(MetaValues);
+}
+
+TX3DNode* TX3DRootNode::DeepCopyCreate(TX3DNodeDeepCopyState& /*copyState*/)
+{
+    return new TX3DRootNode(NodeName, BaseUrl);
+}
+
+TX3DNode* TX3DRootNode::DeepCopyCore(TX3DNodeDeepCopyState& copyState)
+{
+    TX3DNode* copy = TGroupNode::DeepCopyCore(copyState);
+    DeepCopyRootProperties(static_cast<TX3DRootNode&>(*copy));
+    return copy;
 }
 
 void TX3DRootNode::SaveToStream(TX3DWriter& writer)

@@ -90,6 +90,11 @@ public:
     // stays as constructed).
     void DeepCopyRootProperties(TX3DRootNode& copy) const;
 
+    // A root of the same name and base URL (the class has no virtual constructor).
+    TX3DNode* DeepCopyCreate(TX3DNodeDeepCopyState& copyState) override;
+    // The copy takes over the root properties too.
+    TX3DNode* DeepCopyCore(TX3DNodeDeepCopyState& copyState) override;
+
     // As a file: prototypes, children, routes, imports and exports in the
     // order they were read; else as a Group node.
     void SaveToStream(TX3DWriter& writer) override;

@@ -145,12 +145,17 @@ TEST_F(ClassicParserTest, RootCarriesVersionBaseUrlAndStatementPositions)
     EXPECT_TRUE(root->DeclaredPrototypeNames);
 }
 
-TEST_F(ClassicParserTest, StatementsTheReaderDoesNotBuildStopTheReadingLikeAnyError)
+TEST_F(ClassicParserTest, SyntaxErrorInAPrototypeStatementStopsTheReadingLikeAnyError)
 {
-    auto root = Read(Vrml97Header + "Group {}\nROUTE A.x TO B.y\nGroup {}\n");
-    EXPECT_EQ(root->FdChildren->Count(), 1);
-    ASSERT_EQ(warnings.Messages().size(), 1u);
-    EXPECT_NE(warnings.Messages()[0].find("ROUTE statements are not supported by this reader"), std::string::npos);
+    for (const std::string statement : {"PROTO P [ field SFFloat ] { Group {} }", "EXTERNPROTO P [] 12"}) {
+        warnings.Warnings().clear();
+        auto root = Read(Vrml97Header + "Group {}\n" + statement + "\nGroup {}\n");
+        EXPECT_EQ(root->FdChildren->Count(), 1) << statement;
+        EXPECT_EQ(root->Prototypes().Count(), 0) << statement;
+        ASSERT_EQ(warnings.Messages().size(), 1u) << statement;
+        EXPECT_NE(warnings.Messages()[0].find("Error when reading, will skip the rest of VRML/X3D file"),
+                  std::string::npos);
+    }
 }
 
 TEST_F(ClassicParserTest, NonNodeTokenAtStatementIsAParseError)

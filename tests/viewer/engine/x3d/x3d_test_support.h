@@ -8,6 +8,9 @@
 #include "viewer/engine/x3d/x3d_events_engine.h"
 #include "viewer/engine/x3d/x3d_fields.h"
 #include "viewer/engine/x3d/x3d_lexer.h"
+#include "viewer/engine/x3d/x3d_names.h"
+#include "viewer/engine/x3d/x3d_parser.h"
+#include "viewer/engine/x3d/x3d_root_node.h"
 #include "viewer/engine/x3d/x3d_writer.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -125,6 +129,32 @@ inline void ParseInto(TX3DField& field, const std::string& text, TX3DVersionNumb
     TX3DLexer lexer(text, version);
     TX3DReader reader("", version);
     field.ParseValue(lexer, reader);
+}
+
+// The classic reader over a whole file's text (with its header line).
+inline std::unique_ptr<TX3DRootNode> ReadClassic(const std::string& text, const std::string& baseUrl)
+{
+    std::unique_ptr<TPeekCharStream> stream(StreamOver(text));
+    return std::unique_ptr<TX3DRootNode>(LoadX3DClassicStream(*stream, baseUrl));
+}
+
+// The classic text a writer with names gives for the root (without the header line).
+inline std::string WrittenClassic(TX3DRootNode& root)
+{
+    TMemoryStream stream;
+    TX3DWriterNames writer(stream, root.ForcedVersion, TX3DEncoding::xeClassic);
+    root.SaveToStream(writer);
+    const auto* bytes = reinterpret_cast<const char*>(stream.Memory());
+    return bytes ? std::string(bytes, static_cast<std::size_t>(stream.Size())) : std::string();
+}
+
+// The bytes of a file.
+inline std::string FileText(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
 }
 
 // A folder of its own for the running test, removed with everything in it.

@@ -1,0 +1,125 @@
+// Deep copy of node graphs and the model cache of external prototypes.
+#include "viewer/engine/base/vectors.h"
+#include "viewer/engine/x3d/x3d_grouping_nodes.h"
+#include "viewer/engine/x3d/x3d_names.h"
+#include "viewer/engine/x3d/x3d_nodes_cache.h"
+#include "viewer/engine/x3d/x3d_parser.h"
+#include "viewer/engine/x3d/x3d_prototypes.h"
+#include "viewer/engine/x3d/x3d_routes.h"
+#include "viewer/engine/x3d/x3d_shape_nodes.h"
+#include "x3d_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+using namespace x3d_test;
+
+namespace {
+
+const std::string Header = "#VRML V2.0 utf8\n";
+
+std::unique_ptr<TX3DRootNode> Read(const std::string& text, const std::string& baseUrl = "file:///scenes/")
+{
+    return ReadClassic(text, baseUrl);
+}
+
+}  // namespace
+
+TEST(X3DDeepCopy, SharedNodeIsCopiedOnceAndStaysShared)
+{
+    auto root = Read(Header + "DEF G Group { children [ DEF S Shape {} USE S ] }\n");
+    TX3DNode* group = root->FdChildren->GetItem(0);
+    std::unique_ptr<TGroupNode> copy(static_cast<TGroupNode*>(group->DeepCopy()));
+    ASSERT_EQ(copy->FdChildren->Count(), 2);
+    TX3DNode* shape = copy->FdChildren->GetItem(0);
+    EXPECT_NE(shape, static_cast<TGroupNode*>(group)->FdChildren->GetItem(0));
+    EXPECT_EQ(copy->FdChildren->GetItem(1), shape);
+    EXPECT_EQ(shape->ParentFieldsCount(), 2);
+    EXPECT_EQ(shape->NodeName, "S");
+    // The source keeps exactly its own references.
+    EXPECT_EQ(static_cast<TGroupNode*>(group)->FdChildren->GetItem(0)->ParentFieldsCount(), 2);
+}
+
+TEST(X3DDeepCopy, CopyHasTheNameAndBaseUrlAndNoParents)
+{
+    auto root = Read(Header + "Group { children DEF T Transform { translation 1 2 3 } }\n");
+    TX3DNode* transform = static_cast<TGroupNode*>(root->FdChildren->GetItem(0))->FdChildren->GetItem(0);
+    std::unique_ptr<TTransformNode> copy(static_cast<TTransformNode*>(transform->DeepCopy()));
+    EXPECT_EQ(copy->NodeName, "T");
+    EXPECT_EQ(copy->BaseUrl, "file:///scenes/");
+    EXPECT_EQ(copy->ParentFieldsCount(), 0);
+    EXPECT_TRUE(VectorsPerfectlyEqual(copy->FdTranslation->Value(), TVector3Single{1, 2, 3}));
+}
+
+TEST(X3DDeepCopy, DefaultNodeOfAFieldIsSharedNotCopied)
+{
+    auto shape = std::make_unique<TShapeNode>("");
+    auto* defaultAppearance = new TAppearanceNode("D");
+    shape->FdAppearance->SetDefaultValue(defaultAppearance);
+    shape->FdAppearance->SetValue(new TAppearanceNode("V"));
+    std::unique_ptr<TShapeNode> copy(static_cast<TShapeNode*>(shape->DeepCopy()));
+    ASSERT_NE(copy->FdAppearance->Value(), nullptr);
+    EXPECT_NE(copy->FdAppearance->Value(), shape->FdAppearance->Value());
+    EXPECT_EQ(copy->FdAppearance->Value()->NodeName, "V");
+    EXPECT_EQ(copy->FdAppearance->DefaultValue(), defaultAppearance);
+    EXPECT_EQ(defaultAppearance->ParentFieldsCount(), 2);
+}
+
+TEST(X3DDeepCopy, RoutesFollowTheCopiesOfTheirNodes)
+{
+    auto root = Read(Header + "DEF G Group { children [ DEF T Transform {} DEF U Transform {} ] ROUTE T.translation "
+                              "TO U.translation }\n");
+    std::unique_ptr<TGroupNode> copy(static_cast<TGroupNode*>(root->FdChildren->GetItem(0)->DeepCopy()));
+    ASSERT_EQ(copy->Routes().Count(), 1);
+    auto* t = static_cast<TTransformNode*>(copy->FdChildren->GetItem(0));
+    auto* u = static_cast<TTransformNode*>(copy->FdChildren->GetItem(1));
+    EXPECT_EQ(copy->Routes()[0]->SourceNode(), t);
+    EXPECT_EQ(copy->Routes()[0]->DestinationEvent(), u->FdTranslation->EventIn());
+    TSFVec3f value(nullptr, "translation", {4, 5, 6});
+    t->FdTranslation->EventIn()->Send(value, TX3DTime{1, 0});
+    EXPECT_TRUE(VectorsPerfectlyEqual(u->FdTranslation->Value(), TVector3Single{4, 5, 6}));
+}
+
+TEST(X3DNodesCache, SameFileIsLoadedOnceAndFreedWithItsLastUser)
+{
+    TWarningCapture warnings;
+    TScratchFolder folder;
+    folder.WriteFile("lib.wrl", Header + "PROTO A [] { Group {} }\nPROTO B [] { Transform {} }\n");
+    const std::string base = "file://" + folder.Path.string() + "/";
+    auto root = Read(Header + "EXTERNPROTO A [] \"lib.wrl#A\"\nEXTERNPROTO B [] \"lib.wrl#B\"\nA {}\nB {}\n", base);
+    ASSERT_TRUE(warnings.Messages().empty()) << warnings.Messages().front();
+    EXPECT_EQ(X3DNodesCache().CachedNodesCount(), 1);
+    const TCachedNode* entry = X3DNodesCache().FindUrl(base + "lib.wrl");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->References, 2);
+    EXPECT_EQ(static_cast<TX3DExternalPrototype*>(root->Prototypes()[0])->ReferencedPrototypeNode,
+              static_cast<TX3DExternalPrototype*>(root->Prototypes()[1])->ReferencedPrototypeNode);
+    root.reset();
+    EXPECT_TRUE(X3DNodesCache().Empty());
+}
+
+TEST(X3DNodesCache, FreeingANodeItNeverLoadedIsAnInternalError)
+{
+    TX3DRootNode stranger;
+    TX3DRootNode* node = &stranger;
+    EXPECT_THROW(X3DNodesCache().Free3D(node), EInternalError);
+    EXPECT_EQ(node, &stranger);
+    TX3DRootNode* none = nullptr;
+    X3DNodesCache().Free3D(none);
+}
+
+TEST(X3DNodesCache, FailedLoadLeavesNothingBeingLoaded)
+{
+    EXPECT_ANY_THROW(X3DNodesCache().Load3D("file:///nonexistent/folder/lib.wrl"));
+    EXPECT_EQ(X3DLoadingUrls().Count(), 0);
+    // Loaded again, it fails again the same way instead of looking self-referencing.
+    try {
+        X3DNodesCache().Load3D("file:///nonexistent/folder/lib.wrl");
+        FAIL();
+    } catch (const Exception& e) {
+        EXPECT_EQ(std::string(e.Message()).find("references itself"), std::string::npos) << e.Message();
+    }
+    EXPECT_TRUE(X3DNodesCache().Empty());
+}

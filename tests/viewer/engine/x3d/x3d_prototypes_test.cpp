@@ -1,0 +1,323 @@
+// PROTO and EXTERNPROTO declarations, prototype instances and their
+// expansion, read by the classic reader.
+#include "viewer/engine/base/vectors.h"
+#include "viewer/engine/x3d/x3d_prototypes.h"
+
+#include "viewer/engine/x3d/x3d_grouping_nodes.h"
+#include "viewer/engine/x3d/x3d_load_model.h"
+#include "viewer/engine/x3d/x3d_names.h"
+#include "viewer/engine/x3d/x3d_nodes_cache.h"
+#include "viewer/engine/x3d/x3d_parser.h"
+#include "viewer/engine/x3d/x3d_single_fields.h"
+#include "viewer/engine/x3d/x3d_unknown_nodes.h"
+#include "x3d_node_test_support.h"
+#include "x3d_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+using namespace x3d_test;
+
+namespace {
+
+const std::string Header = "#VRML V2.0 utf8\n";
+
+std::unique_ptr<TX3DRootNode> Read(const std::string& text, const std::string& baseUrl = "file:///scenes/")
+{
+    return ReadClassic(text, baseUrl);
+}
+
+TX3DNode* Child(TX3DRootNode& root, int index) { return root.FdChildren->GetItem(index); }
+
+std::string FileUrl(const std::filesystem::path& folder) { return "file://" + folder.string() + "/"; }
+
+const std::string DoorProto = "PROTO Door [exposedField SFVec3f size 1 1 1] { Transform { scale IS size } Group {} }\n";
+
+class PrototypeTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        // Every test gives back what it loaded.
+        EXPECT_TRUE(X3DNodesCache().Empty());
+        EXPECT_EQ(X3DLoadingUrls().Count(), 0);
+    }
+    TWarningCapture warnings;
+};
+
+}  // namespace
+
+TEST_F(PrototypeTest, InstanceBecomesTheFirstBodyNodeWithTheInstanceValues)
+{
+    auto root = Read(Header + DoorProto + "DEF FRONT Door { size 2 2 2 }\n");
+    ASSERT_TRUE(warnings.Messages().empty()) << warnings.Messages().front();
+    ASSERT_EQ(root->FdChildren->Count(), 1);
+    auto* transform = dynamic_cast<TTransformNode*>(Child(*root, 0));
+    ASSERT_NE(transform, nullptr);
+    EXPECT_EQ(transform->NodeName, "FRONT");
+    EXPECT_TRUE(VectorsPerfectlyEqual(transform->FdScale->Value(), TVector3Single{2, 2, 2}));
+    EXPECT_TRUE(transform->IsPrototypeInstance);
+    auto* instance = dynamic_cast<TX3DPrototypeNode*>(transform->InstanceSourceNode);
+    ASSERT_NE(instance, nullptr);
+    EXPECT_EQ(instance->NodeTypeName(), "Door");
+
+    // The second body node lives in the helpers, a child of nothing.
+    auto* helpers = dynamic_cast<TX3DRootNode*>(transform->InstanceHelpers);
+    ASSERT_NE(helpers, nullptr);
+    ASSERT_EQ(helpers->FdChildren->Count(), 1);
+    EXPECT_EQ(helpers->FdChildren->GetItem(0)->NodeTypeName(), "Group");
+    EXPECT_EQ(helpers->FdChildren->GetItem(0)->ParentFieldsCount(), 1);
+
+    // set_size sent to the instance reaches the body, not the instance's own field.
+    TSFVec3f value(nullptr, "size", {5, 6, 7});
+    instance->FindEvent("set_size")->Send(value, TX3DTime{1, 0});
+    EXPECT_TRUE(VectorsPerfectlyEqual(transform->FdScale->Value(), TVector3Single{5, 6, 7}));
+    EXPECT_TRUE(VectorsPerfectlyEqual(static_cast<TSFVec3f*>(instance->FindField("size"))->Value(), TVector3Single{2, 2, 2}));
+}
+
+TEST_F(PrototypeTest, OutputOfTheBodyLeavesThroughTheInstance)
+{
+    auto root = Read(Header + DoorProto + "Door {}\n");
+    auto* transform = dynamic_cast<TTransformNode*>(Child(*root, 0));
+    ASSERT_NE(transform, nullptr);
+    int heard = 0;
+    auto count = [](void* data, TX3DEvent*, const TX3DField&, const TX3DTime&) { ++*static_cast<int*>(data); };
+    transform->InstanceSourceNode->FindEvent("size_changed")->OnReceive().Add({count, &heard});
+    TSFVec3f value(nullptr, "scale", {3, 3, 3});
+    transform->FdScale->EventIn()->Send(value, TX3DTime{1, 0});
+    EXPECT_EQ(heard, 1);
+}
+
+TEST_F(PrototypeTest, EmptyBodyWarnsAndKeepsThePrototypeNode)
+{
+    auto root = Read(Header + "PROTO Door [exposedField SFVec3f size 1 1 1] { }\nDoor { size 2 2 2 }\nGroup {}\n");
+    ASSERT_EQ(warnings.Messages().size(), 1u);
+    EXPECT_EQ(warnings.Messages()[0], "Prototype \"Door\" has no nodes, cannot instantiate");
+    ASSERT_EQ(root->FdChildren->Count(), 2);
+    auto* node = dynamic_cast<TX3DPrototypeNode*>(Child(*root, 0));
+    ASSERT_NE(node, nullptr);
+    EXPECT_TRUE(VectorsPerfectlyEqual(static_cast<TSFVec3f*>(node->FindField("size"))->Value(), TVector3Single{2, 2, 2}));
+}
+
+TEST_F(PrototypeTest, NestedPrototypeTakesTheOuterValueAndNamesTheOuterField)
+{
+    auto root = Read(Header +
+                     "PROTO Inner [field SFVec3f s 1 1 1] { Transform { scale IS s } }\n"
+                     "PROTO Outer [field SFVec3f outerSize 1 1 1] { Inner { s IS outerSize } }\n"
+                     "Outer { outerSize 3 3 3 }\n");
+    ASSERT_TRUE(warnings.Messages().empty()) << warnings.Messages().front();
+    auto* transform = dynamic_cast<TTransformNode*>(Child(*root, 0));
+    ASSERT_NE(transform, nullptr);
+    EXPECT_TRUE(VectorsPerfectlyEqual(transform->FdScale->Value(), TVector3Single{3, 3, 3}));
+    EXPECT_EQ(transform->InstanceSourceNode->NodeTypeName(), "Outer");
+
+    // Inside the Outer body, the expanded Inner refers to Outer's interface directly.
+    auto* outer = dynamic_cast<TX3DPrototype*>(root->Prototypes()[1]);
+    ASSERT_NE(outer, nullptr);
+    auto* bodyTransform = dynamic_cast<TTransformNode*>(outer->Node->FdChildren->GetItem(0));
+    ASSERT_NE(bodyTransform, nullptr);
+    ASSERT_EQ(bodyTransform->FdScale->IsClauseNamesCount(), 1);
+    EXPECT_EQ(bodyTransform->FdScale->IsClauseNames(0), "outerSize");
+}
+
+TEST_F(PrototypeTest, IsClauseProblemsWarnAndKeepTheBodyValue)
+{
+    struct TCase {
+        std::string Interface, Body, Warning;
+    };
+    const TCase cases[] = {
+        {"field SFVec3f size 2 2 2", "Transform { scale 4 4 4 scale IS missing }",
+         "Within prototype \"P\", exposed field \"scale\" references (by \"IS\" clause) non-existing field/event "
+         "name \"missing\""},
+        {"field SFFloat size 2", "Transform { scale 4 4 4 scale IS size }",
+         "Within prototype \"P\", field of type SFVec3f (named \"scale\") references (by \"IS\" clause) field of "
+         "different type SFFloat (named \"size\")"},
+        {"eventOut SFVec3f moved", "Transform { scale 4 4 4 set_scale IS moved }",
+         "When expanding prototype \"P\": \"input\" event references (by \"IS\" clause) \"output\" event"},
+    };
+    for (const TCase& c : cases) {
+        warnings.Warnings().clear();
+        auto root = Read(Header + "PROTO P [" + c.Interface + "] { " + c.Body + " }\nP {}\n");
+        ASSERT_EQ(warnings.Messages().size(), 1u) << c.Body;
+        EXPECT_EQ(warnings.Messages()[0], c.Warning);
+        auto* transform = dynamic_cast<TTransformNode*>(Child(*root, 0));
+        ASSERT_NE(transform, nullptr);
+        EXPECT_TRUE(VectorsPerfectlyEqual(transform->FdScale->Value(), TVector3Single{4, 4, 4})) << c.Body;
+        EXPECT_EQ(transform->InstanceSourceNode->Routes().Count(), 0) << c.Body;
+    }
+}
+
+TEST_F(PrototypeTest, BodyNamesAreTheirOwnScope)
+{
+    auto root = Read(Header + "DEF X Group {}\nPROTO P [] { DEF X Transform {} }\nP {}\nTransform { children USE X }\n");
+    ASSERT_TRUE(warnings.Messages().empty()) << warnings.Messages().front();
+    auto* last = dynamic_cast<TTransformNode*>(Child(*root, 2));
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->FdChildren->GetItem(0), Child(*root, 0));
+
+    warnings.Warnings().clear();
+    auto outside = Read(Header + "DEF OUT Group {}\nPROTO P [] { Group { children USE OUT } }\n");
+    ASSERT_EQ(warnings.Messages().size(), 1u);
+    EXPECT_NE(warnings.Messages()[0].find("node name \"OUT\" undefined"), std::string::npos);
+}
+
+TEST_F(PrototypeTest, PrototypeIsUnknownInsideItsOwnBody)
+{
+    auto root = Read(Header + "PROTO P [] { Group { children P {} } }\nP {}\n");
+    ASSERT_EQ(warnings.Messages().size(), 1u);
+    EXPECT_NE(warnings.Messages()[0].find("Unknown VRML node of type 'P'"), std::string::npos);
+    auto* group = dynamic_cast<TGroupNode*>(Child(*root, 0));
+    ASSERT_NE(group, nullptr);
+    EXPECT_TRUE(X3DNodeIsUnknown(group->FdChildren->GetItem(0)));
+}
+
+TEST_F(PrototypeTest, PrototypeIsWrittenWithItsInterfaceAndABodyOfItsOwnNames)
+{
+    auto root = Read(Header + "DEF T Group {}\n"
+                              "PROTO Door [exposedField SFVec3f size 1 1 1] { DEF T Transform { scale IS size } }\n"
+                              "Door { size 2 2 2 }\nTransform { children USE T }\n");
+    const std::string text = WrittenClassic(*root);
+    EXPECT_NE(text.find("PROTO Door [\r\n\texposedField SFVec3f size 1 1 1\r\n]\r\n{\r\n\tDEF T Transform {\r\n\t\tscale IS "
+                        "size\r\n\t}\r\n}\r\n"),
+              std::string::npos)
+        << text;
+    // The instance is written as the instance, the USE after the body names the Group again.
+    EXPECT_NE(text.find("Door {\r\n\tsize 2 2 2\r\n}"), std::string::npos) << text;
+    EXPECT_NE(text.find("USE T"), std::string::npos) << text;
+    auto again = Read(Header + text);
+    EXPECT_EQ(WrittenClassic(*again), text);
+    EXPECT_TRUE(warnings.Messages().empty()) << warnings.Messages().front();
+}
+
+TEST_F(PrototypeTest, ExternalPrototypeTakesTheLibraryDefaultsAndSkipsTheUrn)
+{
+    TScratchFolder folder;
+    folder.WriteFile("lib.wrl", Header + "PROTO Door [exposedField SFVec3f size 4 4 4] { Transform { scale IS size } }\n");
+    auto root = Read(Header +
+                         "EXTERNPROTO Door [exposedField SFVec3f size] [\"lib.wrl#Door\", \"urn:web3d:vrml97:node:Group\"]\n"
+                         "Door {}\n",
+                     FileUrl(folder.Path));
+    ASSERT_TRUE(warnings.Messages().empty()) << warnings.Messages().front();
+    auto* external = dynamic_cast<TX3DExternalPrototype*>(root->Prototypes()[0]);
+    ASSERT_NE(external, nullptr);
+    ASSERT_NE(external->ReferencedPrototype, nullptr);
+    EXPECT_EQ(external->ReferencedClass, nullptr);
+    EXPECT_TRUE(VectorsPerfectlyEqual(static_cast<TSFVec3f*>(external->InterfaceDeclarations()[0]->Field)->Value(), TVector3Single{4, 4, 4}));
+    auto* transform = dynamic_cast<TTransformNode*>(Child(*root, 0));
+    ASSERT_NE(transform, nullptr);
+    EXPECT_TRUE(VectorsPerfectlyEqual(transform->FdScale->Value(), TVector3Single{4, 4, 4}));
+    const TCachedNode* entry = X3DNodesCache().FindUrl(FileUrl(folder.Path) + "lib.wrl");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->References, 1);
+}
+
+TEST_F(PrototypeTest, LibraryWithoutThePrototypeWarnsAndIsReleased)
+{
+    TScratchFolder folder;
+    folder.WriteFile("lib.wrl", Header + "PROTO Window [] { Group {} }\n");
+    auto root = Read(Header + "EXTERNPROTO Door [] \"lib.wrl#Door\"\nDoor {}\n", FileUrl(folder.Path));
+    ASSERT_EQ(warnings.Messages().size(), 2u);
+    EXPECT_EQ(warnings.Messages()[0], "Cannot load external prototype from URL \"" + FileUrl(folder.Path) +
+                                          "lib.wrl\": No PROTO named \"Door\" found");
+    EXPECT_EQ(warnings.Warnings()[0].Kind, wtMinor);
+    EXPECT_EQ(warnings.Messages()[1], "External prototype \"Door\" cannot be loaded, so cannot instantiate nodes using it");
+    EXPECT_TRUE(X3DNodesCache().Empty());
+    EXPECT_NE(dynamic_cast<TX3DPrototypeNode*>(Child(*root, 0)), nullptr);
+}
+
+TEST_F(PrototypeTest, UnloadableUrlsWarnAndLeaveNothingBeingLoaded)
+{
+    TScratchFolder folder;
+    folder.WriteFile("broken.wrl", "not a VRML file\n");
+    auto root = Read(Header + "EXTERNPROTO A [] [\"missing.wrl#A\", \"broken.wrl#A\", \"urn:example:none\"]\n",
+                     FileUrl(folder.Path));
+    ASSERT_EQ(warnings.Messages().size(), 3u);
+    EXPECT_EQ(warnings.Messages()[0].rfind("Cannot load external prototype from URL \"" + FileUrl(folder.Path) +
+                                               "missing.wrl\": ",
+                                           0),
+              0u);
+    EXPECT_EQ(warnings.Messages()[1].rfind("Cannot load external prototype from URL \"" + FileUrl(folder.Path) +
+                                               "broken.wrl\": ",
+                                           0),
+              0u);
+    EXPECT_EQ(warnings.Messages()[2], "Unknown node URN \"urn:example:none\"");
+}
+
+TEST_F(PrototypeTest, UrnOfABuiltInNodeMakesANodeOfThatClass)
+{
+    auto root = Read(Header + "EXTERNPROTO G [] \"urn:web3d:vrml97:node:Group\"\nG { children Transform {} }\n");
+    ASSERT_TRUE(warnings.Messages().empty()) << warnings.Messages().front();
+    auto* group = dynamic_cast<TGroupNode*>(Child(*root, 0));
+    ASSERT_NE(group, nullptr);
+    EXPECT_FALSE(group->IsPrototypeInstance);
+    EXPECT_EQ(group->FdChildren->Count(), 1);
+}
+
+TEST_F(PrototypeTest, FileReachingItselfEndsWithTheSelfReferenceWarning)
+{
+    TScratchFolder folder;
+    // Own file's "#name", and a.wrl -> b.wrl -> a.wrl.
+    folder.WriteFile("self.wrl", Header + "EXTERNPROTO X [] \"self.wrl#X\"\nPROTO Y [] { Group {} }\nY {}\n");
+    folder.WriteFile("a.wrl", Header + "EXTERNPROTO B [] \"b.wrl#B\"\nPROTO A [] { Group {} }\nB {}\nGroup {}\n");
+    folder.WriteFile("b.wrl", Header + "EXTERNPROTO A [] \"a.wrl#A\"\nPROTO B [] { A {} }\n");
+    for (const std::string name : {"self.wrl", "a.wrl"}) {
+        warnings.Warnings().clear();
+        std::unique_ptr<TX3DRootNode> root(LoadModelFromUrl(FileUrl(folder.Path) + name, false, false));
+        int selfReferences = 0;
+        for (const std::string& m : warnings.Messages())
+            if (m.find("3D model references itself (through EXTERNPROTO or Inline), cannot load") != std::string::npos)
+                ++selfReferences;
+        EXPECT_EQ(selfReferences, 1) << name;
+        // The rest of the file is read.
+        EXPECT_EQ(root->FdChildren->Count(), name == "a.wrl" ? 2 : 1) << name;
+        EXPECT_TRUE(root->FdChildren->GetItem(root->FdChildren->Count() - 1)->NodeTypeName() == "Group") << name;
+    }
+}
+
+TEST_F(PrototypeTest, CopyOfAnInstanceOutlivesTheGraphThatDeclaredItsPrototype)
+{
+    auto root = Read(Header + DoorProto + "Group { children Door { size 2 2 2 } }\n");
+    std::unique_ptr<TX3DNode> copy(Child(*root, 0)->DeepCopy());
+    root.reset();
+    auto* group = dynamic_cast<TGroupNode*>(copy.get());
+    ASSERT_NE(group, nullptr);
+    TX3DNode* transform = group->FdChildren->GetItem(0);
+    ASSERT_TRUE(transform->IsPrototypeInstance);
+    auto* instance = dynamic_cast<TX3DPrototypeNode*>(transform->InstanceSourceNode);
+    ASSERT_NE(instance, nullptr);
+    EXPECT_EQ(instance->NodeTypeName(), "Door");
+    // Its declaration still expands new instances, with its own defaults.
+    std::unique_ptr<TX3DNode> again(
+        TX3DPrototypeNode::CreatePrototypeNode("", "", instance->Prototype())->Instantiate());
+    EXPECT_TRUE(
+        VectorsPerfectlyEqual(static_cast<TTransformNode*>(again.get())->FdScale->Value(), TVector3Single{1, 1, 1}));
+    EXPECT_NE(SavedNode(*copy).find("Door {"), std::string::npos) << SavedNode(*copy);
+}
+
+TEST_F(PrototypeTest, DoublingPrototypesStopAtTheNodeBudgetWithOneWarning)
+{
+    std::string text = Header + "PROTO A0 [] { Group {} }\n";
+    for (int level = 1; level <= 40; ++level)
+        text += "PROTO A" + std::to_string(level) + " [] { Group { children [ A" + std::to_string(level - 1) +
+                " {} A" + std::to_string(level - 1) + " {} ] } }\n";
+    text += "A40 {}\nTransform {}\n";
+    ASSERT_LT(text.size(), 3000u);
+    auto root = Read(text);
+    ASSERT_EQ(warnings.Messages().size(), 1u);
+    EXPECT_NE(warnings.Messages()[0].find("cannot instantiate"), std::string::npos) << warnings.Messages()[0];
+    ASSERT_EQ(root->FdChildren->Count(), 2);
+    EXPECT_EQ(Child(*root, 1)->NodeTypeName(), "Transform");
+}
+
+TEST_F(PrototypeTest, NodesNestedTooDeeplyEndTheReadingWithOneWarning)
+{
+    std::string text = Header + "Transform {}\n";
+    for (int i = 0; i < 300; ++i) text += "Group { children ";
+    text += "Group {}";
+    for (int i = 0; i < 300; ++i) text += " }";
+    auto root = Read(text + "\n");
+    ASSERT_EQ(warnings.Messages().size(), 1u);
+    EXPECT_NE(warnings.Messages()[0].find("Nodes nested deeper than 256 levels"), std::string::npos);
+    EXPECT_EQ(root->FdChildren->Count(), 1);
+}

@@ -1,0 +1,86 @@
+// Deep copy of a node graph: every node reached is copied once, so a node
+// shared in the source (DEF/USE) is shared in the copy; the routes, imports
+// and exports of each node follow its copy.
+#include "viewer/engine/x3d/x3d_node.h"
+
+#include "viewer/engine/x3d/x3d_import_export.h"
+#include "viewer/engine/x3d/x3d_interfaces.h"
+#include "viewer/engine/x3d/x3d_node_fields.h"
+#include "viewer/engine/x3d/x3d_routes.h"
+
+#include <memory>
+
+TX3DNode* TX3DNodeDeepCopyState::DeepCopy(TX3DNode* node)
+{
+    const auto found = m_index.find(node);
+    if (found != m_index.end()) return Copies.Items(found->second);
+    return node->DeepCopyCore(*this);
+}
+
+void TX3DNodeDeepCopyState::Add(TX3DNode* original, TX3DNode* copy)
+{
+    m_index.emplace(original, Originals.Count());
+    Originals.Add(original);
+    Copies.Add(copy);
+}
+
+TX3DNode* TX3DNode::DeepCopy()
+{
+    TX3DNodeDeepCopyState copyState;
+    return copyState.DeepCopy(this);
+}
+
+TX3DNode* TX3DNode::DeepCopyCore(TX3DNodeDeepCopyState& copyState)
+{
+    std::unique_ptr<TX3DNode> result(DeepCopyCreate(copyState));
+    TX3DNode& r = *result;
+    // Recorded first, so every later reference to this node gets the copy.
+    copyState.Add(this, &r);
+    // On an error the unique pointer frees the copy with what hangs on it.
+    {
+        for (TX3DNode* child : m_vrml1Children) r.AddVrml1Child(copyState.DeepCopy(child));
+
+        r.SetDeclarationAccessTypes(m_declarationAccessTypes);
+        if (m_interfaceDeclarations)
+            for (std::int32_t i = 0; i < m_interfaceDeclarations->Count(); ++i) {
+                TX3DInterfaceDeclaration* copy = m_interfaceDeclarations->Items(i)->DeepCopy(&r, copyState);
+                r.m_interfaceDeclarations->Add(copy);
+                r.InterfaceDeclarationAdded(copy);
+            }
+
+        for (std::int32_t i = 0; i < m_fields.Count(); ++i) {
+            TX3DField* source = m_fields.Items(i);
+            if (source->ParentInterfaceDeclaration) continue;
+            TX3DField* target = r.m_fields.Items(i);
+            target->Assign(*source);
+            if (auto* sf = dynamic_cast<TSFNode*>(target)) {
+                if (TX3DNode* value = sf->Value()) sf->SetValue(copyState.DeepCopy(value));
+            } else if (auto* mf = dynamic_cast<TMFNode*>(target)) {
+                for (std::int32_t j = 0; j < mf->Count(); ++j)
+                    if (TX3DNode* item = mf->GetItem(j)) mf->SetItem(j, copyState.DeepCopy(item));
+            }
+            if (source->Exposed()) {
+                // An instance's interface field that passes its input to the body stays so.
+                target->SetExposedEventsLinked(source->ExposedEventsLinked());
+                target->EventIn()->Assign(*source->EventIn());
+                target->EventOut()->Assign(*source->EventOut());
+            }
+        }
+        for (std::int32_t i = 0; i < m_events.Count(); ++i) {
+            TX3DEvent* source = m_events.Items(i);
+            if (!source->ParentInterfaceDeclaration) r.m_events.Items(i)->Assign(*source);
+        }
+
+        for (std::int32_t i = 0; i < m_routes.Count(); ++i) r.m_routes.Add(m_routes[i]->DeepCopy(copyState));
+        for (TX3DFileItem* item : m_importItems) r.m_importItems.Add(static_cast<TX3DImport*>(item)->DeepCopy());
+        for (TX3DFileItem* item : m_exportItems) r.m_exportItems.Add(static_cast<TX3DExport*>(item)->DeepCopy());
+
+        if (IsPrototypeInstance) {
+            r.IsPrototypeInstance = true;
+            r.InstanceSourceNode = InstanceSourceNode ? copyState.DeepCopy(InstanceSourceNode) : nullptr;
+            r.InstanceHelpers = InstanceHelpers ? copyState.DeepCopy(InstanceHelpers) : nullptr;
+        }
+        r.DefaultContainerField = DefaultContainerField;
+    }
+    return result.release();
+}
