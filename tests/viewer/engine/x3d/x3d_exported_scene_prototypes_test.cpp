@@ -102,8 +102,7 @@ TEST(X3DExportedScenePrototypes, DeclarationsMarkerAndFloorReadWholeWithTheLibra
     ExpectReadWholeWithTheLibraryOnce(SceneTextWithoutMissingClasses());
 }
 
-// Needs the Background, PointLight and NavigationInfo node classes.
-TEST(X3DExportedScenePrototypes, DISABLED_WholeSceneReadsWithoutAWarning)
+TEST(X3DExportedScenePrototypes, WholeSceneReadsWithoutAWarning)
 {
     ExpectReadWholeWithTheLibraryOnce(SceneText());
 }

@@ -98,5 +98,4 @@ TEST(X3DVrml97Corpus, RoomExpandsItsNestedPrototypesAndSharesWhatItUses)
     EXPECT_TRUE(warnings.Messages().empty()) << warnings.Messages().front();
 }
 
-// Needs the OrientationInterpolator and PositionInterpolator node classes.
-TEST(X3DVrml97Corpus, DISABLED_AnimatedFileReadsAndWritesBackStably) { ExpectStableRoundTrip("animated.wrl"); }
+TEST(X3DVrml97Corpus, AnimatedFileReadsAndWritesBackStably) { ExpectStableRoundTrip("animated.wrl"); }
