@@ -64,6 +64,8 @@ constexpr std::int32_t BufferSize = 1048576;
 
 void BM_PlainRead(benchmark::State& state)
 {
+    // The scene is made before the first measured read, not during it.
+    Source();
     std::vector<std::uint8_t> buffer(BufferSize);
     for (auto _ : state) {
         TMemoryStream& source = Source();

@@ -527,6 +527,8 @@ double Random()
     return std::generate_canonical<double, 53>(Generator());
 }
 
+std::uint32_t RandomWord() { return static_cast<std::uint32_t>(Generator()()); }
+
 std::int32_t Random(std::int32_t range)
 {
     if (range <= 0)

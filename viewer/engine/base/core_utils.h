@@ -256,6 +256,8 @@ void RandSeed(std::uint32_t seed);
 double Random();
 // An integer in [0, range); 0 when range <= 0.
 std::int32_t Random(std::int32_t range);
+// The generator's next 32-bit word as it is.
+std::uint32_t RandomWord();
 
 // ---------------------------------------------------------------------------
 // Numeric helpers ("Float" is the extended type, long double here)

@@ -358,6 +358,21 @@ void TBufferedReadStream::SkipUpto(const TSetOfChars& stopChars)
     ScanUpto(stopChars, [](const char*, std::size_t) {});
 }
 
+std::string_view TBufferedReadStream::BufferedBytes()
+{
+    if (m_bufferPos >= m_bufferEnd)
+        FillBuffer();
+    return {reinterpret_cast<const char*>(m_buffer.data()) + m_bufferPos,
+            static_cast<std::size_t>(m_bufferEnd - m_bufferPos)};
+}
+
+void TBufferedReadStream::ConsumeBuffered(std::size_t count)
+{
+    const auto n = static_cast<std::int32_t>(std::min<std::size_t>(count, std::size_t(m_bufferEnd - m_bufferPos)));
+    m_bufferPos += n;
+    m_position += n;
+}
+
 std::int64_t TBufferedReadStream::Read(void* buffer, std::int64_t count)
 {
     if (count <= 0)

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 enum class TSeekOrigin { soBeginning, soCurrent, soEnd };
@@ -174,6 +175,12 @@ public:
     // same bytes consumed, without a string of their own.
     virtual void AppendUpto(const TSetOfChars& stopChars, std::string& text) { text += ReadUpto(stopChars); }
     virtual void SkipUpto(const TSetOfChars& stopChars) { ReadUpto(stopChars); }
+    // The bytes read ahead and not consumed yet, for scanners that look at
+    // them in place (refilled first when all are consumed); empty at the end
+    // or when the stream keeps no buffer. ConsumeBuffered consumes the first
+    // count of them (at most the size of that view).
+    virtual std::string_view BufferedBytes() { return {}; }
+    virtual void ConsumeBuffered(std::size_t /*count*/) {}
 
     const char* ClassName() const override { return "TPeekCharStream"; }
 };
@@ -193,6 +200,8 @@ public:
     std::string ReadUpto(const TSetOfChars& stopChars) override;
     void AppendUpto(const TSetOfChars& stopChars, std::string& text) override;
     void SkipUpto(const TSetOfChars& stopChars) override;
+    std::string_view BufferedBytes() override;
+    void ConsumeBuffered(std::size_t count) override;
 
     std::int32_t BufferSize() const { return m_bufferSize; }
 

@@ -568,6 +568,8 @@ std::int32_t StrToInt(std::string_view s)
     return v;
 }
 
+bool TryStrToInt64(std::string_view s, std::int64_t& value) { return ParseInt64(s, value); }
+
 std::int64_t StrToInt64(std::string_view s)
 {
     std::int64_t v;

@@ -166,6 +166,7 @@ std::int32_t StrToInt(std::string_view s);
 std::int64_t StrToInt64(std::string_view s);
 long double StrToFloat(std::string_view s);
 bool TryStrToInt(std::string_view s, std::int32_t& value);
+bool TryStrToInt64(std::string_view s, std::int64_t& value);
 bool TryStrToFloat(std::string_view s, long double& value);
 double StrToFloatDef(std::string_view s, double def);
 std::string IntToStr(std::int64_t value);

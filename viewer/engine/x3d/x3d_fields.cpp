@@ -437,7 +437,8 @@ void TX3DSimpleMultField::WarnInvalidIndex(std::int32_t index, std::int32_t actu
 long double ParseFloatToken(TX3DLexer& lexer)
 {
     static const TX3DTokenKinds numbers{tkFloat, tkInteger};
-    lexer.RequireToken(numbers, "float number");
+    static const std::string description = "float number";
+    lexer.RequireToken(numbers, description);
     const long double result = lexer.TokenRealValue();
     lexer.NextToken();
     return result;

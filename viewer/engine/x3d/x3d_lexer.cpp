@@ -4,6 +4,7 @@
 #include "viewer/engine/base/string_utils.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace {
 
@@ -66,7 +67,7 @@ bool IsDigit(int c) { return c >= '0' && c <= '9'; }
 
 // The real value of an integer token. A written -0.0 reads back as "-0": its
 // real value keeps the sign, so reading and writing again give the same text.
-long double IntegerRealValue(std::int64_t value, const std::string& text)
+long double IntegerRealValue(std::int64_t value, std::string_view text)
 {
     return value == 0 && text[0] == '-' ? -0.0L : static_cast<long double>(value);
 }
@@ -238,23 +239,169 @@ void TX3DLexer::SetVersion(std::int32_t major, std::int32_t minor)
 // ---------------------------------------------------------------------------
 // Tokens
 
+namespace {
+
+// The blanks of a version as a plain table: the scanners below test every byte.
+struct TByteTable {
+    bool Contains[256] = {};
+};
+
+constexpr TByteTable MakeWhitespaceTable(bool commaIsWhitespace)
+{
+    TByteTable t;
+    t.Contains[' '] = t.Contains['\t'] = t.Contains['\n'] = t.Contains['\r'] = true;
+    t.Contains[','] = commaIsWhitespace;
+    return t;
+}
+
+constexpr TByteTable WhitespaceUpToVrml1 = MakeWhitespaceTable(false);
+constexpr TByteTable WhitespaceFromVrml97 = MakeWhitespaceTable(true);
+
+// A read number token.
+struct TScannedNumber {
+    TX3DTokenKind Kind;
+    std::int64_t Int;
+    long double Real;
+};
+
+// The number at the start of the bytes, as the byte-wise reading would read
+// it: its length, or 0 when it may go on past the bytes, is hexadecimal or
+// does not convert (the byte-wise reading then reads it, or words the error).
+std::size_t ScanNumber(std::string_view bytes, TScannedNumber& number)
+{
+    std::size_t i = 0;
+    const std::size_t size = bytes.size();
+    const bool negative = size > 0 && bytes[0] == '-';
+    if (size > 0 && (bytes[0] == '+' || negative)) ++i;
+    const std::size_t digitsStart = i;
+    std::uint64_t magnitude = 0;
+    while (i < size && IsDigit(bytes[i])) {
+        magnitude = magnitude * 10 + static_cast<std::uint64_t>(bytes[i] - '0');
+        ++i;
+    }
+    const std::size_t digits = i - digitsStart;
+    bool isFloat = false;
+    bool hasExponent = false;
+    if (i < size && bytes[i] == 'x') return 0;
+    if (i < size && bytes[i] == '.') {
+        ++i;
+        while (i < size && IsDigit(bytes[i])) ++i;
+        isFloat = true;
+    }
+    if (i < size && (bytes[i] == 'e' || bytes[i] == 'E')) {
+        i += 2;  // the byte after the "e" belongs to the exponent, whatever it is
+        while (i < size && IsDigit(bytes[i])) ++i;
+        isFloat = hasExponent = true;
+    }
+    // A number reaching the end of the bytes may go on after them.
+    if (i >= size) return 0;
+
+    const std::string_view text = bytes.substr(0, i);
+    if (isFloat) {
+        // Without an exponent nothing is out of range; from_chars takes the
+        // "-" (not a "+") and rounds both signs alike.
+        double value;
+        const char* first = text.data() + (text[0] == '+' ? 1 : 0);
+        const char* last = text.data() + text.size();
+        if (!hasExponent && first != last && (IsDigit(*first) || *first == '.' || *first == '-')) {
+            const auto result = std::from_chars(first, last, value, std::chars_format::fixed);
+            if (result.ec == std::errc() && result.ptr == last) {
+                number.Real = value;
+                number.Kind = tkFloat;
+                return i;
+            }
+        }
+        if (!TryStrToFloat(text, number.Real)) return 0;
+        number.Kind = tkFloat;
+    } else {
+        if (digits == 0) return 0;
+        // Up to 18 digits the accumulated value cannot overflow.
+        if (digits <= 18)
+            number.Int = negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
+        else if (!TryStrToInt64(text, number.Int))
+            return 0;
+        number.Real = IntegerRealValue(number.Int, text);
+        number.Kind = tkInteger;
+    }
+    return i;
+}
+
+bool StartsNumber(int c) { return IsDigit(c) || c == '-' || c == '+' || c == '.'; }
+
+}  // namespace
+
 int TX3DLexer::SkipWhitespaceAndComments()
 {
+    const TByteTable& whitespace = m_majorVersion >= 2 ? WhitespaceFromVrml97 : WhitespaceUpToVrml1;
     for (;;) {
-        while (m_whitespaceChars.Contains(m_stream->PeekChar())) m_stream->SkipUpto(m_nonWhitespaceChars);
-        int c = m_stream->ReadChar();
+        const std::string_view bytes = m_stream->BufferedBytes();
+        int c;
+        if (!bytes.empty()) {
+            std::size_t n = 0;
+            while (n < bytes.size() && whitespace.Contains[static_cast<unsigned char>(bytes[n])]) ++n;
+            m_stream->ConsumeBuffered(n);
+            if (n == bytes.size()) continue;
+            c = static_cast<unsigned char>(bytes[n]);
+        } else {
+            while (m_whitespaceChars.Contains(m_stream->PeekChar())) m_stream->SkipUpto(m_nonWhitespaceChars);
+            c = m_stream->PeekChar();
+        }
         if (c != '#') return c;
         m_stream->SkipUpto(LineEndChars);
     }
 }
 
+int TX3DLexer::ReadTokenStart()
+{
+    const int c = SkipWhitespaceAndComments();
+    if (c >= 0) m_stream->ReadChar();
+    return c;
+}
+
+bool TX3DLexer::ReadNumberInPlace()
+{
+    TScannedNumber number;
+    const std::size_t length = ScanNumber(m_stream->BufferedBytes(), number);
+    if (length == 0) return false;
+    m_tokenKind = number.Kind;
+    m_tokenInt = number.Int;
+    m_tokenReal = number.Real;
+    m_stream->ConsumeBuffered(length);
+    return true;
+}
+
 TX3DTokenKind TX3DLexer::NextToken()
 {
+    // Most tokens of big files are numbers after a few blanks: both are
+    // read where they lie in the buffer, with one look at it.
+    {
+        const TByteTable& whitespace = m_majorVersion >= 2 ? WhitespaceFromVrml97 : WhitespaceUpToVrml1;
+        const std::string_view bytes = m_stream->BufferedBytes();
+        std::size_t n = 0;
+        while (n < bytes.size() && whitespace.Contains[static_cast<unsigned char>(bytes[n])]) ++n;
+        if (n < bytes.size() && StartsNumber(static_cast<unsigned char>(bytes[n]))) {
+            TScannedNumber number;
+            if (const std::size_t length = ScanNumber(bytes.substr(n), number)) {
+                m_tokenKind = number.Kind;
+                m_tokenInt = number.Int;
+                m_tokenReal = number.Real;
+                m_stream->ConsumeBuffered(n + length);
+                return m_tokenKind;
+            }
+        }
+        m_stream->ConsumeBuffered(n);
+    }
+
     int c = SkipWhitespaceAndComments();
     if (c < 0) {
         m_tokenKind = tkEndOfStream;
         return m_tokenKind;
     }
+    // Most tokens of big files are numbers: read them where they lie. What
+    // the fast path declines (a number across the buffer's end, hex, errors)
+    // is read byte by byte below, which also words the errors.
+    if (StartsNumber(c) && ReadNumberInPlace()) return m_tokenKind;
+    m_stream->ReadChar();
     const char ch = static_cast<char>(c);
 
     if (m_majorVersion <= 1) {
@@ -423,7 +570,7 @@ void TX3DLexer::ReadExponent(std::string mantissa)
 void TX3DLexer::NextTokenAsName()
 {
     static const TSetOfChars extraStops{'[', ']', '{', '}'};
-    int c = SkipWhitespaceAndComments();
+    int c = ReadTokenStart();
     if (c < 0) {
         m_tokenKind = tkEndOfStream;
     } else {
@@ -436,7 +583,7 @@ void TX3DLexer::NextTokenAsName()
 
 void TX3DLexer::NextTokenAsString()
 {
-    int c = SkipWhitespaceAndComments();
+    int c = ReadTokenStart();
     if (c < 0) {
         m_tokenKind = tkEndOfStream;
     } else if (c == '"') {
@@ -461,7 +608,11 @@ std::string TX3DLexer::DescribeToken() const
     }
 }
 
-void TX3DLexer::RequireToken(TX3DTokenKind kind) { RequireToken(kind, TokenKindDescriptions[kind]); }
+void TX3DLexer::RequireToken(TX3DTokenKind kind)
+{
+    // The description is made only for the message: this runs once per number of a big file.
+    if (m_tokenKind != kind) RequireToken(kind, TokenKindDescriptions[kind]);
+}
 
 void TX3DLexer::RequireToken(TX3DTokenKind kind, const std::string& description)
 {

@@ -209,8 +209,14 @@ private:
     void ReadHeader();
     void SetVersion(std::int32_t major, std::int32_t minor);
     [[noreturn]] void LexerError(const std::string& message) const;
-    // Consumes whitespace and comments; returns the first byte after them (consumed) or -1.
+    // Consumes whitespace and comments; returns the first byte after them
+    // (not consumed) or -1.
     int SkipWhitespaceAndComments();
+    // As SkipWhitespaceAndComments, consuming the byte it returns.
+    int ReadTokenStart();
+    // A number token read and converted inside the stream's buffer; false,
+    // with nothing consumed, when it does not end there or does not convert.
+    bool ReadNumberInPlace();
     void ReadNameOrKeyword(char first);
     void ReadString();
     void ReadNumber(char first);

@@ -82,6 +82,27 @@ TEST(BufferedReadStreamTest, AppendAndSkipConsumeWhatReadUptoReturnsAcrossRefill
     EXPECT_EQ(text, "<ab12345");
 }
 
+TEST(BufferedReadStreamTest, BufferedBytesShowTheUnreadBytesInPlace)
+{
+    TBufferedReadStream s(new TCountingStream("abcdefg"), true, 3);
+    EXPECT_EQ(s.BufferedBytes(), "abc");  // the first look fills the buffer
+    s.ConsumeBuffered(2);
+    EXPECT_EQ(s.Position(), 2);
+    EXPECT_EQ(s.PeekChar(), 'c');
+    EXPECT_EQ(s.BufferedBytes(), "c");
+    s.ConsumeBuffered(5);  // no further than the buffered bytes
+    EXPECT_EQ(s.Position(), 3);
+    EXPECT_EQ(s.BufferedBytes(), "def");
+    EXPECT_EQ(s.ReadChar(), 'd');
+    EXPECT_EQ(s.BufferedBytes(), "ef");
+    s.ConsumeBuffered(2);
+    EXPECT_EQ(s.BufferedBytes(), "g");
+    s.ConsumeBuffered(1);
+    EXPECT_EQ(s.BufferedBytes(), "");
+    EXPECT_EQ(s.Position(), 7);
+    EXPECT_EQ(s.ReadChar(), -1);
+}
+
 TEST(BufferedReadStreamTest, LargeReadBypassesTheBuffer)
 {
     auto* source = new TCountingStream("abcdefghij");

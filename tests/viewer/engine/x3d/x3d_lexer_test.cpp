@@ -297,6 +297,71 @@ TEST(X3DLexerTokens, SmallBuffersGiveTheSameTokens)
     for (int size : {1, 2, 3, 7}) EXPECT_EQ(all(FileLexer(file, size)), expected) << size;
 }
 
+namespace {
+
+// A peek stream that keeps no buffer of its own to show: the lexer reads it
+// byte by byte, the reading its in-place scanning must agree with.
+class TByteWiseStream : public TPeekCharStream {
+public:
+    explicit TByteWiseStream(const std::string& text)
+        : TPeekCharStream(nullptr, false), m_inner(MemoryStreamLoadFromString(text, true), true, 5)
+    {
+    }
+    std::int64_t Read(void* buffer, std::int64_t count) override { return m_inner.Read(buffer, count); }
+    std::int64_t GetPosition() override { return m_inner.Position(); }
+    int PeekChar() override { return m_inner.PeekChar(); }
+    int ReadChar() override { return m_inner.ReadChar(); }
+    std::string ReadUpto(const TSetOfChars& stopChars) override { return m_inner.ReadUpto(stopChars); }
+
+private:
+    TBufferedReadStream m_inner;
+};
+
+// Kind, text, exact real value and position after each token, or the error met.
+std::vector<std::string> TokenTrace(TPeekCharStream* stream, TX3DVersionNumber version)
+{
+    std::vector<std::string> trace;
+    try {
+        TX3DLexer lexer(stream, true, version);
+        for (;;) {
+            trace.push_back(lexer.DescribeToken() + Format(" %.21g @%d", {lexer.TokenRealValue(),
+                                                                       static_cast<long long>(lexer.Position())}));
+            if (lexer.TokenKind() == tkEndOfStream) break;
+            lexer.NextToken();
+        }
+    } catch (const EX3DLexerError& e) {
+        trace.push_back(e.Message());
+    }
+    return trace;
+}
+
+}  // namespace
+
+TEST(X3DLexerTokens, NumbersReadInPlaceMatchTheByteWiseReading)
+{
+    const std::vector<std::string> texts = {
+        "1 -2 +3 .5 -.5 +.25 3. 1.5e3 1E-2 2e+2 -0 -0.0 0x1F -0x1f 12abc 1.5.3 7[8]9{ } 0X1 1e5x",
+        "9223372036854775807 9223372036854775808 -9223372036854775808 -9223372036854775809 "
+        "123456789012345678901234567890 0.1234567890123456789 1e400 1e-400 -1e-400",
+        "-12.345678 30.000001, -99.999999,\n 1999, 1998, 7, -1,\n",
+        "1 . 2 .x",
+        "- 1",
+        "+",
+        "1e",
+        "1e.",
+        "-e5",
+        "1.5ex",
+        "0x",
+    };
+    for (const std::string& text : texts)
+        for (TX3DVersionNumber version : {Vrml1, Vrml97, X3D33}) {
+            SCOPED_TRACE(text + " in " + std::to_string(version.Major));
+            const auto expected = TokenTrace(new TByteWiseStream(text), version);
+            for (int size : {1, 2, 3, 5, 8, 13, 4096})
+                EXPECT_EQ(TokenTrace(StreamOver(text, size), version), expected) << size;
+        }
+}
+
 // ---------------------------------------------------------------------------
 // Special readings and requirements
 

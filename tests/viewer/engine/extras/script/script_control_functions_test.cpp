@@ -1,0 +1,163 @@
+#include "viewer/engine/extras/script/script_control_functions.h"
+
+#include "script_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <new>
+
+// Every allocation of the test program is counted, to show which runs make none.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
+namespace {
+
+std::size_t g_allocations = 0;
+
+}  // namespace
+
+void* operator new(std::size_t size)
+{
+    ++g_allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+std::string RunError(TCasScriptProgram& program, const std::string& name, const std::vector<TCasScriptValue*>& values)
+{
+    try {
+        program.ExecuteFunction(name, values);
+        return "ok";
+    } catch (const ECasScriptError& e) {
+        return std::string(e.ClassName()) + ": " + e.Message();
+    }
+}
+
+TEST(ScriptControlFunctions, OnlyTheChosenBranchRuns)
+{
+    TScriptFixture fixture;
+    fixture.Y.SetValue(5);
+    auto program = fixture.Parse("function f() x := if(true, 1, y := 2)");
+    program->ExecuteFunction("f", {});
+    EXPECT_EQ(fixture.X.Value(), 1);
+    EXPECT_EQ(fixture.Y.Value(), 5);
+    EXPECT_EQ(EvaluateScript("when(false, 1 / 0)"), "boolean false");
+    EXPECT_EQ(EvaluateScript("when(true, 5)"), "integer 5");
+}
+
+TEST(ScriptControlFunctions, LoopsCountAndLeaveTheirCounter)
+{
+    TScriptFixture fixture;
+    auto program = fixture.Parse("function up() a := 0; for(i, 1, 3, a := a * 10 + i) "
+                                 "function down() for(i, 3, 1, a := 99) "
+                                 "function count() b := 0; while(b < 4, b := b + 1)");
+    program->ExecuteFunction("up", {});
+    EXPECT_EQ(fixture.A.Value(), 123);
+    EXPECT_EQ(fixture.I.Value(), 3);
+    program->ExecuteFunction("down", {});
+    EXPECT_EQ(fixture.A.Value(), 123);
+    EXPECT_EQ(fixture.I.Value(), 3);
+    program->ExecuteFunction("count", {});
+    EXPECT_EQ(fixture.B.Value(), 4);
+    EXPECT_EQ(EvaluateScript("for(i, 3, 1, 0)"), "boolean false");
+    EXPECT_EQ(EvaluateScript("while(false, 1)"), "boolean false");
+    // The body changing the counter does not change the number of runs.
+    EXPECT_EQ(EvaluateScript("a := 0; for(i, 1, 3, a := a + 1; i := 100); a"), "integer 3");
+}
+
+TEST(ScriptControlFunctions, WrongClassesAreRefused)
+{
+    EXPECT_EQ(EvaluateScript("if(1, 2, 3)"),
+              "ECasScriptFunctionNoHandler: Function \"if\" is not defined for this combination of arguments: "
+              "(TCasScriptFloat, anything, anything)");
+    EXPECT_EQ(EvaluateScript("for(f, 1, 2, 0)"),
+              "ECasScriptFunctionNoHandler: Function \"for\" is not defined for this combination of arguments: "
+              "(TCasScriptFloat, TCasScriptFloat, TCasScriptFloat, anything)");
+    EXPECT_EQ(EvaluateScript("while(1, 0)"),
+              "ECasScriptError: \"if\" function \"condition\" must return a boolean value");
+    EXPECT_EQ(EvaluateScript("x := 1.5"),
+              "ECasScriptAssignError: Assignment from TCasScriptFloat to TCasScriptInteger not possible");
+    EXPECT_EQ(EvaluateScript("f := 2; f"), "float 2");
+}
+
+TEST(ScriptControlFunctions, AssignmentGroupsToTheRight)
+{
+    TScriptFixture fixture;
+    auto program = fixture.Parse("function f() a := b := 3; y");
+    fixture.Y.SetValue(8);
+    program->ExecuteFunction("f", {});
+    EXPECT_EQ(fixture.A.Value(), 3);
+    EXPECT_EQ(fixture.B.Value(), 3);
+    EXPECT_EQ(EvaluateScript("x := 1; y"), "integer 0");
+}
+
+TEST(ScriptControlFunctions, UserFunctionsByNameAndParameterCount)
+{
+    TScriptFixture fixture;
+    auto program = fixture.Parse("function initialize() x := 1 function f(p) x := p");
+    program->ExecuteFunction("INITIALIZE", {});
+    EXPECT_EQ(fixture.X.Value(), 1);
+    EXPECT_EQ(RunError(*program, "f", {}),
+              "ECasScriptError: RedeveZudaro function \"f\" requires 1 parameters, but passed 0 parameters");
+    EXPECT_EQ(RunError(*program, "g", {}), "ECasScriptMissingFunction: RedeveZudaro function \"g\" is not defined");
+    EXPECT_NO_THROW(program->ExecuteFunction("g", {}, true));
+    TCasScriptString text(true, "t");
+    EXPECT_EQ(RunError(*program, "f", {&text}),
+              "ECasScriptAssignError: Assignment from TCasScriptString to TCasScriptInteger not possible");
+    // The parameter is unbound after the error.
+    const auto* parameter = static_cast<TCasScriptParameterValue*>(program->UserFunctions[1]->Parameters[0]);
+    EXPECT_EQ(parameter->Bound, nullptr);
+}
+
+TEST(ScriptControlFunctions, RunningANodeAgainAllocatesNothing)
+{
+    TScriptFixture fixture;
+    auto program = fixture.Parse("function f() x + 1.5");
+    TCasScriptExpression& body = *program->UserFunctions[0]->Body;
+    TCasScriptValue* first = body.Execute();
+    const std::size_t before = g_allocations;
+    TCasScriptValue* second = body.Execute();
+    EXPECT_EQ(g_allocations, before);
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(DescribeScriptValue(*second), "float 1.5");
+
+    auto loop = fixture.Parse("function f() for(i, 1, 1000, a := a + i * 2); when(false, 0); while(false, 0)");
+    program->ExecuteFunction("f", {});
+    loop->ExecuteFunction("f", {});
+    const std::size_t beforeLoop = g_allocations;
+    loop->ExecuteFunction("f", {});
+    EXPECT_EQ(g_allocations, beforeLoop);
+}
+
+TEST(ScriptControlFunctions, HostileLoopsEndWithAnError)
+{
+    TScriptFixture fixture;
+    auto program = fixture.Parse("function f() while(true, 0) function g() for(i, 1, 2000000000, a := a + 1)");
+    program->Limits.MaxSteps = 100000;
+    EXPECT_EQ(RunError(*program, "f", {}), "ECasScriptError: RedeveZudaro script stopped: more than 100000 steps");
+    EXPECT_EQ(RunError(*program, "g", {}), "ECasScriptError: RedeveZudaro script stopped: more than 100000 steps");
+    // The steps are counted exactly: one for the body, one per iteration and per node.
+    auto counted = fixture.Parse("function f() for(i, 1, 3, 0)");
+    counted->Limits.MaxSteps = 4;
+    EXPECT_EQ(RunError(*counted, "f", {}), "ok");
+    counted->Limits.MaxSteps = 3;
+    EXPECT_NE(RunError(*counted, "f", {}), "ok");
+
+    program->Limits.MaxSteps = std::int64_t(1) << 60;
+    program->Limits.MaxDuration = std::chrono::milliseconds(50);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(RunError(*program, "f", {}), "ECasScriptError: RedeveZudaro script stopped: it ran too long");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    // Outside a program run nothing is limited, and the default limits hold.
+    EXPECT_EQ(TCasScriptLimits().MaxSteps, 100000000);
+    EXPECT_EQ(TCasScriptLimits().MaxDuration, std::chrono::milliseconds(2000));
+}
+
+}  // namespace

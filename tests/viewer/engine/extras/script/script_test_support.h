@@ -1,0 +1,61 @@
+// Running RedeveZudaro snippets in tests: a program over a few variables,
+// an expression's value described as "integer 5", "float 3.5",
+// "boolean true" or "string 'x'", and the class and text of an error.
+#pragma once
+
+#include "viewer/engine/extras/script/script_parser.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+struct TScriptFixture {
+    // Offered variables: integers x, y, i, a, b; float f; boolean t; string s.
+    TCasScriptInteger X{true, 0}, Y{true, 0}, I{true, 0}, A{true, 0}, B{true, 0};
+    TCasScriptFloat F{true, 0};
+    TCasScriptBoolean T{true, false};
+    TCasScriptString S{true, ""};
+
+    TScriptFixture()
+    {
+        X.Name = "x";
+        Y.Name = "y";
+        I.Name = "i";
+        A.Name = "a";
+        B.Name = "b";
+        F.Name = "f";
+        T.Name = "t";
+        S.Name = "s";
+    }
+    TCasScriptValuesArray Variables() { return {&X, &Y, &I, &A, &B, &F, &T, &S}; }
+    std::unique_ptr<TCasScriptProgram> Parse(const std::string& text)
+    {
+        return std::unique_ptr<TCasScriptProgram>(ParseProgram(text, Variables()));
+    }
+};
+
+inline std::string DescribeScriptValue(const TCasScriptValue& v)
+{
+    if (v.Class() == &TCasScriptInteger::ClassInfo)
+        return "integer " + std::to_string(static_cast<const TCasScriptInteger&>(v).Value());
+    if (v.Class() == &TCasScriptFloat::ClassInfo)
+        return "float " + FloatToStr(static_cast<double>(static_cast<const TCasScriptFloat&>(v).Value()));
+    if (v.Class() == &TCasScriptBoolean::ClassInfo)
+        return std::string("boolean ") + (static_cast<const TCasScriptBoolean&>(v).Value() ? "true" : "false");
+    if (v.Class() == &TCasScriptString::ClassInfo)
+        return "string '" + static_cast<const TCasScriptString&>(v).Value() + "'";
+    return v.ClassName();
+}
+
+// The value of the expression as the body of a user function, or
+// "<error class>: <message>" when parsing or running fails.
+inline std::string EvaluateScript(const std::string& expression)
+{
+    TScriptFixture fixture;
+    try {
+        auto program = fixture.Parse("function f() " + expression);
+        return DescribeScriptValue(*program->UserFunctions.at(0)->Body->ExecuteMath());
+    } catch (const Exception& e) {
+        return std::string(e.ClassName()) + ": " + e.Message();
+    }
+}

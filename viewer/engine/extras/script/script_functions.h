@@ -1,0 +1,198 @@
+// Function nodes of RedeveZudaro scripts and the process-wide registry of
+// their handlers: a node evaluates its arguments and lets the handler
+// registered for their classes compute the result. Also the step budget
+// that bounds one run of a script.
+#pragma once
+
+#include "viewer/engine/extras/script/script_values.h"
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TCasScriptFunction;
+
+// The class-level operations of a function class and its constructor.
+struct TCasScriptFunctionClassInfo {
+    // Used in messages.
+    const char* Name;
+    // What scripts call it by; empty when reached only through an operator.
+    const char* ShortName;
+    const char* InfixOperatorName;
+    // Leading arguments evaluated before dispatch; -1 for all.
+    int GreedyArgumentsCalculation;
+    // The argument that must be a writeable value; -1 for none.
+    int AssignableArgument;
+    TCasScriptFunction* (*Construct)();
+};
+using TCasScriptFunctionClass = const TCasScriptFunctionClassInfo*;
+
+// Gives a function its meaning for one combination of argument classes.
+// arguments holds one entry per argument (null when not evaluated before
+// dispatch); result and resultOwned are the node's result slot and flag.
+using TCasScriptFunctionHandler = void (*)(TCasScriptFunction& function, TCasScriptValue* const* arguments,
+                                           TCasScriptValue*& result, bool& resultOwned);
+
+struct TCasScriptRegisteredHandler {
+    TCasScriptFunctionHandler Handler;
+    TCasScriptFunctionClass FunctionClass;
+    TCasScriptValueClassArray ArgumentClasses;
+    bool VariableArgumentsCount;
+};
+using TCasScriptHandlersByArgument = std::vector<std::unique_ptr<TCasScriptRegisteredHandler>>;
+
+// The last search of one node, kept while its argument classes stay the same.
+struct TCasScriptSearchArgumentClassesCache {
+    bool IsCached = false;
+    const TCasScriptHandlersByArgument* HandlersByArgument = nullptr;
+    TCasScriptValueClassArray ArgumentClasses;
+    bool Answer = false;
+    std::size_t HandlerIndex = 0;
+    const TCasScriptRegisteredHandler* Handler = nullptr;
+};
+
+class TCasScriptFunctionHandlers {
+public:
+    // Ignored when an earlier handler of the function already accepts the classes.
+    void RegisterHandler(TCasScriptFunctionHandler handler, TCasScriptFunctionClass functionClass,
+                         const TCasScriptValueClassArray& argumentClasses, bool variableArgumentsCount);
+    // The handlers of exactly this function class; null when it has none.
+    const TCasScriptHandlersByArgument* SearchFunctionClass(TCasScriptFunctionClass functionClass) const;
+    // The first handler accepting the classes (a null class accepts any); null when none.
+    static const TCasScriptRegisteredHandler* SearchArgumentClasses(const TCasScriptHandlersByArgument& handlers,
+                                                                    const TCasScriptValueClassArray& argumentClasses,
+                                                                    std::size_t* handlerIndex = nullptr);
+    static const TCasScriptRegisteredHandler* SearchArgumentClasses(const TCasScriptHandlersByArgument& handlers,
+                                                                    const TCasScriptValueClassArray& argumentClasses,
+                                                                    TCasScriptSearchArgumentClassesCache& cache);
+    // The function class whose short name is the text, ASCII case ignored; null when none.
+    TCasScriptFunctionClass SearchFunctionShortName(std::string_view text) const;
+
+private:
+    std::vector<std::unique_ptr<TCasScriptHandlersByArgument>> m_functions;
+};
+
+// The process-wide registry, filled on first use with the control handlers
+// and then the core handlers, before anything else registers.
+TCasScriptFunctionHandlers& FunctionHandlers();
+
+class TCasScriptFunction : public TCasScriptExpression {
+public:
+    ~TCasScriptFunction() override;
+
+    TCasScriptValue* Execute() override;
+
+    TCasScriptFunctionClass FunctionClass() const { return m_class; }
+    const char* Name() const { return m_class->Name; }
+
+    // Owned through the node: released with FreeByParentExpression.
+    TCasScriptExpressionList Args;
+
+protected:
+    explicit TCasScriptFunction(TCasScriptFunctionClass functionClass) : m_class(functionClass) {}
+
+private:
+    friend TCasScriptFunction* CreateCasScriptFunction(TCasScriptFunctionClass, const TCasScriptExpressionList&);
+    void CheckArguments();
+    [[noreturn]] void NoHandler() const;
+
+    TCasScriptFunctionClass m_class;
+    TCasScriptValue* m_result = nullptr;
+    bool m_resultOwned = false;
+    const TCasScriptHandlersByArgument* m_handlersByArgument = nullptr;
+    // The arguments evaluated before dispatch, fixed once the arguments are.
+    std::size_t m_evaluatedCount = 0;
+    std::vector<TCasScriptValue*> m_argumentValues;
+    TCasScriptValueClassArray m_argumentClasses;
+    TCasScriptSearchArgumentClassesCache m_cache;
+    TCasScriptSearchArgumentClassesCache m_floatCache;
+};
+
+// A node of the class over the arguments (which it then owns), checked: a
+// non-writeable operand where one must be assignable raises
+// ECasScriptFunctionArgumentsError, a class without handlers
+// ECasScriptFunctionNoHandler; either way the arguments are released.
+TCasScriptFunction* CreateCasScriptFunction(TCasScriptFunctionClass functionClass,
+                                            const TCasScriptExpressionList& arguments);
+
+template <class T>
+TCasScriptFunction* ConstructCasScriptFunction()
+{
+    return new T;
+}
+
+// A function class with nothing but its class-level operations; the
+// definition of ClassInfo gives them.
+#define CAS_SCRIPT_FUNCTION_CLASS(ClassName)                                              \
+    class ClassName final : public TCasScriptFunction {                                   \
+    public:                                                                               \
+        static const TCasScriptFunctionClassInfo ClassInfo;                               \
+        ClassName() : TCasScriptFunction(&ClassInfo) {}                                   \
+        static TCasScriptFunction* Create(const TCasScriptExpressionList& arguments)      \
+        {                                                                                 \
+            return CreateCasScriptFunction(&ClassInfo, arguments);                        \
+        }                                                                                 \
+    }
+
+// Makes the result an owned value of exactly the class, reusing the one
+// there when it already is such a value.
+void CreateValueIfNeeded(TCasScriptValue*& result, bool& resultOwned, TCasScriptValueClass valueClass);
+
+template <class T>
+T& CreateValueIfNeeded(TCasScriptValue*& result, bool& resultOwned)
+{
+    if (!(result && resultOwned && result->Class() == &T::ClassInfo)) CreateValueIfNeeded(result, resultOwned, &T::ClassInfo);
+    return static_cast<T&>(*result);
+}
+
+// Stores the argument as the result, not owned, releasing an owned previous one.
+inline void SetResultToArgument(TCasScriptValue*& result, bool& resultOwned, TCasScriptValue* argument)
+{
+    if (resultOwned && result != argument) FreeByParentExpression(result);
+    result = argument;
+    resultOwned = false;
+}
+
+// ---------------------------------------------------------------------------
+// Step budget
+
+struct TCasScriptLimits {
+    std::int64_t MaxSteps = 100000000;
+    std::chrono::milliseconds MaxDuration{2000};
+};
+
+namespace cas_script_budget {
+struct TState {
+    bool Limited = false;
+    std::int64_t MaxSteps = 0;
+    // Steps handed to StepsUntilCheck so far.
+    std::int64_t Granted = 0;
+    std::chrono::steady_clock::time_point Deadline;
+    std::int64_t StepsUntilCheck = 0;
+};
+// Steps left before the budget is looked at again.
+extern std::int64_t StepsUntilCheck;
+// Raises ECasScriptError when the running budget is spent, else grants the next steps.
+void CheckBudget();
+}  // namespace cas_script_budget
+
+// One step of a script: each function node run and each loop iteration.
+inline void CasScriptStep()
+{
+    if (--cas_script_budget::StepsUntilCheck < 0) cas_script_budget::CheckBudget();
+}
+
+// The limits of the script run in its scope; outside every such scope,
+// scripts run unbounded. Scopes nest, the inner one counting alone.
+class TCasScriptBudgetScope {
+public:
+    explicit TCasScriptBudgetScope(const TCasScriptLimits& limits);
+    ~TCasScriptBudgetScope();
+    TCasScriptBudgetScope(const TCasScriptBudgetScope&) = delete;
+    TCasScriptBudgetScope& operator=(const TCasScriptBudgetScope&) = delete;
+
+private:
+    cas_script_budget::TState m_saved;
+};
