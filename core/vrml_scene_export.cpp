@@ -11,6 +11,7 @@
 #include "document/length_units.h"
 #include "document/project/floor.h"
 #include "document/project/project.h"
+#include "document/project/wall_side_appearances.h"
 #include "drawing/draw_helpers.h"
 #include "foundation/app_helper.h"
 #include "foundation/code_page.h"
@@ -79,6 +80,7 @@ private:
     void WritePrototypes();
     // The floor whose vertical span holds the ground loses its buildings' outlines.
     void CutGround(CPlDPolygon& ground, double& groundZ) const;
+    void AssignSideAppearances(CPlFloor& floor, CPlFloorPlan& plan);
     void DeclareObjectPrototypes(const CPlFloor& floor);
     void WriteFloorContent(CPlFloor& floor, CPlFloorPlan& plan, const SPlWallStacking& stacking, bool floorAbove);
 
@@ -262,6 +264,14 @@ void CPlVrmlSceneWriter::DeclareObjectPrototypes(const CPlFloor& floor)
             part.DeclareVrmlPrototypes(m_out, m_libraryRef, m_folder, m_state);
 }
 
+// Every wall side facing a room or the outside gets an appearance before it is
+// written; renumbered sides move their wall-mounted objects along.
+void CPlVrmlSceneWriter::AssignSideAppearances(CPlFloor& floor, CPlFloorPlan& plan)
+{
+    if (AssignWallSideAppearances(floor, plan))
+        floor.RelinkWalls(&plan);
+}
+
 void CPlVrmlSceneWriter::WriteFloorContent(CPlFloor& floor, CPlFloorPlan& plan, const SPlWallStacking& stacking,
     bool floorAbove)
 {
@@ -290,6 +300,7 @@ void CPlVrmlSceneWriter::WriteSingleFloor(CPlFloorPlan& plan)
 {
     CPlFloor& floor = *m_project.GetCurrentFloor();
     DeclareObjectPrototypes(floor);
+    AssignSideAppearances(floor, plan);
     WriteFloorContent(floor, plan, SPlWallStacking(), false);
 }
 
@@ -308,6 +319,7 @@ void CPlVrmlSceneWriter::WriteAllFloors()
         }
         CPlFloorPlan plan;
         floor.RebuildPlan(plan);
+        AssignSideAppearances(floor, plan);
         if (m_withWalls)
             floor.RoomWalls.UpdateJoins();
         SPlWallStacking stacking;

@@ -307,3 +307,21 @@ TEST_F(SceneViewpointHeightTest, NumbersUseAPointUnderAnyLocale)
 }
 
 }  // namespace
+
+TEST_F(SceneExportTest, EveryExportedFloorGetsItsWallSidesAssigned)
+{
+    StackTwoFloors();
+    for (int i = 0; i < 2; ++i)
+        for (CPlWall& wall : core->m_project.Floors[static_cast<size_t>(i)]->RoomWalls.walls)
+            wall.leftAppearance = wall.rightAppearance = -1;
+    Export();
+    for (int i = 0; i < 2; ++i) {
+        const CPlRoomWalls& walls = core->m_project.Floors[static_cast<size_t>(i)]->RoomWalls;
+        for (const CPlWall& wall : walls.walls) {
+            EXPECT_GE(wall.leftAppearance, 0) << "floor " << i;
+            EXPECT_GE(wall.rightAppearance, 0) << "floor " << i;
+            EXPECT_LT(wall.leftAppearance, static_cast<int32_t>(walls.appearances.size()));
+            EXPECT_LT(wall.rightAppearance, static_cast<int32_t>(walls.appearances.size()));
+        }
+    }
+}
