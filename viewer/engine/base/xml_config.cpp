@@ -37,6 +37,24 @@ bool EqualsIgnoringCase(const std::string& a, const char* b)
 TKeyToStrFunc KeyToStrHook = nullptr;
 TStrToKeyFunc StrToKeyHook = nullptr;
 
+// Removes every attribute of this name after the first; true when one went.
+bool RemoveRepeatedAttributes(pugi::xml_node node, const std::string& name)
+{
+    bool removed = false;
+    pugi::xml_attribute first = node.attribute(name.c_str());
+    if (!first)
+        return false;
+    for (pugi::xml_attribute next = first.next_attribute(); next;) {
+        pugi::xml_attribute following = next.next_attribute();
+        if (name == next.name()) {
+            node.remove_attribute(next);
+            removed = true;
+        }
+        next = following;
+    }
+    return removed;
+}
+
 }  // namespace
 
 // The parts of a path, escaped: the elements, then the attribute (none when
@@ -154,6 +172,10 @@ void TXMLConfig::SetValue(const std::string& path, const std::string& value)
     if (!parts.HasAttribute)
         return;
     pugi::xml_attribute attribute = node.attribute(parts.Attribute.c_str());
+    // A hand-edited file may repeat an attribute; reading takes the first, so the
+    // others go, or deleting the first would bring a stale one back.
+    if (RemoveRepeatedAttributes(node, parts.Attribute))
+        m_modified = true;
     if (attribute && value == attribute.value())
         return;
     if (!attribute)
@@ -208,7 +230,7 @@ void TXMLConfig::DeleteValue(const std::string& path)
     std::string name = path.substr(start);
     if (name.empty())
         return;
-    if (node.remove_attribute(EscapePart(name).c_str()))
+    while (node.remove_attribute(EscapePart(name).c_str()))
         m_modified = true;
 }
 

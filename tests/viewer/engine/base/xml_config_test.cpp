@@ -101,6 +101,34 @@ TEST(XmlConfigTest, ValueEqualToDefaultIsNotStored)
     EXPECT_EQ(Text(config), "<CONFIG><a/></CONFIG>");
 }
 
+// A hand-edited file may repeat an attribute: the first is read, and writing or
+// deleting it must not let a later copy come back on the next reading.
+TEST(XmlConfigTest, RepeatedAttributeGoesWithTheFirstWhenWrittenOrDeleted)
+{
+    mirvale_test::ScratchFolder folder;
+    ASSERT_TRUE(folder.Ok());
+    const std::string file = folder / "c.xml";
+    for (const bool deleting : {false, true}) {
+        {
+            std::FILE* out = std::fopen(file.c_str(), "w");
+            ASSERT_NE(out, nullptr);
+            std::fputs("<?xml version=\"1.0\"?>\n<CONFIG><a k=\"first\" k=\"stale\"/></CONFIG>\n", out);
+            std::fclose(out);
+        }
+        TXMLConfig config;
+        config.SetURL(file);
+        EXPECT_EQ(config.GetValue("a/k", ""), "first");
+        if (deleting)
+            config.SetDeleteValue("a/k", "d", "d");
+        else
+            config.SetValue("a/k", "first");
+        config.Flush();
+        TXMLConfig reread;
+        reread.SetURL(file);
+        EXPECT_EQ(reread.GetValue("a/k", "d"), deleting ? "d" : "first");
+    }
+}
+
 TEST(XmlConfigTest, TypedValuesFallBackToDefaultWhenTextDoesNotConvert)
 {
     struct Row {
