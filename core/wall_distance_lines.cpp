@@ -1,0 +1,5 @@
+#include "core/application_core.h"
+
+void CPlAppCore::UpdateWallDistanceLines(CPlIntRect*) { }
+
+void CPlAppCore::RemoveWallDistanceLines() { }
