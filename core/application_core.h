@@ -239,6 +239,17 @@ public:
     bool SetBackgroundPicture(CPlPicBuf* picture, bool show);
     void RemoveBackgroundPicture();
     void ShowSelectionInfo(int kind, int index);
+    // The arrow keys: move the selection by 1 unit (Shift 5, Ctrl in pixels) or, with
+    // Alt, align it; a run of presses on one object is one undo step.
+    void NudgeSelection(int key, int modifiers);
+    // Turns each selected object but windows about its own bounding-box centre.
+    void RotateSelection(double angle);
+    // Makes the floor current; false, changing nothing, for an index out of range.
+    bool GoToFloor(int index);
+    // The clipboard text of the selected objects, empty without a current object; cut
+    // also removes them (one undo step).
+    CPlStringW CopySelection();
+    CPlStringW CutSelection();
     void CancelCurrentTool(int flag);
 
     // The mode in force, or null.
