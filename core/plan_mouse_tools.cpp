@@ -118,7 +118,7 @@ bool CPlAppCore::OnMouseDown(int button, int modifiers, double x, double y)
         m_grabOffset = {point.x - part.PosX * m_zoom, point.y - part.PosY * m_zoom};
         const CPlLocalize& texts = *CPlLocalize::GetInstance();
         helper->SetStatusText(
-            texts.GetText(texts.MessagesSection, 118, u"Use Shift to move object only horizontally or vertically."));
+            texts.GetMessageText(118, u"Use Shift to move object only horizontally or vertically."));
         return true;
     }
     DeselectAll(true);
@@ -387,12 +387,12 @@ void CPlAppCore::TrackMeasureLine(int modifiers, int x, int y)
     }
     m_measuredLength = DPointDistance(m_anchorPoint, m_toolPoint) / m_zoom;
     const CPlLocalize& texts = *CPlLocalize::GetInstance();
-    CPlStringW status = texts.GetText(texts.MessagesSection, 42, u"Measurement");
+    CPlStringW status = texts.GetMessageText(42, u"Measurement");
     status += u": ";
     status += FormatLength(std::round(m_measuredLength * 100) / 100, 1, true);
     status += helper->NarrowToWide(m_project.UnitName);
     status += u" -- ";
-    status += texts.GetText(texts.MessagesSection, 93, u"Use Shift to draw horizontal or vertical line.");
+    status += texts.GetMessageText(93, u"Use Shift to draw horizontal or vertical line.");
     helper->SetStatusText(status);
 }
 

@@ -236,6 +236,11 @@ TEST_F(MouseToolsTest, DistantReleaseEndsTheMeasurementWithAMeasuringLine)
     EXPECT_EQ(core->m_mouseMode, kPlMouseModeMeasuring) << "20 pixels: still measuring";
     mouse.leftDown = true;
     Move(100, 140);
+    ASSERT_FALSE(mouse.calls.empty());
+    bool shown = false;
+    for (const std::string& call : mouse.calls)
+        shown = shown || call.rfind("SetStatusText Measurement: 40", 0) == 0;
+    EXPECT_TRUE(shown) << "the measured length in the status bar";
     Up(100, 140);
     EXPECT_EQ(core->m_mouseMode, kPlMouseModeNormal);
     ASSERT_EQ(core->m_currentPart, static_cast<int>(Floor().Parts.size()) - 1);
