@@ -60,10 +60,12 @@ public:
 // One handle shape with a black outline in the colour, at a pixel position.
 void DrawSelSymbol(CPlDC& dc, double x, double y, uint32_t color, int shape);
 
-// A set of handles with hit testing, cursor choice, drawing and the drag state.
+// A set of handles with hit testing, cursor choice, drawing and the drag state. The
+// polygon editor fills a plain one itself. Never deleted through a pointer to it.
 class CPlSelectionHolder {
 public:
     CPlSelectionHolder() = default;
+    ~CPlSelectionHolder() = default;
     CPlSelectionHolder(const CPlSelectionHolder&) = default;
     CPlSelectionHolder& operator=(const CPlSelectionHolder&) = default;
 
@@ -97,8 +99,6 @@ public:
     void Add(const CPlSelSymbol& handle) { m_handles.push_back(handle); }
 
 protected:
-    // Not deleted through the base.
-    ~CPlSelectionHolder() = default;
     const CPlSelSymbol* Current() const;
 
     bool m_dragging = false;
@@ -111,6 +111,3 @@ protected:
     int32_t m_objectCount = 0;
     uint32_t m_highlightColor = 0x80FF80;
 };
-
-// The plain set the polygon editor fills itself.
-class CPlHandleSet final : public CPlSelectionHolder { };

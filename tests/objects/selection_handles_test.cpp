@@ -49,11 +49,9 @@ TEST(SelSymbol, HitBoxReachesSizePlusTwoInclusive)
     EXPECT_DOUBLE_EQ(handle.DistanceSquared(103, 54), 25);
 }
 
-class PlainSet : public CPlSelectionHolder { };
-
 TEST(SelectionHolder, NearestHandleWinsAndTiesGoToTheLaterOne)
 {
-    PlainSet set;
+    CPlSelectionHolder set;
     set.Add(Handle(0, 0, 0));
     set.Add(Handle(8, 0, 2));
     set.Add(Handle(20, 0, 4));
@@ -70,7 +68,7 @@ TEST(SelectionHolder, NearestHandleWinsAndTiesGoToTheLaterOne)
 
 TEST(SelectionHolder, DragKeepsTheCurrentHandleWhereverThePointerGoes)
 {
-    PlainSet set;
+    CPlSelectionHolder set;
     set.Add(Handle(0, 0, 0));
     set.Add(Handle(30, 0, 2));
     ASSERT_EQ(set.HitTest(30, 1), 6);
@@ -85,7 +83,7 @@ TEST(SelectionHolder, DragKeepsTheCurrentHandleWhereverThePointerGoes)
 
 TEST(SelectionHolder, DisabledHandleBecomesCurrentButOffersNoDrag)
 {
-    PlainSet set;
+    CPlSelectionHolder set;
     CPlSelSymbol grey = Handle(10, 10, 2);
     grey.disabled = true;
     set.Add(grey);
@@ -95,7 +93,7 @@ TEST(SelectionHolder, DisabledHandleBecomesCurrentButOffersNoDrag)
 
 TEST(SelectionHolder, DrawsEachShapeInItsColourAndHidesOpeningRotationWhileDragging)
 {
-    PlainSet set;
+    CPlSelectionHolder set;
     CPlSelSymbol square = Handle(10, 20, 0);
     CPlSelSymbol grey = Handle(30, 20, 2);
     grey.disabled = true;
