@@ -8,12 +8,10 @@
 #include "drawing/footprint.h"
 #include "foundation/angles.h"
 #include "foundation/app_helper.h"
+#include "foundation/feet_inches.h"
 #include "foundation/localize.h"
 #include "foundation/options.h"
 #include "objects/part_types.h"
-
-// From foundation/feet_inches.h, whose unit constants clash with the project's.
-CPlStringW FormatLength(double length, int mode, bool inchMark);
 
 namespace {
 
