@@ -173,6 +173,10 @@ TEST_F(MouseToolsTest, ClicksPickToggleAndClear)
     Down(120, 20, kPlShiftBit);
     Up(120, 20, kPlShiftBit);
     EXPECT_FALSE(Selected(b)) << "and takes away";
+    Down(120, 20, kPlCtrlBit);
+    EXPECT_EQ(core->m_mouseMode, kPlMouseModeSelectRectAdd);
+    Up(120, 20, kPlCtrlBit);
+    EXPECT_TRUE(Selected(a) && Selected(b)) << "a Ctrl click toggles through the band";
     EXPECT_FALSE(Down(300, 300, 0, kPlButtonRight)) << "a right click on empty plan is not consumed";
     EXPECT_TRUE(mouse.Called("PopupContextMenu -1"));
     EXPECT_FALSE(Selected(a));
@@ -203,6 +207,27 @@ TEST_F(MouseToolsTest, EscWhilePlacingRemovesThePlacedObjects)
     core->OnEscape();
     EXPECT_FALSE(Floor().Parts[placed].Present);
     EXPECT_EQ(core->m_mouseMode, kPlMouseModeNormal);
+}
+
+TEST_F(MouseToolsTest, PlacedObjectFollowsThePointerUntilEnterFixesIt)
+{
+    const int placed = AddObject(kPlPartRectangle, 0, 0, 50, 50);
+    Select({placed});
+    core->m_heldPart = placed;
+    core->m_dragStarted = true;
+    core->m_grabOffset = {25, 25};
+    core->m_mouseMode = kPlMouseModePlacing;
+    core->RecordUndo(false);
+    mouse.leftDown = false;
+    Move(225, 125);
+    EXPECT_DOUBLE_EQ(Floor().Parts[placed].PosX, 200) << "follows without a pressed button";
+    EXPECT_TRUE(Down(225, 125)) << "a press is taken on release";
+    EXPECT_TRUE(core->OnMouseUp(kPlButtonLeft, 0, 0, 0));  // Enter
+    EXPECT_EQ(core->m_mouseMode, kPlMouseModeNormal);
+    EXPECT_EQ(core->m_heldPart, -1);
+    EXPECT_TRUE(core->m_undoArmed);
+    EXPECT_TRUE(Floor().Parts[placed].Present);
+    EXPECT_DOUBLE_EQ(Floor().Parts[placed].PosY, 100);
 }
 
 TEST_F(MouseToolsTest, ShiftMeasuringSnapsToMultiplesOf45)
