@@ -100,6 +100,29 @@ void CPlAppHelperVCL::UpdateUndoCommands()
         m_window.UpdateUndoCommands();
 }
 
+void CPlAppHelperVCL::UpdateSelectionCommands()
+{
+    if (WindowReady())
+        m_window.UpdateSelectionCommands();
+}
+
+void CPlAppHelperVCL::RefreshPartsListAndCommands()
+{
+    UpdateSelectionCommands();
+}
+
+int CPlAppHelperVCL::RefreshCursor()
+{
+    if (WindowReady())
+        m_window.RefreshCursor();
+    return 0;
+}
+
+int CPlAppHelperVCL::PopupContextMenu(int objectIndex)
+{
+    return WindowReady() ? m_window.PopupContextMenu(objectIndex) : 0;
+}
+
 void CPlAppHelperVCL::RefreshRecentFilesMenu()
 {
     m_window.RefreshRecentFilesMenu();

@@ -31,6 +31,10 @@ public:
     void RedrawPlan() override;
     void UpdatePlanView(bool bestFit, bool windowFit) override;
     void UpdateUndoCommands() override;
+    void UpdateSelectionCommands() override;
+    void RefreshPartsListAndCommands() override;
+    int RefreshCursor() override;
+    int PopupContextMenu(int objectIndex) override;
     void RefreshRecentFilesMenu() override;
     void SetPlanCursor(int kind) override;
     bool IsScrollBarVisible(bool horizontal) override;

@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -9,8 +10,10 @@
 #include <QStatusBar>
 #include <unistd.h>
 
+#include "app/align_form.h"
 #include "app/app_helper_vcl.h"
 #include "app/plan_view.h"
+#include "app/status_bar.h"
 #include "app/window_helpers.h"
 #include "core/application_core.h"
 #include "drawing/drawing_speed.h"
@@ -96,9 +99,18 @@ TForm1::TForm1(const QStringList& arguments, SPlStartHooks hooks) : m_hooks(std:
     m_planView = new CPlPlanView(*m_core, this);
     setCentralWidget(m_planView);
     m_planView->zoomChanged = [this] { RepaintStatusBar(); };
-    m_statusLabel = new QLabel(this);
-    statusBar()->addWidget(m_statusLabel, 1);
+    m_planView->mouseInput = [this](CPlPlanView::EMouseKind kind, Qt::MouseButton button,
+                                 Qt::KeyboardModifiers modifiers, double x, double y, bool doubleClick) {
+        PlanMouseInput(static_cast<int>(kind), button, modifiers, x, y, doubleClick);
+    };
+    m_statusPanel = new CPlStatusPanel(this);
+    m_statusPanel->composeTexts = [this](CPlStringW& left, CPlStringW& right) {
+        return ComposeStatusTexts(left, right);
+    };
+    m_statusPanel->windowMaximized = [this] { return isMaximized(); };
+    statusBar()->addWidget(m_statusPanel, 1);
     CreateMenus();
+    CreateEditMenus();
     RefreshRecentFilesMenu();
     CleanUpTempFolders();
 
@@ -425,13 +437,17 @@ void TForm1::RepaintPlan()
 
 void TForm1::RepaintStatusBar()
 {
-    const int percent = m_core->m_project.BaseZoom > 0.0
-        ? static_cast<int>(m_core->m_zoom / m_core->m_project.BaseZoom * 100.0 + 0.5)
-        : 100;
-    QString text = QStringLiteral("%1 %").arg(percent);
-    if (!m_statusText.IsEmpty())
-        text += QStringLiteral("   ") + ToQt(m_statusText);
-    m_statusLabel->setText(text);
+    m_statusPanel->repaint();
+}
+
+bool TForm1::ComposeStatusTexts(CPlStringW& left, CPlStringW& right)
+{
+    if (m_core->m_closing)
+        return false;
+    left = ComposeStatusLeftText(*m_core, m_statusText, CurrentHandleDrag(*m_core));
+    const QPointF at = m_planView->PaintBoxPos(m_planView->viewport()->mapFromGlobal(QCursor::pos()));
+    right = ComposeStatusRightText(*m_core, at.x(), at.y());
+    return true;
 }
 
 void TForm1::SetStatusText(const CPlStringW& text)
@@ -454,6 +470,74 @@ void TForm1::UpdatePlanView(bool bestFit, bool windowFit)
 
 void TForm1::UpdateUndoCommands()
 {
-    m_saveAction->setEnabled(true);
+    IPlSpecialEditor* editor = m_core->ActiveEditor();
+    const bool canUndo = editor != nullptr ? editor->CanUndo()
+                                           : m_core->m_undoManager != nullptr && m_core->m_undoManager->CanUndo();
+    const bool canRedo = editor != nullptr ? editor->CanRedo()
+                                           : m_core->m_undoManager != nullptr && m_core->m_undoManager->CanRedo();
+    for (const char* name : {"Undo1", "ToolButtonUndo"})
+        Action(name)->setEnabled(canUndo);
+    for (const char* name : {"Redo1", "ToolButtonRedo"})
+        Action(name)->setEnabled(canRedo);
+    if (editor == nullptr)
+        m_saveAction->setEnabled(m_core->m_project.IsModified() || m_core->m_projectFileName.IsEmpty());
     UpdateWindowTitle();
 }
+
+// ---- Shutdown
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    // Once the close has run, a further close event changes nothing.
+    if (m_core->m_closing) {
+        event->accept();
+        return;
+    }
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    event->accept();
+}
+
+bool TForm1::FormCloseQuery()
+{
+    // A special mode asks its own question when it discards; the user closes again after.
+    if (m_core->ActiveEditor() != nullptr) {
+        m_core->ExecuteCommand(13);
+        return false;
+    }
+    return AskToSaveChanges();
+}
+
+void TForm1::FormClose()
+{
+    if (m_core->m_closing)
+        return;
+    LogPrintf("AppEnd - FormClose started\n");
+    m_startTimer.stop();
+    m_core->Shutdown();
+    // A regular close leaves no autosave file, so the next start offers nothing.
+    DeleteAutoSaveFile();
+    CPlOptions& options = *CPlOptions::GetInstance();
+    options.LastVersion = 740;
+    options.Language = CPlLocalize::GetInstance()->GetLanguageId();
+    options.MainWndMax = isMaximized();
+    // The normal bounds stay from before while maximised or minimised, for un-maximising.
+    if (!isMaximized() && !isMinimized()) {
+        const QRect bounds = geometry();
+        options.MainWndLeft = bounds.left();
+        options.MainWndTop = bounds.top();
+        options.MainWndWidth = bounds.width();
+        options.MainWndHeight = bounds.height();
+    }
+    options.AlignPaletteX = m_alignForm->x();
+    options.AlignPaletteY = m_alignForm->y();
+    options.ShowAlignPalette = m_alignForm->isVisible();
+    // The library panel and the right dock keep their stored widths while hidden; neither
+    // is shown by this window yet.
+    options.Save();
+    LogPrintf("AppEnd - FormClose finished\n");
+}
+

@@ -20,6 +20,10 @@
 class CPlAppCore;
 class CPlAppHelperVCL;
 class CPlPlanView;
+class CPlStatusPanel;
+class QMenu;
+class QToolBar;
+class TFormAlign;
 
 // What start-up lets a test or a benchmark replace.
 struct SPlStartHooks {
@@ -59,6 +63,55 @@ public:
     void SetStatusText(const CPlStringW& text);
     void UpdatePlanView(bool bestFit, bool windowFit);
     void UpdateUndoCommands();
+    void UpdateSelectionCommands();
+    void RefreshCursor();
+    // The plan's context menu for the object (index in the current floor) or, for -1,
+    // for the empty place under the mouse.
+    int PopupContextMenu(int objectIndex);
+
+    // ---- Plan input: positions in paint-box pixels, buttons and modifiers as the core's.
+    void ObrMouseDown(int button, int modifiers, double x, double y, bool doubleClick);
+    void ObrMouseMove(int modifiers, double x, double y);
+    void ObrMouseUp(int button, int modifiers, double x, double y, bool doubleClick);
+    void ObrDblClick(double x, double y);
+    // virtualKey: the virtual key code; mouseHeld: a mouse button is down.
+    void FormKeyDown(int virtualKey, int modifiers, bool mouseHeld);
+    void FormKeyPress(char16_t character);
+    void FormKeyUp(int virtualKey, int modifiers);
+
+    // ---- Status bar
+    // The two texts of the bar as it would paint now; false after the core's end.
+    bool ComposeStatusTexts(CPlStringW& left, CPlStringW& right);
+
+    // ---- Edit and arrange commands
+    // Runs the command id the sender carries in its data.
+    void ToolButtonGenericClick(QAction* sender);
+    void Copy1Click();
+    void Cut1Click();
+    void Paste1Click();
+    void Group1Click();
+    void Ungroup1Click();
+    void Rotate90Click(int quarterTurns);
+    void AlignLeft1Click(int tag);
+    void SpaceEquallyVert1Click(int tag);
+    void AlignRespecttoRoom1Click();
+    void ShowAlignment1Click();
+    void SelectAll1Click();
+
+    // ---- Floor and room commands
+    void GoUpOneFloor1Click();
+    void GoDownOneFloor1Click();
+    // fromContextMenu: the point is the right click that opened the menu.
+    void RoomsintheProject1Click(bool fromContextMenu);
+    void FollowtheLink1Click();
+    void NewWindow1Click();
+
+    QAction* Action(const char* name) const;
+    TFormAlign* AlignForm() const { return m_alignForm; }
+    bool ShiftKeyDown = false;
+    // What the commands reach outside the window: a test replaces them.
+    std::function<bool(const std::vector<CPlStringW>& arguments)> startProcess;
+    std::function<void(int roomIndex)> showRoomManagerAt;
 
     CPlPlanView* PlanView() const { return m_planView; }
     CPlAppCore& Core() const { return *m_core; }
@@ -79,9 +132,24 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+public:
+    // ---- Shutdown
+    // False when the window must stay open.
+    bool FormCloseQuery();
+    void FormClose();
 
 private:
     void CreateMenus();
+    void CreateEditMenus();
+    QAction* AddCommand(QMenu* menu, const char* name, const QString& text, std::function<void()> handler);
+    QAction* AddGenericCommand(QWidget* owner, const char* name, const QString& text, int command);
+    void PlanMouseInput(int kind, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, double x, double y,
+        bool doubleClick);
+    void ClearActiveControl();
     void RunDrawingBenchmark();
     void OpenFirstFile();
     void FormShow();
@@ -97,10 +165,15 @@ private:
     std::unique_ptr<CPlAppHelperVCL> m_helper;
     CPlAppCore* m_core = nullptr;
     CPlPlanView* m_planView = nullptr;
-    QLabel* m_statusLabel = nullptr;
     CPlStringW m_statusText;
     QAction* m_recent[4] = {};
     QAction* m_saveAction = nullptr;
+    CPlStatusPanel* m_statusPanel = nullptr;
+    QToolBar* m_toolBar = nullptr;
+    QMenu* m_emptyPlaceMenu = nullptr;
+    QMenu* m_objectMenu = nullptr;
+    TFormAlign* m_alignForm = nullptr;
+    bool m_groupButtonUngroups = false;
     QTimer m_startTimer;
     bool m_shown = false;
     bool m_startUpFinished = false;

@@ -1,5 +1,6 @@
 #include "app/plan_view.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
 #include <QScrollBar>
@@ -40,6 +41,9 @@ CPlPlanView::CPlPlanView(CPlAppCore& core, QWidget* parent) : QAbstractScrollAre
     setObjectName(QStringLiteral("ScrollBox1"));
     viewport()->setObjectName(QStringLiteral("Obr"));
     viewport()->setMouseTracking(true);
+    // Keys go to the window, which hands them to the core; the scroll box takes none.
+    setFocusPolicy(Qt::NoFocus);
+    viewport()->setFocusPolicy(Qt::NoFocus);
     QPalette colours = viewport()->palette();
     colours.setColor(QPalette::Window, kScrollBoxColor);
     viewport()->setPalette(colours);
@@ -385,4 +389,53 @@ void PaintPlanOverlays(QImage& frame, const std::vector<SPlOverlayItem>& items, 
         }
         }
     }
+}
+
+QPointF CPlPlanView::PaintBoxPos(const QPointF& viewportPos) const
+{
+    return QPointF(viewportPos.x() + static_cast<double>(ScrollX()) - m_offsetX,
+        viewportPos.y() + static_cast<double>(ScrollY()) - m_offsetY);
+}
+
+void CPlPlanView::mousePressEvent(QMouseEvent* event)
+{
+    m_releaseOfDoubleClick = false;
+    if (mouseInput) {
+        const QPointF at = PaintBoxPos(event->position());
+        mouseInput(EMouseKind::Press, event->button(), event->modifiers(), at.x(), at.y(), false);
+    }
+    event->accept();
+}
+
+void CPlPlanView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (mouseInput) {
+        const QPointF at = PaintBoxPos(event->position());
+        mouseInput(EMouseKind::Move, Qt::NoButton, event->modifiers(), at.x(), at.y(), false);
+    }
+    event->accept();
+}
+
+void CPlPlanView::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool doubleClick = m_releaseOfDoubleClick;
+    m_releaseOfDoubleClick = false;
+    if (mouseInput) {
+        const QPointF at = PaintBoxPos(event->position());
+        mouseInput(EMouseKind::Release, event->button(), event->modifiers(), at.x(), at.y(), doubleClick);
+    }
+    event->accept();
+}
+
+void CPlPlanView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // Qt sends the double click in place of the second press; the press is passed on
+    // with the flag, as the window library would, then the double click itself.
+    m_releaseOfDoubleClick = true;
+    if (mouseInput) {
+        const QPointF at = PaintBoxPos(event->position());
+        mouseInput(EMouseKind::Press, event->button(), event->modifiers(), at.x(), at.y(), true);
+        mouseInput(EMouseKind::DoubleClick, event->button(), event->modifiers(), at.x(), at.y(), true);
+    }
+    event->accept();
 }

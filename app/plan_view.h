@@ -67,12 +67,24 @@ public:
     bool showCollisions = false;
     // Called after a zoom change (status bar, window size).
     std::function<void()> zoomChanged;
+    // Mouse input over the paint box, with the position in paint-box pixels. The
+    // double-click flag marks the second press of a double click and its release.
+    enum class EMouseKind { Press, Move, Release, DoubleClick };
+    std::function<void(EMouseKind kind, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, double x,
+        double y, bool doubleClick)>
+        mouseInput;
+    // A viewport point in paint-box pixels.
+    QPointF PaintBoxPos(const QPointF& viewportPos) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void wheelEvent(QWheelEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     void UpdateExtent();
@@ -91,6 +103,8 @@ private:
     int m_paintCount = 0;
     double m_panAnchor[2] = {0.0, 0.0};
     QTimer m_panTimer;
+    // The release after a double click belongs to the double click.
+    bool m_releaseOfDoubleClick = false;
     std::function<void()> m_paintFinished;
 };
 

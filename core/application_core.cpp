@@ -22,6 +22,7 @@ CPlAppCore* CPlAppCore::Instance()
 
 CPlAppCore::CPlAppCore() : m_services(*this)
 {
+    m_selection.SetOwner(this);
     m_backgroundPicture.Present = false;
     m_backgroundPicture.Type = kPlPartLogo;
     m_undoManager = std::make_unique<CPlUndoManager>(m_project);

@@ -55,7 +55,18 @@ constexpr int kPlKeyF12 = 4120;
 // Mouse modes of the plan tools (the measuring states are the platform's).
 constexpr int kPlMouseModeNormal = 0;
 constexpr int kPlMouseModePlacing = 1;
+constexpr int kPlMouseModeMeasureArmed = 2;
+constexpr int kPlMouseModeMeasuring = 3;
+constexpr int kPlMouseModeSelectRect = 4;
+constexpr int kPlMouseModeSelectRectAdd = 5;
+constexpr int kPlMouseModeHandleDrag = 6;
 constexpr int kPlMouseModePanning = 7;
+constexpr int kPlMouseModeAfterInsert = 8;
+
+// Mouse buttons of the plan input events.
+constexpr int kPlButtonLeft = 1;
+constexpr int kPlButtonRight = 2;
+constexpr int kPlButtonMiddle = 4;
 
 // Paint flags of the plan view.
 constexpr int kPlPaintCaptions = 1;
@@ -138,6 +149,34 @@ public:
     void AddPartScreenRect(CPlIntRect* dirty, CPlPart& part, bool replace);
     void PaintPanMarker(CPlDC& dc, int x, int y);
 
+    // ---- Plan mouse tools (plan_mouse_tools.cpp). Positions are paint-box pixels unless
+    // said otherwise; buttons kPlButton..., modifiers kPl...Bit.
+
+    // True when the press was consumed; false after a right or middle click on empty plan.
+    bool OnMouseDown(int button, int modifiers, double x, double y);
+    // True when a tool used the move; false before start-up finished.
+    bool OnMouseMove(int modifiers, double x, double y);
+    // The active mode's answer when it handled the release, else true.
+    bool OnMouseUp(int button, int modifiers, double x, double y);
+    // Sets the plan cursor for the pointer; the object under it, or -1.
+    int GetCursorKind(int modifiers, int x, int y);
+    // Esc in the plan: ends measuring, removes placed objects, takes back a drag, or
+    // clears the selection.
+    void OnEscape();
+    void TrackMeasureLine(int modifiers, int x, int y);
+    // The point is in plan pixels.
+    void TrackSelectionRect(int x, int y);
+    // Leaves the measured line on the plan as a measurement line or a plain line.
+    void AddMeasuredLine();
+
+    // ---- Distance lines along the wall while dragging (wall_distance_lines.cpp)
+
+    // Shows the distances of the single dragged wall object to the ends of its straight
+    // run; the dirty rectangle, when given, takes the lines' old and new screen rectangles.
+    void UpdateWallDistanceLines(CPlIntRect* dirty);
+    void RemoveWallDistanceLines();
+    bool HasWallDistanceLines() const { return m_wallDistanceLines[0] >= 0 || m_wallDistanceLines[1] >= 0; }
+
     // ---- Commands (command_dispatch.cpp, project_commands.cpp, command_texts.cpp)
 
     bool ExecuteCommand(int command);
@@ -213,6 +252,17 @@ public:
     bool SetBackgroundPicture(CPlPicBuf* picture, bool show);
     void RemoveBackgroundPicture();
     void ShowSelectionInfo(int kind, int index);
+    // The arrow keys: move the selection by 1 unit (Shift 5, Ctrl in pixels) or, with
+    // Alt, align it; a run of presses on one object is one undo step.
+    void NudgeSelection(int key, int modifiers);
+    // Turns each selected object but windows about its own bounding-box centre.
+    void RotateSelection(double angle);
+    // Makes the floor current; false, changing nothing, for an index out of range.
+    bool GoToFloor(int index);
+    // The clipboard text of the selected objects, empty without a current object; cut
+    // also removes them (one undo step).
+    CPlStringW CopySelection();
+    CPlStringW CutSelection();
     void CancelCurrentTool(int flag);
 
     // The mode in force, or null.
@@ -276,6 +326,12 @@ public:
     // The rubber band (plan units) and its shape, kPlToolLine...
     CPlDPoint m_toolLine[2];
     int32_t m_toolLineKind = kPlToolLineNone;
+    // The plan tools: the current point (the grab offset during an object drag) and where
+    // the measurement (paint-box pixels) or the rubber band (plan pixels) started.
+    CPlDPoint m_toolPoint;
+    CPlDPoint m_anchorPoint;
+    // Indices of the two distance lines on the current floor, -1 when absent.
+    int32_t m_wallDistanceLines[2] = {-1, -1};
 
 private:
     // Each active mode, in the order wall, side, page layout, polygon, attachments,

@@ -48,6 +48,8 @@ bool CPlAppCore::ExecuteCommand(int command)
             m_wallEditor->ToggleBackgroundImage();
         break;
     case 54: SetViewpointsEditorMode(true, false); break;
+    case 61: GoToFloor(m_project.CurrentFloor + 1); break;
+    case 62: GoToFloor(m_project.CurrentFloor - 1); break;
     case 74: SelectAll(); break;
     case 75: DeselectAll(true); break;
     case 76: AddLabel(false); break;
@@ -92,6 +94,9 @@ bool CPlAppCore::ExecuteCommand(int command)
     case 106: SetLock(0); break;
     case 107: break;  // copying is the main window's Copy command
     case 111: SetPolygonEditorMode(true, false, m_currentPart, nullptr); break;
+    case 119: RotateSelection(270.0); break;
+    case 120: RotateSelection(90.0); break;
+    case 121: RotateSelection(180.0); break;
     case 122: SelectSameColor(); break;
     case 123: AddLabel(true); break;
     case 127:

@@ -5,12 +5,13 @@
 #include <cstdint>
 
 #include "foundation/d_point.h"
+#include "foundation/feet_inches.h"
 #include "foundation/string_a.h"
 
 constexpr int kPlUnitCount = 8;
 constexpr int kPlUnitMm = 0;
 constexpr int kPlUnitCm = 1;
-constexpr int kPlUnitInch = 2;
+// kPlUnitInch (2) comes with the length texts.
 constexpr int kPlUnitDm = 3;
 constexpr int kPlUnitFt = 4;
 constexpr int kPlUnitYd = 5;

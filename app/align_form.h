@@ -1,0 +1,30 @@
+#pragma once
+// The floating alignment palette: buttons that run the main window's align, distribute
+// and snap commands and switch "Relative to Room"; their enabled states mirror the
+// main window's menu items.
+
+#include <QAction>
+#include <QWidget>
+
+class TForm1;
+class QToolBar;
+
+class TFormAlign : public QWidget {
+public:
+    explicit TFormAlign(TForm1& window);
+
+    // Copies the enabled and checked states of the main window's menu items.
+    void UpdateButtons();
+    // The palette's texts from the language file; missing items keep the English ones.
+    void Relocalize();
+    QAction* Button(const char* name) const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    QAction* AddButton(QToolBar* bar, const char* name, const char* hint, int tag);
+
+    TForm1& m_window;
+};

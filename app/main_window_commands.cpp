@@ -1,0 +1,410 @@
+// The edit, arrange, floor and room commands of the main window, their menus and tool
+// buttons, and the states that follow the selection.
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QProcess>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "app/align_form.h"
+#include "app/app_helper_vcl.h"
+#include "app/main_window.h"
+#include "app/plan_view.h"
+#include "core/application_core.h"
+#include "core/editing_modes.h"
+#include "core/special_editor.h"
+#include "core/wall_editor_mode.h"
+#include "document/project/floor.h"
+#include "foundation/localize.h"
+#include "foundation/options.h"
+#include "objects/part_types.h"
+
+namespace {
+
+QString ToQt(const CPlStringW& text)
+{
+    return QString::fromStdU16String(text);
+}
+
+// The command ids the generic handler runs.
+constexpr int kCommandUndo = 15;
+constexpr int kCommandRedo = 16;
+constexpr int kCommandGroup = 21;
+constexpr int kCommandUngroup = 100;
+
+const char* const kAlignItems[] = {
+    "AlignLeft1", "AlignHorzCenters1", "AlignRight1", "AlignTop1", "AlignVertCenters1", "AlignBottom1"};
+const char* const kDistributeItems[] = {"SpaceEquallyHoriz1", "SpaceEquallyVert1"};
+const char* const kSnapItems[] = {"SnapHorizontally1", "SnapVertically1"};
+
+// The line edit that has the keyboard focus, or null.
+QLineEdit* FocusedLineEdit()
+{
+    return qobject_cast<QLineEdit*>(QApplication::focusWidget());
+}
+
+}  // namespace
+
+QAction* TForm1::Action(const char* name) const
+{
+    return findChild<QAction*>(QString::fromLatin1(name));
+}
+
+QAction* TForm1::AddCommand(QMenu* menu, const char* name, const QString& text, std::function<void()> handler)
+{
+    QAction* action = menu->addAction(text, this, std::move(handler));
+    action->setObjectName(QString::fromLatin1(name));
+    return action;
+}
+
+QAction* TForm1::AddGenericCommand(QWidget* owner, const char* name, const QString& text, int command)
+{
+    QAction* action = new QAction(text, owner);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setData(command);
+    owner->addAction(action);
+    QObject::connect(action, &QAction::triggered, this, [this, action] { ToolButtonGenericClick(action); });
+    return action;
+}
+
+void TForm1::CreateEditMenus()
+{
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    AddGenericCommand(edit, "Undo1", QStringLiteral("&Undo"), kCommandUndo)->setShortcut(QKeySequence::Undo);
+    AddGenericCommand(edit, "Redo1", QStringLiteral("&Redo"), kCommandRedo)->setShortcut(QKeySequence::Redo);
+    edit->addSeparator();
+    AddCommand(edit, "Cut1", QStringLiteral("Cu&t"), [this] { Cut1Click(); })->setShortcut(QKeySequence::Cut);
+    AddCommand(edit, "Copy1", QStringLiteral("&Copy"), [this] { Copy1Click(); })->setShortcut(QKeySequence::Copy);
+    AddCommand(edit, "Paste1", QStringLiteral("&Paste"), [this] { Paste1Click(); })
+        ->setShortcut(QKeySequence::Paste);
+    edit->addSeparator();
+    AddCommand(edit, "SelectAll1", QStringLiteral("&Select All"), [this] { SelectAll1Click(); })
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    AddCommand(edit, "Deselect1", QStringLiteral("&Deselect"), [this] { m_core->DeselectAll(true); })
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+
+    QMenu* objects = menuBar()->addMenu(QStringLiteral("&Objects"));
+    AddCommand(objects, "Group1", QStringLiteral("&Group"), [this] { Group1Click(); });
+    AddCommand(objects, "Ungroup1", QStringLiteral("&Ungroup"), [this] { Ungroup1Click(); });
+    objects->addSeparator();
+    AddCommand(objects, "Rotate90degright1", QStringLiteral("Rotate 90 Degrees &Right"), [this] { Rotate90Click(1); })
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    AddCommand(objects, "Rotate90DegreesLeft1", QStringLiteral("Rotate 90 Degrees &Left"),
+        [this] { Rotate90Click(3); })
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    AddCommand(objects, "Rotate180Degrees1", QStringLiteral("Rotate &180 Degrees"), [this] { Rotate90Click(2); });
+    QMenu* align = objects->addMenu(QStringLiteral("&Align or Distribute"));
+    static const char* const alignTexts[] = {"Align &Left", "Align &Horizontal Centers", "Align &Right",
+        "Align &Top", "Align &Vertical Centers", "Align &Bottom"};
+    for (int tag = 1; tag <= 6; ++tag)
+        AddCommand(align, kAlignItems[tag - 1], QString::fromLatin1(alignTexts[tag - 1]),
+            [this, tag] { AlignLeft1Click(tag); });
+    align->addSeparator();
+    AddCommand(align, "SpaceEquallyHoriz1", QStringLiteral("Distribute &Horizontally"),
+        [this] { SpaceEquallyVert1Click(7); });
+    AddCommand(align, "SpaceEquallyVert1", QStringLiteral("Distribute &Vertically"),
+        [this] { SpaceEquallyVert1Click(8); });
+    AddCommand(align, "SnapHorizontally1", QStringLiteral("Snap Horizontally"), [this] { SpaceEquallyVert1Click(9); });
+    AddCommand(align, "SnapVertically1", QStringLiteral("Snap Vertically"), [this] { SpaceEquallyVert1Click(10); });
+    align->addSeparator();
+    QAction* respect = AddCommand(align, "AlignRespecttoRoom1", QStringLiteral("&With Respect to Room"),
+        [this] { AlignRespecttoRoom1Click(); });
+    respect->setCheckable(true);
+    respect->setChecked(CPlOptions::GetInstance()->AlignWithRespectToRoom);
+    QAction* show = AddCommand(objects, "ShowAlignment1", QStringLiteral("Show &Alignment Palette"),
+        [this] { ShowAlignment1Click(); });
+    show->setCheckable(true);
+    show->setShortcut(QKeySequence(Qt::Key_F11));
+
+    QMenu* floors = menuBar()->addMenu(QStringLiteral("F&loor"));
+    AddCommand(floors, "GoUpOneFloor1", QStringLiteral("Go Up One Floor"), [this] { GoUpOneFloor1Click(); })
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp));
+    AddCommand(floors, "GoDownOneFloor1", QStringLiteral("Go Down One Floor"), [this] { GoDownOneFloor1Click(); })
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown));
+    QMenu* window = menuBar()->addMenu(QStringLiteral("&Window"));
+    AddCommand(window, "NewWindow1", QStringLiteral("New &Window"), [this] { NewWindow1Click(); });
+
+    m_toolBar = addToolBar(QStringLiteral("ToolBar1"));
+    m_toolBar->setObjectName(QStringLiteral("ToolBar1"));
+    m_toolBar->addAction(AddGenericCommand(m_toolBar, "ToolButtonUndo", QStringLiteral("Undo"), kCommandUndo));
+    m_toolBar->addAction(AddGenericCommand(m_toolBar, "ToolButtonRedo", QStringLiteral("Redo"), kCommandRedo));
+    QAction* group = new QAction(QStringLiteral("Group"), m_toolBar);
+    group->setObjectName(QStringLiteral("ToolButtonGroup"));
+    QObject::connect(group, &QAction::triggered, this, [this] {
+        if (m_groupButtonUngroups)
+            Ungroup1Click();
+        else
+            Group1Click();
+    });
+    m_toolBar->addAction(group);
+
+    // The plan's context menus open only through PopupContextMenu.
+    m_emptyPlaceMenu = new QMenu(this);
+    m_emptyPlaceMenu->setObjectName(QStringLiteral("NewObjectMenu1"));
+    AddCommand(m_emptyPlaceMenu, "AddLabelHere1", QStringLiteral("Add Label Here..."),
+        [this] { m_core->AddLabel(true); });
+    AddCommand(m_emptyPlaceMenu, "DimensionthisWall1", QStringLiteral("Dimension This Wall"),
+        [this] { m_core->ExecuteCommand(115); });
+    m_emptyPlaceMenu->addSeparator();
+    AddCommand(m_emptyPlaceMenu, "FloorColor1", QStringLiteral("Floor Color..."), [this] {
+        m_core->ExecuteCommand(124);
+    });
+    AddCommand(m_emptyPlaceMenu, "RoomsintheProject1", QStringLiteral("Rooms in the Project..."),
+        [this] { RoomsintheProject1Click(true); });
+    AddCommand(m_emptyPlaceMenu, "EditWalls2", QStringLiteral("Edit Walls..."), [this] { m_core->ExecuteCommand(18); });
+    m_objectMenu = new QMenu(this);
+    m_objectMenu->setObjectName(QStringLiteral("ObjectMenu1"));
+    AddCommand(m_objectMenu, "FollowtheLink1", QStringLiteral("Follow the Link"), [this] { FollowtheLink1Click(); });
+    AddCommand(m_objectMenu, "Selectobjectswithsamecolor1", QStringLiteral("Objects with Same Color"),
+        [this] { m_core->SelectSameColor(); });
+    AddCommand(m_objectMenu, "Group1Popup", QStringLiteral("Group"), [this] { Group1Click(); });
+    AddCommand(m_objectMenu, "Ungroup1Popup", QStringLiteral("Ungroup"), [this] { Ungroup1Click(); });
+    AddCommand(m_objectMenu, "Rotate90degright1Popup", QStringLiteral("Rotate 90 Degrees Right"),
+        [this] { Rotate90Click(1); });
+    AddCommand(m_objectMenu, "Rotate90DegreesLeft1Popup", QStringLiteral("Rotate 90 Degrees Left"),
+        [this] { Rotate90Click(3); });
+    AddCommand(m_objectMenu, "Rotate180Degrees1Popup", QStringLiteral("Rotate 180 Degrees"),
+        [this] { Rotate90Click(2); });
+
+    m_alignForm = new TFormAlign(*this);
+}
+
+void TForm1::ToolButtonGenericClick(QAction* sender)
+{
+    const int command = sender->data().toInt();
+    // Undo and Redo from a tool button leave the pointer where it was on the button,
+    // also when the button moves.
+    QWidget* button = nullptr;
+    QPoint onButton;
+    if ((command == kCommandUndo || command == kCommandRedo) && m_toolBar != nullptr
+        && sender->parent() == m_toolBar) {
+        button = m_toolBar->widgetForAction(sender);
+        if (button != nullptr)
+            onButton = button->mapFromGlobal(QCursor::pos());
+    }
+    m_core->ExecuteCommand(command);
+    if (button != nullptr)
+        QCursor::setPos(button->mapToGlobal(onButton));
+}
+
+void TForm1::UpdateSelectionCommands()
+{
+    IPlSpecialEditor* editor = m_core->ActiveEditor();
+    const bool wallMode = editor != nullptr && editor == m_core->m_wallEditor.get();
+    const bool sideMode = editor != nullptr && editor == m_core->m_sideEditor.get();
+    const int n = wallMode ? 0 : m_core->SelectionCount();
+    const CPlFloor& floor = m_core->CurrentFloor();
+    bool anyObject = false;
+    for (const CPlPart& part : floor.Parts)
+        anyObject = anyObject || part.Present;
+
+    for (const char* name : {"Copy1", "Cut1", "Paste1"})
+        Action(name)->setEnabled(!wallMode && !sideMode);
+    Action("Deselect1")->setEnabled(n >= 1);
+    Action("SelectAll1")->setEnabled(anyObject && !wallMode);
+
+    QAction* group = Action("ToolButtonGroup");
+    const int current = m_core->m_currentPart;
+    const bool oneComplex = n == 1 && current >= 0 && current < static_cast<int>(floor.Parts.size())
+        && floor.Parts[current].Type == kPlPartComplex;
+    m_groupButtonUngroups = oneComplex;
+    if (oneComplex) {
+        const CPlLocalize& texts = *CPlLocalize::GetInstance();
+        group->setText(ToQt(texts.GetText(texts.FindSection("ObjectPopupMenu"), 13, u"Ungroup")));
+        group->setEnabled(true);
+    } else {
+        group->setText(ToQt(m_core->GetCommandText(kCommandGroup, true)));
+        group->setEnabled(n >= 2);
+    }
+    group->setToolTip(group->text());
+
+    for (const char* name : kSnapItems)
+        Action(name)->setEnabled(n >= 2);
+    const int c = CPlOptions::GetInstance()->AlignWithRespectToRoom ? n + 1 : n;
+    for (const char* name : kAlignItems)
+        Action(name)->setEnabled(c >= 2);
+    for (const char* name : kDistributeItems)
+        Action(name)->setEnabled(c >= 3);
+    Action("AlignRespecttoRoom1")->setChecked(CPlOptions::GetInstance()->AlignWithRespectToRoom);
+    m_alignForm->UpdateButtons();
+}
+
+int TForm1::PopupContextMenu(int objectIndex)
+{
+    IPlSpecialEditor* editor = m_core->ActiveEditor();
+    const bool pageMode = editor != nullptr && editor == m_core->m_pageLayoutEditor.get();
+    CPlFloor& floor = m_core->CurrentFloor();
+    if (objectIndex < 0 || objectIndex >= static_cast<int>(floor.Parts.size())) {
+        const CPlDPoint at = m_core->m_mousePos;
+        const int wall = floor.RoomWalls.FindWallAt(at.x, at.y, m_core->m_zoom);
+        QAction* dimension = Action("DimensionthisWall1");
+        dimension->setVisible(wall >= 0 && !pageMode);
+        dimension->setData(wall);
+        const int room = m_core->m_floorPlan && m_core->m_zoom > 0.0
+            ? m_core->m_floorPlan->FindRoomAt(CPlDPoint(at.x / m_core->m_zoom, at.y / m_core->m_zoom))
+            : -1;
+        QAction* colour = Action("FloorColor1");
+        colour->setVisible(room >= 0 && !pageMode);
+        colour->setData(room);
+        Action("EditWalls2")->setVisible(!pageMode);
+        Action("RoomsintheProject1")->setVisible(!pageMode);
+        m_emptyPlaceMenu->popup(QCursor::pos());
+        return 0;
+    }
+    const CPlPart& part = floor.Parts[objectIndex];
+    const int n = m_core->SelectionCount();
+    const bool sideMode = editor != nullptr && editor == m_core->m_sideEditor.get();
+    const bool complex = part.Type == kPlPartComplex;
+    for (const char* name : {"Rotate90degright1Popup", "Rotate90DegreesLeft1Popup", "Rotate180Degrees1Popup"}) {
+        Action(name)->setEnabled(part.Type != kPlPartWindow);
+        Action(name)->setVisible(!sideMode);
+    }
+    Action("Ungroup1Popup")->setVisible(!sideMode && complex && n == 1);
+    Action("Group1Popup")->setVisible(!sideMode && n > 1);
+    Action("FollowtheLink1")->setVisible(n == 1 && !part.FileLink.IsEmpty());
+    Action("Selectobjectswithsamecolor1")->setVisible(n == 1);
+    m_objectMenu->popup(QCursor::pos());
+    return 0;
+}
+
+// ---- Clipboard
+
+void TForm1::Copy1Click()
+{
+    if (QLineEdit* edit = FocusedLineEdit()) {
+        edit->copy();
+        return;
+    }
+    const CPlStringW text = m_core->CopySelection();
+    if (!text.IsEmpty())
+        QApplication::clipboard()->setText(ToQt(text));
+}
+
+void TForm1::Cut1Click()
+{
+    if (QLineEdit* edit = FocusedLineEdit()) {
+        edit->cut();
+        return;
+    }
+    // Nothing selected: the clipboard keeps what it had.
+    const CPlStringW text = m_core->CutSelection();
+    if (!text.IsEmpty())
+        QApplication::clipboard()->setText(ToQt(text));
+}
+
+void TForm1::Paste1Click()
+{
+    if (QLineEdit* edit = FocusedLineEdit()) {
+        edit->paste();
+        return;
+    }
+    // Objects are pasted into the plan once the core reads clipboard text.
+}
+
+// ---- Arrange
+
+void TForm1::Group1Click()
+{
+    m_core->ExecuteCommand(kCommandGroup);
+}
+
+void TForm1::Ungroup1Click()
+{
+    m_core->ExecuteCommand(kCommandUngroup);
+}
+
+void TForm1::Rotate90Click(int quarterTurns)
+{
+    m_core->RotateSelection(quarterTurns * 90.0);
+}
+
+void TForm1::AlignLeft1Click(int tag)
+{
+    m_core->AlignSelection(tag);
+    ClearActiveControl();
+}
+
+void TForm1::SpaceEquallyVert1Click(int tag)
+{
+    m_core->DistributeSelection(tag);
+    ClearActiveControl();
+}
+
+void TForm1::AlignRespecttoRoom1Click()
+{
+    CPlOptions& options = *CPlOptions::GetInstance();
+    options.AlignWithRespectToRoom = !options.AlignWithRespectToRoom;
+    Action("AlignRespecttoRoom1")->setChecked(options.AlignWithRespectToRoom);
+    UpdateSelectionCommands();
+    ClearActiveControl();
+}
+
+void TForm1::ShowAlignment1Click()
+{
+    // The docked bars come with the library panel; the floating palette serves both.
+    const bool show = !m_alignForm->isVisible();
+    m_alignForm->setVisible(show);
+    Action("ShowAlignment1")->setChecked(show);
+    m_planView->setFocus();
+}
+
+void TForm1::SelectAll1Click()
+{
+    ClearActiveControl();
+    m_core->SelectAll();
+}
+
+// ---- Floors, rooms, links, windows
+
+void TForm1::GoUpOneFloor1Click()
+{
+    m_core->GoToFloor(m_core->m_project.CurrentFloor + 1);
+}
+
+void TForm1::GoDownOneFloor1Click()
+{
+    m_core->GoToFloor(m_core->m_project.CurrentFloor - 1);
+}
+
+void TForm1::RoomsintheProject1Click(bool fromContextMenu)
+{
+    // The menu's point is the right click that opened it, wherever the mouse is now.
+    double x = m_core->m_mousePos.x;
+    double y = m_core->m_mousePos.y;
+    if (!fromContextMenu)
+        m_planView->CursorPlanPos(x, y);
+    int room = -1;
+    if (m_core->m_floorPlan && m_core->m_zoom > 0.0)
+        room = m_core->m_floorPlan->FindRoomAt(CPlDPoint(x / m_core->m_zoom, y / m_core->m_zoom));
+    if (showRoomManagerAt)
+        showRoomManagerAt(room);
+    else
+        m_helper->ShowRoomManager(room);
+}
+
+void TForm1::FollowtheLink1Click()
+{
+    CPlFloor& floor = m_core->CurrentFloor();
+    const int current = m_core->m_currentPart;
+    if (current >= 0 && current < static_cast<int>(floor.Parts.size()))
+        floor.Parts[current].OpenFileLink();
+}
+
+void TForm1::NewWindow1Click()
+{
+    // This instance's autosave file stays: it is this instance's recovery, not the new
+    // one's. The program is started by its argument vector, without a shell.
+    const std::vector<CPlStringW> arguments{CPlStringW(QCoreApplication::applicationFilePath().toStdU16String())};
+    if (startProcess) {
+        startProcess(arguments);
+        return;
+    }
+    QProcess::startDetached(QCoreApplication::applicationFilePath(), QStringList());
+}

@@ -1,0 +1,250 @@
+// The edit, arrange and floor commands of the main window, and how the window closes.
+
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QLineEdit>
+#include <filesystem>
+#include <unistd.h>
+
+#include "app/align_form.h"
+#include "app_test_support.h"
+#include "core/application_core.h"
+#include "core/editing_modes.h"
+#include "document/project/floor.h"
+#include "foundation/options.h"
+#include "foundation/program_folders.h"
+#include "objects/part_types.h"
+
+namespace {
+
+class EditCommands : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        run = apptest::StartWindow(apptest::UsualSettings(), {}, true);
+        window = run->window.get();
+        core = &window->Core();
+        core->m_currentPart = -1;
+        FindAutoSaveFile();
+    }
+    int AddObject(int type, double x, double y, double width = 40.0, double depth = 20.0)
+    {
+        int index = 0;
+        CPlFloor& floor = core->CurrentFloor();
+        floor.AddPart(&index, true);
+        CPlPart& part = floor.Parts[index];
+        part.Type = static_cast<int16_t>(type);
+        part.PosX = x;
+        part.PosY = y;
+        part.Width = width;
+        part.Height = depth;
+        part.Present = true;
+        return index;
+    }
+    bool Enabled(const char* name) { return window->Action(name)->isEnabled(); }
+
+    std::unique_ptr<apptest::CStartedWindow> run;
+    TForm1* window = nullptr;
+    CPlAppCore* core = nullptr;
+};
+
+TEST_F(EditCommands, GroupButtonUngroupsOneComplexObjectAndGroupsSeveral)
+{
+    const int complex = AddObject(kPlPartComplex, 50.0, 50.0);
+    const int box = AddObject(0, 150.0, 50.0);
+    core->SelectOnly(complex, false);
+    window->UpdateSelectionCommands();
+    QAction* group = window->Action("ToolButtonGroup");
+    EXPECT_TRUE(group->isEnabled());
+    EXPECT_EQ(group->text(), QStringLiteral("Ungroup"));
+
+    core->SelectOnly(box, false);
+    window->UpdateSelectionCommands();
+    EXPECT_FALSE(group->isEnabled()) << "one plain object: nothing to group";
+
+    core->AddToSelection(complex, false);
+    window->UpdateSelectionCommands();
+    EXPECT_TRUE(group->isEnabled());
+    EXPECT_TRUE(group->text().startsWith(QStringLiteral("Group")));
+}
+
+TEST_F(EditCommands, AlignRelativeToRoomCountsTheRoomAsOneMoreObject)
+{
+    const int a = AddObject(0, 50.0, 50.0);
+    core->SelectOnly(a, false);
+    CPlOptions::GetInstance()->AlignWithRespectToRoom = false;
+    window->UpdateSelectionCommands();
+    EXPECT_FALSE(Enabled("AlignLeft1"));
+    window->AlignRespecttoRoom1Click();
+    EXPECT_TRUE(CPlOptions::GetInstance()->AlignWithRespectToRoom);
+    EXPECT_TRUE(Enabled("AlignLeft1"));
+    EXPECT_TRUE(Enabled("AlignBottom1"));
+    EXPECT_FALSE(Enabled("SpaceEquallyHoriz1"));
+    EXPECT_FALSE(Enabled("SnapHorizontally1"));
+    // The palette mirrors the menu items.
+    TFormAlign& palette = *window->AlignForm();
+    EXPECT_TRUE(palette.Button("TBAlignLeft")->isEnabled());
+    EXPECT_FALSE(palette.Button("TBDistrHoriz")->isEnabled());
+    EXPECT_TRUE(palette.Button("TBRespect")->isChecked());
+    window->AlignRespecttoRoom1Click();
+    EXPECT_FALSE(palette.Button("TBAlignLeft")->isEnabled());
+}
+
+TEST_F(EditCommands, RotateLeftTurnsByThreeQuartersAboutTheCentre)
+{
+    const int index = AddObject(0, 100.0, 100.0, 40.0, 20.0);
+    core->SelectOnly(index, false);
+    const CPlDRect before = core->CurrentFloor().Parts[index].GetBounds(1.0);
+    window->Action("Rotate90DegreesLeft1")->trigger();
+    const CPlPart& part = core->CurrentFloor().Parts[index];
+    EXPECT_DOUBLE_EQ(part.Rotation, 270.0);
+    const CPlDRect after = part.GetBounds(1.0);
+    EXPECT_NEAR((after.left + after.right) / 2.0, (before.left + before.right) / 2.0, 0.5);
+    EXPECT_NEAR((after.top + after.bottom) / 2.0, (before.top + before.bottom) / 2.0, 0.5);
+    window->FormKeyDown('R', kPlCtrlBit, false);
+    EXPECT_DOUBLE_EQ(core->CurrentFloor().Parts[index].Rotation, 0.0);
+}
+
+TEST_F(EditCommands, CopyServesAFocusedLineEditAndCutOfNothingKeepsTheClipboard)
+{
+    QLineEdit edit(window);
+    edit.setText(QStringLiteral("chair"));
+    edit.selectAll();
+    edit.show();
+    edit.setFocus();
+    QApplication::setActiveWindow(window);
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    const int index = AddObject(0, 100.0, 100.0);
+    core->SelectOnly(index, false);
+    if (QApplication::focusWidget() == &edit) {
+        window->Copy1Click();
+        EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("chair"));
+    }
+    edit.clearFocus();
+    edit.hide();
+
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    core->DeselectAll(false);
+    core->m_currentPart = -1;
+    window->Cut1Click();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("before"));
+
+    core->SelectOnly(index, false);
+    window->Copy1Click();
+    EXPECT_TRUE(QApplication::clipboard()->text().startsWith(QStringLiteral("[Mirvale Clipboard]")));
+    EXPECT_TRUE(core->CurrentFloor().Parts[index].Present) << "copy leaves the object";
+    window->Cut1Click();
+    EXPECT_FALSE(core->CurrentFloor().Parts[index].Present);
+}
+
+TEST_F(EditCommands, GoUpOnTheTopFloorDoesNothing)
+{
+    core->m_project.AddFloor();
+    core->m_project.CurrentFloor = 0;
+    window->GoUpOneFloor1Click();
+    EXPECT_EQ(core->m_project.CurrentFloor, 1);
+    window->GoUpOneFloor1Click();
+    EXPECT_EQ(core->m_project.CurrentFloor, 1);
+    window->GoDownOneFloor1Click();
+    window->GoDownOneFloor1Click();
+    EXPECT_EQ(core->m_project.CurrentFloor, 0);
+}
+
+TEST_F(EditCommands, RoomsFromTheContextMenuUseTheRightClickPoint)
+{
+    std::vector<int> rooms;
+    window->showRoomManagerAt = [&rooms](int room) { rooms.push_back(room); };
+    core->RebuildFloorPlan();
+    ASSERT_TRUE(core->m_floorPlan);
+    // The right click far outside every room; the pointer may be anywhere since.
+    core->m_mousePos = CPlDPoint(-100000.0, -100000.0);
+    window->RoomsintheProject1Click(true);
+    ASSERT_EQ(rooms.size(), 1u);
+    EXPECT_EQ(rooms[0], core->m_floorPlan->FindRoomAt(CPlDPoint(-100000.0 / core->m_zoom, -100000.0 / core->m_zoom)));
+    EXPECT_EQ(rooms[0], -1);
+}
+
+TEST_F(EditCommands, NewWindowStartsTheProgramByArgumentsAndKeepsTheAutosaveFile)
+{
+    const std::string autoSave = QString::fromStdU16String(GetAutoSaveFileName()).toStdString();
+    ASSERT_FALSE(autoSave.empty());
+    std::filesystem::create_directories(std::filesystem::path(autoSave).parent_path());
+    apptest::CopyFile(apptest::SampleProject(), autoSave);
+    std::vector<std::vector<CPlStringW>> started;
+    window->startProcess = [&started](const std::vector<CPlStringW>& arguments) {
+        started.push_back(arguments);
+        return true;
+    };
+    window->NewWindow1Click();
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].size(), 1u) << "the program alone, without arguments";
+    EXPECT_TRUE(std::filesystem::exists(autoSave));
+    std::filesystem::remove(autoSave);
+}
+
+// Closing ends the process-wide core, so each close runs in a child process; the child's
+// exit code tells which check failed.
+class Shutdown : public EditCommands {
+protected:
+    static void Check(bool condition, int code)
+    {
+        if (!condition)
+            _exit(code);
+    }
+};
+
+TEST_F(Shutdown, InASpecialModeCloseRunsDiscardAndStaysOpen)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            core->SetWallEditorMode(true, false, false);
+            Check(core->ActiveEditor() != nullptr, 2);
+            window->close();
+            Check(window->isVisible(), 3);
+            Check(core->ActiveEditor() == nullptr, 4);  // command 13 left the unchanged mode
+            Check(!core->m_closing, 5);
+            _exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(Shutdown, ModifiedProjectAnsweredNoKeepsItsFileAndLosesTheAutosave)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const std::string folder = apptest::NewFolder("close_no");
+            const std::string file = folder + "/plan.mvp";
+            apptest::CopyFile(apptest::SampleProject(), file);
+            const std::string original = apptest::ReadAll(file);
+            Check(window->OpenProjectFile(CPlStringW(QString::fromStdString(file).toStdU16String()), false), 2);
+            core->m_project.Modified = true;
+            const std::string autoSave = QString::fromStdU16String(GetAutoSaveFileName()).toStdString();
+            std::filesystem::create_directories(std::filesystem::path(autoSave).parent_path());
+            apptest::CopyFile(apptest::SampleProject(), autoSave);
+            window->setGeometry(40, 50, 700, 600);
+            run->answer = 3;  // No
+            run->boxes.clear();
+            window->close();
+            Check(run->boxes.size() == 1, 3);
+            Check(!window->isVisible(), 4);
+            Check(apptest::ReadAll(file) == original, 5);
+            Check(!std::filesystem::exists(autoSave), 6);
+            CPlOptions stored;
+            stored.Load();
+            Check(stored.LastVersion == 740, 7);
+            Check(!stored.MainWndMax, 8);
+            Check(stored.MainWndWidth == 700 && stored.MainWndHeight == 600, 9);
+            // A second close event does nothing.
+            run->boxes.clear();
+            window->show();
+            window->close();
+            Check(run->boxes.empty(), 10);
+            _exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
