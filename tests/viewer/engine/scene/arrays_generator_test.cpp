@@ -356,3 +356,43 @@ TEST(ArraysGenerator, GeneratorsExistOnlyForCoordinateBasedNodes)
     const auto arrays = fixture.Build();
     EXPECT_EQ(arrays->VertexCount(), 0);
 }
+
+TEST(ColorArrays, RgbaKeepsItsAlphaAndTheCallbackStartsFromWhite)
+{
+    TArraysFixture rgba(Shape("IndexedTriangleSet { coord Coordinate { point [ 0 0 0, 1 0 0, 0 1 0 ] } index [ 2 1 0 ] "
+                              "color ColorRGBA { color [ 1 0 0 0.25, 0 1 0 0.5, 0 0 1 0.75 ] } }"));
+    const auto rgbaArrays = rgba.Build([](TArraysGenerator& g) { g.ShapeOpacity = 1; });
+    EXPECT_FALSE(rgbaArrays->Indexed);
+    ASSERT_EQ(rgbaArrays->VertexCount(), 3);
+    EXPECT_EQ(*rgbaArrays->ColorAddress(0), (TVector4Single{0, 0, 1, 0.75f}));
+
+    TArraysFixture plain(Shape("IndexedFaceSet { coord Coordinate { point [ 0 0 0, 1 0 0, 0 1 0 ] } "
+                               "coordIndex [ 0 1 2 ] }"));
+    std::vector<TVector3Single> received;
+    const auto arrays = plain.Build([&](TArraysGenerator& g) {
+        g.ShapeOpacity = 0.5f;
+        g.VertexColorCallback = [&](TVector3Single& color, TShape&, const TVector3Single& position, std::int32_t) {
+            received.push_back(color);
+            color = position;
+        };
+    });
+    ASSERT_EQ(received.size(), 3u);
+    for (const TVector3Single& color : received)
+        EXPECT_EQ(color, (TVector3Single{1, 1, 1}));
+    EXPECT_FALSE(arrays->Indexed);
+    EXPECT_EQ(*arrays->ColorAddress(1), (TVector4Single{1, 0, 0, 0.5f}));
+}
+
+TEST(TextureCoordinateArrays, LastUnitOfAMultiCoordinateServesTheRemainingUnits)
+{
+    TArraysFixture fixture(Shape(
+        "IndexedFaceSet { coord Coordinate { point [ 0 0 0, 1 0 0, 0 1 0 ] } coordIndex [ 0 1 2 ] creaseAngle 4 "
+        "texCoord MultiTextureCoordinate { texCoord TextureCoordinate { point [ 0 0, 1 0, 0 1 ] } } }"));
+    const auto arrays = fixture.Build([](TArraysGenerator& g) { g.TexCoordUnits = 3; });
+    ASSERT_EQ(arrays->TexCoords.size(), 3u);
+    EXPECT_EQ(arrays->AttributeStride, 24);
+    for (std::int32_t unit = 0; unit < 3; ++unit) {
+        EXPECT_EQ(arrays->TexCoords[unit]->SlotOffset, unit * 8);
+        EXPECT_EQ(*arrays->TexCoord2DAddress(unit, 1), (TVector2Single{1, 0})) << unit;
+    }
+}
