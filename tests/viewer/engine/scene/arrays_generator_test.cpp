@@ -396,3 +396,16 @@ TEST(TextureCoordinateArrays, LastUnitOfAMultiCoordinateServesTheRemainingUnits)
         EXPECT_EQ(*arrays->TexCoord2DAddress(unit, 1), (TVector2Single{1, 0})) << unit;
     }
 }
+
+TEST(TextureCoordinateArrays, GeneratorModesAreExactNames)
+{
+    TWarningCatcher warnings;
+    EXPECT_EQ(ModeToGeneration("BOUNDS", true), tcgBounds3D);
+    EXPECT_EQ(ModeToGeneration("BOUNDS", false), tcgBounds2D);
+    EXPECT_EQ(ModeToGeneration("CAMERASPACEPOSITION", false), tcgEyeLinear);
+    EXPECT_TRUE(Warnings().empty());
+    EXPECT_EQ(ModeToGeneration("bounds", false), tcgObjectLinear);
+    EXPECT_EQ(Warnings(), (std::vector<std::string>{
+                              "VRML/X3D: Unsupported TextureCoordinateGenerator.mode: \"bounds\", will use \"COORD\" "
+                              "instead"}));
+}
