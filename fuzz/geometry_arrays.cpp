@@ -1,0 +1,79 @@
+// Any bytes read as a classic file, loaded into a scene, and the vertex
+// arrays built for every shape that has a generator, with texture units,
+// face indexes, volumetric fog and a colour callback switched on so that
+// every level of the generator runs. Nothing may read outside a list.
+#include "viewer/engine/base/logging.h"
+#include "viewer/engine/base/streams.h"
+#include "viewer/engine/scene/geometry_generators.h"
+#include "viewer/engine/scene/scene_core.h"
+#include "viewer/engine/scene/shape.h"
+#include "viewer/engine/x3d/x3d_parser.h"
+#include "viewer/engine/x3d/x3d_root_node.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+void IgnoreWarning(int, const std::string&, const std::string&) {}
+
+TX3DRootNode* Read(const std::string& text)
+{
+    try {
+        TBufferedReadStream stream(MemoryStreamLoadFromString(text, true), true, 256);
+        return LoadX3DClassicStream(stream, "file:///fuzz/");
+    } catch (const EX3DClassicReadError&) {
+    } catch (const EX3DGzipCompressed&) {
+    }
+    return nullptr;
+}
+
+// Every written index must name a vertex of the blocks.
+void CheckIndexes(const TGeometryArrays& arrays)
+{
+    if (!arrays.IndexList) return;
+    for (std::int32_t i = 0; i < arrays.IndexList->Count(); ++i) {
+        const std::int32_t k = (*arrays.IndexList)[i];
+        if (k < 0 || k >= arrays.VertexCount()) std::abort();
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static const bool quiet = (SetOnWarning(&IgnoreWarning), true);
+    (void)quiet;
+    TX3DRootNode* root = Read(std::string(reinterpret_cast<const char*>(data), size));
+    if (!root) return 0;
+    TZidariSceneCore scene(nullptr);
+    scene.LoadRootNode(root, true);
+    std::vector<TShape*> shapes;
+    TShapeTreeIterator it(scene.ShapeTree(), false);
+    while (it.Advance())
+        shapes.push_back(it.Current());
+    for (TShape* shape : shapes) {
+        // Only coordinate-based geometry: the generator never asks a primitive for anything.
+        if (!GeneratorClassFor(shape->SourceGeometry())) continue;
+        const TGeneratorClassRef make = GeneratorClassFor(shape->Geometry());
+        if (!make) continue;
+        std::unique_ptr<TArraysGenerator> generator = make(*shape, true);
+        generator->TexCoordUnits = 2;
+        generator->WantFaceIndexes = true;
+        generator->ShapeOpacity = 0.5f;
+        generator->FogIsVolumetric = true;
+        generator->VolumetricFogDirection = {0, 1, 0};
+        generator->VertexColorCallback = [](TVector3Single& color, TShape&, const TVector3Single&, std::int32_t) {
+            color[0] = 1 - color[0];
+        };
+        try {
+            CheckIndexes(*generator->BuildArrays());
+        } catch (const Exception&) {
+            // Slot conflicts of the content are reported to the caller by design.
+        }
+    }
+    return 0;
+}

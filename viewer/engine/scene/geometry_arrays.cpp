@@ -1,0 +1,183 @@
+#include "viewer/engine/scene/geometry_arrays.h"
+
+#include "viewer/engine/base/core_utils.h"
+
+namespace {
+
+const char* BoolText(bool value) { return value ? "TRUE" : "FALSE"; }
+
+}  // namespace
+
+const char* AttribValueKindText(TAttribValueKind kind)
+{
+    static const char* const texts[] = {"float", "vec2", "vec3", "vec4", "mat3", "mat4"};
+    return texts[kind];
+}
+
+std::int32_t AttribValueKindSize(TAttribValueKind kind)
+{
+    static const std::int32_t sizes[] = {4, 8, 12, 16, 36, 64};
+    return sizes[kind];
+}
+
+TGeometryAttrib* TGeometryAttribList::Find(const std::string& name) const
+{
+    for (const auto& attrib : *this)
+        if (attrib->Name == name) return attrib.get();
+    return nullptr;
+}
+
+void TGeometryArrays::SetVertexCount(std::int32_t count)
+{
+    if (count == m_vertexCount) return;
+    m_vertexCount = count;
+    m_coordinateBlock.resize(static_cast<std::size_t>(count) * CoordinateStride);
+    m_attributeBlock.resize(static_cast<std::size_t>(count) * static_cast<std::size_t>(AttributeStride));
+    Indexed = IndexList != nullptr;
+    IndexCount = Indexed ? IndexList->Count() : 0;
+}
+
+void TGeometryArrays::FreeData()
+{
+    DataReleased = true;
+    IndexList.reset();
+    FaceIndexes.reset();
+    m_coordinateBlock = {};
+    m_attributeBlock = {};
+}
+
+const void* TGeometryArrays::IndexAddress(std::int32_t i) const
+{
+    if (DataReleased) return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(i) * 4);
+    return IndexList->L() + i;
+}
+
+TVector3Single* TGeometryArrays::Position(std::int32_t i)
+{
+    return reinterpret_cast<TVector3Single*>(m_coordinateBlock.data() + static_cast<std::ptrdiff_t>(i) * CoordinateStride);
+}
+
+TVector3Single* TGeometryArrays::NormalAddress(std::int32_t i)
+{
+    return reinterpret_cast<TVector3Single*>(m_coordinateBlock.data() +
+                                             static_cast<std::ptrdiff_t>(i) * CoordinateStride + 12);
+}
+
+std::uint8_t* TGeometryArrays::AttributeRecord(std::int32_t i)
+{
+    return m_attributeBlock.data() + static_cast<std::ptrdiff_t>(i) * AttributeStride;
+}
+
+TVector4Single* TGeometryArrays::ColorAddress(std::int32_t i)
+{
+    return HasColors ? reinterpret_cast<TVector4Single*>(AttributeRecord(i) + ColorSlot) : nullptr;
+}
+
+float* TGeometryArrays::FogCoordAddress(std::int32_t i)
+{
+    return HasFogCoords ? reinterpret_cast<float*>(AttributeRecord(i) + FogCoordSlot) : nullptr;
+}
+
+void* TGeometryArrays::TexCoordAddress(std::int32_t unit, std::int32_t i)
+{
+    if (unit < 0 || unit >= static_cast<std::int32_t>(TexCoords.size()) || !TexCoords[static_cast<std::size_t>(unit)])
+        return nullptr;
+    return AttributeRecord(i) + TexCoords[static_cast<std::size_t>(unit)]->SlotOffset;
+}
+
+void* TGeometryArrays::GLSLAttributeAddress(TAttribValueKind type, const std::string& name, std::int32_t i)
+{
+    const TGeometryAttrib* attrib = Attribs.Find(name);
+    if (!attrib) throw Exception(Format("GLSL attribute \"%s\" is not allocated", {name}));
+    if (attrib->AType != type)
+        throw Exception(Format("GLSL attribute \"%s\" is allocated but for different type (%s) than currently "
+                               "requested (%s)",
+                               {name, AttribValueKindText(attrib->AType), AttribValueKindText(type)}));
+    return AttributeRecord(i) + attrib->SlotOffset;
+}
+
+void* TGeometryArrays::AttributeSlotAddress(const TGeometryAttrib& attrib, std::int32_t byteOffset)
+{
+    return m_attributeBlock.data() + attrib.SlotOffset + byteOffset;
+}
+
+void TGeometryArrays::ReserveColor()
+{
+    if (HasColors) return;
+    HasColors = true;
+    ColorSlot = AttributeStride;
+    AttributeStride += 16;
+}
+
+void TGeometryArrays::ReserveFogCoord()
+{
+    if (HasFogCoords) return;
+    HasFogCoords = true;
+    FogCoordSlot = AttributeStride;
+    AttributeStride += 4;
+}
+
+void TGeometryArrays::ReserveTexCoord(TTexCoordGeneration generation, std::uint8_t dimensions, std::int32_t unit)
+{
+    const auto at = static_cast<std::size_t>(unit);
+    if (TexCoords.size() <= at) TexCoords.resize(at + 1);
+    if (const TGeometryTexCoord* existing = TexCoords[at].get()) {
+        if (existing->Dimensions != dimensions)
+            throw Exception(Format("Texture unit %d is already allocated but for %d-dimensional tex coords (while "
+                                   "%d requested)",
+                                   {unit, static_cast<int>(existing->Dimensions), static_cast<int>(dimensions)}));
+        if (existing->GenerationKind != generation)
+            throw Exception(Format(
+                "Texture unit %d is already allocated but for different tex coords generation method", {unit}));
+        return;
+    }
+    auto texCoord = std::make_unique<TGeometryTexCoord>();
+    texCoord->GenerationKind = generation;
+    texCoord->Dimensions = dimensions;
+    if (generation == tcgExplicit) {
+        texCoord->SlotOffset = AttributeStride;
+        AttributeStride += 4 * dimensions;
+    }
+    TexCoords[at] = std::move(texCoord);
+}
+
+void TGeometryArrays::ReserveTexCoordCopy(std::int32_t newUnit, std::int32_t existingUnit)
+{
+    const TGeometryTexCoord& existing = *TexCoords.at(static_cast<std::size_t>(existingUnit));
+    if (existing.GenerationKind != tcgExplicit) {
+        ReserveGeneratedTexCoord(existing.GenerationKind, newUnit);
+        TGeometryTexCoord& copy = *TexCoords[static_cast<std::size_t>(newUnit)];
+        for (int plane = 0; plane < 3; ++plane)
+            copy.BoundsPlanes[plane] = existing.BoundsPlanes[plane];
+        copy.ProjectorMatrix = existing.ProjectorMatrix;
+        return;
+    }
+    switch (existing.Dimensions) {
+        case 2: ReserveTexCoord2D(newUnit); break;
+        case 3: ReserveTexCoord3D(newUnit); break;
+        case 4: ReserveTexCoord4D(newUnit); break;
+        default: throw EInternalError("TexCoords[ExistingTextureUnit].Dimensions?");
+    }
+}
+
+void TGeometryArrays::ReserveGLSLAttribute(TAttribValueKind type, const std::string& name, bool internal)
+{
+    if (const TGeometryAttrib* existing = Attribs.Find(name)) {
+        if (existing->AType != type)
+            throw Exception(Format("GLSL attribute \"%s\" is already allocated but for different type (%s) than "
+                                   "currently requested (%s)",
+                                   {name, AttribValueKindText(existing->AType), AttribValueKindText(type)}));
+        if (existing->Internal != internal)
+            throw Exception(Format("GLSL attribute \"%s\" is already allocated but for different internal (%s) "
+                                   "than currently requested (%s)",
+                                   {name, BoolText(existing->Internal), BoolText(internal)}));
+        return;
+    }
+    auto attrib = std::make_unique<TGeometryAttrib>();
+    attrib->Name = name;
+    attrib->AType = type;
+    attrib->Internal = internal;
+    attrib->SlotOffset = AttributeStride;
+    AttributeStride += AttribValueKindSize(type);
+    Attribs.push_back(std::move(attrib));
+}

@@ -1,0 +1,383 @@
+#include "viewer/engine/scene/geometry_generators.h"
+
+#include "viewer/engine/base/core_utils.h"
+#include "viewer/engine/base/logging.h"
+#include "viewer/engine/scene/normals_generation.h"
+#include "viewer/engine/scene/shape.h"
+#include "viewer/engine/scene/triangle.h"
+#include "viewer/engine/x3d/x3d_cad_geometry_nodes.h"
+#include "viewer/engine/x3d/x3d_geometry3d_nodes.h"
+#include "viewer/engine/x3d/x3d_rendering_nodes.h"
+#include "viewer/engine/x3d/x3d_shape_nodes.h"
+
+#include <cmath>
+
+namespace {
+
+void Warn(const std::string& message) { OnWarning(wtMajor, "VRML/X3D", message); }
+
+// Points and lines are not lit: without colours of their own they take
+// the emissive colour of the shape's material (white without one).
+void UseUnlitFixedColor(TGeometryArrays& arrays, TShape& shape, float opacity, const char* outsideShapeWarning)
+{
+    TVector3Single color{1, 1, 1};
+    if (TAbstractShapeNode* shapeNode = shape.ShapeNode()) {
+        if (TMaterialNode* material = shapeNode->GetMaterial()) color = material->FdEmissiveColor->Value();
+    } else {
+        Warn(outsideShapeWarning);
+    }
+    arrays.HasFixedColor = true;
+    arrays.FixedColor = Vector4SingleFromVector3(color, opacity);
+}
+
+bool IsFiniteVector(const TVector3Single& v) { return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Points
+
+TPointSetGenerator::TPointSetGenerator(TShape& shape, bool refined) : TAbstractColorGenerator(shape, refined)
+{
+    Color = Geometry->GetColor();
+    ColorRGBA = Geometry->GetColorRGBA();
+    ColorPerVertex = true;
+    const std::int32_t colors = Color ? Color->Count() : ColorRGBA ? ColorRGBA->Count() : -1;
+    if (Coord && colors >= 0 && colors < Coord->Count()) {
+        Warn("Not enough colors specified for PointSet");
+        Color = nullptr;
+        ColorRGBA = nullptr;
+    }
+}
+
+void TPointSetGenerator::PrepareIndexes() { Arrays->PrimitiveKind = pkPoints; }
+
+void TPointSetGenerator::EmitGeometry()
+{
+    for (std::int32_t i = 0; i < Coord->Count(); ++i)
+        EmitVertex(i);
+}
+
+void TPointSetGenerator::BeforeEmit()
+{
+    TAbstractColorGenerator::BeforeEmit();
+    if (!Arrays->HasColors)
+        UseUnlitFixedColor(*Arrays, Shape, ShapeOpacity,
+                           "PointSet in VRML >= 2.0 must be specified only inside Shape.geometry (but it's not)");
+}
+
+// ---------------------------------------------------------------------------
+// Line strips
+
+TLineSetGenerator::TLineSetGenerator(TShape& shape, bool refined) : TAbstractBumpMappingGenerator(shape, refined)
+{
+    Color = Geometry->GetColor();
+    ColorRGBA = Geometry->GetColorRGBA();
+    if (auto* indexed = dynamic_cast<TIndexedLineSetNode*>(Geometry)) {
+        ColorPerVertex = indexed->FdColorPerVertex->Value();
+        ColorIndex = indexed->FdColorIndex;
+    } else {
+        ColorPerVertex = true;
+    }
+}
+
+void TLineSetGenerator::PrepareIndexes() { PrepareRuns(pkLineStrip, 0, false); }
+
+void TLineSetGenerator::EmitGeometry() { EmitRanges(); }
+
+void TLineSetGenerator::EmitRange(std::uint32_t rangeNumber, std::int32_t beginIndex, std::int32_t endIndex)
+{
+    TAbstractBumpMappingGenerator::EmitRange(rangeNumber, beginIndex, endIndex);
+    for (std::int32_t i = beginIndex; i < endIndex; ++i)
+        EmitVertex(i);
+}
+
+void TLineSetGenerator::BeforeEmit()
+{
+    TAbstractBumpMappingGenerator::BeforeEmit();
+    if (!Color)
+        UseUnlitFixedColor(*Arrays, Shape, ShapeOpacity,
+                           "LineSet in VRML >= 2.0 must be specified only inside Shape.geometry (but it's not)");
+}
+
+// ---------------------------------------------------------------------------
+// Flat-normal geometry
+
+TFlatNormalsGenerator::TFlatNormalsGenerator(TShape& shape, bool refined) : TAbstractBumpMappingGenerator(shape, refined)
+{
+    Color = Geometry->GetColor();
+    ColorRGBA = Geometry->GetColorRGBA();
+    ColorPerVertex = true;
+    if (auto* indexed = dynamic_cast<TX3DIndexedTrianglesNode*>(Geometry)) {
+        ColorIndex = indexed->FdIndex;
+        TexCoordIndex = indexed->FdIndex;
+    } else if (auto* quads = dynamic_cast<TIndexedQuadSetNode*>(Geometry)) {
+        ColorIndex = quads->FdIndex;
+        TexCoordIndex = quads->FdIndex;
+    }
+}
+
+void TFlatNormalsGenerator::UseNormalNode(bool smoothWithoutNormals)
+{
+    auto* composed = dynamic_cast<TAbstractComposedGeometryNode*>(Geometry);
+    if (!composed) return;
+    if (TMFVec3f* normals = composed->GetNormal()) {
+        NormalsSource = &normals->Items();
+        NormalsMatchCcw = composed->FdCcw->Value();
+        NorImplementation = CoordIndex ? niPerCoordinate : niPerIndexPosition;
+    } else if (smoothWithoutNormals && composed->FdNormalPerVertex->Value()) {
+        UseComputedNormals(ComputeSmoothNormals(*Geometry, *State, true),
+                           CoordIndex ? niPerCoordinate : niPerIndexPosition);
+    }
+}
+
+TVector3Single TFlatNormalsGenerator::NormalOf(std::int32_t a, std::int32_t b, std::int32_t c)
+{
+    const TVector3Single normal = TriangleNormal(VertexPositionAt(a), VertexPositionAt(b), VertexPositionAt(c));
+    return IsFiniteVector(normal) ? normal : TVector3Single{0, 0, 0};
+}
+
+void TFlatNormalsGenerator::EmitVertex(std::int32_t indexNum)
+{
+    TAbstractBumpMappingGenerator::EmitVertex(indexNum);
+    if (NorImplementation == niNone) *Arrays->NormalAddress(ArrayIndex) = FlatNormal;
+}
+
+TVector3Single TFlatNormalsGenerator::GetNormal(std::int32_t indexNum, std::uint32_t rangeNumber)
+{
+    if (NorImplementation == niNone) return FlatNormal;
+    return TAbstractBumpMappingGenerator::GetNormal(indexNum, rangeNumber);
+}
+
+// ---------------------------------------------------------------------------
+// Triangles and quads
+
+TTriangleSetGenerator::TTriangleSetGenerator(TShape& shape, bool refined) : TFlatNormalsGenerator(shape, refined)
+{
+    UseNormalNode(dynamic_cast<TIndexedTriangleSetNode*>(Geometry) != nullptr);
+}
+
+void TTriangleSetGenerator::PrepareIndexes()
+{
+    Arrays->PrimitiveKind = pkTriangles;
+    if (!CoordIndex) return;
+    ExpandedIndexes = std::make_unique<TLongIntList>();
+    if (WantFaceIndexes) Arrays->FaceIndexes = std::make_unique<TFaceIndexList>();
+    const std::int32_t whole = CoordIndex->Count() / 3 * 3;
+    for (std::int32_t a = 0; a < whole; a += 3) {
+        if (!PositionsFinite({a, a + 1, a + 2})) continue;
+        for (std::int32_t i = a; i < a + 3; ++i) {
+            ExpandedIndexes->Add(CoordIndex->Item(i));
+            if (WantFaceIndexes) Arrays->FaceIndexes->Add(TFaceIndex{a, a + 2});
+        }
+    }
+}
+
+void TTriangleSetGenerator::EmitGeometry()
+{
+    for (std::int32_t a = 0; a + 2 < IndexNumCount(); a += 3) {
+        if (!PositionsFinite({a, a + 1, a + 2})) continue;
+        if (NorImplementation == niNone) FlatNormal = NormalOf(a, a + 1, a + 2);
+        EmitVertex(a);
+        EmitVertex(a + 1);
+        EmitVertex(a + 2);
+    }
+}
+
+TQuadSetGenerator::TQuadSetGenerator(TShape& shape, bool refined) : TFlatNormalsGenerator(shape, refined)
+{
+    UseNormalNode(dynamic_cast<TIndexedQuadSetNode*>(Geometry) != nullptr);
+}
+
+void TQuadSetGenerator::PrepareIndexes()
+{
+    Arrays->PrimitiveKind = pkQuads;
+    if (!CoordIndex) return;
+    ExpandedIndexes = std::make_unique<TLongIntList>();
+    const std::int32_t whole = CoordIndex->Count() / 4 * 4;
+    for (std::int32_t a = 0; a < whole; a += 4)
+        if (PositionsFinite({a, a + 1, a + 2, a + 3}))
+            for (std::int32_t i = a; i < a + 4; ++i)
+                ExpandedIndexes->Add(CoordIndex->Item(i));
+}
+
+void TQuadSetGenerator::EmitGeometry()
+{
+    for (std::int32_t a = 0; a + 3 < IndexNumCount(); a += 4) {
+        if (!PositionsFinite({a, a + 1, a + 2, a + 3})) continue;
+        if (NorImplementation == niNone)
+            FlatNormal = Normalized(VectorAdd(NormalOf(a, a + 2, a + 3), NormalOf(a, a + 1, a + 2)));
+        for (std::int32_t i = a; i < a + 4; ++i)
+            EmitVertex(i);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Fans and strips
+
+TTriangleRunsGenerator::TTriangleRunsGenerator(TShape& shape, bool refined) : TFlatNormalsGenerator(shape, refined)
+{
+    UseNormalNode(true);
+}
+
+void TTriangleRunsGenerator::PrepareIndexes() { PrepareRuns(RunKind(), 3, true); }
+
+void TTriangleRunsGenerator::EmitGeometry() { EmitRanges(); }
+
+void TTriangleRunsGenerator::EmitRange(std::uint32_t rangeNumber, std::int32_t beginIndex, std::int32_t endIndex)
+{
+    TFlatNormalsGenerator::EmitRange(rangeNumber, beginIndex, endIndex);
+    if (endIndex - beginIndex < 3) {
+        Warn(ShortRunWarning());
+        return;
+    }
+    if (!RangeFinite(beginIndex, endIndex)) return;
+    if (NorImplementation == niNone) FlatNormal = NormalOf(beginIndex, beginIndex + 1, beginIndex + 2);
+    EmitVertex(beginIndex);
+    EmitVertex(beginIndex + 1);
+    for (std::int32_t i = beginIndex + 2; i < endIndex; ++i) {
+        if (NorImplementation == niNone) {
+            const TVector3LongInt t = CompletedTriangle(beginIndex, i);
+            FlatNormal = NormalOf(t[0], t[1], t[2]);
+        }
+        EmitVertex(i);
+    }
+}
+
+void TTriangleRunsGenerator::BeforeEmit()
+{
+    TFlatNormalsGenerator::BeforeEmit();
+    Arrays->FlatShadingRequired = NorImplementation == niNone && !Color;
+    if (Color && NorImplementation == niNone) WarnColorsAndNormals(ColorPerVertex, false);
+}
+
+// ---------------------------------------------------------------------------
+// Indexed face sets
+
+void TAbstractIndexedFaceSetGenerator::FaceTriangles(std::int32_t beginIndex, std::int32_t endIndex,
+                                                     std::vector<TVector3LongInt>& triangles)
+{
+    triangles.clear();
+    const TVector3SingleList& points = Coord->Items();
+    TriangulateIndexedPolygon(
+        CoordIndex->Items().L() + beginIndex, endIndex - beginIndex, points.L(), points.Count(),
+        [&triangles](const TVector3LongInt& t) { triangles.push_back(t); }, beginIndex);
+}
+
+void TAbstractIndexedFaceSetGenerator::PrepareIndexes()
+{
+    Arrays->PrimitiveKind = pkTriangles;
+    if (!CoordIndex) return;
+    m_concaveTriangles.clear();
+    // Pass one counts (and triangulates concave faces once), pass two fills.
+    TriangulatedIndexCount = 0;
+    Geometry->MakeCoordRanges(*State, [this](std::uint32_t range, std::int32_t begin, std::int32_t end) {
+        if (m_concaveTriangles.size() <= range) m_concaveTriangles.resize(range + 1);
+        if (!RangeFinite(begin, end)) return;
+        if (Convex) {
+            TriangulatedIndexCount += std::max(end - begin - 2, 0) * 3;
+        } else {
+            FaceTriangles(begin, end, m_concaveTriangles[range]);
+            TriangulatedIndexCount += static_cast<std::int32_t>(m_concaveTriangles[range].size()) * 3;
+        }
+    });
+    if (WantFaceIndexes) {
+        Arrays->FaceIndexes = std::make_unique<TFaceIndexList>();
+        Arrays->FaceIndexes->SetCount(TriangulatedIndexCount);
+    }
+    ExpandedIndexes = std::make_unique<TLongIntList>();
+    ExpandedIndexes->SetCount(TriangulatedIndexCount);
+    TriangulatedWritten = 0;
+    const TLongIntList& index = CoordIndex->Items();
+    Geometry->MakeCoordRanges(*State, [&](std::uint32_t range, std::int32_t begin, std::int32_t end) {
+        if (!RangeFinite(begin, end)) return;
+        const auto write = [&](std::int32_t position) {
+            if (WantFaceIndexes) (*Arrays->FaceIndexes)[TriangulatedWritten] = TFaceIndex{begin, end};
+            (*ExpandedIndexes)[TriangulatedWritten++] = index[position];
+        };
+        if (Convex) {
+            for (std::int32_t i = begin; i <= end - 3; ++i) {
+                write(begin);
+                write(i + 1);
+                write(i + 2);
+            }
+        } else {
+            for (const TVector3LongInt& t : m_concaveTriangles[range])
+                for (int corner = 0; corner < 3; ++corner)
+                    write(t[corner]);
+        }
+    });
+}
+
+void TAbstractIndexedFaceSetGenerator::EmitGeometry() { EmitRanges(); }
+
+void TAbstractIndexedFaceSetGenerator::EmitRange(std::uint32_t rangeNumber, std::int32_t beginIndex,
+                                                 std::int32_t endIndex)
+{
+    TAbstractBumpMappingGenerator::EmitRange(rangeNumber, beginIndex, endIndex);
+    if (!RangeFinite(beginIndex, endIndex)) return;
+    if (Convex) {
+        for (std::int32_t i = beginIndex; i <= endIndex - 3; ++i) {
+            EmitVertex(beginIndex);
+            EmitVertex(i + 1);
+            EmitVertex(i + 2);
+        }
+    } else if (rangeNumber < m_concaveTriangles.size()) {
+        for (const TVector3LongInt& t : m_concaveTriangles[rangeNumber])
+            for (int corner = 0; corner < 3; ++corner)
+                EmitVertex(t[corner]);
+    }
+}
+
+TIndexedFaceSetGenerator::TIndexedFaceSetGenerator(TShape& shape, bool refined)
+    : TAbstractIndexedFaceSetGenerator(shape, refined)
+{
+    auto& node = static_cast<TIndexedFaceSetNode&>(*Geometry);
+    Color = node.GetColor();
+    ColorRGBA = node.GetColorRGBA();
+    ColorPerVertex = node.FdColorPerVertex->Value();
+    ColorIndex = node.FdColorIndex;
+    TexCoordIndex = node.FdTexCoordIndex;
+    Convex = node.FdConvex->Value();
+    if (TMFVec3f* normals = node.GetNormal()) {
+        NormalsSource = &normals->Items();
+        NormalsMatchCcw = node.FdCcw->Value();
+        NormalIndex = node.FdNormalIndex;
+        const bool ownIndex = NormalIndex->Count() > 0;
+        if (node.FdNormalPerVertex->Value())
+            NorImplementation = ownIndex ? niPerVertexOwnIndex : niPerCoordinate;
+        else
+            NorImplementation = ownIndex ? niPerFaceOwnIndex : niPerFaceNumber;
+    } else {
+        UseCreaseAngle(node.FdCreaseAngle->Value());
+    }
+}
+
+// ---------------------------------------------------------------------------
+
+namespace {
+
+template <class TGenerator>
+std::unique_ptr<TArraysGenerator> CreateGenerator(TShape& shape, bool refined)
+{
+    return std::make_unique<TGenerator>(shape, refined);
+}
+
+}  // namespace
+
+TGeneratorClassRef GeneratorClassFor(TAbstractGeometryNode* geometry)
+{
+    if (dynamic_cast<TIndexedFaceSetNode*>(geometry)) return &CreateGenerator<TIndexedFaceSetGenerator>;
+    if (dynamic_cast<TIndexedLineSetNode*>(geometry) || dynamic_cast<TLineSetNode*>(geometry))
+        return &CreateGenerator<TLineSetGenerator>;
+    if (dynamic_cast<TPointSetNode*>(geometry)) return &CreateGenerator<TPointSetGenerator>;
+    if (dynamic_cast<TTriangleSetNode*>(geometry) || dynamic_cast<TIndexedTriangleSetNode*>(geometry))
+        return &CreateGenerator<TTriangleSetGenerator>;
+    if (dynamic_cast<TTriangleFanSetNode*>(geometry) || dynamic_cast<TIndexedTriangleFanSetNode*>(geometry))
+        return &CreateGenerator<TTriangleFanSetGenerator>;
+    if (dynamic_cast<TTriangleStripSetNode*>(geometry) || dynamic_cast<TIndexedTriangleStripSetNode*>(geometry))
+        return &CreateGenerator<TTriangleStripSetGenerator>;
+    if (dynamic_cast<TQuadSetNode*>(geometry) || dynamic_cast<TIndexedQuadSetNode*>(geometry))
+        return &CreateGenerator<TQuadSetGenerator>;
+    return nullptr;
+}
