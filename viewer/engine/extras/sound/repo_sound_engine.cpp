@@ -47,7 +47,11 @@ TRepoSoundEngine::~TRepoSoundEngine()
 {
     m_musicPlayer.reset();
     // The engine's own destructor cannot reach this override any more.
-    TRepoSoundEngine::ALContextClose();
+    try {
+        TRepoSoundEngine::ALContextClose();
+    } catch (const Exception& e) {
+        WritelnLog("Sound", e.Message());
+    }
 }
 
 void TRepoSoundEngine::AddSoundImportanceName(const std::string& name, std::int32_t importance)

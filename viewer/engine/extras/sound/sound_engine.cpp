@@ -80,7 +80,12 @@ TSoundEngine::~TSoundEngine()
 {
     Config().OnLoad.Remove(TZidariConfigEvent::Of<TSoundEngine, &TSoundEngine::LoadFromConfig>(this));
     Config().OnSave.Remove(TZidariConfigEvent::Of<TSoundEngine, &TSoundEngine::SaveToConfig>(this));
-    TSoundEngine::ALContextClose();
+    try {
+        TSoundEngine::ALContextClose();
+    } catch (const Exception& e) {
+        // A destructor must not throw; an error of the closing device only goes to the log.
+        WritelnLog("Sound", e.Message());
+    }
 }
 
 ALCdevice* TSoundEngine::OpenDevice() { return AL.alcOpenDevice(m_device.empty() ? nullptr : m_device.c_str()); }
