@@ -1,0 +1,204 @@
+#include "viewer/engine/extras/sound/sound_file.h"
+
+#include "viewer/engine/base/download.h"
+#include "viewer/engine/base/logging.h"
+#include "viewer/engine/base/urls.h"
+#include "viewer/engine/extras/sound/openal_binding.h"
+#include "viewer/engine/extras/sound/vorbis_decoding.h"
+
+#include <cstring>
+
+std::string ALDataFormatToStr(std::int32_t format)
+{
+    switch (format) {
+    case AL_FORMAT_MONO8: return "mono 8";
+    case AL_FORMAT_MONO16: return "mono 16";
+    case AL_FORMAT_STEREO8: return "stereo 8";
+    case AL_FORMAT_STEREO16: return "stereo 16";
+    case AL_FORMAT_VORBIS_EXT_VALUE: return "ogg vorbis";
+    case AL_FORMAT_MP3_EXT_VALUE: return "mp3";
+    default: throw EInternalError::CreateFmt("ALDataFormatToStr unknown parameter: %d", format);
+    }
+}
+
+double TSoundFile::Duration() const
+{
+    std::uint32_t bytesPerFrame = 0;
+    switch (DataFormat()) {
+    case AL_FORMAT_MONO8: bytesPerFrame = 1; break;
+    case AL_FORMAT_MONO16: bytesPerFrame = 2; break;
+    case AL_FORMAT_STEREO8: bytesPerFrame = 2; break;
+    case AL_FORMAT_STEREO16: bytesPerFrame = 4; break;
+    default: return -1.0;
+    }
+    if (Frequency() == 0 || DataSize() == 0)
+        return -1.0;
+    const std::uint32_t bytesPerSecond = bytesPerFrame * Frequency();
+    return static_cast<double>(DataSize()) / bytesPerSecond;
+}
+
+std::unique_ptr<TSoundFile> TSoundFile::CreateFromFile(const std::string& url)
+{
+    std::string mimeType;
+    std::unique_ptr<TStream> stream = Download(url, soForceMemoryStream, mimeType);
+    try {
+        if (mimeType == "audio/x-wav")
+            return std::make_unique<TSoundWAV>(*stream);
+        if (mimeType == "audio/ogg")
+            return std::make_unique<TSoundOggVorbis>(*stream);
+        if (mimeType == "audio/mpeg")
+            return std::make_unique<TSoundMP3>(*stream);
+        OnWarning(wtMinor, "Audio",
+                  Format("Not recognized MIME type for sound file \"%s\", trying to load it as wav", {mimeType}));
+        return std::make_unique<TSoundWAV>(*stream);
+    } catch (EStreamError& e) {
+        e.SetMessage("Error while reading URL \"" + URIDisplay(url) + "\": " + e.Message());
+        throw;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// WAV
+
+namespace {
+
+std::uint32_t LittleEndian32(const std::uint8_t* p)
+{
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+}
+
+std::uint16_t LittleEndian16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
+
+bool IdIs(const std::uint8_t* id, const char* text) { return std::memcmp(id, text, 4) == 0; }
+
+} // namespace
+
+TSoundWAV::TSoundWAV(TStream& stream)
+{
+    std::uint8_t header[12];
+    stream.ReadBuffer(header, sizeof header);
+    if (!IdIs(header, "RIFF") || !IdIs(header + 8, "WAVE"))
+        throw EInvalidWAV("WAV file must start with RIFF....WAVE signature");
+
+    const std::int64_t streamSize = stream.Size();
+    std::int64_t riffLength = LittleEndian32(header + 4);
+    if (riffLength == streamSize) {
+        riffLength -= 8;
+        OnWarning(wtMajor, "WAV",
+                  "WAV file is invalid (Riff.Header.Len equals Stream.Size, but it should be <= Stream.Size - "
+                  "SizeOf(TWavChunkHeader)). Reading anyway.");
+    }
+
+    // Sizes are 64-bit, and no chunk may reach past the bytes the file has.
+    const std::int64_t end = MinInt64(riffLength + 8, streamSize);
+    bool hasFormat = false;
+    while (stream.Position() < end) {
+        const std::int64_t left = streamSize - stream.Position();
+        if (left < 8)
+            throw EInvalidWAV("WAV file chunk header goes past the end of the file");
+        std::uint8_t chunk[8];
+        stream.ReadBuffer(chunk, sizeof chunk);
+        const std::int64_t length = LittleEndian32(chunk + 4);
+        if (length > left - 8)
+            throw EInvalidWAV("WAV file chunk goes past the end of the file");
+
+        if (IdIs(chunk, "fmt ")) {
+            if (length < 16)
+                throw EInvalidWAV("WAV file \"fmt \" chunk is shorter than 16 bytes");
+            std::uint8_t format[16];
+            stream.ReadBuffer(format, sizeof format);
+            if (LittleEndian16(format) != 1)
+                throw EInvalidWAV("Loading WAV files not in PCM format not implemented");
+            const bool eightBit = LittleEndian16(format + 14) == 8;
+            switch (LittleEndian16(format + 2)) {
+            case 1: m_dataFormat = eightBit ? AL_FORMAT_MONO8 : AL_FORMAT_MONO16; break;
+            case 2: m_dataFormat = eightBit ? AL_FORMAT_STEREO8 : AL_FORMAT_STEREO16; break;
+            default: throw EInvalidWAV("Only WAV files with 1 or 2 channels are allowed");
+            }
+            m_frequency = LittleEndian32(format + 4);
+            hasFormat = true;
+            stream.Seek(length - 16, TSeekOrigin::soCurrent);
+        } else if (IdIs(chunk, "data")) {
+            if (m_hasData)
+                throw EInvalidWAV("WAV file must not contain mulitple data chunks");
+            m_dataSize = static_cast<std::uint32_t>(length);
+            m_data.resize(m_dataSize);
+            stream.ReadBuffer(m_data.data(), length);
+            m_hasData = true;
+        } else {
+            stream.Seek(length, TSeekOrigin::soCurrent);
+        }
+        // The pad byte after an odd chunk may be missing at the very end.
+        if (length % 2 == 1 && stream.Position() < streamSize)
+            stream.Seek(1, TSeekOrigin::soCurrent);
+    }
+    if (!hasFormat)
+        throw EInvalidWAV("WAV file has no \"fmt \" chunk");
+}
+
+// ---------------------------------------------------------------------------
+// Ogg Vorbis and MP3
+
+TSoundOggVorbis::TSoundOggVorbis(TStream& stream) : m_stream(std::make_unique<TMemoryStream>())
+{
+    m_stream->CopyFrom(stream, 0);
+    m_stream->SetPosition(0);
+}
+
+void TSoundOggVorbis::PrepareOpenAL()
+{
+    if (m_dataFormat != AL_FORMAT_VORBIS_EXT_VALUE || AL.alIsExtensionPresent("AL_EXT_vorbis"))
+        return;
+    std::int32_t format = 0;
+    std::uint32_t frequency = 0;
+    std::unique_ptr<TMemoryStream> decoded = VorbisDecode(*m_stream, format, frequency);
+    m_stream = std::move(decoded);
+    m_dataFormat = format;
+    m_frequency = frequency;
+}
+
+std::string TSoundOggVorbis::VorbisMethod()
+{
+    if (AL.alIsExtensionPresent("AL_EXT_vorbis"))
+        return "AL_EXT_vorbis extension";
+    if (VorbisFileInited)
+        return "vorbisfile library";
+    return "none";
+}
+
+TSoundMP3::TSoundMP3(TStream& stream)
+{
+    m_data.resize(static_cast<std::size_t>(stream.Size()));
+    if (!m_data.empty())
+        stream.ReadBuffer(m_data.data(), static_cast<std::int64_t>(m_data.size()));
+}
+
+void TSoundMP3::PrepareOpenAL() { throw ESoundFormatNotSupportedByOpenAL("MP3 playing not supported"); }
+
+// ---------------------------------------------------------------------------
+// Upload
+
+TALSoundFile::~TALSoundFile()
+{
+    if (m_ownsFile)
+        delete m_file;
+}
+
+void TALSoundFile::Upload(std::uint32_t buffer)
+{
+    m_file->PrepareOpenAL();
+    AL.alBufferData(buffer, m_file->DataFormat(), m_file->Data(), static_cast<ALsizei>(m_file->DataSize()),
+                    static_cast<ALsizei>(m_file->Frequency()));
+}
+
+void TALSoundFile::alBufferDataFromFile(std::uint32_t buffer, const std::string& url, double& duration)
+{
+    std::unique_ptr<TSoundFile> file = TSoundFile::CreateFromFile(url);
+    TALSoundFile upload(file.get(), false);
+    upload.Upload(buffer);
+    if (Log())
+        WritelnLogFormat("Sound", "Loaded \"%s\": %s, %s, size: %d, frequency: %d, duration: %f",
+                         {URIDisplay(url), file->ClassName(), ALDataFormatToStr(file->DataFormat()),
+                          file->DataSize(), file->Frequency(), file->Duration()});
+    duration = file->Duration();
+}
