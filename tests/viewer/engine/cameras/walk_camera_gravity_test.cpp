@@ -125,9 +125,11 @@ TEST_F(WalkGravity, FallingWithoutGroundKeepsFiniteNumbers)
 {
     HasFloor = false;
     Camera.SetPosition({0, 0, 0});
-    IdleSteps(Camera, 2000, 1);
-    EXPECT_TRUE(std::isfinite(Camera.FallSpeed));
-    EXPECT_TRUE(std::isfinite(Y()));
+    for (int step = 0; step < 2000; ++step) {
+        IdleSteps(Camera, 1, 1);
+        ASSERT_TRUE(std::isfinite(Camera.FallSpeed)) << step;
+        ASSERT_TRUE(std::isfinite(Y())) << step;
+    }
     EXPECT_LT(Y(), -1000);
     const TMatrix4Single m = Camera.Matrix();
     for (int c = 0; c < 4; ++c)
