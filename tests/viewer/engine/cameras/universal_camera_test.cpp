@@ -44,6 +44,7 @@ TEST_F(UniversalCamera, NavigationTypesChooseTheCameraAndItsSettings)
         bool Gravity, PreferGravityUpForMoving, Turntable;
     } cases[] = {
         {ntTurntable, &Camera.Examine(), false, true, true},
+        {ntExamine, &Camera.Examine(), false, true, false},
         {ntWalk, &Camera.Walk(), true, true, false},
         {ntFly, &Camera.Walk(), false, false, false},
         {ntExamine, &Camera.Examine(), false, true, false},
