@@ -153,3 +153,18 @@ TEST_F(WalkCamera, MouseLookTurnsOnlyForMotionsFromTheCentreAndBringsThePointerB
     EXPECT_FALSE(Camera.MouseMove(110, 50, 100, 50));
     EXPECT_TRUE(VectorsPerfectlyEqual(Camera.Direction(), turned));
 }
+
+TEST_F(WalkCamera, GravityUpKeyLevelsTheViewAndTheWheelLooksUpAndDown)
+{
+    Camera.Input_GravityUp->Assign(K_G);
+    Camera.SetView({0, 0, 0}, {0, 0, -1}, {0.3f, 1, 0});
+    EXPECT_TRUE(Camera.Press(InputKey(K_G, 'g')));
+    ExpectVectorNear(Camera.Up(), {0, 1, 0});
+    ExpectVectorNear(Camera.Direction(), {0, 0, -1});
+
+    // The wheel turns only while dragging is enabled.
+    EXPECT_FALSE(Camera.Press(InputMouseWheel(1, true)));
+    Camera.SetEnableDragging(true);
+    EXPECT_TRUE(Camera.Press(InputMouseWheel(1, true)));
+    EXPECT_NEAR(Camera.Direction()[1], -std::sin(3 * std::numbers::pi_v<float> / 180), 1e-5);
+}
