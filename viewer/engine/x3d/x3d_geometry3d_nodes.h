@@ -31,6 +31,15 @@ class TBoxNode : public TX3DPrimitiveGeometryNode {
 public:
     explicit TBoxNode(const std::string& nodeName = "", const std::string& baseUrl = "");
     TSFVec3f* FdSize = nullptr;
+    TBox3D LocalBoundingBox(const TX3DGraphTraverseState& state, TAbstractGeometryNode* proxyGeometry,
+                            const TX3DGraphTraverseState* proxyState) override;
+    TBox3D BoundingBox(const TX3DGraphTraverseState& state, TAbstractGeometryNode* proxyGeometry,
+                       const TX3DGraphTraverseState* proxyState) override;
+    std::uint32_t TrianglesCount(const TX3DGraphTraverseState& state, bool overTriangulate,
+                                 TAbstractGeometryNode* proxyGeometry,
+                                 const TX3DGraphTraverseState* proxyState) override;
+    // An indexed face set with generated points, normals and texture points.
+    TAbstractGeometryNode* Proxy(TX3DGraphTraverseState*& state, bool overTriangulate) override;
 };
 
 class TConeNode : public TX3DPrimitiveGeometryNode {
@@ -42,6 +51,15 @@ public:
     TSFFloat* FdHeight = nullptr;
     TSFBool* FdSide = nullptr;
     void EnumerateActiveChildren(const TX3DNodeChildHandler& handler) override { EnumerateWithTexCoord(handler); }
+    TBox3D LocalBoundingBox(const TX3DGraphTraverseState& state, TAbstractGeometryNode* proxyGeometry,
+                            const TX3DGraphTraverseState* proxyState) override;
+    TBox3D BoundingBox(const TX3DGraphTraverseState& state, TAbstractGeometryNode* proxyGeometry,
+                       const TX3DGraphTraverseState* proxyState) override;
+    std::uint32_t TrianglesCount(const TX3DGraphTraverseState& state, bool overTriangulate,
+                                 TAbstractGeometryNode* proxyGeometry,
+                                 const TX3DGraphTraverseState* proxyState) override;
+    // An indexed face set with generated points, normals and texture points.
+    TAbstractGeometryNode* Proxy(TX3DGraphTraverseState*& state, bool overTriangulate) override;
 };
 
 class TCylinderNode : public TX3DPrimitiveGeometryNode {
@@ -54,6 +72,15 @@ public:
     TSFBool* FdSide = nullptr;
     TSFBool* FdTop = nullptr;
     void EnumerateActiveChildren(const TX3DNodeChildHandler& handler) override { EnumerateWithTexCoord(handler); }
+    TBox3D LocalBoundingBox(const TX3DGraphTraverseState& state, TAbstractGeometryNode* proxyGeometry,
+                            const TX3DGraphTraverseState* proxyState) override;
+    TBox3D BoundingBox(const TX3DGraphTraverseState& state, TAbstractGeometryNode* proxyGeometry,
+                       const TX3DGraphTraverseState* proxyState) override;
+    std::uint32_t TrianglesCount(const TX3DGraphTraverseState& state, bool overTriangulate,
+                                 TAbstractGeometryNode* proxyGeometry,
+                                 const TX3DGraphTraverseState* proxyState) override;
+    // An indexed face set with generated points, normals and texture points.
+    TAbstractGeometryNode* Proxy(TX3DGraphTraverseState*& state, bool overTriangulate) override;
 };
 
 class TSphereNode : public TX3DPrimitiveGeometryNode {
@@ -61,6 +88,15 @@ class TSphereNode : public TX3DPrimitiveGeometryNode {
 public:
     explicit TSphereNode(const std::string& nodeName = "", const std::string& baseUrl = "");
     TSFFloat* FdRadius = nullptr;
+    TBox3D LocalBoundingBox(const TX3DGraphTraverseState& state, TAbstractGeometryNode* proxyGeometry,
+                            const TX3DGraphTraverseState* proxyState) override;
+    TBox3D BoundingBox(const TX3DGraphTraverseState& state, TAbstractGeometryNode* proxyGeometry,
+                       const TX3DGraphTraverseState* proxyState) override;
+    std::uint32_t TrianglesCount(const TX3DGraphTraverseState& state, bool overTriangulate,
+                                 TAbstractGeometryNode* proxyGeometry,
+                                 const TX3DGraphTraverseState* proxyState) override;
+    // An indexed face set with generated points, normals and texture points.
+    TAbstractGeometryNode* Proxy(TX3DGraphTraverseState*& state, bool overTriangulate) override;
 };
 
 class TExtrusionNode : public TX3DPrimitiveGeometryNode {
