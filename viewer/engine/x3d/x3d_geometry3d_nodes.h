@@ -124,6 +124,16 @@ public:
     // The first and last points are exactly equal.
     bool SpineClosed() const;
     bool CrossSectionClosed() const;
+
+    TBox3D LocalBoundingBox(const TX3DGraphTraverseState& state, TAbstractGeometryNode* proxyGeometry,
+                            const TX3DGraphTraverseState* proxyState) override;
+    std::uint32_t TrianglesCount(const TX3DGraphTraverseState& state, bool overTriangulate,
+                                 TAbstractGeometryNode* proxyGeometry,
+                                 const TX3DGraphTraverseState* proxyState) override;
+    TAbstractGeometryNode* Proxy(TX3DGraphTraverseState*& state, bool overTriangulate) override;
+    bool ProxyUsesOverTriangulate() override { return false; }
+    TBox3D BoundingBox(const TX3DGraphTraverseState& state, TAbstractGeometryNode* proxyGeometry,
+                       const TX3DGraphTraverseState* proxyState) override;
 };
 
 class TElevationGridNode : public TAbstractX3DGeometryNode {
@@ -152,6 +162,17 @@ public:
     TMFNode* Attrib() override { return FdAttrib; }
     // At least 2 x 2 points with positive spacing, and a height for each.
     bool IsNotEmpty() const;
+
+    TBox3D LocalBoundingBox(const TX3DGraphTraverseState& state, TAbstractGeometryNode* proxyGeometry,
+                            const TX3DGraphTraverseState* proxyState) override;
+    std::uint32_t TrianglesCount(const TX3DGraphTraverseState& state, bool overTriangulate,
+                                 TAbstractGeometryNode* proxyGeometry,
+                                 const TX3DGraphTraverseState* proxyState) override;
+    TAbstractGeometryNode* Proxy(TX3DGraphTraverseState*& state, bool overTriangulate) override;
+    bool ProxyUsesOverTriangulate() override { return false; }
+    std::uint32_t VerticesCount(const TX3DGraphTraverseState& state, bool overTriangulate,
+                                TAbstractGeometryNode* proxyGeometry,
+                                const TX3DGraphTraverseState* proxyState) override;
 };
 
 class TIndexedFaceSetNode : public TAbstractComposedGeometryNode {
