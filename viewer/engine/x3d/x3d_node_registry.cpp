@@ -12,6 +12,7 @@
 #include "viewer/engine/x3d/x3d_navigation_nodes.h"
 #include "viewer/engine/x3d/x3d_rendering_nodes.h"
 #include "viewer/engine/x3d/x3d_shape_nodes.h"
+#include "viewer/engine/x3d/x3d_text_nodes.h"
 #include "viewer/engine/x3d/x3d_texturing_nodes.h"
 #include "viewer/engine/x3d/x3d_time_nodes.h"
 #include "viewer/engine/x3d/x3d_traversal_state.h"
@@ -152,6 +153,7 @@ void InitializeX3DNodesUnit()
         RegisterEnvironmentalEffectsNodes(manager);
         RegisterCADGeometryNodes(manager);
         RegisterGeometry2DNodes(manager);
+        RegisterTextNodes(manager);
         globals->Stack = std::make_unique<TX3DGraphTraverseStateStack>();
         for (int slot = 0; slot < X3DStateNodesCount; ++slot) {
             const TStateSlotClass& s = StateSlotClasses[slot];
