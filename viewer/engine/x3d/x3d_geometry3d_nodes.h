@@ -31,6 +31,15 @@ class TBoxNode : public TX3DPrimitiveGeometryNode {
 public:
     explicit TBoxNode(const std::string& nodeName = "", const std::string& baseUrl = "");
     TSFVec3f* FdSize = nullptr;
+    TBox3D LocalBoundingBox(const TX3DGraphTraverseState& state, TAbstractGeometryNode* proxyGeometry,
+                            const TX3DGraphTraverseState* proxyState) override;
+    TBox3D BoundingBox(const TX3DGraphTraverseState& state, TAbstractGeometryNode* proxyGeometry,
+                       const TX3DGraphTraverseState* proxyState) override;
+    std::uint32_t TrianglesCount(const TX3DGraphTraverseState& state, bool overTriangulate,
+                                 TAbstractGeometryNode* proxyGeometry,
+                                 const TX3DGraphTraverseState* proxyState) override;
+    // An indexed face set with generated points, normals and texture points.
+    TAbstractGeometryNode* Proxy(TX3DGraphTraverseState*& state, bool overTriangulate) override;
 };
 
 class TConeNode : public TX3DPrimitiveGeometryNode {
@@ -42,6 +51,15 @@ public:
     TSFFloat* FdHeight = nullptr;
     TSFBool* FdSide = nullptr;
     void EnumerateActiveChildren(const TX3DNodeChildHandler& handler) override { EnumerateWithTexCoord(handler); }
+    TBox3D LocalBoundingBox(const TX3DGraphTraverseState& state, TAbstractGeometryNode* proxyGeometry,
+                            const TX3DGraphTraverseState* proxyState) override;
+    TBox3D BoundingBox(const TX3DGraphTraverseState& state, TAbstractGeometryNode* proxyGeometry,
+                       const TX3DGraphTraverseState* proxyState) override;
+    std::uint32_t TrianglesCount(const TX3DGraphTraverseState& state, bool overTriangulate,
+                                 TAbstractGeometryNode* proxyGeometry,
+                                 const TX3DGraphTraverseState* proxyState) override;
+    // An indexed face set with generated points, normals and texture points.
+    TAbstractGeometryNode* Proxy(TX3DGraphTraverseState*& state, bool overTriangulate) override;
 };
 
 class TCylinderNode : public TX3DPrimitiveGeometryNode {
@@ -54,6 +72,15 @@ public:
     TSFBool* FdSide = nullptr;
     TSFBool* FdTop = nullptr;
     void EnumerateActiveChildren(const TX3DNodeChildHandler& handler) override { EnumerateWithTexCoord(handler); }
+    TBox3D LocalBoundingBox(const TX3DGraphTraverseState& state, TAbstractGeometryNode* proxyGeometry,
+                            const TX3DGraphTraverseState* proxyState) override;
+    TBox3D BoundingBox(const TX3DGraphTraverseState& state, TAbstractGeometryNode* proxyGeometry,
+                       const TX3DGraphTraverseState* proxyState) override;
+    std::uint32_t TrianglesCount(const TX3DGraphTraverseState& state, bool overTriangulate,
+                                 TAbstractGeometryNode* proxyGeometry,
+                                 const TX3DGraphTraverseState* proxyState) override;
+    // An indexed face set with generated points, normals and texture points.
+    TAbstractGeometryNode* Proxy(TX3DGraphTraverseState*& state, bool overTriangulate) override;
 };
 
 class TSphereNode : public TX3DPrimitiveGeometryNode {
@@ -61,6 +88,15 @@ class TSphereNode : public TX3DPrimitiveGeometryNode {
 public:
     explicit TSphereNode(const std::string& nodeName = "", const std::string& baseUrl = "");
     TSFFloat* FdRadius = nullptr;
+    TBox3D LocalBoundingBox(const TX3DGraphTraverseState& state, TAbstractGeometryNode* proxyGeometry,
+                            const TX3DGraphTraverseState* proxyState) override;
+    TBox3D BoundingBox(const TX3DGraphTraverseState& state, TAbstractGeometryNode* proxyGeometry,
+                       const TX3DGraphTraverseState* proxyState) override;
+    std::uint32_t TrianglesCount(const TX3DGraphTraverseState& state, bool overTriangulate,
+                                 TAbstractGeometryNode* proxyGeometry,
+                                 const TX3DGraphTraverseState* proxyState) override;
+    // An indexed face set with generated points, normals and texture points.
+    TAbstractGeometryNode* Proxy(TX3DGraphTraverseState*& state, bool overTriangulate) override;
 };
 
 class TExtrusionNode : public TX3DPrimitiveGeometryNode {
@@ -88,6 +124,16 @@ public:
     // The first and last points are exactly equal.
     bool SpineClosed() const;
     bool CrossSectionClosed() const;
+
+    TBox3D LocalBoundingBox(const TX3DGraphTraverseState& state, TAbstractGeometryNode* proxyGeometry,
+                            const TX3DGraphTraverseState* proxyState) override;
+    std::uint32_t TrianglesCount(const TX3DGraphTraverseState& state, bool overTriangulate,
+                                 TAbstractGeometryNode* proxyGeometry,
+                                 const TX3DGraphTraverseState* proxyState) override;
+    TAbstractGeometryNode* Proxy(TX3DGraphTraverseState*& state, bool overTriangulate) override;
+    bool ProxyUsesOverTriangulate() override { return false; }
+    TBox3D BoundingBox(const TX3DGraphTraverseState& state, TAbstractGeometryNode* proxyGeometry,
+                       const TX3DGraphTraverseState* proxyState) override;
 };
 
 class TElevationGridNode : public TAbstractX3DGeometryNode {
@@ -116,6 +162,17 @@ public:
     TMFNode* Attrib() override { return FdAttrib; }
     // At least 2 x 2 points with positive spacing, and a height for each.
     bool IsNotEmpty() const;
+
+    TBox3D LocalBoundingBox(const TX3DGraphTraverseState& state, TAbstractGeometryNode* proxyGeometry,
+                            const TX3DGraphTraverseState* proxyState) override;
+    std::uint32_t TrianglesCount(const TX3DGraphTraverseState& state, bool overTriangulate,
+                                 TAbstractGeometryNode* proxyGeometry,
+                                 const TX3DGraphTraverseState* proxyState) override;
+    TAbstractGeometryNode* Proxy(TX3DGraphTraverseState*& state, bool overTriangulate) override;
+    bool ProxyUsesOverTriangulate() override { return false; }
+    std::uint32_t VerticesCount(const TX3DGraphTraverseState& state, bool overTriangulate,
+                                TAbstractGeometryNode* proxyGeometry,
+                                const TX3DGraphTraverseState* proxyState) override;
 };
 
 class TIndexedFaceSetNode : public TAbstractComposedGeometryNode {

@@ -53,6 +53,10 @@ TBox3D TAbstractGeometryNode::BoundingBox(const TX3DGraphTraverseState& state, T
     TBox3D box;
     if (CoordBoundingBox(state, &state.Transform, box)) return box;
     if (proxyGeometry) return proxyGeometry->BoundingBox(*proxyState, nullptr, nullptr);
+    // A class that answers neither box would call the two defaults back and
+    // forth for ever: it describes nothing here, so its box is empty.
+    if (m_inDefaultBox) return EmptyBox3D;
+    TDefaultBoxGuard guard(m_inDefaultBox);
     return LocalBoundingBox(state, nullptr, proxyState).Transform(state.Transform);
 }
 
@@ -63,6 +67,8 @@ TBox3D TAbstractGeometryNode::LocalBoundingBox(const TX3DGraphTraverseState& sta
     TBox3D box;
     if (CoordBoundingBox(state, nullptr, box)) return box;
     if (proxyGeometry) return proxyGeometry->LocalBoundingBox(*proxyState, nullptr, nullptr);
+    if (m_inDefaultBox) return EmptyBox3D;
+    TDefaultBoxGuard guard(m_inDefaultBox);
     TX3DGraphTraverseState untransformed(state);
     untransformed.Transform = IdentityMatrix4Single;
     untransformed.InvertedTransform = IdentityMatrix4Single;

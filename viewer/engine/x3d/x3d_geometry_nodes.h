@@ -92,6 +92,19 @@ private:
     // transformed when a matrix is given; false when not coordinate-based.
     bool CoordBoundingBox(const TX3DGraphTraverseState& state, const TMatrix4Single* transform, TBox3D& box);
 
+    // Set while one default box asks the other, which ends the round trip of
+    // a class that answers neither; reset also on an exception.
+    class TDefaultBoxGuard {
+    public:
+        explicit TDefaultBoxGuard(bool& flag) : m_flag(flag) { m_flag = true; }
+        ~TDefaultBoxGuard() { m_flag = false; }
+        TDefaultBoxGuard(const TDefaultBoxGuard&) = delete;
+        TDefaultBoxGuard& operator=(const TDefaultBoxGuard&) = delete;
+
+    private:
+        bool& m_flag;
+    };
+    bool m_inDefaultBox = false;
     bool m_textureAxesComputed = false;
     int m_textureSAxis = 0;
     int m_textureTAxis = 0;

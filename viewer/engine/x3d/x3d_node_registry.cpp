@@ -4,6 +4,7 @@
 #include "viewer/engine/x3d/x3d_core_nodes.h"
 #include "viewer/engine/x3d/x3d_environmental_effects_nodes.h"
 #include "viewer/engine/x3d/x3d_field_lists.h"
+#include "viewer/engine/x3d/x3d_geometry2d_nodes.h"
 #include "viewer/engine/x3d/x3d_geometry3d_nodes.h"
 #include "viewer/engine/x3d/x3d_grouping_nodes.h"
 #include "viewer/engine/x3d/x3d_interpolation_nodes.h"
@@ -11,6 +12,7 @@
 #include "viewer/engine/x3d/x3d_navigation_nodes.h"
 #include "viewer/engine/x3d/x3d_rendering_nodes.h"
 #include "viewer/engine/x3d/x3d_shape_nodes.h"
+#include "viewer/engine/x3d/x3d_text_nodes.h"
 #include "viewer/engine/x3d/x3d_texturing_nodes.h"
 #include "viewer/engine/x3d/x3d_time_nodes.h"
 #include "viewer/engine/x3d/x3d_traversal_state.h"
@@ -150,6 +152,8 @@ void InitializeX3DNodesUnit()
         RegisterNavigationNodes(manager);
         RegisterEnvironmentalEffectsNodes(manager);
         RegisterCADGeometryNodes(manager);
+        RegisterGeometry2DNodes(manager);
+        RegisterTextNodes(manager);
         globals->Stack = std::make_unique<TX3DGraphTraverseStateStack>();
         for (int slot = 0; slot < X3DStateNodesCount; ++slot) {
             const TStateSlotClass& s = StateSlotClasses[slot];

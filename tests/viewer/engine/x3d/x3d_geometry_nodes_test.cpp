@@ -54,6 +54,23 @@ TRanges Ranges(TAbstractGeometryNode& node, const TX3DGraphTraverseState& state)
     return result;
 }
 
+// Geometry that answers nothing itself: no coordinates, no proxy, no box.
+class TBareGeometryNode : public TAbstractX3DGeometryNode {
+public:
+    TBareGeometryNode() : TAbstractX3DGeometryNode("", "") {}
+};
+
+// Geometry that answers only its local box, a unit cube at the origin.
+class TLocalBoxGeometryNode : public TAbstractX3DGeometryNode {
+public:
+    TLocalBoxGeometryNode() : TAbstractX3DGeometryNode("", "") {}
+    TBox3D LocalBoundingBox(const TX3DGraphTraverseState&, TAbstractGeometryNode*,
+                            const TX3DGraphTraverseState*) override
+    {
+        return TBox3D{{{0, 0, 0}, {1, 1, 1}}};
+    }
+};
+
 class X3DGeometryTest : public ::testing::Test {
 protected:
     TX3DGraphTraverseState State;
@@ -214,11 +231,29 @@ TEST_F(X3DGeometryTest, NodesThatAreNotCoordinateBasedSaySo)
         EXPECT_EQ(e.Message(), "Node Box is not a coordinate-based node");
     }
     EXPECT_THROW(box.VerticesCount(State, false, nullptr, nullptr), EInternalError);
-    EXPECT_THROW(box.TrianglesCount(State, false, nullptr, nullptr), EInternalError);
+    TBareGeometryNode bare;
+    EXPECT_THROW(bare.TrianglesCount(State, false, nullptr, nullptr), EInternalError);
     // A point set has coordinates but neither an index nor counts to split them.
     TPointSetNode points;
     SetPoints(*points.FdCoord, 2);
     EXPECT_THROW(Ranges(points, State), EInternalError);
+}
+
+TEST_F(X3DGeometryTest, GeometryWithoutCoordinatesProxyOrBoxOfItsOwnHasAnEmptyBox)
+{
+    TranslationMatrices({5, 0, 0}, State.Transform, State.InvertedTransform);
+    TBareGeometryNode bare;
+    // Both defaults, asked in either order and more than once, end.
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_TRUE(bare.BoundingBox(State, nullptr, nullptr).IsEmpty());
+        EXPECT_TRUE(bare.LocalBoundingBox(State, nullptr, nullptr).IsEmpty());
+    }
+    // A class answering one of the two still gets the other from it.
+    TLocalBoxGeometryNode local;
+    const TBox3D box = local.BoundingBox(State, nullptr, nullptr);
+    EXPECT_FLOAT_EQ(box[0][0], 5);
+    EXPECT_FLOAT_EQ(box[1][0], 6);
+    EXPECT_FALSE(local.BoundingBox(State, nullptr, nullptr).IsEmpty());
 }
 
 TEST_F(X3DGeometryTest, TextureAxesAreComputedOnceFromTheFirstSize)

@@ -1,0 +1,106 @@
+// The Geometry2D component. All eight classes are read, kept and written;
+// only Circle2D (a line set) and Rectangle2D (a quad set) are drawn, through
+// proxies. The others have no box, vertices or triangles.
+#pragma once
+
+#include "viewer/engine/x3d/x3d_geometry_nodes.h"
+
+#include <string>
+
+class TNodesManager;
+
+// A 2D node that draws nothing: empty box, no vertices, no triangles.
+class TX3DUndrawnGeometry2DNode : public TAbstractX3DGeometryNode {
+public:
+    using TAbstractX3DGeometryNode::TAbstractX3DGeometryNode;
+    TBox3D LocalBoundingBox(const TX3DGraphTraverseState&, TAbstractGeometryNode*,
+                            const TX3DGraphTraverseState*) override
+    {
+        return EmptyBox3D;
+    }
+    std::uint32_t VerticesCount(const TX3DGraphTraverseState&, bool, TAbstractGeometryNode*,
+                                const TX3DGraphTraverseState*) override
+    {
+        return 0;
+    }
+    std::uint32_t TrianglesCount(const TX3DGraphTraverseState&, bool, TAbstractGeometryNode*,
+                                 const TX3DGraphTraverseState*) override
+    {
+        return 0;
+    }
+};
+
+class TArc2DNode : public TX3DUndrawnGeometry2DNode {
+    X3D_NODE_CLASS(TArc2DNode)
+public:
+    explicit TArc2DNode(const std::string& nodeName = "", const std::string& baseUrl = "");
+    TSFFloat* FdEndAngle = nullptr;
+    TSFFloat* FdRadius = nullptr;
+    TSFFloat* FdStartAngle = nullptr;
+};
+
+class TArcClose2DNode : public TX3DUndrawnGeometry2DNode {
+    X3D_NODE_CLASS(TArcClose2DNode)
+public:
+    explicit TArcClose2DNode(const std::string& nodeName = "", const std::string& baseUrl = "");
+    TSFString* FdClosureType = nullptr;
+    TSFFloat* FdEndAngle = nullptr;
+    TSFFloat* FdRadius = nullptr;
+    TSFBool* FdSolid = nullptr;
+    TSFFloat* FdStartAngle = nullptr;
+};
+
+class TCircle2DNode : public TAbstractX3DGeometryNode {
+    X3D_NODE_CLASS(TCircle2DNode)
+public:
+    explicit TCircle2DNode(const std::string& nodeName = "", const std::string& baseUrl = "");
+    TSFFloat* FdRadius = nullptr;
+    // A closed line set of slices + 1 points from (0, r, 0) towards +X.
+    TAbstractGeometryNode* Proxy(TX3DGraphTraverseState*& state, bool overTriangulate) override;
+    bool ProxyUsesOverTriangulate() override { return false; }
+};
+
+class TDisk2DNode : public TX3DUndrawnGeometry2DNode {
+    X3D_NODE_CLASS(TDisk2DNode)
+public:
+    explicit TDisk2DNode(const std::string& nodeName = "", const std::string& baseUrl = "");
+    TSFFloat* FdInnerRadius = nullptr;
+    TSFFloat* FdOuterRadius = nullptr;
+    TSFBool* FdSolid = nullptr;
+};
+
+class TPolyline2DNode : public TX3DUndrawnGeometry2DNode {
+    X3D_NODE_CLASS(TPolyline2DNode)
+public:
+    explicit TPolyline2DNode(const std::string& nodeName = "", const std::string& baseUrl = "");
+    TMFVec2f* FdLineSegments = nullptr;
+};
+
+class TPolypoint2DNode : public TX3DUndrawnGeometry2DNode {
+    X3D_NODE_CLASS(TPolypoint2DNode)
+public:
+    explicit TPolypoint2DNode(const std::string& nodeName = "", const std::string& baseUrl = "");
+    TMFVec2f* FdPoint = nullptr;
+};
+
+class TRectangle2DNode : public TAbstractX3DGeometryNode {
+    X3D_NODE_CLASS(TRectangle2DNode)
+public:
+    explicit TRectangle2DNode(const std::string& nodeName = "", const std::string& baseUrl = "");
+    TSFVec2f* FdSize = nullptr;
+    TSFBool* FdSolid = nullptr;
+    // One quad facing +Z, carrying the solid value.
+    TAbstractGeometryNode* Proxy(TX3DGraphTraverseState*& state, bool overTriangulate) override;
+    bool ProxyUsesOverTriangulate() override { return false; }
+};
+
+class TTriangleSet2DNode : public TX3DUndrawnGeometry2DNode {
+    X3D_NODE_CLASS(TTriangleSet2DNode)
+public:
+    explicit TTriangleSet2DNode(const std::string& nodeName = "", const std::string& baseUrl = "");
+    TMFVec2f* FdVertices = nullptr;
+    TSFBool* FdSolid = nullptr;
+};
+
+// Arc2D, ArcClose2D, Circle2D, Disk2D, Polyline2D, Polypoint2D, Rectangle2D, TriangleSet2D.
+void RegisterGeometry2DNodes(TNodesManager& manager);

@@ -1,0 +1,210 @@
+#include "viewer/engine/x3d/x3d_text_nodes.h"
+
+#include "viewer/engine/base/logging.h"
+#include "viewer/engine/x3d/x3d_node_registry.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+namespace {
+
+constexpr TX3DChanges FontFlags{chFontStyleValues};
+constexpr TX3DChanges GeometryFlags{chGeometryNode};
+constexpr TX3DNodeClass FontStyleClasses[] = {&TAbstractFontStyleNode::ClassInfo};
+
+constexpr TX3DFieldDescriptor FontStyleNodeFields[] = {
+    {.Name = "family", .Type = &TMFString::ClassInfo, .Access = atInitializeOnly, .Default = "\"SERIF\"",
+     .Flags = FontFlags},
+    {.Name = "horizontal", .Type = &TSFBool::ClassInfo, .Access = atInitializeOnly, .Default = "TRUE",
+     .Flags = FontFlags},
+    {.Name = "justify", .Type = &TMFString::ClassInfo, .Access = atInitializeOnly, .Default = "\"BEGIN\"",
+     .Flags = FontFlags},
+    {.Name = "language", .Type = &TSFString::ClassInfo, .Access = atInitializeOnly, .Flags = FontFlags},
+    {.Name = "leftToRight", .Type = &TSFBool::ClassInfo, .Access = atInitializeOnly, .Default = "TRUE",
+     .Flags = FontFlags},
+    {.Name = "size", .Type = &TSFFloat::ClassInfo, .Access = atInitializeOnly, .Default = "1", .Flags = FontFlags},
+    {.Name = "spacing", .Type = &TSFFloat::ClassInfo, .Access = atInitializeOnly, .Default = "1",
+     .Flags = FontFlags},
+    {.Name = "style", .Type = &TSFString::ClassInfo, .Access = atInitializeOnly, .Default = "\"PLAIN\"",
+     .Flags = FontFlags},
+    {.Name = "topToBottom", .Type = &TSFBool::ClassInfo, .Access = atInitializeOnly, .Default = "TRUE",
+     .Flags = FontFlags},
+};
+
+constexpr TX3DFieldDescriptor TextNodeFields[] = {
+    {.Name = "fontStyle", .Type = &TSFNode::ClassInfo, .Access = atInputOutput, .Flags = GeometryFlags,
+     .AllowedClasses = FontStyleClasses},
+    {.Name = "length", .Type = &TMFFloat::ClassInfo, .Access = atInputOutput, .Flags = GeometryFlags},
+    {.Name = "maxExtent", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "0",
+     .Flags = GeometryFlags},
+    {.Name = "string", .Type = &TMFString::ClassInfo, .Access = atInputOutput, .Flags = GeometryFlags},
+    {.Name = "lineBounds", .Type = &TMFVec2f::ClassInfo, .Access = atOutputOnly},
+    {.Name = "origin", .Type = &TSFVec3f::ClassInfo, .Access = atOutputOnly},
+    {.Name = "textBounds", .Type = &TSFVec2f::ClassInfo, .Access = atOutputOnly},
+    {.Name = "solid", .Type = &TSFBool::ClassInfo, .Access = atInitializeOnly, .Default = "FALSE",
+     .Flags = GeometryFlags},
+};
+
+void WarnFont(const std::string& message) { OnWarning(wtMajor, "VRML/X3D", message); }
+
+}  // namespace
+
+constinit const TX3DNodeClassInfo TAbstractFontStyleNode::ClassInfo = {
+    .ClassName = "TAbstractFontStyleNode", .Parent = &TAbstractNode::ClassInfo};
+constinit const TX3DNodeClassInfo TFontStyleNode::ClassInfo = {.ClassName = "TFontStyleNode",
+                                                                .Parent = &TAbstractFontStyleNode::ClassInfo,
+                                                                .TypeName = "FontStyle",
+                                                                .CreateProc = &X3DNewNode<TFontStyleNode>,
+                                                                .IsForVersionProc = &X3DVersionAboveVrml1,
+                                                                .UrnPrefixes = UrnsVrml97AndX3D,
+                                                                .Fields = FontStyleNodeFields};
+constinit const TX3DNodeClassInfo TTextNode::ClassInfo = {.ClassName = "TTextNode",
+                                                           .Parent = &TAbstractX3DGeometryNode::ClassInfo,
+                                                           .TypeName = "Text",
+                                                           .CreateProc = &X3DNewNode<TTextNode>,
+                                                           .UrnPrefixes = UrnsVrml97AndX3D,
+                                                           .Fields = TextNodeFields};
+
+void RegisterTextNodes(TNodesManager& manager)
+{
+    manager.RegisterNodeClasses({&TFontStyleNode::ClassInfo, &TTextNode::ClassInfo});
+}
+
+float TOutlineFontData::TextWidth(const std::string& text) const
+{
+    // Fixed proportions: narrow glyphs for spaces and punctuation.
+    float width = 0;
+    for (unsigned char c : text) width += std::isalnum(c) || c >= 0x80 ? 0.6f : 0.3f;
+    return width;
+}
+
+const TOutlineFontData& FontFromStyle(TX3DFontFamily family, bool bold, bool italic)
+{
+    static const std::array<TOutlineFontData, 12> fonts{};
+    return fonts[std::size_t(family) * 4 + (bold ? 1 : 0) + (italic ? 2 : 0)];
+}
+
+TAbstractFontStyleNode::TAbstractFontStyleNode(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractNode(nodeName, baseUrl)
+{
+    DefaultContainerField = "fontStyle";
+}
+
+TFontStyleNode::TFontStyleNode(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractFontStyleNode(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {FdFamily, FdHorizontal, FdJustify, FdLanguage, FdLeftToRight, FdSize, FdSpacing,
+                             FdStyle, FdTopToBottom});
+}
+
+TX3DFontFamily TFontStyleNode::GetFamily() const
+{
+    const TZidariStringList& family = FdFamily->Items();
+    for (std::int32_t i = 0; i < family.Count(); ++i) {
+        const std::string& item = family.Strings(i);
+        if (item == "SERIF") return ffSerif;
+        if (item == "SANS") return ffSans;
+        if (item == "TYPEWRITER") return ffTypewriter;
+        WarnFont("Font family \"" + item + "\" not supported");
+    }
+    return ffSerif;
+}
+
+bool TFontStyleNode::GetBold() const
+{
+    const std::string& style = FdStyle->Value();
+    const bool bold = style == "BOLD" || style == "BOLDITALIC";
+    if (!bold && style != "ITALIC" && style != "PLAIN" && !style.empty())
+        WarnFont("Font style \"" + style + "\" not supported");
+    return bold;
+}
+
+bool TFontStyleNode::GetItalic() const
+{
+    const std::string& style = FdStyle->Value();
+    const bool italic = style == "ITALIC" || style == "BOLDITALIC";
+    if (!italic && style != "BOLD" && style != "PLAIN" && !style.empty())
+        WarnFont("Font style \"" + style + "\" not supported");
+    return italic;
+}
+
+TX3DFontJustify TFontStyleNode::GetJustify()
+{
+    if (FdJustify->Count() == 0) return fjBegin;
+    const std::string& item = FdJustify->Items().Strings(0);
+    std::string upper = item;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (upper != item && !m_lowerCaseWarned) {
+        WarnFont("Font justify value \"" + item + "\" should be specified in uppercase");
+        m_lowerCaseWarned = true;
+    }
+    if (upper == "BEGIN" || upper == "FIRST") return fjBegin;
+    if (upper == "MIDDLE") return fjMiddle;
+    if (upper == "END") return fjEnd;
+    static constexpr struct {
+        const char* OldName;
+        const char* NewName;
+        TX3DFontJustify Justify;
+    } OldNames[] = {{"LEFT", "BEGIN", fjBegin}, {"CENTER", "MIDDLE", fjMiddle}, {"RIGHT", "END", fjEnd}};
+    for (const auto& old : OldNames)
+        if (upper == old.OldName) {
+            if (!m_oldNameWarned) {
+                WarnFont(std::string("Font justify \"") + old.OldName + "\" should not be used in VRML >= 2.0, use \"" +
+                         old.NewName + "\" instead");
+                m_oldNameWarned = true;
+            }
+            return old.Justify;
+        }
+    if (!m_unsupportedWarned) {
+        WarnFont("Font justify \"" + item + "\" not supported");
+        m_unsupportedWarned = true;
+    }
+    return fjBegin;
+}
+
+const TOutlineFontData& TFontStyleNode::SelectFont() const
+{
+    const bool italic = GetItalic();
+    const bool bold = GetBold();
+    return FontFromStyle(GetFamily(), bold, italic);
+}
+
+TTextNode::TTextNode(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractX3DGeometryNode(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo,
+                 {FdFontStyle, FdLength, FdMaxExtent, FdString, EventLineBounds, EventOrigin, EventTextBounds, FdSolid});
+}
+
+TFontStyleNode* TTextNode::GetFontStyle() const { return dynamic_cast<TFontStyleNode*>(FdFontStyle->Value()); }
+
+TBox3D TTextNode::LocalBoundingBox(const TX3DGraphTraverseState&, TAbstractGeometryNode*,
+                                   const TX3DGraphTraverseState*)
+{
+    TFontStyleNode* style = GetFontStyle();
+    if (!style)
+        return TextBoundingBox(FdString->Items(), TFontStyleNode::DefaultFont(), TFontStyleNode::DefaultSize,
+                               TFontStyleNode::DefaultSpacing, TFontStyleNode::DefaultJustify, 0);
+    return TextBoundingBox(FdString->Items(), style->SelectFont(), style->FdSize->Value(), style->FdSpacing->Value(),
+                           style->GetJustify(), 0);
+}
+
+TBox3D TextBoundingBox(const TZidariStringList& lines, const TOutlineFontData& font, float size, float spacing,
+                       TX3DFontJustify justify, float depth)
+{
+    const float scale = size / font.RowHeight();
+    const float descend = font.Descend() * scale;
+    float maxWidth = 0;
+    for (std::int32_t i = 0; i < lines.Count(); ++i) maxWidth = std::max(maxWidth, font.TextWidth(lines.Strings(i)) * scale);
+    const float yMax = size - descend;
+    const float yMin = spacing * size * float(1 - lines.Count()) - descend;
+    float xMin = 0, xMax = maxWidth;
+    switch (justify) {
+    case fjBegin: break;
+    case fjMiddle: xMin = -maxWidth / 2; xMax = maxWidth / 2; break;
+    case fjEnd: xMin = -maxWidth; xMax = 0; break;
+    default: throw EInternalError("Invalid FontStyle Justify value");
+    }
+    return TBox3D{{{xMin, yMin, -depth}, {xMax, yMax, 0}}};
+}
