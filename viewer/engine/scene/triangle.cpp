@@ -69,7 +69,7 @@ TVector3Single PolygonNormalFanStride(const std::int32_t* indices, std::int32_t 
     TTriangle3Single fan;
     int corners = 0;
     for (std::int32_t i = 0; i < indicesCount; ++i) {
-        if (indices[i] >= vertsCount) continue;
+        if (indices[i] < 0 || indices[i] >= vertsCount) continue;
         if (corners < 3) {
             fan[corners++] = vertex(indices[i]);
             if (corners < 3) continue;
