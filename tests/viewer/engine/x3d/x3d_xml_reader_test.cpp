@@ -1,6 +1,7 @@
 #include "viewer/engine/x3d/x3d_xml_reader.h"
 
 #include "viewer/engine/base/urls.h"
+#include "viewer/engine/base/vectors.h"
 #include "viewer/engine/base/xml_utils.h"
 
 #include "viewer/engine/x3d/x3d_core_nodes.h"
@@ -227,4 +228,24 @@ TEST(X3DXmlReader, DeepNestingIsRefusedAndWhatWasBuiltIsFreed)
     for (int i = 0; i < MaxX3DNodeNesting + 1; ++i) body += "</Group>";
     EXPECT_THROW(ReadXml(Scene(body)), EX3DXmlError);
     EXPECT_EQ(X3DNodeNesting(), 0);
+}
+
+TEST(X3DXmlReader, ExternProtoDeclareFindsItsPrototypeInAnXmlLibrary)
+{
+    const TScratchFolder folder;
+    folder.WriteFile("lib.x3d", Scene("<ProtoDeclare name=\"Leg\"><ProtoInterface>"
+                                      "<field accessType=\"inputOutput\" type=\"SFVec3f\" name=\"at\" value=\"0 0 0\"/>"
+                                      "</ProtoInterface><ProtoBody><Transform><IS><connect nodeField=\"translation\" "
+                                      "protoField=\"at\"/></IS></Transform></ProtoBody></ProtoDeclare>"));
+    TWarningCapture warnings;
+    std::unique_ptr<TX3DRootNode> root(LoadX3DXmlDocument(
+        Scene("<ExternProtoDeclare name=\"Leg\" url='\"lib.x3d#Leg\"'>"
+              "<field accessType=\"inputOutput\" type=\"SFVec3f\" name=\"at\"/></ExternProtoDeclare>"
+              "<ProtoInstance name=\"Leg\"><fieldValue name=\"at\" value=\"1 2 3\"/></ProtoInstance>"),
+        FilenameToURISafe((folder.Path / "scene.x3d").string())));
+    EXPECT_TRUE(warnings.Messages().empty()) << warnings.Messages().front();
+    ASSERT_EQ(root->FdChildren->Count(), 1);
+    auto* transform = dynamic_cast<TTransformNode*>(root->FdChildren->GetItem(0));
+    ASSERT_NE(transform, nullptr);
+    EXPECT_TRUE(VectorsPerfectlyEqual(transform->FdTranslation->Value(), TVector3Single{1, 2, 3}));
 }
