@@ -249,3 +249,45 @@ TEST(X3DXmlReader, ExternProtoDeclareFindsItsPrototypeInAnXmlLibrary)
     ASSERT_NE(transform, nullptr);
     EXPECT_TRUE(VectorsPerfectlyEqual(transform->FdTranslation->Value(), TVector3Single{1, 2, 3}));
 }
+
+TEST(X3DXmlReader, BodyProblemsWarnAndTheReadGoesOn)
+{
+    struct TRow {
+        std::string Element;
+        std::string Warning;
+    };
+    const TRow rows[] = {
+        {"<Transform><![CDATA[text]]></Transform>",
+         "VRML/X3D node Transform doesn't allow CDATA section, but it's specified"},
+        {"<Transform><field accessType=\"inputOutput\" type=\"SFFloat\" name=\"f\"/></Transform>",
+         "X3D XML: specified <field> inside node, but this node doesn't allow interface declaration with such "
+         "accessType"},
+        {"<Transform><Group containerField=\"translation\"/></Transform>",
+         "X3D field \"translation\" is not SFNode or MFNode, but a node value (XML element) is specified"},
+        {"<Transform><Material containerField=\"nothing\"/></Transform>",
+         "Unknown X3D field name (indicated by containerField value) \"nothing\" by node \"Material\" inside node "
+         "\"Transform\""},
+        {"<Transform><IS><connect nodeField=\"nothing\" protoField=\"p\"/></IS></Transform>",
+         "<connect> element \"nodeField\" doesn't indicate any known field/event name: \"nothing\""},
+        {"<Transform><Group USE=\"Later\"/></Transform>", "Incorrect USE clause: node name \"Later\" undefined"},
+    };
+    for (const TRow& row : rows) {
+        TWarningCapture warnings;
+        std::unique_ptr<TX3DRootNode> root = ReadXml(Scene(row.Element + "<Group DEF=\"After\"/>"));
+        EXPECT_EQ(warnings.Messages(), std::vector<std::string>{row.Warning}) << row.Element;
+        ASSERT_EQ(root->FdChildren->Count(), 2) << row.Element;
+        EXPECT_EQ(root->FdChildren->GetItem(1)->NodeName, "After");
+    }
+}
+
+TEST(X3DXmlReader, AnUnknownAttributeTakesNoPosition)
+{
+    TWarningCapture warnings;
+    std::unique_ptr<TX3DRootNode> root = ReadXml(Scene("<Transform bogus=\"1\" translation=\"1 0 0\"/>"));
+    EXPECT_EQ(warnings.Messages(), std::vector<std::string>{
+                                       "Unknown X3D field name (unhandled X3D XML attribute) \"bogus\" in node "
+                                       "\"Transform\""});
+    auto* transform = dynamic_cast<TTransformNode*>(root->FdChildren->GetItem(0));
+    ASSERT_NE(transform, nullptr);
+    EXPECT_EQ(transform->FdTranslation->PositionInParent, 0);
+}
