@@ -68,7 +68,9 @@ std::string ClassicFile(TX3DRootNode& root, TX3DVersionNumber v)
 // XML writes a node's attribute-valued fields before its child elements, so
 // the first conversion may reorder a node's fields; after it both encodings
 // give back exactly what they were given.
-void ExpectConversionKeepsTheGraph(const std::filesystem::path& file)
+// quiet: no read gives a warning (the exported scene names a furniture
+// library the fixture does not have).
+void ExpectConversionKeepsTheGraph(const std::filesystem::path& file, bool quiet = true)
 {
     SCOPED_TRACE(file.filename().string());
     TWarningCapture warnings;
@@ -91,7 +93,9 @@ void ExpectConversionKeepsTheGraph(const std::filesystem::path& file)
     EXPECT_EQ(fromXml->Routes().Count(), classic->Routes().Count());
     EXPECT_EQ(fromXml->ExportItems().Count(), classic->ExportItems().Count());
     EXPECT_EQ(fromXml->ImportItems().Count(), classic->ImportItems().Count());
-    EXPECT_TRUE(warnings.Messages().empty()) << ::testing::PrintToString(warnings.Messages());
+    if (quiet) {
+        EXPECT_TRUE(warnings.Messages().empty()) << ::testing::PrintToString(warnings.Messages());
+    }
 }
 
 }  // namespace
@@ -105,4 +109,8 @@ TEST(X3DEncodingConversion, CorporaConvertToXmlAndBackKeepingTheGraph)
             ++files;
         }
     EXPECT_GT(files, 0);
+    // The scene the plan editor exports.
+    ExpectConversionKeepsTheGraph(std::filesystem::path(MIRVALE_TEST_DATA_DIR) / "fuzz" / "x3d_parser" /
+                                  "exported_scene.wrl",
+                                  false);
 }
