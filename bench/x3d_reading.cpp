@@ -14,8 +14,10 @@
 #include "viewer/engine/base/streams.h"
 #include "viewer/engine/x3d/x3d_lexer.h"
 #include "viewer/engine/x3d/x3d_multi_fields.h"
+#include "viewer/engine/x3d/x3d_names.h"
 #include "viewer/engine/x3d/x3d_root_node.h"
 #include "viewer/engine/x3d/x3d_parser.h"
+#include "viewer/engine/x3d/x3d_xml_reader.h"
 
 namespace {
 
@@ -136,5 +138,35 @@ void BM_X3DReadNodeGraph(benchmark::State& state)
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(SceneText().size()));
 }
 BENCHMARK(BM_X3DReadNodeGraph)->Unit(benchmark::kMillisecond);
+
+// The same graph as an XML file, written once from the classic reading.
+const std::string& XmlSceneText()
+{
+    static const std::string text = [] {
+        TBufferedReadStream stream(&Source(), false, BufferSize);
+        std::unique_ptr<TX3DRootNode> root(LoadX3DClassicStream(stream, "file:///bench/"));
+        TMemoryStream written;
+        TX3DWriterNames writer(written, TX3DVersionNumber{3, 2}, TX3DEncoding::xeXml);
+        root->SaveToStream(writer);
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<X3D version=\"3.2\" profile=\"Interchange\">\n<Scene>\n" +
+               std::string(reinterpret_cast<const char*>(written.Memory()), static_cast<std::size_t>(written.Size())) +
+               "</Scene>\n</X3D>\n";
+    }();
+    return text;
+}
+
+// The XML reader building the same graph; the time per read is what to
+// compare with BM_X3DReadNodeGraph.
+void BM_X3DXmlReadNodeGraph(benchmark::State& state)
+{
+    const std::string& text = XmlSceneText();
+    for (auto _ : state) {
+        std::unique_ptr<TX3DRootNode> root(LoadX3DXmlDocument(text, "file:///bench/"));
+        if (root->FdChildren->Count() == 0) state.SkipWithError("nothing was read");
+        benchmark::DoNotOptimize(root.get());
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(text.size()));
+}
+BENCHMARK(BM_X3DXmlReadNodeGraph)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include "viewer/engine/x3d/x3d_fields.h"
 
+#include "viewer/engine/base/core_utils.h"
 #include "viewer/engine/base/logging.h"
 #include "viewer/engine/x3d/x3d_events.h"
+
+#include <cmath>
 
 // ---------------------------------------------------------------------------
 // Field classes
@@ -469,6 +472,13 @@ void TX3DReader::UnitConversion(const std::string& category, const std::string& 
 {
     if (Version.Major < 3 || (Version.Major == 3 && Version.Minor < 3))
         OnWarning(wtMajor, "X3D", "UNIT declaration found, but X3D version is < 3.3");
+    // Lengths are divided by the factor (Inline scales), so only a positive finite one is usable.
+    if (!(conversionFactor > 0) || !std::isfinite(conversionFactor)) {
+        OnWarning(wtMajor, "X3D",
+                  Format("UNIT conversion factor %s must be positive and finite, ignored",
+                         {FloatToStr(static_cast<double>(conversionFactor))}));
+        return;
+    }
     if (category == "angle")
         AngleConversionFactor = conversionFactor;
     else if (category == "length")

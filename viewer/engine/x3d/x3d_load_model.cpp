@@ -8,6 +8,7 @@
 #include "viewer/engine/x3d/x3d_navigation_nodes.h"
 #include "viewer/engine/x3d/x3d_parser.h"
 #include "viewer/engine/x3d/x3d_vrml1_nodes.h"
+#include "viewer/engine/x3d/x3d_xml_reader.h"
 
 #include <memory>
 #include <string_view>
@@ -15,10 +16,11 @@
 namespace {
 
 TX3DRootNode* LoadClassic(const std::string& url, bool gzipped) { return LoadX3DClassicFromUrl(url, false, gzipped); }
+TX3DRootNode* LoadXml(const std::string& url, bool gzipped) { return LoadX3DXmlFromUrl(url, gzipped); }
 
-// One reader per MIME type, compared exactly in table order. The XML, GEO,
+// One reader per MIME type, compared exactly in table order. The GEO,
 // 3DS, Wavefront OBJ, MD3 and Collada readers each add their rows here
-// ("model/x3d+xml", "application/x-geo", "image/x-3ds",
+// ("application/x-geo", "image/x-3ds",
 // "application/x-wavefront-obj", "application/x-md3",
 // "model/vnd.collada+xml"); until then those types are unrecognized.
 struct TModelReader {
@@ -30,6 +32,7 @@ constexpr TModelReader ModelReaders[] = {
     {"application/x-inventor", &LoadClassic},
     {"model/vrml", &LoadClassic},
     {"model/x3d+vrml", &LoadClassic},
+    {"model/x3d+xml", &LoadXml},
 };
 
 [[noreturn]] void RaiseUnrecognizedModel(const std::string& mimeType, const std::string& url)

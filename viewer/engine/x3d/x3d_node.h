@@ -12,6 +12,8 @@
 #include "viewer/engine/x3d/x3d_file_items.h"
 #include "viewer/engine/x3d/x3d_lexer.h"
 
+#include <pugixml.hpp>
+
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -493,6 +495,9 @@ public:
     // One item of a classic body at the current token; false (nothing
     // consumed) when the token starts no item this node knows.
     virtual bool ParseNodeBodyElement(TX3DLexer& lexer, TX3DReaderNames& reader, std::int32_t position);
+    // The XML body: attributes (field values), child elements (nodes,
+    // statements, field declarations) and CDATA text.
+    virtual void ParseNodeBodyXml(const pugi::xml_node& element, TX3DReaderNames& reader);
     // Called when the body has been read, with the reader's names.
     virtual void ParseAfter(TX3DReaderNames& reader) {}
     // A declaration read in the body was appended to InterfaceDeclarations;

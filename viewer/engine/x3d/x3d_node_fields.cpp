@@ -4,6 +4,7 @@
 #include "viewer/engine/x3d/x3d_names.h"
 #include "viewer/engine/x3d/x3d_parser.h"
 #include "viewer/engine/x3d/x3d_unknown_nodes.h"
+#include "viewer/engine/x3d/x3d_xml_reader.h"
 
 #include <memory>
 #include <vector>
@@ -13,8 +14,7 @@ X3D_FIELD_CLASS_INFO(TMFNode, "MFNode", TX3DMultField, &CreateTypedX3DEvent<TMFN
 
 TX3DNodeReaders& X3DNodeReaders()
 {
-    // The classic reader is in this library; the XML reader installs its own.
-    static TX3DNodeReaders readers{&ParseClassicNode, nullptr};
+    static TX3DNodeReaders readers{&ParseClassicNode, &ParseXmlNode};
     return readers;
 }
 

@@ -17,8 +17,8 @@
 #include <string>
 
 // ---------------------------------------------------------------------------
-// The node readers of the classic and XML encodings. The readers' units
-// install them; node-valued fields read their values through them.
+// The node readers of the classic and XML encodings; node-valued fields
+// read their values through them.
 
 // One node at the current token (DEF, USE or a node type); null only for
 // an unresolved USE when that is allowed.
@@ -31,8 +31,7 @@ struct TX3DNodeReaders {
     TX3DClassicNodeReader Classic = nullptr;
     TX3DXmlNodeReader Xml = nullptr;
 };
-// The installed readers (the classic one from the start, the XML one when
-// the XML reader installs it).
+// The installed readers.
 TX3DNodeReaders& X3DNodeReaders();
 
 // ---------------------------------------------------------------------------

@@ -123,20 +123,15 @@ TX3DNode* CreateNodeOfType(const std::string& typeName, const std::string& nodeN
     return new TX3DUnknownNode(nodeName, names.BaseUrl, typeName);
 }
 
-// Nodes nested deeper than this are refused: the readers, the copies and
-// the destruction walk the graph recursively.
-constexpr std::int32_t MaxNodeNesting = 256;
-std::int32_t NodeNesting = 0;
-
 class TNodeNestingLevel {
 public:
     explicit TNodeNestingLevel(const TX3DLexer& lexer)
     {
-        if (NodeNesting >= MaxNodeNesting)
-            throw EX3DParserError(lexer, Format("Nodes nested deeper than %d levels", {MaxNodeNesting}));
-        ++NodeNesting;
+        if (X3DNodeNesting() >= MaxX3DNodeNesting)
+            throw EX3DParserError(lexer, Format("Nodes nested deeper than %d levels", {MaxX3DNodeNesting}));
+        ++X3DNodeNesting();
     }
-    ~TNodeNestingLevel() { --NodeNesting; }
+    ~TNodeNestingLevel() { --X3DNodeNesting(); }
     TNodeNestingLevel(const TNodeNestingLevel&) = delete;
     TNodeNestingLevel& operator=(const TNodeNestingLevel&) = delete;
 };
@@ -158,27 +153,12 @@ void ParseBodyOf(TX3DNode* node, TX3DLexer& lexer, TX3DReaderNames& names, const
     }
 }
 
-// An instance of a prototype: the prototype node reads the instance's
-// values, then its expansion takes its place (and DEF name). An instance
-// that cannot be expanded warns and stays a prototype node.
 TX3DNode* ParsePrototypeInstance(TX3DPrototypeBase* prototype, TX3DLexer& lexer, TX3DReaderNames& names,
                                  const std::string& nodeName)
 {
     TX3DPrototypeNode* node = TX3DPrototypeNode::CreatePrototypeNode(nodeName, names.BaseUrl, prototype);
     ParseBodyOf(node, lexer, names, nodeName);
-    TX3DNode* result;
-    try {
-        result = node->Instantiate();
-    } catch (const EX3DPrototypeExpansionLimit& e) {
-        // Reported once per reading: the limit refuses every instance after it.
-        if (!e.Repeated) ReaderWarning(e.Message());
-        return node;
-    } catch (const EX3DPrototypeInstantiateError& e) {
-        ReaderWarning(e.Message());
-        return node;
-    }
-    if (!nodeName.empty()) names.ReplaceKeptAlive(node, result);
-    return result;
+    return InstantiateReadPrototypeNode(node, names, nodeName);
 }
 
 TX3DNode* ParseNodeOfType(TX3DLexer& lexer, TX3DReaderNames& names, const std::string& nodeName)
@@ -224,6 +204,29 @@ TX3DNode* ParseUse(TX3DLexer& lexer, TX3DReaderNames& names, bool nilIfUnresolve
 }
 
 }  // namespace
+
+std::int32_t& X3DNodeNesting()
+{
+    static std::int32_t nesting = 0;
+    return nesting;
+}
+
+TX3DNode* InstantiateReadPrototypeNode(TX3DPrototypeNode* node, TX3DReaderNames& names, const std::string& nodeName)
+{
+    TX3DNode* result;
+    try {
+        result = node->Instantiate();
+    } catch (const EX3DPrototypeExpansionLimit& e) {
+        // Reported once per reading: the limit refuses every instance after it.
+        if (!e.Repeated) ReaderWarning(e.Message());
+        return node;
+    } catch (const EX3DPrototypeInstantiateError& e) {
+        ReaderWarning(e.Message());
+        return node;
+    }
+    if (!nodeName.empty()) names.ReplaceKeptAlive(node, result);
+    return result;
+}
 
 TX3DNode* ParseClassicNode(TX3DLexer& lexer, TX3DReaderNames& names, bool nilIfUnresolvedUse)
 {

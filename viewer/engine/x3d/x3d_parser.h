@@ -15,6 +15,7 @@
 
 class TStream;
 class TPeekCharStream;
+class TX3DPrototypeNode;
 
 // A new root node of the file at the URL; the caller owns it. With
 // allowStandardInput the URL "-" reads the process's standard input.
@@ -42,3 +43,14 @@ TX3DNode* ParseClassicNode(TX3DLexer& lexer, TX3DReaderNames& names, bool nilIfU
 // brace level, "[" and "]" the bracket level. Levels (0, 1) skip the rest of
 // a node body with its closing brace.
 void SkipToMatchingBracket(TX3DLexer& lexer, std::int32_t bracketLevel, std::int32_t braceLevel);
+
+// Nodes nested deeper than this are refused by both readers: the readers,
+// the copies and the destruction walk the graph recursively.
+constexpr std::int32_t MaxX3DNodeNesting = 256;
+// The depth of the node being read now.
+std::int32_t& X3DNodeNesting();
+
+// The expansion of a prototype instance that has read its values, taking
+// its place (and DEF name) in the reading; an instance that cannot be
+// expanded warns and is the result itself.
+TX3DNode* InstantiateReadPrototypeNode(TX3DPrototypeNode* node, TX3DReaderNames& names, const std::string& nodeName);

@@ -10,6 +10,7 @@
 #include "viewer/engine/x3d/x3d_nodes_cache.h"
 #include "viewer/engine/x3d/x3d_parser.h"
 #include "viewer/engine/x3d/x3d_routes.h"
+#include "viewer/engine/x3d/x3d_xml_reader.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -52,6 +53,21 @@ void TX3DPrototypeBase::ParseInterfaceDeclarations(bool external, TX3DLexer& lex
     BaseUrl = reader.BaseUrl;
 }
 
+void TX3DPrototypeBase::ParseInterfaceDeclarationsXml(bool external, const pugi::xml_node& element,
+                                                       TX3DReaderNames& reader)
+{
+    for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
+        if (child.type() != pugi::node_element) continue;
+        if (std::string_view(child.name()) != "field") {
+            Warning(wtMajor, "X3D XML: only <field> elements expected in prototype interface");
+            continue;
+        }
+        auto* declaration = new TX3DInterfaceDeclaration(nullptr);
+        m_interfaceDeclarations.Add(declaration);
+        declaration->ParseXml(child, reader, !external);
+    }
+}
+
 void TX3DPrototypeBase::SaveInterfaceDeclarationsToStream(TX3DWriter& writer, bool external) const
 {
     if (writer.Encoding() == TX3DEncoding::xeClassic) writer.Writeln("[");
@@ -88,6 +104,28 @@ void TX3DPrototype::Parse(TX3DLexer& lexer, TX3DReaderNames& reader)
         Node.reset(ParseX3DClassicFile(lexer, *scope, tkCloseBrace, false));
     }
     lexer.NextToken();
+    reader.PrototypeNames().Bind(Name, this);
+}
+
+void TX3DPrototype::ParseXml(const pugi::xml_node& element, TX3DReaderNames& reader)
+{
+    BaseUrl = reader.BaseUrl;
+    const pugi::xml_attribute name = element.attribute("name");
+    if (!name) throw EX3DXmlError("Missing \"name\" for <ProtoDeclare> element");
+    Name = name.value();
+    if (const pugi::xml_node interface = element.child("ProtoInterface"))
+        ParseInterfaceDeclarationsXml(false, interface, reader);
+    const pugi::xml_node body = element.child("ProtoBody");
+    if (!body)
+        throw EX3DXmlError(Format("Missing <ProtoBody> inside <ProtoDeclare> element of prototype \"%s\"", {Name}));
+    Node.reset();
+    m_bodyNodeCount = -1;
+    {
+        // DEF names of the body are its own; the prototypes declared so far
+        // are usable inside it.
+        std::unique_ptr<TX3DReaderNames> scope = reader.CreateCopy();
+        Node.reset(ParseXmlScene(body, false, pugi::xml_node(), *scope));
+    }
     reader.PrototypeNames().Bind(Name, this);
 }
 
@@ -182,6 +220,20 @@ void TX3DExternalPrototype::Parse(TX3DLexer& lexer, TX3DReaderNames& reader)
     lexer.NextToken();
     ParseInterfaceDeclarations(true, lexer, reader);
     URLList->Parse(lexer, reader, false);
+    reader.PrototypeNames().Bind(Name, this);
+    LoadReferenced();
+}
+
+void TX3DExternalPrototype::ParseXml(const pugi::xml_node& element, TX3DReaderNames& reader)
+{
+    BaseUrl = reader.BaseUrl;
+    const pugi::xml_attribute name = element.attribute("name");
+    if (!name) throw EX3DXmlError("Missing \"name\" for <ExternProtoDeclare> element");
+    Name = name.value();
+    ParseInterfaceDeclarationsXml(true, element, reader);
+    const pugi::xml_attribute url = element.attribute("url");
+    if (!url) throw EX3DXmlError("Missing \"url\" for <ExternProtoDeclare> element");
+    URLList->ParseXmlAttribute(url.value(), reader);
     reader.PrototypeNames().Bind(Name, this);
     LoadReferenced();
 }

@@ -43,6 +43,10 @@ public:
 
     // The classic declaration; the current token is its keyword.
     virtual void Parse(TX3DLexer& lexer, TX3DReaderNames& reader) = 0;
+    // The XML declaration element; structural errors are EX3DXmlError.
+    virtual void ParseXml(const pugi::xml_node& element, TX3DReaderNames& reader) = 0;
+    // The <field> children of the element; values unless external.
+    void ParseInterfaceDeclarationsXml(bool external, const pugi::xml_node& element, TX3DReaderNames& reader);
     // The interface after "[" up to and past "]"; field values unless external.
     void ParseInterfaceDeclarations(bool external, TX3DLexer& lexer, TX3DReaderNames& reader);
     // "[", the declarations (without values when external), "]".
@@ -75,6 +79,7 @@ public:
     // PROTO name [ interface ] { body }; the prototype is bound in the
     // reader's prototype names after its body, so it is unknown inside it.
     void Parse(TX3DLexer& lexer, TX3DReaderNames& reader) override;
+    void ParseXml(const pugi::xml_node& element, TX3DReaderNames& reader) override;
     void SaveToStream(TX3DWriter& writer) override;
 
     // The distinct nodes of the body and its depth, counted once.
@@ -106,6 +111,7 @@ public:
 
     // EXTERNPROTO name [ interface ] urls; then LoadReferenced.
     void Parse(TX3DLexer& lexer, TX3DReaderNames& reader) override;
+    void ParseXml(const pugi::xml_node& element, TX3DReaderNames& reader) override;
     void SaveToStream(TX3DWriter& writer) override;
     // Tries the URLs in order until one gives the PROTO or a node class;
     // failures are warnings.

@@ -29,6 +29,24 @@ TX3DRoute::~TX3DRoute()
     UnsetEnding(1, true);
 }
 
+void TX3DRoute::ParseXml(const pugi::xml_node& element, TX3DReaderNames& names)
+{
+    auto requireAttribute = [&element](const char* name) -> std::string {
+        const pugi::xml_attribute attribute = element.attribute(name);
+        if (!attribute) {
+            OnWarning(wtMajor, "VRML/X3D", std::string("Missing ROUTE ") + name + " attribute");
+            return {};
+        }
+        return attribute.value();
+    };
+    const std::string sourceNode = requireAttribute("fromNode");
+    const std::string sourceField = requireAttribute("fromField");
+    const std::string destinationNode = requireAttribute("toNode");
+    const std::string destinationField = requireAttribute("toField");
+    BindSource(sourceNode, sourceField, names);
+    BindDestination(destinationNode, destinationField, names);
+}
+
 void TX3DRoute::Parse(TX3DLexer& lexer, TX3DReaderNames& names)
 {
     auto requireName = [&lexer](const char* description) {

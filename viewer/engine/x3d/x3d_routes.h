@@ -35,6 +35,8 @@ public:
     // The classic statement; the current token is the keyword ROUTE.
     // Syntax errors are EX3DParserError, binding problems warnings.
     void Parse(TX3DLexer& lexer, TX3DReaderNames& names);
+    // The ROUTE element; a missing attribute warns and is taken as empty.
+    void ParseXml(const pugi::xml_node& element, TX3DReaderNames& names);
     // By DEF name and field or event name in the reader's names.
     void BindSource(const std::string& nodeName, const std::string& fieldOrEventName, TX3DReaderNames& names);
     void BindDestination(const std::string& nodeName, const std::string& fieldOrEventName, TX3DReaderNames& names);

@@ -347,7 +347,6 @@ TEST_F(LoadModelTest, TypesWithoutAReaderFailOrGiveNullOnRequest)
         {"model.x3db", "model/x3d+binary"},
         {"model.x3db.gz", "model/x3d+binary"},
         {"model.obj", "application/x-wavefront-obj"},
-        {"model.x3d", "model/x3d+xml"},
         {"model.dae", "model/vnd.collada+xml"},
         {"model.3ds", "image/x-3ds"},
         {"model.md3", "application/x-md3"},

@@ -1,0 +1,293 @@
+#include "viewer/engine/x3d/x3d_xml_reader.h"
+
+#include "viewer/engine/base/urls.h"
+#include "viewer/engine/base/vectors.h"
+#include "viewer/engine/base/xml_utils.h"
+
+#include "viewer/engine/x3d/x3d_core_nodes.h"
+#include "viewer/engine/x3d/x3d_grouping_nodes.h"
+#include "viewer/engine/x3d/x3d_load_model.h"
+#include "viewer/engine/x3d/x3d_parser.h"
+#include "viewer/engine/x3d/x3d_prototypes.h"
+#include "viewer/engine/x3d/x3d_shape_nodes.h"
+#include "viewer/engine/x3d/x3d_unknown_nodes.h"
+#include "x3d_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+using namespace x3d_test;
+
+namespace {
+
+std::unique_ptr<TX3DRootNode> ReadXml(const std::string& text)
+{
+    return std::unique_ptr<TX3DRootNode>(LoadX3DXmlDocument(text, "file:///scene/a.x3d"));
+}
+
+std::string Scene(const std::string& body, const std::string& x3dAttributes = "version=\"3.2\" profile=\"Interchange\"",
+                  const std::string& head = "")
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<X3D " + x3dAttributes + ">" + head + "<Scene>" + body +
+           "</Scene></X3D>\n";
+}
+
+std::string WrittenXml(TX3DRootNode& root)
+{
+    TMemoryStream stream;
+    TX3DWriterNames writer(stream, root.ForcedVersion, TX3DEncoding::xeXml);
+    root.SaveToStream(writer);
+    const auto* bytes = reinterpret_cast<const char*>(stream.Memory());
+    return bytes ? std::string(bytes, static_cast<std::size_t>(stream.Size())) : std::string();
+}
+
+bool Warned(const TWarningCapture& warnings, const std::string& message)
+{
+    const std::vector<std::string> messages = warnings.Messages();
+    return std::find(messages.begin(), messages.end(), message) != messages.end();
+}
+
+}  // namespace
+
+TEST(X3DXmlReader, HeadVersionProfileAndUnits)
+{
+    struct TRow {
+        std::string Attributes;
+        std::string Head;
+        std::string Warning;
+        TX3DVersionNumber Version;
+        float LengthScale;
+    };
+    const TRow rows[] = {
+        {"profile=\"Full\"", "", "Missing X3D version number, assuming 3.2", X3D32, 1},
+        {"version=\"2.0\" profile=\"Full\"", "", "X3D version number too low (2.0)", X3D32, 1},
+        {"version=\"3.3\"", "", "X3D \"profile\" attribute missing", X3D33, 1},
+        {"version=\"3.2\" profile=\"Full\"", "<head><unit category=\"length\" name=\"cm\" conversionFactor=\"0.01\"/></head>",
+         "UNIT declaration found, but X3D version is < 3.3", X3D32, 0.01f},
+        {"version=\"3.3\" profile=\"Full\"", "<head><unit category=\"length\" conversionFactor=\"0.01\"/></head>",
+         "Missing <unit> category", X3D33, 1},
+        {"version=\"3.3\" profile=\"Full\"", "<head><unit category=\"length\" name=\"x\" conversionFactor=\"-2\"/></head>",
+         "UNIT conversion factor -2 must be positive and finite, ignored", X3D33, 1},
+    };
+    for (const TRow& row : rows) {
+        TWarningCapture warnings;
+        std::unique_ptr<TX3DRootNode> root = ReadXml(Scene("<Group/>", row.Attributes, row.Head));
+        EXPECT_EQ(warnings.Messages(), std::vector<std::string>{row.Warning}) << row.Attributes << row.Head;
+        EXPECT_EQ(root->ForcedVersion.Major, row.Version.Major);
+        EXPECT_EQ(root->ForcedVersion.Minor, row.Version.Minor);
+        EXPECT_FLOAT_EQ(root->LengthScale, row.LengthScale);
+        EXPECT_EQ(root->FdChildren->Count(), 1);
+    }
+}
+
+TEST(X3DXmlReader, WrongRootAndUnknownPrototypeFailTheLoad)
+{
+    TWarningCapture warnings;
+    try {
+        ReadXml("<x3d version=\"3.2\" profile=\"Full\"><Scene/></x3d>");
+        ADD_FAILURE() << "lower-case root read";
+    } catch (const Exception& e) {
+        EXPECT_STREQ(e.what(), "Root element of X3D file must be <X3D>");
+    }
+    try {
+        ReadXml(Scene("<ProtoInstance name=\"X\"/>"));
+        ADD_FAILURE() << "undeclared prototype read";
+    } catch (const EX3DXmlError& e) {
+        EXPECT_STREQ(e.what(), "<ProtoInstance> specifies unknown prototype name \"X\"");
+    }
+    EXPECT_THROW(ReadXml(Scene("<Group USE=\"Nowhere\"/>")), EX3DXmlNotAllowedError);
+}
+
+TEST(X3DXmlReader, BodyRulesOfUseUnknownNodesAndContainerFields)
+{
+    TWarningCapture warnings;
+    std::unique_ptr<TX3DRootNode> root = ReadXml(Scene(
+        "<Transform DEF=\"T\"/><Group USE=\"T\" containerField=\"children\"/><Foo/>"
+        "<Shape><Appearance><Material DEF=\"M1\"/><Material DEF=\"M2\"/></Appearance></Shape>"
+        "<Transform DEF=\"Outer\"><Shape containerField=\"foo\"/></Transform>"));
+    ASSERT_EQ(root->FdChildren->Count(), 5);
+    EXPECT_EQ(root->FdChildren->GetItem(0), root->FdChildren->GetItem(1));
+    EXPECT_NE(dynamic_cast<TTransformNode*>(root->FdChildren->GetItem(1)), nullptr);
+    EXPECT_NE(dynamic_cast<TX3DUnknownNode*>(root->FdChildren->GetItem(2)), nullptr);
+    EXPECT_TRUE(Warned(warnings, "Unknown X3D node type \"Foo\""));
+
+    auto* shape = dynamic_cast<TShapeNode*>(root->FdChildren->GetItem(3));
+    ASSERT_NE(shape, nullptr);
+    auto* appearance = dynamic_cast<TAppearanceNode*>(shape->FdAppearance->Value());
+    ASSERT_NE(appearance, nullptr);
+    ASSERT_NE(appearance->FdMaterial->Value(), nullptr);
+    EXPECT_EQ(appearance->FdMaterial->Value()->NodeName, "M2");
+    EXPECT_TRUE(Warned(warnings, "X3D XML: More than one value specified for SFNode field Appearance.material"));
+
+    auto* outer = dynamic_cast<TTransformNode*>(root->FdChildren->GetItem(4));
+    ASSERT_NE(outer, nullptr);
+    ASSERT_EQ(outer->FdChildren->Count(), 1);
+    EXPECT_NE(dynamic_cast<TShapeNode*>(outer->FdChildren->GetItem(0)), nullptr);
+    EXPECT_TRUE(Warned(warnings, "X3D XML: containerField indicated unknown field name (\"foo\" by node \"Shape\" "
+                                 "inside node \"Transform\"), using the default containerField value \"children\" "
+                                 "succeded"));
+}
+
+TEST(X3DXmlReader, StandardDoctypeIsQuietAndDeclaredEntitiesAreNeverExpanded)
+{
+    {
+        TWarningCapture warnings;
+        ReadXml("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE X3D PUBLIC \"ISO//Web3D//DTD X3D 3.2//EN\" "
+                "\"http://www.web3d.org/specifications/x3d-3.2.dtd\">\n<X3D version=\"3.2\" "
+                "profile=\"Full\"><Scene><Group/></Scene></X3D>");
+        EXPECT_TRUE(warnings.Messages().empty());
+    }
+    TWarningCapture warnings;
+    std::unique_ptr<TX3DRootNode> root =
+        ReadXml("<?xml version=\"1.0\"?>\n<!DOCTYPE X3D [<!ENTITY e SYSTEM \"file:///etc/passwd\">]>\n"
+                "<X3D version=\"3.2\" profile=\"Full\"><Scene><WorldInfo title=\"&e;\"/><Group/></Scene></X3D>");
+    EXPECT_EQ(warnings.Messages().size(), 1u);
+    ASSERT_EQ(root->FdChildren->Count(), 2);
+    auto* info = dynamic_cast<TWorldInfoNode*>(root->FdChildren->GetItem(0));
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->FdTitle->Value(), "&e;");
+}
+
+TEST(X3DXmlReader, PrototypesRoutesAndInstancesReadAndWriteBackAsInstances)
+{
+    TWarningCapture warnings;
+    const std::string text = Scene(
+        "<ProtoDeclare name=\"Board\"><ProtoInterface>"
+        "<field accessType=\"inputOutput\" type=\"SFFloat\" name=\"width\" value=\"1\"/></ProtoInterface>"
+        "<ProtoBody><Transform><Shape/></Transform></ProtoBody></ProtoDeclare>"
+        "<ProtoInstance DEF=\"B\" name=\"Board\"><fieldValue name=\"width\" value=\"2\"/></ProtoInstance>"
+        "<TimeSensor DEF=\"Clock\"/><TimeSensor DEF=\"Other\"/>"
+        "<ROUTE fromNode=\"Clock\" fromField=\"isActive\" toNode=\"Other\" toField=\"set_enabled\"/>");
+    std::unique_ptr<TX3DRootNode> root = ReadXml(text);
+    EXPECT_TRUE(warnings.Messages().empty()) << warnings.Messages().front();
+    EXPECT_EQ(root->Prototypes().Count(), 1);
+    EXPECT_EQ(root->Routes().Count(), 1);
+    ASSERT_EQ(root->FdChildren->Count(), 3);
+    EXPECT_EQ(root->FdChildren->GetItem(0)->NodeName, "B");
+    EXPECT_NE(dynamic_cast<TTransformNode*>(root->FdChildren->GetItem(0)), nullptr);
+
+    const std::string xml = WrittenXml(*root);
+    EXPECT_NE(xml.find("<ProtoInstance name=\"Board\" DEF=\"B\">"), std::string::npos) << xml;
+    const std::size_t fieldValue = xml.find("<fieldValue name=\"width\"");
+    ASSERT_NE(fieldValue, std::string::npos) << xml;
+    const std::size_t lineStart = xml.rfind('\n', fieldValue) + 1;
+    const std::size_t valueLine = xml.find('\n', fieldValue) + 1;
+    const std::size_t value = xml.find("value=\"2\" />", valueLine);
+    ASSERT_NE(value, std::string::npos) << xml;
+    EXPECT_GT(value - valueLine, fieldValue - lineStart) << xml;
+
+    // Read back through the file frame, written classic: the same graph as the classic reading.
+    std::unique_ptr<TX3DRootNode> again = ReadXml(Scene(xml));
+    EXPECT_EQ(WrittenClassic(*again), WrittenClassic(*root));
+}
+
+TEST(X3DXmlReader, ClassicFilesConvertToXmlAndBackUnchanged)
+{
+    const std::string classic =
+        "#X3D V3.2 utf8\nPROFILE Interchange\n"
+        "PROTO Shelf [ inputOutput SFFloat width 1 initializeOnly SFNode look NULL ] { Transform { "
+        "children Shape { appearance Appearance { material Material { } } } } }\n"
+        "DEF S Shelf { width 2.5 }\n"
+        "DEF G Group { children [ DEF Sh Shape { } USE Sh ] }\n"
+        "DEF Clock TimeSensor { loop TRUE }\nDEF Other TimeSensor { }\n"
+        "ROUTE Clock.isActive TO Other.set_enabled\n";
+    TWarningCapture warnings;
+    std::unique_ptr<TX3DRootNode> root = ReadClassic(classic, "file:///scene/a.x3dv");
+    const std::string classicOnce = WrittenClassic(*root);
+    std::unique_ptr<TX3DRootNode> fromXml = ReadXml(Scene(WrittenXml(*root)));
+    EXPECT_EQ(WrittenClassic(*fromXml), classicOnce);
+    auto* group = dynamic_cast<TGroupNode*>(fromXml->FdChildren->GetItem(1));
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->FdChildren->Count(), 2);
+    EXPECT_EQ(group->FdChildren->GetItem(0), group->FdChildren->GetItem(1));
+    EXPECT_TRUE(warnings.Messages().empty()) << warnings.Messages().front();
+}
+
+TEST(X3DXmlReader, ModelFilesByNameIncludingGzip)
+{
+    const TScratchFolder folder;
+    const std::string text = Scene("<Group DEF=\"G\"/>");
+    for (const auto& [name, compressed] : {std::pair{"plain.x3d", false}, {"packed.x3d.gz", true}, {"packed.x3dz", true}}) {
+        SCOPED_TRACE(name);
+        std::unique_ptr<TX3DRootNode> root(LoadModelFromUrl(folder.WriteFile(name, text, compressed), false, false));
+        ASSERT_NE(root, nullptr);
+        ASSERT_EQ(root->FdChildren->Count(), 1);
+        EXPECT_EQ(root->FdChildren->GetItem(0)->NodeName, "G");
+    }
+    // Compressed data under the plain name is not retried through decompression.
+    EXPECT_THROW(LoadModelFromUrl(folder.WriteFile("hidden.x3d", text, true), false, false), EXMLReadError);
+}
+
+TEST(X3DXmlReader, DeepNestingIsRefusedAndWhatWasBuiltIsFreed)
+{
+    std::string body;
+    for (int i = 0; i < MaxX3DNodeNesting + 1; ++i) body += "<Group>";
+    for (int i = 0; i < MaxX3DNodeNesting + 1; ++i) body += "</Group>";
+    EXPECT_THROW(ReadXml(Scene(body)), EX3DXmlError);
+    EXPECT_EQ(X3DNodeNesting(), 0);
+}
+
+TEST(X3DXmlReader, ExternProtoDeclareFindsItsPrototypeInAnXmlLibrary)
+{
+    const TScratchFolder folder;
+    folder.WriteFile("lib.x3d", Scene("<ProtoDeclare name=\"Leg\"><ProtoInterface>"
+                                      "<field accessType=\"inputOutput\" type=\"SFVec3f\" name=\"at\" value=\"0 0 0\"/>"
+                                      "</ProtoInterface><ProtoBody><Transform><IS><connect nodeField=\"translation\" "
+                                      "protoField=\"at\"/></IS></Transform></ProtoBody></ProtoDeclare>"));
+    TWarningCapture warnings;
+    std::unique_ptr<TX3DRootNode> root(LoadX3DXmlDocument(
+        Scene("<ExternProtoDeclare name=\"Leg\" url='\"lib.x3d#Leg\"'>"
+              "<field accessType=\"inputOutput\" type=\"SFVec3f\" name=\"at\"/></ExternProtoDeclare>"
+              "<ProtoInstance name=\"Leg\"><fieldValue name=\"at\" value=\"1 2 3\"/></ProtoInstance>"),
+        FilenameToURISafe((folder.Path / "scene.x3d").string())));
+    EXPECT_TRUE(warnings.Messages().empty()) << warnings.Messages().front();
+    ASSERT_EQ(root->FdChildren->Count(), 1);
+    auto* transform = dynamic_cast<TTransformNode*>(root->FdChildren->GetItem(0));
+    ASSERT_NE(transform, nullptr);
+    EXPECT_TRUE(VectorsPerfectlyEqual(transform->FdTranslation->Value(), TVector3Single{1, 2, 3}));
+}
+
+TEST(X3DXmlReader, BodyProblemsWarnAndTheReadGoesOn)
+{
+    struct TRow {
+        std::string Element;
+        std::string Warning;
+    };
+    const TRow rows[] = {
+        {"<Transform><![CDATA[text]]></Transform>",
+         "VRML/X3D node Transform doesn't allow CDATA section, but it's specified"},
+        {"<Transform><field accessType=\"inputOutput\" type=\"SFFloat\" name=\"f\"/></Transform>",
+         "X3D XML: specified <field> inside node, but this node doesn't allow interface declaration with such "
+         "accessType"},
+        {"<Transform><Group containerField=\"translation\"/></Transform>",
+         "X3D field \"translation\" is not SFNode or MFNode, but a node value (XML element) is specified"},
+        {"<Transform><Material containerField=\"nothing\"/></Transform>",
+         "Unknown X3D field name (indicated by containerField value) \"nothing\" by node \"Material\" inside node "
+         "\"Transform\""},
+        {"<Transform><IS><connect nodeField=\"nothing\" protoField=\"p\"/></IS></Transform>",
+         "<connect> element \"nodeField\" doesn't indicate any known field/event name: \"nothing\""},
+        {"<Transform><Group USE=\"Later\"/></Transform>", "Incorrect USE clause: node name \"Later\" undefined"},
+    };
+    for (const TRow& row : rows) {
+        TWarningCapture warnings;
+        std::unique_ptr<TX3DRootNode> root = ReadXml(Scene(row.Element + "<Group DEF=\"After\"/>"));
+        EXPECT_EQ(warnings.Messages(), std::vector<std::string>{row.Warning}) << row.Element;
+        ASSERT_EQ(root->FdChildren->Count(), 2) << row.Element;
+        EXPECT_EQ(root->FdChildren->GetItem(1)->NodeName, "After");
+    }
+}
+
+TEST(X3DXmlReader, AnUnknownAttributeTakesNoPosition)
+{
+    TWarningCapture warnings;
+    std::unique_ptr<TX3DRootNode> root = ReadXml(Scene("<Transform bogus=\"1\" translation=\"1 0 0\"/>"));
+    EXPECT_EQ(warnings.Messages(), std::vector<std::string>{
+                                       "Unknown X3D field name (unhandled X3D XML attribute) \"bogus\" in node "
+                                       "\"Transform\""});
+    auto* transform = dynamic_cast<TTransformNode*>(root->FdChildren->GetItem(0));
+    ASSERT_NE(transform, nullptr);
+    EXPECT_EQ(transform->FdTranslation->PositionInParent, 0);
+}
