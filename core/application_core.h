@@ -33,6 +33,9 @@ class CPlAttachmentEditor;
 class CPlViewpointsEditor;
 
 // Modifier bits of shortcuts and input events.
+// The product's web site: the Help menu opens it, exported scenes name it.
+constexpr const char* kPlProductWebSite = "https://www.korwen.com/mirvale/";
+
 constexpr int kPlShiftBit = 1;
 constexpr int kPlCtrlBit = 2;
 constexpr int kPlAltBit = 4;

@@ -2,14 +2,12 @@
 #include "core/editing_modes.h"
 #include "document/project/floor.h"
 #include "foundation/app_helper.h"
+#include "foundation/code_page.h"
 #include "foundation/localize.h"
 #include "foundation/options.h"
 #include "objects/part_types.h"
 
 namespace {
-
-// The address command 93 opens.
-constexpr const char16_t* kProductWebSite = u"https://www.korwen.com/mirvale/";
 
 // A file name without any folder part, so that a language file can only name a file of
 // the program folder.
@@ -87,7 +85,7 @@ bool CPlAppCore::ExecuteCommand(int command)
             helper->ShellOpen(path.CStr());
         break;
     }
-    case 93: helper->ShellOpen(kProductWebSite); break;
+    case 93: helper->ShellOpen(Utf8ToWide(kPlProductWebSite).CStr()); break;
     case 98: RemoveSelected(); break;
     case 104: ToggleLock(1); break;
     case 105: ToggleLock(2); break;

@@ -26,8 +26,6 @@
 
 namespace {
 
-constexpr const char* kMakerWebSite = "https://www.korwen.com/mirvale/";
-
 // The fixed prototypes of the library file beside the basic shapes; "%s" is the
 // library reference.
 constexpr const char* kFixedPrototypes[] = {
@@ -113,7 +111,7 @@ void CPlVrmlSceneWriter::WriteHeaderAndSky()
 {
     CPlStringA text;
     text.Format("#VRML V2.0 utf8\r\nWorldInfo {\r\n  title \"Mirvale 3D scene\"\r\n  info [\"Author: Mirvale, %s\"]\r\n}\r\n",
-        kMakerWebSite);
+        kPlProductWebSite);
     Put(text);
     float r = 0.0f;
     float g = 0.0f;
