@@ -204,8 +204,10 @@ TX3DField& DescriptorPrototype(const TX3DFieldDescriptor& descriptor)
     if (!slot) {
         std::unique_ptr<TX3DField> field(
             descriptor.Type->CreateUndefined(nullptr, descriptor.Name, descriptor.Access == atInputOutput));
-        if (descriptor.NonNegative)
+        if (descriptor.NonNegative) {
             if (auto* f = dynamic_cast<TSFFloat*>(field.get())) f->MustBeNonnegative = true;
+            if (auto* l = dynamic_cast<TSFLong*>(field.get())) l->MustBeNonnegative = true;
+        }
         if (descriptor.Default) {
             const TX3DVersionNumber version{3, 3};
             TX3DLexer lexer(descriptor.Default, version);

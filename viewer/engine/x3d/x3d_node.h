@@ -164,7 +164,7 @@ struct TX3DFieldDescriptor {
     // The name used in files of one major version, when it differs.
     const char* AlternativeName = nullptr;
     std::int32_t AlternativeNameMajor = 0;
-    // A negative value given to this SFFloat is stored as its absolute value.
+    // A negative value given to this SFFloat or SFInt32 is stored as its absolute value.
     bool NonNegative = false;
     // Makes the field itself, for classes that need more than a default text
     // (enumerations, bit masks); null for the usual construction.

@@ -1,8 +1,10 @@
 #include "viewer/engine/x3d/x3d_node_registry.h"
 
 #include "viewer/engine/x3d/x3d_cad_geometry_nodes.h"
+#include "viewer/engine/x3d/x3d_cube_map_texturing_nodes.h"
 #include "viewer/engine/x3d/x3d_core_nodes.h"
 #include "viewer/engine/x3d/x3d_environmental_effects_nodes.h"
+#include "viewer/engine/x3d/x3d_event_utilities_nodes.h"
 #include "viewer/engine/x3d/x3d_field_lists.h"
 #include "viewer/engine/x3d/x3d_geometry2d_nodes.h"
 #include "viewer/engine/x3d/x3d_geometry3d_nodes.h"
@@ -11,8 +13,10 @@
 #include "viewer/engine/x3d/x3d_lighting_nodes.h"
 #include "viewer/engine/x3d/x3d_navigation_nodes.h"
 #include "viewer/engine/x3d/x3d_rendering_nodes.h"
+#include "viewer/engine/x3d/x3d_shader_nodes.h"
 #include "viewer/engine/x3d/x3d_shape_nodes.h"
 #include "viewer/engine/x3d/x3d_text_nodes.h"
+#include "viewer/engine/x3d/x3d_texturing3d_nodes.h"
 #include "viewer/engine/x3d/x3d_texturing_nodes.h"
 #include "viewer/engine/x3d/x3d_time_nodes.h"
 #include "viewer/engine/x3d/x3d_traversal_state.h"
@@ -154,6 +158,10 @@ void InitializeX3DNodesUnit()
         RegisterCADGeometryNodes(manager);
         RegisterGeometry2DNodes(manager);
         RegisterTextNodes(manager);
+        RegisterEventUtilitiesNodes(manager);
+        RegisterShaderNodes(manager);
+        RegisterTexturing3DNodes(manager);
+        RegisterCubeMapTexturingNodes(manager);
         globals->Stack = std::make_unique<TX3DGraphTraverseStateStack>();
         for (int slot = 0; slot < X3DStateNodesCount; ++slot) {
             const TStateSlotClass& s = StateSlotClasses[slot];
