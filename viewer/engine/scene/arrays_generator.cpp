@@ -2,12 +2,15 @@
 
 #include "viewer/engine/base/core_utils.h"
 #include "viewer/engine/base/logging.h"
+#include "viewer/engine/base/planes.h"
 #include "viewer/engine/scene/normals_generation.h"
 #include "viewer/engine/scene/shape.h"
 #include "viewer/engine/x3d/x3d_environmental_effects_nodes.h"
 #include "viewer/engine/x3d/x3d_geometry_nodes.h"
 #include "viewer/engine/x3d/x3d_rendering_nodes.h"
+#include "viewer/engine/x3d/x3d_shader_nodes.h"
 #include "viewer/engine/x3d/x3d_shape_nodes.h"
+#include "viewer/engine/x3d/x3d_texturing3d_nodes.h"
 #include "viewer/engine/x3d/x3d_texturing_nodes.h"
 #include "viewer/engine/x3d/x3d_traversal_state.h"
 
@@ -298,20 +301,56 @@ void TAbstractTextureCoordinateGenerator::AllUnitsBounds(bool threeD)
     else
         Bounds2DPlanes(planes);
     TexCoordSource = tcsDefaultMapping;
-    UnitPoints2D.assign(TexCoordUnits, nullptr);
+    ResizeUnits(TexCoordUnits);
     for (std::uint32_t unit = 0; unit < TexCoordUnits; ++unit) {
         Arrays->ReserveGeneratedTexCoord(threeD ? tcgBounds3D : tcgBounds2D, static_cast<std::int32_t>(unit));
         std::copy(std::begin(planes), std::end(planes), Arrays->TexCoords[unit]->BoundsPlanes);
     }
 }
 
+void TAbstractTextureCoordinateGenerator::ResizeUnits(std::size_t count)
+{
+    UnitPoints2D.assign(count, nullptr);
+    UnitPoints3D.assign(count, nullptr);
+    UnitPoints4D.assign(count, nullptr);
+}
+
+namespace {
+
+// A texture (an item of a MultiTexture included) that takes 3D coordinates.
+bool IsTexture3D(TX3DNode* texture)
+{
+    if (!texture) return false;
+    if (dynamic_cast<TAbstractTexture3DNode*>(texture)) return true;
+    if (!texture->NodeClass()->InheritsFromTypeName("ShaderTexture")) return false;
+    const auto* defaultTexCoord = dynamic_cast<const TSFString*>(texture->FindField("defaultTexCoord"));
+    return defaultTexCoord && defaultTexCoord->Value() == "BOUNDS3D";
+}
+
+}  // namespace
+
+bool TAbstractTextureCoordinateGenerator::Texture3DOnUnit(std::int32_t unit) const
+{
+    TX3DNode* texture = State->GetTexture();
+    if (auto* multi = dynamic_cast<TMultiTextureNode*>(texture))
+        return unit >= 0 && unit < multi->FdTexture->Count() && IsTexture3D(multi->FdTexture->GetItem(unit));
+    return unit == 0 && IsTexture3D(texture);
+}
+
 void TAbstractTextureCoordinateGenerator::UnitFromNode(TX3DNode* node, std::int32_t unit, bool insideMulti)
 {
+    const auto u = static_cast<std::size_t>(unit);
     if (auto* coordinate = dynamic_cast<TTextureCoordinateNode*>(node)) {
         Arrays->ReserveTexCoord2D(unit);
-        UnitPoints2D[static_cast<std::size_t>(unit)] = coordinate->FdPoint;
+        UnitPoints2D[u] = coordinate->FdPoint;
+    } else if (auto* coordinate3D = dynamic_cast<TTextureCoordinate3DNode*>(node)) {
+        Arrays->ReserveTexCoord3D(unit);
+        UnitPoints3D[u] = coordinate3D->FdPoint;
+    } else if (auto* coordinate4D = dynamic_cast<TTextureCoordinate4DNode*>(node)) {
+        Arrays->ReserveTexCoord4D(unit);
+        UnitPoints4D[u] = coordinate4D->FdPoint;
     } else if (auto* generator = dynamic_cast<TTextureCoordinateGeneratorNode*>(node)) {
-        Arrays->ReserveGeneratedTexCoord(ModeToGeneration(generator->FdMode->Value(), false), unit);
+        Arrays->ReserveGeneratedTexCoord(ModeToGeneration(generator->FdMode->Value(), Texture3DOnUnit(unit)), unit);
     } else {
         Arrays->ReserveGeneratedTexCoord(tcgBounds2D, unit);
         if (node)
@@ -336,6 +375,10 @@ void TAbstractTextureCoordinateGenerator::RegisterAttributes(bool& allowIndexed)
     TArraysGenerator::RegisterAttributes(allowIndexed);
     TexCoordSource = tcsNoUnits;
     if (TexCoordUnits == 0) return;
+    if (Shape.SourceGeometry() && Shape.SourceGeometry()->Auto3DTexCoords() && Texture3DOnUnit(0)) {
+        AllUnitsBounds(true);
+        return;
+    }
     if (!Shape.ShapeNode() && TexCoordIndex && CoordIndex && TexCoordIndex->Count() < CoordIndex->Count()) {
         AllUnitsBounds(false);
         return;
@@ -344,12 +387,12 @@ void TAbstractTextureCoordinateGenerator::RegisterAttributes(bool& allowIndexed)
     std::int32_t registered = 0;
     if (auto* multi = dynamic_cast<TMultiTextureCoordinateNode*>(TexCoordNode)) {
         registered = multi->FdTexCoord->Count();
-        UnitPoints2D.assign(static_cast<std::size_t>(registered), nullptr);
+        ResizeUnits(static_cast<std::size_t>(registered));
         for (std::int32_t unit = 0; unit < registered; ++unit)
             UnitFromNode(multi->FdTexCoord->GetItem(unit), unit, true);
     } else if (TexCoordNode) {
         registered = 1;
-        UnitPoints2D.assign(1, nullptr);
+        ResizeUnits(1);
         UnitFromNode(TexCoordNode, 0, false);
     }
     if (registered == 0) {
@@ -359,7 +402,10 @@ void TAbstractTextureCoordinateGenerator::RegisterAttributes(bool& allowIndexed)
     const std::int32_t last = registered - 1;
     for (auto unit = static_cast<std::int32_t>(registered); unit < static_cast<std::int32_t>(TexCoordUnits); ++unit) {
         Arrays->ReserveTexCoordCopy(unit, last);
-        UnitPoints2D.push_back(UnitPoints2D[static_cast<std::size_t>(last)]);
+        const auto l = static_cast<std::size_t>(last);
+        UnitPoints2D.push_back(UnitPoints2D[l]);
+        UnitPoints3D.push_back(UnitPoints3D[l]);
+        UnitPoints4D.push_back(UnitPoints4D[l]);
     }
 
     if (!TexCoordIndex)
@@ -375,12 +421,78 @@ void TAbstractTextureCoordinateGenerator::BeforeEmit()
 {
     TArraysGenerator::BeforeEmit();
     if (TexCoordSource != tcsFollowCoordIndex && TexCoordSource != tcsVertexOrder) return;
+    const bool follow = TexCoordSource == tcsFollowCoordIndex;
     for (std::size_t unit = 0; unit < UnitPoints2D.size() && unit < Arrays->TexCoords.size(); ++unit) {
         const TGeometryTexCoord* texCoord = Arrays->TexCoords[unit].get();
-        if (!texCoord || texCoord->GenerationKind != tcgExplicit || !UnitPoints2D[unit]) continue;
-        CopyPerVertex(UnitPoints2D[unit]->Items(), Arrays->TexCoordAddress(static_cast<std::int32_t>(unit), 0),
-                      Arrays->AttributeStride, TexCoordSource == tcsFollowCoordIndex);
+        if (!texCoord || texCoord->GenerationKind != tcgExplicit) continue;
+        void* target = Arrays->TexCoordAddress(static_cast<std::int32_t>(unit), 0);
+        if (UnitPoints2D[unit])
+            CopyPerVertex(UnitPoints2D[unit]->Items(), target, Arrays->AttributeStride, follow);
+        else if (UnitPoints3D[unit])
+            CopyPerVertex(UnitPoints3D[unit]->Items(), target, Arrays->AttributeStride, follow);
+        else if (UnitPoints4D[unit])
+            CopyPerVertex(UnitPoints4D[unit]->Items(), target, Arrays->AttributeStride, follow);
     }
+}
+
+TVector4Single TAbstractTextureCoordinateGenerator::ExplicitCoord(std::size_t unit, std::int32_t k) const
+{
+    if (UnitPoints2D[unit]) {
+        const TVector2Single p = UnitPoints2D[unit]->SafeItem(k);
+        return {p[0], p[1], 0, 1};
+    }
+    if (UnitPoints3D[unit]) {
+        const TVector3Single p = UnitPoints3D[unit]->SafeItem(k);
+        return {p[0], p[1], p[2], 1};
+    }
+    if (UnitPoints4D[unit]) return UnitPoints4D[unit]->SafeItem(k);
+    return {0, 0, 0, 1};
+}
+
+bool TAbstractTextureCoordinateGenerator::GetTextureCoord(std::int32_t indexNum, std::int32_t unit,
+                                                          TVector4Single& coord)
+{
+    coord = {0, 0, 0, 1};
+    if (TexCoordSource == tcsNoUnits || unit < 0 || static_cast<std::size_t>(unit) >= Arrays->TexCoords.size())
+        return false;
+    const TGeometryTexCoord* texCoord = Arrays->TexCoords[static_cast<std::size_t>(unit)].get();
+    if (!texCoord) return false;
+    if (texCoord->GenerationKind != tcgExplicit) {
+        const TVector3Single p = VertexPositionAt(indexNum);
+        const TVector4Single p1{p[0], p[1], p[2], 1};
+        auto plane = [&](int i) { return VectorDotProduct4Single(texCoord->BoundsPlanes[i], p1); };
+        switch (texCoord->GenerationKind) {
+            case tcgBounds2D: coord = {plane(0), plane(1), 0, 1}; break;
+            case tcgBounds3D: coord = {plane(0), plane(1), plane(2), 1}; break;
+            case tcgObjectLinear: coord = p1; break;
+            default:
+                Warn(Format("Generating on CPU texture coordinates with %d not implemented yet",
+                            {static_cast<int>(texCoord->GenerationKind)}));
+                break;
+        }
+        return true;
+    }
+    std::int32_t k = indexNum;
+    switch (TexCoordSource) {
+        case tcsOwnIndexList: k = TexCoordIndex->SafeItem(indexNum); break;
+        case tcsFollowCoordIndex: k = CoordIndex ? CoordIndex->SafeItem(indexNum) : indexNum; break;
+        case tcsVertexOrder: break;
+        default: throw EInternalError("TAbstractTextureCoordinateGenerator.GetTextureCoord?");
+    }
+    if (static_cast<std::size_t>(unit) < UnitPoints2D.size()) {
+        const TVector4Single c = ExplicitCoord(static_cast<std::size_t>(unit), k);
+        for (int i = 0; i < texCoord->Dimensions; ++i) coord[i] = c[i];
+    }
+    return true;
+}
+
+bool TAbstractTextureCoordinateGenerator::GetTextureCoord2D(std::int32_t indexNum, std::int32_t unit,
+                                                            TVector2Single& coord)
+{
+    TVector4Single c;
+    const bool result = GetTextureCoord(indexNum, unit, c);
+    coord = {c[0], c[1]};
+    return result;
 }
 
 void TAbstractTextureCoordinateGenerator::EmitVertex(std::int32_t indexNum)
@@ -390,8 +502,14 @@ void TAbstractTextureCoordinateGenerator::EmitVertex(std::int32_t indexNum)
     const std::int32_t k = TexCoordIndex->SafeItem(indexNum);
     for (std::size_t unit = 0; unit < UnitPoints2D.size() && unit < Arrays->TexCoords.size(); ++unit) {
         const TGeometryTexCoord* texCoord = Arrays->TexCoords[unit].get();
-        if (!texCoord || texCoord->GenerationKind != tcgExplicit || !UnitPoints2D[unit]) continue;
-        *Arrays->TexCoord2DAddress(static_cast<std::int32_t>(unit), ArrayIndex) = UnitPoints2D[unit]->SafeItem(k);
+        if (!texCoord || texCoord->GenerationKind != tcgExplicit) continue;
+        const auto u = static_cast<std::int32_t>(unit);
+        if (UnitPoints2D[unit])
+            *Arrays->TexCoord2DAddress(u, ArrayIndex) = UnitPoints2D[unit]->SafeItem(k);
+        else if (UnitPoints3D[unit])
+            *Arrays->TexCoord3DAddress(u, ArrayIndex) = UnitPoints3D[unit]->SafeItem(k);
+        else if (UnitPoints4D[unit])
+            *Arrays->TexCoord4DAddress(u, ArrayIndex) = UnitPoints4D[unit]->SafeItem(k);
     }
 }
 
@@ -645,4 +763,183 @@ void TAbstractFogGenerator::EmitVertex(std::int32_t indexNum)
         value = distance - VolumetricFogStart;
     }
     *Arrays->FogCoordAddress(ArrayIndex) = std::isfinite(value) ? std::max(0.0f, value) : 0.0f;
+}
+
+// ---------------------------------------------------------------------------
+// GLSL attributes
+
+TAbstractShaderAttribGenerator::TAbstractShaderAttribGenerator(TShape& shape, bool refined)
+    : TAbstractFogGenerator(shape, refined)
+{
+    if (TMFNode* attrib = Geometry->Attrib())
+        for (std::int32_t i = 0; i < attrib->Count(); ++i)
+            if (auto* node = dynamic_cast<TAbstractVertexAttributeNode*>(attrib->GetItem(i)))
+                VertexAttributes.push_back(node);
+}
+
+namespace {
+
+// The value kind of a FloatVertexAttribute's components; false for a count outside 1..4.
+bool FloatAttribKind(std::int32_t components, TAttribValueKind& kind)
+{
+    static constexpr TAttribValueKind kinds[] = {avkFloat, avkVec2, avkVec3, avkVec4};
+    if (components < 1 || components > 4) return false;
+    kind = kinds[components - 1];
+    return true;
+}
+
+}  // namespace
+
+void TAbstractShaderAttribGenerator::RegisterAttributes(bool& allowIndexed)
+{
+    TAbstractFogGenerator::RegisterAttributes(allowIndexed);
+    m_reserved.clear();
+    for (TX3DNode* node : VertexAttributes) {
+        TAttribValueKind kind = avkFloat;
+        std::string name;
+        if (auto* floats = dynamic_cast<TFloatVertexAttributeNode*>(node)) {
+            if (!FloatAttribKind(floats->FdNumComponents->Value(), kind)) {
+                Warn(Format("Invalid FloatVertexAttribute.numComponents: %d (should be between 1..4)",
+                            {floats->FdNumComponents->Value()}));
+                continue;
+            }
+            name = floats->FdName->Value();
+        } else if (auto* matrix3 = dynamic_cast<TMatrix3VertexAttributeNode*>(node)) {
+            kind = avkMat3;
+            name = matrix3->FdName->Value();
+        } else if (auto* matrix4 = dynamic_cast<TMatrix4VertexAttributeNode*>(node)) {
+            kind = avkMat4;
+            name = matrix4->FdName->Value();
+        } else {
+            Warn(Format("Not handled vertex attribute class %s", {node->NodeTypeName()}));
+            continue;
+        }
+        // One name given two types in a file is a content error: this node
+        // is skipped rather than the whole shape failing to draw.
+        try {
+            Arrays->ReserveGLSLAttribute(kind, name, false);
+        } catch (const Exception& e) {
+            Warn(e.Message());
+            continue;
+        }
+        m_reserved.push_back(node);
+    }
+}
+
+void TAbstractShaderAttribGenerator::EmitVertex(std::int32_t indexNum)
+{
+    TAbstractFogGenerator::EmitVertex(indexNum);
+    const std::int32_t i = CoordinateOf(indexNum);
+    for (TX3DNode* node : m_reserved) {
+        if (auto* floats = dynamic_cast<TFloatVertexAttributeNode*>(node)) {
+            const std::int32_t n = floats->FdNumComponents->Value();
+            TAttribValueKind kind = avkFloat;
+            FloatAttribKind(n, kind);
+            auto* target = static_cast<float*>(Arrays->GLSLAttributeAddress(kind, floats->FdName->Value(), ArrayIndex));
+            const TSingleList& values = floats->FdValue->Items();
+            for (std::int32_t k = 0; k < n; ++k) {
+                const std::int64_t item = std::int64_t(i) * n + k;
+                target[k] = i >= 0 && item < values.Count() ? values[static_cast<std::int32_t>(item)] : 0.0f;
+            }
+        } else if (auto* matrix3 = dynamic_cast<TMatrix3VertexAttributeNode*>(node)) {
+            *Arrays->GLSLMat3Address(matrix3->FdName->Value(), ArrayIndex) = matrix3->FdValue->SafeItem(i);
+        } else if (auto* matrix4 = dynamic_cast<TMatrix4VertexAttributeNode*>(node)) {
+            *Arrays->GLSLMat4Address(matrix4->FdName->Value(), ArrayIndex) = matrix4->FdValue->SafeItem(i);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Tangent space
+
+void TAbstractBumpMappingGenerator::RegisterAttributes(bool& allowIndexed)
+{
+    TAbstractShaderAttribGenerator::RegisterAttributes(allowIndexed);
+    if (NormalMapActive) Arrays->ReserveGLSLMat3(TangentToObjectSpaceAttrib, true);
+}
+
+namespace {
+
+// The object-space direction in which texture coordinate u (0 = s, 1 = t)
+// grows while the other stays constant, on the triangle of positions p and
+// texture coordinates t; false for a degenerate mapping.
+bool DirectionOfIncrease(int u, TVector3Single p[3], TVector2Single t[3], TVector3Single& direction)
+{
+    const int v = 1 - u;
+    const std::pair<int, int> edges[] = {{0, 1}, {1, 2}, {2, 0}};
+    int best = 0;
+    float bestDifference = -1;
+    for (int e = 0; e < 3; ++e) {
+        const float difference = std::fabs(t[edges[e].first][v] - t[edges[e].second][v]);
+        if (difference > bestDifference) {
+            bestDifference = difference;
+            best = e;
+        }
+    }
+    if (IsZero(bestDifference)) return false;
+    // Corner 0 becomes the corner off that edge.
+    const int off = 3 - edges[best].first - edges[best].second;
+    std::swap(p[0], p[off]);
+    std::swap(t[0], t[off]);
+
+    TVector2Single x;
+    try {
+        const TVector3Single constantV = u == 0 ? TVector3Single{0, 1, -t[0][1]} : TVector3Single{1, 0, -t[0][0]};
+        x = Lines2DIntersection(constantV, Line2DThroughPoints(t[1], t[2]));
+    } catch (const ELinesParallel&) {
+        return false;
+    }
+    const TVector3Single line = Line2DThroughPoints(t[1], t[2]);
+    const float f = std::fabs(line[1]) > std::fabs(line[0]) ? (x[0] - t[1][0]) / (t[2][0] - t[1][0])
+                                                             : (x[1] - t[1][1]) / (t[2][1] - t[1][1]);
+    if (!std::isfinite(f)) return false;
+    const TVector3Single q = VectorAdd(VectorScale(p[1], 1 - f), VectorScale(p[2], f));
+    const TVector3Single d = x[u] > t[0][u] ? VectorSubtract(q, p[0]) : VectorSubtract(p[0], q);
+    if (IsZeroVector(d)) return false;
+    direction = Normalized(d);
+    return true;
+}
+
+}  // namespace
+
+void TAbstractBumpMappingGenerator::ComputeFaceTangents(std::int32_t a, std::int32_t b, std::int32_t c)
+{
+    TangentsValid = false;
+    if (!NormalMapActive) return;
+    TVector3Single positions[3] = {VertexPositionAt(a), VertexPositionAt(b), VertexPositionAt(c)};
+    TVector2Single texCoords[3];
+    const std::int32_t corners[3] = {a, b, c};
+    for (int i = 0; i < 3; ++i)
+        if (!GetTextureCoord2D(corners[i], 0, texCoords[i])) return;
+    // Each search renumbers its own copy of the corners.
+    TVector3Single p[3] = {positions[0], positions[1], positions[2]};
+    TVector2Single t[3] = {texCoords[0], texCoords[1], texCoords[2]};
+    if (!DirectionOfIncrease(0, p, t, FaceTangent)) return;
+    std::copy(std::begin(positions), std::end(positions), p);
+    std::copy(std::begin(texCoords), std::end(texCoords), t);
+    if (!DirectionOfIncrease(1, p, t, FaceBitangent)) return;
+    TangentsValid = std::fabs(VectorDotProduct(FaceTangent, FaceBitangent)) < 0.95f;
+}
+
+void TAbstractBumpMappingGenerator::EmitVertex(std::int32_t indexNum)
+{
+    TAbstractShaderAttribGenerator::EmitVertex(indexNum);
+    if (!NormalMapActive) return;
+    const TVector3Single n = GetNormal(indexNum, CurrentRange);
+    TVector3Single tangent{1, 0, 0}, bitangent{0, 1, 0};
+    if (TangentsValid && std::fabs(VectorDotProduct(FaceTangent, n)) < 0.95f &&
+        std::fabs(VectorDotProduct(FaceBitangent, n)) < 0.95f) {
+        tangent = FaceTangent;
+        bitangent = FaceBitangent;
+        if (!NormalsArePerFace()) {
+            MakeVectorsOrthoOnTheirPlane(tangent, n);
+            MakeVectorsOrthoOnTheirPlane(bitangent, n);
+        }
+    }
+    TMatrix3Single& m = *Arrays->GLSLMat3Address(TangentToObjectSpaceAttrib, ArrayIndex);
+    for (int row = 0; row < 3; ++row) {
+        m[0][row] = tangent[row];
+        m[1][row] = bitangent[row];
+        m[2][row] = n[row];
+    }
 }

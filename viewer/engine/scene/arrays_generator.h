@@ -137,14 +137,29 @@ protected:
     void Bounds2DPlanes(TVector4Single (&planes)[3]);
     void Bounds3DPlanes(TVector4Single (&planes)[3]);
 
+    // The unit's coordinate of a vertex computed here (explicit, bounds or
+    // object-linear ones), (0, 0, 0, 1) for other generated kinds; false
+    // without such a unit.
+    bool GetTextureCoord(std::int32_t indexNum, std::int32_t unit, TVector4Single& coord);
+    bool GetTextureCoord2D(std::int32_t indexNum, std::int32_t unit, TVector2Single& coord);
+    // The texture in force on the unit is a volume texture (or a shader
+    // texture asking for 3D bounds).
+    bool Texture3DOnUnit(std::int32_t unit) const;
+
     TTexCoordSource TexCoordSource = tcsNoUnits;
+    // One entry per unit in each; the one of the unit's dimensions may be set.
     std::vector<TMFVec2f*> UnitPoints2D;
+    std::vector<TMFVec3f*> UnitPoints3D;
+    std::vector<TMFVec4f*> UnitPoints4D;
     TX3DNode* TexCoordNode = nullptr;
     TMFLong* TexCoordIndex = nullptr;
 
 private:
     void AllUnitsBounds(bool threeD);
     void UnitFromNode(TX3DNode* node, std::int32_t unit, bool insideMulti);
+    void ResizeUnits(std::size_t count);
+    // Coordinate k of the unit's explicit list (zero beyond it).
+    TVector4Single ExplicitCoord(std::size_t unit, std::int32_t k) const;
 };
 
 // TextureCoordinateGenerator.mode as a generation kind (unknown modes warn
@@ -227,12 +242,43 @@ protected:
     const TSingleList* FogDepths = nullptr;
 };
 
-// The last level of the chain, which the polygon geometry classes derive
-// from. Tangent space for bump mapping comes with the shader attributes.
-class TAbstractBumpMappingGenerator : public TAbstractFogGenerator {
+// The geometry's vertex-attribute nodes as named GLSL attributes, read per
+// coordinate.
+class TAbstractShaderAttribGenerator : public TAbstractFogGenerator {
 public:
-    using TAbstractFogGenerator::TAbstractFogGenerator;
+    TAbstractShaderAttribGenerator(TShape& shape, bool refined);
+
+protected:
+    void RegisterAttributes(bool& allowIndexed) override;
+    void EmitVertex(std::int32_t indexNum) override;
+
+    // Not owning; the nodes of the attrib field that are vertex attributes.
+    std::vector<TX3DNode*> VertexAttributes;
+
+private:
+    // Those that got their attribute reserved, in order.
+    std::vector<TX3DNode*> m_reserved;
 };
+
+// The last level of the chain, which the polygon geometry classes derive
+// from: the tangent-to-object-space matrix of bump-mapped shapes.
+class TAbstractBumpMappingGenerator : public TAbstractShaderAttribGenerator {
+public:
+    using TAbstractShaderAttribGenerator::TAbstractShaderAttribGenerator;
+
+protected:
+    void RegisterAttributes(bool& allowIndexed) override;
+    void EmitVertex(std::int32_t indexNum) override;
+    // The face's tangent and bitangent from three index numbers, before its vertices.
+    void ComputeFaceTangents(std::int32_t a, std::int32_t b, std::int32_t c);
+
+    bool TangentsValid = false;
+    TVector3Single FaceTangent{0, 0, 0};
+    TVector3Single FaceBitangent{0, 0, 0};
+};
+
+// The attribute of the tangent-to-object-space matrices.
+inline constexpr const char* TangentToObjectSpaceAttrib = "zidari_tangent_to_object_space";
 
 using TGeneratorClassRef = std::unique_ptr<TArraysGenerator> (*)(TShape& shape, bool refined);
 // Null for geometry that has no generator (primitives reach one through their proxies).

@@ -178,6 +178,7 @@ void TTriangleSetGenerator::EmitGeometry()
     for (std::int32_t a = 0; a + 2 < IndexNumCount(); a += 3) {
         if (!PositionsFinite({a, a + 1, a + 2})) continue;
         if (NorImplementation == niNone) FlatNormal = NormalOf(a, a + 1, a + 2);
+        ComputeFaceTangents(a, a + 1, a + 2);
         EmitVertex(a);
         EmitVertex(a + 1);
         EmitVertex(a + 2);
@@ -207,6 +208,7 @@ void TQuadSetGenerator::EmitGeometry()
         if (!PositionsFinite({a, a + 1, a + 2, a + 3})) continue;
         if (NorImplementation == niNone)
             FlatNormal = Normalized(VectorAdd(NormalOf(a, a + 2, a + 3), NormalOf(a, a + 1, a + 2)));
+        ComputeFaceTangents(a, a + 1, a + 2);
         for (std::int32_t i = a; i < a + 4; ++i)
             EmitVertex(i);
     }
@@ -233,6 +235,7 @@ void TTriangleRunsGenerator::EmitRange(std::uint32_t rangeNumber, std::int32_t b
     }
     if (!RangeFinite(beginIndex, endIndex)) return;
     if (NorImplementation == niNone) FlatNormal = NormalOf(beginIndex, beginIndex + 1, beginIndex + 2);
+    ComputeFaceTangents(beginIndex, beginIndex + 1, beginIndex + 2);
     EmitVertex(beginIndex);
     EmitVertex(beginIndex + 1);
     for (std::int32_t i = beginIndex + 2; i < endIndex; ++i) {
@@ -316,6 +319,7 @@ void TAbstractIndexedFaceSetGenerator::EmitRange(std::uint32_t rangeNumber, std:
 {
     TAbstractBumpMappingGenerator::EmitRange(rangeNumber, beginIndex, endIndex);
     if (!RangeFinite(beginIndex, endIndex)) return;
+    if (endIndex - beginIndex >= 3) ComputeFaceTangents(beginIndex, beginIndex + 1, beginIndex + 2);
     if (Convex) {
         for (std::int32_t i = beginIndex; i <= endIndex - 3; ++i) {
             EmitVertex(beginIndex);

@@ -4,16 +4,6 @@
 #include "viewer/engine/base/string_utils.h"
 #include "viewer/engine/x3d/x3d_node_registry.h"
 
-constinit const TX3DFieldClassInfo TSFStringUpdate::ClassInfo = {
-    "SFString", "TSFStringUpdate", &TSFString::ClassInfo, &TSFStringUpdate::NewUndefined,
-    &CreateTypedX3DEvent<TSFStringEvent>, &TSFString::ClassInfo};
-
-TX3DChanges TSFStringUpdate::ChangesToExecute() const
-{
-    if (Value() == "NONE") return {};
-    return {chRedrawOnly};
-}
-
 namespace {
 
 void Warn(const std::string& message) { OnWarning(wtMinor, "VRML/X3D", message); }

@@ -409,3 +409,121 @@ TEST(TextureCoordinateArrays, GeneratorModesAreExactNames)
                               "VRML/X3D: Unsupported TextureCoordinateGenerator.mode: \"bounds\", will use \"COORD\" "
                               "instead"}));
 }
+
+namespace {
+
+void ExpectVectorNear(const TVector3Single& actual, const TVector3Single& expected)
+{
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(actual[i], expected[i], 1e-5f) << "component " << i;
+}
+
+}  // namespace
+
+TEST(ShaderAttribArrays, FloatAttributesAreReadPerCoordinateWithTheirComponents)
+{
+    TWarningCatcher catcher;
+    TArraysFixture fixture(Shape("IndexedFaceSet { " + EightPoints +
+                                 " coordIndex [ 0 1 2 3 ] creaseAngle 4 attrib [\n"
+                                 "  FloatVertexAttribute { name \"weights\" numComponents 2 value [ 1 2 3 4 ] }\n"
+                                 "  FloatVertexAttribute { name \"bad\" numComponents 5 value [ 1 ] }\n"
+                                 "  Matrix3VertexAttribute { name \"m3\" value [ 2 0 0 0 2 0 0 0 2 ] } ] }"));
+    const auto arrays = fixture.Build();
+    // Then the matrix list, shorter than the coordinates, warns as its field does.
+    ASSERT_FALSE(Warnings().empty());
+    EXPECT_EQ(Warnings()[0], "VRML/X3D: Invalid FloatVertexAttribute.numComponents: 5 (should be between 1..4)");
+    EXPECT_EQ(arrays->Attribs.Find("bad"), nullptr);
+    ASSERT_NE(arrays->Attribs.Find("weights"), nullptr);
+    // Indexed arrays: vertex i is coordinate i. Coordinate 1 gets items 2
+    // and 3; coordinates past the values get zero.
+    ASSERT_TRUE(arrays->Indexed);
+    EXPECT_EQ(*arrays->GLSLVec2Address("weights", 1), (TVector2Single{3, 4}));
+    EXPECT_EQ(*arrays->GLSLVec2Address("weights", 3), (TVector2Single{0, 0}));
+    EXPECT_EQ((*arrays->GLSLMat3Address("m3", 0))[1][1], 2.0f);
+}
+
+TEST(ShaderAttribArrays, ANameUsedWithTwoTypesWarnsAndSkipsTheSecondNode)
+{
+    TWarningCatcher catcher;
+    TArraysFixture fixture(Shape("IndexedFaceSet { " + EightPoints +
+                                 " coordIndex [ 0 1 2 ] attrib [\n"
+                                 "  FloatVertexAttribute { name \"w\" numComponents 1 value [ 7 8 9 ] }\n"
+                                 "  FloatVertexAttribute { name \"w\" numComponents 3 value [ 1 2 3 ] } ] }"));
+    std::unique_ptr<TGeometryArrays> arrays;
+    ASSERT_NO_THROW(arrays = fixture.Build());
+    ASSERT_EQ(Warnings().size(), 1u);
+    EXPECT_EQ(Warnings()[0], "VRML/X3D: GLSL attribute \"w\" is already allocated but for different type (float) "
+                             "than currently requested (vec3)");
+    // One triangle, vertices in coordinate order.
+    ASSERT_EQ(arrays->VertexCount(), 3);
+    EXPECT_EQ(*arrays->GLSLFloatAddress("w", 2), 9.0f);
+}
+
+TEST(BumpMappingArrays, TangentsFollowTheTextureAxesOrFallBack)
+{
+    struct TCase {
+        const char* TexCoords;
+        TVector3Single Tangent, Bitangent;
+    };
+    const TCase cases[] = {
+        {"0 0, 1 0, 1 1, 0 1", {1, 0, 0}, {0, 1, 0}},
+        // Turned a quarter: s grows along y, t against x.
+        {"0 1, 0 0, 1 0, 1 1", {0, 1, 0}, {-1, 0, 0}},
+        // One texture point for all corners: no mapping to follow.
+        {"0.5 0.5, 0.5 0.5, 0.5 0.5, 0.5 0.5", {1, 0, 0}, {0, 1, 0}},
+    };
+    for (const TCase& c : cases) {
+        TArraysFixture fixture(Shape(std::string("IndexedFaceSet { coord Coordinate { point [ 0 0 0, 1 0 0, 1 1 0, "
+                                                 "0 1 0 ] } coordIndex [ 0 1 2 3 ] normal Normal { vector 0 0 1 } "
+                                                 "normalPerVertex FALSE texCoord TextureCoordinate { point [ ") +
+                                     c.TexCoords + " ] } }"));
+        const auto arrays = fixture.Build([](TArraysGenerator& g) {
+            g.TexCoordUnits = 1;
+            g.NormalMapActive = true;
+        });
+        const TGeometryAttrib* attrib = arrays->Attribs.Find(TangentToObjectSpaceAttrib);
+        ASSERT_NE(attrib, nullptr) << c.TexCoords;
+        EXPECT_TRUE(attrib->Internal);
+        for (std::int32_t i = 0; i < arrays->VertexCount(); ++i) {
+            const TMatrix3Single& m = *arrays->GLSLMat3Address(TangentToObjectSpaceAttrib, i);
+            ExpectVectorNear(m[0], c.Tangent);
+            ExpectVectorNear(m[1], c.Bitangent);
+            ExpectVectorNear(m[2], TVector3Single{0, 0, 1});
+        }
+    }
+    // Without bump mapping no matrix is made.
+    TArraysFixture plain(Shape("IndexedFaceSet { " + EightPoints + " coordIndex [ 0 1 2 ] }"));
+    EXPECT_EQ(plain.Build()->Attribs.Find(TangentToObjectSpaceAttrib), nullptr);
+}
+
+TEST(TextureCoordinateArrays, VolumeTexturesTakeThreeDimensionalCoordinates)
+{
+    const std::string box = "Shape { appearance Appearance { texture PixelTexture3D { } } geometry Box { size 2 4 8 } }";
+    TArraysFixture primitive(box);
+    const auto boxArrays = primitive.Build([](TArraysGenerator& g) { g.TexCoordUnits = 2; });
+    ASSERT_EQ(boxArrays->TexCoords.size(), 2u);
+    for (const auto& unit : boxArrays->TexCoords) {
+        EXPECT_EQ(unit->GenerationKind, tcgBounds3D);
+        EXPECT_EQ(unit->BoundsPlanes[0], (TVector4Single{0.5f, 0, 0, 0.5f}));
+        // r = 0 at the front (z = 4), 1 at the back.
+        EXPECT_EQ(unit->BoundsPlanes[2], (TVector4Single{0, 0, -0.125f, 0.5f}));
+    }
+
+    TArraysFixture explicitCoords(
+        Shape("IndexedFaceSet { coord Coordinate { point [ 0 0 0, 1 0 0, 1 1 0 ] } coordIndex [ 0 1 2 ] creaseAngle 4 "
+              "texCoord MultiTextureCoordinate { texCoord [ TextureCoordinate3D { point [ 0 0 1, 1 0 1, 1 1 1 ] } "
+              "TextureCoordinate4D { point [ 0 0 0 2, 1 0 0 2, 1 1 0 2 ] } ] } }"));
+    const auto arrays = explicitCoords.Build([](TArraysGenerator& g) { g.TexCoordUnits = 2; });
+    ASSERT_EQ(arrays->TexCoords.size(), 2u);
+    EXPECT_EQ(arrays->TexCoords[0]->Dimensions, 3);
+    EXPECT_EQ(arrays->TexCoords[1]->Dimensions, 4);
+    EXPECT_EQ(*arrays->TexCoord3DAddress(0, 1), (TVector3Single{1, 0, 1}));
+    EXPECT_EQ(*arrays->TexCoord4DAddress(1, 2), (TVector4Single{1, 1, 0, 2}));
+    EXPECT_EQ(arrays->AttributeStride, 12 + 16);
+
+    // The generator's BOUNDS mode follows the texture's dimensions.
+    TArraysFixture generated("Shape { appearance Appearance { texture PixelTexture3D { } } geometry IndexedFaceSet { "
+                             "coord Coordinate { point [ 0 0 0, 1 0 0, 1 1 0 ] } coordIndex [ 0 1 2 ] "
+                             "texCoord TextureCoordinateGenerator { mode \"BOUNDS\" } } }");
+    EXPECT_EQ(generated.Build([](TArraysGenerator& g) { g.TexCoordUnits = 1; })->TexCoords[0]->GenerationKind,
+              tcgBounds3D);
+}
