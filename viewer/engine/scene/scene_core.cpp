@@ -140,6 +140,8 @@ void TZidariSceneCore::ReleaseNodeReferences(bool forRebuild)
     m_transformNodes.Clear();
     m_billboardNodes.Clear();
     m_timedNodeHandlers.Clear();
+    // Its entries name shapes, which a rebuild replaces.
+    m_generatedTextures.clear();
     if (!forRebuild) {
         m_shapeTree = std::make_unique<TShapeTreeGroup>(this);
         m_lodShapeTrees.clear();
@@ -193,6 +195,7 @@ void TZidariSceneCore::ChangedAll()
             throw;
         }
         ForAllStacks(&TX3DBindableStack::EndBoundChangeBatch);
+        m_generatedTextures.CollectFrom(*m_shapeTree);
         if (m_shadowMapPassPending) {
             ProcessShadowMapsReceivers();
             m_shadowMapPassPending = false;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "viewer/engine/scene/bindable_stacks.h"
+#include "viewer/engine/scene/generated_textures.h"
 #include "viewer/engine/scene/objects_3d.h"
 #include "viewer/engine/scene/shape.h"
 #include "viewer/engine/x3d/x3d_events_engine.h"
@@ -98,6 +99,8 @@ public:
     // The active viewpoints outside Inline files, in traversal order.
     std::vector<TAbstractViewpointNode*>& ViewpointNodes() { return m_viewpointNodes; }
     TTimeDependentHandlerList& TimedNodeHandlers() { return m_timedNodeHandlers; }
+    // Each generated texture of the shapes with the shape it is rendered for.
+    TGeneratedTextureList& GeneratedTextureEntries() { return m_generatedTextures; }
 
     // --- cached values
 
@@ -194,6 +197,7 @@ private:
     std::int32_t m_activeVisibleShapeCount = 0;
     std::uint8_t m_validCaches = 0;
     std::vector<TAbstractViewpointNode*> m_viewpointNodes;
+    TGeneratedTextureList m_generatedTextures;
     bool m_processEvents = false;
     TTimeDependentHandlerList m_timedNodeHandlers;
     TX3DTime m_worldTime;
