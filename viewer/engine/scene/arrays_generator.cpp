@@ -7,6 +7,8 @@
 #include "viewer/engine/scene/shape.h"
 #include "viewer/engine/x3d/x3d_environmental_effects_nodes.h"
 #include "viewer/engine/x3d/x3d_geometry_nodes.h"
+#include "viewer/engine/x3d/x3d_lighting_nodes.h"
+#include "viewer/engine/x3d/x3d_navigation_nodes.h"
 #include "viewer/engine/x3d/x3d_rendering_nodes.h"
 #include "viewer/engine/x3d/x3d_shader_nodes.h"
 #include "viewer/engine/x3d/x3d_shape_nodes.h"
@@ -327,7 +329,47 @@ bool IsTexture3D(TX3DNode* texture)
     return defaultTexCoord && defaultTexCoord->Value() == "BOUNDS3D";
 }
 
+// ProjectedTextureCoordinate comes with the engine's own nodes: known by
+// its type name and its projector field.
+bool IsProjectedTextureCoordinate(TX3DNode* node)
+{
+    return node && node->NodeClass()->InheritsFromTypeName("ProjectedTextureCoordinate");
+}
+
+TX3DNode* SFNodeFieldValue(TX3DNode& node, const char* name)
+{
+    const auto* field = dynamic_cast<const TSFNode*>(node.FindField(name));
+    return field ? field->Value() : nullptr;
+}
+
+std::function<TMatrix4Single()> LightProjector(TX3DNode* node)
+{
+    auto* light = dynamic_cast<TAbstractLightNode*>(node);
+    if (!light) return nullptr;
+    return [light] { return light->ProjectionModelviewMatrix(); };
+}
+
 }  // namespace
+
+std::function<TMatrix4Single()> ProjectorFor(TX3DNode* node)
+{
+    if (dynamic_cast<TTextureCoordinateGeneratorNode*>(node)) {
+        if (auto projector = LightProjector(SFNodeFieldValue(*node, "projectedLight"))) return projector;
+        Warn("Using TextureCoordinateGenerator.mode = \"PROJECTION\", but TextureCoordinateGenerator.projectedLight "
+             "is NULL or incorrect");
+        return nullptr;
+    }
+    if (IsProjectedTextureCoordinate(node)) {
+        TX3DNode* projector = SFNodeFieldValue(*node, "projector");
+        if (auto light = LightProjector(projector)) return light;
+        if (auto* viewpoint = dynamic_cast<TAbstractX3DViewpointNode*>(projector))
+            return [viewpoint] { return viewpoint->GetProjectorMatrix(); };
+        Warn("ProjectedTextureCoordinate.projector is NULL or incorrect");
+        return nullptr;
+    }
+    Warn("Invalid texture generator node");
+    return nullptr;
+}
 
 bool TAbstractTextureCoordinateGenerator::Texture3DOnUnit(std::int32_t unit) const
 {
@@ -351,6 +393,8 @@ void TAbstractTextureCoordinateGenerator::UnitFromNode(TX3DNode* node, std::int3
         UnitPoints4D[u] = coordinate4D->FdPoint;
     } else if (auto* generator = dynamic_cast<TTextureCoordinateGeneratorNode*>(node)) {
         Arrays->ReserveGeneratedTexCoord(ModeToGeneration(generator->FdMode->Value(), Texture3DOnUnit(unit)), unit);
+    } else if (IsProjectedTextureCoordinate(node)) {
+        Arrays->ReserveGeneratedTexCoord(tcgProjection, unit);
     } else {
         Arrays->ReserveGeneratedTexCoord(tcgBounds2D, unit);
         if (node)
@@ -367,6 +411,8 @@ void TAbstractTextureCoordinateGenerator::UnitFromNode(TX3DNode* node, std::int3
     } else if (texCoord.GenerationKind == tcgBounds3D) {
         Bounds3DPlanes(planes);
         std::copy(std::begin(planes), std::end(planes), texCoord.BoundsPlanes);
+    } else if (texCoord.GenerationKind == tcgProjection) {
+        texCoord.ProjectorMatrix = ProjectorFor(node);
     }
 }
 

@@ -165,6 +165,10 @@ private:
 // TextureCoordinateGenerator.mode as a generation kind (unknown modes warn
 // and give tcgObjectLinear).
 TTexCoordGeneration ModeToGeneration(const std::string& mode, bool is3D);
+// The projector matrix of a generator node in PROJECTION mode or of a
+// ProjectedTextureCoordinate (a light's or a viewpoint's); none, after a
+// warning, without a usable projector.
+std::function<TMatrix4Single()> ProjectorFor(TX3DNode* node);
 
 // Colours of Color/ColorRGBA nodes, of the per-vertex callback and of
 // radiance transfer.

@@ -2,6 +2,8 @@
 
 #include "viewer/engine/scene/geometry_generators.h"
 #include "viewer/engine/scene/shape.h"
+#include "viewer/engine/x3d/x3d_geometry_nodes.h"
+#include "viewer/engine/x3d/x3d_lighting_nodes.h"
 
 #include "vector_comparison.h"
 
@@ -526,4 +528,27 @@ TEST(TextureCoordinateArrays, VolumeTexturesTakeThreeDimensionalCoordinates)
                              "texCoord TextureCoordinateGenerator { mode \"BOUNDS\" } } }");
     EXPECT_EQ(generated.Build([](TArraysGenerator& g) { g.TexCoordUnits = 1; })->TexCoords[0]->GenerationKind,
               tcgBounds3D);
+}
+
+TEST(TextureCoordinateArrays, ProjectionTakesItsMatrixFromTheProjectedLight)
+{
+    TWarningCatcher catcher;
+    const std::string triangle = "coord Coordinate { point [ 0 0 0, 1 0 0, 1 1 0 ] } coordIndex [ 0 1 2 ] ";
+    TArraysFixture fixture(Shape("IndexedFaceSet { " + triangle +
+                                 "texCoord MultiTextureCoordinate { texCoord [\n"
+                                 "  TextureCoordinateGenerator { mode \"PROJECTION\" projectedLight DEF L SpotLight { "
+                                 "location 0 0 5 } }\n"
+                                 "  TextureCoordinateGenerator { mode \"PROJECTION\" } ] } }"));
+    const auto arrays = fixture.Build([](TArraysGenerator& g) { g.TexCoordUnits = 2; });
+    ASSERT_EQ(arrays->TexCoords.size(), 2u);
+    EXPECT_EQ(arrays->TexCoords[0]->GenerationKind, tcgProjection);
+    ASSERT_TRUE(arrays->TexCoords[0]->ProjectorMatrix);
+    auto* light = dynamic_cast<TAbstractLightNode*>(
+        fixture.FirstShape().Geometry()->TryFindNode(&TAbstractLightNode::ClassInfo, "L", false));
+    ASSERT_NE(light, nullptr);
+    EXPECT_TRUE(MatricesEqualEpsilon(arrays->TexCoords[0]->ProjectorMatrix(), light->ProjectionModelviewMatrix(), 0));
+    EXPECT_FALSE(arrays->TexCoords[1]->ProjectorMatrix);
+    EXPECT_EQ(Warnings(), std::vector<std::string>{"VRML/X3D: Using TextureCoordinateGenerator.mode = \"PROJECTION\", "
+                                                   "but TextureCoordinateGenerator.projectedLight is NULL or "
+                                                   "incorrect"});
 }
