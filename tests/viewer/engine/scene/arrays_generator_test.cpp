@@ -430,7 +430,7 @@ TEST(ShaderAttribArrays, FloatAttributesAreReadPerCoordinateWithTheirComponents)
                                  "  FloatVertexAttribute { name \"bad\" numComponents 5 value [ 1 ] }\n"
                                  "  Matrix3VertexAttribute { name \"m3\" value [ 2 0 0 0 2 0 0 0 2 ] } ] }"));
     const auto arrays = fixture.Build();
-    // Then the matrix list, shorter than the coordinates, warns as its field does.
+    // The bad count first; then the matrix list, shorter than the coordinates, warns as its field does.
     ASSERT_FALSE(Warnings().empty());
     EXPECT_EQ(Warnings()[0], "VRML/X3D: Invalid FloatVertexAttribute.numComponents: 5 (should be between 1..4)");
     EXPECT_EQ(arrays->Attribs.Find("bad"), nullptr);
