@@ -10,6 +10,7 @@
 #include "viewer/engine/x3d/x3d_shape_nodes.h"
 #include "viewer/engine/x3d/x3d_texturing_nodes.h"
 #include "viewer/engine/x3d/x3d_traversal_state.h"
+#include "viewer/engine/x3d/x3d_xml_reader.h"
 #include "x3d_proxy_test_support.h"
 #include "x3d_scene_test_support.h"
 #include "x3d_test_support.h"
@@ -401,4 +402,32 @@ TEST_F(X3DNurbsNodesTest, SurfaceInterpolatorWithTheWrongPointCountWarnsOnceAndS
     EXPECT_EQ(Warnings.Messages(),
               std::vector<std::string>{"Number of coordinates in NurbsSurfaceInterpolator.controlPoint (6) doesn't "
                                        "match uDimension * vDimension (2 * 2 = 4)"});
+}
+
+TEST_F(X3DNurbsNodesTest, XmlChildrenGoToTheDefaultContainersAndTheProxyKeepsTheTexCoord)
+{
+    std::unique_ptr<TX3DRootNode> root(LoadX3DXmlDocument(
+        "<X3D version='3.2' profile='Full'><Scene><Shape>"
+        "<NurbsTrimmedSurface uDimension='2' vDimension='2' uOrder='2' vOrder='2'>"
+        "<Coordinate containerField='controlPoint' point='0 0 0, 1 0 0, 0 1 0, 1 1 0'/>"
+        "<NurbsTextureCoordinate uDimension='2' vDimension='2' controlPoint='0 0, 1 0, 0 1, 1 1'/>"
+        "<Contour2D><NurbsCurve2D controlPoint='0 0, 1 0, 1 1'/></Contour2D>"
+        "</NurbsTrimmedSurface></Shape></Scene></X3D>",
+        "file:///scene/a.x3d"));
+    auto* surface = dynamic_cast<TNurbsTrimmedSurfaceNode*>(FirstChild<TShapeNode>(*root)->FdGeometry->Value());
+    ASSERT_NE(surface, nullptr);
+    ASSERT_EQ(surface->FdTrimmingContour->Count(), 1);
+    auto* contour = dynamic_cast<TContour2DNode*>(surface->FdTrimmingContour->GetItem(0));
+    ASSERT_NE(contour, nullptr);
+    EXPECT_EQ(contour->FdChildren->Count(), 1);
+    auto* texCoord = dynamic_cast<TNurbsTextureCoordinateNode*>(surface->FdTexCoord->Value());
+    ASSERT_NE(texCoord, nullptr);
+    EXPECT_EQ(texCoord->FdControlPoint->Count(), 4);
+
+    auto proxy = ProxyOf<TIndexedQuadSetNode>(*surface, State);
+    EXPECT_EQ(proxy->FdTexCoord->Value(), texCoord);
+    // Order 2 over 2 x 2 points, 5 x 5 samples: a flat unit square of 32 triangles.
+    EXPECT_EQ(PointsOf(*proxy->FdCoord)->Count(), 25);
+    EXPECT_EQ(surface->TrianglesCount(State, false, nullptr, nullptr), 32u);
+    ExpectNear(PointsOf(*proxy->FdCoord)->Item(24), {1, 1, 0});
 }
