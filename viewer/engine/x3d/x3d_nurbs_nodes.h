@@ -218,28 +218,12 @@ private:
 };
 
 // The swept and swung surfaces: they hold their curves and draw nothing.
-class TNurbsUndrawnSurfaceNode : public TAbstractParametricGeometryNode {
+class TNurbsUndrawnSurfaceNode : public TX3DUndrawnGeometry<TAbstractParametricGeometryNode> {
 public:
-    using TAbstractParametricGeometryNode::TAbstractParametricGeometryNode;
+    using TX3DUndrawnGeometry::TX3DUndrawnGeometry;
     TSFNode* FdTrajectoryCurve = nullptr;
     TSFBool* FdCcw = nullptr;
     TSFBool* FdSolid = nullptr;
-
-    TBox3D LocalBoundingBox(const TX3DGraphTraverseState&, TAbstractGeometryNode*,
-                            const TX3DGraphTraverseState*) override
-    {
-        return EmptyBox3D;
-    }
-    std::uint32_t VerticesCount(const TX3DGraphTraverseState&, bool, TAbstractGeometryNode*,
-                                const TX3DGraphTraverseState*) override
-    {
-        return 0;
-    }
-    std::uint32_t TrianglesCount(const TX3DGraphTraverseState&, bool, TAbstractGeometryNode*,
-                                 const TX3DGraphTraverseState*) override
-    {
-        return 0;
-    }
     TSFBool* SolidField() override { return FdSolid; }
 };
 
