@@ -9,26 +9,8 @@
 
 class TNodesManager;
 
-// A 2D node that draws nothing: empty box, no vertices, no triangles.
-class TX3DUndrawnGeometry2DNode : public TAbstractX3DGeometryNode {
-public:
-    using TAbstractX3DGeometryNode::TAbstractX3DGeometryNode;
-    TBox3D LocalBoundingBox(const TX3DGraphTraverseState&, TAbstractGeometryNode*,
-                            const TX3DGraphTraverseState*) override
-    {
-        return EmptyBox3D;
-    }
-    std::uint32_t VerticesCount(const TX3DGraphTraverseState&, bool, TAbstractGeometryNode*,
-                                const TX3DGraphTraverseState*) override
-    {
-        return 0;
-    }
-    std::uint32_t TrianglesCount(const TX3DGraphTraverseState&, bool, TAbstractGeometryNode*,
-                                 const TX3DGraphTraverseState*) override
-    {
-        return 0;
-    }
-};
+// A 2D node that draws nothing.
+using TX3DUndrawnGeometry2DNode = TX3DUndrawnGeometry<TAbstractX3DGeometryNode>;
 
 class TArc2DNode : public TX3DUndrawnGeometry2DNode {
     X3D_NODE_CLASS(TArc2DNode)

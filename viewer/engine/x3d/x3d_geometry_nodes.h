@@ -117,6 +117,28 @@ public:
     using TAbstractGeometryNode::TAbstractGeometryNode;
 };
 
+// A geometry class that draws nothing: empty box, no vertices, no triangles.
+template <class TBase>
+class TX3DUndrawnGeometry : public TBase {
+public:
+    using TBase::TBase;
+    TBox3D LocalBoundingBox(const TX3DGraphTraverseState&, TAbstractGeometryNode*,
+                            const TX3DGraphTraverseState*) override
+    {
+        return EmptyBox3D;
+    }
+    std::uint32_t VerticesCount(const TX3DGraphTraverseState&, bool, TAbstractGeometryNode*,
+                                const TX3DGraphTraverseState*) override
+    {
+        return 0;
+    }
+    std::uint32_t TrianglesCount(const TX3DGraphTraverseState&, bool, TAbstractGeometryNode*,
+                                 const TX3DGraphTraverseState*) override
+    {
+        return 0;
+    }
+};
+
 // Feeds the bounding box of indexed coordinates: an index past the list
 // warns (through the index field's limit) and counts as the origin.
 class TGI_BBox_Calculator {

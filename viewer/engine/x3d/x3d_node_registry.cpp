@@ -12,6 +12,7 @@
 #include "viewer/engine/x3d/x3d_interpolation_nodes.h"
 #include "viewer/engine/x3d/x3d_lighting_nodes.h"
 #include "viewer/engine/x3d/x3d_navigation_nodes.h"
+#include "viewer/engine/x3d/x3d_nurbs_nodes.h"
 #include "viewer/engine/x3d/x3d_rendering_nodes.h"
 #include "viewer/engine/x3d/x3d_shader_nodes.h"
 #include "viewer/engine/x3d/x3d_shape_nodes.h"
@@ -162,6 +163,7 @@ void InitializeX3DNodesUnit()
         RegisterShaderNodes(manager);
         RegisterTexturing3DNodes(manager);
         RegisterCubeMapTexturingNodes(manager);
+        RegisterNurbsNodes(manager);
         globals->Stack = std::make_unique<TX3DGraphTraverseStateStack>();
         for (int slot = 0; slot < X3DStateNodesCount; ++slot) {
             const TStateSlotClass& s = StateSlotClasses[slot];

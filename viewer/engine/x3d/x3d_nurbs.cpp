@@ -14,29 +14,18 @@
 
 namespace {
 
-void WarnNurbs(const std::string& message) { OnWarning(wtMajor, "VRML/X3D", message); }
-
 bool WeightsUsed(const TVector3SingleList& points, const TDoubleList& weights)
 {
     return weights.Count() == points.Count();
 }
 
-// Order 2 or more and no more than the points, so that every span, basis
-// and knot read stays inside its list.
-bool OrderUsable(std::int32_t order, std::int32_t dimension)
+// Warns and answers false when there is a problem.
+bool Usable(const std::string& problem)
 {
-    if (order < 2) {
-        WarnNurbs("NURBS order must be >= 2");
-        return false;
-    }
-    if (order > dimension) {
-        WarnNurbs(Format("NURBS order (%d) is larger than the number of control points (%d)", {order, dimension}));
-        return false;
-    }
-    return true;
+    if (problem.empty()) return true;
+    WarnNurbs(problem);
+    return false;
 }
-
-void WarnZeroWeight() { WarnNurbs("NURBS weighted sum is 0 at a sample: nothing is drawn"); }
 
 bool Near(const TVector3Single& a, const TVector3Single& b)
 {
@@ -46,6 +35,31 @@ bool Near(const TVector3Single& a, const TVector3Single& b)
 }
 
 }  // namespace
+
+const char* const NurbsZeroWeightMessage = "NURBS weighted sum is 0 at a sample: nothing is drawn";
+
+void WarnNurbs(const std::string& message) { OnWarning(wtMajor, "VRML/X3D", message); }
+
+std::string NurbsOrderProblem(std::int32_t order, std::int32_t dimension)
+{
+    if (order < 2) return "NURBS order must be >= 2";
+    if (order > dimension)
+        return Format("NURBS order (%d) is larger than the number of control points (%d)", {order, dimension});
+    return {};
+}
+
+std::string NurbsSurfaceProblem(std::int32_t pointCount, std::int32_t uDimension, std::int32_t vDimension,
+                                std::int32_t uOrder, std::int32_t vOrder, const std::string& nodeText)
+{
+    const std::int64_t product = std::int64_t(uDimension) * vDimension;
+    if (pointCount != product)
+        return Format("Number of coordinates in %s.controlPoint (%d) doesn't match uDimension * vDimension (%d * %d "
+                      "= %d)",
+                      {nodeText, pointCount, uDimension, vDimension, product});
+    if (uDimension < 0 || vDimension < 0) return nodeText + ".u/vDimension is < 0";
+    std::string problem = NurbsOrderProblem(uOrder, uDimension);
+    return problem.empty() ? NurbsOrderProblem(vOrder, vDimension) : problem;
+}
 
 std::int32_t NurbsTessellationCount(std::int32_t tessellation, std::int32_t dimension)
 {
@@ -210,7 +224,7 @@ void NurbsCurveProxy(TLineSetNode& lineSet, const TVector3SingleList& points, st
                      const TDoubleList& weights, const TDoubleList& knots, std::int32_t order)
 {
     const std::int32_t n = points.Count();
-    if (!OrderUsable(order, n)) return;
+    if (!Usable(NurbsOrderProblem(order, n))) return;
     TDoubleList k;
     k.Assign(knots);
     NurbsKnotIfNeeded(k, n, order);
@@ -220,7 +234,7 @@ void NurbsCurveProxy(TLineSetNode& lineSet, const TVector3SingleList& points, st
     std::vector<TVector3Single> sampled(std::size_t(samples), TVector3Single{0, 0, 0});
     for (std::int32_t s = 0; s < samples; ++s)
         if (!NurbsCurvePoint(points, order, k, weights, float(first + s * step), sampled[std::size_t(s)])) {
-            WarnZeroWeight();
+            WarnNurbs(NurbsZeroWeightMessage);
             return;
         }
     auto* coord = new TCoordinateNode("", lineSet.BaseUrl);
@@ -237,18 +251,8 @@ void NurbsPatchSurfaceProxy(TIndexedQuadSetNode& quadSet, const TVector3SingleLi
                             std::int32_t vOrder, std::int32_t uDimension, std::int32_t vDimension)
 {
     if (points.Count() == 0) return;
-    const std::int64_t product = std::int64_t(uDimension) * vDimension;
-    if (points.Count() != product) {
-        WarnNurbs(Format("Number of coordinates in Nurbs[Patch]Surface.controlPoint (%d) doesn't match uDimension * "
-                         "vDimension (%d * %d = %d)",
-                         {points.Count(), uDimension, vDimension, product}));
+    if (!Usable(NurbsSurfaceProblem(points.Count(), uDimension, vDimension, uOrder, vOrder, "Nurbs[Patch]Surface")))
         return;
-    }
-    if (uDimension < 0 || vDimension < 0) {
-        WarnNurbs("Nurbs[Patch]Surface.u/vDimension is < 0");
-        return;
-    }
-    if (!OrderUsable(uOrder, uDimension) || !OrderUsable(vOrder, vDimension)) return;
 
     const TVector3Single* p = points.L();
     bool uClosedOk = uClosed, vClosedOk = vClosed;
@@ -275,7 +279,7 @@ void NurbsPatchSurfaceProxy(TIndexedQuadSetNode& quadSet, const TVector3SingleLi
         for (std::int32_t i = 0; i < su; ++i)
             if (!NurbsSurfacePoint(points, uDimension, vDimension, uOrder, vOrder, uk, vk, weights,
                                    float(uFirst + i * uStep), float(vFirst + j * vStep), sampled[i + j * su])) {
-                WarnZeroWeight();
+                WarnNurbs(NurbsZeroWeightMessage);
                 return;
             }
     quadSet.FdCoord->SetValue(coord.release());

@@ -11,10 +11,25 @@
 #include "viewer/engine/base/vector_lists.h"
 
 #include <cstdint>
+#include <string>
 
 class TLineSetNode;
 class TIndexedQuadSetNode;
 class TX3DNode;
+
+// What keeps an order from being evaluated over a dimension of control
+// points (below 2, or above the points, which would read outside the
+// lists); empty when it can be.
+std::string NurbsOrderProblem(std::int32_t order, std::int32_t dimension);
+// What keeps a surface of pointCount control points from being evaluated:
+// a count other than uDimension * vDimension, a negative dimension or an
+// unusable order, checked in this order. nodeText names the node in the
+// messages ("NurbsSurfaceInterpolator"). Empty when it can be.
+std::string NurbsSurfaceProblem(std::int32_t pointCount, std::int32_t uDimension, std::int32_t vDimension,
+                                std::int32_t uOrder, std::int32_t vOrder, const std::string& nodeText);
+// The warning of a point that cannot be computed because its weighted sum is 0.
+extern const char* const NurbsZeroWeightMessage;
+void WarnNurbs(const std::string& message);
 
 // Sample points for a tessellation value over a dimension of control points.
 std::int32_t NurbsTessellationCount(std::int32_t tessellation, std::int32_t dimension);

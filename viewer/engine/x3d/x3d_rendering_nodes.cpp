@@ -89,17 +89,6 @@ constexpr TX3DFieldDescriptor TriangleStripSetNodeFields[] = {
     {.Name = "stripCount", .Type = &TMFInt32::ClassInfo, .Access = atInputOutput, .Flags = {chGeometryNode}},
 };
 
-void EnumerateIfAllowed(TX3DNode* parent, const TSFNode& field, const TX3DNodeChildHandler& handler)
-{
-    if (field.Value() && field.ValueAllowed()) handler(parent, field.Value());
-}
-
-void EnumerateAllowed(TX3DNode* parent, const TMFNode& field, const TX3DNodeChildHandler& handler)
-{
-    for (TX3DNode* child : field.Items())
-        if (child && field.ChildAllowed(child)) handler(parent, child);
-}
-
 // The answer of CoordRangesCounts for a node cut by the counts of the field.
 bool CountedRanges(TMFInt32& counts, const char* rangesText, const char* rangeNameText, std::uint32_t minimum,
                    TLongIntList*& rangeCount, std::string& ranges, std::string& rangeName,
@@ -120,6 +109,17 @@ TMFVec3f* CoordinatePoints(const TSFNode& coord)
 }
 
 }  // namespace
+
+void EnumerateIfAllowed(TX3DNode* parent, const TSFNode& field, const TX3DNodeChildHandler& handler)
+{
+    if (field.Value() && field.ValueAllowed()) handler(parent, field.Value());
+}
+
+void EnumerateAllowed(TX3DNode* parent, const TMFNode& field, const TX3DNodeChildHandler& handler)
+{
+    for (TX3DNode* child : field.Items())
+        if (child && field.ChildAllowed(child)) handler(parent, child);
+}
 
 constinit const TX3DNodeClassInfo TAbstractGeometricPropertyNode::ClassInfo = {
     .ClassName = "TAbstractGeometricPropertyNode", .Parent = &TAbstractNode::ClassInfo};

@@ -245,5 +245,10 @@ public:
                                  const TX3DGraphTraverseState* proxyState) override;
 };
 
+// Active children of node-valued fields: the node of the SFNode when set and
+// allowed, every allowed node of the MFNode.
+void EnumerateIfAllowed(TX3DNode* parent, const TSFNode& field, const TX3DNodeChildHandler& handler);
+void EnumerateAllowed(TX3DNode* parent, const TMFNode& field, const TX3DNodeChildHandler& handler);
+
 // ClipPlane, Color, ColorRGBA, Coordinate, the line, point and triangle sets, Normal.
 void RegisterRenderingNodes(TNodesManager& manager);

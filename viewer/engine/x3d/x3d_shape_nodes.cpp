@@ -163,11 +163,6 @@ constexpr TX3DFieldDescriptor TwoSidedMaterialNodeFields[] = {
      .Flags = TransparencyFlags},
 };
 
-void EnumerateIfAllowed(TX3DNode* parent, const TSFNode& field, const TX3DNodeChildHandler& handler)
-{
-    if (field.Value() && field.ValueAllowed()) handler(parent, field.Value());
-}
-
 // The value of the field when it is a node of the class; null else.
 template <class TNodeClass>
 TNodeClass* ValueOf(const TSFNode* field)

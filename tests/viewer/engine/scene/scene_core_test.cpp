@@ -278,3 +278,29 @@ CADLayer { visible [ TRUE FALSE ] children [ Shape { geometry QUAD } Shape { geo
     EXPECT_EQ(scene.SceneTriangleCount(false), 4 + 2 + 2);
     EXPECT_FLOAT_EQ(scene.BoundingBox()[1][0], 11);
 }
+
+TEST(SceneCoreRebuild, NurbsSurfacesBecomeShapesThroughTheirQuadProxies)
+{
+    TWarningCatcher warnings;
+    TTestScene scene;
+    // Contours are X3D nodes.
+    std::unique_ptr<TPeekCharStream> stream(new TBufferedReadStream(MemoryStreamLoadFromString(R"(#X3D V3.2 utf8
+PROFILE Full
+Transform { translation 10 0 0 children Shape { geometry NurbsTrimmedSurface { uDimension 3 vDimension 3
+  controlPoint Coordinate { point [ 0 0 0, 1 0 0, 2 0 0, 0 1 0, 1 1 0, 2 1 0, 0 2 0, 1 2 0, 2 2 0 ] }
+  trimmingContour Contour2D { children ContourPolyline2D { controlPoint [ 0 0, 1 1 ] } } } } }
+Shape { geometry NurbsSweptSurface { } }
+)", true), true, 4096));
+    scene.LoadRootNode(LoadX3DClassicStream(*stream, ""), true);
+    EXPECT_EQ(scene.Shapes(false), 2);
+    // 7 x 7 samples of the patch; the swept surface adds nothing.
+    EXPECT_EQ(scene.SceneTriangleCount(false), 72);
+    const TBox3D box = scene.BoundingBox();
+    EXPECT_FLOAT_EQ(box[0][0], 10);
+    EXPECT_FLOAT_EQ(box[1][0], 12);
+    EXPECT_FLOAT_EQ(box[1][1], 2);
+    ASSERT_FALSE(Warnings().empty());
+    for (const std::string& warning : Warnings())
+        EXPECT_EQ(warning, "VRML/X3D: NurbsTrimmedSurface.trimmingContour is not implemented yet (that is, "
+                           "NurbsTrimmedSurface is rendered just like NurbsPatchSurface)");
+}

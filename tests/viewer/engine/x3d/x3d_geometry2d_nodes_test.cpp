@@ -6,6 +6,7 @@
 #include "viewer/engine/x3d/x3d_shape_nodes.h"
 #include "viewer/engine/x3d/x3d_texturing_nodes.h"
 #include "viewer/engine/x3d/x3d_traversal_state.h"
+#include "x3d_proxy_test_support.h"
 #include "x3d_scene_test_support.h"
 #include "x3d_test_support.h"
 
@@ -16,20 +17,6 @@
 using namespace x3d_test;
 
 namespace {
-
-struct TProxyDeleter {
-    void operator()(TAbstractGeometryNode* node) const { TX3DNode::FreeWhenUnreferenced(node); }
-};
-
-template <class TResult>
-std::unique_ptr<TResult, TProxyDeleter> ProxyOf(TAbstractGeometryNode& node, TX3DGraphTraverseState& state)
-{
-    TX3DGraphTraverseState* used = &state;
-    std::unique_ptr<TResult, TProxyDeleter> proxy(dynamic_cast<TResult*>(node.Proxy(used, false)));
-    EXPECT_NE(proxy, nullptr);
-    EXPECT_EQ(used, &state);
-    return proxy;
-}
 
 TMFVec3f& Points(TSFNode& coord) { return *dynamic_cast<TCoordinateNode&>(*coord.Value()).FdPoint; }
 
