@@ -455,6 +455,7 @@ uint32_t BackTileColour(int grey)
 
 void TForm1::CreateBackTileBitmap()
 {
+    m_planView->SetBackdrop(nullptr);
     m_backTile = QImage();
     QImage tile(ToQt(m_core->m_programFolder + u"BackTile.png"));
     if (tile.isNull())
@@ -475,4 +476,5 @@ void TForm1::CreateBackTileBitmap()
     for (int y = 0; y < size.height(); ++y)
         for (int x = 0; x < size.width(); ++x)
             m_backTile.setPixel(x, y, tile.pixel(x % tile.width(), y % tile.height()));
+    m_planView->SetBackdrop(&m_backTile);
 }

@@ -211,3 +211,24 @@ TEST_F(EditingModes, BackdropIsMadeFromTheShippedPicture)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EditingModes, BackdropSurroundsAPlanSmallerThanTheView)
+{
+    CPlPlanView& view = *window->PlanView();
+    view.SetZoomAt(false, core->m_project.BaseZoom * 0.2);
+    ASSERT_GT(view.PlanOffsetX(), 12);
+    const QImage shot = view.viewport()->grab().toImage();
+    const QRgb corner = shot.pixel(1, 1);
+    EXPECT_EQ(corner, window->BackTileBitmap()->pixel(1, 1)) << "the pattern from the view's origin";
+    // The grey rim right round the plan.
+    const QRgb rim = shot.pixel(view.PlanOffsetX() - 1, view.PlanOffsetY() + 20);
+    EXPECT_EQ(qRed(rim), 0xD4);
+
+    CPlOptions::GetInstance()->MainWndBackground = false;
+    const QImage plain = view.viewport()->grab().toImage();
+    EXPECT_NE(plain.pixel(1, 1), corner);
+}
+
+}  // namespace
