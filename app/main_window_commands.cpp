@@ -154,7 +154,7 @@ void TForm1::CreateEditMenus()
     AddCommand(m_emptyPlaceMenu, "AddLabelHere1", QStringLiteral("Add Label Here..."),
         [this] { m_core->AddLabel(true); });
     AddCommand(m_emptyPlaceMenu, "DimensionthisWall1", QStringLiteral("Dimension This Wall"),
-        [this] { m_core->ExecuteCommand(115); });
+        [this] { DimensionthisWall1Click(Action("DimensionthisWall1")->data().toInt()); });
     m_emptyPlaceMenu->addSeparator();
     AddCommand(m_emptyPlaceMenu, "FloorColor1", QStringLiteral("Floor Color..."), [this] {
         m_core->ExecuteCommand(124);

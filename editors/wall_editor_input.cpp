@@ -210,10 +210,12 @@ bool CPlWallEditor::CompleteDrawnElement(int button)
             SetProjectAreaFromBounds(*m_targetProject, bounds.left, bounds.top, bounds.right, bounds.bottom, true);
         walls.isDefaultRoom = false;
     }
+    // The plan must know the new element before the view shows it and before the walls
+    // are cut at its vertices.
+    if (m_plan != nullptr)
+        floor.RebuildPlan(*m_plan);
     CurrentAppHelper()->UpdatePlanView(boundsChanged, false);
     if (m_plan != nullptr) {
-        // The plan must know the new wall before the walls are cut at its vertices.
-        floor.RebuildPlan(*m_plan);
         SplitWallsAtPlanVertices(floor, *m_plan, true);
         m_selection.Build(floor, *m_plan, zoom);
     }

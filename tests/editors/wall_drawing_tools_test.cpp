@@ -533,4 +533,31 @@ TEST_F(WallToolsTest, CancellingTheCoreToolFinishesThePolygonalOpening)
     EXPECT_EQ(Editor().m_state, kPlWallStateSelect);
 }
 
+TEST_F(WallToolsTest, EscapeDuringADragTakesItBack)
+{
+    AddWall(0, 100, 400, 100);
+    Enter();
+    CPlWallEditor& editor = Editor();
+    const auto dragOnce = [&] {
+        core->RecordUndo(true);
+        Walls().walls[0].end.x += 50;
+        Walls().walls[0].UpdateDirection();
+        editor.m_state = kPlWallStateDragVertex;
+        editor.m_actionUndoRecorded = true;
+        EXPECT_TRUE(editor.OnCommandKey(kPlKeyEsc, 0));
+    };
+    dragOnce();
+    EXPECT_DOUBLE_EQ(Walls().walls[0].end.x, 400);
+    EXPECT_FALSE(editor.CanRedo()) << "the redo step is dropped";
+    EXPECT_FALSE(editor.IsModified()) << "nothing earlier to undo";
+
+    // With an earlier change the mode stays modified.
+    core->RecordUndo(true);
+    Walls().walls[0].start.x = -20;
+    Walls().walls[0].UpdateDirection();
+    dragOnce();
+    EXPECT_DOUBLE_EQ(Walls().walls[0].start.x, -20);
+    EXPECT_TRUE(editor.IsModified());
+}
+
 }  // namespace

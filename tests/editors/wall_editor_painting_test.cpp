@@ -28,13 +28,7 @@ protected:
         InstallWallEditor();
         CoreTest::SetUp();
         core->m_zoom = 1.0;
-        CPlRoomWalls& walls = Floor().RoomWalls;
-        walls.walls.clear();
-        walls.wallCount = 0;
-        walls.isDefaultRoom = false;
-        walls.AppendWall().Set(0, 0, 300, 0, kPlWallBodyCentred, 10, 265, 265);
-        walls.AppendWall().Set(300, 0, 300, 200, kPlWallBodyCentred, 10, 265, 265);
-        walls.UpdateJoins();
+        SetWalls({{0, 0, 300, 0}, {300, 0, 300, 200}});
         core->UpdateZoom();
     }
     void TearDown() override
