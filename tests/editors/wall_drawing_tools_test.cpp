@@ -560,4 +560,49 @@ TEST_F(WallToolsTest, EscapeDuringADragTakesItBack)
     EXPECT_TRUE(editor.IsModified());
 }
 
+TEST_F(WallToolsTest, MovingAStraightRunCarriesItsCollinearPiecesAndStretchesTheWallsAtItsEnds)
+{
+    AddWall(0, 0, 200, 0);
+    AddWall(200, 0, 400, 0);
+    AddWall(400, 0, 400, 300);
+    AddWall(0, 300, 400, 300);
+    AddWall(0, 0, 0, 300);
+    Enter();
+    CPlWallEditor& editor = Editor();
+    CPlPlanEdge* top = nullptr;
+    for (CPlPlanEdge* edge : core->m_floorPlan->edges)
+        if (edge->wallIndex == 0)
+            top = edge;
+    ASSERT_NE(top, nullptr);
+    editor.CollectStraightRun(top);
+    EXPECT_EQ(editor.m_runEdges.size(), 2u) << "both pieces of the top side";
+    const double sideways = top->angle == 0.0 ? 20.0 : -20.0;
+    EXPECT_DOUBLE_EQ(editor.MoveStraightRun(top, sideways, false), 0.0) << "nothing left over at 100 %";
+    EXPECT_TRUE(HasWall(0, 20, 200, 20));
+    EXPECT_TRUE(HasWall(200, 20, 400, 20));
+    EXPECT_TRUE(HasWall(400, 20, 400, 300));
+    EXPECT_TRUE(HasWall(0, 20, 0, 300));
+    EXPECT_TRUE(HasWall(0, 300, 400, 300)) << "the far side stays";
+}
+
+TEST_F(WallToolsTest, VertexOfAZeroLengthWallMovesTheEndOnTheSideOfTheMove)
+{
+    AddWall(0, 0, 200, 0);
+    Enter();
+    CPlWallEditor& editor = Editor();
+    CPlPlanVertex* end = core->m_floorPlan->FindVertex(200, 0);
+    ASSERT_NE(end, nullptr);
+    // A wall whose ends coincide at the vertex, filed there as the plan files an edge.
+    editor.m_runEdges.clear();
+    Walls().AppendWall().Set(200, 0, 200, 0, kPlWallBodyCentred, 10, 265, 265);
+    end->edges.push_back(new CPlPlanEdge(end, end, 0, 1));
+    end->edgeCount = static_cast<int32_t>(end->edges.size());
+    core->m_floorPlan->edges.push_back(end->edges.back());
+    editor.MoveVertex(end, -30, 0, false, false);
+    EXPECT_DOUBLE_EQ(Walls().walls[1].start.x, 170) << "moved left: the start point";
+    EXPECT_DOUBLE_EQ(Walls().walls[1].end.x, 200);
+    EXPECT_DOUBLE_EQ(end->x, 170);
+    EXPECT_DOUBLE_EQ(Walls().walls[0].end.x, 170) << "the wall ending there follows";
+}
+
 }  // namespace
