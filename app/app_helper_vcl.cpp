@@ -215,3 +215,35 @@ void CPlAppHelperVCL::DrawOverlayText(int x, int y, const char16_t* text, int fl
 {
     m_window.PlanView()->Overlays().DrawText(x, y, CPlStringW(text != nullptr ? text : u""), flags);
 }
+
+void CPlAppHelperVCL::SwitchEditorMode(int editorKind, bool entering, bool discarded)
+{
+    m_window.SwitchEditorMode(editorKind, entering, discarded);
+}
+
+int CPlAppHelperVCL::SetToolMode(int tool)
+{
+    m_window.SetWallEditorTool(tool);
+    return 0;
+}
+
+int CPlAppHelperVCL::PopupWallEditorMenu()
+{
+    return m_window.PopupWallEditorMenu();
+}
+
+int CPlAppHelperVCL::PopupPolygonEditorMenu(bool hideSegmentItems, bool curved)
+{
+    return m_window.PopupPolygonEditorMenu(hideSegmentItems, curved);
+}
+
+int CPlAppHelperVCL::CompleteNewObject(int objectIndex)
+{
+    return m_window.CompleteNewObject(objectIndex);
+}
+
+void CPlAppHelperVCL::UpdateBackgroundImageCommands()
+{
+    if (WindowReady())
+        m_window.UpdateBackgroundImageCommands();
+}

@@ -50,6 +50,13 @@ public:
     int DrawOverlayMarker(int x, int y, uint32_t fill, int kind) override;
     void DrawOverlayText(int x, int y, const char16_t* text, int flags) override;
 
+    void SwitchEditorMode(int editorKind, bool entering, bool discarded) override;
+    int SetToolMode(int tool) override;
+    int PopupWallEditorMenu() override;
+    int PopupPolygonEditorMenu(bool hideSegmentItems, bool curved) override;
+    int CompleteNewObject(int objectIndex) override;
+    void UpdateBackgroundImageCommands() override;
+
 private:
     // Window refreshes asked before the end of start-up do nothing.
     bool WindowReady() const;

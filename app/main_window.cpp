@@ -111,6 +111,7 @@ TForm1::TForm1(const QStringList& arguments, SPlStartHooks hooks) : m_hooks(std:
     statusBar()->addWidget(m_statusPanel, 1);
     CreateMenus();
     CreateEditMenus();
+    CreateEditingModeControls();
     RefreshRecentFilesMenu();
     CleanUpTempFolders();
 
@@ -123,6 +124,7 @@ TForm1::TForm1(const QStringList& arguments, SPlStartHooks hooks) : m_hooks(std:
     m_rightDockWidth = RightDockWidthFor(options.RightDockWidth);
 
     RunDrawingBenchmark();
+    CreateBackTileBitmap();
     m_core->ResetProject();
     LogPrintf("Init - after creating temp default plan\n");
     OpenFirstFile();
@@ -149,6 +151,7 @@ void TForm1::CreateMenus()
     const CPlLocalize& texts = *CPlLocalize::GetInstance();
     const int mainMenu = texts.FindSection("MainMenu");
     QMenu* project = menuBar()->addMenu(ToQt(texts.GetText(mainMenu, 1, u"&Project")));
+    project->setObjectName(QStringLiteral("Project1"));
     QAction* action = project->addAction(QStringLiteral("&New"), this, [this] { ProjectNew1Click(); });
     action->setObjectName(QStringLiteral("ProjectNew1"));
     action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));

@@ -6,6 +6,7 @@
 // also carries the project file commands and the recent-file menu.
 
 #include <QAction>
+#include <QImage>
 #include <QLabel>
 #include <QMainWindow>
 #include <QStringList>
@@ -15,6 +16,7 @@
 #include <memory>
 
 #include "app/start_up.h"
+#include "app/view_state.h"
 #include "foundation/string_w.h"
 
 class CPlAppCore;
@@ -37,6 +39,10 @@ struct SPlStartHooks {
     // when empty.
     std::function<int(const CPlStringW&, const CPlStringW&, int)> answerMessageBox;
 };
+
+// The backdrop's colour (red in the low byte) for a grey level of its picture, between
+// the dark blue of grey 179 and the light blue of grey 229.
+uint32_t BackTileColour(int grey);
 
 class TForm1 : public QMainWindow {
 public:
@@ -106,6 +112,38 @@ public:
     void FollowtheLink1Click();
     void NewWindow1Click();
 
+    // ---- Editing modes (main_window_modes.cpp)
+    // The core entered or left mode 0 side, 1 walls, 2 polygon, 3 page layout,
+    // 4 attachments or 5 viewpoints: tool bars, menus and panels follow.
+    void SwitchEditorMode(int mode, bool entering, bool discarded);
+    // The wall editor's tool button of the state down, the others up.
+    void SetWallEditorTool(int tool);
+    int PopupWallEditorMenu();
+    int PopupPolygonEditorMenu(bool noSegmentChoice, bool curved);
+    void ToolButtonWallViewPartsClick();
+    void ShowFloatingToolWindows(bool show);
+    void SaveViewState(SPlViewState& state) const;
+    void RestoreViewState(const SPlViewState& state);
+    // What a freshly placed object cannot do without.
+    int CompleteNewObject(int index);
+    void BkgScanShow1Click();
+    void UpdateBackgroundImageCommands();
+    void RemoveAllLabels1Click();
+    void RemoveAllDimensionLines1Click();
+    void DimensionAllWalls1Click();
+    // tag: the wall under the pointer when the plan's menu opened.
+    void DimensionthisWall1Click(int tag);
+    void AddLine1Click();
+    void EditFromSide(int side);
+    // The recoloured backdrop pattern as large as the screen; none without its picture.
+    void CreateBackTileBitmap();
+    const QImage* BackTileBitmap() const { return m_backTile.isNull() ? nullptr : &m_backTile; }
+    // The popup menus, for a test to look at before they show.
+    QMenu* WallEditorPopup() const { return m_wallEditorPopup; }
+    QMenu* GenericPopup() const { return m_genericPopup; }
+    // Replaces showing a popup menu (a test looks at it instead); the real popup when empty.
+    std::function<void(QMenu*)> showPopup;
+
     QAction* Action(const char* name) const;
     TFormAlign* AlignForm() const { return m_alignForm; }
     bool ShiftKeyDown = false;
@@ -145,6 +183,8 @@ public:
 private:
     void CreateMenus();
     void CreateEditMenus();
+    void CreateEditingModeControls();
+    void ShowPopupAtCursor(QMenu* menu);
     QAction* AddCommand(QMenu* menu, const char* name, const QString& text, std::function<void()> handler);
     QAction* AddGenericCommand(QWidget* owner, const char* name, const QString& text, int command);
     void PlanMouseInput(int kind, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, double x, double y,
@@ -179,4 +219,9 @@ private:
     bool m_startUpFinished = false;
     bool m_benchmarkRan = false;
     int m_rightDockWidth = 0;
+    QMenu* m_wallEditorPopup = nullptr;
+    QMenu* m_polygonEditorPopup = nullptr;
+    QMenu* m_genericPopup = nullptr;
+    QImage m_backTile;
+    SPlViewState m_sideViewState;
 };

@@ -77,6 +77,7 @@ QAction* TForm1::AddGenericCommand(QWidget* owner, const char* name, const QStri
 void TForm1::CreateEditMenus()
 {
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    edit->setObjectName(QStringLiteral("Edit1"));
     AddGenericCommand(edit, "Undo1", QStringLiteral("&Undo"), kCommandUndo)->setShortcut(QKeySequence::Undo);
     AddGenericCommand(edit, "Redo1", QStringLiteral("&Redo"), kCommandRedo)->setShortcut(QKeySequence::Redo);
     edit->addSeparator();
@@ -91,6 +92,7 @@ void TForm1::CreateEditMenus()
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
 
     QMenu* objects = menuBar()->addMenu(QStringLiteral("&Objects"));
+    objects->setObjectName(QStringLiteral("Objects1"));
     AddCommand(objects, "Group1", QStringLiteral("&Group"), [this] { Group1Click(); });
     AddCommand(objects, "Ungroup1", QStringLiteral("&Ungroup"), [this] { Ungroup1Click(); });
     objects->addSeparator();
@@ -124,6 +126,7 @@ void TForm1::CreateEditMenus()
     show->setShortcut(QKeySequence(Qt::Key_F11));
 
     QMenu* floors = menuBar()->addMenu(QStringLiteral("F&loor"));
+    floors->setObjectName(QStringLiteral("Floor1"));
     AddCommand(floors, "GoUpOneFloor1", QStringLiteral("Go Up One Floor"), [this] { GoUpOneFloor1Click(); })
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp));
     AddCommand(floors, "GoDownOneFloor1", QStringLiteral("Go Down One Floor"), [this] { GoDownOneFloor1Click(); })
@@ -151,7 +154,7 @@ void TForm1::CreateEditMenus()
     AddCommand(m_emptyPlaceMenu, "AddLabelHere1", QStringLiteral("Add Label Here..."),
         [this] { m_core->AddLabel(true); });
     AddCommand(m_emptyPlaceMenu, "DimensionthisWall1", QStringLiteral("Dimension This Wall"),
-        [this] { m_core->ExecuteCommand(115); });
+        [this] { DimensionthisWall1Click(Action("DimensionthisWall1")->data().toInt()); });
     m_emptyPlaceMenu->addSeparator();
     AddCommand(m_emptyPlaceMenu, "FloorColor1", QStringLiteral("Floor Color..."), [this] {
         m_core->ExecuteCommand(124);

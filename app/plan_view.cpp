@@ -200,7 +200,28 @@ void CPlPlanView::paintEvent(QPaintEvent*)
     // A scroll since the last render: the plan is painted anew for the new position.
     if (m_backBufferRect.topLeft() != QPoint(static_cast<int>(ScrollX()), static_cast<int>(ScrollY())))
         RenderVisiblePart();
-    painter.drawImage(QPoint(m_offsetX, m_offsetY), ComposeFrame());
+    const QImage frame = ComposeFrame();
+    if (m_backdrop != nullptr && CPlOptions::GetInstance()->MainWndBackground && (m_offsetX > 0 || m_offsetY > 0))
+        PaintBackdrop(painter, frame.size());
+    painter.drawImage(QPoint(m_offsetX, m_offsetY), frame);
+}
+
+void CPlPlanView::PaintBackdrop(QPainter& painter, const QSize& plan)
+{
+    painter.drawImage(QPoint(0, 0), *m_backdrop);
+    const int ox = m_offsetX;
+    const int oy = m_offsetY;
+    const int w = plan.width();
+    const int h = plan.height();
+    // A soft frame, then a grey rim right round the plan.
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(QColor(0xD2, 0xD7, 0xE6));
+    painter.setBrush(QColor(0xD2, 0xD7, 0xE6, 110));
+    painter.drawRoundedRect(QRect(QPoint(ox - 10, oy - 10), QPoint(ox + w + 10, oy + h + 10)), 7, 7);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(Qt::black);
+    painter.setBrush(QColor(0xD4, 0xD4, 0xD4));
+    painter.drawRect(QRect(QPoint(ox - 2, oy - 2), QPoint(ox + w + 2, oy + h + 2)));
 }
 
 void CPlPlanView::resizeEvent(QResizeEvent* event)

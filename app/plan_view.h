@@ -19,6 +19,8 @@ class CPlAppCore;
 class CPlBitmap;
 class CPlDC;
 
+class QPainter;
+
 class CPlPlanView : public QAbstractScrollArea {
 public:
     explicit CPlPlanView(CPlAppCore& core, QWidget* parent = nullptr);
@@ -59,6 +61,9 @@ public:
     int PlanOffsetY() const { return m_offsetY; }
     int64_t PlanPixelWidth() const { return m_planWidth; }
     int64_t PlanPixelHeight() const { return m_planHeight; }
+    // The backdrop pattern painted round a plan smaller than the view (null: none); the
+    // window owns it.
+    void SetBackdrop(const QImage* tile) { m_backdrop = tile; }
     // Counts finished plan paints (start-up measurements wait for the first).
     int PaintCount() const { return m_paintCount; }
     void SetPaintFinishedHandler(std::function<void()> handler) { m_paintFinished = std::move(handler); }
@@ -91,6 +96,7 @@ private:
     void RenderVisiblePart();
     void PaintFrame(CPlDC& dc, const CPlIntRect& visible, int offsetX, int offsetY);
     void ZoomRefresh();
+    void PaintBackdrop(QPainter& painter, const QSize& plan);
 
     CPlAppCore& m_core;
     CPlPlanOverlays m_overlays;
@@ -106,6 +112,7 @@ private:
     // The release after a double click belongs to the double click.
     bool m_releaseOfDoubleClick = false;
     std::function<void()> m_paintFinished;
+    const QImage* m_backdrop = nullptr;
 };
 
 // Paints the overlay items over a frame (inverting items invert the pixels under them).

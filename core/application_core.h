@@ -195,6 +195,11 @@ public:
     void PlaceToLayer(int layer);
     int AddLabel(bool here);
 
+    // Dimension lines attached to one wall of the current floor (an index out of range
+    // does nothing), or to all of them after asking about those already there.
+    void DimensionWall(int wallIndex);
+    void DimensionAllWalls();
+
     CPlStringW GetCommandText(int command, bool withShortcut);
     bool GetCommandShortcut(int command, int& modifiers, int& key);
     static CPlStringW ShortcutText(int modifiers, int key);
@@ -346,6 +351,8 @@ private:
     // The undo step of an accepted stay in a mode; true when one was recorded.
     bool RecordModeStay(IPlSpecialEditor& mode, bool discard);
     void ToggleLock(int lock);
+    // Wall sides up to date, then one undo step.
+    void PrepareWallDimensioning();
     bool RestoreUndoState(bool undo);
     bool IsSideViewActive() const;
     void PaintWallsInSideView(CPlDC& dc, int width, int left, double zoom, int originX, int originY);

@@ -6,6 +6,7 @@
 #include "document/project/floor.h"
 #include "document/project/project.h"
 #include "document/project/wall_normalization.h"
+#include "editors/wall_tool_states.h"
 #include "foundation/app_helper.h"
 #include "foundation/localize.h"
 #include "objects/part_types.h"
@@ -29,7 +30,29 @@ void InstallWallEditor()
     RegisterWallEditorMaker(&MakeWallEditor);
 }
 
-CPlWallEditor::CPlWallEditor(CPlAppCore& core) : IPlWallEditorMode(core) { }
+CPlWallEditor::CPlWallEditor(CPlAppCore& core) : IPlWallEditorMode(core)
+{
+    for (auto& state : m_states)
+        state = std::make_unique<CPlWallToolState>(*this);
+    m_states[kPlWallStateSelect] = std::make_unique<CPlWallIdleState>(*this);
+    m_states[kPlWallStateDragVertex] = std::make_unique<CPlWallDragState>(*this);
+    m_states[kPlWallStateDragWall] = std::make_unique<CPlWallDragState>(*this);
+    const int pairs[4][2] = {{kPlWallStateNewWall, kPlWallStateNewWallDrawing},
+        {kPlWallStateNewWallPolygon, kPlWallStateNewWallPolygonDrawing},
+        {kPlWallStateNewOpening, kPlWallStateNewOpeningDrawing},
+        {kPlWallStateNewEllipticalOpening, kPlWallStateNewEllipticalOpeningDrawing}};
+    for (const auto& pair : pairs) {
+        m_states[pair[0]] = std::make_unique<CPlWallWaitingToolState>(*this, pair[1]);
+        if (pair[1] != kPlWallStateNewWallPolygonDrawing)
+            m_states[pair[1]] = std::make_unique<CPlWallHeldDrawingState>(*this, pair[0]);
+    }
+    m_states[kPlWallStateNewWallPolygonDrawing] = std::make_unique<CPlWallPolygonDrawingState>(*this);
+    m_states[kPlWallStateNewPolygonalOpening] =
+        std::make_unique<CPlWallWaitingToolState>(*this, kPlWallStateNewPolygonalOpeningDrawing);
+    m_states[kPlWallStateNewPolygonalOpeningDrawing] = std::make_unique<CPlPolygonalOpeningDrawingState>(*this);
+}
+
+CPlWallEditor::~CPlWallEditor() = default;
 
 void CPlWallEditor::SetTarget(CPlProject* project, CPlFloorPlan* plan)
 {
@@ -62,6 +85,13 @@ void CPlWallEditor::Start(bool copyProject, bool hidden)
     CreateUndoManager();
     m_nudgeKind = 0;
     m_nudgeIndex = -1;
+    m_contextKind = 0;
+    m_contextIndex = -1;
+    m_hasTempDimensions = false;
+    if (m_plan != nullptr) {
+        Floor().RebuildPlan(*m_plan);
+        m_selection.Build(Floor(), *m_plan, Zoom());
+    }
 }
 
 void CPlWallEditor::ShuffleOutObjects()
@@ -218,8 +248,10 @@ int CPlWallEditor::Restore(bool redo)
         std::fabs(m_targetProject->GetExtentY() - snapshot->GetExtentY()) >= 1e-7;
     if (snapshot != m_targetProject)
         snapshot->CopyTo(*m_targetProject);
-    if (m_plan != nullptr)
+    if (m_plan != nullptr) {
         m_targetProject->GetCurrentFloor()->RebuildPlan(*m_plan);
+        m_selection.Build(Floor(), *m_plan, Zoom());
+    }
     IPlAppHelperCallback* helper = CurrentAppHelper();
     helper->UpdateUndoCommands();
     m_selKind = 0;

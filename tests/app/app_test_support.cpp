@@ -1,5 +1,7 @@
 #include "app_test_support.h"
 
+#include "editors/wall_editor.h"
+
 #include <QDir>
 #include <cstdlib>
 #include <filesystem>
@@ -80,6 +82,8 @@ std::unique_ptr<CStartedWindow> StartWindow(
     std::filesystem::remove_all(g_home + "/config");
     settings.Save();
     *CPlOptions::GetInstance() = CPlOptions();
+    // The process-wide core made here gets the wall editor the window installs.
+    InstallWallEditor();
     CPlAppCore::Instance()->m_projectFileName.clear();
 
     auto started = std::make_unique<CStartedWindow>();

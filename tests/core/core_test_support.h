@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <deque>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -177,6 +179,18 @@ protected:
         part.Layer = layer;
         part.Present = true;
         return index;
+    }
+    // The current floor's walls become these centred walls (x1, y1, x2, y2), 10 thick and
+    // 265 high; no default room.
+    void SetWalls(std::initializer_list<std::array<double, 4>> walls)
+    {
+        CPlRoomWalls& target = Floor().RoomWalls;
+        target.walls.clear();
+        target.wallCount = 0;
+        target.isDefaultRoom = false;
+        for (const auto& w : walls)
+            target.AppendWall().Set(w[0], w[1], w[2], w[3], kPlWallBodyCentred, 10, 265, 265);
+        target.UpdateJoins();
     }
     // A small PNG picture in the scratch folder; its path.
     std::string WritePicture(const std::string& name)

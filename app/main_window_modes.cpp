@@ -1,0 +1,480 @@
+// The main window around the special editing modes: their tool bars, the menus and
+// panels each mode switches off, the wall and polygon editors' popup menus and tools,
+// Show Objects, the saved view, the follow-up of a placed object, the plan commands of
+// dimension lines and labels, and the recoloured backdrop.
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QCursor>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QToolBar>
+#include <tuple>
+#include <vector>
+
+#include "app/align_form.h"
+#include "app/app_helper_vcl.h"
+#include "app/main_window.h"
+#include "app/plan_view.h"
+#include "core/application_core.h"
+#include "core/editing_modes.h"
+#include "core/wall_editor_mode.h"
+#include "document/project/floor.h"
+#include "foundation/app_helper.h"
+#include "foundation/localize.h"
+#include "foundation/options.h"
+#include "objects/part_types.h"
+
+namespace {
+
+constexpr int kCommandAccept = 12;
+constexpr int kCommandDiscard = 13;
+constexpr int kCommandUndo = 15;
+constexpr int kCommandRedo = 16;
+constexpr int kCommandEditWalls = 18;
+constexpr int kCommandAddAttachment = 43;
+constexpr int kCommandBackgroundImage = 45;
+constexpr int kCommandAddLine = 77;
+constexpr int kCommandDimensionWall = 115;
+
+// The wall editor's tool buttons and the states they show.
+struct SWallTool {
+    const char* name;
+    const char* text;
+    int command;
+    int state;
+};
+constexpr SWallTool kWallTools[] = {
+    {"ToolButtonWallArrow", "Selection Tool", 33, 0},
+    {"ToolButtonWallNewWall", "New Wall", 34, 5},
+    {"ToolButtonWallNewPolyWall", "New Wall Polygon", 35, 7},
+    {"ToolButtonWallNewHole", "New Floor Opening", 36, 9},
+    {"ToolButtonWallNewHoleCirc", "New Elliptical Floor Opening", 37, 11},
+    {"ToolButtonWallNewHolePoly", "New Polygonal Floor Opening", 38, 13},
+};
+
+// What each mode switches off while it runs, and its tool bar.
+struct SModeControls {
+    std::vector<const char*> menus;
+    bool alignToolBars;
+    const char* toolBar;
+};
+
+const SModeControls& ModeControls(int mode)
+{
+    static const SModeControls modes[6] = {
+        {{"Floor1", "Objects1", "Plugins1", "Explorein3D1", "ExploreIn3DDirect", "LocalCoordinates1",
+             "ShowGridLabels1", "ProjectProperties1", "Transformations1", "EditWalls1", "AddNewFloor1", "NewWindow1",
+             "ProjectNew1", "ProjectOpen1", "ProjectSaveAs1", "Import1", "HTMLPagewith3D1", "MergeRooms1", "Recent1",
+             "Recent2", "Recent3", "Recent4"},
+            false, "ToolBarSideEdit"},
+        {{"Project1", "Objects1", "Plugins1", "Explorein3D1", "ExploreIn3DDirect"}, true, "ToolBarWallEdit"},
+        {{"Project1", "Floor1", "Edit1", "Objects1", "Plugins1", "Explorein3D1", "ExploreIn3DDirect"}, true,
+            "ToolBarPageLayout"},
+        {{"Project1", "Floor1", "Plugins1", "Explorein3D1", "ExploreIn3DDirect"}, false, "ToolBarPageLayout"},
+        {{"Project1", "Edit1", "Objects1", "Plugins1", "Explorein3D1", "ExploreIn3DDirect"}, true,
+            "ToolBarPageLayout"},
+        {{"Project1", "Edit1", "Objects1", "Plugins1", "Explorein3D1", "ExploreIn3DDirect"}, true,
+            "ToolBarPageLayout"},
+    };
+    return modes[mode];
+}
+
+// Object types and library numbers that show a picture.
+constexpr int kPictureLibraryNumbers[] = {93, 171, 172, 267};
+
+QString ToQt(const CPlStringW& text)
+{
+    return QString::fromStdU16String(text);
+}
+
+}  // namespace
+
+void TForm1::CreateEditingModeControls()
+{
+    QToolBar* walls = addToolBar(QStringLiteral("ToolBarWallEdit"));
+    walls->setObjectName(QStringLiteral("ToolBarWallEdit"));
+    AddGenericCommand(walls, "ToolButtonWallAccept", QStringLiteral("Accept"), kCommandAccept);
+    AddGenericCommand(walls, "ToolButtonWallDiscard", QStringLiteral("Discard"), kCommandDiscard);
+    AddGenericCommand(walls, "ToolButtonWallUndo", QStringLiteral("Undo"), kCommandUndo);
+    AddGenericCommand(walls, "ToolButtonWallRedo", QStringLiteral("Redo"), kCommandRedo);
+    walls->addSeparator();
+    auto* tools = new QActionGroup(walls);
+    for (const SWallTool& tool : kWallTools) {
+        QAction* button = AddGenericCommand(walls, tool.name, QString::fromLatin1(tool.text), tool.command);
+        button->setCheckable(true);
+        tools->addAction(button);
+    }
+    walls->addSeparator();
+    QAction* showObjects = walls->addAction(QStringLiteral("Show Objects"), this, [this] { ToolButtonWallViewPartsClick(); });
+    showObjects->setObjectName(QStringLiteral("ToolButtonWallViewParts"));
+    showObjects->setCheckable(true);
+    AddGenericCommand(walls, "ToolButtonWallBkgScan", QStringLiteral("Build on Image with Floor Plan"),
+        kCommandBackgroundImage);
+    walls->hide();
+
+    QToolBar* side = addToolBar(QStringLiteral("ToolBarSideEdit"));
+    side->setObjectName(QStringLiteral("ToolBarSideEdit"));
+    AddGenericCommand(side, "ToolButtonSideAccept", QStringLiteral("Accept"), kCommandAccept);
+    AddGenericCommand(side, "ToolButtonSideDiscard", QStringLiteral("Discard"), kCommandDiscard);
+    AddGenericCommand(side, "ToolButtonSideUndo", QStringLiteral("Undo"), kCommandUndo);
+    AddGenericCommand(side, "ToolButtonSideRedo", QStringLiteral("Redo"), kCommandRedo);
+    side->hide();
+
+    QToolBar* page = addToolBar(QStringLiteral("ToolBarPageLayout"));
+    page->setObjectName(QStringLiteral("ToolBarPageLayout"));
+    AddGenericCommand(page, "ToolButtonPageLayoutAccept", QStringLiteral("Accept"), kCommandAccept);
+    AddGenericCommand(page, "ToolButtonPageLayoutDiscard", QStringLiteral("Discard"), kCommandDiscard);
+    page->addSeparator()->setObjectName(QStringLiteral("ToolButtonPolySep1"));
+    QAction* polyObjects = page->addAction(QStringLiteral("Show Objects"), this, [this] { ToolButtonWallViewPartsClick(); });
+    polyObjects->setObjectName(QStringLiteral("ToolButtonPolyViewParts"));
+    polyObjects->setCheckable(true);
+    AddGenericCommand(page, "ToolButtonAttachAdd", QStringLiteral("Add Attachment"), kCommandAddAttachment);
+    AddGenericCommand(page, "ToolButtonPageLayoutUndo", QStringLiteral("Undo"), kCommandUndo);
+    AddGenericCommand(page, "ToolButtonPageLayoutRedo", QStringLiteral("Redo"), kCommandRedo);
+    page->hide();
+
+    if (QMenu* floors = findChild<QMenu*>(QStringLiteral("Floor1"))) {
+        AddGenericCommand(floors, "EditWalls1", QStringLiteral("Edit Walls..."), kCommandEditWalls)
+            ->setShortcut(QKeySequence(Qt::Key_F8));
+    }
+    if (QMenu* objects = findChild<QMenu*>(QStringLiteral("Objects1"))) {
+        objects->addSeparator();
+        AddCommand(objects, "DimensionAllWalls1", QStringLiteral("Dimension All Walls"), [this] { DimensionAllWalls1Click(); });
+        AddCommand(objects, "RemoveAllDimensionLines1", QStringLiteral("Remove All Dimension Lines"),
+            [this] { RemoveAllDimensionLines1Click(); });
+        AddCommand(objects, "RemoveAllLabels1", QStringLiteral("Remove All Labels"), [this] { RemoveAllLabels1Click(); });
+        AddCommand(objects, "AddLine1", QStringLiteral("Add Line..."), [this] { AddLine1Click(); })
+            ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    }
+
+    m_wallEditorPopup = new QMenu(this);
+    m_wallEditorPopup->setObjectName(QStringLiteral("WallEditorPopup"));
+    const struct {
+        const char* name;
+        int command;
+    } wallItems[] = {{"WallEditProperties1", 103}, {"WallEditRemove1", 98}, {"WallEditAddControlPoint1", 114},
+        {"WallEditDimWall1", kCommandDimensionWall}};
+    for (const auto& item : wallItems)
+        AddGenericCommand(m_wallEditorPopup, item.name, QString(), item.command);
+
+    m_polygonEditorPopup = new QMenu(this);
+    m_polygonEditorPopup->setObjectName(QStringLiteral("PolygonEditorPopup"));
+    AddGenericCommand(m_polygonEditorPopup, "PolyEditPointProp1", QStringLiteral("Properties..."), 103);
+    AddGenericCommand(m_polygonEditorPopup, "PolyEditRemovePoint1", QStringLiteral("Remove Point"), 98);
+    auto* segments = new QActionGroup(m_polygonEditorPopup);
+    for (const auto& [name, text, command] : {std::tuple{"PolyEditStraight1", "Straight", 112},
+             std::tuple{"PolyEditCurved1", "Curved", 113}}) {
+        QAction* item = AddGenericCommand(m_polygonEditorPopup, name, QString::fromLatin1(text), command);
+        item->setCheckable(true);
+        segments->addAction(item);
+    }
+
+    m_genericPopup = new QMenu(this);
+    m_genericPopup->setObjectName(QStringLiteral("PopupMenuGeneric1"));
+    QAction* generic = m_genericPopup->addAction(QString());
+    generic->setObjectName(QStringLiteral("GenericMenuItem1"));
+}
+
+void TForm1::ShowPopupAtCursor(QMenu* menu)
+{
+    if (showPopup)
+        showPopup(menu);
+    else
+        menu->exec(QCursor::pos());
+}
+
+void TForm1::SwitchEditorMode(int mode, bool entering, bool discarded)
+{
+    if (mode < kPlEditorSide || mode > kPlEditorViewpoints)
+        return;
+    const CPlOptions& options = *CPlOptions::GetInstance();
+    setUpdatesEnabled(false);
+    if (mode == kPlEditorWalls && entering) {
+        ToolButtonGenericClick(Action("ToolButtonWallArrow"));
+        Action("ToolButtonWallViewParts")->setChecked(options.WallEditShowObjects);
+    }
+    if (mode == kPlEditorPolygon && entering)
+        Action("ToolButtonPolyViewParts")->setChecked(options.PolyEditShowObjects);
+
+    const SModeControls& controls = ModeControls(mode);
+    for (const char* name : controls.menus) {
+        if (QMenu* menu = findChild<QMenu*>(QString::fromLatin1(name)))
+            menu->menuAction()->setEnabled(!entering);
+        else if (QAction* action = Action(name))
+            action->setEnabled(!entering);
+    }
+    if (mode == kPlEditorSide)
+        m_saveAction->setEnabled(!entering && (m_core->m_project.IsModified() || m_core->m_projectFileName.IsEmpty()));
+    if (controls.alignToolBars && m_alignForm != nullptr)
+        m_alignForm->setEnabled(!entering);
+
+    findChild<QToolBar*>(QString::fromLatin1(controls.toolBar))->setVisible(entering);
+    m_toolBar->setVisible(!entering);
+    if (mode == kPlEditorPolygon) {
+        Action("ToolButtonPolyViewParts")->setVisible(entering);
+        Action("ToolButtonPolySep1")->setVisible(entering);
+    }
+    if (mode == kPlEditorAttachment) {
+        Action("ToolButtonPageLayoutUndo")->setVisible(!entering);
+        Action("ToolButtonPageLayoutRedo")->setVisible(!entering);
+    }
+    if (mode == kPlEditorAttachment || mode == kPlEditorViewpoints) {
+        QAction* add = Action("ToolButtonAttachAdd");
+        add->setVisible(entering);
+        if (mode == kPlEditorViewpoints)
+            add->setToolTip(ToQt(m_core->GetCommandText(kCommandAddAttachment, true)));
+    }
+    if (mode == kPlEditorPolygon || mode == kPlEditorAttachment || mode == kPlEditorViewpoints)
+        ShowFloatingToolWindows(!entering);
+    setUpdatesEnabled(true);
+
+    if (mode == kPlEditorWalls) {
+        UpdateUndoCommands();
+        RepaintPlan();
+        UpdateWindowTitle();
+        return;
+    }
+    UpdateUndoCommands();
+    m_core->SelectionChanged();
+    if (entering) {
+        UpdatePlanView(false, false);
+        UpdateWindowTitle();
+    } else {
+        if (mode == kPlEditorSide || mode == kPlEditorPageLayout) {
+            m_core->RebuildFloorPlan();
+            RestoreViewState(m_sideViewState);
+        }
+        UpdatePlanView(false, false);
+    }
+    ClearActiveControl();
+    (void)discarded;
+}
+
+void TForm1::SetWallEditorTool(int tool)
+{
+    for (const SWallTool& button : kWallTools)
+        Action(button.name)->setChecked(button.state == tool);
+    RefreshCursor();
+}
+
+int TForm1::PopupWallEditorMenu()
+{
+    for (QAction* item : m_wallEditorPopup->actions()) {
+        const int command = item->data().toInt();
+        const bool shown = m_core->IsCommandEnabled(command);
+        item->setVisible(shown);
+        if (shown)
+            item->setText(ToQt(m_core->GetCommandText(command, false)));
+    }
+    ShowPopupAtCursor(m_wallEditorPopup);
+    RefreshCursor();
+    return 0;
+}
+
+int TForm1::PopupPolygonEditorMenu(bool noSegmentChoice, bool curved)
+{
+    Action("PolyEditPointProp1")->setVisible(m_core->IsCommandEnabled(103));
+    Action("PolyEditRemovePoint1")->setVisible(m_core->IsCommandEnabled(98));
+    QAction* straight = Action("PolyEditStraight1");
+    QAction* curvedItem = Action("PolyEditCurved1");
+    straight->setVisible(!noSegmentChoice);
+    curvedItem->setVisible(!noSegmentChoice);
+    if (!noSegmentChoice)
+        (curved ? curvedItem : straight)->setChecked(true);
+    ShowPopupAtCursor(m_polygonEditorPopup);
+    return 0;
+}
+
+void TForm1::ToolButtonWallViewPartsClick()
+{
+    CPlOptions& options = *CPlOptions::GetInstance();
+    IPlSpecialEditor* editor = m_core->ActiveEditor();
+    if (editor != nullptr && editor == m_core->m_wallEditor.get()) {
+        options.WallEditShowObjects = !options.WallEditShowObjects;
+        Action("ToolButtonWallViewParts")->setChecked(options.WallEditShowObjects);
+    } else if (editor != nullptr && editor == m_core->m_polygonEditor.get()) {
+        options.PolyEditShowObjects = !options.PolyEditShowObjects;
+        Action("ToolButtonPolyViewParts")->setChecked(options.PolyEditShowObjects);
+    }
+    RepaintPlan();
+}
+
+void TForm1::ShowFloatingToolWindows(bool show)
+{
+    // The alignment palette is the floating tool window this window has.
+    if (m_alignForm == nullptr)
+        return;
+    if (!show && m_alignForm->isVisible()) {
+        m_alignForm->hide();
+        m_alignForm->setProperty("hiddenForMode", true);
+    } else if (show && m_alignForm->property("hiddenForMode").toBool()) {
+        m_alignForm->show();
+        m_alignForm->setProperty("hiddenForMode", false);
+        m_planView->setFocus();
+    }
+}
+
+void TForm1::SaveViewState(SPlViewState& state) const
+{
+    state.windowWidth = width();
+    state.windowHeight = height();
+    state.windowLeft = x();
+    state.windowTop = y();
+    state.zoom = m_core->m_zoom;
+    state.scrollX = static_cast<int32_t>(m_planView->ScrollX());
+    state.scrollY = static_cast<int32_t>(m_planView->ScrollY());
+    state.centringX = m_planView->PlanOffsetX();
+    state.centringY = m_planView->PlanOffsetY();
+    state.paintBoxLeft = -state.scrollX + state.centringX;
+    state.paintBoxTop = -state.scrollY + state.centringY;
+    state.windowState = isMaximized() ? 2 : (isMinimized() ? 1 : 0);
+}
+
+void TForm1::RestoreViewState(const SPlViewState& state)
+{
+    m_core->m_zoom = state.zoom;
+    const uint8_t current = isMaximized() ? 2 : (isMinimized() ? 1 : 0);
+    if (state.windowState != current) {
+        // The window changed its state meanwhile: its size is not the saved one.
+        m_helper->UpdatePlanView(false, true);
+        return;
+    }
+    m_planView->setUpdatesEnabled(false);
+    setGeometry(state.windowLeft, state.windowTop, state.windowWidth, state.windowHeight);
+    m_core->UpdateZoom();
+    m_planView->CenterPlanInView();
+    m_planView->SetScroll(state.scrollX, state.scrollY);
+    RepaintStatusBar();
+    m_planView->setUpdatesEnabled(true);
+    RepaintPlan();
+    RefreshCursor();
+}
+
+int TForm1::CompleteNewObject(int index)
+{
+    CPlFloor& floor = m_core->CurrentFloor();
+    if (index < 0 || index >= static_cast<int>(floor.Parts.size()))
+        return 0;
+    CPlPart& part = floor.Parts[index];
+    bool picture = part.Type == kPlPartLogo;
+    for (int number : kPictureLibraryNumbers)
+        picture = picture || part.LibObjID == number;
+    if (picture && part.AppearFill.texture.IsEmpty()) {
+        const CPlLocalize& texts = *CPlLocalize::GetInstance();
+        const int section = texts.FindSection("ObjectAdvancedPropertiesDlg");
+        QAction* item = m_genericPopup->actions().front();
+        item->setText(ToQt(texts.GetText(section, 8, u"Select Image") + u"..."));
+        item->setData(index);
+        ShowPopupAtCursor(m_genericPopup);
+        return 0;
+    }
+    if (part.Type == kPlPartPolygon && part.Polygon.Count() == 0)
+        return m_core->SetPolygonEditorMode(true, false, index, nullptr);
+    if (part.Type == kPlPartLabel && part.Caption.IsEmpty())
+        return m_core->ExecuteCommand(103) ? 1 : 0;
+    return 0;
+}
+
+void TForm1::BkgScanShow1Click()
+{
+    if (m_core->m_wallEditor)
+        m_core->m_wallEditor->ToggleBackgroundImage();
+}
+
+void TForm1::UpdateBackgroundImageCommands()
+{
+    const CPlPart& background = m_core->m_backgroundPicture;
+    const bool loaded = background.Picture != nullptr;
+    const bool shown = loaded && background.Present;
+    if (QAction* button = Action("ToolButtonBkgScan")) {
+        button->setVisible(loaded);
+        button->setCheckable(true);
+        button->setChecked(shown);
+    }
+    if (QAction* button = Action("ToolButtonWallBkgScan")) {
+        button->setCheckable(true);
+        button->setChecked(shown);
+    }
+}
+
+void TForm1::RemoveAllLabels1Click()
+{
+    m_core->RemoveAllLabels();
+}
+
+void TForm1::RemoveAllDimensionLines1Click()
+{
+    m_core->RemoveAllDimensionLines();
+}
+
+void TForm1::DimensionAllWalls1Click()
+{
+    m_core->DimensionAllWalls();
+}
+
+void TForm1::DimensionthisWall1Click(int tag)
+{
+    if (IPlSpecialEditor* editor = m_core->ActiveEditor())
+        editor->ExecuteCommand(kCommandDimensionWall);
+    else
+        m_core->DimensionWall(tag);
+}
+
+void TForm1::AddLine1Click()
+{
+    m_core->ExecuteCommand(kCommandAddLine);
+}
+
+void TForm1::EditFromSide(int side)
+{
+    if (m_core->ActiveEditor() != nullptr && m_core->ActiveEditor() == m_core->m_sideEditor.get()) {
+        m_core->SwitchSideEditorSide(side);
+    } else {
+        SaveViewState(m_sideViewState);
+        m_core->SetSideEditorMode(true, false, side);
+    }
+    m_planView->viewport()->update();
+}
+
+// ---- The backdrop round a plan smaller than the window
+
+uint32_t BackTileColour(int grey)
+{
+    // Grey 179 gives the dark blue, grey 229 the light one.
+    const int dark[3] = {30, 55, 100};
+    const int light[3] = {78, 120, 180};
+    uint32_t colour = 0;
+    for (int channel = 0; channel < 3; ++channel) {
+        const int value = ((229 - grey) * dark[channel] + (grey - 179) * light[channel]) / 50;
+        colour |= static_cast<uint32_t>(value & 0xFF) << (8 * channel);
+    }
+    return colour;
+}
+
+void TForm1::CreateBackTileBitmap()
+{
+    m_planView->SetBackdrop(nullptr);
+    m_backTile = QImage();
+    QImage tile(ToQt(m_core->m_programFolder + u"BackTile.png"));
+    if (tile.isNull())
+        return;
+    tile = tile.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < tile.height(); ++y) {
+        for (int x = 0; x < tile.width(); ++x) {
+            const QRgb pixel = tile.pixel(x, y);
+            const int grey = (qBlue(pixel) + qGreen(pixel) + qRed(pixel) + 2) / 3;
+            const uint32_t colour = BackTileColour(grey);
+            tile.setPixel(x, y, qRgb(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF));
+        }
+    }
+    QSize size(tile.width(), tile.height());
+    if (const QScreen* screen = QApplication::primaryScreen())
+        size = screen->size().expandedTo(size);
+    m_backTile = QImage(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            m_backTile.setPixel(x, y, tile.pixel(x % tile.width(), y % tile.height()));
+    m_planView->SetBackdrop(&m_backTile);
+}

@@ -1,0 +1,234 @@
+// The main window around the editing modes: walls drawn with the mouse on the sample,
+// the tool bars and menus of each mode, the wall editor's popup, the saved view, the
+// follow-up of a placed picture and the backdrop colours.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenu>
+#include <QToolBar>
+
+#include "app/plan_view.h"
+#include "app_test_support.h"
+#include "core/application_core.h"
+#include "document/project/floor.h"
+#include "editors/wall_editor.h"
+#include "editors/wall_tool_states.h"
+#include "objects/part_types.h"
+
+namespace {
+
+CPlStringW W(const std::string& text)
+{
+    return CPlStringW(QString::fromStdString(text).toStdU16String());
+}
+
+class EditingModes : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        run = apptest::StartWindow(apptest::UsualSettings(), {}, true);
+        window = run->window.get();
+        core = &window->Core();
+        core->m_currentPart = -1;
+        core->m_mouseMode = kPlMouseModeNormal;
+        window->activateWindow();
+    }
+    void TearDown() override
+    {
+        if (core->ActiveEditor() != nullptr)
+            core->LeaveSpecialEditor(true);
+    }
+    QWidget* Obr() { return window->PlanView()->viewport(); }
+    // The viewport point of a plan point.
+    QPoint At(double x, double y)
+    {
+        const CPlPlanView& view = *window->PlanView();
+        const double px = x * core->m_zoom + core->m_originPx[0] - view.ScrollX() + view.PlanOffsetX();
+        const double py = y * core->m_zoom + core->m_originPx[1] - view.ScrollY() + view.PlanOffsetY();
+        return QPoint(static_cast<int>(px), static_cast<int>(py));
+    }
+    bool Shown(const char* toolBar) { return window->findChild<QToolBar*>(QString::fromLatin1(toolBar))->isVisible(); }
+    bool MenuEnabled(const char* menu)
+    {
+        return window->findChild<QMenu*>(QString::fromLatin1(menu))->menuAction()->isEnabled();
+    }
+    int Walls() { return core->CurrentFloor().RoomWalls.wallCount; }
+    int Rooms() { return static_cast<int>(core->m_floorPlan->rooms.size()); }
+
+    std::unique_ptr<apptest::CStartedWindow> run;
+    TForm1* window = nullptr;
+    CPlAppCore* core = nullptr;
+};
+
+TEST_F(EditingModes, WallPolygonDrawnOnTheSampleIsOneUndoStepAndSurvivesSaving)
+{
+    const std::string folder = apptest::NewFolder("walls");
+    ASSERT_TRUE(window->OpenProjectFile(apptest::SampleProject(), false));
+    ASSERT_EQ(core->m_project.CurrentFloor, 0);
+    ASSERT_EQ(Walls(), 5);
+    ASSERT_EQ(Rooms(), 2);
+
+    QTest::keyClick(window, Qt::Key_F8);
+    ASSERT_NE(core->ActiveEditor(), nullptr);
+    EXPECT_TRUE(Shown("ToolBarWallEdit"));
+    EXPECT_FALSE(Shown("ToolBar1"));
+    EXPECT_FALSE(MenuEnabled("Project1"));
+    EXPECT_FALSE(MenuEnabled("Objects1"));
+
+    QTest::keyClick(window, Qt::Key_E);
+    auto& editor = static_cast<CPlWallEditor&>(*core->ActiveEditor());
+    EXPECT_EQ(editor.m_state, kPlWallStateNewWallPolygon);
+    EXPECT_TRUE(window->Action("ToolButtonWallNewPolyWall")->isChecked());
+    for (const QPoint& point : {At(500, 100), At(700, 100), At(700, 300), At(500, 300)}) {
+        ASSERT_TRUE(Obr()->rect().contains(point));
+        QTest::mouseClick(Obr(), Qt::LeftButton, Qt::NoModifier, point);
+    }
+    QTest::mouseClick(Obr(), Qt::LeftButton, Qt::NoModifier, At(500, 100));
+    QTest::mouseDClick(Obr(), Qt::LeftButton, Qt::NoModifier, At(500, 100));
+    EXPECT_EQ(editor.m_state, kPlWallStateSelect);
+    EXPECT_TRUE(window->Action("ToolButtonWallArrow")->isChecked());
+
+    QTest::keyClick(window, Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_EQ(core->ActiveEditor(), nullptr);
+    EXPECT_TRUE(Shown("ToolBar1"));
+    EXPECT_FALSE(Shown("ToolBarWallEdit"));
+    EXPECT_TRUE(MenuEnabled("Project1"));
+    EXPECT_TRUE(MenuEnabled("Objects1"));
+    // The mode cut the two long walls at the middle wall (7 walls), the polygon added 4.
+    constexpr int kDrawn = 11;
+    EXPECT_EQ(Walls(), kDrawn);
+    EXPECT_EQ(Rooms(), 3);
+
+    window->Action("Undo1")->trigger();
+    EXPECT_EQ(Walls(), 5);
+    EXPECT_EQ(Rooms(), 2);
+    window->Action("Redo1")->trigger();
+    EXPECT_EQ(Walls(), kDrawn);
+    EXPECT_EQ(Rooms(), 3);
+
+    const std::string path = folder + "/drawn.mvp";
+    run->chosen = W(path);
+    ASSERT_TRUE(window->SaveProjectAs());
+    const std::string saved = apptest::ReadAll(path);
+    ASSERT_TRUE(window->OpenProjectFile(W(path), false));
+    ASSERT_TRUE(window->SaveProject());
+    EXPECT_EQ(apptest::ReadAll(path), saved);
+    EXPECT_EQ(Walls(), kDrawn);
+    EXPECT_EQ(Rooms(), 3);
+}
+
+TEST_F(EditingModes, SideModeKeepsSaveDisabledForAModifiedProject)
+{
+    ASSERT_TRUE(window->OpenProjectFile(apptest::SampleProject(), false));
+    core->SelectAll();
+    window->EditFromSide(0);
+    ASSERT_NE(core->ActiveEditor(), nullptr);
+    EXPECT_TRUE(Shown("ToolBarSideEdit"));
+    EXPECT_FALSE(MenuEnabled("Floor1"));
+    core->m_project.Modified = true;
+    window->UpdateUndoCommands();
+    EXPECT_FALSE(window->Action("ProjectSave1")->isEnabled());
+    core->LeaveSpecialEditor(false);
+    EXPECT_TRUE(window->Action("ProjectSave1")->isEnabled());
+    EXPECT_TRUE(MenuEnabled("Floor1"));
+    EXPECT_TRUE(Shown("ToolBar1"));
+}
+
+TEST_F(EditingModes, WallPopupShowsTheEntriesOfTheElement)
+{
+    core->ExecuteCommand(18);
+    auto& editor = static_cast<CPlWallEditor&>(*core->ActiveEditor());
+    ASSERT_GT(core->CurrentFloor().RoomWalls.wallCount, 0);
+    editor.m_contextKind = 2;
+    editor.m_contextIndex = 0;
+    QStringList shown;
+    window->showPopup = [&](QMenu* menu) {
+        for (QAction* item : menu->actions())
+            if (item->isVisible())
+                shown << item->text();
+    };
+    window->PopupWallEditorMenu();
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("Wall Properties..."), QStringLiteral("Remove Wall"),
+                         QStringLiteral("Add Control Point"), QStringLiteral("Dimension This Wall")}));
+}
+
+TEST_F(EditingModes, PictureObjectPlacedWithoutPictureOffersToSelectOne)
+{
+    int index = 0;
+    CPlPart& part = *core->CurrentFloor().AddPart(&index, true);
+    part.Type = kPlPartLogo;
+    part.Present = true;
+    QMenu* popped = nullptr;
+    window->showPopup = [&](QMenu* menu) { popped = menu; };
+    window->CompleteNewObject(index);
+    ASSERT_EQ(popped, window->GenericPopup());
+    EXPECT_EQ(popped->actions().front()->text(), QStringLiteral("Select Image..."));
+    EXPECT_EQ(popped->actions().front()->data().toInt(), index);
+}
+
+TEST_F(EditingModes, ViewStateSavedMaximisedOnlyUpdatesTheViewOfANormalWindow)
+{
+    ASSERT_FALSE(window->isMaximized());
+    SPlViewState state;
+    window->SaveViewState(state);
+    const QRect before = window->geometry();
+    state.windowState = 2;
+    state.windowWidth = before.width() - 100;
+    state.windowLeft = before.left() + 40;
+    state.zoom = core->m_zoom * 2;
+    window->RestoreViewState(state);
+    EXPECT_EQ(window->geometry(), before);
+    EXPECT_DOUBLE_EQ(core->m_zoom, state.zoom);
+
+    state.windowState = 0;
+    window->RestoreViewState(state);
+    EXPECT_EQ(window->geometry().width(), before.width() - 100);
+}
+
+TEST(Backdrop, GreysMapBetweenTheTwoBlues)
+{
+    const struct {
+        int grey;
+        uint32_t colour;
+    } rows[] = {{179, 30 | 55 << 8 | 100 << 16}, {229, 78 | 120 << 8 | 180 << 16}, {204, 54 | 87 << 8 | 140 << 16}};
+    for (const auto& row : rows)
+        EXPECT_EQ(BackTileColour(row.grey), row.colour) << row.grey;
+}
+
+TEST_F(EditingModes, BackdropIsMadeFromTheShippedPicture)
+{
+    const QImage* tile = window->BackTileBitmap();
+    ASSERT_NE(tile, nullptr);
+    EXPECT_GE(tile->width(), 8);
+    EXPECT_GE(tile->height(), 764);
+    for (int y = 0; y < 764; y += 97) {
+        const QRgb pixel = tile->pixel(3, y);
+        EXPECT_GE(qRed(pixel), 30);
+        EXPECT_LE(qRed(pixel), 78);
+        EXPECT_GE(qBlue(pixel), 100);
+        EXPECT_LE(qBlue(pixel), 180);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EditingModes, BackdropSurroundsAPlanSmallerThanTheView)
+{
+    CPlPlanView& view = *window->PlanView();
+    view.SetZoomAt(false, core->m_project.BaseZoom * 0.2);
+    ASSERT_GT(view.PlanOffsetX(), 12);
+    const QImage shot = view.viewport()->grab().toImage();
+    const QRgb corner = shot.pixel(1, 1);
+    EXPECT_EQ(corner, window->BackTileBitmap()->pixel(1, 1)) << "the pattern from the view's origin";
+    // The grey rim right round the plan.
+    const QRgb rim = shot.pixel(view.PlanOffsetX() - 1, view.PlanOffsetY() + 20);
+    EXPECT_EQ(qRed(rim), 0xD4);
+
+    CPlOptions::GetInstance()->MainWndBackground = false;
+    const QImage plain = view.viewport()->grab().toImage();
+    EXPECT_NE(plain.pixel(1, 1), corner);
+}
+
+}  // namespace

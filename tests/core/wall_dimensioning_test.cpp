@@ -1,0 +1,82 @@
+// Dimension lines attached to the walls by the core: one wall, or all walls after the
+// question about the lines already there.
+#include <gtest/gtest.h>
+
+#include "core_test_support.h"
+
+using namespace mirvale_test;
+
+namespace {
+
+class WallDimensioning : public CoreTest {
+protected:
+    void SetUp() override
+    {
+        CoreTest::SetUp();
+        SetWalls({{0, 0, 400, 0}, {400, 0, 400, 300}});
+        core->RebuildFloorPlan();
+    }
+    // Present wall dimensions, by wall.
+    int Attached(int wall)
+    {
+        int count = 0;
+        for (const CPlPart& part : Floor().Parts)
+            count += part.Present && part.Type == kPlPartMeasLine && (part.AppTag & 1) && part.WallLink == wall ? 1 : 0;
+        return count;
+    }
+    int PlainLines()
+    {
+        int count = 0;
+        for (const CPlPart& part : Floor().Parts)
+            count += part.Present && part.Type == kPlPartMeasLine && part.AppTag == 0 && part.WallLink == -1 ? 1 : 0;
+        return count;
+    }
+};
+
+TEST_F(WallDimensioning, OneWallIsOneUndoStepAndAnIndexOutOfRangeNothing)
+{
+    const int before = Snapshots();
+    core->DimensionWall(-1);
+    core->DimensionWall(2);
+    EXPECT_EQ(Snapshots(), before);
+    core->DimensionWall(1);
+    EXPECT_EQ(Snapshots(), before + 1);
+    EXPECT_EQ(Attached(0), 0);
+    EXPECT_GE(Attached(1), 1);
+    EXPECT_TRUE(helper.boxes.empty()) << "existing dimensions are not asked about";
+}
+
+TEST_F(WallDimensioning, AllWallsAskAboutTheLinesAlreadyThere)
+{
+    core->DimensionAllWalls();
+    EXPECT_TRUE(helper.boxes.empty());
+    const int first = Attached(0);
+    ASSERT_GE(first, 1);
+    ASSERT_GE(Attached(1), 1);
+
+    const struct {
+        int answer;
+        int attachedAfter;
+        int plainAfter;
+    } rows[] = {
+        {kPlMsgResultCancel, first, 0},  // nothing changes
+        {kPlMsgResultYes, first, 0},  // the old ones go, new ones come
+        {kPlMsgResultNo, first, first + 1},  // the old ones stay as plain lines
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.answer);
+        helper.boxes.clear();
+        helper.boxAnswers = {row.answer};
+        const int snapshots = Snapshots();
+        core->DimensionAllWalls();
+        ASSERT_EQ(helper.boxes.size(), 1u);
+        EXPECT_EQ(helper.boxes[0].text, "It seems walls already have dimensions. Do you want to remove them?");
+        EXPECT_EQ(helper.boxes[0].caption, "Dimension All Walls");
+        EXPECT_EQ(helper.boxes[0].flags, kPlMsgIconQuestion | kPlMsgYesNoCancel);
+        EXPECT_EQ(Attached(0), row.attachedAfter);
+        EXPECT_GE(PlainLines(), row.plainAfter);
+        EXPECT_EQ(Snapshots(), snapshots + (row.answer == kPlMsgResultCancel ? 0 : 1));
+    }
+}
+
+}  // namespace
