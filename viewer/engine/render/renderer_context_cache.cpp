@@ -11,6 +11,8 @@
 // ---------------------------------------------------------------------------
 // TShapeCache
 
+TShapeCache::TShapeCache() = default;
+
 TShapeCache::~TShapeCache()
 {
     ReleaseArraysEntry(AllBufferKinds);
@@ -230,7 +232,7 @@ TShapeCache* TGLRendererContextCache::Shape_IncReference(TShape& shape, IAbstrac
     auto item = std::make_unique<TShapeCache>();
     item->SettingsUsed = &attributes;
     item->GeometryNode = geometry;
-    item->TraverseState = state;
+    item->TraverseState = std::make_unique<TX3DGraphTraverseState>(*state);
     item->FogObject = fog;
     item->Fog = fogParameters;
     item->UseCount = 1;

@@ -49,14 +49,15 @@ inline constexpr TBufferKinds AllBufferKinds = 0b111;
 
 class TShapeCache {
 public:
-    TShapeCache() = default;
+    TShapeCache();
     ~TShapeCache();
     TShapeCache(const TShapeCache&) = delete;
     TShapeCache& operator=(const TShapeCache&) = delete;
 
     const TRenderingAttributes* SettingsUsed = nullptr;
     TAbstractGeometryNode* GeometryNode = nullptr;
-    TX3DGraphTraverseState* TraverseState = nullptr;
+    // A copy: the entry may outlive the shape that made it.
+    std::unique_ptr<TX3DGraphTraverseState> TraverseState;
     IAbstractFogObject* FogObject = nullptr;
     TFogParameters Fog;
     std::uint32_t UseCount = 0;

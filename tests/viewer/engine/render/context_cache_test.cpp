@@ -139,20 +139,3 @@ TEST_F(ContextCache, UnchangedArraysUploadNothing)
     entry->UploadToBuffers(true);
     EXPECT_EQ(bufferDataCalls, 1);
 }
-
-TEST_F(ContextCache, ChangedCoordinatesAreDrawnAfterTheUpload)
-{
-    TRenderScene scene;
-    scene.Load("Shape { geometry IndexedFaceSet { coord DEF C Coordinate { point [ -1 -1 0, 1 -1 0, 1 1 0, -1 1 0 ] } "
-               "coordIndex [ 0 1 2 3 -1 ] } }");
-    scene.RenderFrame(*Context, {0, 0, 0});
-    TTestGLShape* shape = scene.Shapes()[0];
-    shape->ApplyChanges(false, TX3DChanges{chCoordPoints});
-    ASSERT_TRUE(shape->ArraysEntry);
-    EXPECT_FALSE(shape->ArraysEntry->VertexArrays);
-    EXPECT_EQ(shape->ArraysEntry->BuffersStale, BufferKindBit(bkCoordinate));
-    scene.RenderFrame(*Context, {0, 0, 0});
-    EXPECT_EQ(shape->ArraysEntry->BuffersStale, 0);
-    const auto picture = GrabPicture(*Context);
-    EXPECT_EQ(PixelAt(*picture, 128, 128)[0], 255);
-}

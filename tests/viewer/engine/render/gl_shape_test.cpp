@@ -129,3 +129,35 @@ TEST_F(OcclusionQueries, InsideAStencilTestNoQueryRuns)
     EXPECT_EQ(renders, 1);
     EXPECT_FALSE(scene.Shapes()[0]->OcclusionQueryIssued);
 }
+
+using GLShapeChanges = GLTest;
+
+TEST_F(GLShapeChanges, ChangesDropWhatTheyMakeStale)
+{
+    const struct {
+        TX3DChanges Changes;
+        bool ArraysDropped;
+        TBufferKinds Stale;
+        bool Prepared, BlendingKnown;
+        int PrepareRequests;
+    } cases[] = {
+        {{chCoordPoints}, true, BufferKindBit(bkCoordinate), true, true, 0},
+        {{chColorValues}, true, AllBufferKinds, true, true, 0},
+        {{chTextureSource}, false, 0, false, false, 1},
+        {{chTransparencyValue}, false, 0, true, false, 1},
+        {{chRedrawOnly}, false, 0, true, true, 0},
+    };
+    for (const auto& c : cases) {
+        TRenderScene scene;
+        scene.Load("Shape { geometry QUAD }");
+        scene.RenderFrame(*Context);
+        TTestGLShape& shape = *scene.Shapes()[0];
+        ASSERT_TRUE(shape.ArraysEntry && shape.RendererPrepared && shape.BlendingNeededKnown);
+        shape.ApplyChanges(false, c.Changes);
+        EXPECT_EQ(shape.ArraysEntry->VertexArrays == nullptr, c.ArraysDropped);
+        EXPECT_EQ(shape.ArraysEntry->BuffersStale, c.Stale);
+        EXPECT_EQ(shape.RendererPrepared, c.Prepared);
+        EXPECT_EQ(shape.BlendingNeededKnown, c.BlendingKnown);
+        EXPECT_EQ(shape.PrepareRequests, c.PrepareRequests);
+    }
+}

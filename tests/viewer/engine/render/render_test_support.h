@@ -9,7 +9,7 @@
 #include "tests/viewer/engine/scene/scene_core_test_support.h"
 #include "viewer/engine/base/gl/gl_images.h"
 #include "viewer/engine/base/image_files.h"
-#include "viewer/engine/render/gl_shape.h"
+#include "tests/viewer/engine/render/test_gl_shape.h"
 #include "viewer/engine/render/rendering_camera.h"
 #include "viewer/engine/x3d/x3d_environmental_effects_nodes.h"
 #include "viewer/engine/x3d/x3d_navigation_nodes.h"
@@ -20,21 +20,6 @@
 #include <string>
 
 namespace render_test {
-
-class TTestGLShape : public TGLShape {
-public:
-    TTestGLShape(TZidariSceneCore* scene, TAbstractGeometryNode* geometry, TX3DGraphTraverseState* state,
-                 const TTraverseParentInfo* parentInfo, TGLRenderer& renderer)
-        : TGLShape(scene, geometry, state, parentInfo), m_renderer(renderer)
-    {
-    }
-    TGLRenderer& OwnerRenderer() override { return m_renderer; }
-    void RequestPrepare() override { ++PrepareRequests; }
-    int PrepareRequests = 0;
-
-private:
-    TGLRenderer& m_renderer;
-};
 
 inline TGLRendererContextCache& SharedContextCache()
 {
