@@ -59,11 +59,28 @@ private:
     void DrawArrays();
 };
 
-// Fog coordinates of a FogCoordinate node are depths that map linearly
-// from 0 to 1 onto the fog.
-class TFogCoordinateRenderer : public TBaseCoordinateRenderer {
+// Texture coordinates that OpenGL generates (bounds planes, sphere, object
+// and eye space, cube-map normals and reflections, projection).
+class TTextureCoordinateRenderer : public TBaseCoordinateRenderer {
 public:
     using TBaseCoordinateRenderer::TBaseCoordinateRenderer;
+
+protected:
+    void DrawBegin() override;
+    void DrawEnd() override;
+
+private:
+    void EnableTextureGen(std::int32_t unit, const TGeometryTexCoord& entry);
+    void EnableObjectLinear(int components, const TVector4Single* planes);
+    void WorldSpaceTransformation(std::int32_t unit);
+    bool m_resetTexCoordAfter = false;
+};
+
+// Fog coordinates of a FogCoordinate node are depths that map linearly
+// from 0 to 1 onto the fog.
+class TFogCoordinateRenderer : public TTextureCoordinateRenderer {
+public:
+    using TTextureCoordinateRenderer::TTextureCoordinateRenderer;
 
 protected:
     void DrawBegin() override;
