@@ -42,8 +42,17 @@ void TGeometryArrays::FreeData()
     DataReleased = true;
     IndexList.reset();
     FaceIndexes.reset();
-    m_coordinateBlock = {};
-    m_attributeBlock = {};
+    // Swapped out rather than assigned empty, which would keep the memory
+    // and leave the addresses below pointing into it.
+    std::vector<std::uint8_t>().swap(m_coordinateBlock);
+    std::vector<std::uint8_t>().swap(m_attributeBlock);
+}
+
+std::uint8_t* TGeometryArrays::BlockAddress(std::vector<std::uint8_t>& block, std::ptrdiff_t offset)
+{
+    // Once released an address is the offset into the bound buffer object.
+    if (DataReleased) return reinterpret_cast<std::uint8_t*>(static_cast<std::uintptr_t>(offset));
+    return block.data() + offset;
 }
 
 const void* TGeometryArrays::IndexAddress(std::int32_t i) const
@@ -54,18 +63,18 @@ const void* TGeometryArrays::IndexAddress(std::int32_t i) const
 
 TVector3Single* TGeometryArrays::Position(std::int32_t i)
 {
-    return reinterpret_cast<TVector3Single*>(m_coordinateBlock.data() + static_cast<std::ptrdiff_t>(i) * CoordinateStride);
+    return reinterpret_cast<TVector3Single*>(BlockAddress(m_coordinateBlock, static_cast<std::ptrdiff_t>(i) * CoordinateStride));
 }
 
 TVector3Single* TGeometryArrays::NormalAddress(std::int32_t i)
 {
-    return reinterpret_cast<TVector3Single*>(m_coordinateBlock.data() +
-                                             static_cast<std::ptrdiff_t>(i) * CoordinateStride + 12);
+    return reinterpret_cast<TVector3Single*>(
+        BlockAddress(m_coordinateBlock, static_cast<std::ptrdiff_t>(i) * CoordinateStride + 12));
 }
 
 std::uint8_t* TGeometryArrays::AttributeRecord(std::int32_t i)
 {
-    return m_attributeBlock.data() + static_cast<std::ptrdiff_t>(i) * AttributeStride;
+    return BlockAddress(m_attributeBlock, static_cast<std::ptrdiff_t>(i) * AttributeStride);
 }
 
 TVector4Single* TGeometryArrays::ColorAddress(std::int32_t i)
@@ -98,7 +107,7 @@ void* TGeometryArrays::GLSLAttributeAddress(TAttribValueKind type, const std::st
 
 void* TGeometryArrays::AttributeSlotAddress(const TGeometryAttrib& attrib, std::int32_t byteOffset)
 {
-    return m_attributeBlock.data() + attrib.SlotOffset + byteOffset;
+    return BlockAddress(m_attributeBlock, attrib.SlotOffset + byteOffset);
 }
 
 void TGeometryArrays::ReserveColor()

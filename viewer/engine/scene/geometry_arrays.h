@@ -109,6 +109,8 @@ public:
     {
         p = reinterpret_cast<const TVector3Single*>(reinterpret_cast<const std::uint8_t*>(p) + CoordinateStride);
     }
+    // The start of the attribute block (an offset once the data is released).
+    void* AttributeBase() { return AttributeRecord(0); }
     TVector4Single* ColorAddress(std::int32_t i);
     float* FogCoordAddress(std::int32_t i);
     void* TexCoordAddress(std::int32_t unit, std::int32_t i);
@@ -179,6 +181,7 @@ public:
 private:
     TVector3Single* Position(std::int32_t i);
     std::uint8_t* AttributeRecord(std::int32_t i);
+    std::uint8_t* BlockAddress(std::vector<std::uint8_t>& block, std::ptrdiff_t offset);
 
     std::int32_t m_vertexCount = 0;
     std::vector<std::uint8_t> m_coordinateBlock;

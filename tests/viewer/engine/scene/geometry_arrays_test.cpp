@@ -112,6 +112,10 @@ TEST(GeometryArrays, VertexCountCapturesTheIndexesAndFreeDataKeepsTheLayout)
     EXPECT_TRUE(arrays.DataReleased);
     EXPECT_EQ(arrays.IndexList, nullptr);
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(arrays.IndexAddress(5)), 20u);
+    // Addresses become offsets into the buffer objects the data went to.
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(arrays.PositionAddress(2)), 48u);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(arrays.NormalAddress(0)), 12u);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(arrays.ColorAddress(1)), 24u + arrays.ColorSlot);
     EXPECT_EQ(arrays.AttributeStride, 24);
     EXPECT_EQ(arrays.TexCoords.size(), 1u);
     EXPECT_TRUE(arrays.Indexed);

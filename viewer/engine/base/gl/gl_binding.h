@@ -27,6 +27,7 @@
     X(GL14, void, glBlendEquation, (GLenum))                                                                \
     X(GL14, void, glWindowPos2i, (GLint, GLint))                                                            \
     X(GL14, void, glFogCoordf, (GLfloat))                                                                   \
+    X(GL14, void, glFogCoordPointer, (GLenum, GLsizei, const void*))                                        \
     X(GL15, void, glGenBuffers, (GLsizei, GLuint*))                                                         \
     X(GL15, void, glDeleteBuffers, (GLsizei, const GLuint*))                                                \
     X(GL15, void, glBindBuffer, (GLenum, GLuint))                                                           \

@@ -1,0 +1,239 @@
+// One frame of an exported-house-like scene (three floors of subdivided
+// boxes and extrusions, about 300,000 triangles, lit by one light) drawn
+// by the renderer offscreen at 1024 x 768, beside a plain draw of the same
+// triangles from one vertex buffer, measured in the same run. Both report
+// frames per second and triangles per second.
+
+#include <benchmark/benchmark.h>
+
+#include "tests/viewer/engine/base/gl/gl_test_context.h"
+#include "tests/viewer/engine/render/test_gl_shape.h"
+#include "tests/viewer/engine/scene/scene_core_test_support.h"
+#include "viewer/engine/base/gl/gl_features.h"
+#include "viewer/engine/render/gl_shape.h"
+#include "viewer/engine/render/rendering_camera.h"
+#include "viewer/engine/x3d/x3d_navigation_nodes.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int Width = 1024, Height = 768;
+
+// A box of side 1 around the origin, each face cut into n x n cells.
+std::string SubdividedBox(int n)
+{
+    std::string points, indexes;
+    int base = 0;
+    for (int axis = 0; axis < 3; ++axis)
+        for (int side = 0; side < 2; ++side) {
+            for (int j = 0; j <= n; ++j)
+                for (int i = 0; i <= n; ++i) {
+                    float p[3];
+                    const float u = float(i) / n - 0.5f, v = float(j) / n - 0.5f;
+                    p[axis] = side ? 0.5f : -0.5f;
+                    p[(axis + 1) % 3] = side ? u : v;
+                    p[(axis + 2) % 3] = side ? v : u;
+                    points += std::to_string(p[0]) + " " + std::to_string(p[1]) + " " + std::to_string(p[2]) + ",";
+                }
+            for (int j = 0; j < n; ++j)
+                for (int i = 0; i < n; ++i) {
+                    const int a = base + j * (n + 1) + i;
+                    indexes += std::to_string(a) + " " + std::to_string(a + 1) + " " + std::to_string(a + n + 2) +
+                               " " + std::to_string(a + n + 1) + " -1 ";
+                }
+            base += (n + 1) * (n + 1);
+        }
+    return "IndexedFaceSet { creaseAngle 0.5 coord Coordinate { point [ " + points + " ] } coordIndex [ " + indexes +
+           " ] }";
+}
+
+// A pipe: 16-point circle along a 20-point curved spine (570 triangles).
+std::string Pipe()
+{
+    std::string cross, spine;
+    for (int i = 0; i <= 15; ++i) {
+        const float a = 6.2831853f * float(i % 15) / 15;
+        cross += std::to_string(0.2f * std::cos(a)) + " " + std::to_string(0.2f * std::sin(a)) + ",";
+    }
+    for (int i = 0; i < 20; ++i)
+        spine += std::to_string(0.05f * i) + " " + std::to_string(0.1f * i) + " " + std::to_string(0.02f * i * i) + ",";
+    return "Extrusion { creaseAngle 1 crossSection [ " + cross + " ] spine [ " + spine + " ] }";
+}
+
+std::string HouseScene()
+{
+    const std::string box = "DEF B Shape { appearance Appearance { material Material { diffuseColor 0.8 0.7 0.6 } } "
+                            "geometry " + SubdividedBox(7) + " }";
+    const std::string pipe = "DEF P Shape { appearance Appearance { material Material { diffuseColor 0.4 0.5 0.8 } } "
+                             "geometry " + Pipe() + " }";
+    std::string body = "Viewpoint { position 10 14 34 orientation -1 0 0 0.35 } DirectionalLight { direction -0.3 -1 -0.5 }";
+    bool boxDefined = false, pipeDefined = false;
+    for (int floor = 0; floor < 3; ++floor)
+        for (int k = 0; k < 168; ++k) {
+            const float x = float(k % 14) * 1.5f, z = float(k / 14) * 1.5f - 8, y = floor * 3.0f;
+            const bool isBox = k % 2 == 0;
+            std::string shape = isBox ? (boxDefined ? "USE B" : box) : (pipeDefined ? "USE P" : pipe);
+            (isBox ? boxDefined : pipeDefined) = true;
+            body += "Transform { translation " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(z) +
+                    " scale 1 " + std::to_string(1 + 0.1f * (k % 5)) + " 1 children " + shape + " }";
+        }
+    return body;
+}
+
+class TBenchScene : public TZidariSceneCore {
+public:
+    TBenchScene() : TZidariSceneCore(nullptr), Renderer(&TRenderingAttributes::Create, &m_cache)
+    {
+        LoadRootNode(scene_test::ReadVrml97(HouseScene()), true);
+        TShapeList list(ShapeTree(), true, true, false);
+        for (std::int32_t i = 0; i < list.Count(); ++i) Shapes.push_back(static_cast<render_test::TTestGLShape*>(list.GetItem(i)));
+    }
+    ~TBenchScene() override { LoadRootNode(nullptr, true); }
+    TShape* MakeShape(TAbstractGeometryNode* geometry, TX3DGraphTraverseState* state,
+                      const TTraverseParentInfo* parentInfo) override
+    {
+        return new render_test::TTestGLShape(this, geometry, state, parentInfo, Renderer);
+    }
+
+    void RenderFrame(const TMatrix4Single& view)
+    {
+        Renderer.BeginPass(nullptr, nullptr, 0);
+        for (render_test::TTestGLShape* shape : Shapes) {
+            shape->PrepareResources(false);
+            shape->ModelViewMatrix = view;
+            Renderer.DrawShape(*shape, nullptr);
+        }
+        Renderer.EndPass();
+    }
+
+    TGLRendererContextCache m_cache;
+    TGLRenderer Renderer;
+    std::vector<render_test::TTestGLShape*> Shapes;
+};
+
+// A 1024 x 768 framebuffer with depth, bound for the scope.
+class TOffscreen {
+public:
+    TOffscreen()
+    {
+        GLExt.glGenFramebuffers(1, &m_framebuffer);
+        GLExt.glGenRenderbuffers(2, m_renderbuffers);
+        GLExt.glBindRenderbuffer(GL_RENDERBUFFER, m_renderbuffers[0]);
+        GLExt.glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, Width, Height);
+        GLExt.glBindRenderbuffer(GL_RENDERBUFFER, m_renderbuffers[1]);
+        GLExt.glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, Width, Height);
+        GLExt.glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+        GLExt.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_renderbuffers[0]);
+        GLExt.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                        m_renderbuffers[1]);
+        glViewport(0, 0, Width, Height);
+        SetPerspectiveProjection(45, float(Width) / Height, 0.1f, 200);
+    }
+    ~TOffscreen()
+    {
+        GLExt.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        GLExt.glDeleteFramebuffers(1, &m_framebuffer);
+        GLExt.glDeleteRenderbuffers(2, m_renderbuffers);
+    }
+
+private:
+    GLuint m_framebuffer = 0;
+    GLuint m_renderbuffers[2] = {0, 0};
+};
+
+TMatrix4Single ViewOf(TBenchScene& scene) { return scene.ViewpointStack()->TopNode()->GetViewMatrix(); }
+
+void Clear()
+{
+    glClearColor(0.5f, 0.5f, 0.5f, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+std::int64_t SceneTriangles(TBenchScene& scene) { return scene.SceneTriangleCount(true); }
+
+bool ContextReady(benchmark::State& state)
+{
+    if (TGLTestContext::Get()) return true;
+    state.SkipWithError(TGLTestContext::Error().c_str());
+    return false;
+}
+
+void RendererFrame(benchmark::State& state)
+{
+    if (!ContextReady(state)) return;
+    TOffscreen offscreen;
+    TBenchScene scene;
+    const TMatrix4Single view = ViewOf(scene);
+    Clear();
+    GLLoadMatrix(view);
+    scene.RenderFrame(view);  // arrays and buffers made outside the timing
+    for (auto _ : state) {
+        Clear();
+        GLLoadMatrix(view);
+        scene.RenderFrame(view);
+        glFinish();
+    }
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["triangles"] = double(SceneTriangles(scene));
+    state.SetItemsProcessed(state.iterations() * SceneTriangles(scene));
+}
+BENCHMARK(RendererFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same triangles, transformed to world space once, from one buffer.
+void PlainVertexBuffer(benchmark::State& state)
+{
+    if (!ContextReady(state)) return;
+    TOffscreen offscreen;
+    TBenchScene scene;
+    std::vector<float> data;
+    for (render_test::TTestGLShape* shape : scene.Shapes) {
+        std::unique_ptr<TArraysGenerator> generator = GeneratorClassFor(shape->Geometry(true))(*shape, true);
+        const std::unique_ptr<TGeometryArrays> arrays = generator->BuildArrays();
+        const TMatrix4Single& m = shape->State(true)->Transform;
+        const auto vertex = [&](std::int32_t i) {
+            const TVector3Single p = MatrixMultPoint(m, *arrays->PositionAddress(i));
+            const TVector3Single n = MatrixMultDirection(m, *arrays->NormalAddress(i));
+            data.insert(data.end(), {p[0], p[1], p[2], n[0], n[1], n[2]});
+        };
+        if (arrays->Indexed)
+            for (std::int32_t k = 0; k < arrays->IndexCount; ++k) vertex(arrays->IndexList->L()[k]);
+        else
+            for (std::int32_t k = 0; k < arrays->VertexCount(); ++k) vertex(k);
+    }
+    GLuint buffer = 0;
+    GLExt.glGenBuffers(1, &buffer);
+    GLExt.glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    GLExt.glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+    const GLsizei vertices = GLsizei(data.size() / 6);
+    const TMatrix4Single view = ViewOf(scene);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    for (auto _ : state) {
+        Clear();
+        GLLoadMatrix(view);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_NORMAL_ARRAY);
+        glVertexPointer(3, GL_FLOAT, 24, nullptr);
+        glNormalPointer(GL_FLOAT, 24, reinterpret_cast<const void*>(12));
+        glDrawArrays(GL_TRIANGLES, 0, vertices);
+        glDisableClientState(GL_VERTEX_ARRAY);
+        glDisableClientState(GL_NORMAL_ARRAY);
+        glFinish();
+    }
+    glDisable(GL_LIGHTING);
+    glDisable(GL_LIGHT0);
+    glDisable(GL_DEPTH_TEST);
+    GLExt.glBindBuffer(GL_ARRAY_BUFFER, 0);
+    GLExt.glDeleteBuffers(1, &buffer);
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["triangles"] = double(vertices / 3);
+    state.SetItemsProcessed(state.iterations() * (vertices / 3));
+}
+BENCHMARK(PlainVertexBuffer)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,141 @@
+// Sharing in the renderers' context cache: textures by key, shape arrays by
+// geometry and state, and buffer uploads only of what changed.
+#include "tests/viewer/engine/render/render_test_support.h"
+#include "viewer/engine/x3d/x3d_shape_nodes.h"
+
+using namespace render_test;
+
+namespace {
+
+int bufferDataCalls = 0, bufferSubDataCalls = 0;
+void (*realBufferData)(GLenum, GLsizeiptr, const void*, GLenum) = nullptr;
+void (*realBufferSubData)(GLenum, GLintptr, GLsizeiptr, const void*) = nullptr;
+
+// Counts the uploads while it lives.
+class TBufferUploadCounter {
+public:
+    TBufferUploadCounter()
+    {
+        bufferDataCalls = bufferSubDataCalls = 0;
+        realBufferData = GLExt.glBufferData;
+        realBufferSubData = GLExt.glBufferSubData;
+        GLExt.glBufferData = [](GLenum t, GLsizeiptr s, const void* d, GLenum u) {
+            ++bufferDataCalls;
+            realBufferData(t, s, d, u);
+        };
+        GLExt.glBufferSubData = [](GLenum t, GLintptr o, GLsizeiptr s, const void* d) {
+            ++bufferSubDataCalls;
+            realBufferSubData(t, o, s, d);
+        };
+    }
+    ~TBufferUploadCounter()
+    {
+        GLExt.glBufferData = realBufferData;
+        GLExt.glBufferSubData = realBufferSubData;
+    }
+};
+
+std::unique_ptr<TRGBImage> Checker()
+{
+    auto image = std::make_unique<TRGBImage>(4, 4);
+    for (std::uint32_t y = 0; y < 4; ++y)
+        for (std::uint32_t x = 0; x < 4; ++x) {
+            const std::uint8_t v = (x + y) % 2 ? 255 : 0;
+            *reinterpret_cast<TVector3Byte*>(image->PixelPtr(x, y)) = {v, v, v};
+        }
+    return image;
+}
+
+}  // namespace
+
+using ContextCache = GLTest;
+
+TEST_F(ContextCache, ImageTexturesShareByUrlAndParameters)
+{
+    TGLRendererContextCache cache;
+    const auto checker = Checker();
+    const TRGBImage& image = *checker;
+    const TTextureFilters filters{magfLinear, minfLinear};
+    const TTextureWrap2D repeat{{GL_REPEAT, GL_REPEAT}}, clamp{{GL_CLAMP_TO_EDGE, GL_REPEAT}};
+    const GLuint a = cache.TextureImage_IncReference(image, "file:///t.png", nullptr, repeat, 1, filters, nullptr);
+    const GLuint b = cache.TextureImage_IncReference(image, "file:///t.png", nullptr, repeat, 1, filters, nullptr);
+    const GLuint c = cache.TextureImage_IncReference(image, "file:///t.png", nullptr, clamp, 1, filters, nullptr);
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a, c);
+    EXPECT_EQ(cache.ImageTextureCount(), 2);
+
+    // Without URL only the same node shares.
+    TShapeNode firstNode, secondNode;
+    TX3DNode* first = &firstNode;
+    TX3DNode* second = &secondNode;
+    const GLuint d = cache.TextureImage_IncReference(image, "", nullptr, repeat, 1, filters, first);
+    EXPECT_EQ(cache.TextureImage_IncReference(image, "", nullptr, repeat, 1, filters, first), d);
+    EXPECT_NE(cache.TextureImage_IncReference(image, "", nullptr, repeat, 1, filters, second), d);
+
+    cache.TextureImage_DecReference(a);
+    EXPECT_TRUE(glIsTexture(a));
+    cache.TextureImage_DecReference(a);
+    EXPECT_FALSE(glIsTexture(a));
+    EXPECT_EQ(cache.ImageTextureCount(), 3);
+}
+
+TEST_F(ContextCache, GivingBackAnUnknownNameRaises)
+{
+    TGLRendererContextCache cache;
+    try {
+        cache.TextureImage_DecReference(77);
+        FAIL() << "no error";
+    } catch (const EInternalError& e) {
+        EXPECT_NE(std::string(e.what()).find(
+                      "TGLRendererContextCache.TextureImage_DecReference: no reference found to texture 77"),
+                  std::string::npos)
+            << e.what();
+    }
+    TShapeCache* missing = reinterpret_cast<TShapeCache*>(&cache);
+    EXPECT_THROW(cache.Shape_DecReference(missing), EInternalError);
+}
+
+TEST_F(ContextCache, OneGeometryUnderTwoTransformsSharesArraysUnlessShaded)
+{
+    const struct {
+        const char* Appearance;
+        std::int32_t Entries;
+    } cases[] = {
+        {"Appearance { material Material { } }", 1},
+        {"Appearance { material Material { } shaders [ WorldInfo { } ] }", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Appearance);
+        TRenderScene scene;
+        const std::int32_t before = SharedContextCache().ShapeArraysCount();
+        scene.Load(std::string("Transform { translation -2 0 0 children DEF S Shape { appearance ") + c.Appearance +
+                   " geometry QUAD } } Transform { translation 2 0 0 children USE S }");
+        scene.RenderFrame(*Context);
+        EXPECT_EQ(SharedContextCache().ShapeArraysCount() - before, c.Entries);
+        ASSERT_EQ(scene.Shapes().size(), 2u);
+    }
+}
+
+TEST_F(ContextCache, UnchangedArraysUploadNothing)
+{
+    TRenderScene scene;
+    scene.Load("Shape { geometry QUAD }");
+    scene.RenderFrame(*Context);
+    TShapeCache* entry = scene.Shapes()[0]->ArraysEntry;
+    ASSERT_TRUE(entry && entry->VertexArrays);
+    ASSERT_NE(entry->BufferIds[bkCoordinate], 0u);
+
+    TBufferUploadCounter counter;
+    entry->UploadToBuffers(false);
+    EXPECT_EQ(bufferDataCalls, 0);
+    EXPECT_EQ(bufferSubDataCalls, 0);
+
+    // Stale data of the same size is replaced in place; another usage re-allocates.
+    entry->BuffersStale = BufferKindBit(bkCoordinate);
+    entry->UploadToBuffers(false);
+    EXPECT_EQ(bufferDataCalls, 0);
+    EXPECT_EQ(bufferSubDataCalls, 1);
+    entry->BuffersStale = BufferKindBit(bkCoordinate);
+    entry->UploadToBuffers(true);
+    EXPECT_EQ(bufferDataCalls, 1);
+}

@@ -1,0 +1,293 @@
+#include "viewer/engine/render/coordinate_renderers.h"
+
+#include "viewer/engine/base/logging.h"
+
+#include "viewer/engine/render/gl_renderer.h"
+#include "viewer/engine/render/rendering_camera.h"
+#include "viewer/engine/x3d/x3d_geometry_nodes.h"
+
+TMeshRenderer::TMeshRenderer(TGLRenderer& renderer, TX3DRendererShape& shape)
+    : OwnerRenderer(renderer),
+      DrawnShape(shape),
+      DrawnGeometry(shape.Geometry(true)),
+      DrawnState(shape.State(true)),
+      Attributes(renderer.Attributes())
+{
+}
+
+// ---------------------------------------------------------------------------
+// TBaseCoordinateRenderer
+
+bool TBaseCoordinateRenderer::ColorArrayInUse() const
+{
+    return Attributes.DrawMode() == dmComplete && (VertexArrays->HasColors || VertexArrays->HasFixedColor);
+}
+
+void TBaseCoordinateRenderer::DrawBegin()
+{
+    const TGeometryArrays& arrays = *VertexArrays;
+    if (!arrays.BackFaceCulling)
+        OwnerRenderer.SetCullFace(0);
+    else
+        OwnerRenderer.SetCullFace(arrays.CounterClockwiseFront ? 1 : 2);
+    if (Attributes.DrawMode() == dmComplete) OwnerRenderer.ApplySmoothShading(!arrays.FlatShadingRequired);
+}
+
+void TBaseCoordinateRenderer::Draw()
+{
+    DrawBegin();
+    try {
+        if (!PrepareOnly) DrawArrays();
+    } catch (...) {
+        DrawEnd();
+        throw;
+    }
+    DrawEnd();
+}
+
+static GLenum PrimitiveGL(TPrimitiveKind kind)
+{
+    switch (kind) {
+    case pkTriangles: return GL_TRIANGLES;
+    case pkQuads: return GL_QUADS;
+    case pkTriangleFan: return GL_TRIANGLE_FAN;
+    case pkTriangleStrip: return GL_TRIANGLE_STRIP;
+    case pkLineStrip: return GL_LINE_STRIP;
+    case pkPoints: return GL_POINTS;
+    }
+    throw EInternalError("PrimitiveGL?");
+}
+
+void TBaseCoordinateRenderer::DrawArrays()
+{
+    TGeometryArrays& arrays = *VertexArrays;
+    const GLsizei attributeStride = arrays.AttributeStride;
+    if (BufferIds[bkCoordinate] != 0) GLExt.glBindBuffer(GL_ARRAY_BUFFER, BufferIds[bkCoordinate]);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, TGeometryArrays::CoordinateStride, arrays.PositionBase());
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glNormalPointer(GL_FLOAT, TGeometryArrays::CoordinateStride, arrays.NormalBase());
+
+    if (BufferIds[bkAttribute] != 0) GLExt.glBindBuffer(GL_ARRAY_BUFFER, BufferIds[bkAttribute]);
+    if (ColorArrayInUse()) {
+        if (arrays.HasColors) {
+            glEnableClientState(GL_COLOR_ARRAY);
+            glColorPointer(4, GL_FLOAT, attributeStride, arrays.ColorAddress(0));
+        } else {
+            SetGLColorRGBA(arrays.FixedColor);
+        }
+    }
+    const bool fogCoords = arrays.HasFogCoords && GLFeatures->HasFogCoord && GLExt.glFogCoordPointer;
+    if (fogCoords) {
+        glEnableClientState(GL_FOG_COORDINATE_ARRAY_EXT);
+        GLExt.glFogCoordPointer(GL_FLOAT, attributeStride, arrays.FogCoordAddress(0));
+    }
+    std::vector<std::int32_t> texCoordUnits;
+    const auto units = static_cast<std::int32_t>(arrays.TexCoords.size());
+    for (std::int32_t unit = 0; unit < units; ++unit) {
+        const TGeometryTexCoord* entry = arrays.TexCoords[static_cast<std::size_t>(unit)].get();
+        if (!entry || entry->GenerationKind != tcgExplicit) continue;
+        if (GLFeatures->MultiTextureEnabled)
+            GLExt.glClientActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+        else if (unit != 0)
+            continue;
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glTexCoordPointer(entry->Dimensions, GL_FLOAT, attributeStride, arrays.TexCoordAddress(unit, 0));
+        texCoordUnits.push_back(unit);
+    }
+
+    const GLenum mode = PrimitiveGL(arrays.PrimitiveKind);
+    if (arrays.Indexed) {
+        if (BufferIds[bkIndex] != 0) GLExt.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, BufferIds[bkIndex]);
+        if (arrays.RunCounts) {
+            std::int32_t index = 0;
+            for (std::int32_t run = 0; run < arrays.RunCounts->Count(); ++run) {
+                const auto count = static_cast<GLsizei>(arrays.RunCounts->Items(run));
+                glDrawElements(mode, count, GL_UNSIGNED_INT, arrays.IndexAddress(index));
+                index += count;
+            }
+        } else {
+            glDrawElements(mode, arrays.IndexCount, GL_UNSIGNED_INT, arrays.IndexAddress(0));
+        }
+    } else if (arrays.RunCounts) {
+        GLint first = 0;
+        for (std::int32_t run = 0; run < arrays.RunCounts->Count(); ++run) {
+            const auto count = static_cast<GLsizei>(arrays.RunCounts->Items(run));
+            glDrawArrays(mode, first, count);
+            first += count;
+        }
+    } else {
+        glDrawArrays(mode, 0, arrays.VertexCount());
+    }
+
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    if (Attributes.DrawMode() == dmComplete) glDisableClientState(GL_COLOR_ARRAY);
+    if (fogCoords) glDisableClientState(GL_FOG_COORDINATE_ARRAY_EXT);
+    for (std::int32_t unit : texCoordUnits) {
+        if (GLFeatures->MultiTextureEnabled) GLExt.glClientActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// TTextureCoordinateRenderer
+
+namespace {
+
+constexpr GLenum TexGenCoords[4] = {GL_S, GL_T, GL_R, GL_Q};
+constexpr GLenum TexGenSwitches[4] = {GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T, GL_TEXTURE_GEN_R, GL_TEXTURE_GEN_Q};
+constexpr TVector4Single AxisPlanes[3] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}};
+
+void EnableTexGenMode(int components, GLint mode)
+{
+    for (int i = 0; i < components; ++i) {
+        glTexGeni(TexGenCoords[i], GL_TEXTURE_GEN_MODE, mode);
+        glEnable(TexGenSwitches[i]);
+    }
+}
+
+}  // namespace
+
+void TTextureCoordinateRenderer::DrawBegin()
+{
+    TBaseCoordinateRenderer::DrawBegin();
+    const auto units = static_cast<std::int32_t>(VertexArrays->TexCoords.size());
+    for (std::int32_t unit = 0; unit < units; ++unit) {
+        const TGeometryTexCoord* entry = VertexArrays->TexCoords[static_cast<std::size_t>(unit)].get();
+        if (entry && entry->GenerationKind != tcgExplicit) EnableTextureGen(unit, *entry);
+    }
+}
+
+void TTextureCoordinateRenderer::DrawEnd()
+{
+    const auto units = static_cast<std::int32_t>(VertexArrays->TexCoords.size());
+    for (std::int32_t unit = 0; unit < units; ++unit) {
+        const TGeometryTexCoord* entry = VertexArrays->TexCoords[static_cast<std::size_t>(unit)].get();
+        if (!entry || entry->GenerationKind == tcgExplicit) continue;
+        OwnerRenderer.SelectTextureUnit(unit);
+        for (GLenum s : TexGenSwitches) glDisable(s);
+        if (m_resetTexCoordAfter) {
+            if (GLFeatures->MultiTextureEnabled)
+                GLExt.glMultiTexCoord4f(GL_TEXTURE0 + static_cast<GLenum>(unit), 0, 0, 0, 1);
+            else
+                glTexCoord4f(0, 0, 0, 1);
+        }
+    }
+    TBaseCoordinateRenderer::DrawEnd();
+}
+
+void TTextureCoordinateRenderer::EnableObjectLinear(int components, const TVector4Single* planes)
+{
+    for (int i = 0; i < components; ++i) GLTexGenv(TexGenCoords[i], GL_OBJECT_PLANE, planes[i]);
+    EnableTexGenMode(components, GL_OBJECT_LINEAR);
+}
+
+void TTextureCoordinateRenderer::WorldSpaceTransformation(std::int32_t unit)
+{
+    if (GLFeatures->MultiTextureEnabled)
+        GLExt.glMultiTexCoord4f(GL_TEXTURE0 + static_cast<GLenum>(unit), 0, 0, 0, 0);
+    else
+        glTexCoord4f(0, 0, 0, 0);
+    m_resetTexCoordAfter = true;
+    glMatrixMode(GL_TEXTURE);
+    OwnerRenderer.PushTexMatrixUnit(unit);
+    ActiveRenderingCamera().EnsureInverseViewMatrix();
+    GLMultMatrix(ActiveRenderingCamera().InverseViewMatrix());
+    glMatrixMode(GL_MODELVIEW);
+}
+
+void TTextureCoordinateRenderer::EnableTextureGen(std::int32_t unit, const TGeometryTexCoord& entry)
+{
+    OwnerRenderer.SelectTextureUnit(unit);
+    const auto cubeMapGeneration = [&](GLint mode, bool worldSpace, const char* x3dMode) {
+        if (GLFeatures->CubeMapSupport != TGLSupportLevel::None) {
+            if (worldSpace) WorldSpaceTransformation(unit);
+            EnableTexGenMode(3, mode);
+            return;
+        }
+        OwnerRenderer.WarnOnce(DrawnGeometry, wtMajor,
+                               std::string("ARB_texture_cube_map not supported by your OpenGL implementation, cannot "
+                                           "generate texture coordinates with mode = \"") +
+                                   x3dMode + "\", will do \"COORD\" instead");
+        EnableObjectLinear(3, AxisPlanes);
+    };
+    switch (entry.GenerationKind) {
+    case tcgBounds2D: EnableObjectLinear(2, entry.BoundsPlanes); break;
+    case tcgBounds3D: EnableObjectLinear(3, entry.BoundsPlanes); break;
+    case tcgSphereMap: EnableTexGenMode(2, GL_SPHERE_MAP); break;
+    case tcgObjectLinear: EnableObjectLinear(3, AxisPlanes); break;
+    case tcgEyeLinear:
+        glPushMatrix();
+        glLoadIdentity();
+        for (int i = 0; i < 3; ++i) GLTexGenv(TexGenCoords[i], GL_EYE_PLANE, AxisPlanes[i]);
+        glPopMatrix();
+        EnableTexGenMode(3, GL_EYE_LINEAR);
+        break;
+    case tcgCameraSpaceNormal: cubeMapGeneration(GL_NORMAL_MAP, false, "CAMERASPACENORMAL"); break;
+    case tcgWorldSpaceNormal: cubeMapGeneration(GL_NORMAL_MAP, true, "CAMERASPACENORMAL"); break;
+    case tcgCameraSpaceReflection:
+        cubeMapGeneration(GL_REFLECTION_MAP, false, "CAMERASPACEREFLECTIONVECTOR");
+        break;
+    case tcgWorldSpaceReflection: cubeMapGeneration(GL_REFLECTION_MAP, true, "CAMERASPACEREFLECTIONVECTOR"); break;
+    case tcgProjection: {
+        if (!entry.ProjectorMatrix) break;
+        TMatrix4Single bias = IdentityMatrix4Single;
+        bias[0][0] = bias[1][1] = bias[2][2] = 0.5f;
+        bias[3] = {0.5f, 0.5f, 0.5f, 1};
+        const TMatrix4Single m = bias * entry.ProjectorMatrix();
+        glPushMatrix();
+        GLLoadMatrix(ActiveRenderingCamera().ViewMatrix());
+        for (int row = 0; row < 4; ++row)
+            GLTexGenv(TexGenCoords[row], GL_EYE_PLANE, TVector4Single{m[0][row], m[1][row], m[2][row], m[3][row]});
+        glPopMatrix();
+        EnableTexGenMode(4, GL_EYE_LINEAR);
+        break;
+    }
+    default: throw EInternalError("EnableTextureGen - Gen?");
+    }
+}
+
+// ---------------------------------------------------------------------------
+// TFogCoordinateRenderer
+
+bool TFogCoordinateRenderer::FogCoordsGiven() const
+{
+    return VertexArrays->HasFogCoords && VertexArrays->FogCoordsGiven && GLFeatures->HasFogCoord;
+}
+
+void TFogCoordinateRenderer::DrawBegin()
+{
+    TTextureCoordinateRenderer::DrawBegin();
+    if (!FogCoordsGiven()) return;
+    if (!OwnerRenderer.FogIsVolumetric()) glFogi(GL_FOG_COORDINATE_SOURCE_EXT, GL_FOG_COORDINATE_EXT);
+    glPushAttrib(GL_FOG_BIT);
+    glFogi(GL_FOG_MODE, GL_LINEAR);
+    glFogf(GL_FOG_START, 0);
+    glFogf(GL_FOG_END, 1);
+}
+
+void TFogCoordinateRenderer::DrawEnd()
+{
+    if (FogCoordsGiven()) {
+        glPopAttrib();
+        if (!OwnerRenderer.FogIsVolumetric()) glFogi(GL_FOG_COORDINATE_SOURCE_EXT, GL_FRAGMENT_DEPTH_EXT);
+    }
+    TTextureCoordinateRenderer::DrawEnd();
+}
+
+// ---------------------------------------------------------------------------
+// TMaterialFromColorCoordinateRenderer
+
+void TMaterialFromColorCoordinateRenderer::DrawBegin()
+{
+    TFogCoordinateRenderer::DrawBegin();
+    m_colorDrivesMaterial = ColorArrayInUse() && IsLit;
+    if (m_colorDrivesMaterial) glEnable(GL_COLOR_MATERIAL);
+}
+
+void TMaterialFromColorCoordinateRenderer::DrawEnd()
+{
+    if (m_colorDrivesMaterial) glDisable(GL_COLOR_MATERIAL);
+    TFogCoordinateRenderer::DrawEnd();
+}

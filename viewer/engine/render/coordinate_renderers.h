@@ -1,0 +1,107 @@
+// Mesh drawers: short-lived objects made for one shape and one draw. They
+// set the last per-shape state, point OpenGL at the shape's vertex arrays
+// (offsets into buffer objects, or client memory), issue the draw calls
+// and restore what they changed. Each class of the chain adds one concern
+// to DrawBegin and DrawEnd.
+#pragma once
+
+#include "viewer/engine/base/gl/gl_features.h"
+#include "viewer/engine/scene/geometry_arrays.h"
+
+#include <cstdint>
+
+class TGLRenderer;
+class TX3DRendererShape;
+class TRenderingAttributes;
+class TAbstractGeometryNode;
+class TX3DGraphTraverseState;
+
+class TMeshRenderer {
+public:
+    TMeshRenderer(TGLRenderer& renderer, TX3DRendererShape& shape);
+    virtual ~TMeshRenderer() = default;
+    TMeshRenderer(const TMeshRenderer&) = delete;
+    TMeshRenderer& operator=(const TMeshRenderer&) = delete;
+
+    virtual void Draw() = 0;
+    // Prepare only: no client state, no draw call.
+    bool PrepareOnly = false;
+
+protected:
+    TGLRenderer& OwnerRenderer;
+    TX3DRendererShape& DrawnShape;
+    TAbstractGeometryNode* DrawnGeometry;
+    TX3DGraphTraverseState* DrawnState;
+    const TRenderingAttributes& Attributes;
+};
+
+class TBaseCoordinateRenderer : public TMeshRenderer {
+public:
+    using TMeshRenderer::TMeshRenderer;
+
+    TGeometryArrays* VertexArrays = nullptr;
+    // Coordinate, attribute and index buffers; 0 when drawing from client memory.
+    GLuint BufferIds[3] = {0, 0, 0};
+    std::uint32_t UnitsBound = 0;
+    // Fixed-function lighting is on for this shape.
+    bool IsLit = false;
+
+    // DrawBegin, the arrays (unless PrepareOnly), DrawEnd (also when drawing raises).
+    void Draw() override;
+
+protected:
+    virtual void DrawBegin();
+    virtual void DrawEnd() {}
+    // Per-vertex or fixed colours apply (complete drawing only).
+    bool ColorArrayInUse() const;
+
+private:
+    void DrawArrays();
+};
+
+// Texture coordinates that OpenGL generates (bounds planes, sphere, object
+// and eye space, cube-map normals and reflections, projection).
+class TTextureCoordinateRenderer : public TBaseCoordinateRenderer {
+public:
+    using TBaseCoordinateRenderer::TBaseCoordinateRenderer;
+
+protected:
+    void DrawBegin() override;
+    void DrawEnd() override;
+
+private:
+    void EnableTextureGen(std::int32_t unit, const TGeometryTexCoord& entry);
+    void EnableObjectLinear(int components, const TVector4Single* planes);
+    void WorldSpaceTransformation(std::int32_t unit);
+    bool m_resetTexCoordAfter = false;
+};
+
+// Fog coordinates of a FogCoordinate node are depths that map linearly
+// from 0 to 1 onto the fog.
+class TFogCoordinateRenderer : public TTextureCoordinateRenderer {
+public:
+    using TTextureCoordinateRenderer::TTextureCoordinateRenderer;
+
+protected:
+    void DrawBegin() override;
+    void DrawEnd() override;
+
+private:
+    bool FogCoordsGiven() const;
+};
+
+// Per-vertex colours of a lit shape drive the material's ambient and diffuse colours.
+class TMaterialFromColorCoordinateRenderer : public TFogCoordinateRenderer {
+public:
+    using TFogCoordinateRenderer::TFogCoordinateRenderer;
+
+protected:
+    void DrawBegin() override;
+    void DrawEnd() override;
+
+private:
+    bool m_colorDrivesMaterial = false;
+};
+
+// The drawer the renderer makes for every geometry that has an arrays generator.
+using TCoordinateRenderer = TMaterialFromColorCoordinateRenderer;

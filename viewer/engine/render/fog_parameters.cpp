@@ -1,0 +1,25 @@
+#include "viewer/engine/render/fog_parameters.h"
+
+#include "viewer/engine/base/gl/gl_features.h"
+#include "viewer/engine/render/rendering_attributes.h"
+#include "viewer/engine/x3d/x3d_environmental_effects_nodes.h"
+
+float FogTransformScale(IAbstractFogObject* fog)
+{
+    auto* local = dynamic_cast<TLocalFogNode*>(fog);
+    return local ? local->TransformScale : 1.0f;
+}
+
+bool FogWantsVolumetric(IAbstractFogObject* fog) { return fog && fog->FogVolumetric()->Value(); }
+
+TFogParameters ComputeFogParameters(IAbstractFogObject* fog, const TRenderingAttributes& attributes)
+{
+    TFogParameters p;
+    p.FogOn = attributes.DrawMode() == dmComplete && fog && fog->FogVisibilityRange()->Value() != 0;
+    p.FogIsVolumetric = p.FogOn && FogWantsVolumetric(fog) && GLFeatures && GLFeatures->HasFogCoord;
+    if (p.FogIsVolumetric) {
+        p.VolumetricFogStart = fog->FogVolumetricVisibilityStart()->Value() * FogTransformScale(fog);
+        p.VolumetricFogDirection = fog->FogVolumetricDirection()->Value();
+    }
+    return p;
+}

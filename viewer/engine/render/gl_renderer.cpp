@@ -1,0 +1,495 @@
+#include "viewer/engine/render/gl_renderer.h"
+
+#include "viewer/engine/base/gl/gl_version.h"
+#include "viewer/engine/base/logging.h"
+#include "viewer/engine/render/coordinate_renderers.h"
+#include "viewer/engine/scene/arrays_generator.h"
+#include "viewer/engine/x3d/x3d_environmental_effects_nodes.h"
+#include "viewer/engine/x3d/x3d_geometry_nodes.h"
+#include "viewer/engine/x3d/x3d_rendering_nodes.h"
+#include "viewer/engine/x3d/x3d_shape_nodes.h"
+#include "viewer/engine/x3d/x3d_texturing_nodes.h"
+#include "viewer/engine/x3d/x3d_traversal_state.h"
+#include "viewer/engine/x3d/x3d_vrml1_property_nodes.h"
+
+#include <algorithm>
+#include <cmath>
+
+// ---------------------------------------------------------------------------
+// TX3DRendererShape
+
+TX3DRendererShape::~TX3DRendererShape() { ReleaseArraysEntry(); }
+
+void TX3DRendererShape::ReleaseArraysEntry()
+{
+    if (ArraysEntry && ArraysRenderer) ArraysRenderer->ContextCache().Shape_DecReference(ArraysEntry);
+    ArraysEntry = nullptr;
+    ArraysRenderer = nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Construction, passes
+
+TGLRenderer::TGLRenderer(TRenderingAttributes::TClass attributesClass, TGLRendererContextCache* contextCache)
+    : m_attributes(attributesClass()), m_contextCache(contextCache)
+{
+}
+
+TGLRenderer::~TGLRenderer() = default;
+
+void TGLRenderer::BeginPass(const TLightInstancesList* globalLights, TLightFilter lightEvent,
+                            std::int32_t passIndex)
+{
+    m_globalLights = globalLights;
+    m_passIndex = passIndex;
+    ResetGLState(true);
+    glPushMatrix();
+    m_lightsDrawer = std::make_unique<TVRMLGLLightsRenderer>(std::move(lightEvent));
+}
+
+void TGLRenderer::EndPass()
+{
+    m_lightsDrawer.reset();
+    m_lastFog = nullptr;
+    m_lastFogKnown = false;
+    m_fog.FogOn = false;
+    glPopMatrix();
+    ResetGLState(false);
+    if (GLExt.glUseProgram) GLExt.glUseProgram(0);
+}
+
+void TGLRenderer::ResetGLState(bool beginning)
+{
+    const TRenderingAttributes& a = *m_attributes;
+    for (std::int32_t unit = 0; unit < GLFeatures->TextureUnitCount; ++unit) ClearTextureUnit(unit);
+    if (GLFeatures->MultiTextureEnabled) {
+        SelectTextureUnit(0);
+        GLExt.glClientActiveTexture(GL_TEXTURE0);
+    }
+    glMatrixMode(GL_MODELVIEW);
+    glPointSize(a.PointSizePixels);
+    if (beginning) {
+        m_currentLineWidth = a.LineWidthPixels;
+        glLineWidth(m_currentLineWidth);
+        m_lineType = 0;
+        glDisable(GL_LINE_STIPPLE);
+    } else {
+        ApplyLineWidth(a.LineWidthPixels);
+        ApplyLineType(0);
+    }
+    m_currentCulling = 0;
+    glDisable(GL_CULL_FACE);
+    SetGLCapability(GL_DEPTH_TEST, beginning && a.DepthTestEnabled);
+
+    if (a.DrawMode() == dmComplete || a.DrawMode() == dmDepthOnly) {
+        glDisable(GL_TEXTURE_GEN_S);
+        glDisable(GL_TEXTURE_GEN_T);
+        glDisable(GL_TEXTURE_GEN_R);
+        glDisable(GL_TEXTURE_GEN_Q);
+        m_currentAlphaTestOn = false;
+        glDisable(GL_ALPHA_TEST);
+        if (beginning) glAlphaFunc(GL_GEQUAL, 0.5f);
+    }
+    if (a.DrawMode() == dmComplete) {
+        glDisable(GL_COLOR_MATERIAL);
+        SetGLCapability(GL_NORMALIZE, beginning);
+        if (!(GLVersion && GLVersion->UnreliableTwoSidedLighting)) glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 1);
+        m_currentSmooth = true;
+        glShadeModel(GL_SMOOTH);
+        if (beginning) {
+            m_currentLightingOn = a.LightingEnabled;
+            SetGLCapability(GL_LIGHTING, m_currentLightingOn);
+        } else {
+            glDisable(GL_LIGHTING);
+            for (std::int32_t i = 0; i < GLFeatures->MaxLights; ++i) glDisable(GL_LIGHT0 + static_cast<GLenum>(i));
+        }
+        glDisable(GL_FOG);
+        if (beginning) glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Helpers and remembered state
+
+void TGLRenderer::SelectTextureUnit(std::int32_t unit)
+{
+    if (GLFeatures->MultiTextureEnabled) GLExt.glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+}
+
+void TGLRenderer::ClearTextureUnit(std::int32_t unit)
+{
+    SelectTextureUnit(unit);
+    GLEnableTexture(ttNone);
+}
+
+void TGLRenderer::PushTexMatrixUnit(std::int32_t unit)
+{
+    if (unit < static_cast<std::int32_t>(m_texMatrixUnitsPushed)) return;
+    if (std::find(m_extraTexMatrixUnits.begin(), m_extraTexMatrixUnits.end(), unit) != m_extraTexMatrixUnits.end())
+        return;
+    glPushMatrix();
+    if (unit == static_cast<std::int32_t>(m_texMatrixUnitsPushed))
+        ++m_texMatrixUnitsPushed;
+    else
+        m_extraTexMatrixUnits.push_back(unit);
+}
+
+void TGLRenderer::SetCullFace(std::int32_t value)
+{
+    if (value < 0 || value > 2) throw EInternalError("SetCullFace:Value?");
+    if (value == m_currentCulling) return;
+    m_currentCulling = value;
+    if (value == 0) {
+        glDisable(GL_CULL_FACE);
+    } else {
+        glCullFace(value == 1 ? GL_BACK : GL_FRONT);
+        glEnable(GL_CULL_FACE);
+    }
+}
+
+void TGLRenderer::ApplySmoothShading(bool value)
+{
+    if (value == m_currentSmooth) return;
+    m_currentSmooth = value;
+    glShadeModel(value ? GL_SMOOTH : GL_FLAT);
+}
+
+void TGLRenderer::ApplyLightingSwitch(bool value)
+{
+    if (value == m_currentLightingOn) return;
+    m_currentLightingOn = value;
+    SetGLCapability(GL_LIGHTING, value);
+}
+
+void TGLRenderer::ApplyAlphaTestSwitch(bool value)
+{
+    if (value == m_currentAlphaTestOn) return;
+    m_currentAlphaTestOn = value;
+    SetGLCapability(GL_ALPHA_TEST, value);
+}
+
+void TGLRenderer::ApplyLineWidth(float value)
+{
+    if (value == m_currentLineWidth) return;
+    m_currentLineWidth = value;
+    glLineWidth(value);
+}
+
+void TGLRenderer::ApplyLineType(std::int32_t value)
+{
+    static constexpr GLushort Patterns[] = {0xFFFF, 0x00FF, 0xCCCC, 0xFFCC, 0xFCCC};
+    if (value < 0 || value > 4) throw EInternalError("LineType?");
+    if (value == m_lineType) return;
+    m_lineType = value;
+    if (value == 0) {
+        glDisable(GL_LINE_STIPPLE);
+    } else {
+        glLineStipple(1, Patterns[value]);
+        glEnable(GL_LINE_STIPPLE);
+    }
+}
+
+void TGLRenderer::WarnOnce(const TX3DNode* node, int kind, const std::string& message)
+{
+    if (m_warningsDone.emplace(node, message).second) OnWarning(kind, "VRML/X3D", message);
+}
+
+// ---------------------------------------------------------------------------
+// The shape chain
+
+void TGLRenderer::DrawShape(TX3DRendererShape& shape, IAbstractFogObject* fog) { RenderShapeLineStyle(shape, fog); }
+
+void TGLRenderer::RenderShapeLineStyle(TX3DRendererShape& shape, IAbstractFogObject* fog)
+{
+    TAbstractShapeNode* shapeNode = shape.ShapeNode();
+    TLinePropertiesNode* lineProperties = shapeNode ? shapeNode->GetLineProperties() : nullptr;
+    float width = m_attributes->LineWidthPixels;
+    std::int32_t type = 0;
+    if (lineProperties && lineProperties->FdApplied->Value()) {
+        width = std::max(1.0f, lineProperties->FdLinewidthScaleFactor->Value() * m_attributes->LineWidthPixels);
+        type = std::clamp(lineProperties->FdLinetype->Value() - 1, 0, 4);
+    }
+    ApplyLineWidth(width);
+    ApplyLineType(type);
+    RenderShapeMaterialColors(shape, fog);
+}
+
+namespace {
+
+struct TMaterialColors {
+    TVector4Single Ambient{0, 0, 0, 1}, Diffuse{1, 1, 1, 1}, Specular{0, 0, 0, 1}, Emissive{0, 0, 0, 1};
+    TVector3Single Unlit{1, 1, 1};
+    float ShininessExp = 0;
+    float Opacity = 1;
+};
+
+TVector4Single Rgba(const TVector3Single& c, float alpha = 1) { return {c[0], c[1], c[2], alpha}; }
+
+// A shape without Shape node whose state carries a VRML 1.0 Material.
+TMaterialNode_1* Vrml1Material(TX3DRendererShape& shape)
+{
+    if (shape.ShapeNode()) return nullptr;
+    return dynamic_cast<TMaterialNode_1*>(shape.State(true)->LastNodes(snMaterial));
+}
+
+}  // namespace
+
+void TGLRenderer::RenderShapeMaterialColors(TX3DRendererShape& shape, IAbstractFogObject* fog)
+{
+    TAbstractGeometryNode* geometry = shape.Geometry(true);
+    TX3DGraphTraverseState* state = shape.State(true);
+    TAbstractShapeNode* shapeNode = shape.ShapeNode();
+    TMaterialNode_1* material1 = Vrml1Material(shape);
+    TMaterialNode* material = shapeNode ? shapeNode->GetMaterial() : nullptr;
+
+    bool lit = false;
+    if (material1) {
+        lit = !material1->IsEmissiveOnly();
+    } else if (shapeNode) {
+        lit = material != nullptr;
+    } else {
+        WarnOnce(shape.SourceGeometry(), wtMajor,
+                 "VRML node \"" + geometry->NodeTypeName() +
+                     "\" can be specified only in a \"geometry\" field of \"Shape\" node");
+    }
+    const bool shapeLit = lit && geometry->Lit(*state);
+    const bool shapeLighting = m_attributes->LightingEnabled && shapeLit && m_attributes->DrawMode() != dmDepthOnly;
+    if (m_attributes->DrawMode() != dmOneColor) ApplyLightingSwitch(shapeLighting);
+
+    TMaterialColors colors;
+    if (material) {
+        const TVector3Single& diffuse = material->FdDiffuseColor->Value();
+        const float ambientIntensity = material->FdAmbientIntensity->Value();
+        colors.Ambient = Rgba({diffuse[0] * ambientIntensity, diffuse[1] * ambientIntensity,
+                               diffuse[2] * ambientIntensity});
+        colors.Diffuse = Rgba(diffuse);
+        colors.Specular = Rgba(material->FdSpecularColor->Value());
+        colors.Emissive = Rgba(material->FdEmissiveColor->Value());
+        colors.ShininessExp = material->ShininessExp();
+        colors.Opacity = material->Opacity();
+    } else if (material1) {
+        colors.Ambient = Rgba(material1->AmbientColorAt(0));
+        colors.Diffuse = Rgba(material1->DiffuseColorAt(0));
+        colors.Specular = Rgba(material1->SpecularColorAt(0));
+        colors.Emissive = Rgba(material1->EmissiveColorAt(0));
+        colors.ShininessExp = material1->ShininessExponentAt(0);
+        colors.Opacity = material1->Opacity(0);
+        const bool lineSet = geometry->NodeTypeName() == "IndexedLineSet" && !shapeNode;
+        colors.Unlit = lineSet && !material1->IsEmissiveOnly() ? material1->DiffuseColorAt(0)
+                                                                : material1->EmissiveColorAt(0);
+    } else {
+        colors.Ambient = colors.Specular = colors.Emissive = {1, 1, 1, 1};
+    }
+
+    const float shapeOpacity = colors.Opacity * m_attributes->OpacityFactor;
+    if (m_attributes->DrawMode() == dmComplete) {
+        for (TVector4Single* c : {&colors.Ambient, &colors.Diffuse, &colors.Specular, &colors.Emissive})
+            (*c)[3] = shapeOpacity;
+        if (shapeLighting) {
+            GLMaterialv(GL_FRONT_AND_BACK, GL_AMBIENT, colors.Ambient);
+            GLMaterialv(GL_FRONT_AND_BACK, GL_DIFFUSE, colors.Diffuse);
+            GLMaterialv(GL_FRONT_AND_BACK, GL_SPECULAR, colors.Specular);
+            GLMaterialv(GL_FRONT_AND_BACK, GL_EMISSION, colors.Emissive);
+            glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, colors.ShininessExp);
+        } else {
+            SetGLColorRGBA(shapeLit ? colors.Diffuse : Rgba(colors.Unlit, shapeOpacity));
+        }
+    }
+    RenderShapeLightSources(shape, fog, shapeLighting, shapeOpacity);
+}
+
+void TGLRenderer::RenderShapeLightSources(TX3DRendererShape& shape, IAbstractFogObject* fog, bool shapeLighting,
+                                          float shapeOpacity)
+{
+    if (shapeLighting && m_lightsDrawer)
+        m_lightsDrawer->ApplyLights(m_globalLights,
+                                    m_attributes->SceneLightsEnabled ? shape.State(true)->Lights() : nullptr);
+    RenderShapeFog(shape, fog, shapeLighting, shapeOpacity);
+}
+
+void TGLRenderer::ApplyFogParameters(IAbstractFogObject* fog)
+{
+    m_fog = ComputeFogParameters(fog, *m_attributes);
+    if (m_fog.FogOn) {
+        float range = fog->FogVisibilityRange()->Value() * FogTransformScale(fog);
+        if (FogWantsVolumetric(fog) && !GLFeatures->HasFogCoord) {
+            WarnOnce(dynamic_cast<TX3DNode*>(fog), wtMinor,
+                     "Volumetric fog not supported, your graphic card (OpenGL) doesn't support EXT_fog_coord");
+            range *= 5;
+        }
+        if (GLFeatures->HasFogCoord)
+            glFogi(GL_FOG_COORDINATE_SOURCE_EXT, m_fog.FogIsVolumetric ? GL_FOG_COORDINATE_EXT : GL_FRAGMENT_DEPTH_EXT);
+        m_fogKind = fog->FogType();
+        m_fogRGB = fog->FogColor()->Value();
+        switch (m_fogKind) {
+        case ftLinear: m_fogEndDistance = range; break;
+        case ftExponential: m_fogDensity = 3.0f / range; break;
+        default: throw EInternalError("TGLRenderer.RenderShapeFog:FogType?");
+        }
+        GLFogv(GL_FOG_COLOR, Rgba(m_fogRGB));
+        switch (m_fogKind) {
+        case ftLinear:
+            glFogi(GL_FOG_MODE, GL_LINEAR);
+            glFogf(GL_FOG_START, 0);
+            glFogf(GL_FOG_END, m_fogEndDistance);
+            break;
+        case ftExponential:
+            glFogi(GL_FOG_MODE, GL_EXP);
+            glFogf(GL_FOG_DENSITY, m_fogDensity);
+            break;
+        default: throw EInternalError("TGLRenderer.RenderShapeFog:FogType? 2");
+        }
+        glEnable(GL_FOG);
+    } else {
+        glDisable(GL_FOG);
+    }
+    m_lastFog = fog;
+    m_lastFogKnown = true;
+}
+
+void TGLRenderer::RenderShapeFog(TX3DRendererShape& shape, IAbstractFogObject* fog, bool shapeLighting,
+                                 float shapeOpacity)
+{
+    if (!m_lastFogKnown || fog != m_lastFog) ApplyFogParameters(fog);
+    RenderShapeTexMatrices(shape, fog, shapeLighting, shapeOpacity);
+}
+
+void TGLRenderer::RenderShapeTexMatrices(TX3DRendererShape& shape, IAbstractFogObject* fog, bool shapeLighting,
+                                         float shapeOpacity)
+{
+    m_texMatrixUnitsPushed = 0;
+    m_extraTexMatrixUnits.clear();
+    TAbstractShapeNode* shapeNode = shape.ShapeNode();
+    TAbstractTextureTransformNode* textureTransform = shapeNode ? shapeNode->GetTextureTransform() : nullptr;
+    if (!shapeNode || textureTransform) {
+        glMatrixMode(GL_TEXTURE);
+        if (!shapeNode) {
+            m_texMatrixUnitsPushed = 1;
+            SelectTextureUnit(0);
+            glPushMatrix();
+            GLMultMatrix(shape.State(true)->TextureTransform);
+        } else if (auto* multi = dynamic_cast<TMultiTextureTransformNode*>(textureTransform)) {
+            const std::int32_t n = std::min(multi->FdTextureTransform->Count(), GLFeatures->TextureUnitCount);
+            m_texMatrixUnitsPushed = static_cast<std::uint32_t>(n);
+            for (std::int32_t i = 0; i < n; ++i) {
+                SelectTextureUnit(i);
+                glPushMatrix();
+                TX3DNode* item = multi->FdTextureTransform->GetItem(i);
+                if (dynamic_cast<TMultiTextureTransformNode*>(item))
+                    WarnOnce(multi, wtMajor,
+                             "MultiTextureTransform.textureTransform list cannot contain another "
+                             "MultiTextureTransform instance");
+                else if (auto* single = dynamic_cast<TAbstractTextureTransformNode*>(item))
+                    GLMultMatrix(single->TransformMatrix());
+            }
+        } else {
+            TX3DNode* texture = shape.State(true)->GetTexture();
+            if (texture && !dynamic_cast<TMultiTextureNode*>(texture)) {
+                m_texMatrixUnitsPushed = 1;
+                SelectTextureUnit(0);
+                glPushMatrix();
+                GLMultMatrix(textureTransform->TransformMatrix());
+            }
+        }
+        glMatrixMode(GL_MODELVIEW);
+    }
+
+    RenderShapeClipping(shape, fog, shapeLighting, shapeOpacity);
+
+    if (m_texMatrixUnitsPushed > 0 || !m_extraTexMatrixUnits.empty()) {
+        glMatrixMode(GL_TEXTURE);
+        for (std::uint32_t i = 0; i < m_texMatrixUnitsPushed; ++i) {
+            SelectTextureUnit(static_cast<std::int32_t>(i));
+            glPopMatrix();
+        }
+        for (std::int32_t unit : m_extraTexMatrixUnits) {
+            SelectTextureUnit(unit);
+            glPopMatrix();
+        }
+        glMatrixMode(GL_MODELVIEW);
+    }
+}
+
+void TGLRenderer::RenderShapeClipping(TX3DRendererShape& shape, IAbstractFogObject* fog, bool shapeLighting,
+                                      float shapeOpacity)
+{
+    TX3DGraphTraverseState* state = shape.State(true);
+    std::int32_t count = 0;
+    if (GLFeatures->MaxUserClipPlanes > 0 && state->ClipPlanes()) {
+        const TClipPlaneList& planes = *state->ClipPlanes();
+        for (std::int32_t i = 0; i < planes.Count() && count < GLFeatures->MaxUserClipPlanes; ++i) {
+            auto* node = dynamic_cast<TClipPlaneNode*>(planes.L()[i].Node);
+            if (!node || !node->FdEnabled->Value()) continue;
+            glPushMatrix();
+            GLMultMatrix(planes.L()[i].Transform);
+            const TVector4Single& p = node->FdPlane->Value();
+            const GLenum plane = GL_CLIP_PLANE0 + static_cast<GLenum>(count);
+            GLClipPlane(plane, TVector4Double{p[0], p[1], p[2], p[3]});
+            glEnable(plane);
+            glPopMatrix();
+            ++count;
+        }
+    }
+    glPushMatrix();
+    GLMultMatrix(state->Transform);
+    shape.ModelViewMatrix = shape.ModelViewMatrix * state->Transform;
+    try {
+        RenderShapeMeshDrawer(shape, fog, shapeLighting, shapeOpacity);
+    } catch (...) {
+        glPopMatrix();
+        for (std::int32_t i = 0; i < count; ++i) glDisable(GL_CLIP_PLANE0 + static_cast<GLenum>(i));
+        throw;
+    }
+    glPopMatrix();
+    for (std::int32_t i = 0; i < count; ++i) glDisable(GL_CLIP_PLANE0 + static_cast<GLenum>(i));
+}
+
+void TGLRenderer::RenderShapeMeshDrawer(TX3DRendererShape& shape, IAbstractFogObject* fog, bool shapeLighting,
+                                        float shapeOpacity)
+{
+    TAbstractGeometryNode* geometry = shape.Geometry(true);
+    const TGeneratorClassRef generatorClass = GeneratorClassFor(geometry);
+    if (!generatorClass) {
+        WarnOnce(shape.SourceGeometry(), wtMajor,
+                 "Rendering of node kind \"" + shape.DescribeGeometry() + "\" not implemented");
+        return;
+    }
+    TCoordinateRenderer drawer(*this, shape);
+
+    // Textures reach the drawer through the texture-node renderers; until a
+    // shape has them no unit is bound and the alpha test stays off.
+    const std::uint32_t texCoordUnits = 0;
+    if (m_attributes->DrawMode() != dmOneColor) ApplyAlphaTestSwitch(false);
+
+    const bool useBuffers = m_attributes->BufferObjectsEnabled() && GLFeatures->UseVertexBuffers;
+    if (!shape.ArraysEntry) {
+        shape.ArraysEntry = m_contextCache->Shape_IncReference(shape, fog, *this);
+        shape.ArraysRenderer = this;
+    }
+    TShapeCache& entry = *shape.ArraysEntry;
+    if (!entry.VertexArrays) {
+        std::unique_ptr<TArraysGenerator> generator = generatorClass(shape, true);
+        generator->TexCoordUnits = texCoordUnits;
+        generator->ShapeOpacity = shapeOpacity;
+        generator->FogIsVolumetric = m_fog.FogIsVolumetric;
+        generator->VolumetricFogDirection = m_fog.VolumetricFogDirection;
+        generator->VolumetricFogStart = m_fog.VolumetricFogStart;
+        generator->NormalMapActive = false;
+        generator->RadianceTransferCallback = m_attributes->RadianceTransferCallback().Call;
+        generator->VertexColorCallback = m_attributes->VertexColorCallback().Call;
+        entry.VertexArrays = generator->BuildArrays();
+        if (useBuffers) entry.UploadToBuffers(shape.DetectedDynamic());
+    } else if (useBuffers && entry.BufferIds[bkCoordinate] == 0) {
+        entry.UploadToBuffers(shape.DetectedDynamic());
+    }
+    if (useBuffers) std::copy(std::begin(entry.BufferIds), std::end(entry.BufferIds), drawer.BufferIds);
+    drawer.VertexArrays = entry.VertexArrays.get();
+    drawer.UnitsBound = 0;
+    drawer.IsLit = shapeLighting;
+    drawer.PrepareOnly = PreparingCount > 0;
+    drawer.Draw();
+    if (useBuffers) {
+        GLExt.glBindBuffer(GL_ARRAY_BUFFER, 0);
+        GLExt.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    }
+}

@@ -1,0 +1,123 @@
+// Draws the shapes of one scene with fixed-function OpenGL. Between
+// BeginPass and EndPass every DrawShape runs a chain of steps (line style,
+// material, lights, fog, texture matrices, clipping and transformation,
+// mesh drawer, draw), each setting one aspect and undoing after the inner
+// steps what must not leak to the next shape. State that consecutive
+// shapes usually share (culling, shading, lighting, alpha test, line
+// width and type, fog, light slots) is remembered and set only on change.
+#pragma once
+
+#include "viewer/engine/base/gl/gl_features.h"
+#include "viewer/engine/render/lights_renderer.h"
+#include "viewer/engine/render/renderer_context_cache.h"
+#include "viewer/engine/render/rendering_attributes.h"
+#include "viewer/engine/scene/shape.h"
+#include "viewer/engine/x3d/x3d_node_types.h"
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+class TGLRenderer;
+
+// What the renderer keeps per shape.
+class TX3DRendererShape : public TShape {
+public:
+    using TShape::TShape;
+    ~TX3DRendererShape() override;
+
+    // The shape's arrays in the context cache; null until first drawn.
+    TShapeCache* ArraysEntry = nullptr;
+    // The renderer whose cache holds ArraysEntry.
+    TGLRenderer* ArraysRenderer = nullptr;
+    // Set by the caller to the camera matrix before DrawShape; the chain
+    // multiplies in the shape's transformation.
+    TMatrix4Single ModelViewMatrix = IdentityMatrix4Single;
+
+    // Gives the arrays back to the cache (at context close or when the shape goes).
+    void ReleaseArraysEntry();
+};
+
+class TGLRenderer {
+public:
+    TGLRenderer(TRenderingAttributes::TClass attributesClass, TGLRendererContextCache* contextCache);
+    ~TGLRenderer();
+    TGLRenderer(const TGLRenderer&) = delete;
+    TGLRenderer& operator=(const TGLRenderer&) = delete;
+
+    TRenderingAttributes& Attributes() { return *m_attributes; }
+    const TRenderingAttributes& Attributes() const { return *m_attributes; }
+    TGLRendererContextCache& ContextCache() { return *m_contextCache; }
+
+    // globalLights: the headlight and scene-wide lights of the pass (may be null).
+    void BeginPass(const TLightInstancesList* globalLights, TLightFilter lightEvent, std::int32_t passIndex);
+    void EndPass();
+    void DrawShape(TX3DRendererShape& shape, IAbstractFogObject* fog);
+    std::int32_t PassIndex() const { return m_passIndex; }
+    // While above zero shapes are prepared (arrays, buffers) but not drawn.
+    std::int32_t PreparingCount = 0;
+
+    // Helpers of the drawers.
+    void SelectTextureUnit(std::int32_t unit);
+    void ClearTextureUnit(std::int32_t unit);
+    void PushTexMatrixUnit(std::int32_t unit);
+    void SetCullFace(std::int32_t value);
+    void ApplySmoothShading(bool value);
+    void ApplyLightingSwitch(bool value);
+    void ApplyAlphaTestSwitch(bool value);
+    void ApplyLineWidth(float value);
+    void ApplyLineType(std::int32_t value);
+    bool FogIsVolumetric() const { return m_fog.FogIsVolumetric; }
+    bool AlphaTestOn() const { return m_currentAlphaTestOn; }
+
+    // Per-draw problems of a node are told once, not every frame.
+    void WarnOnce(const TX3DNode* node, int kind, const std::string& message);
+
+    // The lights drawer of the running pass (null outside a pass).
+    TVRMLGLLightsRenderer* LightsDrawer() { return m_lightsDrawer.get(); }
+
+private:
+    void ResetGLState(bool beginning);
+    void RenderShapeLineStyle(TX3DRendererShape& shape, IAbstractFogObject* fog);
+    void RenderShapeMaterialColors(TX3DRendererShape& shape, IAbstractFogObject* fog);
+    void RenderShapeLightSources(TX3DRendererShape& shape, IAbstractFogObject* fog, bool shapeLighting,
+                                 float shapeOpacity);
+    void RenderShapeFog(TX3DRendererShape& shape, IAbstractFogObject* fog, bool shapeLighting, float shapeOpacity);
+    void RenderShapeTexMatrices(TX3DRendererShape& shape, IAbstractFogObject* fog, bool shapeLighting,
+                                float shapeOpacity);
+    void RenderShapeClipping(TX3DRendererShape& shape, IAbstractFogObject* fog, bool shapeLighting,
+                             float shapeOpacity);
+    void RenderShapeMeshDrawer(TX3DRendererShape& shape, IAbstractFogObject* fog, bool shapeLighting,
+                               float shapeOpacity);
+    void ApplyFogParameters(IAbstractFogObject* fog);
+
+    std::unique_ptr<TRenderingAttributes> m_attributes;
+    TGLRendererContextCache* m_contextCache;
+
+    std::int32_t m_currentCulling = 0;
+    bool m_currentSmooth = true;
+    bool m_currentLightingOn = false;
+    bool m_currentAlphaTestOn = false;
+    float m_currentLineWidth = 0;
+    std::int32_t m_lineType = 0;
+
+    std::unique_ptr<TVRMLGLLightsRenderer> m_lightsDrawer;
+    const TLightInstancesList* m_globalLights = nullptr;
+    std::int32_t m_passIndex = 0;
+
+    IAbstractFogObject* m_lastFog = nullptr;
+    bool m_lastFogKnown = false;
+    TFogParameters m_fog;
+    TFogType m_fogKind = ftLinear;
+    TVector3Single m_fogRGB{0, 0, 0};
+    float m_fogEndDistance = 0;
+    float m_fogDensity = 0;
+
+    std::uint32_t m_texMatrixUnitsPushed = 0;
+    std::vector<std::int32_t> m_extraTexMatrixUnits;
+
+    std::set<std::pair<const TX3DNode*, std::string>> m_warningsDone;
+};

@@ -1,0 +1,251 @@
+#include "viewer/engine/render/renderer_context_cache.h"
+
+#include "viewer/engine/base/logging.h"
+#include "viewer/engine/render/gl_renderer.h"
+#include "viewer/engine/scene/shape.h"
+#include "viewer/engine/x3d/x3d_shape_nodes.h"
+#include "viewer/engine/x3d/x3d_traversal_state.h"
+
+#include <algorithm>
+
+// ---------------------------------------------------------------------------
+// TShapeCache
+
+TShapeCache::TShapeCache() = default;
+
+TShapeCache::~TShapeCache()
+{
+    ReleaseArraysEntry(AllBufferKinds);
+    if (BufferIds[bkCoordinate] != 0 && GLExt.glDeleteBuffers) GLExt.glDeleteBuffers(BufferKindCount, BufferIds);
+}
+
+void TShapeCache::ReleaseArraysEntry(TBufferKinds kinds)
+{
+    VertexArrays.reset();
+    BuffersStale |= kinds;
+}
+
+void TShapeCache::LoadBuffer(TBufferKind kind, GLenum target, std::int64_t size, const void* data, bool fresh,
+                             GLenum usage)
+{
+    if (!fresh && !(BuffersStale & BufferKindBit(kind)) && size == BufferBytes[kind]) return;
+    GLExt.glBindBuffer(target, BufferIds[kind]);
+    if (fresh || BufferUsage != usage || size != BufferBytes[kind]) {
+        GLExt.glBufferData(target, static_cast<GLsizeiptr>(size), data, usage);
+        BufferBytes[kind] = size;
+    } else {
+        GLExt.glBufferSubData(target, 0, static_cast<GLsizeiptr>(size), data);
+    }
+}
+
+void TShapeCache::UploadToBuffers(bool dynamicGeometry)
+{
+    TGeometryArrays& arrays = *VertexArrays;
+    const bool fresh = BufferIds[bkCoordinate] == 0;
+    if (fresh) GLExt.glGenBuffers(BufferKindCount, BufferIds);
+    const GLenum usage = dynamicGeometry ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
+    const std::int64_t vertices = arrays.VertexCount();
+    LoadBuffer(bkCoordinate, GL_ARRAY_BUFFER, TGeometryArrays::CoordinateStride * vertices, arrays.PositionBase(),
+               fresh, usage);
+    LoadBuffer(bkAttribute, GL_ARRAY_BUFFER, arrays.AttributeStride * vertices,
+               arrays.AttributeBase(), fresh, usage);
+    if (arrays.Indexed)
+        LoadBuffer(bkIndex, GL_ELEMENT_ARRAY_BUFFER, 4 * static_cast<std::int64_t>(arrays.IndexCount),
+                   arrays.IndexAddress(0), fresh, usage);
+    BufferUsage = usage;
+    arrays.FreeData();
+    BuffersStale = 0;
+}
+
+// ---------------------------------------------------------------------------
+// Textures
+
+TGLRendererContextCache::~TGLRendererContextCache() = default;
+
+GLuint TGLRendererContextCache::TextureImage_IncReference(const TEncodedImage& image, const std::string& sourceUrl,
+                                                          const TDDSImage* dds, const TTextureWrap2D& wrap,
+                                                          float anisotropy, const TTextureFilters& filters,
+                                                          TX3DNode* node)
+{
+    for (const auto& item : m_imageTextures) {
+        if (((!sourceUrl.empty() && sourceUrl == item->SourceUrl) || item->OwnerNode == node) &&
+            item->Filters == filters && item->AnisotropyDegree == anisotropy && item->WrapModes == wrap) {
+            ++item->UseCount;
+            return item->TextureId;
+        }
+    }
+    const GLuint name = LoadGLTexture(image, filters.ForUpload(), wrap, dds);
+    SetTextureAnisotropy(GL_TEXTURE_2D, anisotropy);
+    auto item = std::make_unique<TTextureImageCache>();
+    item->SourceUrl = sourceUrl;
+    item->OwnerNode = node;
+    item->Filters = filters;
+    item->AnisotropyDegree = anisotropy;
+    item->WrapModes = wrap;
+    item->UseCount = 1;
+    item->TextureId = name;
+    m_imageTextures.push_back(std::move(item));
+    return name;
+}
+
+void TGLRendererContextCache::TextureImage_DecReference(GLuint textureId)
+{
+    auto at = std::find_if(m_imageTextures.begin(), m_imageTextures.end(),
+                           [&](const auto& item) { return item->TextureId == textureId; });
+    if (at == m_imageTextures.end())
+        throw EInternalError::CreateFmt(
+            "TGLRendererContextCache.TextureImage_DecReference: no reference found to texture %d",
+            static_cast<std::int32_t>(textureId));
+    if (--(*at)->UseCount == 0) {
+        glDeleteTextures(1, &(*at)->TextureId);
+        m_imageTextures.erase(at);
+    }
+}
+
+TTextureDepthOrFloatCache* TGLRendererContextCache::FindDepthOrFloat(TX3DNode* node, const TTextureWrap2D& wrap)
+{
+    for (const auto& item : m_depthFloatTextures)
+        if (item->OwnerNode == node && item->WrapModes == wrap) {
+            ++item->UseCount;
+            return item.get();
+        }
+    return nullptr;
+}
+
+GLuint TGLRendererContextCache::AddDepthOrFloat(TX3DNode* node, const TTextureWrap2D& wrap)
+{
+    auto item = std::make_unique<TTextureDepthOrFloatCache>();
+    item->OwnerNode = node;
+    item->WrapModes = wrap;
+    item->UseCount = 1;
+    glGenTextures(1, &item->TextureId);
+    glBindTexture(GL_TEXTURE_2D, item->TextureId);
+    const GLuint name = item->TextureId;
+    m_depthFloatTextures.push_back(std::move(item));
+    return name;
+}
+
+GLuint TGLRendererContextCache::TextureDepth_IncReference(TX3DNode* node, const TTextureWrap2D& wrap,
+                                                          TSFString* compareMode, std::uint32_t width,
+                                                          std::uint32_t height, bool showDepth)
+{
+    if (TTextureDepthOrFloatCache* found = FindDepthOrFloat(node, wrap)) return found->TextureId;
+    const GLuint name = AddDepthOrFloat(node, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, static_cast<GLint>(wrap[0]));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, static_cast<GLint>(wrap[1]));
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, static_cast<GLsizei>(width), static_cast<GLsizei>(height), 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_BYTE, nullptr);
+    if (GLFeatures && GLFeatures->HasARBShadow) {
+        const std::string mode = compareMode ? compareMode->Value() : std::string("NONE");
+        if (!compareMode || showDepth || mode == "NONE") {
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE_ARB, GL_NONE);
+        } else if (mode == "COMPARE_R_LEQUAL" || mode == "COMPARE_R_GEQUAL") {
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE_ARB, GL_COMPARE_R_TO_TEXTURE_ARB);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC_ARB,
+                            mode == "COMPARE_R_LEQUAL" ? GL_LEQUAL : GL_GEQUAL);
+        } else {
+            OnWarning(wtMajor, "VRML/X3D", "Invalid value for GeneratedShadowMode.compareMode: \"" + mode + "\"");
+        }
+        glTexParameteri(GL_TEXTURE_2D, GL_DEPTH_TEXTURE_MODE_ARB, GL_LUMINANCE);
+    } else {
+        OnWarning(wtMinor, "VRML/X3D",
+                  "OpenGL doesn't support ARB_shadow, we cannot set depth comparison for depth texture");
+    }
+    return name;
+}
+
+GLuint TGLRendererContextCache::TextureFloat_IncReference(TX3DNode* node, const TTextureFilters& filters,
+                                                          bool precision32, std::uint32_t width,
+                                                          std::uint32_t height, const TTextureWrap2D& wrap)
+{
+    if (TTextureDepthOrFloatCache* found = FindDepthOrFloat(node, wrap)) return found->TextureId;
+    const GLuint name = AddDepthOrFloat(node, wrap);
+    SetTextureFilter(GL_TEXTURE_2D, filters.ForUpload());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, static_cast<GLint>(wrap[0]));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, static_cast<GLint>(wrap[1]));
+    glTexImage2D(GL_TEXTURE_2D, 0, precision32 ? GL_RGB32F_ARB : GL_RGB16F_ARB, static_cast<GLsizei>(width),
+                 static_cast<GLsizei>(height), 0, GL_RGB, GL_FLOAT, nullptr);
+    return name;
+}
+
+void TGLRendererContextCache::DepthOrFloat_DecReference(GLuint textureId, const char* operation)
+{
+    auto at = std::find_if(m_depthFloatTextures.begin(), m_depthFloatTextures.end(),
+                           [&](const auto& item) { return item->TextureId == textureId; });
+    if (at == m_depthFloatTextures.end())
+        throw EInternalError::CreateFmt(std::string("TGLRendererContextCache.") + operation +
+                                            ": no reference found to texture %d",
+                                        static_cast<std::int32_t>(textureId));
+    if (--(*at)->UseCount == 0) {
+        glDeleteTextures(1, &(*at)->TextureId);
+        m_depthFloatTextures.erase(at);
+    }
+}
+
+void TGLRendererContextCache::TextureDepth_DecReference(GLuint textureId)
+{
+    DepthOrFloat_DecReference(textureId, "TextureDepth_DecReference");
+}
+
+void TGLRendererContextCache::TextureFloat_DecReference(GLuint textureId)
+{
+    DepthOrFloat_DecReference(textureId, "TextureFloat_DecReference");
+}
+
+// ---------------------------------------------------------------------------
+// Shapes
+
+static bool SameFog(const TFogParameters& a, const TFogParameters& b)
+{
+    if (a.FogIsVolumetric != b.FogIsVolumetric) return false;
+    if (!a.FogIsVolumetric) return true;
+    return a.VolumetricFogDirection[0] == b.VolumetricFogDirection[0] &&
+           a.VolumetricFogDirection[1] == b.VolumetricFogDirection[1] &&
+           a.VolumetricFogDirection[2] == b.VolumetricFogDirection[2] && a.VolumetricFogStart == b.VolumetricFogStart;
+}
+
+static bool AppearanceHasShaders(TShape& shape)
+{
+    TAbstractShapeNode* shapeNode = shape.ShapeNode();
+    TAppearanceNode* appearance = shapeNode ? shapeNode->GetAppearance() : nullptr;
+    return appearance && appearance->FdShaders->Count() > 0;
+}
+
+TShapeCache* TGLRendererContextCache::Shape_IncReference(TShape& shape, IAbstractFogObject* fog,
+                                                         TGLRenderer& renderer)
+{
+    const TRenderingAttributes& attributes = renderer.Attributes();
+    const TFogParameters fogParameters = ComputeFogParameters(fog, attributes);
+    TAbstractGeometryNode* geometry = shape.Geometry(true);
+    TX3DGraphTraverseState* state = shape.State(true);
+    const bool ignoreTransform = !AppearanceHasShaders(shape) && !attributes.RadianceTransferCallback().Code &&
+                                 !attributes.VertexColorCallback().Code && !fogParameters.FogIsVolumetric;
+    for (const auto& item : m_shapeArrays) {
+        if (item->GeometryNode == geometry && attributes.SameForArrays(*item->SettingsUsed) &&
+            item->TraverseState->Equals(*state, ignoreTransform) && SameFog(item->Fog, fogParameters)) {
+            ++item->UseCount;
+            return item.get();
+        }
+    }
+    auto item = std::make_unique<TShapeCache>();
+    item->SettingsUsed = &attributes;
+    item->GeometryNode = geometry;
+    item->TraverseState = std::make_unique<TX3DGraphTraverseState>(*state);
+    item->FogObject = fog;
+    item->Fog = fogParameters;
+    item->UseCount = 1;
+    m_shapeArrays.push_back(std::move(item));
+    return m_shapeArrays.back().get();
+}
+
+void TGLRendererContextCache::Shape_DecReference(TShapeCache*& cache)
+{
+    auto at = std::find_if(m_shapeArrays.begin(), m_shapeArrays.end(),
+                           [&](const auto& item) { return item.get() == cache; });
+    if (at == m_shapeArrays.end())
+        throw EInternalError("TGLRendererContextCache.Shape_DecReference: no reference found");
+    if (--(*at)->UseCount == 0) m_shapeArrays.erase(at);
+    cache = nullptr;
+}

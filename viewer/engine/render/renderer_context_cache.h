@@ -1,0 +1,118 @@
+// OpenGL resources that several renderers (several scenes) of one context
+// share, each with a use count: 2D image textures, depth and float
+// textures, and the vertex arrays of shapes with their buffer objects. An
+// inc-reference operation returns the existing resource when the key
+// matches, else makes a new one; the matching dec-reference operation
+// frees it when the count reaches zero.
+#pragma once
+
+#include "viewer/engine/base/gl/gl_textures.h"
+#include "viewer/engine/render/fog_parameters.h"
+#include "viewer/engine/render/rendering_attributes.h"
+#include "viewer/engine/scene/geometry_arrays.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TX3DNode;
+class TShape;
+class TAbstractGeometryNode;
+class TX3DGraphTraverseState;
+class IAbstractFogObject;
+class TGLRenderer;
+class TSFString;
+
+struct TTextureImageCache {
+    std::string SourceUrl;
+    TX3DNode* OwnerNode = nullptr;
+    TTextureFilters Filters;
+    float AnisotropyDegree = 0;
+    TTextureWrap2D WrapModes{};
+    std::uint32_t UseCount = 0;
+    GLuint TextureId = 0;
+};
+
+struct TTextureDepthOrFloatCache {
+    TX3DNode* OwnerNode = nullptr;
+    TTextureWrap2D WrapModes{};
+    std::uint32_t UseCount = 0;
+    GLuint TextureId = 0;
+};
+
+enum TBufferKind : std::uint8_t { bkCoordinate, bkAttribute, bkIndex };
+inline constexpr int BufferKindCount = 3;
+using TBufferKinds = std::uint8_t;
+constexpr TBufferKinds BufferKindBit(TBufferKind kind) { return static_cast<TBufferKinds>(1u << kind); }
+inline constexpr TBufferKinds AllBufferKinds = 0b111;
+
+class TShapeCache {
+public:
+    TShapeCache();
+    ~TShapeCache();
+    TShapeCache(const TShapeCache&) = delete;
+    TShapeCache& operator=(const TShapeCache&) = delete;
+
+    const TRenderingAttributes* SettingsUsed = nullptr;
+    TAbstractGeometryNode* GeometryNode = nullptr;
+    // A copy: the entry may outlive the shape that made it.
+    std::unique_ptr<TX3DGraphTraverseState> TraverseState;
+    IAbstractFogObject* FogObject = nullptr;
+    TFogParameters Fog;
+    std::uint32_t UseCount = 0;
+
+    std::unique_ptr<TGeometryArrays> VertexArrays;
+    GLuint BufferIds[BufferKindCount] = {0, 0, 0};
+    TBufferKinds BuffersStale = AllBufferKinds;
+    GLenum BufferUsage = 0;
+    std::int64_t BufferBytes[BufferKindCount] = {0, 0, 0};
+
+    // Frees the arrays; the buffers stay and the kinds are refilled at the next upload.
+    void ReleaseArraysEntry(TBufferKinds kinds);
+    // Loads the arrays into the three buffers (uploading only what is
+    // stale or changed in size or usage), then frees their client data.
+    void UploadToBuffers(bool dynamicGeometry);
+
+private:
+    void LoadBuffer(TBufferKind kind, GLenum target, std::int64_t size, const void* data, bool fresh, GLenum usage);
+};
+
+class TGLRendererContextCache {
+public:
+    TGLRendererContextCache() = default;
+    ~TGLRendererContextCache();
+    TGLRendererContextCache(const TGLRendererContextCache&) = delete;
+    TGLRendererContextCache& operator=(const TGLRendererContextCache&) = delete;
+
+    // An item matches on (a non-empty equal URL, or the same node) and equal
+    // filters, anisotropy and wrap modes; a miss uploads the image.
+    GLuint TextureImage_IncReference(const TEncodedImage& image, const std::string& sourceUrl,
+                                     const TDDSImage* dds, const TTextureWrap2D& wrap, float anisotropy,
+                                     const TTextureFilters& filters, TX3DNode* node);
+    void TextureImage_DecReference(GLuint textureId);
+
+    // Match on the node and the wrap modes (depth and float textures share the list).
+    GLuint TextureDepth_IncReference(TX3DNode* node, const TTextureWrap2D& wrap, TSFString* compareMode,
+                                     std::uint32_t width, std::uint32_t height, bool showDepth);
+    void TextureDepth_DecReference(GLuint textureId);
+    GLuint TextureFloat_IncReference(TX3DNode* node, const TTextureFilters& filters, bool precision32,
+                                     std::uint32_t width, std::uint32_t height, const TTextureWrap2D& wrap);
+    void TextureFloat_DecReference(GLuint textureId);
+
+    TShapeCache* Shape_IncReference(TShape& shape, IAbstractFogObject* fog, TGLRenderer& renderer);
+    // Sets the variable to null.
+    void Shape_DecReference(TShapeCache*& cache);
+
+    std::int32_t ImageTextureCount() const { return static_cast<std::int32_t>(m_imageTextures.size()); }
+    std::int32_t ShapeArraysCount() const { return static_cast<std::int32_t>(m_shapeArrays.size()); }
+
+private:
+    TTextureDepthOrFloatCache* FindDepthOrFloat(TX3DNode* node, const TTextureWrap2D& wrap);
+    GLuint AddDepthOrFloat(TX3DNode* node, const TTextureWrap2D& wrap);
+    void DepthOrFloat_DecReference(GLuint textureId, const char* operation);
+
+    std::vector<std::unique_ptr<TTextureImageCache>> m_imageTextures;
+    std::vector<std::unique_ptr<TTextureDepthOrFloatCache>> m_depthFloatTextures;
+    std::vector<std::unique_ptr<TShapeCache>> m_shapeArrays;
+};
