@@ -123,6 +123,7 @@ TForm1::TForm1(const QStringList& arguments, SPlStartHooks hooks) : m_hooks(std:
     m_rightDockWidth = RightDockWidthFor(options.RightDockWidth);
 
     RunDrawingBenchmark();
+    m_core->LoadObjectLibrary();
     m_core->ResetProject();
     LogPrintf("Init - after creating temp default plan\n");
     OpenFirstFile();

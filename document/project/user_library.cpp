@@ -111,7 +111,7 @@ void CPlUserLibrary::CompleteLoadedPart(CPlPart& part, int options)
     }
     const int16_t transparency = part.AppearFill.transparency;
     if ((options & kPlLibLoadBuiltIn) != 0) {
-        if (part.LibObjID >= 0) {
+        if (part.LibObjID >= 0 && part.LibObjID <= kPlMaxLibraryNumber) {
             const size_t id = static_cast<size_t>(part.LibObjID);
             if (id >= LibraryPartDefaults.size())
                 LibraryPartDefaults.resize(id + 8);

@@ -20,6 +20,10 @@ constexpr int kPlLibLoadBuiltIn = 16;  // the program's own library file
 // The newest library file version this program writes and understands.
 constexpr int kPlLibraryFileVersion = 720;
 
+// Library numbers above this one have no name and no defaults: a number read from a
+// file must not size a table as it likes.
+constexpr int32_t kPlMaxLibraryNumber = 65535;
+
 // Kinds of SortUserParts.
 constexpr int kPlSortByType = 0;
 constexpr int kPlSortByCaption = 1;
