@@ -42,7 +42,7 @@ const std::vector<SPlDialogText>& TFormLibraryFiles::TextTable()
         {"Messages", 1, u"OK"},
         {"Messages", 2, u"Cancel"},
         {"Messages", 4, u"Help"},
-        {"Messages", 28, u"Cannot open file."},
+        {"Messages", 28, u"Cannot open file"},
         {"Messages", 34, u"Error"},
     };
     return table;

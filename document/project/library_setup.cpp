@@ -49,7 +49,7 @@ std::vector<CPlStringW> FurtherLibraryFiles(const CPlStringW& folder)
 void ReportUnwritable(const CPlStringW& path)
 {
     const CPlLocalize& texts = *CPlLocalize::GetInstance();
-    CurrentAppHelper()->ShowMessageBox(texts.GetMessageText(28, u"Cannot open file.") + u"\n" + path,
+    CurrentAppHelper()->ShowMessageBox(texts.GetMessageText(28, u"Cannot open file") + u"\n" + path,
         texts.GetMessageText(34, u"Error"), kPlMsgIconError, nullptr);
 }
 

@@ -117,7 +117,7 @@ TEST_F(LibraryFilesFormTest, UserLibraryCopyFailureIsReported)
     EXPECT_TRUE(helper.boxes.empty());
     form->BtnSaveUserLibClick();
     ASSERT_EQ(helper.boxes.size(), 1u);
-    EXPECT_EQ(helper.boxes[0].text, "Cannot open file.");
+    EXPECT_EQ(helper.boxes[0].text, "Cannot open file");
 }
 
 class ImportListingFormTest : public CoreTest {
