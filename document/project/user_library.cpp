@@ -218,19 +218,22 @@ void CPlUserLibrary::GatherComplexObjects()
     // Members join the complex object whose section they were written under; a number
     // alone would let a complex object without one swallow every plain object.
     GroupLoadedMembers(Parts);
-    std::vector<CPlPart> kept;
-    kept.reserve(Parts.size());
+    // Compacted in place: moving into existing slots costs no new objects.
+    size_t kept = 0;
     int32_t group = 0;
-    for (CPlPart& part : Parts) {
+    for (size_t i = 0; i < Parts.size(); ++i) {
+        CPlPart& part = Parts[i];
         if (!part.Present)
             continue;
         if (part.Type == kPlPartComplex) {
             part.PropagateDefaultsToSubParts();
             part.GroupID = ++group;
         }
-        kept.push_back(std::move(part));
+        if (kept != i)
+            Parts[kept] = std::move(part);
+        ++kept;
     }
-    Parts = std::move(kept);
+    Parts.erase(Parts.begin() + static_cast<std::ptrdiff_t>(kept), Parts.end());
     if (m_userPartSet && FirstUserPart > GetPartCount())
         FirstUserPart = GetPartCount();
 }
