@@ -125,6 +125,7 @@ TForm1::TForm1(const QStringList& arguments, SPlStartHooks hooks) : m_hooks(std:
 
     RunDrawingBenchmark();
     CreateBackTileBitmap();
+    m_core->LoadObjectLibrary();
     m_core->ResetProject();
     LogPrintf("Init - after creating temp default plan\n");
     OpenFirstFile();

@@ -23,6 +23,10 @@ CPlAppCore* CPlAppCore::Instance()
 CPlAppCore::CPlAppCore() : m_services(*this)
 {
     m_selection.SetOwner(this);
+    // The built-in pages are there before the library is loaded, so objects read before
+    // it find their pages.
+    for (int32_t type = kPlLibraryPageUser; type < kPlLibraryPageBuiltInCount; ++type)
+        m_libraryPages.emplace_back(type);
     m_backgroundPicture.Present = false;
     m_backgroundPicture.Type = kPlPartLogo;
     m_undoManager = std::make_unique<CPlUndoManager>(m_project);
@@ -42,6 +46,7 @@ CPlAppCore::~CPlAppCore()
         m_services.Uninstall();
     m_fileMonitor.Stop();
     m_activeEditor = nullptr;
+    ReleaseLibrary3DImages();
 }
 
 void CPlAppCore::InstallServices()

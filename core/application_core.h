@@ -13,6 +13,7 @@
 #include "core/part_selection.h"
 #include "document/appearance.h"
 #include "document/project/project.h"
+#include "document/project/user_library.h"
 #include "document/undo_manager.h"
 #include "drawing/library_pages.h"
 #include "foundation/d_point.h"
@@ -239,6 +240,48 @@ public:
     int SetViewpointsEditorMode(bool enter, bool discard);
     int LeaveSpecialEditor(bool discard);
 
+    // ---- The object library (object_library.cpp, library_objects.cpp)
+
+    // Loads every library file, the user library, the name table and the thumbnail strips.
+    void LoadObjectLibrary();
+    // The names and captions of the library objects in the current language.
+    void RelocalizeLibraryNames();
+    // The strip of that file (case ignored), the first strip for an empty name; null when
+    // there is none.
+    const CPlLibrary3DImage* FindLibrary3DImage(const CPlStringW& fileName) const;
+    // Of the first library object with the number: its ZHeight (-1.0 for none) and its
+    // WrlProto (empty for none).
+    double GetLibraryObjectZHeight(int32_t libObjId) const;
+    CPlStringW GetLibraryObjectWrlProto(int32_t libObjId) const;
+    // The type of the page whose key is the name (exact), a new user-named page when there
+    // is none; index receives its place in the page list.
+    int32_t FindOrAddLibraryPage(const CPlStringW& name, int* index = nullptr);
+    // Empty for a number without a name.
+    CPlStringW GetLibraryObjectName(int32_t libObjId) const;
+    // The panel's and the menu's text: the name, with the size in the project's unit
+    // rounded up (whole units, or hundredths with fractional).
+    CPlStringW GetLibraryObjectCaption(const CPlPart& part, bool withSize, bool fractional) const;
+    // The object in a panel cell: its thumbnail cell when pictures are used and it has
+    // one, else the object itself fitted into the cell.
+    void DrawLibraryObjectPreview(CPlDC& dc, const CPlPart& part, bool usePictures, int x, int y, int width,
+        int height);
+
+    // Fills the slot with a copy of the library object sized for the project.
+    void PrepareLibraryObject(CPlPart& slot, int index);
+    // The Add Object menu: a copy of the library object (or a new object of the type when
+    // there is none) follows the mouse until it is fixed.
+    void InsertObject(const CPlPart* libraryObject, int type);
+    // A library item dropped on the plan at (x, y) paint-box pixels.
+    void DropLibraryObject(int index, int x, int y);
+    // The user's own library objects; each change is saved to the user library at once.
+    // False when nothing changed or the library could not be saved.
+    bool RemoveLibraryObject(int index);
+    bool RenameLibraryObject(int index, const CPlStringW& name);
+    bool MoveLibraryObject(int from, int to, bool after);
+    // Writes the object as an object file (a project holding one room and the object);
+    // false after a reported failure.
+    bool ExportLibraryObject(int index, const CPlStringW& path);
+
     // ---- Selection and tools used across the core (selection.cpp)
 
     int SelectionCount();
@@ -306,8 +349,11 @@ public:
     bool m_lineTool = false;
     double m_measuredLength = -1.0;
     CPlDPoint m_mousePos;
+    CPlUserLibrary m_userLibrary;
     std::vector<CPlLibraryPage> m_libraryPages;
     std::vector<CPlStringW> m_libraryObjectNames;
+    // The strips hold one picture reference each, released with the strip list.
+    std::vector<CPlLibrary3DImage> m_library3DImages;
     bool m_libraryPicturesAvailable = false;
     int32_t m_currentPart = -1;
     CPlPartSelection m_selection;
@@ -357,6 +403,11 @@ private:
     bool IsSideViewActive() const;
     void PaintWallsInSideView(CPlDC& dc, int width, int left, double zoom, int originX, int originY);
     void RefreshAfterRestore();
+    // Folders, old user libraries moved in, and the library files.
+    void InitObjectLibrary();
+    void ReleaseLibrary3DImages();
+    // The new object of an insertion on the current layer, selected, its layer shown.
+    void ShowInsertedObject(int index);
 
     CPlCoreServices m_services;
     bool m_servicesInstalled = false;

@@ -31,6 +31,29 @@ bool CPlCoreServices::StartupCompleted()
     return m_core.m_started;
 }
 
+double CPlCoreServices::LibraryPartZHeight(int32_t libObjId)
+{
+    return m_core.GetLibraryObjectZHeight(libObjId);
+}
+
+CPlStringW CPlCoreServices::LibraryPartWrlProto(int32_t libObjId)
+{
+    return m_core.GetLibraryObjectWrlProto(libObjId);
+}
+
+int32_t CPlCoreServices::FindOrAddLibraryPage(const CPlStringW& name)
+{
+    return m_core.FindOrAddLibraryPage(name);
+}
+
+int32_t CPlCoreServices::MergeLibraryPage(const CPlStringW& name, bool addDimensions)
+{
+    int index = -1;
+    const int32_t type = m_core.FindOrAddLibraryPage(name, &index);
+    m_core.m_libraryPages[index].Second = addDimensions;
+    return type;
+}
+
 const CPlProjectUnits* CPlCoreServices::CurrentProjectUnits()
 {
     return &m_core.m_project;
@@ -99,10 +122,7 @@ int CPlCoreServices::GetProjectUnit()
 
 CPlStringW CPlCoreServices::GetLibraryObjectName(int id)
 {
-    const auto& names = m_core.m_libraryObjectNames;
-    if (id < 0 || static_cast<size_t>(id) >= names.size())
-        return CPlStringW();
-    return names[static_cast<size_t>(id)];
+    return m_core.GetLibraryObjectName(id);
 }
 
 void CPlCoreServices::RoundPoint(double& x, double& y, int kind)

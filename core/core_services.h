@@ -24,6 +24,10 @@ public:
 
     // IPlPartCore; the object library is empty until it is loaded.
     bool StartupCompleted() override;
+    double LibraryPartZHeight(int32_t libObjId) override;
+    CPlStringW LibraryPartWrlProto(int32_t libObjId) override;
+    int32_t FindOrAddLibraryPage(const CPlStringW& name) override;
+    int32_t MergeLibraryPage(const CPlStringW& name, bool addDimensions) override;
     const CPlProjectUnits* CurrentProjectUnits() override;
     bool IsPrinting() override;
     const CPlFont* CaptionFont(bool print) override;

@@ -39,6 +39,11 @@ int32_t IPlPartCore::FindOrAddLibraryPage(const CPlStringW& name)
     return kPlLibraryPageNamed;
 }
 
+int32_t IPlPartCore::MergeLibraryPage(const CPlStringW& name, bool)
+{
+    return FindOrAddLibraryPage(name);
+}
+
 const CPlProjectUnits* IPlPartCore::CurrentProjectUnits()
 {
     return nullptr;

@@ -42,6 +42,9 @@ public:
     // user-named ones), adding a user-named page when no page has the name. Default: the
     // built-in page whose key is the name, else 30.
     virtual int32_t FindOrAddLibraryPage(const CPlStringW& name);
+    // A page a library file declares: found or added by FindOrAddLibraryPage, then given
+    // the file's choice of showing the objects' dimensions. Default: FindOrAddLibraryPage.
+    virtual int32_t MergeLibraryPage(const CPlStringW& name, bool addDimensions);
     // The rounding and base zoom of the current project; null when there is none.
     // Default: null.
     virtual const CPlProjectUnits* CurrentProjectUnits();

@@ -50,6 +50,11 @@ public:
 
     CPlStringW GetLocalAppDataFolder() override { return Wide(m_local); }
     CPlStringW GetCommonAppDataFolder() override { return Wide(m_local); }
+    // The user's documents folder when a test names one, else the desktop's.
+    CPlStringW GetDocumentsFolder() override
+    {
+        return documents.empty() ? CPlAppHelperDesktop::GetDocumentsFolder() : Wide(documents);
+    }
 
     int ShowMessageBox(const CPlStringW& text, const CPlStringW& caption, int flags, void*) override
     {
@@ -118,6 +123,7 @@ public:
     std::deque<int> dialogAnswers;
     std::vector<std::string> opened;
     CPlDPoint cursor;
+    std::string documents;
 
 private:
     static int Next(std::deque<int>& script, int fallback)

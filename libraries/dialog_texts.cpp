@@ -1,0 +1,26 @@
+#include "libraries/dialog_texts.h"
+
+#include "foundation/localize.h"
+
+CPlStringW DialogText(const SPlDialogText& entry)
+{
+    const CPlLocalize& texts = *CPlLocalize::GetInstance();
+    return texts.GetText(texts.FindSection(CPlStringA(entry.section)), entry.item, CPlStringW(entry.text));
+}
+
+bool HasDialogText(const SPlDialogText& entry)
+{
+    const CPlLocalize& texts = *CPlLocalize::GetInstance();
+    CPlStringW found;
+    return texts.LookupText(texts.FindSection(CPlStringA(entry.section)), entry.item, found) && !found.IsEmpty();
+}
+
+QString ToQString(const CPlStringW& text)
+{
+    return QString::fromUtf16(text.CStr(), text.Length());
+}
+
+CPlStringW FromQString(const QString& text)
+{
+    return CPlStringW(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<int>(text.size()));
+}
