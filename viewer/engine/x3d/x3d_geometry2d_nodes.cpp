@@ -172,16 +172,21 @@ TRectangle2DNode::TRectangle2DNode(const std::string& nodeName, const std::strin
 
 TAbstractGeometryNode* TRectangle2DNode::Proxy(TX3DGraphTraverseState*&, bool)
 {
-    auto result = std::make_unique<TQuadSetNode>(NodeName, BaseUrl);
-    const float x = FdSize->Value()[0] / 2, y = FdSize->Value()[1] / 2;
-    auto* coord = new TCoordinateNode("", BaseUrl);
+    return NewRectangleProxy(*this, FdSize->Value(), FdSolid->Value());
+}
+
+TQuadSetNode* NewRectangleProxy(const TX3DNode& node, const TVector2Single& size, bool solid)
+{
+    auto result = std::make_unique<TQuadSetNode>(node.NodeName, node.BaseUrl);
+    const float x = size[0] / 2, y = size[1] / 2;
+    auto* coord = new TCoordinateNode("", node.BaseUrl);
     for (TVector3Single p : {TVector3Single{-x, -y, 0}, {x, -y, 0}, {x, y, 0}, {-x, y, 0}})
         coord->FdPoint->Items().Add(p);
     result->FdCoord->SetValue(coord);
-    auto* texCoord = new TTextureCoordinateNode("", BaseUrl);
+    auto* texCoord = new TTextureCoordinateNode("", node.BaseUrl);
     for (TVector2Single t : {TVector2Single{0, 0}, {1, 0}, {1, 1}, {0, 1}}) texCoord->FdPoint->Items().Add(t);
     result->FdTexCoord->SetValue(texCoord);
-    result->FdSolid->SetValue(FdSolid->Value());
+    result->FdSolid->SetValue(solid);
     return result.release();
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 class TNodesManager;
+class TQuadSetNode;
 
 // A 2D node that draws nothing.
 using TX3DUndrawnGeometry2DNode = TX3DUndrawnGeometry<TAbstractX3DGeometryNode>;
@@ -83,6 +84,10 @@ public:
     TMFVec2f* FdVertices = nullptr;
     TSFBool* FdSolid = nullptr;
 };
+
+// A quad facing +Z of the size around the origin, with texture coordinates
+// (0, 0) to (1, 1), named after the node; the caller owns it.
+TQuadSetNode* NewRectangleProxy(const TX3DNode& node, const TVector2Single& size, bool solid);
 
 // Arc2D, ArcClose2D, Circle2D, Disk2D, Polyline2D, Polypoint2D, Rectangle2D, TriangleSet2D.
 void RegisterGeometry2DNodes(TNodesManager& manager);

@@ -83,8 +83,10 @@ bool TX3DNodeClassInfo::MatchesOwnUrn(std::string_view urn) const
 
 bool TX3DNodeClassInfo::MatchesUrn(std::string_view urn) const
 {
-    for (TX3DNodeClass c = this; c; c = c->Parent)
+    for (TX3DNodeClass c = this; c; c = c->Parent) {
         if (c->MatchesOwnUrn(urn)) return true;
+        if (!c->InheritsUrns) break;
+    }
     return false;
 }
 

@@ -186,6 +186,9 @@ struct TX3DNodeClassInfo {
     // The class matches prefix + TypeName for each of these (besides what
     // its ancestors match).
     std::span<const char* const> UrnPrefixes{};
+    // False: the ancestors' URNs do not name this class (an engine
+    // extension is never named by the standard URN of its base).
+    bool InheritsUrns = true;
     // -1: as the parent.
     std::int8_t TransformationChange = -1;
     std::int8_t Vrml1ChildrenSavedValue = -1;

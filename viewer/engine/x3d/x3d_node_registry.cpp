@@ -5,6 +5,7 @@
 #include "viewer/engine/x3d/x3d_core_nodes.h"
 #include "viewer/engine/x3d/x3d_environmental_effects_nodes.h"
 #include "viewer/engine/x3d/x3d_event_utilities_nodes.h"
+#include "viewer/engine/x3d/x3d_extension_nodes.h"
 #include "viewer/engine/x3d/x3d_field_lists.h"
 #include "viewer/engine/x3d/x3d_geometry2d_nodes.h"
 #include "viewer/engine/x3d/x3d_geometry3d_nodes.h"
@@ -145,6 +146,8 @@ void InitializeX3DNodesUnit()
         // then the other vendors' nodes, then the X3D components.
         RegisterVrml1Nodes(manager);
         manager.RegisterNodeClasses({&TOrderedGroupNode::ClassInfo});
+        RegisterExtensionNodes(manager);
+        RegisterMoreExtensionNodes(manager);
         RegisterCoreNodes(manager);
         RegisterTimeNodes(manager);
         RegisterGroupingNodes(manager);

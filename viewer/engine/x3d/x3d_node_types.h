@@ -22,6 +22,8 @@ inline constexpr const char* UrnVrml97Nodes = "urn:web3d:vrml97:node:";
 inline constexpr const char* UrnX3DNodes = "urn:web3d:x3d:node:";
 // The engine's own extension nodes.
 inline constexpr const char* UrnEngineNodes = "urn:mirvale.example:x3d:node:";
+// The prefix the engine's extension nodes had before; files still use it.
+inline constexpr const char* UrnFormerEngineNodes = "urn:mirvale-former.example:x3d:node:";
 // The nodes of another vendor that the engine reads (OrderedGroup and others).
 inline constexpr const char* UrnOtherVendorNodes = "urn:othervendor.example:x3d:node:";
 
@@ -29,6 +31,7 @@ inline constexpr const char* UrnOtherVendorNodes = "urn:othervendor.example:x3d:
 inline constexpr const char* UrnsVrml97AndX3D[] = {UrnVrml97Nodes, UrnX3DNodes};
 inline constexpr const char* UrnsX3D[] = {UrnX3DNodes};
 inline constexpr const char* UrnsEngine[] = {UrnEngineNodes};
+inline constexpr const char* UrnsExtension[] = {UrnEngineNodes, UrnFormerEngineNodes};
 inline constexpr const char* UrnsOtherVendor[] = {UrnOtherVendorNodes};
 
 // ---------------------------------------------------------------------------

@@ -1,6 +1,8 @@
 #include "viewer/engine/x3d/x3d_triangulation_detail.h"
 
 #include "viewer/engine/base/logging.h"
+#include "viewer/engine/x3d/x3d_extension_scene_nodes.h"
+#include "viewer/engine/x3d/x3d_traversal_state.h"
 
 #include <algorithm>
 
@@ -10,7 +12,7 @@ TTriangulationDetail& DefaultTriangulationDetail()
     return detail;
 }
 
-TTriangulationDetail TriangulationDetail(const TX3DGraphTraverseState&)
+TTriangulationDetail ValidDefaultTriangulationDetail()
 {
     // Values below the minimums are replaced by the class defaults, so that
     // a careless setting never gives a degenerate or negative cut.
@@ -20,6 +22,13 @@ TTriangulationDetail TriangulationDetail(const TX3DGraphTraverseState&)
     if (detail.Stacks < 1) detail.Stacks = fallback.Stacks;
     if (detail.Divisions < 0) detail.Divisions = fallback.Divisions;
     return detail;
+}
+
+TTriangulationDetail TriangulationDetail(const TX3DGraphTraverseState& state)
+{
+    if (auto* node = dynamic_cast<TTovelTriangulationNode*>(state.LastNodes(snTovelTriangulation)))
+        return {node->SlicesToUse(), node->StacksToUse(), node->RectDivisionsToUse()};
+    return ValidDefaultTriangulationDetail();
 }
 
 bool ProxyPointsWithinBudget(std::int64_t points, const std::string& nodeTypeName)

@@ -1,6 +1,6 @@
 // How finely the primitives are cut into triangles, and the bound on what a
 // generator may make. The viewer may change the defaults before loading; a
-// triangulation node of the file takes their place once its class exists.
+// triangulation node of the file takes their place.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +19,11 @@ struct TTriangulationDetail {
 // The engine's defaults; the viewer may set them.
 TTriangulationDetail& DefaultTriangulationDetail();
 
-// The detail in effect for a node traversed with the state.
+// The defaults, each below its minimum replaced by the built-in value.
+TTriangulationDetail ValidDefaultTriangulationDetail();
+
+// The detail in effect for a node traversed with the state: the
+// triangulation node of the state, else the defaults.
 TTriangulationDetail TriangulationDetail(const TX3DGraphTraverseState& state);
 
 // No proxy holds more points than this, so that a huge detail or grid
