@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -155,4 +157,29 @@ TEST(Vrml1Arrays, PrimitiveProxyArraysCarryTheirPartMaterials)
     ASSERT_EQ(arrays->VertexCount(), 3 * (30 + 2 * 30 * 20));
     EXPECT_EQ(*arrays->ColorAddress(0), (TVector4Single{0, 1, 0, 0.5f}));
     EXPECT_EQ(*arrays->ColorAddress(3 * 30), (TVector4Single{1, 0, 0, 1}));
+}
+
+TEST(Vrml1Arrays, EverySetOfAMixedFileBuildsArraysWithinItsVertices)
+{
+    std::ifstream in(std::string(MIRVALE_TEST_DATA_DIR) + "/fuzz/geometry_arrays/vrml1_sets.wrl", std::ios::binary);
+    ASSERT_TRUE(in);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string body = text.str();
+    body.erase(0, body.find('\n') + 1);
+    TWarningCatcher warnings;
+    TVrml1ArraysFixture fixture(body);
+    for (int n = 0; n < 5; ++n) {
+        SCOPED_TRACE(n);
+        const auto arrays = fixture.Build(n);
+        if (arrays->IndexList)
+            for (std::int32_t i = 0; i < arrays->IndexList->Count(); ++i) {
+                EXPECT_GE((*arrays->IndexList)[i], 0);
+                EXPECT_LT((*arrays->IndexList)[i], arrays->VertexCount());
+            }
+    }
+    // The line naming coordinate 9 of 6 warns about it.
+    bool wrongIndexWarned = false;
+    for (const std::string& w : Warnings()) wrongIndexWarned = wrongIndexWarned || w.find("index is 9") != std::string::npos;
+    EXPECT_TRUE(wrongIndexWarned);
 }
