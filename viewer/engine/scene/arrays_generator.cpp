@@ -15,6 +15,7 @@
 #include "viewer/engine/x3d/x3d_texturing3d_nodes.h"
 #include "viewer/engine/x3d/x3d_texturing_nodes.h"
 #include "viewer/engine/x3d/x3d_traversal_state.h"
+#include "viewer/engine/x3d/x3d_vrml1_property_nodes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -385,6 +386,9 @@ void TAbstractTextureCoordinateGenerator::UnitFromNode(TX3DNode* node, std::int3
     if (auto* coordinate = dynamic_cast<TTextureCoordinateNode*>(node)) {
         Arrays->ReserveTexCoord2D(unit);
         UnitPoints2D[u] = coordinate->FdPoint;
+    } else if (auto* coordinate_1 = dynamic_cast<TTextureCoordinate2Node_1*>(node)) {
+        Arrays->ReserveTexCoord2D(unit);
+        UnitPoints2D[u] = coordinate_1->FdPoint;
     } else if (auto* coordinate3D = dynamic_cast<TTextureCoordinate3DNode*>(node)) {
         Arrays->ReserveTexCoord3D(unit);
         UnitPoints3D[u] = coordinate3D->FdPoint;
@@ -560,11 +564,82 @@ void TAbstractTextureCoordinateGenerator::EmitVertex(std::int32_t indexNum)
 }
 
 // ---------------------------------------------------------------------------
+// VRML 1.0 material binding
+
+TAbstractMaterial1Generator::TAbstractMaterial1Generator(TShape& shape, bool refined)
+    : TAbstractTextureCoordinateGenerator(shape, refined)
+{
+    ChooseMaterial1Mode();
+}
+
+void TAbstractMaterial1Generator::ChooseMaterial1Mode()
+{
+    // The field's default, a single -1, names no material.
+    const bool indexUsable =
+        MaterialIndex && MaterialIndex->Count() > 0 && !(MaterialIndex->Count() == 1 && MaterialIndex->Item(0) == -1);
+    switch (MaterialBinding) {
+        case BIND_PER_VERTEX: Material1Mode = m1VertexByCoordinate; break;
+        case BIND_PER_VERTEX_INDEXED: Material1Mode = indexUsable ? m1VertexByMaterialIndex : m1Uniform; break;
+        case BIND_PER_PART:
+        case BIND_PER_FACE: Material1Mode = m1FaceByNumber; break;
+        case BIND_PER_PART_INDEXED:
+        case BIND_PER_FACE_INDEXED: Material1Mode = indexUsable ? m1FaceByMaterialIndex : m1Uniform; break;
+        default: Material1Mode = m1Uniform; break;
+    }
+}
+
+TVector4Single TAbstractMaterial1Generator::Material1Color(std::int32_t materialIndex)
+{
+    auto* material = dynamic_cast<TMaterialNode_1*>(State->LastNodes(snMaterial));
+    if (!material) material = dynamic_cast<TMaterialNode_1*>(X3DDefaultStateNode(snMaterial));
+    return material->IsEmissiveOnly() ? material->EmissiveColorRgbaAt(materialIndex)
+                                      : material->DiffuseColorRgbaAt(materialIndex);
+}
+
+void TAbstractMaterial1Generator::RegisterAttributes(bool& allowIndexed)
+{
+    TAbstractTextureCoordinateGenerator::RegisterAttributes(allowIndexed);
+    if (Material1Mode == m1Uniform) return;
+    Arrays->ReserveColor();
+    // Only colours per coordinate follow the coordinate index.
+    if (Material1Mode != m1VertexByCoordinate) allowIndexed = false;
+}
+
+void TAbstractMaterial1Generator::EmitRange(std::uint32_t rangeNumber, std::int32_t beginIndex,
+                                            std::int32_t endIndex)
+{
+    TAbstractTextureCoordinateGenerator::EmitRange(rangeNumber, beginIndex, endIndex);
+    const auto range = static_cast<std::int32_t>(rangeNumber);
+    if (Material1Mode == m1FaceByNumber) {
+        CurrentFaceMaterialColor = Material1Color(range);
+    } else if (Material1Mode == m1FaceByMaterialIndex) {
+        // Faces past the list keep its last material rather than read past its end.
+        CurrentFaceMaterialColor = Material1Color(MaterialIndex->Item(std::min(range, MaterialIndex->Count() - 1)));
+    }
+}
+
+void TAbstractMaterial1Generator::EmitVertex(std::int32_t indexNum)
+{
+    TAbstractTextureCoordinateGenerator::EmitVertex(indexNum);
+    switch (Material1Mode) {
+        case m1VertexByCoordinate:
+            *Arrays->ColorAddress(ArrayIndex) = Material1Color(CoordIndex ? CoordIndex->SafeItem(indexNum) : indexNum);
+            break;
+        case m1VertexByMaterialIndex:
+            *Arrays->ColorAddress(ArrayIndex) = Material1Color(MaterialIndex->SafeItem(indexNum));
+            break;
+        case m1FaceByNumber:
+        case m1FaceByMaterialIndex: *Arrays->ColorAddress(ArrayIndex) = CurrentFaceMaterialColor; break;
+        default: break;
+    }
+}
+
+// ---------------------------------------------------------------------------
 // Colours
 
 void TAbstractColorGenerator::RegisterAttributes(bool& allowIndexed)
 {
-    TAbstractTextureCoordinateGenerator::RegisterAttributes(allowIndexed);
+    TAbstractMaterial1Generator::RegisterAttributes(allowIndexed);
     if (auto* composed = dynamic_cast<TAbstractComposedGeometryNode*>(Geometry))
         RadianceTransfer = &composed->FdRadianceTransfer->Items();
     if (RadianceTransfer) {
@@ -594,7 +669,7 @@ void TAbstractColorGenerator::RegisterAttributes(bool& allowIndexed)
 
 void TAbstractColorGenerator::EmitRange(std::uint32_t rangeNumber, std::int32_t beginIndex, std::int32_t endIndex)
 {
-    TAbstractTextureCoordinateGenerator::EmitRange(rangeNumber, beginIndex, endIndex);
+    TAbstractMaterial1Generator::EmitRange(rangeNumber, beginIndex, endIndex);
     if (VertexColorCallback || RadianceTransfer || ColorPerVertex) return;
     const auto range = static_cast<std::int32_t>(rangeNumber);
     const std::int32_t k = ColorIndex && ColorIndex->Count() > 0 ? ColorIndex->SafeItem(range) : range;
@@ -606,7 +681,7 @@ void TAbstractColorGenerator::EmitRange(std::uint32_t rangeNumber, std::int32_t 
 
 void TAbstractColorGenerator::EmitVertex(std::int32_t indexNum)
 {
-    TAbstractTextureCoordinateGenerator::EmitVertex(indexNum);
+    TAbstractMaterial1Generator::EmitVertex(indexNum);
     if (!Arrays->HasColors) return;
     std::int32_t colorIndex = indexNum;
     if (ColorIndex && ColorIndex->Count() > 0)
@@ -662,6 +737,23 @@ void TAbstractNormalGenerator::UseCreaseAngle(float angle)
     else
         UseComputedNormals(ComputeFlatNormals(CoordIndex->Items(), Coord->Items(), true, Geometry->Convex()),
                            niPerFaceNumber);
+}
+
+TNormalImplementation TAbstractNormalGenerator::NormalImplementationFromBinding(std::int32_t binding) const
+{
+    if (!NormalsSource || !NormalIndex || NormalsSource->Count() == 0) return niNone;
+    const bool indexUsable = NormalIndex->Count() > 0 && NormalIndex->Item(0) >= 0;
+    switch (binding) {
+        case BIND_DEFAULT:
+        case BIND_PER_VERTEX_INDEXED: return indexUsable ? niPerVertexOwnIndex : niNone;
+        case BIND_OVERALL: return niOneForAll;
+        case BIND_PER_PART:
+        case BIND_PER_FACE: return niPerFaceNumber;
+        case BIND_PER_PART_INDEXED:
+        case BIND_PER_FACE_INDEXED: return indexUsable ? niPerFaceOwnIndex : niNone;
+        case BIND_PER_VERTEX: return CoordIndex ? niPerCoordinate : niNone;
+        default: return niNone;
+    }
 }
 
 void TAbstractNormalGenerator::RegisterAttributes(bool& allowIndexed)

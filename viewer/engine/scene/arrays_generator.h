@@ -170,11 +170,45 @@ TTexCoordGeneration ModeToGeneration(const std::string& mode, bool is3D);
 // warning, without a usable projector.
 std::function<TMatrix4Single()> ProjectorFor(TX3DNode* node);
 
+// How the colours of a VRML 1.0 Material reach the vertices.
+enum TMaterial1Mode : std::uint8_t {
+    m1Uniform,
+    m1VertexByCoordinate,
+    m1VertexByMaterialIndex,
+    m1FaceByNumber,
+    m1FaceByMaterialIndex
+};
+
+// VRML 1.0 material binding: the colours of the Material in force per
+// part, face or vertex, with or without materialIndex. A uniform binding
+// writes nothing here (the renderer sets the one material).
+class TAbstractMaterial1Generator : public TAbstractTextureCoordinateGenerator {
+public:
+    TAbstractMaterial1Generator(TShape& shape, bool refined);
+
+protected:
+    // The mode of MaterialBinding and MaterialIndex; the VRML 1.0 classes
+    // call it again after setting both.
+    void ChooseMaterial1Mode();
+    // The material's diffuse colour (emissive for an emissive-only one) at
+    // the index, with its opacity there.
+    TVector4Single Material1Color(std::int32_t materialIndex);
+    void RegisterAttributes(bool& allowIndexed) override;
+    void EmitRange(std::uint32_t rangeNumber, std::int32_t beginIndex, std::int32_t endIndex) override;
+    void EmitVertex(std::int32_t indexNum) override;
+
+    TMaterial1Mode Material1Mode = m1Uniform;
+    TVector4Single CurrentFaceMaterialColor{0, 0, 0, 1};
+    TMFLong* MaterialIndex = nullptr;
+    // Numbered as the VRML 1.0 MaterialBinding values; DEFAULT (0) here.
+    std::int32_t MaterialBinding = 0;
+};
+
 // Colours of Color/ColorRGBA nodes, of the per-vertex callback and of
 // radiance transfer.
-class TAbstractColorGenerator : public TAbstractTextureCoordinateGenerator {
+class TAbstractColorGenerator : public TAbstractMaterial1Generator {
 public:
-    using TAbstractTextureCoordinateGenerator::TAbstractTextureCoordinateGenerator;
+    using TAbstractMaterial1Generator::TAbstractMaterial1Generator;
 
 protected:
     void RegisterAttributes(bool& allowIndexed) override;
@@ -220,6 +254,9 @@ protected:
     void UseComputedNormals(std::unique_ptr<TVector3SingleList> normals, TNormalImplementation implementation);
     // Without a Normal node: smooth, crease or flat normals by the angle.
     void UseCreaseAngle(float angle);
+    // The implementation a VRML 1.0 NormalBinding value gives the Normal
+    // node and normalIndex set before.
+    TNormalImplementation NormalImplementationFromBinding(std::int32_t binding) const;
 
     const TVector3SingleList* NormalList = nullptr;
     TVector3Single CurrentFaceNormal{0, 0, 0};

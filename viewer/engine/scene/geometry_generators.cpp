@@ -9,6 +9,9 @@
 #include "viewer/engine/x3d/x3d_geometry3d_nodes.h"
 #include "viewer/engine/x3d/x3d_rendering_nodes.h"
 #include "viewer/engine/x3d/x3d_shape_nodes.h"
+#include "viewer/engine/x3d/x3d_traversal_state.h"
+#include "viewer/engine/x3d/x3d_vrml1_geometry_nodes.h"
+#include "viewer/engine/x3d/x3d_vrml1_property_nodes.h"
 
 #include <cmath>
 
@@ -31,6 +34,15 @@ void UseUnlitFixedColor(TGeometryArrays& arrays, TShape& shape, float opacity, c
 }
 
 bool IsFiniteVector(const TVector3Single& v) { return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]); }
+
+// The VRML 1.0 state node of the slot in force (the default one when a
+// node of another class holds the slot).
+template <class TNode>
+TNode& StateNode_1(const TX3DGraphTraverseState& state, int slot)
+{
+    if (auto* node = dynamic_cast<TNode*>(state.LastNodes(slot))) return *node;
+    return static_cast<TNode&>(*X3DDefaultStateNode(slot));
+}
 
 }  // namespace
 
@@ -66,10 +78,36 @@ void TPointSetGenerator::BeforeEmit()
                            "PointSet in VRML >= 2.0 must be specified only inside Shape.geometry (but it's not)");
 }
 
+void TPointSet_1Generator::PrepareIndexes() { Arrays->PrimitiveKind = pkPoints; }
+
+void TPointSet_1Generator::EmitGeometry()
+{
+    for (std::int32_t i = 0; i < Coord->Count(); ++i)
+        EmitVertex(i);
+}
+
+void TPointSet_1Generator::BeforeEmit()
+{
+    TAbstractColorGenerator::BeforeEmit();
+    Arrays->HasFixedColor = true;
+    Arrays->FixedColor = StateNode_1<TMaterialNode_1>(*State, snMaterial).DiffuseColorRgbaAt(0);
+}
+
 // ---------------------------------------------------------------------------
 // Line strips
 
-TLineSetGenerator::TLineSetGenerator(TShape& shape, bool refined) : TAbstractBumpMappingGenerator(shape, refined)
+void TAbstractLineSetGenerator::PrepareIndexes() { PrepareRuns(pkLineStrip, 0, false); }
+
+void TAbstractLineSetGenerator::EmitGeometry() { EmitRanges(); }
+
+void TAbstractLineSetGenerator::EmitRange(std::uint32_t rangeNumber, std::int32_t beginIndex, std::int32_t endIndex)
+{
+    TAbstractBumpMappingGenerator::EmitRange(rangeNumber, beginIndex, endIndex);
+    for (std::int32_t i = beginIndex; i < endIndex; ++i)
+        EmitVertex(i);
+}
+
+TLineSetGenerator::TLineSetGenerator(TShape& shape, bool refined) : TAbstractLineSetGenerator(shape, refined)
 {
     Color = Geometry->GetColor();
     ColorRGBA = Geometry->GetColorRGBA();
@@ -81,23 +119,28 @@ TLineSetGenerator::TLineSetGenerator(TShape& shape, bool refined) : TAbstractBum
     }
 }
 
-void TLineSetGenerator::PrepareIndexes() { PrepareRuns(pkLineStrip, 0, false); }
-
-void TLineSetGenerator::EmitGeometry() { EmitRanges(); }
-
-void TLineSetGenerator::EmitRange(std::uint32_t rangeNumber, std::int32_t beginIndex, std::int32_t endIndex)
-{
-    TAbstractBumpMappingGenerator::EmitRange(rangeNumber, beginIndex, endIndex);
-    for (std::int32_t i = beginIndex; i < endIndex; ++i)
-        EmitVertex(i);
-}
-
 void TLineSetGenerator::BeforeEmit()
 {
-    TAbstractBumpMappingGenerator::BeforeEmit();
+    TAbstractLineSetGenerator::BeforeEmit();
     if (!Color)
         UseUnlitFixedColor(*Arrays, Shape, ShapeOpacity,
                            "LineSet in VRML >= 2.0 must be specified only inside Shape.geometry (but it's not)");
+}
+
+TIndexedLineSet_1Generator::TIndexedLineSet_1Generator(TShape& shape, bool refined)
+    : TAbstractLineSetGenerator(shape, refined)
+{
+    auto& node = static_cast<TIndexedLineSetNode_1&>(*Geometry);
+    MaterialIndex = node.FdMaterialIndex;
+    MaterialBinding = StateNode_1<TMaterialBindingNode_1>(*State, snMaterialBinding).FdValue->Value();
+    ChooseMaterial1Mode();
+    TexCoordIndex = node.FdTextureCoordIndex;
+    NormalIndex = node.FdNormalIndex;
+    NormalsSource = &StateNode_1<TNormalNode>(*State, snNormal).FdVector->Items();
+    NormalsMatchCcw =
+        StateNode_1<TShapeHintsNode_1>(*State, snShapeHints).FdVertexOrdering->Value() != VERTORDER_CLOCKWISE;
+    NorImplementation =
+        NormalImplementationFromBinding(StateNode_1<TNormalBindingNode_1>(*State, snNormalBinding).FdValue->Value());
 }
 
 // ---------------------------------------------------------------------------
@@ -357,6 +400,37 @@ TIndexedFaceSetGenerator::TIndexedFaceSetGenerator(TShape& shape, bool refined)
     }
 }
 
+TIndexedFaceSet_1Generator::TIndexedFaceSet_1Generator(TShape& shape, bool refined)
+    : TAbstractIndexedFaceSetGenerator(shape, refined)
+{
+    auto& node = static_cast<TIndexedFaceSetNode_1&>(*Geometry);
+    const TShapeHintsNode_1& hints = StateNode_1<TShapeHintsNode_1>(*State, snShapeHints);
+    MaterialIndex = node.FdMaterialIndex;
+    MaterialBinding = StateNode_1<TMaterialBindingNode_1>(*State, snMaterialBinding).FdValue->Value();
+    ChooseMaterial1Mode();
+    RadianceTransfer = &node.FdRadianceTransfer->Items();
+    TexCoordIndex = node.FdTextureCoordIndex;
+    Convex = hints.FdFaceType->Value() == FACETYPE_CONVEX;
+    HintsCcw = hints.FdVertexOrdering->Value() != VERTORDER_CLOCKWISE;
+    HintsSolid = hints.FdVertexOrdering->Value() != VERTORDER_UNKNOWN && hints.FdShapeType->Value() == SHTYPE_SOLID;
+    NormalIndex = node.FdNormalIndex;
+    NormalsSource = &StateNode_1<TNormalNode>(*State, snNormal).FdVector->Items();
+    NormalsMatchCcw = HintsCcw;
+    NorImplementation =
+        NormalImplementationFromBinding(StateNode_1<TNormalBindingNode_1>(*State, snNormalBinding).FdValue->Value());
+    if (NorImplementation == niNone) {
+        NormalsSource = nullptr;
+        UseCreaseAngle(hints.FdCreaseAngle->Value());
+    }
+}
+
+void TIndexedFaceSet_1Generator::BeforeEmit()
+{
+    TAbstractIndexedFaceSetGenerator::BeforeEmit();
+    Arrays->CounterClockwiseFront = HintsCcw;
+    Arrays->BackFaceCulling = HintsSolid;
+}
+
 // ---------------------------------------------------------------------------
 
 namespace {
@@ -372,6 +446,10 @@ std::unique_ptr<TArraysGenerator> CreateGenerator(TShape& shape, bool refined)
 TGeneratorClassRef GeneratorClassFor(TAbstractGeometryNode* geometry)
 {
     if (dynamic_cast<TIndexedFaceSetNode*>(geometry)) return &CreateGenerator<TIndexedFaceSetGenerator>;
+    if (dynamic_cast<TIndexedFaceSetNode_1*>(geometry)) return &CreateGenerator<TIndexedFaceSet_1Generator>;
+    if (dynamic_cast<TIndexedLineSetNode_1*>(geometry)) return &CreateGenerator<TIndexedLineSet_1Generator>;
+    if (dynamic_cast<TPointSetNode_1*>(geometry)) return &CreateGenerator<TPointSet_1Generator>;
+    if (dynamic_cast<TIndexedTriangleMeshNode_1*>(geometry)) return &CreateGenerator<TTriangleStripSetGenerator>;
     if (dynamic_cast<TIndexedLineSetNode*>(geometry) || dynamic_cast<TLineSetNode*>(geometry))
         return &CreateGenerator<TLineSetGenerator>;
     if (dynamic_cast<TPointSetNode*>(geometry)) return &CreateGenerator<TPointSetGenerator>;

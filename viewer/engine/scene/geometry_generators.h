@@ -19,16 +19,41 @@ protected:
     void BeforeEmit() override;
 };
 
-// IndexedLineSet and LineSet.
-class TLineSetGenerator : public TAbstractBumpMappingGenerator {
+// VRML 1.0 points, unlit in the first colour of the Material in force.
+class TPointSet_1Generator : public TAbstractColorGenerator {
 public:
-    TLineSetGenerator(TShape& shape, bool refined);
+    using TAbstractColorGenerator::TAbstractColorGenerator;
+
+protected:
+    void PrepareIndexes() override;
+    void EmitGeometry() override;
+    void BeforeEmit() override;
+};
+
+// One line strip per range of the node.
+class TAbstractLineSetGenerator : public TAbstractBumpMappingGenerator {
+public:
+    using TAbstractBumpMappingGenerator::TAbstractBumpMappingGenerator;
 
 protected:
     void PrepareIndexes() override;
     void EmitGeometry() override;
     void EmitRange(std::uint32_t rangeNumber, std::int32_t beginIndex, std::int32_t endIndex) override;
+};
+
+// IndexedLineSet and LineSet.
+class TLineSetGenerator : public TAbstractLineSetGenerator {
+public:
+    TLineSetGenerator(TShape& shape, bool refined);
+
+protected:
     void BeforeEmit() override;
+};
+
+// The VRML 1.0 IndexedLineSet: materials and normals by the bindings in force.
+class TIndexedLineSet_1Generator : public TAbstractLineSetGenerator {
+public:
+    TIndexedLineSet_1Generator(TShape& shape, bool refined);
 };
 
 // The triangle, quad, fan and strip sets: their own flat normal per
@@ -133,4 +158,17 @@ private:
 class TIndexedFaceSetGenerator : public TAbstractIndexedFaceSetGenerator {
 public:
     TIndexedFaceSetGenerator(TShape& shape, bool refined);
+};
+
+// The VRML 1.0 IndexedFaceSet: materials and normals by the bindings in
+// force, convexity, winding and culling from the ShapeHints in force.
+class TIndexedFaceSet_1Generator : public TAbstractIndexedFaceSetGenerator {
+public:
+    TIndexedFaceSet_1Generator(TShape& shape, bool refined);
+
+protected:
+    void BeforeEmit() override;
+
+    bool HintsCcw = true;
+    bool HintsSolid = false;
 };

@@ -3,18 +3,12 @@
 #include "viewer/engine/x3d/x3d_environmental_effects_nodes.h"
 #include "viewer/engine/x3d/x3d_node_registry.h"
 #include "viewer/engine/x3d/x3d_traversal_state.h"
+#include "viewer/engine/x3d/x3d_vrml1_geometry_nodes.h"
 #include "viewer/engine/x3d/x3d_vrml1_property_nodes.h"
 
 #include <algorithm>
 
 namespace {
-
-constexpr TX3DFieldDescriptor PerspectiveCameraNodeFields[] = {
-    {.Name = "position", .Type = &TSFVec3f::ClassInfo, .Access = atInputOutput, .Default = "0 0 1"},
-    {.Name = "orientation", .Type = &TSFRotation::ClassInfo, .Access = atInputOutput, .Default = "0 0 1 0"},
-    {.Name = "focalDistance", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "5"},
-    {.Name = "heightAngle", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "0.785398"},
-};
 
 constexpr TX3DChanges Everything{chSceneStructure};
 
@@ -130,12 +124,6 @@ void AllowVrml1Children(TX3DNode& node)
 
 // The classes whose type names later versions use too serve VRML 1.0 only;
 // the others serve every version.
-constinit const TX3DNodeClassInfo TPerspectiveCameraNode_1::ClassInfo = {
-    .ClassName = "TPerspectiveCameraNode_1",
-    .Parent = &TX3DNode::ClassInfo,
-    .TypeName = "PerspectiveCamera",
-    .CreateProc = &X3DNewNode<TPerspectiveCameraNode_1>,
-    .Fields = PerspectiveCameraNodeFields};
 constinit const TX3DNodeClassInfo TAbstractTransformationNode_1::ClassInfo = {
     .ClassName = "TAbstractTransformationNode_1", .Parent = &TX3DNode::ClassInfo};
 constinit const TX3DNodeClassInfo TMatrixTransformNode_1::ClassInfo =
@@ -179,24 +167,30 @@ constinit const TX3DNodeClassInfo TLODNode_1::ClassInfo =
 
 void RegisterVrml1Nodes(TNodesManager& manager)
 {
-    // The order of the full VRML 1.0 list, for the classes that exist.
-    manager.RegisterNodeClasses({&TLODNode_1::ClassInfo});
-    RegisterVrml1PropertyNodes(manager);
-    manager.RegisterNodeClasses({&TTexture2TransformNode_1::ClassInfo,
-                                 &TMatrixTransformNode_1::ClassInfo, &TRotationNode_1::ClassInfo,
-                                 &TScaleNode_1::ClassInfo, &TTransformNode_1::ClassInfo,
-                                 &TTranslationNode_1::ClassInfo, &TPerspectiveCameraNode_1::ClassInfo,
-                                 &TGroupNode_1::ClassInfo, &TSeparatorNode_1::ClassInfo, &TSwitchNode_1::ClassInfo,
-                                 &TTransformSeparatorNode_1::ClassInfo, &TWWWAnchorNode_1::ClassInfo});
+    manager.RegisterNodeClasses(
+        {&TAsciiTextNode_1::ClassInfo,          &TConeNode_1::ClassInfo,
+         &TCubeNode_1::ClassInfo,               &TCylinderNode_1::ClassInfo,
+         &TIndexedFaceSetNode_1::ClassInfo,     &TIndexedLineSetNode_1::ClassInfo,
+         &TPointSetNode_1::ClassInfo,           &TSphereNode_1::ClassInfo,
+         &TCoordinate3Node_1::ClassInfo,        &TFontStyleNode_1::ClassInfo,
+         &TInfoNode_1::ClassInfo,               &TLODNode_1::ClassInfo,
+         &TMaterialNode_1::ClassInfo,           &TMaterialBindingNode_1::ClassInfo,
+         &TNormalBindingNode_1::ClassInfo,      &TTexture2Node_1::ClassInfo,
+         &TTexture2TransformNode_1::ClassInfo,  &TTextureCoordinate2Node_1::ClassInfo,
+         &TShapeHintsNode_1::ClassInfo,         &TMatrixTransformNode_1::ClassInfo,
+         &TRotationNode_1::ClassInfo,           &TScaleNode_1::ClassInfo,
+         &TTransformNode_1::ClassInfo,          &TTranslationNode_1::ClassInfo,
+         &TOrthographicCameraNode_1::ClassInfo, &TPerspectiveCameraNode_1::ClassInfo,
+         &TDirectionalLightNode_1::ClassInfo,   &TPointLightNode_1::ClassInfo,
+         &TSpotLightNode_1::ClassInfo,          &TGroupNode_1::ClassInfo,
+         &TSeparatorNode_1::ClassInfo,          &TSwitchNode_1::ClassInfo,
+         &TTransformSeparatorNode_1::ClassInfo, &TWWWAnchorNode_1::ClassInfo});
     RegisterVrml1EngineNodes(manager);
 }
 
-void RegisterVrml1EngineNodes(TNodesManager& manager) { manager.RegisterNodeClasses({&TRotationXYZNode::ClassInfo}); }
-
-TPerspectiveCameraNode_1::TPerspectiveCameraNode_1(const std::string& nodeName, const std::string& baseUrl)
-    : TX3DNode(nodeName, baseUrl)
+void RegisterVrml1EngineNodes(TNodesManager& manager)
 {
-    CreateFields(ClassInfo, {FdPosition, FdOrientation, FdFocalDistance, FdHeightAngle});
+    manager.RegisterNodeClasses({&TIndexedTriangleMeshNode_1::ClassInfo, &TRotationXYZNode::ClassInfo});
 }
 
 // --- transformations

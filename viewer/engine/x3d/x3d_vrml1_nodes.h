@@ -1,29 +1,20 @@
 // VRML 1.0 node classes: the groups that scope (or not) the state their
-// VRML 1.0 children change, the transformations that change the state for
-// the siblings after them, and the PerspectiveCamera. VRML 1.0 nodes have no metadata field:
-// they derive from the node base directly.
+// VRML 1.0 children change, and the transformations that change the state
+// for the siblings after them. VRML 1.0 nodes have no metadata field: they
+// derive from the node base directly. The registration routines below
+// register every VRML 1.0 class, the property, camera, light and geometry
+// classes of their own headers included.
 #pragma once
 
 #include "viewer/engine/x3d/x3d_node.h"
 #include "viewer/engine/base/matrices.h"
 #include "viewer/engine/x3d/x3d_multi_fields.h"
 #include "viewer/engine/x3d/x3d_single_fields.h"
+#include "viewer/engine/x3d/x3d_vrml1_camera_light_nodes.h"
 
 #include <string>
 
 class TNodesManager;
-
-// A perspective camera placed at position, turned by orientation from the
-// default view along -Z with up +Y.
-class TPerspectiveCameraNode_1 : public TX3DNode {
-    X3D_NODE_CLASS(TPerspectiveCameraNode_1)
-public:
-    explicit TPerspectiveCameraNode_1(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TSFVec3f* FdPosition = nullptr;
-    TSFRotation* FdOrientation = nullptr;
-    TSFFloat* FdFocalDistance = nullptr;
-    TSFFloat* FdHeightAngle = nullptr;
-};
 
 // --- transformations: no children, so the effect reaches the siblings that
 // follow, up to the end of the enclosing separator.

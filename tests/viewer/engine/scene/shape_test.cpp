@@ -167,7 +167,8 @@ Shape { appearance Appearance { material Material {} } geometry QUAD }
     ASSERT_EQ(shapes.size(), 2u);
     std::vector<std::string> reached;
     shapes[0]->ForEachTexture([&](TX3DNode* texture) { reached.push_back(texture->NodeTypeName()); });
-    EXPECT_EQ(reached, (std::vector<std::string>{"MultiTexture", "ImageTexture", "PixelTexture"}));
+    // The VRML 1.0 texture slot comes first; here it holds the state's default Texture2.
+    EXPECT_EQ(reached, (std::vector<std::string>{"Texture2", "MultiTexture", "ImageTexture", "PixelTexture"}));
     TX3DNode* image = scene.RootNode()->TryFindNode(&TImageTextureNode::ClassInfo, "I", false);
     ASSERT_NE(image, nullptr);
     EXPECT_TRUE(shapes[0]->HasTexture(image));

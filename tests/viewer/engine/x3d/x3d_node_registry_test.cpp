@@ -238,6 +238,25 @@ const char* ValueSetAfterCreation(TX3DNodeClass nodeClass, std::string_view fiel
     return nullptr;
 }
 
+// Fields whose default a class replaces after creating them: the new node
+// holds the replaced default (the VRML 1.0 lights' ambient term and location).
+const char* DefaultReplacedAfterCreation(TX3DNodeClass nodeClass, std::string_view fieldName)
+{
+    struct TRow {
+        const char* ClassName;
+        const char* FieldName;
+        const char* Value;
+    };
+    constexpr TRow rows[] = {{"TDirectionalLightNode_1", "ambientIntensity", "-1"},
+                             {"TPointLightNode_1", "ambientIntensity", "-1"},
+                             {"TPointLightNode_1", "location", "0 0 1"},
+                             {"TSpotLightNode_1", "ambientIntensity", "-1"},
+                             {"TSpotLightNode_1", "location", "0 0 1"}};
+    for (const TRow& row : rows)
+        if (std::string_view(nodeClass->ClassName) == row.ClassName && fieldName == row.FieldName) return row.Value;
+    return nullptr;
+}
+
 // The rows of the class and its ancestors, in creation order.
 std::vector<const TX3DFieldDescriptor*> TableRows(TX3DNodeClass nodeClass)
 {
@@ -279,10 +298,11 @@ TEST(X3DNodeClassTables, EveryRegisteredClassMatchesItsTableAndTheGoldenText)
             EXPECT_EQ(field.EventIn() != nullptr, row->Access == atInputOutput);
             EXPECT_TRUE(field.ChangeFlags == row->Flags);
             // Not remembered as defaults: lists of more than one item
-            // (Extrusion's spine) and images; lists and images compare only
-            // through Equals.
+            // (Extrusion's spine), images and bit masks; lists and images
+            // compare only through Equals.
             const auto* list = dynamic_cast<const TX3DMultField*>(&field);
             const bool image = dynamic_cast<const TSFImage*>(&field) != nullptr;
+            const bool bitMask = dynamic_cast<const TSFBitMask*>(&field) != nullptr;
             if (const char* value = ValueSetAfterCreation(nodeClass, row->Name)) {
                 std::unique_ptr<TX3DField> expected(row->Type->CreateUndefined(nullptr, row->Name, false));
                 ParseInto(*expected, value, X3D32);
@@ -291,15 +311,16 @@ TEST(X3DNodeClassTables, EveryRegisteredClassMatchesItsTableAndTheGoldenText)
                 EXPECT_EQ(field.ParentNode, node.get());
                 continue;
             }
-            if ((list && list->Count() > 1) || image)
+            if ((list && list->Count() > 1) || image || bitMask)
                 EXPECT_FALSE(field.EqualsDefaultValue());
             else
                 EXPECT_TRUE(field.EqualsDefaultValue()) << "a new node holds its defaults";
-            if (row->Default) {
+            const char* replaced = DefaultReplacedAfterCreation(nodeClass, row->Name);
+            if (const char* defaultText = replaced ? replaced : row->Default) {
                 std::unique_ptr<TX3DField> expected(row->Type->CreateUndefined(nullptr, row->Name, false));
-                ParseInto(*expected, row->Default, X3D32);
+                ParseInto(*expected, defaultText, X3D32);
                 EXPECT_TRUE(list || image ? field.Equals(*expected, 0) : field.FastEqualsValue(*expected))
-                    << row->Default;
+                    << defaultText;
             }
             EXPECT_EQ(field.ParentNode, node.get());
         }

@@ -21,8 +21,12 @@ TEST(X3DVrml1Nodes, NewNodesHoldTheVrml1Defaults)
     EXPECT_TRUE(VectorsPerfectlyEqual(camera.FdPosition->Value(), TVector3Single{0, 0, 1}));
     EXPECT_TRUE(VectorsPerfectlyEqual4Single(camera.FdOrientation->Value(), TVector4Single{0, 0, 1, 0}));
     EXPECT_EQ(camera.FdFocalDistance->Value(), 5.0f);
-    EXPECT_EQ(camera.FdHeightAngle->Value(), 0.785398f);
-    EXPECT_EQ(camera.FieldsCount(), 4);
+    EXPECT_EQ(camera.FdHeightAngle->Value(), static_cast<float>(std::numbers::pi / 4));
+    // The viewpoint base gives the camera its bindable events and view vectors.
+    EXPECT_NE(camera.FindField("gravityUp"), nullptr);
+    EXPECT_NE(camera.FindEvent("set_bind"), nullptr);
+    EXPECT_EQ(camera.ProjectionType(), ptPerspective);
+    EXPECT_EQ(camera.PositionField(), camera.FdPosition);
 
     TTransformNode_1 transform;
     EXPECT_TRUE(VectorsPerfectlyEqual(transform.FdTranslation->Value(), TVector3Single{0, 0, 0}));
