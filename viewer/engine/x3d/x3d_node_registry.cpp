@@ -10,6 +10,7 @@
 #include "viewer/engine/x3d/x3d_interpolation_nodes.h"
 #include "viewer/engine/x3d/x3d_lighting_nodes.h"
 #include "viewer/engine/x3d/x3d_navigation_nodes.h"
+#include "viewer/engine/x3d/x3d_networking_nodes.h"
 #include "viewer/engine/x3d/x3d_rendering_nodes.h"
 #include "viewer/engine/x3d/x3d_shape_nodes.h"
 #include "viewer/engine/x3d/x3d_text_nodes.h"
@@ -142,6 +143,7 @@ void InitializeX3DNodesUnit()
         manager.RegisterNodeClasses({&TOrderedGroupNode::ClassInfo});
         RegisterCoreNodes(manager);
         RegisterTimeNodes(manager);
+        RegisterNetworkingNodes(manager);
         RegisterGroupingNodes(manager);
         RegisterRenderingNodes(manager);
         RegisterShapeNodes(manager);

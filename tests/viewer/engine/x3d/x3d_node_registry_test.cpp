@@ -238,6 +238,14 @@ const char* ValueSetAfterCreation(TX3DNodeClass nodeClass, std::string_view fiel
     return nullptr;
 }
 
+// The default a class gives an inherited field in place of its ancestor's
+// (value and default both); null when it keeps the ancestor's.
+const char* DefaultChangedByClass(TX3DNodeClass nodeClass, std::string_view fieldName)
+{
+    if (std::string_view(nodeClass->ClassName) == "TWWWInlineNode_1" && fieldName == "bboxSize") return "0 0 0";
+    return nullptr;
+}
+
 // The rows of the class and its ancestors, in creation order.
 std::vector<const TX3DFieldDescriptor*> TableRows(TX3DNodeClass nodeClass)
 {
@@ -295,11 +303,12 @@ TEST(X3DNodeClassTables, EveryRegisteredClassMatchesItsTableAndTheGoldenText)
                 EXPECT_FALSE(field.EqualsDefaultValue());
             else
                 EXPECT_TRUE(field.EqualsDefaultValue()) << "a new node holds its defaults";
-            if (row->Default) {
+            const char* changedDefault = DefaultChangedByClass(nodeClass, row->Name);
+            if (const char* defaultText = changedDefault ? changedDefault : row->Default) {
                 std::unique_ptr<TX3DField> expected(row->Type->CreateUndefined(nullptr, row->Name, false));
-                ParseInto(*expected, row->Default, X3D32);
+                ParseInto(*expected, defaultText, X3D32);
                 EXPECT_TRUE(list || image ? field.Equals(*expected, 0) : field.FastEqualsValue(*expected))
-                    << row->Default;
+                    << defaultText;
             }
             EXPECT_EQ(field.ParentNode, node.get());
         }
