@@ -45,7 +45,11 @@ constexpr TX3DFieldDescriptor LoadSensorNodeFields[] = {
 };
 
 constexpr TX3DFieldDescriptor WWWInlineNodeFields_1[] = {
-    {.Name = "separate", .Type = &TSFBool::ClassInfo, .Access = atInputOutput, .Default = "TRUE", .Flags = {chSceneStructure}},
+    {.Name = "separate",
+     .Type = &TSFBool::ClassInfo,
+     .Access = atInputOutput,
+     .Default = "TRUE",
+     .Flags = {chSceneStructure}},
 };
 
 }  // namespace

@@ -423,6 +423,37 @@ TEST_F(InlineTest, InlineLoadControlSendsTheLoadedRootToItsReceivers)
     node->SetScene(nullptr);
 }
 
+TEST_F(InlineTest, FailingHookDuringTraversalPassesOnAfterTheGroupCleanUp)
+{
+    class TThrowingInline : public TInlineNode {
+    public:
+        using TInlineNode::TInlineNode;
+        int Calls = 0;
+
+    protected:
+        void AfterLoadInlined() override
+        {
+            ++Calls;
+            throw EX3DError("hook failed");
+        }
+    };
+    folder.WriteFile("b.wrl", Vrml97Header + "Shape {}\n");
+    TThrowingInline node("", FolderUrl(folder) + "a.wrl");
+    node.FdUrl->Items().Add("b.wrl");
+    TX3DGraphTraverseStateStack stack;
+    stack.PushClear();
+    auto visit = [](TX3DNode*, TX3DGraphTraverseStateStack&, const TTraverseParentInfo*, bool&) {};
+    EXPECT_THROW(node.TraverseWithStack(stack, nullptr, visit), EX3DError);
+    EXPECT_EQ(stack.Count(), 1);
+    EXPECT_EQ(stack.Top()->InsideInline, 0);
+    // Loaded with its content, so the next traversal neither loads again nor fails.
+    EXPECT_TRUE(node.Loaded());
+    EXPECT_NE(node.Inlined(), nullptr);
+    EXPECT_NO_THROW(node.TraverseWithStack(stack, nullptr, visit));
+    EXPECT_EQ(node.Calls, 1);
+    EXPECT_EQ(node.Vrml1ChildrenCount(), 1);
+}
+
 // ---------------------------------------------------------------------------
 // Anchor
 
@@ -469,9 +500,8 @@ TEST_F(AnchorTest, WorldUrlGivesTheNewRootAndItsNamedViewpoint)
     ASSERT_NE(viewpoint, nullptr);
     EXPECT_TRUE(newRoot->IsNodePresent(viewpoint, true));
     ASSERT_EQ(warnings.Messages().size(), 1u);
-    EXPECT_EQ(warnings.Messages()[0].rfind("Loading world from Anchor URL \"" + FolderUrl(folder) + "missing.wrl\" failed: ", 0),
-              0u)
-        << warnings.Messages()[0];
+    const std::string failed = "Loading world from Anchor URL \"" + FolderUrl(folder) + "missing.wrl\" failed: ";
+    EXPECT_EQ(warnings.Messages()[0].rfind(failed, 0), 0u) << warnings.Messages()[0];
 
     // A world without that viewpoint: still the new world, with a warning.
     warnings.Warnings().clear();
