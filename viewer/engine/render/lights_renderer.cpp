@@ -3,6 +3,7 @@
 #include "viewer/engine/base/gl/gl_features.h"
 #include "viewer/engine/render/rendering_camera.h"
 #include "viewer/engine/x3d/x3d_lighting_nodes.h"
+#include "viewer/engine/x3d/x3d_vrml1_camera_light_nodes.h"
 
 TVRMLGLLightsRenderer::TVRMLGLLightsRenderer(TLightFilter lightFilter) : m_lightFilter(std::move(lightFilter))
 {
@@ -87,6 +88,10 @@ void TVRMLGLLightsRenderer::SendLight(std::int32_t number, const TLightInstance&
             GLLightv(l, GL_SPOT_DIRECTION, spot->FdDirection->Value());
             glLightf(l, GL_SPOT_EXPONENT, spot->SpotExponentApprox());
             glLightf(l, GL_SPOT_CUTOFF, spot->SpotCutoffDegrees());
+        } else if (auto* spot1 = dynamic_cast<TSpotLightNode_1*>(node)) {
+            GLLightv(l, GL_SPOT_DIRECTION, spot1->FdDirection->Value());
+            glLightf(l, GL_SPOT_EXPONENT, spot1->SpotExponent());
+            glLightf(l, GL_SPOT_CUTOFF, spot1->SpotCutoffDegrees());
         } else {
             throw EInternalError("Unknown light node class");
         }

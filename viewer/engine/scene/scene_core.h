@@ -76,7 +76,7 @@ public:
     // The full rebuild: the shape tree, the lists and the initial bindings.
     void ChangedAll();
     // At once outside a change batch, else once when the outermost batch ends.
-    void RequestRebuild();
+    void RequestRebuild() override;
     void BeginChangeBatch() { ++m_changeBatchDepth; }
     void EndChangeBatch();
     std::int32_t ChangeBatchDepth() const { return m_changeBatchDepth; }

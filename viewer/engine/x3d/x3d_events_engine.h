@@ -20,6 +20,10 @@ public:
     // Brackets a batch of changes (Inline reloads).
     virtual void BeginChangesSchedule() = 0;
     virtual void EndChangesSchedule() = 0;
+    // The graph below a node changed without a field telling (an Inline
+    // loaded or freed its file): what the scene built from it must be
+    // rebuilt, at the end of the current batch.
+    virtual void RequestRebuild() {}
 
     // The bindable stacks, where set_bind events of the scene's nodes go;
     // null for a scene that binds no nodes of the kind.

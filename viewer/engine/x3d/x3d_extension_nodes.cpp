@@ -5,6 +5,7 @@
 #include "viewer/engine/x3d/x3d_lighting_nodes.h"
 #include "viewer/engine/x3d/x3d_navigation_nodes.h"
 #include "viewer/engine/x3d/x3d_node_registry.h"
+#include "viewer/engine/x3d/x3d_vrml1_camera_light_nodes.h"
 
 namespace {
 
@@ -21,7 +22,8 @@ constexpr TX3DFieldDescriptor BlendModeNodeFields[] = {
      .Flags = AppearanceFlags},
 };
 
-constexpr TX3DNodeClass ProjectorClasses[] = {&TSpotLightNode::ClassInfo, &TDirectionalLightNode::ClassInfo,
+constexpr TX3DNodeClass ProjectorClasses[] = {&TSpotLightNode_1::ClassInfo, &TDirectionalLightNode_1::ClassInfo,
+                                              &TSpotLightNode::ClassInfo, &TDirectionalLightNode::ClassInfo,
                                               &TAbstractX3DViewpointNode::ClassInfo};
 
 constexpr TX3DFieldDescriptor ProjectedTextureCoordinateNodeFields[] = {

@@ -14,6 +14,7 @@
 #include "viewer/engine/x3d/x3d_lighting_nodes.h"
 #include "viewer/engine/x3d/x3d_navigation_nodes.h"
 #include "viewer/engine/x3d/x3d_nurbs_nodes.h"
+#include "viewer/engine/x3d/x3d_networking_nodes.h"
 #include "viewer/engine/x3d/x3d_rendering_nodes.h"
 #include "viewer/engine/x3d/x3d_shader_nodes.h"
 #include "viewer/engine/x3d/x3d_shape_nodes.h"
@@ -150,6 +151,7 @@ void InitializeX3DNodesUnit()
         RegisterMoreExtensionNodes(manager);
         RegisterCoreNodes(manager);
         RegisterTimeNodes(manager);
+        RegisterNetworkingNodes(manager);
         RegisterGroupingNodes(manager);
         RegisterRenderingNodes(manager);
         RegisterShapeNodes(manager);

@@ -18,24 +18,11 @@ TX3DRootNode* TX3DNodesCache::Load3D(const std::string& url)
             return entry->Node;
         }
 
-    TStringListCaseSens& loading = X3DLoadingUrls();
-    if (loading.IndexOf(url) >= 0)
-        throw EX3DError(Format("3D model references itself (through EXTERNPROTO or Inline), cannot load: %s", {url}));
-    // Distinct URLs can still chain without end (each file naming another).
-    if (loading.Count() >= MaxNestedModelLoads)
-        throw EX3DError(Format("3D models nested deeper than %d files (through EXTERNPROTO or Inline), cannot load: %s",
-                               {MaxNestedModelLoads, url}));
-
-    loading.Add(url);
     TX3DRootNode* node;
-    try {
+    {
+        TX3DNestedModelLoad nested(url);
         node = LoadModelFromUrl(url, false, false);
-    } catch (...) {
-        // A failed load must not look like one still running to later loads.
-        loading.Delete(loading.IndexOf(url));
-        throw;
     }
-    loading.Delete(loading.IndexOf(url));
 
     auto entry = std::make_unique<TCachedNode>();
     entry->Url = url;
@@ -101,6 +88,26 @@ const TCachedNode* TX3DNodesCache::FindUrl(const std::string& url) const
     for (const std::unique_ptr<TCachedNode>& entry : m_cachedNodes)
         if (entry && entry->Url == url) return entry.get();
     return nullptr;
+}
+
+TX3DNestedModelLoad::TX3DNestedModelLoad(const std::string& url) : m_url(url)
+{
+    TStringListCaseSens& loading = X3DLoadingUrls();
+    if (loading.IndexOf(url) >= 0)
+        throw EX3DError(Format("3D model references itself (through EXTERNPROTO or Inline), cannot load: %s", {url}));
+    // Distinct URLs can still chain without end (each file naming another).
+    if (loading.Count() >= MaxNestedModelLoads)
+        throw EX3DError(Format("3D models nested deeper than %d files (through EXTERNPROTO or Inline), cannot load: %s",
+                               {MaxNestedModelLoads, url}));
+    loading.Add(url);
+}
+
+TX3DNestedModelLoad::~TX3DNestedModelLoad()
+{
+    // Also after a failed load: it must not look like one still running to later loads.
+    TStringListCaseSens& loading = X3DLoadingUrls();
+    const std::int32_t index = loading.IndexOf(m_url);
+    if (index >= 0) loading.Delete(index);
 }
 
 TX3DNodesCache& X3DNodesCache()

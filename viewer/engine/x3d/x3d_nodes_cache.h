@@ -51,7 +51,21 @@ private:
 // At most this many models are loaded inside one another.
 inline constexpr std::int32_t MaxNestedModelLoads = 16;
 
+// Keeps a URL on the list of models being loaded while it lives, for the
+// loads of EXTERNPROTO and Inline alike. EX3DError when the URL is being
+// loaded already (a model that reaches itself) or when loads nest too deeply.
+class TX3DNestedModelLoad {
+public:
+    explicit TX3DNestedModelLoad(const std::string& url);
+    ~TX3DNestedModelLoad();
+    TX3DNestedModelLoad(const TX3DNestedModelLoad&) = delete;
+    TX3DNestedModelLoad& operator=(const TX3DNestedModelLoad&) = delete;
+
+private:
+    std::string m_url;
+};
+
 // The process-wide model cache.
 TX3DNodesCache& X3DNodesCache();
-// The URLs being loaded through the cache, outermost first.
+// The URLs being loaded by EXTERNPROTO and Inline, outermost first.
 TStringListCaseSens& X3DLoadingUrls();

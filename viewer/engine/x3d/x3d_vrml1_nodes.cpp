@@ -1,6 +1,7 @@
 #include "viewer/engine/x3d/x3d_vrml1_nodes.h"
 
 #include "viewer/engine/x3d/x3d_environmental_effects_nodes.h"
+#include "viewer/engine/x3d/x3d_networking_nodes.h"
 #include "viewer/engine/x3d/x3d_node_registry.h"
 #include "viewer/engine/x3d/x3d_traversal_state.h"
 #include "viewer/engine/x3d/x3d_vrml1_geometry_nodes.h"
@@ -185,6 +186,7 @@ void RegisterVrml1Nodes(TNodesManager& manager)
          &TSpotLightNode_1::ClassInfo,          &TGroupNode_1::ClassInfo,
          &TSeparatorNode_1::ClassInfo,          &TSwitchNode_1::ClassInfo,
          &TTransformSeparatorNode_1::ClassInfo, &TWWWAnchorNode_1::ClassInfo});
+    RegisterVrml1InlineNode(manager);
     RegisterVrml1EngineNodes(manager);
 }
 

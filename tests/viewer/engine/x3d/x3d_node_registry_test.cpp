@@ -257,6 +257,14 @@ const char* DefaultReplacedAfterCreation(TX3DNodeClass nodeClass, std::string_vi
     return nullptr;
 }
 
+// The default a class gives an inherited field in place of its ancestor's
+// (value and default both); null when it keeps the ancestor's.
+const char* DefaultChangedByClass(TX3DNodeClass nodeClass, std::string_view fieldName)
+{
+    if (std::string_view(nodeClass->ClassName) == "TWWWInlineNode_1" && fieldName == "bboxSize") return "0 0 0";
+    return nullptr;
+}
+
 // The rows of the class and its ancestors, in creation order.
 std::vector<const TX3DFieldDescriptor*> TableRows(TX3DNodeClass nodeClass)
 {
@@ -316,6 +324,7 @@ TEST(X3DNodeClassTables, EveryRegisteredClassMatchesItsTableAndTheGoldenText)
             else
                 EXPECT_TRUE(field.EqualsDefaultValue()) << "a new node holds its defaults";
             const char* replaced = DefaultReplacedAfterCreation(nodeClass, row->Name);
+            if (!replaced) replaced = DefaultChangedByClass(nodeClass, row->Name);
             if (const char* defaultText = replaced ? replaced : row->Default) {
                 std::unique_ptr<TX3DField> expected(row->Type->CreateUndefined(nullptr, row->Name, false));
                 ParseInto(*expected, defaultText, X3D32);
