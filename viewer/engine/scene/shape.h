@@ -276,6 +276,10 @@ private:
     float m_normalsAngle = 0;
 };
 
+// The maxDepth and leafCapacity of an octree-properties node (null: none)
+// override the limits; a negative value keeps one.
+void ApplyOctreeProperties(TX3DNode* properties, TOctreeLimitPair& limits);
+
 // The twelve triangles of a box's faces, normals along the axes.
 void BoxTriangles(TShape* shape, const TBox3D& box, const TTriangleHandler& handler);
 

@@ -28,18 +28,6 @@ bool BoxFinite(const TBox3D& box)
     return true;
 }
 
-// The limits an octree-properties node sets; -1 (or any negative) keeps a value.
-void ApplyOctreeProperties(TX3DNode* properties, TOctreeLimitPair& limits)
-{
-    if (!properties)
-        return;
-    if (auto* depth = dynamic_cast<TSFLong*>(properties->FindField("maxDepth")); depth && depth->Value() >= 0)
-        limits.MaxDepth = depth->Value();
-    if (auto* capacity = dynamic_cast<TSFLong*>(properties->FindField("leafCapacity"));
-        capacity && capacity->Value() >= 0)
-        limits.LeafCapacity = capacity->Value();
-}
-
 // The local vertex numbers of the triangles of one run of n positions.
 template <class THandler>
 void RunTriangles(TPrimitiveKind kind, std::int32_t n, const THandler& triangle)
@@ -73,6 +61,17 @@ void RunTriangles(TPrimitiveKind kind, std::int32_t n, const THandler& triangle)
 }
 
 }  // namespace
+
+void ApplyOctreeProperties(TX3DNode* properties, TOctreeLimitPair& limits)
+{
+    if (!properties)
+        return;
+    if (auto* depth = dynamic_cast<TSFLong*>(properties->FindField("maxDepth")); depth && depth->Value() >= 0)
+        limits.MaxDepth = depth->Value();
+    if (auto* capacity = dynamic_cast<TSFLong*>(properties->FindField("leafCapacity"));
+        capacity && capacity->Value() >= 0)
+        limits.LeafCapacity = capacity->Value();
+}
 
 // --- triangles of a box
 
