@@ -4,6 +4,7 @@
 #include "viewer/engine/x3d/x3d_traversal_state.h"
 
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -15,6 +16,18 @@ TTriangle* Refreshed(const TTriangle* triangle)
     auto* mutableTriangle = const_cast<TTriangle*>(triangle);
     mutableTriangle->RefreshWorld();
     return mutableTriangle;
+}
+
+// A collapsed transform (zero scale along some axis) has no real inverse:
+// the traverse state keeps the identity for it, which would test the
+// uncollapsed triangles. Such a shape collides with nothing.
+bool Collapsed(TShape* shape)
+{
+    const TMatrix4Single& m = shape->State(true)->Transform;
+    const double det = double(m[0][0]) * (double(m[1][1]) * m[2][2] - double(m[2][1]) * m[1][2]) -
+                       double(m[1][0]) * (double(m[0][1]) * m[2][2] - double(m[2][1]) * m[0][2]) +
+                       double(m[2][0]) * (double(m[0][1]) * m[1][2] - double(m[1][1]) * m[0][2]);
+    return det == 0 || !std::isfinite(det);
 }
 
 }  // namespace
@@ -43,6 +56,8 @@ const TTriangle* TShapeOctreeNode::BoxCollisionInLeaf(const TBox3D& box, const T
 {
     for (std::int32_t index : *ItemIndexes()) {
         TShape* shape = Shapes().GetItem(index);
+        if (Collapsed(shape))
+            continue;
         try {
             const TBox3D local = box.Transform(shape->State(true)->InvertedTransform);
             if (const TTriangle* hit = shape->OctreeTriangles()->Root()->BoxCollision(local, skipTriangle, skipFunc))
@@ -69,6 +84,8 @@ TLineHit TShapeOctreeNode::LineCollisionInLeaf(const TLineQuery& query)
     TShape* bestShape = nullptr;
     for (std::int32_t index : *ItemIndexes()) {
         TShape* shape = Shapes().GetItem(index);
+        if (Collapsed(shape))
+            continue;
         const TMatrix4Single& inverse = shape->State(true)->InvertedTransform;
         TLineHit hit;
         try {
