@@ -268,8 +268,12 @@ TBox3D TZidariSceneCore::BoundingBox()
     if (!(m_validCaches & fvBoundingBox)) {
         m_boundingBox = EmptyBox3D;
         TShapeTreeIterator it(*m_shapeTree, true);
-        while (it.Advance())
-            m_boundingBox.Add(it.Current()->BoundingBox());
+        while (it.Advance()) {
+            // Shapes with coordinates that are not finite stay out (their arrays were warned about).
+            const TBox3D box = it.Current()->BoundingBox();
+            if (BoxIsFinite(box))
+                m_boundingBox.Add(box);
+        }
         m_validCaches |= fvBoundingBox;
     }
     return m_boundingBox;

@@ -19,15 +19,6 @@ namespace {
 
 constexpr TSceneSpatialStructures Bit(TSceneSpatialStructure s) { return static_cast<TSceneSpatialStructures>(1u << s); }
 
-bool BoxFinite(const TBox3D& box)
-{
-    for (int c = 0; c < 2; ++c)
-        for (int k = 0; k < 3; ++k)
-            if (!std::isfinite(box[c][k]))
-                return false;
-    return true;
-}
-
 // Steps the process-wide progress when a title asks for it and nothing else runs.
 class TOptionalProgress {
 public:
@@ -135,7 +126,7 @@ std::unique_ptr<TShapeOctree> TZidariSceneCore::BuildShapeOctree(bool collidable
         for (std::int32_t i = 0; i < shapes->Count(); ++i) {
             // A box that is not finite would fill every child down to the depth limit.
             const TBox3D box = shapes->GetItem(i)->BoundingBox();
-            if (!box.IsEmpty() && BoxFinite(box))
+            if (!box.IsEmpty() && BoxIsFinite(box))
                 tree->Root()->AddItem(i);
             progress.Step();
         }

@@ -19,15 +19,6 @@
 
 namespace {
 
-bool BoxFinite(const TBox3D& box)
-{
-    for (int c = 0; c < 2; ++c)
-        for (int k = 0; k < 3; ++k)
-            if (!std::isfinite(box[c][k]))
-                return false;
-    return true;
-}
-
 // The local vertex numbers of the triangles of one run of n positions.
 template <class THandler>
 void RunTriangles(TPrimitiveKind kind, std::int32_t n, const THandler& triangle)
@@ -135,7 +126,7 @@ std::unique_ptr<TTriangleOctree> TShape::BuildTriangleOctree(const TOctreeLimitP
     // A box that is not finite would send every triangle into all eight
     // children down to the depth limit; the triangles go into one leaf instead.
     TBox3D rootBox = LocalBoundingBox();
-    if (!BoxFinite(rootBox))
+    if (!BoxIsFinite(rootBox))
         rootBox = EmptyBox3D;
     auto tree = std::make_unique<TTriangleOctree>(limits, rootBox);
     auto append = [&tree](TShape* shape, const TTriangle3Single& position, const TTriangle3Single&,

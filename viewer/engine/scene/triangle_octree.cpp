@@ -12,15 +12,6 @@ namespace {
 
 std::uint64_t QueryCounter = 0;
 
-bool TriangleFinite(const TTriangle3Single& t)
-{
-    for (int i = 0; i < 3; ++i)
-        for (int k = 0; k < 3; ++k)
-            if (!std::isfinite(t[i][k]))
-                return false;
-    return true;
-}
-
 // The last hit wins only when strictly nearer, so among equal distances the first stays.
 void KeepNearer(TLineHit& best, const TLineHit& candidate)
 {
@@ -34,6 +25,24 @@ struct TAxisCrossing {
 };
 
 }  // namespace
+
+bool BoxIsFinite(const TBox3D& box)
+{
+    for (int c = 0; c < 2; ++c)
+        for (int k = 0; k < 3; ++k)
+            if (!std::isfinite(box[c][k]))
+                return false;
+    return true;
+}
+
+bool TriangleIsFinite(const TTriangle3Single& triangle)
+{
+    for (int i = 0; i < 3; ++i)
+        for (int k = 0; k < 3; ++k)
+            if (!std::isfinite(triangle[i][k]))
+                return false;
+    return true;
+}
 
 std::uint64_t NewQueryTag() { return QueryCounter++; }
 
@@ -509,7 +518,7 @@ TTriangleOctree::TTriangleOctree(const TOctreeLimitPair& limits, const TBox3D& r
 
 void TTriangleOctree::AppendTriangle(const TTriangleShape* shape, const TTriangle3Single& position)
 {
-    if (!TriangleNonDegenerate(position) || !TriangleFinite(position))
+    if (!TriangleNonDegenerate(position) || !TriangleIsFinite(position))
         return;
     m_triangles.AddNew()->Setup(position, shape);
     Root()->AddItem(m_triangles.Count() - 1);

@@ -13,6 +13,11 @@
 #include <functional>
 #include <string>
 
+// Every coordinate finite: only such boxes may bound octrees (a NaN bound
+// would send every item into all eight children down to the depth limit).
+bool BoxIsFinite(const TBox3D& box);
+bool TriangleIsFinite(const TTriangle3Single& triangle);
+
 using TTriangleVisitor = std::function<void(const TTriangle* triangle)>;
 
 // The arguments every segment or ray query carries down the tree.

@@ -1,9 +1,11 @@
 #include "scene_core_test_support.h"
 
 #include "viewer/engine/scene/ray_collision.h"
+#include "viewer/engine/x3d/x3d_rendering_nodes.h"
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -278,6 +280,30 @@ TEST(SceneSpatial, MainLightIsTheFirstWithBothShadowFields)
             for (int k = 0; k < 4; ++k)
                 EXPECT_FLOAT_EQ(light[k], c.Vector[k]) << c.Lights << " " << k;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SceneSpatial, CoordinatesThatAreNotFiniteStayOutOfBoxesAndOctrees)
+{
+    TWarningCatcher warnings;
+    TTestScene scene;
+    scene.Load(Cube + " Shape { geometry IndexedFaceSet { coord DEF C Coordinate { point [ 0 0 0, 5 0 0, 5 5 0 ] } "
+                      "coordIndex [ 0 1 2 ] } }");
+    auto* coordinate = static_cast<TCoordinateNode*>(
+        scene.RootNode()->FindNode(&TCoordinateNode::ClassInfo, "C", false));
+    coordinate->FdPoint->Items().L()[1] = {std::numeric_limits<float>::infinity(), 0, 0};
+    scene.ChangedAll();
+    const TBox3D box = scene.BoundingBox();
+    EXPECT_EQ(box[1][0], 2);
+    EXPECT_EQ(box[1][2], 2);
+
+    scene.SetSpatial(Bit(ssCollidableTriangles) | Bit(ssRendering));
+    EXPECT_EQ(scene.OctreeCollidableTriangles()->CountTriangles(), 12);
+    EXPECT_EQ(scene.OctreeRendering()->Root()->ItemsCount(), 1);
+    EXPECT_FALSE(Warnings().empty());
 }
 
 }  // namespace
