@@ -43,6 +43,21 @@ enum TSceneSpatialStructure : std::uint8_t {
 };
 using TSceneSpatialStructures = std::uint8_t;
 
+// What ReleaseResources may drop (bits of TSceneFreeResources); the renderable scene owns member 1.
+enum TSceneFreeResource : std::uint8_t {
+    frTextureImages,
+    frRendererResources,
+    frShadowCasterTriangles,
+    frManifoldAndBorderEdges
+};
+using TSceneFreeResources = std::uint8_t;
+
+// Bits of the T3D preparation options this scene answers (0 and 1 are the renderable scene's).
+inline constexpr TPrepareResourcesOptions prBoundingBox = 1u << 2;
+inline constexpr TPrepareResourcesOptions prShadowVolume = 1u << 3;
+inline constexpr TPrepareResourcesOptions prManifoldAndBorderEdges = 1u << 4;
+inline constexpr TPrepareResourcesOptions prSpatial = 1u << 5;
+
 // The transforming nodes met in the graph, each with the tree nodes it
 // became (one per occurrence). Owns the instance lists, not the nodes.
 class TTransformInstancesList {
@@ -160,6 +175,11 @@ public:
     // Picking asks existence, not collidability.
     std::unique_ptr<TRayCollision> RayCollision(const TVector3Single& rayOrigin, const TVector3Single& rayDirection,
                                                 const TTriangleIgnoreFunc& trianglesToIgnore) override;
+
+    // Builds now what the options name, so the first frame does not wait.
+    void PrepareResources(TPrepareResourcesOptions options, bool progressStep,
+                          TLightInstancesList* baseLights) override;
+    virtual void ReleaseResources(TSceneFreeResources resources);
 
     // --- shadow volumes
 

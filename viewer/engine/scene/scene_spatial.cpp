@@ -10,6 +10,7 @@
 #include "viewer/engine/x3d/x3d_navigation_nodes.h"
 #include "viewer/engine/x3d/x3d_node_fields.h"
 #include "viewer/engine/x3d/x3d_root_node.h"
+#include "viewer/engine/x3d/x3d_texturing_nodes.h"
 #include "viewer/engine/x3d/x3d_traversal_state.h"
 
 #include <cmath>
@@ -311,6 +312,39 @@ void TZidariSceneCore::GeometryChanged(TGeometryChange change, TShape* localGeom
         m_octreeDynamicCollisions.reset();
     if (OnGeometryChange)
         OnGeometryChange(this, localChange, localGeometryShape);
+}
+
+// --- preparing and releasing
+
+void TZidariSceneCore::PrepareResources(TPrepareResourcesOptions options, bool, TLightInstancesList*)
+{
+    if (options & prBoundingBox)
+        BoundingBox();
+    if (options & prShadowVolume)
+        ShadowCasterTriangles();
+    if (options & prManifoldAndBorderEdges)
+        ManifoldEdges();
+    if (options & prSpatial) {
+        OctreeRendering();
+        OctreeDynamicCollisions();
+        OctreeVisibleTriangles();
+        OctreeCollidableTriangles();
+        TShapeTreeIterator it(*m_shapeTree, false);
+        while (it.Advance())
+            it.Current()->OctreeTriangles();
+    }
+}
+
+void TZidariSceneCore::ReleaseResources(TSceneFreeResources resources)
+{
+    if ((resources & (1u << frTextureImages)) && m_rootNode)
+        m_rootNode->EnumerateNodes(
+            &TAbstractTexture2DNode::ClassInfo,
+            [](TX3DNode* node) { static_cast<TAbstractTexture2DNode*>(node)->SetIsTextureLoaded(false); }, false);
+    if (resources & (1u << frShadowCasterTriangles))
+        m_shadowCasterTriangles.reset();
+    if (resources & (1u << frManifoldAndBorderEdges))
+        FreeEdges();
 }
 
 // --- shadow volumes

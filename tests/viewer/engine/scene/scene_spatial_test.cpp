@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <random>
 #include <vector>
@@ -304,6 +305,56 @@ TEST(SceneSpatial, CoordinatesThatAreNotFiniteStayOutOfBoxesAndOctrees)
     EXPECT_EQ(scene.OctreeCollidableTriangles()->CountTriangles(), 12);
     EXPECT_EQ(scene.OctreeRendering()->Root()->ItemsCount(), 1);
     EXPECT_FALSE(Warnings().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SceneSpatial, FlatShapeOnAMiddlePlaneIsStoredOnBothSides)
+{
+    TTestScene scene;
+    scene.Load(Cube + " Transform { translation 0.2 0.2 1 scale 0.1 0.1 0.1 children Shape { geometry QUAD } }");
+    scene.ShapeOctreeLimits = {1, 1};
+    scene.SetSpatial(Bit(ssRendering));
+    TShapeOctree* octree = scene.OctreeRendering();
+    ASSERT_NE(octree, nullptr);
+    ASSERT_FALSE(octree->Root()->IsLeaf());
+    EXPECT_EQ(octree->Root()->ItemsCount(), 2);  // inner nodes keep what passed through
+    std::vector<int> withQuad;
+    for (int bits = 0; bits < 8; ++bits) {
+        const TOctreeItemIndexes* items = octree->Root()->SubNodeAt(bits)->ItemIndexes();
+        if (std::find(items->begin(), items->end(), 1) != items->end())
+            withQuad.push_back(bits);
+    }
+    EXPECT_EQ(withQuad, (std::vector<int>{0b000, 0b001}));
+
+    // Everything in view: each shape once, for sure, from the root's own list.
+    TFrustum frustum;
+    frustum.InitFromMatrices(PerspectiveProjMatrixDeg(90, 1, 1, 100),
+                             LookAtMatrix({1, 1, 20}, {1, 1, 0}, {0, 1, 0}));
+    std::vector<std::int32_t> seen;
+    octree->ForEachItemInFrustum(frustum, [&](std::int32_t index, bool forSure) {
+        EXPECT_TRUE(forSure);
+        seen.push_back(index);
+    });
+    EXPECT_EQ(seen, (std::vector<std::int32_t>{0, 1}));
+}
+
+TEST(SceneSpatial, PreparedStructuresAndReleasedShadowData)
+{
+    TTestScene scene;
+    scene.Load(Cube);
+    scene.SetSpatial(Bit(ssCollidableTriangles));
+    scene.PrepareResources(prBoundingBox | prManifoldAndBorderEdges | prSpatial, false, nullptr);
+    EXPECT_EQ(scene.RebuildDepth(), 0);
+    EXPECT_EQ(scene.OctreeCollidableTriangles()->CountTriangles(), 12);
+    EXPECT_EQ(scene.ManifoldEdges()->Count(), 18);
+    scene.ReleaseResources((1u << frShadowCasterTriangles) | (1u << frManifoldAndBorderEdges) |
+                           (1u << frTextureImages));
+    EXPECT_EQ(scene.BorderEdges()->Count(), 0);
+    EXPECT_EQ(scene.ManifoldEdges()->Count(), 18);
+    EXPECT_EQ(scene.ShadowCasterTriangles()->Count(), 12);
 }
 
 }  // namespace
