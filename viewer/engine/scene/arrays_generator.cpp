@@ -715,12 +715,11 @@ void TAbstractColorGenerator::EmitVertex(std::int32_t indexNum)
 // ---------------------------------------------------------------------------
 // Normals
 
-void TAbstractNormalGenerator::UseComputedNormals(std::unique_ptr<TVector3SingleList> normals,
+void TAbstractNormalGenerator::UseComputedNormals(const TVector3SingleList* normals,
                                                   TNormalImplementation implementation)
 {
-    m_computed = std::move(normals);
-    NormalsSource = m_computed.get();
-    NorImplementation = m_computed ? implementation : niNone;
+    NormalsSource = normals;
+    NorImplementation = normals ? implementation : niNone;
     NormalsMatchCcw = true;
 }
 
@@ -728,15 +727,13 @@ void TAbstractNormalGenerator::UseCreaseAngle(float angle)
 {
     if (!Coord) return;
     if (angle >= std::numbers::pi_v<float>)
-        UseComputedNormals(ComputeSmoothNormals(*Geometry, *State, true), niPerCoordinate);
+        UseComputedNormals(Shape.SmoothNormals(Refined), niPerCoordinate);
     else if (!CoordIndex)
         NorImplementation = niNone;
     else if (angle != 0)
-        UseComputedNormals(ComputeCreaseNormals(CoordIndex->Items(), Coord->Items(), true, Geometry->Convex(), angle),
-                           niPerIndexPosition);
+        UseComputedNormals(Shape.CreaseNormals(Refined, angle), niPerIndexPosition);
     else
-        UseComputedNormals(ComputeFlatNormals(CoordIndex->Items(), Coord->Items(), true, Geometry->Convex()),
-                           niPerFaceNumber);
+        UseComputedNormals(Shape.FlatNormals(Refined), niPerFaceNumber);
 }
 
 TNormalImplementation TAbstractNormalGenerator::NormalImplementationFromBinding(std::int32_t binding) const

@@ -250,8 +250,8 @@ protected:
     virtual bool NormalsArePerFace() const;
     TVector3Single NormalFromList(std::int32_t i) const;
 
-    // Normals the generator computes itself (it owns them); NormalsSource points to them.
-    void UseComputedNormals(std::unique_ptr<TVector3SingleList> normals, TNormalImplementation implementation);
+    // Normals computed for the shape, which caches (and owns) them.
+    void UseComputedNormals(const TVector3SingleList* normals, TNormalImplementation implementation);
     // Without a Normal node: smooth, crease or flat normals by the angle.
     void UseCreaseAngle(float angle);
     // The implementation a VRML 1.0 NormalBinding value gives the Normal
@@ -267,7 +267,6 @@ protected:
 
 private:
     std::unique_ptr<TVector3SingleList> m_negated;
-    std::unique_ptr<TVector3SingleList> m_computed;
 };
 
 // Fog coordinates: the depths of a FogCoordinate node, or the distance

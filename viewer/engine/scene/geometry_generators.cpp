@@ -169,7 +169,7 @@ void TFlatNormalsGenerator::UseNormalNode(bool smoothWithoutNormals)
         NormalsMatchCcw = composed->FdCcw->Value();
         NorImplementation = CoordIndex ? niPerCoordinate : niPerIndexPosition;
     } else if (smoothWithoutNormals && composed->FdNormalPerVertex->Value()) {
-        UseComputedNormals(ComputeSmoothNormals(*Geometry, *State, true),
+        UseComputedNormals(Shape.SmoothNormals(Refined),
                            CoordIndex ? niPerCoordinate : niPerIndexPosition);
     }
 }

@@ -66,6 +66,7 @@ TZidariSceneCore::~TZidariSceneCore()
 {
     SetProcessEvents(false);
     ReleaseNodeReferences(false);
+    FreeEdges();
     if (m_rootNodeOwned) {
         delete m_rootNode;
     } else {
@@ -80,6 +81,7 @@ void TZidariSceneCore::LoadRootNode(TX3DRootNode* rootNode, bool ownsRootNode, b
     const bool processEvents = m_processEvents;
     SetProcessEvents(false);
     ReleaseNodeReferences(false);
+    FreeEdges();
     if (m_rootNode != rootNode) {
         if (m_rootNodeOwned)
             delete m_rootNode;
@@ -137,6 +139,9 @@ void TZidariSceneCore::EndChangeBatch()
 
 void TZidariSceneCore::ReleaseNodeReferences(bool forRebuild)
 {
+    // The octrees point to shapes that are about to go.
+    ReleaseSpatialForRebuild();
+    m_mainLightValid = false;
     m_transformNodes.Clear();
     m_billboardNodes.Clear();
     m_timedNodeHandlers.Clear();
@@ -183,6 +188,7 @@ void TZidariSceneCore::ChangedAll()
             if (m_rootNode) {
                 m_viewpointCounter = 0;
                 TraverseForChangedAll();
+                GiveShapesTriangleOctrees();
                 GiveLightsToShapes();
                 ConnectNodes();
             }
@@ -262,8 +268,12 @@ TBox3D TZidariSceneCore::BoundingBox()
     if (!(m_validCaches & fvBoundingBox)) {
         m_boundingBox = EmptyBox3D;
         TShapeTreeIterator it(*m_shapeTree, true);
-        while (it.Advance())
-            m_boundingBox.Add(it.Current()->BoundingBox());
+        while (it.Advance()) {
+            // Shapes with coordinates that are not finite stay out (their arrays were warned about).
+            const TBox3D box = it.Current()->BoundingBox();
+            if (BoxIsFinite(box))
+                m_boundingBox.Add(box);
+        }
         m_validCaches |= fvBoundingBox;
     }
     return m_boundingBox;
@@ -332,14 +342,6 @@ void TZidariSceneCore::DisconnectNodes(TX3DNode* root)
                 node->SetScene(nullptr);
         },
         false);
-}
-
-void TZidariSceneCore::GeometryChanged(TGeometryChange change, TShape* localGeometryShape)
-{
-    m_validCaches &= static_cast<std::uint8_t>(
-        ~(fvBoundingBox | fvTriangleCountCoarse | fvTriangleCountRefined | fvActiveVisibleShapeCount));
-    if (OnGeometryChange)
-        OnGeometryChange(this, change != gcEverything, localGeometryShape);
 }
 
 void TZidariSceneCore::BoundNavigationInfoChanged()

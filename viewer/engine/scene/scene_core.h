@@ -8,7 +8,9 @@
 #include "viewer/engine/scene/bindable_stacks.h"
 #include "viewer/engine/scene/generated_textures.h"
 #include "viewer/engine/scene/objects_3d.h"
+#include "viewer/engine/scene/shadow_edges.h"
 #include "viewer/engine/scene/shape.h"
+#include "viewer/engine/scene/shape_octree.h"
 #include "viewer/engine/x3d/x3d_events_engine.h"
 #include "viewer/engine/x3d/x3d_time_nodes.h"
 #include "viewer/engine/x3d/x3d_traversal_state.h"
@@ -23,7 +25,38 @@ class TX3DRootNode;
 class TAbstractViewpointNode;
 
 // What changed in the geometry, for the scene's spatial structures.
-enum TGeometryChange : std::uint8_t { gcEverything, gcLocalGeometry, gcLocalCoordinates };
+enum TGeometryChange : std::uint8_t {
+    gcEverything,
+    gcCollidableTransform,
+    gcVisibleTransform,
+    gcLocalGeometry,
+    gcLocalCoordinates,
+    gcActiveShapes
+};
+
+// The octrees a scene may keep (bits of TSceneSpatialStructures).
+enum TSceneSpatialStructure : std::uint8_t {
+    ssRendering,
+    ssDynamicCollisions,
+    ssVisibleTriangles,
+    ssCollidableTriangles
+};
+using TSceneSpatialStructures = std::uint8_t;
+
+// What ReleaseResources may drop (bits of TSceneFreeResources); the renderable scene owns member 1.
+enum TSceneFreeResource : std::uint8_t {
+    frTextureImages,
+    frRendererResources,
+    frShadowCasterTriangles,
+    frManifoldAndBorderEdges
+};
+using TSceneFreeResources = std::uint8_t;
+
+// Bits of the T3D preparation options this scene answers (0 and 1 are the renderable scene's).
+inline constexpr TPrepareResourcesOptions prBoundingBox = 1u << 2;
+inline constexpr TPrepareResourcesOptions prShadowVolume = 1u << 3;
+inline constexpr TPrepareResourcesOptions prManifoldAndBorderEdges = 1u << 4;
+inline constexpr TPrepareResourcesOptions prSpatial = 1u << 5;
 
 // The transforming nodes met in the graph, each with the tree nodes it
 // became (one per occurrence). Owns the instance lists, not the nodes.
@@ -108,6 +141,57 @@ public:
     std::int32_t SceneTriangleCount(bool refined);
     std::int32_t ActiveVisibleShapeCount();
 
+    // --- spatial structures (built on first use, dropped when the geometry changes)
+
+    TSceneSpatialStructures Spatial() const { return m_spatial; }
+    void SetSpatial(TSceneSpatialStructures value);
+    // Null unless the member is in Spatial.
+    TShapeOctree* OctreeRendering();
+    TShapeOctree* OctreeDynamicCollisions();
+    TTriangleOctree* OctreeVisibleTriangles();
+    TTriangleOctree* OctreeCollidableTriangles();
+    // What the collision queries use: the collidable triangles, else the dynamic collisions octree.
+    TBaseTrianglesOctree* OctreeCollisions();
+    TOctreeLimitPair TriangleOctreeLimits{10, 20};
+    TOctreeLimitPair ShapeOctreeLimits{5, 10};
+    std::string TriangleOctreeProgressTitle;
+    std::string ShapeOctreeProgressTitle;
+
+    // Without an octree to ask these answer as T3D does, by the box.
+    bool HeightCollision(const TVector3Single& position, const TVector3Single& gravityUp,
+                         const TTriangleIgnoreFunc& trianglesToIgnore, float& aboveHeight,
+                         const TTriangle*& aboveGround) override;
+    bool MoveAllowed(const TVector3Single& oldPos, const TVector3Single& proposedNewPos, TVector3Single& newPos,
+                     bool isRadius, float radius, const TBox3D& oldBox, const TBox3D& newBox,
+                     const TTriangleIgnoreFunc& trianglesToIgnore) override;
+    bool MoveAllowedExact(const TVector3Single& oldPos, const TVector3Single& newPos, bool isRadius, float radius,
+                          const TBox3D& oldBox, const TBox3D& newBox,
+                          const TTriangleIgnoreFunc& trianglesToIgnore) override;
+    bool SegmentCollision(const TVector3Single& pos1, const TVector3Single& pos2,
+                          const TTriangleIgnoreFunc& trianglesToIgnore, bool allowedInsideLineOfSight) override;
+    bool SphereCollision(const TVector3Single& pos, float radius,
+                         const TTriangleIgnoreFunc& trianglesToIgnore) override;
+    bool BoxCollision(const TBox3D& box, const TTriangleIgnoreFunc& trianglesToIgnore) override;
+    // Picking asks existence, not collidability.
+    std::unique_ptr<TRayCollision> RayCollision(const TVector3Single& rayOrigin, const TVector3Single& rayDirection,
+                                                const TTriangleIgnoreFunc& trianglesToIgnore) override;
+
+    // Builds now what the options name, so the first frame does not wait.
+    void PrepareResources(TPrepareResourcesOptions options, bool progressStep,
+                          TLightInstancesList* baseLights) override;
+    virtual void ReleaseResources(TSceneFreeResources resources);
+
+    // --- shadow volumes
+
+    TTrianglesShadowCastersList* ShadowCasterTriangles();
+    TManifoldEdgeList* ManifoldEdges();
+    TBorderEdgeList* BorderEdges();
+    // Uses lists someone else owns (frames of an animation share one pair).
+    void ShareEdges(TManifoldEdgeList* manifold, TBorderEdgeList* border);
+    // The first light with shadowVolumes and shadowVolumesMain set: its
+    // world position (w = 1) or normalised direction (w = 0).
+    bool MainLightForShadows(TVector4Single& lightVector);
+
     // --- bindable stacks
 
     TBackgroundStack* BackgroundStack() override { return &m_backgroundStack; }
@@ -172,6 +256,16 @@ private:
         fvActiveVisibleShapeCount = 1u << 3
     };
     void TraverseForChangedAll();
+    // purpose: 0 rendering, 1 dynamic collisions, 2 visible triangles, 3 collidable triangles.
+    TOctreeLimitPair SceneOctreeLimits(const TOctreeLimitPair& limits, int purpose);
+    std::unique_ptr<TShapeOctree> BuildShapeOctree(bool collidable);
+    std::unique_ptr<TTriangleOctree> BuildTriangleOctree(bool collidable);
+    // Before a full rebuild frees the shapes the octrees point to.
+    void ReleaseSpatialForRebuild();
+    // The new shapes of a rebuild get their own triangle octrees when dynamic collisions are on.
+    void GiveShapesTriangleOctrees();
+    void FreeEdges();
+    bool GetMainLight();
     void GiveLightsToShapes();
     void ConnectNodes();
     // Every node of the graph that reports to this scene forgets it.
@@ -210,4 +304,20 @@ private:
     bool m_rebuildPending = false;
     std::uint32_t m_viewpointCounter = 0;
     std::int32_t m_rebuildDepth = 0;
+
+    // After the shape tree, so they go first.
+    TSceneSpatialStructures m_spatial = 0;
+    std::unique_ptr<TShapeOctree> m_octreeRendering;
+    std::unique_ptr<TShapeOctree> m_octreeDynamicCollisions;
+    std::unique_ptr<TTriangleOctree> m_octreeVisibleTriangles;
+    std::unique_ptr<TTriangleOctree> m_octreeCollidableTriangles;
+    std::unique_ptr<TTrianglesShadowCastersList> m_shadowCasterTriangles;
+    TManifoldEdgeList* m_manifoldEdges = nullptr;
+    TBorderEdgeList* m_borderEdges = nullptr;
+    bool m_edgesOwned = false;
+    bool m_mainLightValid = false;
+    bool m_mainLightFound = false;
+    TX3DNode* m_mainLightNode = nullptr;
+    TMatrix4Single m_mainLightTransform = IdentityMatrix4Single;
+    TVector4Single m_mainLightVector{0, 0, 0, 0};
 };

@@ -334,6 +334,7 @@ void TShape::NoteLocalGeometryChange(bool calledFromScene, bool onlyCoordinates)
         ReleaseTriangleOctree();
     }
     m_valid = 0;
+    m_normals.reset();
     if (!calledFromScene && OwnerScene())
         OwnerScene()->GeometryChanged(onlyCoordinates ? gcLocalCoordinates : gcLocalGeometry, this);
 }

@@ -11,6 +11,7 @@
 #include "viewer/engine/base/matrices.h"
 #include "viewer/engine/base/value_lists.h"
 #include "viewer/engine/base/vectors.h"
+#include "viewer/engine/scene/triangle_octree.h"
 #include "viewer/engine/x3d/x3d_fields.h"
 #include "viewer/engine/x3d/x3d_node.h"
 
@@ -32,6 +33,21 @@ class TAbstractLODNode;
 class TMaterialProperty;
 
 using TShapeVisitor = TX3DFunctionRef<void(TShape* shape)>;
+class TGeometryArrays;
+
+// Three corners of a triangle in one record (positions, normals or texture coordinates).
+template <class TVector>
+struct TTriangleCorners {
+    TVector Data[3];
+    TVector& operator[](int i) { return Data[i]; }
+    const TVector& operator[](int i) const { return Data[i]; }
+};
+using TTriangle4Single = TTriangleCorners<TVector4Single>;
+// One triangle of a shape: positions, normals (always local), texture
+// coordinates and the face it came from.
+using TTriangleHandler = std::function<void(TShape* shape, const TTriangle3Single& position,
+                                            const TTriangle3Single& normal, const TTriangle4Single& texCoord,
+                                            const TFaceIndex& face)>;
 using TShapeTextureHandler = TX3DFunctionRef<void(TX3DNode* texture)>;
 
 class TShapeTree {
@@ -127,7 +143,7 @@ protected:
 enum TShapeSpatialStructure : std::uint8_t { sssTriangleOctree };
 using TShapeSpatialSet = std::uint8_t;
 
-class TShape : public TShapeTree {
+class TShape : public TShapeTree, public TTriangleShape {
 public:
     // Takes ownership of the state; the names of the first three nodes of
     // the parent chain (nearest first) are kept.
@@ -162,9 +178,36 @@ public:
 
     TShapeSpatialSet SpatialStructures() const { return m_spatial; }
     void SetSpatialStructures(TShapeSpatialSet value);
-    // The shape's triangle octree is made elsewhere; this is where it goes.
-    virtual void ReleaseTriangleOctree() {}
-    virtual bool HasTriangleOctree() const { return false; }
+    void ReleaseTriangleOctree();
+    bool HasTriangleOctree() const { return m_octreeTriangles != nullptr; }
+
+    // --- triangles (local coordinates unless named world)
+
+    // The limits of the shape's own triangle octree.
+    TOctreeLimitPair OctreeLimits{10, 32};
+    // Built on first use while the spatial set has sssTriangleOctree, else null.
+    TTriangleOctree* OctreeTriangles();
+    // The triangles of the arrays the renderer draws.
+    void LocalTriangulate(bool refined, const TTriangleHandler& handler);
+    // Positions through the state's transform; normals stay local.
+    void WorldTriangulate(bool refined, const TTriangleHandler& handler);
+    // The one cached normals list (owned here): asking for another kind, refinement or angle replaces it.
+    const TVector3SingleList* SmoothNormals(bool refined);
+    const TVector3SingleList* FlatNormals(bool refined);
+    const TVector3SingleList* CreaseNormals(bool refined, float angle);
+    // Answers repeated within one query (one tag) from the last result.
+    const TTriangle* CachedRayCollision(TVector3Single& intersection, float& distance, const TVector3Single& ray0,
+                                        const TVector3Single& rayVector, bool wantClosest,
+                                        const TTriangle* skipTriangle, bool skipHitAtStart,
+                                        const TTriangleIgnoreFunc* skipFunc, std::uint64_t queryTag);
+    const TTriangle* CachedSegmentCollision(TVector3Single& intersection, float& distance,
+                                            const TVector3Single& pos1, const TVector3Single& pos2,
+                                            bool wantClosest, const TTriangle* skipTriangle, bool skipHitAtStart,
+                                            const TTriangleIgnoreFunc* skipFunc, std::uint64_t queryTag);
+
+    // For the triangles of this shape.
+    const TMatrix4Single& TriangleTransform() const override;
+    float TriangleMaterialTransparency() const override;
 
     // Drops the caches the changes can affect.
     virtual void ApplyChanges(bool inactiveOnly, const TX3DChanges& changes);
@@ -192,7 +235,18 @@ private:
         svSphere = 1u << 4,
         svNormals = 1u << 5
     };
+    enum TNormalsKind : std::uint8_t { nkSmooth, nkFlat, nkCrease };
     void ValidateProxy(bool refined);
+    TOctreeLimitPair EffectiveOctreeLimits();
+    std::unique_ptr<TTriangleOctree> BuildTriangleOctree(const TOctreeLimitPair& limits,
+                                                         const std::string& progressTitle);
+    std::unique_ptr<TGeometryArrays> TriangulationArrays(bool refined);
+    std::uint32_t TriangulationTexCoordCount();
+    float TriangulationOpacity();
+    const TVector3SingleList* CachedNormals(TNormalsKind kind, bool refined, float angle);
+    const TTriangle* CachedLine(TLineHit& result, bool segment, const TVector3Single& start,
+                                const TVector3Single& other, bool wantClosest, const TTriangle* skipTriangle,
+                                bool skipHitAtStart, const TTriangleIgnoreFunc* skipFunc, std::uint64_t queryTag);
     bool Passes(bool onlyVisible, bool onlyCollidable);
 
     TBox3D m_localBox = EmptyBox3D;
@@ -210,7 +264,24 @@ private:
     bool m_materialPropertiesKnown = false;
     TMaterialProperty* m_materialProperties = nullptr;
     TShapeSpatialSet m_spatial = 0;
+    std::unique_ptr<TTriangleOctree> m_octreeTriangles;
+    // The tree a progress-reporting build is filling.
+    TTriangleOctree* m_octreeUnderConstruction = nullptr;
+    bool m_lastQueryValid = false;
+    std::uint64_t m_lastQueryTag = 0;
+    TLineHit m_lastQueryResult;
+    std::unique_ptr<TVector3SingleList> m_normals;
+    TNormalsKind m_normalsKind = nkSmooth;
+    bool m_normalsRefined = false;
+    float m_normalsAngle = 0;
 };
+
+// The maxDepth and leafCapacity of an octree-properties node (null: none)
+// override the limits; a negative value keeps one.
+void ApplyOctreeProperties(TX3DNode* properties, TOctreeLimitPair& limits);
+
+// The twelve triangles of a box's faces, normals along the axes.
+void BoxTriangles(TShape* shape, const TBox3D& box, const TTriangleHandler& handler);
 
 // Does not own its shapes.
 class TShapeList : public TZidariObjectList<TShape> {

@@ -1,0 +1,84 @@
+// The scene's bounding box and its collidable-triangle octree over generated
+// scenes of 250,000 and 1,000,000 triangles, beside a plain loop over the
+// same triangles computing their box, measured in the same run. All report
+// triangles per second: the octree's rate falling no faster than 1 / log n
+// between the sizes shows an n log n build.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <random>
+
+#include "viewer/engine/base/box_3d.h"
+#include "viewer/engine/base/streams.h"
+#include "viewer/engine/scene/scene_core.h"
+#include "viewer/engine/x3d/x3d_parser.h"
+#include "viewer/engine/x3d/x3d_rendering_nodes.h"
+#include "viewer/engine/x3d/x3d_root_node.h"
+
+namespace {
+
+// Small triangles scattered at a constant density: the volume grows with the count.
+void FillTriangles(TVector3SingleList& points, std::int64_t count)
+{
+    std::mt19937 random(42);
+    const float side = 4 * std::cbrt(float(count));
+    std::uniform_real_distribution<float> place(0, side), offset(-1, 1);
+    points.SetCount(static_cast<std::int32_t>(count * 3));
+    for (std::int64_t t = 0; t < count; ++t) {
+        const TVector3Single a{place(random), place(random), place(random)};
+        for (int c = 0; c < 3; ++c)
+            points.L()[t * 3 + c] = a + TVector3Single{offset(random), offset(random), offset(random)};
+    }
+}
+
+TZidariSceneCore& SceneOf(std::int64_t count)
+{
+    static std::map<std::int64_t, std::unique_ptr<TZidariSceneCore>> scenes;
+    std::unique_ptr<TZidariSceneCore>& scene = scenes[count];
+    if (!scene) {
+        std::unique_ptr<TPeekCharStream> stream(new TBufferedReadStream(
+            MemoryStreamLoadFromString("#VRML V2.0 utf8\nShape { geometry TriangleSet { coord DEF C Coordinate {} } }",
+                                       true),
+            true, 4096));
+        TX3DRootNode* root = LoadX3DClassicStream(*stream, "");
+        auto* coordinate = static_cast<TCoordinateNode*>(root->FindNode(&TCoordinateNode::ClassInfo, "C", false));
+        FillTriangles(coordinate->FdPoint->Items(), count);
+        scene = std::make_unique<TZidariSceneCore>(nullptr);
+        scene->LoadRootNode(root, true);
+    }
+    return *scene;
+}
+
+void SceneBoxAndCollidableOctree(benchmark::State& state)
+{
+    TZidariSceneCore& scene = SceneOf(state.range(0));
+    for (auto _ : state) {
+        scene.SetSpatial(0);
+        scene.GeometryChanged(gcEverything, nullptr);
+        benchmark::DoNotOptimize(scene.BoundingBox());
+        scene.SetSpatial(1u << ssCollidableTriangles);
+        benchmark::DoNotOptimize(scene.OctreeCollidableTriangles());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(SceneBoxAndCollidableOctree)->Arg(250000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void PlainTriangleBoxes(benchmark::State& state)
+{
+    TVector3SingleList points;
+    FillTriangles(points, state.range(0));
+    for (auto _ : state) {
+        TBox3D box = EmptyBox3D;
+        for (std::int64_t t = 0; t < state.range(0); ++t)
+            box.Add(TriangleBoundingBox({{points.L()[t * 3], points.L()[t * 3 + 1], points.L()[t * 3 + 2]}}));
+        benchmark::DoNotOptimize(box);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(PlainTriangleBoxes)->Arg(250000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,219 @@
+#include "viewer/engine/scene/octree.h"
+
+#include "viewer/engine/base/core_utils.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+// Items are boxes; each goes into every sub-node its box touches.
+class TBoxItemNode : public TOctreeNode {
+public:
+    TBoxItemNode(const TBox3D& box, TOctree* tree, TOctreeNode* parent, std::int32_t depth, bool asLeaf,
+                 const std::vector<TBox3D>& items)
+        : TOctreeNode(box, tree, parent, depth, asLeaf), m_items(items)
+    {
+    }
+
+protected:
+    void DistributeItemToChildren(std::int32_t itemIndex) override
+    {
+        std::array<std::int32_t, 3> low{}, high{};
+        ChildRangesForBox(m_items[static_cast<std::size_t>(itemIndex)], low, high);
+        for (std::int32_t x = low[0]; x <= high[0]; ++x)
+            for (std::int32_t y = low[1]; y <= high[1]; ++y)
+                for (std::int32_t z = low[2]; z <= high[2]; ++z)
+                    SubNode(x, y, z)->AddItem(itemIndex);
+    }
+    std::unique_ptr<TOctreeNode> CreateSubNode(const TBox3D& box, std::int32_t depth) override
+    {
+        return std::make_unique<TBoxItemNode>(box, ParentTree(), this, depth, true, m_items);
+    }
+
+private:
+    const std::vector<TBox3D>& m_items;
+};
+
+struct TBoxItemTree {
+    TBoxItemTree(std::int32_t maxDepth, std::int32_t leafCapacity, const TBox3D& rootBox, bool keepInner = false)
+        : Tree(maxDepth, leafCapacity, rootBox,
+               [this](const TBox3D& box, TOctree* tree) {
+                   return std::make_unique<TBoxItemNode>(box, tree, nullptr, 0, true, Items);
+               },
+               keepInner)
+    {
+    }
+    void Add(const TBox3D& box)
+    {
+        Items.push_back(box);
+        Tree.Root()->AddItem(static_cast<std::int32_t>(Items.size()) - 1);
+    }
+    void AddPoint(const TVector3Single& p) { Add(Box3D(p, p)); }
+
+    std::vector<TBox3D> Items;
+    TOctree Tree;
+};
+
+const TBox3D Cube = Box3D({0, 0, 0}, {8, 8, 8});
+
+// A spread of distinct points inside Cube.
+TVector3Single SpreadPoint(int i) { return {0.5f + (i % 7), 0.5f + (i * 3 % 7), 0.5f + (i * 5 % 7)}; }
+
+TEST(Octree, LeafSplitsWhenOneItemMoreThanItsCapacityArrives)
+{
+    TBoxItemTree t(5, 10, Cube);
+    for (int i = 0; i < 10; ++i)
+        t.AddPoint(SpreadPoint(i));
+    EXPECT_TRUE(t.Tree.Root()->IsLeaf());
+    EXPECT_EQ(t.Tree.Root()->ItemsCount(), 10);
+    t.AddPoint(SpreadPoint(10));
+    ASSERT_FALSE(t.Tree.Root()->IsLeaf());
+    EXPECT_EQ(t.Tree.Root()->ItemIndexes(), nullptr);
+    std::int32_t inChildren = 0;
+    for (int bits = 0; bits < 8; ++bits) {
+        const TOctreeNode* sub = t.Tree.Root()->SubNodeAt(bits);
+        EXPECT_EQ(sub->Depth(), 1);
+        EXPECT_EQ(sub->ParentNode(), t.Tree.Root());
+        inChildren += sub->ItemsCount();
+    }
+    EXPECT_EQ(inChildren, 11);  // points: one sub-node each
+}
+
+TEST(Octree, DepthLimitStopsSplitting)
+{
+    TBoxItemTree flat(0, 10, Cube);
+    for (int i = 0; i < 100; ++i)
+        flat.AddPoint(SpreadPoint(i));
+    EXPECT_TRUE(flat.Tree.Root()->IsLeaf());
+    EXPECT_EQ(flat.Tree.Root()->ItemsCount(), 100);
+
+    // Equal points go down one path to the limit, where a leaf takes them all.
+    TBoxItemTree deep(5, 10, Cube);
+    for (int i = 0; i < 40; ++i)
+        deep.AddPoint({1, 1, 1});
+    const TOctreeNode* node = deep.Tree.Root();
+    while (!node->IsLeaf())
+        node = node->SubNodeAt(node->ChildIndexForPoint({1, 1, 1}));
+    EXPECT_EQ(node->Depth(), 5);
+    EXPECT_EQ(node->ItemsCount(), 40);
+}
+
+TEST(Octree, MiddlePlaneBelongsToTheUpperHalfAndBoxesReachingItToBoth)
+{
+    TBoxItemTree t(5, 10, Cube);
+    const TOctreeNode& root = *t.Tree.Root();
+    EXPECT_EQ(root.SplitPoint()[0], 4);
+    EXPECT_EQ(root.ChildIndexForPoint({4, 1, 1}), 4);
+    EXPECT_EQ(root.ChildIndexForPoint({3.999f, 4, 1}), 2);
+    std::array<std::int32_t, 3> low{}, high{};
+    root.ChildRangesForBox(Box3D({1, 1, 1}, {4, 2, 2}), low, high);
+    EXPECT_EQ(low, (std::array<std::int32_t, 3>{0, 0, 0}));
+    EXPECT_EQ(high, (std::array<std::int32_t, 3>{1, 0, 0}));
+    root.ChildRangesForBox(Box3D({4, 5, 1}, {6, 6, 3.99f}), low, high);
+    EXPECT_EQ(low, (std::array<std::int32_t, 3>{1, 1, 0}));
+    EXPECT_EQ(high, (std::array<std::int32_t, 3>{1, 1, 0}));
+
+    // The same through splitting: a box ending on x = 4 sits on both sides.
+    for (int i = 0; i < 10; ++i)
+        t.AddPoint({6, 6, 6});
+    t.Add(Box3D({1, 1, 1}, {4, 2, 2}));
+    EXPECT_EQ(t.Tree.Root()->SubNode(0, 0, 0)->ItemsCount(), 1);
+    EXPECT_EQ(t.Tree.Root()->SubNode(1, 0, 0)->ItemsCount(), 1);
+}
+
+TEST(Octree, EmptyBoxIsValidOnlyForALeaf)
+{
+    TBoxItemTree t(5, 10, EmptyBox3D);
+    const TOctreeNode& root = *t.Tree.Root();
+    EXPECT_TRUE(root.IsLeaf());
+    EXPECT_EQ(root.SplitPoint()[0], 0);
+    EXPECT_EQ(root.SplitPoint()[2], 0);
+    EXPECT_EQ(root.SphereRadiusSqr(), 0);
+    std::vector<TBox3D> none;
+    try {
+        TBoxItemNode node(EmptyBox3D, &t.Tree, nullptr, 0, false, none);
+        FAIL() << "non-leaf over an empty box accepted";
+    } catch (const ECheckFailed& e) {
+        EXPECT_STREQ(e.what(), "TOctreeNode.Create error: attempt to create non-leaf node with empty bounding box");
+    }
+}
+
+TEST(Octree, NonLeafCannotTurnBackIntoALeaf)
+{
+    TBoxItemTree t(5, 1, Cube);
+    t.AddPoint({1, 1, 1});
+    t.AddPoint({7, 7, 7});
+    ASSERT_FALSE(t.Tree.Root()->IsLeaf());
+    EXPECT_THROW(t.Tree.Root()->SetLeafState(true), std::logic_error);
+    t.Tree.Root()->SetLeafState(false);  // unchanged: nothing happens
+    EXPECT_FALSE(t.Tree.Root()->IsLeaf());
+}
+
+TEST(Octree, BoundingSphereGoesThroughTheCorners)
+{
+    TBoxItemTree t(5, 10, Box3D({0, 0, 0}, {2, 4, 4}));
+    EXPECT_FLOAT_EQ(t.Tree.Root()->SphereRadiusSqr(), 1 + 4 + 4);
+    EXPECT_EQ(t.Tree.Root()->SphereCenter()[1], 2);
+    EXPECT_EQ(t.Tree.Statistics(1, 2, 3), "");
+}
+
+TEST(Octree, ChildrenFarToNearPopNearestFirst)
+{
+    TBoxItemTree t(5, 0, Cube);
+    t.AddPoint({1, 1, 1});
+    const TOctreeNode& root = *t.Tree.Root();
+    ASSERT_FALSE(root.IsLeaf());
+    TOctreeNodeList list;
+    root.AppendChildrenFarToNear(list, {1, 7, 1});  // in sub-node [0, 1, 0]
+    const std::vector<int> expectedBits = {0b101, 0b001, 0b111, 0b100, 0b110, 0b000, 0b011, 0b010};
+    ASSERT_EQ(list.size(), 8u);
+    for (std::size_t i = 0; i < 8; ++i)
+        EXPECT_EQ(list[i], root.SubNodeAt(expectedBits[i])) << i;
+    list.clear();
+    root.AppendChildren(list);
+    for (int bits = 0; bits < 8; ++bits)
+        EXPECT_EQ(list[static_cast<std::size_t>(bits)], root.SubNodeAt(bits));
+}
+
+TEST(Octree, FrustumReportsWhollyInsideNodesFromTheirKeptItems)
+{
+    // The camera at the origin looks down -Z; the cube lies wholly inside its view.
+    TFrustum frustum;
+    frustum.InitFromMatrices(PerspectiveProjMatrixDeg(90, 1, 1, 100), IdentityMatrix4Single);
+    const TBox3D inside = Box3D({-2, -2, -20}, {2, 2, -16});
+    TBoxItemTree t(5, 2, inside, true);
+    for (int i = 0; i < 30; ++i) {
+        const TVector3Single p = SpreadPoint(i) * 0.5f + TVector3Single{-2, -2, -20};
+        t.Add(Box3D(p, p + TVector3Single{0.1f, 0.1f, 0.1f}));
+    }
+    ASSERT_FALSE(t.Tree.Root()->IsLeaf());
+    EXPECT_EQ(t.Tree.Root()->ItemsCount(), 30);
+    std::map<std::int32_t, int> seen;
+    t.Tree.ForEachItemInFrustum(frustum, [&](std::int32_t index, bool forSure) {
+        EXPECT_TRUE(forSure);
+        ++seen[index];
+    });
+    EXPECT_EQ(seen.size(), 30u);
+    for (const auto& [index, times] : seen)
+        EXPECT_EQ(times, 1) << index;
+
+    // Part of the box beyond the right plane: nothing visible is missed,
+    // something hidden is left out, and "for sure" holds for sure.
+    TFrustum shifted = frustum.Move({-19, 0, 0});
+    std::map<std::int32_t, bool> partly;
+    t.Tree.ForEachItemInFrustum(shifted, [&](std::int32_t index, bool forSure) { partly[index] = forSure; });
+    EXPECT_LT(partly.size(), 30u);
+    for (std::int32_t i = 0; i < 30; ++i) {
+        const TFrustumBoxRelation relation = shifted.BoxCollision(t.Items[static_cast<std::size_t>(i)]);
+        if (relation != fbrOutside)
+            EXPECT_TRUE(partly.count(i)) << i;
+        if (partly.count(i) && partly[i])
+            EXPECT_EQ(relation, fbrInside) << i;
+    }
+}
+
+}  // namespace

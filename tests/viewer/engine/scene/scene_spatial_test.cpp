@@ -1,0 +1,360 @@
+#include "scene_core_test_support.h"
+
+#include "viewer/engine/scene/ray_collision.h"
+#include "viewer/engine/x3d/x3d_rendering_nodes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+#include <random>
+#include <vector>
+
+using namespace scene_test;
+
+namespace {
+
+// A closed cube [0, 2]^3 of 12 triangles wound counter-clockwise seen from outside.
+const std::string CubeGeometry =
+    "IndexedFaceSet { coord Coordinate { point [ 0 0 0, 2 0 0, 2 2 0, 0 2 0, "
+    "0 0 2, 2 0 2, 2 2 2, 0 2 2 ] } coordIndex [ "
+    "0 2 1 -1 0 3 2 -1 4 5 6 -1 4 6 7 -1 0 1 5 -1 0 5 4 -1 "
+    "1 2 6 -1 1 6 5 -1 2 3 7 -1 2 7 6 -1 3 0 4 -1 3 4 7 -1 ] }";
+const std::string Cube = "Shape { geometry " + CubeGeometry + " }";
+
+constexpr TSceneSpatialStructures Bit(TSceneSpatialStructure s) { return static_cast<TSceneSpatialStructures>(1u << s); }
+
+const TTriangleIgnoreFunc NoneIgnored;
+
+std::vector<TShape*> AllShapes(TZidariSceneCore& scene)
+{
+    std::vector<TShape*> shapes;
+    TShapeTreeIterator it(scene.ShapeTree(), false);
+    while (it.Advance())
+        shapes.push_back(it.Current());
+    return shapes;
+}
+
+TEST(SceneSpatial, WithoutStructuresTheBoxAnswers)
+{
+    TTestScene scene;
+    scene.Load(Cube);
+    EXPECT_EQ(scene.OctreeRendering(), nullptr);
+    EXPECT_EQ(scene.OctreeCollisions(), nullptr);
+    // Inside the cube, touching none of its faces: the box says yes.
+    EXPECT_TRUE(scene.SphereCollision({1, 1, 1}, 0.1f, NoneIgnored));
+    std::unique_ptr<TRayCollision> boxHit = scene.RayCollision({1, 1, 1}, {0, 0, 1}, NoneIgnored);
+    ASSERT_NE(boxHit, nullptr);
+    EXPECT_EQ(boxHit->FirstNode().HitTriangle, nullptr);
+
+    scene.SetSpatial(Bit(ssCollidableTriangles));
+    ASSERT_NE(scene.OctreeCollisions(), nullptr);
+    EXPECT_EQ(scene.OctreeCollisions()->CountTriangles(), 12);
+    EXPECT_FALSE(scene.SphereCollision({1, 1, 1}, 0.1f, NoneIgnored));
+    EXPECT_TRUE(scene.SphereCollision({1, 1, 1.95f}, 0.1f, NoneIgnored));
+    std::unique_ptr<TRayCollision> hit = scene.RayCollision({1, 1, 1}, {0, 0, 1}, NoneIgnored);
+    ASSERT_NE(hit, nullptr);
+    EXPECT_FLOAT_EQ(hit->HitDistance, 1);
+    EXPECT_NE(hit->FirstNode().HitTriangle, nullptr);
+    EXPECT_EQ(hit->FirstNode().HitObject, &scene);
+    EXPECT_FLOAT_EQ(hit->FirstNode().HitPoint[2], 2);
+    float height = 0;
+    const TTriangle* ground = nullptr;
+    EXPECT_TRUE(scene.HeightCollision({1, 1, 1.5f}, {0, 0, 1}, NoneIgnored, height, ground));
+    EXPECT_FLOAT_EQ(height, 1.5f);
+    EXPECT_FALSE(scene.HeightCollision({5, 5, 1}, {0, 0, 1}, NoneIgnored, height, ground));
+    EXPECT_EQ(height, NoGroundHeight);
+
+    // Picking asks existence only.
+    scene.Collides = false;
+    EXPECT_FALSE(scene.SphereCollision({1, 1, 1.95f}, 0.1f, NoneIgnored));
+    EXPECT_TRUE(scene.SegmentCollision({1, 1, 1}, {1, 1, 3}, NoneIgnored, true));
+    EXPECT_FALSE(scene.SegmentCollision({1, 1, 1}, {1, 1, 3}, NoneIgnored, false));
+    EXPECT_NE(scene.RayCollision({1, 1, 1}, {0, 0, 1}, NoneIgnored), nullptr);
+}
+
+TEST(SceneSpatial, DynamicCollisionsGiveEveryCollidableShapeItsOwnOctreeAtOnce)
+{
+    TTestScene scene;
+    scene.Load("Transform { translation 10 0 0 children " + Cube + " } Collision { collide FALSE children " + Cube +
+               " }");
+    const std::vector<TShape*> shapes = AllShapes(scene);
+    ASSERT_EQ(shapes.size(), 2u);
+    scene.SetSpatial(Bit(ssDynamicCollisions));
+    EXPECT_TRUE(shapes[0]->HasTriangleOctree());
+    EXPECT_FALSE(shapes[1]->HasTriangleOctree());
+    EXPECT_EQ(scene.OctreeRendering(), nullptr);
+
+    TShapeOctree* octree = scene.OctreeDynamicCollisions();
+    ASSERT_NE(octree, nullptr);
+    EXPECT_EQ(octree->ShapeItems().Count(), 1);
+    EXPECT_EQ(scene.OctreeCollisions(), octree);
+    // The query goes into the moved shape's space and its answer comes back to the world.
+    TVector3Single intersection;
+    float distance = 0;
+    const TTriangle* hit = octree->RayCollision(intersection, distance, {11, 1, -5}, {0, 0, 1}, true, nullptr, false,
+                                                nullptr);
+    ASSERT_NE(hit, nullptr);
+    EXPECT_FLOAT_EQ(distance, 5);
+    EXPECT_FLOAT_EQ(intersection[0], 11);
+    EXPECT_FLOAT_EQ(intersection[2], 0);
+    EXPECT_FLOAT_EQ(hit->WorldGeom.Points[0][0], hit->LocalGeom.Points[0][0] + 10);
+    EXPECT_FALSE(scene.SphereCollision({1, 1, 1.95f}, 0.1f, NoneIgnored));  // the other cube does not collide
+    EXPECT_TRUE(scene.SphereCollision({11, 1, 1.95f}, 0.1f, NoneIgnored));
+    EXPECT_EQ(octree->CountTriangles(), 12);
+
+    scene.SetSpatial(0);
+    EXPECT_FALSE(shapes[0]->HasTriangleOctree());
+    EXPECT_EQ(scene.OctreeCollisions(), nullptr);
+}
+
+TEST(SceneSpatial, ASingularTransformNeverHitsNorStopsTheQuery)
+{
+    TTestScene scene;
+    scene.Load("Transform { scale 0 0 0 children " + Cube + " } Transform { translation 0 0 5 children " + Cube +
+               " }");
+    scene.SetSpatial(Bit(ssDynamicCollisions));
+    std::unique_ptr<TRayCollision> hit = scene.RayCollision({1, 1, -5}, {0, 0, 1}, NoneIgnored);
+    ASSERT_NE(hit, nullptr);
+    EXPECT_FLOAT_EQ(hit->HitDistance, 10);
+    // Where the collapsed cube's own faces would be, nothing is touched.
+    EXPECT_FALSE(scene.SphereCollision({1, 1, 0}, 0.1f, NoneIgnored));
+    EXPECT_TRUE(scene.SphereCollision({1, 1, 5}, 0.1f, NoneIgnored));
+}
+
+TEST(SceneSpatial, RenderingOctreeEnumeratesVisibleShapesAndIsDroppedByChanges)
+{
+    TTestScene scene;
+    scene.Load(Cube + " Transform { translation 10 0 0 children " + Cube + " }");
+    scene.SetSpatial(Bit(ssRendering));
+    TShapeOctree* octree = scene.OctreeRendering();
+    ASSERT_NE(octree, nullptr);
+    EXPECT_EQ(octree->ShapeItems().Count(), 2);
+    EXPECT_TRUE(octree->Root()->IsLeaf());
+    EXPECT_EQ(octree->TotalStatistics(),
+              "\r\n  Octree constructed with limits: max depth 5, leaf capacity 10.\r\n\r\n"
+              "  2 items (=Shapes) defined for octree, 2 items in octree's nodes\r\n"
+              "  - so each shape is present in tree about 1.00 times.\r\n");
+    scene.GeometryChanged(gcVisibleTransform, nullptr);
+    TShapeOctree* rebuilt = scene.OctreeRendering();
+    ASSERT_NE(rebuilt, nullptr);
+
+    TShapeList empty;
+    TShapeOctree none({5, 10}, EmptyBox3D, &empty, false);
+    EXPECT_EQ(none.TotalStatistics(),
+              "\r\n  Octree constructed with limits: max depth 5, leaf capacity 10.\r\n\r\n"
+              "  Empty octree - scene has no Shapes, i.e. no visible nodes.\r\n");
+    EXPECT_EQ(none.CountTriangles(), 0);
+}
+
+// --- shadow volume data
+
+TEST(SceneSpatial, ClosedCubeHasOnlyManifoldEdges)
+{
+    TTestScene scene;
+    scene.Load(Cube);
+    ASSERT_EQ(scene.ShadowCasterTriangles()->Count(), 12);
+    EXPECT_EQ(scene.ShadowCasterTriangles()->OpaqueCount, 12);
+    EXPECT_EQ(scene.ManifoldEdges()->Count(), 18);
+    EXPECT_EQ(scene.BorderEdges()->Count(), 0);
+    for (const TManifoldEdge& e : scene.ManifoldEdges()->GetList()) {
+        const TTriangle3Single& first = scene.ShadowCasterTriangles()->L()[e.FirstTriangle];
+        EXPECT_TRUE(VectorsPerfectlyEqual(first[e.EdgeSlot], e.FromPoint));
+        EXPECT_TRUE(VectorsPerfectlyEqual(first[(e.EdgeSlot + 1) % 3], e.ToPoint));
+        EXPECT_NE(e.FirstTriangle, e.SecondTriangle);
+    }
+
+    TTestScene single;
+    single.Load("Shape { geometry IndexedFaceSet { coord Coordinate { point [ 0 0 0, 1 0 0, 0 1 0 ] } "
+                "coordIndex [ 0 1 2 ] } }");
+    EXPECT_EQ(single.ManifoldEdges()->Count(), 0);
+    ASSERT_EQ(single.BorderEdges()->Count(), 3);
+    for (std::int32_t i = 0; i < 3; ++i)
+        EXPECT_EQ(single.BorderEdges()->L()[i].EdgeSlot, i);
+}
+
+TEST(SceneSpatial, TransparentShadowCastersComeLast)
+{
+    TTestScene scene;
+    scene.Load("Shape { appearance Appearance { material Material { transparency 0.5 } } geometry " + CubeGeometry +
+               " } Transform { translation 5 0 0 children " + Cube + " }");
+    TTrianglesShadowCastersList* triangles = scene.ShadowCasterTriangles();
+    ASSERT_EQ(triangles->Count(), 24);
+    EXPECT_EQ(triangles->OpaqueCount, 12);
+    EXPECT_GE(triangles->L()[0][0][0], 5);
+    EXPECT_LE(triangles->L()[12][0][0], 2);
+}
+
+// The pairing as a plain linear search over the open edges.
+void LinearEdges(const TTrianglesShadowCastersList& triangles, std::vector<TManifoldEdge>& manifold,
+                 std::vector<TBorderEdge>& border)
+{
+    std::vector<TManifoldEdge> candidates;
+    for (std::int32_t t = 0; t < triangles.Count(); ++t)
+        for (std::int32_t slot = 0; slot < 3; ++slot) {
+            const TVector3Single& a = triangles.L()[t][slot];
+            const TVector3Single& b = triangles.L()[t][(slot + 1) % 3];
+            std::size_t i = 0;
+            while (i < candidates.size() &&
+                   !(VectorsPerfectlyEqual(candidates[i].FromPoint, b) && VectorsPerfectlyEqual(candidates[i].ToPoint, a)))
+                ++i;
+            if (i < candidates.size()) {
+                candidates[i].SecondTriangle = t;
+                manifold.push_back(candidates[i]);
+                candidates[i] = candidates.back();
+                candidates.pop_back();
+            } else {
+                candidates.push_back({slot, t, 0, a, b});
+            }
+        }
+    for (const TManifoldEdge& c : candidates)
+        border.push_back({c.EdgeSlot, c.FirstTriangle});
+}
+
+TEST(SceneSpatial, EdgePairingMatchesTheLinearSearch)
+{
+    // A grid's triangles on few points, with some triangles repeated and
+    // flipped, so edges are shared by one, two or three triangles.
+    std::mt19937 random(3);
+    std::uniform_int_distribution<int> coordinate(0, 3);
+    TTrianglesShadowCastersList triangles;
+    for (int i = 0; i < 300; ++i) {
+        auto point = [&] { return TVector3Single{float(coordinate(random)), float(coordinate(random)), 0}; };
+        *triangles.AddNew() = {{point(), point(), point()}};
+    }
+    TManifoldEdgeList manifold;
+    TBorderEdgeList border;
+    CalculateShadowEdges(triangles, manifold, border);
+    std::vector<TManifoldEdge> expectedManifold;
+    std::vector<TBorderEdge> expectedBorder;
+    LinearEdges(triangles, expectedManifold, expectedBorder);
+    ASSERT_EQ(manifold.Count(), static_cast<std::int32_t>(expectedManifold.size()));
+    ASSERT_EQ(border.Count(), static_cast<std::int32_t>(expectedBorder.size()));
+    EXPECT_GT(manifold.Count(), 50);
+    for (std::int32_t i = 0; i < manifold.Count(); ++i) {
+        const TManifoldEdge& got = manifold.L()[i];
+        const TManifoldEdge& want = expectedManifold[static_cast<std::size_t>(i)];
+        EXPECT_EQ(got.EdgeSlot, want.EdgeSlot) << i;
+        EXPECT_EQ(got.FirstTriangle, want.FirstTriangle) << i;
+        EXPECT_EQ(got.SecondTriangle, want.SecondTriangle) << i;
+    }
+    for (std::int32_t i = 0; i < border.Count(); ++i) {
+        EXPECT_EQ(border.L()[i].EdgeSlot, expectedBorder[static_cast<std::size_t>(i)].EdgeSlot) << i;
+        EXPECT_EQ(border.L()[i].Triangle, expectedBorder[static_cast<std::size_t>(i)].Triangle) << i;
+    }
+}
+
+TEST(SceneSpatial, SharedEdgesAreNotFreedByTheScene)
+{
+    TTestScene owner, borrower;
+    owner.Load(Cube);
+    borrower.Load(Cube);
+    borrower.ShareEdges(owner.ManifoldEdges(), owner.BorderEdges());
+    EXPECT_EQ(borrower.ManifoldEdges(), owner.ManifoldEdges());
+    borrower.GeometryChanged(gcEverything, nullptr);  // drops the borrowed lists, frees nothing
+    EXPECT_NE(borrower.ManifoldEdges(), owner.ManifoldEdges());
+    EXPECT_EQ(owner.ManifoldEdges()->Count(), 18);
+}
+
+TEST(SceneSpatial, MainLightIsTheFirstWithBothShadowFields)
+{
+    struct TCase {
+        std::string Lights;
+        bool Found;
+        TVector4Single Vector;
+    };
+    const TCase cases[] = {
+        {"PointLight { location 1 2 3 }", false, {}},
+        {"Transform { translation 10 0 0 children SpotLight { location 1 2 3 shadowVolumes TRUE "
+         "shadowVolumesMain TRUE } }",
+         true, {11, 2, 3, 1}},
+        {"DirectionalLight { direction 0 0 -2 shadowVolumes TRUE } "
+         "DirectionalLight { direction 0 -3 0 shadowVolumes TRUE shadowVolumesMain TRUE }",
+         true, {0, -1, 0, 0}},
+    };
+    for (const TCase& c : cases) {
+        TTestScene scene;
+        scene.Load(c.Lights + " " + Cube);
+        TVector4Single light{9, 9, 9, 9};
+        ASSERT_EQ(scene.MainLightForShadows(light), c.Found) << c.Lights;
+        if (c.Found)
+            for (int k = 0; k < 4; ++k)
+                EXPECT_FLOAT_EQ(light[k], c.Vector[k]) << c.Lights << " " << k;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SceneSpatial, CoordinatesThatAreNotFiniteStayOutOfBoxesAndOctrees)
+{
+    TWarningCatcher warnings;
+    TTestScene scene;
+    scene.Load(Cube + " Shape { geometry IndexedFaceSet { coord DEF C Coordinate { point [ 0 0 0, 5 0 0, 5 5 0 ] } "
+                      "coordIndex [ 0 1 2 ] } }");
+    auto* coordinate = static_cast<TCoordinateNode*>(
+        scene.RootNode()->FindNode(&TCoordinateNode::ClassInfo, "C", false));
+    coordinate->FdPoint->Items().L()[1] = {std::numeric_limits<float>::infinity(), 0, 0};
+    scene.ChangedAll();
+    const TBox3D box = scene.BoundingBox();
+    EXPECT_EQ(box[1][0], 2);
+    EXPECT_EQ(box[1][2], 2);
+
+    scene.SetSpatial(Bit(ssCollidableTriangles) | Bit(ssRendering));
+    EXPECT_EQ(scene.OctreeCollidableTriangles()->CountTriangles(), 12);
+    EXPECT_EQ(scene.OctreeRendering()->Root()->ItemsCount(), 1);
+    EXPECT_FALSE(Warnings().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SceneSpatial, FlatShapeOnAMiddlePlaneIsStoredOnBothSides)
+{
+    TTestScene scene;
+    scene.Load(Cube + " Transform { translation 0.2 0.2 1 scale 0.1 0.1 0.1 children Shape { geometry QUAD } }");
+    scene.ShapeOctreeLimits = {1, 1};
+    scene.SetSpatial(Bit(ssRendering));
+    TShapeOctree* octree = scene.OctreeRendering();
+    ASSERT_NE(octree, nullptr);
+    ASSERT_FALSE(octree->Root()->IsLeaf());
+    EXPECT_EQ(octree->Root()->ItemsCount(), 2);  // inner nodes keep what passed through
+    std::vector<int> withQuad;
+    for (int bits = 0; bits < 8; ++bits) {
+        const TOctreeItemIndexes* items = octree->Root()->SubNodeAt(bits)->ItemIndexes();
+        if (std::find(items->begin(), items->end(), 1) != items->end())
+            withQuad.push_back(bits);
+    }
+    EXPECT_EQ(withQuad, (std::vector<int>{0b000, 0b001}));
+
+    // Everything in view: each shape once, for sure, from the root's own list.
+    TFrustum frustum;
+    frustum.InitFromMatrices(PerspectiveProjMatrixDeg(90, 1, 1, 100),
+                             LookAtMatrix({1, 1, 20}, {1, 1, 0}, {0, 1, 0}));
+    std::vector<std::int32_t> seen;
+    octree->ForEachItemInFrustum(frustum, [&](std::int32_t index, bool forSure) {
+        EXPECT_TRUE(forSure);
+        seen.push_back(index);
+    });
+    EXPECT_EQ(seen, (std::vector<std::int32_t>{0, 1}));
+}
+
+TEST(SceneSpatial, PreparedStructuresAndReleasedShadowData)
+{
+    TTestScene scene;
+    scene.Load(Cube);
+    scene.SetSpatial(Bit(ssCollidableTriangles));
+    scene.PrepareResources(prBoundingBox | prManifoldAndBorderEdges | prSpatial, false, nullptr);
+    EXPECT_EQ(scene.RebuildDepth(), 0);
+    EXPECT_EQ(scene.OctreeCollidableTriangles()->CountTriangles(), 12);
+    EXPECT_EQ(scene.ManifoldEdges()->Count(), 18);
+    scene.ReleaseResources((1u << frShadowCasterTriangles) | (1u << frManifoldAndBorderEdges) |
+                           (1u << frTextureImages));
+    EXPECT_EQ(scene.BorderEdges()->Count(), 0);
+    EXPECT_EQ(scene.ManifoldEdges()->Count(), 18);
+    EXPECT_EQ(scene.ShadowCasterTriangles()->Count(), 12);
+}
+
+}  // namespace

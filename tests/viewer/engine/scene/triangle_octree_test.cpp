@@ -1,0 +1,228 @@
+#include "viewer/engine/scene/triangle_octree.h"
+
+#include "viewer/engine/scene/objects_3d.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <random>
+
+namespace {
+
+struct TUntransformedShape : TTriangleShape {
+    const TMatrix4Single& TriangleTransform() const override { return IdentityMatrix4Single; }
+    float TriangleMaterialTransparency() const override { return 0; }
+};
+const TUntransformedShape Shape;
+
+constexpr TOctreeLimitPair SceneLimits{10, 20};
+
+// A wall in the plane x = 5 spanning y, z in [-10, 10], and a floor z = 0.
+std::unique_ptr<TTriangleOctree> WallAndFloor()
+{
+    auto tree = std::make_unique<TTriangleOctree>(SceneLimits, Box3D({-10, -10, -10}, {10, 10, 10}));
+    tree->AppendTriangle(&Shape, {{{5, -10, -10}, {5, 10, -10}, {5, 10, 10}}});
+    tree->AppendTriangle(&Shape, {{{5, -10, -10}, {5, 10, 10}, {5, -10, 10}}});
+    tree->AppendTriangle(&Shape, {{{-10, -10, 0}, {4, -10, 0}, {4, 10, 0}}});
+    tree->AppendTriangle(&Shape, {{{-10, -10, 0}, {4, 10, 0}, {-10, 10, 0}}});
+    return tree;
+}
+
+// --- agreement with a plain scan over every triangle
+
+struct TRandomScene {
+    TRandomScene()
+    {
+        std::mt19937 random(20261215);
+        std::uniform_real_distribution<float> place(0, 100), size(-4, 4);
+        std::vector<TTriangle3Single> points;
+        TBox3D box = EmptyBox3D;
+        for (int i = 0; i < 5000; ++i) {
+            const TVector3Single a{place(random), place(random), place(random)};
+            TTriangle3Single t{{a, a + TVector3Single{size(random), size(random), size(random)},
+                                a + TVector3Single{size(random), size(random), size(random)}}};
+            points.push_back(t);
+            box.Add(TriangleBoundingBox(t));
+        }
+        Tree = std::make_unique<TTriangleOctree>(SceneLimits, box);
+        for (const TTriangle3Single& t : points)
+            Tree->AppendTriangle(&Shape, t);
+    }
+    const TTriangleRecordList& All() const { return Tree->Triangles(); }
+
+    bool ScanSphere(const TVector3Single& c, float r) const
+    {
+        for (const TTriangle& t : All().GetList())
+            if (TriangleTouchesSphere(t.LocalGeom.Points, t.LocalGeom.Plane, c, r))
+                return true;
+        return false;
+    }
+    bool ScanBox(const TBox3D& b) const
+    {
+        for (const TTriangle& t : All().GetList())
+            if (b.IsTriangleCollision(t.LocalGeom.Points))
+                return true;
+        return false;
+    }
+    // The nearest distance; infinity without a hit.
+    float ScanLine(const TVector3Single& start, const TVector3Single& vector, bool segment) const
+    {
+        float best = std::numeric_limits<float>::infinity();
+        for (const TTriangle& t : All().GetList()) {
+            TVector3Single hit;
+            float d = 0;
+            if (segment ? t.SegmentHit(hit, d, start, vector) : t.RayHit(hit, d, start, vector))
+                best = std::min(best, d);
+        }
+        return best;
+    }
+
+    std::unique_ptr<TTriangleOctree> Tree;
+};
+
+TEST(TriangleOctree, EveryQueryAgreesWithAPlainScan)
+{
+    const TRandomScene scene;
+    ASSERT_GT(scene.Tree->CountTriangles(), 4900);
+    ASSERT_FALSE(scene.Tree->Root()->IsLeaf());
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> place(-10, 110), unit(-1, 1), radius(0.1f, 6);
+    int hits[4] = {0, 0, 0, 0};
+    for (int i = 0; i < 400; ++i) {
+        const TVector3Single p{place(random), place(random), place(random)};
+        const TVector3Single d{unit(random) * 40, unit(random) * 40, unit(random) * 40};
+        const float r = radius(random);
+        SCOPED_TRACE(i);
+
+        const bool sphere = scene.ScanSphere(p, r);
+        EXPECT_EQ(scene.Tree->IsSphereCollision(p, r, nullptr, nullptr), sphere);
+        hits[0] += sphere;
+        const TBox3D box = Box3D(p, p + TVector3Single{r, r * 0.5f, r * 2});
+        const bool boxHit = scene.ScanBox(box);
+        EXPECT_EQ(scene.Tree->BoxCollision(box, nullptr, nullptr) != nullptr, boxHit);
+        hits[1] += boxHit;
+
+        for (bool segment : {true, false}) {
+            // A segment's vector is what its end minus its start rounds to.
+            const float expected = scene.ScanLine(p, segment ? (p + d) - p : d, segment);
+            const bool any = expected != std::numeric_limits<float>::infinity();
+            hits[segment ? 2 : 3] += any;
+            TVector3Single intersection;
+            float distance = -1;
+            const TTriangle* closest =
+                segment ? scene.Tree->SegmentCollision(intersection, distance, p, p + d, true, nullptr, false, nullptr)
+                        : scene.Tree->RayCollision(intersection, distance, p, d, true, nullptr, false, nullptr);
+            ASSERT_EQ(closest != nullptr, any) << (segment ? "segment" : "ray");
+            if (any)
+                EXPECT_EQ(distance, expected) << (segment ? "segment" : "ray");
+            const bool anyHit = segment ? scene.Tree->IsSegmentCollision(p, p + d, nullptr, false, nullptr)
+                                        : scene.Tree->IsRayCollision(p, d, nullptr, false, nullptr);
+            EXPECT_EQ(anyHit, any);
+        }
+    }
+    // The sample reaches both answers of every kind.
+    for (int kind = 0; kind < 4; ++kind) {
+        EXPECT_GT(hits[kind], 20) << kind;
+        EXPECT_LT(hits[kind], 380) << kind;
+    }
+}
+
+// --- the composite queries
+
+TEST(TriangleOctree, HeightAboveEmptySpaceIsNoGround)
+{
+    const auto owned = WallAndFloor();
+    TTriangleOctree& tree = *owned;
+    float height = 0;
+    const TTriangle* ground = &tree.Triangles().L()[0];
+    EXPECT_FALSE(tree.HeightCollision({8, 0, 3}, {0, 0, 1}, height, ground, nullptr, nullptr));
+    EXPECT_EQ(height, 3.4e38f);
+    EXPECT_EQ(ground, nullptr);
+    EXPECT_TRUE(tree.HeightCollision({0, 0, 3}, {0, 0, 2}, height, ground, nullptr, nullptr));
+    EXPECT_FLOAT_EQ(height, 1.5f);  // in units of the up vector's length
+    EXPECT_EQ(ground->LocalGeom.Plane[2] != 0, true);
+}
+
+TEST(TriangleOctree, MovingStraightIntoAWallPushesOffItsPlane)
+{
+    const auto owned = WallAndFloor();
+    TTriangleOctree& tree = *owned;
+    TVector3Single newPos{};
+    const float radius = 0.5f;
+    EXPECT_TRUE(tree.MoveWithSliding({4, 0, 3}, {4.8f, 0, 3}, newPos, true, radius, EmptyBox3D, EmptyBox3D, nullptr,
+                                     nullptr));
+    EXPECT_FLOAT_EQ(newPos[0], 5 - 1.01f * radius);
+    EXPECT_FLOAT_EQ(newPos[1], 0);
+    EXPECT_FLOAT_EQ(newPos[2], 3);
+
+    // Into the wall at an angle: along it by the whole length of the move.
+    EXPECT_TRUE(tree.MoveWithSliding({4, 0, 3}, {6, 2, 3}, newPos, true, radius, EmptyBox3D, EmptyBox3D, nullptr,
+                                     nullptr));
+    EXPECT_NEAR(PointsDistance(newPos, {4, 0, 3}), PointsDistance({4, 0, 3}, {6, 2, 3}), 1e-4f);
+    EXPECT_NEAR(newPos[0], 4, 1e-4f);
+}
+
+TEST(TriangleOctree, MovingWithoutRadiusKeepsTheProposedPosition)
+{
+    const auto owned = WallAndFloor();
+    TTriangleOctree& tree = *owned;
+    const TBox3D player = Box3D({5.5f, -0.5f, 2}, {6.5f, 0.5f, 4});
+    TVector3Single newPos{};
+    EXPECT_FALSE(tree.MoveWithSliding({4, 0, 3}, {6, 0, 3}, newPos, false, 0, EmptyBox3D, player, nullptr, nullptr));
+    EXPECT_EQ(newPos[0], 6);
+    EXPECT_TRUE(tree.MoveWithSliding({1, 0, 3}, {2, 0, 3}, newPos, false, 0, EmptyBox3D,
+                                     Box3D({1.5f, -0.5f, 2}, {2.5f, 0.5f, 4}), nullptr, nullptr));
+    EXPECT_EQ(newPos[0], 2);
+    EXPECT_FALSE(tree.MoveTest({1, 0, 3}, {2, 0, 3}, true, 3.5f, EmptyBox3D, EmptyBox3D, nullptr, nullptr));
+}
+
+TEST(TriangleOctree, HitAtTheStartCountsOnlyWhenNotSkipped)
+{
+    const auto owned = WallAndFloor();
+    TTriangleOctree& tree = *owned;
+    TVector3Single hit;
+    float distance = -1;
+    const TTriangle* floor = tree.SegmentCollision(hit, distance, {0, 0, 0}, {0, 0, -5}, true, nullptr, false, nullptr);
+    ASSERT_NE(floor, nullptr);
+    EXPECT_EQ(distance, 0);
+    EXPECT_EQ(tree.SegmentCollision(hit, distance, {0, 0, 0}, {0, 0, -5}, true, nullptr, true, nullptr), nullptr);
+    EXPECT_FALSE(tree.IsSegmentCollision({0, 0, 0}, {0, 0, -5}, floor, false, nullptr));
+    const TTriangleIgnoreFunc skipAll = [](const void*, const TTriangle*) { return true; };
+    EXPECT_FALSE(tree.IsRayCollision({0, 0, 3}, {0, 0, -1}, nullptr, false, &skipAll));
+}
+
+TEST(TriangleOctree, EqualDistancesKeepTheEarlierTriangle)
+{
+    TTriangleOctree tree(SceneLimits, Box3D({-1, -1, -1}, {1, 1, 1}));
+    tree.AppendTriangle(&Shape, {{{-1, -1, 0}, {1, -1, 0}, {0, 1, 0}}});
+    tree.AppendTriangle(&Shape, {{{-1, 1, 0}, {0, -1, 0}, {1, 1, 0}}});
+    const TTriangle* hit = tree.RayCollision({0, 0, 1}, {0, 0, -1}, true, nullptr, false, nullptr);
+    EXPECT_EQ(hit, &tree.Triangles().L()[0]);
+}
+
+TEST(TriangleOctree, DegenerateAndNonFiniteTrianglesAreLeftOut)
+{
+    TTriangleOctree tree(SceneLimits, Box3D({-1, -1, -1}, {1, 1, 1}));
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    tree.AppendTriangle(&Shape, {{{0, 0, 0}, {1, 1, 1}, {0.5f, 0.5f, 0.5f}}});
+    tree.AppendTriangle(&Shape, {{{0, 0, 0}, {1, 0, 0}, {nan, 1, 0}}});
+    tree.AppendTriangle(&Shape, {{{0, 0, 0}, {1, 0, 0}, {0, std::numeric_limits<float>::infinity(), 0}}});
+    EXPECT_EQ(tree.CountTriangles(), 0);
+}
+
+TEST(TriangleOctree, StatisticsText)
+{
+    TTriangleOctree empty(SceneLimits, EmptyBox3D);
+    EXPECT_EQ(empty.TotalStatistics(),
+              "\r\n  Octree constructed with limits: max depth 10, leaf capacity 20.\r\n\r\n"
+              "  Empty octree - no triangles defined.\r\n");
+    const auto owned = WallAndFloor();
+    TTriangleOctree& tree = *owned;
+    EXPECT_EQ(tree.Statistics(1, 6, 0),
+              "\r\n  Octree constructed with limits: max depth 10, leaf capacity 20.\r\n\r\n"
+              "  4 items (=triangles) defined for octree, 6 items in octree's nodes\r\n"
+              "  - so each triangle is present in tree about 1.50 times.\r\n");
+}
+
+}  // namespace

@@ -1,0 +1,203 @@
+#include "viewer/engine/scene/octree.h"
+
+#include "viewer/engine/base/core_utils.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+std::unique_ptr<TOctreeItemIndexes> NewItemList(std::int32_t leafCapacity)
+{
+    auto list = std::make_unique<TOctreeItemIndexes>();
+    list->reserve(static_cast<std::size_t>(std::max(leafCapacity / 4, 4)));
+    return list;
+}
+
+}  // namespace
+
+// --- node
+
+TOctreeNode::TOctreeNode(const TBox3D& box, TOctree* parentTree, TOctreeNode* parentNode, std::int32_t depth,
+                         bool asLeaf)
+    : m_box(box), m_depth(depth), m_parentTree(parentTree), m_parentNode(parentNode), m_isLeaf(asLeaf)
+{
+    if (!box.IsEmpty()) {
+        m_splitPoint = box.Middle();
+        m_sphereCenter = m_splitPoint;
+        m_sphereRadiusSqr = PointsDistanceSqr(m_sphereCenter, box[0]);
+    } else {
+        Check(asLeaf, "TOctreeNode.Create error: attempt to create non-leaf node with empty bounding box");
+    }
+    if (asLeaf)
+        m_itemIndexes = NewItemList(parentTree->LeafCapacity());
+    else
+        // The derived class is not complete yet, so its sub-nodes come with the first item.
+        m_subNodesPending = true;
+}
+
+TOctreeNode::~TOctreeNode() = default;
+
+std::int32_t TOctreeNode::ItemsCount() const
+{
+    return m_itemIndexes ? static_cast<std::int32_t>(m_itemIndexes->size()) : 0;
+}
+
+void TOctreeNode::CreateSubNodes()
+{
+    for (std::int32_t bits = 0; bits < 8; ++bits) {
+        TBox3D childBox = m_box;
+        for (int k = 0; k < 3; ++k) {
+            if (bits & (4 >> k))
+                childBox[0][k] = m_splitPoint[k];
+            else
+                childBox[1][k] = m_splitPoint[k];
+        }
+        m_subNodes[static_cast<std::size_t>(bits)] = CreateSubNode(childBox, m_depth + 1);
+    }
+    m_subNodesPending = false;
+}
+
+void TOctreeNode::AddItem(std::int32_t itemIndex)
+{
+    if (m_subNodesPending)
+        CreateSubNodes();
+    if (m_isLeaf && ItemsCount() == m_parentTree->LeafCapacity() && m_depth < m_parentTree->MaxDepth())
+        SetLeafState(false);
+    if (m_isLeaf) {
+        m_itemIndexes->push_back(itemIndex);
+    } else {
+        if (m_parentTree->KeepItemsInInnerNodes()) {
+            if (!m_itemIndexes)
+                m_itemIndexes = NewItemList(m_parentTree->LeafCapacity());
+            m_itemIndexes->push_back(itemIndex);
+        }
+        DistributeItemToChildren(itemIndex);
+    }
+}
+
+void TOctreeNode::SetLeafState(bool value)
+{
+    if (value == m_isLeaf)
+        return;
+    if (value)
+        throw std::logic_error(
+            "TODO -- setting from not-leaf back to leaf not implemented yet (because not used anywhere)");
+    CreateSubNodes();
+    // Sub-nodes receive the items while this node is still marked a leaf;
+    // DistributeItemToChildren looks only at them.
+    if (m_itemIndexes)
+        for (std::int32_t index : *m_itemIndexes)
+            DistributeItemToChildren(index);
+    if (!m_parentTree->KeepItemsInInnerNodes())
+        m_itemIndexes.reset();
+    m_isLeaf = false;
+}
+
+std::int32_t TOctreeNode::ChildIndexForPoint(const TVector3Single& p) const
+{
+    std::int32_t bits = 0;
+    for (int k = 0; k < 3; ++k)
+        if (p[k] >= m_splitPoint[k])
+            bits |= 4 >> k;
+    return bits;
+}
+
+void TOctreeNode::ChildRangesForBox(const TBox3D& box, std::array<std::int32_t, 3>& low,
+                                    std::array<std::int32_t, 3>& high) const
+{
+    for (int k = 0; k < 3; ++k) {
+        low[k] = box[0][k] >= m_splitPoint[k] ? 1 : 0;
+        high[k] = (low[k] == 0 && box[1][k] < m_splitPoint[k]) ? 0 : 1;
+    }
+}
+
+bool TOctreeNode::MayBeInFrustum(const TFrustum& frustum) const
+{
+    return frustum.SphereMayCollide(m_sphereCenter, m_sphereRadiusSqr) && frustum.BoxMayCollide(m_box);
+}
+
+void TOctreeNode::ForEachItemInFrustum(const TFrustum& frustum, const TEnumerateOctreeItemsFunc& callback) const
+{
+    if (!frustum.SphereMayCollide(m_sphereCenter, m_sphereRadiusSqr))
+        return;
+    switch (frustum.BoxCollision(m_box)) {
+    case fbrOutside:
+        return;
+    case fbrInside:
+        if (m_itemIndexes)
+            for (std::int32_t index : *m_itemIndexes)
+                callback(index, true);
+        return;
+    case fbrPartly:
+        if (!m_isLeaf) {
+            for (const auto& sub : m_subNodes)
+                if (sub)
+                    sub->ForEachItemInFrustum(frustum, callback);
+        } else if (m_itemIndexes) {
+            for (std::int32_t index : *m_itemIndexes)
+                callback(index, false);
+        }
+        return;
+    }
+}
+
+void TOctreeNode::AppendChildrenFarToNear(TOctreeNodeList& list, const TVector3Single& position) const
+{
+    const std::int32_t near = ChildIndexForPoint(position);
+    const std::int32_t far = near ^ 7;
+    // Far first: all three bits flipped, then two, then one, then none.
+    static constexpr std::int32_t keepMasks[8] = {0, 4, 2, 1, 3, 5, 6, 7};
+    for (std::int32_t keep : keepMasks)
+        list.push_back(SubNodeAt((near & keep) | (far & ~keep & 7)));
+}
+
+void TOctreeNode::AppendChildren(TOctreeNodeList& list) const
+{
+    for (const auto& sub : m_subNodes)
+        list.push_back(sub.get());
+}
+
+// --- tree
+
+TOctree::TOctree(std::int32_t maxDepth, std::int32_t leafCapacity, const TBox3D& rootBox,
+                 const TOctreeNodeFactory& nodeClass, bool keepItemsInInnerNodes)
+    : m_keepItemsInInnerNodes(keepItemsInInnerNodes), m_maxDepth(maxDepth), m_leafCapacity(leafCapacity)
+{
+    m_root = nodeClass(rootBox, this);
+}
+
+TOctree::TOctree(const TOctreeLimitPair& limits, const TBox3D& rootBox, const TOctreeNodeFactory& nodeClass,
+                 bool keepItemsInInnerNodes)
+    : TOctree(limits.MaxDepth, limits.LeafCapacity, rootBox, nodeClass, keepItemsInInnerNodes)
+{
+}
+
+TOctree::~TOctree() = default;
+
+void TOctree::ForEachItemInFrustum(const TFrustum& frustum, const TEnumerateOctreeItemsFunc& callback) const
+{
+    m_root->ForEachItemInFrustum(frustum, callback);
+}
+
+std::string TOctree::Statistics(std::int64_t, std::int64_t, std::int64_t) { return {}; }
+
+std::string TOctree::TotalStatistics()
+{
+    std::int64_t leaves = 0, items = 0, inner = 0;
+    std::vector<const TOctreeNode*> stack{m_root.get()};
+    while (!stack.empty()) {
+        const TOctreeNode* node = stack.back();
+        stack.pop_back();
+        items += node->ItemsCount();
+        if (node->IsLeaf()) {
+            ++leaves;
+        } else {
+            ++inner;
+            for (std::int32_t bits = 0; bits < 8; ++bits)
+                if (node->SubNodeAt(bits))
+                    stack.push_back(node->SubNodeAt(bits));
+        }
+    }
+    return Statistics(leaves, items, inner);
+}

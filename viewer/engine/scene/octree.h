@@ -1,0 +1,126 @@
+// The common base of the engine's octrees. The base owns the nodes, decides
+// when a leaf splits and keeps item lists; an item is only an index into a
+// list the derived tree owns, and how an item goes down into sub-nodes is
+// the derived node class's business.
+#pragma once
+
+#include "viewer/engine/base/box_3d.h"
+#include "viewer/engine/base/frustum.h"
+#include "viewer/engine/base/vectors.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct TOctreeLimitPair {
+    std::int32_t MaxDepth;
+    std::int32_t LeafCapacity;
+};
+
+class TOctree;
+class TOctreeNode;
+
+using TOctreeItemIndexes = std::vector<std::int32_t>;
+// (item index, CollidesForSure): the item is wholly inside when the flag is set.
+using TEnumerateOctreeItemsFunc = std::function<void(std::int32_t itemIndex, bool collidesForSure)>;
+using TOctreeNodeList = std::vector<TOctreeNode*>;
+
+class TOctreeNode {
+public:
+    // A non-leaf node needs a non-empty box (ECheckFailed otherwise).
+    TOctreeNode(const TBox3D& box, TOctree* parentTree, TOctreeNode* parentNode, std::int32_t depth, bool asLeaf);
+    virtual ~TOctreeNode();
+    TOctreeNode(const TOctreeNode&) = delete;
+    TOctreeNode& operator=(const TOctreeNode&) = delete;
+
+    const TBox3D& Box() const { return m_box; }
+    const TVector3Single& SplitPoint() const { return m_splitPoint; }
+    std::int32_t Depth() const { return m_depth; }
+    TOctree* ParentTree() const { return m_parentTree; }
+    TOctreeNode* ParentNode() const { return m_parentNode; }
+    float SphereRadiusSqr() const { return m_sphereRadiusSqr; }
+    const TVector3Single& SphereCenter() const { return m_sphereCenter; }
+    // Null in non-leaves unless the tree keeps items in inner nodes.
+    const TOctreeItemIndexes* ItemIndexes() const { return m_itemIndexes.get(); }
+    std::int32_t ItemsCount() const;
+    bool IsLeaf() const { return m_isLeaf; }
+    // Index bits: x << 2 | y << 1 | z; null in leaves.
+    TOctreeNode* SubNode(std::int32_t x, std::int32_t y, std::int32_t z) const
+    {
+        return m_subNodes[static_cast<std::size_t>(x << 2 | y << 1 | z)].get();
+    }
+    TOctreeNode* SubNodeAt(std::int32_t bits) const { return m_subNodes[static_cast<std::size_t>(bits)].get(); }
+
+    void AddItem(std::int32_t itemIndex);
+    // Only from leaf to non-leaf; the way back raises.
+    void SetLeafState(bool value);
+
+    // Bit k set when p[k] >= SplitPoint[k]: a point on a middle plane is in the upper half.
+    std::int32_t ChildIndexForPoint(const TVector3Single& p) const;
+    // Per axis the lowest and highest sub-node index the box touches; a box
+    // reaching exactly to the middle plane touches both halves.
+    void ChildRangesForBox(const TBox3D& box, std::array<std::int32_t, 3>& low,
+                           std::array<std::int32_t, 3>& high) const;
+
+    // Defined for trees that keep items in inner nodes.
+    void ForEachItemInFrustum(const TFrustum& frustum, const TEnumerateOctreeItemsFunc& callback) const;
+    bool MayBeInFrustum(const TFrustum& frustum) const;
+    // The sub-node nearest to the position is appended last (popped first).
+    void AppendChildrenFarToNear(TOctreeNodeList& list, const TVector3Single& position) const;
+    void AppendChildren(TOctreeNodeList& list) const;
+
+protected:
+    // Adds the item to every sub-node it overlaps.
+    virtual void DistributeItemToChildren(std::int32_t itemIndex) = 0;
+    // A sub-node of this node's own class.
+    virtual std::unique_ptr<TOctreeNode> CreateSubNode(const TBox3D& box, std::int32_t depth) = 0;
+
+private:
+    void CreateSubNodes();
+
+    TBox3D m_box;
+    TVector3Single m_splitPoint{0, 0, 0};
+    std::int32_t m_depth;
+    TOctree* m_parentTree;
+    TOctreeNode* m_parentNode;
+    float m_sphereRadiusSqr = 0;
+    TVector3Single m_sphereCenter{0, 0, 0};
+    std::unique_ptr<TOctreeItemIndexes> m_itemIndexes;
+    bool m_isLeaf;
+    std::array<std::unique_ptr<TOctreeNode>, 8> m_subNodes;
+    bool m_subNodesPending = false;
+};
+
+// Makes the root node of a tree: (root box, tree).
+using TOctreeNodeFactory = std::function<std::unique_ptr<TOctreeNode>(const TBox3D& box, TOctree* tree)>;
+
+class TOctree {
+public:
+    TOctree(std::int32_t maxDepth, std::int32_t leafCapacity, const TBox3D& rootBox,
+            const TOctreeNodeFactory& nodeClass, bool keepItemsInInnerNodes);
+    TOctree(const TOctreeLimitPair& limits, const TBox3D& rootBox, const TOctreeNodeFactory& nodeClass,
+            bool keepItemsInInnerNodes);
+    virtual ~TOctree();
+    TOctree(const TOctree&) = delete;
+    TOctree& operator=(const TOctree&) = delete;
+
+    TOctreeNode* Root() const { return m_root.get(); }
+    bool KeepItemsInInnerNodes() const { return m_keepItemsInInnerNodes; }
+    std::int32_t MaxDepth() const { return m_maxDepth; }
+    std::int32_t LeafCapacity() const { return m_leafCapacity; }
+
+    void ForEachItemInFrustum(const TFrustum& frustum, const TEnumerateOctreeItemsFunc& callback) const;
+    // The counts the caller gathered: leaves, item entries in all nodes, non-leaves.
+    virtual std::string Statistics(std::int64_t leavesCount, std::int64_t itemsCount, std::int64_t nonLeafNodesCount);
+    // Walks the tree for the three counts Statistics takes, then asks it.
+    std::string TotalStatistics();
+
+private:
+    bool m_keepItemsInInnerNodes;
+    std::int32_t m_maxDepth;
+    std::int32_t m_leafCapacity;
+    std::unique_ptr<TOctreeNode> m_root;
+};

@@ -1,0 +1,377 @@
+// TShape's triangles: the triangulation of the arrays the renderer draws,
+// the shape's own triangle octree (local coordinates), the one cached list
+// of computed normals and the one-entry cache of line queries.
+#include "viewer/engine/scene/shape.h"
+
+#include "viewer/engine/base/core_utils.h"
+#include "viewer/engine/base/progress.h"
+#include "viewer/engine/scene/arrays_generator.h"
+#include "viewer/engine/scene/geometry_arrays.h"
+#include "viewer/engine/scene/normals_generation.h"
+#include "viewer/engine/x3d/x3d_geometry_nodes.h"
+#include "viewer/engine/x3d/x3d_shape_nodes.h"
+#include "viewer/engine/x3d/x3d_single_fields.h"
+#include "viewer/engine/x3d/x3d_texturing_nodes.h"
+#include "viewer/engine/x3d/x3d_traversal_state.h"
+#include "viewer/engine/x3d/x3d_vrml1_property_nodes.h"
+
+#include <cmath>
+
+namespace {
+
+// The local vertex numbers of the triangles of one run of n positions.
+template <class THandler>
+void RunTriangles(TPrimitiveKind kind, std::int32_t n, const THandler& triangle)
+{
+    switch (kind) {
+    case pkTriangles:
+        for (std::int32_t i = 0; i + 2 < n; i += 3)
+            triangle(i, i + 1, i + 2);
+        break;
+    case pkQuads:
+        for (std::int32_t i = 0; i + 3 < n; i += 4) {
+            triangle(i, i + 1, i + 2);
+            triangle(i, i + 2, i + 3);
+        }
+        break;
+    case pkTriangleFan:
+        for (std::int32_t i = 1; i + 1 < n; ++i)
+            triangle(0, i, i + 1);
+        break;
+    case pkTriangleStrip:
+        for (std::int32_t i = 0; i + 2 < n; ++i)
+            if (i % 2 == 0)
+                triangle(i, i + 1, i + 2);
+            else
+                triangle(i + 1, i, i + 2);
+        break;
+    case pkLineStrip:
+    case pkPoints:
+        break;
+    }
+}
+
+}  // namespace
+
+void ApplyOctreeProperties(TX3DNode* properties, TOctreeLimitPair& limits)
+{
+    if (!properties)
+        return;
+    if (auto* depth = dynamic_cast<TSFLong*>(properties->FindField("maxDepth")); depth && depth->Value() >= 0)
+        limits.MaxDepth = depth->Value();
+    if (auto* capacity = dynamic_cast<TSFLong*>(properties->FindField("leafCapacity"));
+        capacity && capacity->Value() >= 0)
+        limits.LeafCapacity = capacity->Value();
+}
+
+// --- triangles of a box
+
+void BoxTriangles(TShape* shape, const TBox3D& box, const TTriangleHandler& handler)
+{
+    static constexpr int otherAxes[3][2] = {{1, 2}, {0, 2}, {0, 1}};
+    const TTriangle4Single texCoord{{{0, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}}};
+    for (int k = 0; k < 3; ++k) {
+        TVector3Single normal{0, 0, 0};
+        normal[k] = 1;
+        const TTriangle3Single normals{{normal, normal, normal}};
+        const int u = otherAxes[k][0], v = otherAxes[k][1];
+        for (int face = 0; face < 2; ++face) {
+            auto corner = [&](int cu, int cv) {
+                TVector3Single p;
+                p[k] = box[face][k];
+                p[u] = box[cu][u];
+                p[v] = box[cv][v];
+                return p;
+            };
+            handler(shape, {{corner(0, 0), corner(0, 1), corner(1, 1)}}, normals, texCoord, NoFaceIndex);
+            handler(shape, {{corner(0, 0), corner(1, 1), corner(1, 0)}}, normals, texCoord, NoFaceIndex);
+        }
+    }
+}
+
+// --- the triangle octree
+
+const TMatrix4Single& TShape::TriangleTransform() const { return m_sourceState->Transform; }
+
+float TShape::TriangleMaterialTransparency() const
+{
+    auto* self = const_cast<TShape*>(this);
+    return 1 - self->TriangulationOpacity();
+}
+
+TOctreeLimitPair TShape::EffectiveOctreeLimits()
+{
+    TOctreeLimitPair limits = OctreeLimits;
+    if (TAbstractShapeNode* shape = ShapeNode())
+        ApplyOctreeProperties(shape->FdOctreeTriangles->Value(), limits);
+    return limits;
+}
+
+TTriangleOctree* TShape::OctreeTriangles()
+{
+    if ((m_spatial & (1u << sssTriangleOctree)) && !m_octreeTriangles)
+        m_octreeTriangles = BuildTriangleOctree(EffectiveOctreeLimits(), OctreeProgressCaption);
+    return m_octreeTriangles.get();
+}
+
+void TShape::ReleaseTriangleOctree()
+{
+    m_octreeTriangles.reset();
+    m_lastQueryValid = false;
+}
+
+std::unique_ptr<TTriangleOctree> TShape::BuildTriangleOctree(const TOctreeLimitPair& limits,
+                                                             const std::string& progressTitle)
+{
+    // A box that is not finite would send every triangle into all eight
+    // children down to the depth limit; the triangles go into one leaf instead.
+    TBox3D rootBox = LocalBoundingBox();
+    if (!BoxIsFinite(rootBox))
+        rootBox = EmptyBox3D;
+    auto tree = std::make_unique<TTriangleOctree>(limits, rootBox);
+    auto append = [&tree](TShape* shape, const TTriangle3Single& position, const TTriangle3Single&,
+                          const TTriangle4Single&, const TFaceIndex&) { tree->AppendTriangle(shape, position); };
+    if (m_detectedDynamic) {
+        tree->Triangles().SetCapacity(12);
+        BoxTriangles(this, rootBox, append);
+        return tree;
+    }
+    tree->Triangles().SetCapacity(TriangleCount(false));
+    TProgress& progress = Progress();
+    if (progressTitle.empty() || progress.Active() || !progress.UserInterface) {
+        LocalTriangulate(false, append);
+        return tree;
+    }
+    progress.Init(static_cast<std::uint32_t>(TriangleCount(false)), progressTitle, true);
+    m_octreeUnderConstruction = tree.get();
+    try {
+        LocalTriangulate(false, [&](TShape* shape, const TTriangle3Single& position, const TTriangle3Single& normal,
+                                    const TTriangle4Single& texCoord, const TFaceIndex& face) {
+            progress.Step(1);
+            append(shape, position, normal, texCoord, face);
+        });
+    } catch (...) {
+        m_octreeUnderConstruction = nullptr;
+        progress.Fini();
+        throw;
+    }
+    m_octreeUnderConstruction = nullptr;
+    progress.Fini();
+    return tree;
+}
+
+// --- triangulation
+
+std::uint32_t TShape::TriangulationTexCoordCount()
+{
+    TAbstractShapeNode* shape = ShapeNode();
+    if (!shape) {
+        // VRML 1.0: a texture counts when it names a file or holds an image.
+        TX3DNode* texture = State(true)->LastNodes(snTexture2);
+        if (!texture)
+            return 0;
+        auto* fileName = dynamic_cast<TSFString*>(texture->FindField("filename"));
+        auto* image = dynamic_cast<TSFImage*>(texture->FindField("image"));
+        const bool hasImage = image && image->Value().Width() > 0 && image->Value().Height() > 0;
+        return (fileName && !fileName->Value().empty()) || hasImage ? 1 : 0;
+    }
+    TAbstractTextureNode* texture = shape->GetTexture();
+    if (!texture)
+        return 0;
+    if (auto* multi = dynamic_cast<TMultiTextureNode*>(texture))
+        return static_cast<std::uint32_t>(multi->FdTexture->Count());
+    return 1;
+}
+
+float TShape::TriangulationOpacity()
+{
+    TAbstractShapeNode* shape = ShapeNode();
+    if (!shape) {
+        auto* material = dynamic_cast<TMaterialNode_1*>(State(true)->LastNodes(snMaterial));
+        return material ? material->Opacity(0) : 1;
+    }
+    TMaterialNode* material = shape->GetMaterial();
+    return material ? material->Opacity() : 1;
+}
+
+std::unique_ptr<TGeometryArrays> TShape::TriangulationArrays(bool refined)
+{
+    if (TGeneratorClassRef generatorClass = GeneratorClassFor(Geometry(refined))) {
+        std::unique_ptr<TArraysGenerator> generator = generatorClass(*this, refined);
+        generator->TexCoordUnits = TriangulationTexCoordCount();
+        generator->ShapeOpacity = TriangulationOpacity();
+        generator->WantFaceIndexes = true;
+        return generator->BuildArrays();
+    }
+    // Geometry that draws nothing collides as the bottom of its box.
+    auto arrays = std::make_unique<TGeometryArrays>();
+    const TBox3D box = LocalBoundingBox();
+    arrays->PrimitiveKind = pkQuads;
+    if (box.IsEmpty())
+        return arrays;
+    arrays->SetVertexCount(4);
+    const TVector3Single corners[4] = {
+        {box[0][0], box[0][1], box[0][2]},
+        {box[1][0], box[0][1], box[0][2]},
+        {box[1][0], box[1][1], box[0][2]},
+        {box[0][0], box[1][1], box[0][2]},
+    };
+    for (std::int32_t i = 0; i < 4; ++i) {
+        *arrays->PositionAddress(i) = corners[i];
+        *arrays->NormalAddress(i) = {0, 0, 1};
+    }
+    return arrays;
+}
+
+void TShape::LocalTriangulate(bool refined, const TTriangleHandler& handler)
+{
+    const std::unique_ptr<TGeometryArrays> arrays = TriangulationArrays(refined);
+    const std::int32_t total = arrays->IndexList ? arrays->IndexCount : arrays->VertexCount();
+    const TGeometryTexCoord* texCoord =
+        !arrays->TexCoords.empty() && arrays->TexCoords[0] && arrays->TexCoords[0]->GenerationKind == tcgExplicit
+            ? arrays->TexCoords[0].get()
+            : nullptr;
+
+    auto texCoordAt = [&](std::int32_t vertex) -> TVector4Single {
+        switch (texCoord->Dimensions) {
+        case 2: {
+            const TVector2Single t = *arrays->TexCoord2DAddress(0, vertex);
+            return {t[0], t[1], 0, 1};
+        }
+        case 3: {
+            const TVector3Single t = *arrays->TexCoord3DAddress(0, vertex);
+            return {t[0], t[1], t[2], 1};
+        }
+        case 4:
+            return *arrays->TexCoord4DAddress(0, vertex);
+        default:
+            throw EInternalError("Arrays.TexCoord[0].Dimensions? at TShape.localtriangulate");
+        }
+    };
+
+    std::int32_t offset = 0;
+    auto emit = [&](std::int32_t a, std::int32_t b, std::int32_t c) {
+        const std::int32_t positions[3] = {a + offset, b + offset, c + offset};
+        std::int32_t vertices[3];
+        for (int i = 0; i < 3; ++i)
+            vertices[i] = arrays->IndexList ? arrays->IndexList->Items(positions[i]) : positions[i];
+        TTriangle3Single position, normal;
+        TTriangle4Single texCoords{{{0, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}}};
+        for (int i = 0; i < 3; ++i) {
+            position[i] = *arrays->PositionAddress(vertices[i]);
+            normal[i] = *arrays->NormalAddress(vertices[i]);
+            if (texCoord)
+                texCoords[i] = texCoordAt(vertices[i]);
+        }
+        const TFaceIndex face = arrays->FaceIndexes ? arrays->FaceIndexes->Get(positions[0]) : NoFaceIndex;
+        handler(this, position, normal, texCoords, face);
+    };
+
+    if (arrays->RunCounts) {
+        for (std::int32_t run = 0; run < arrays->RunCounts->Count(); ++run) {
+            const auto n = static_cast<std::int32_t>(arrays->RunCounts->Items(run));
+            RunTriangles(arrays->PrimitiveKind, n, emit);
+            offset += n;
+        }
+    } else {
+        RunTriangles(arrays->PrimitiveKind, total, emit);
+    }
+}
+
+void TShape::WorldTriangulate(bool refined, const TTriangleHandler& handler)
+{
+    const TMatrix4Single& transform = State(true)->Transform;
+    LocalTriangulate(refined, [&](TShape* shape, const TTriangle3Single& position, const TTriangle3Single& normal,
+                                  const TTriangle4Single& texCoord, const TFaceIndex& face) {
+        handler(shape, TransformTriangleAsPoints(position, transform), normal, texCoord, face);
+    });
+}
+
+// --- normals
+
+const TVector3SingleList* TShape::CachedNormals(TNormalsKind kind, bool refined, float angle)
+{
+    if ((m_valid & svNormals) && m_normalsKind == kind && m_normalsRefined == refined &&
+        (kind != nkCrease || m_normalsAngle == angle))
+        return m_normals.get();
+    m_normals.reset();
+    m_valid &= static_cast<std::uint8_t>(~svNormals);
+    TAbstractGeometryNode* geometry = Geometry(refined);
+    TX3DGraphTraverseState* state = State(refined);
+    if (kind == nkSmooth) {
+        m_normals = ComputeSmoothNormals(*geometry, *state, true);
+    } else {
+        TMFVec3f* coords = geometry->Coordinates(*state);
+        TMFLong* coordIndex = geometry->CoordIndex();
+        const TLongIntList noIndexes;
+        const TLongIntList& indexes = coordIndex ? coordIndex->Items() : noIndexes;
+        if (coords)
+            m_normals = kind == nkFlat
+                            ? ComputeFlatNormals(indexes, coords->Items(), true, geometry->Convex())
+                            : ComputeCreaseNormals(indexes, coords->Items(), true, geometry->Convex(), angle);
+    }
+    m_normalsKind = kind;
+    m_normalsRefined = refined;
+    m_normalsAngle = angle;
+    m_valid |= svNormals;
+    return m_normals.get();
+}
+
+const TVector3SingleList* TShape::SmoothNormals(bool refined) { return CachedNormals(nkSmooth, refined, 0); }
+
+const TVector3SingleList* TShape::FlatNormals(bool refined) { return CachedNormals(nkFlat, refined, 0); }
+
+const TVector3SingleList* TShape::CreaseNormals(bool refined, float angle)
+{
+    return CachedNormals(nkCrease, refined, angle);
+}
+
+// --- cached line queries
+
+const TTriangle* TShape::CachedLine(TLineHit& result, bool segment, const TVector3Single& start,
+                                    const TVector3Single& other, bool wantClosest, const TTriangle* skipTriangle,
+                                    bool skipHitAtStart, const TTriangleIgnoreFunc* skipFunc,
+                                    std::uint64_t queryTag)
+{
+    if (m_lastQueryValid && m_lastQueryTag == queryTag) {
+        result = m_lastQueryResult;
+        return result.Triangle;
+    }
+    TLineHit hit;
+    if (TTriangleOctree* octree = OctreeTriangles())
+        hit.Triangle = segment ? octree->SegmentCollision(hit.Intersection, hit.Distance, start, other, wantClosest,
+                                                          skipTriangle, skipHitAtStart, skipFunc)
+                               : octree->RayCollision(hit.Intersection, hit.Distance, start, other, wantClosest,
+                                                      skipTriangle, skipHitAtStart, skipFunc);
+    m_lastQueryValid = true;
+    m_lastQueryTag = queryTag;
+    m_lastQueryResult = hit;
+    result = hit;
+    return hit.Triangle;
+}
+
+const TTriangle* TShape::CachedRayCollision(TVector3Single& intersection, float& distance,
+                                            const TVector3Single& ray0, const TVector3Single& rayVector,
+                                            bool wantClosest, const TTriangle* skipTriangle, bool skipHitAtStart,
+                                            const TTriangleIgnoreFunc* skipFunc, std::uint64_t queryTag)
+{
+    TLineHit hit;
+    if (CachedLine(hit, false, ray0, rayVector, wantClosest, skipTriangle, skipHitAtStart, skipFunc, queryTag)) {
+        intersection = hit.Intersection;
+        distance = hit.Distance;
+    }
+    return hit.Triangle;
+}
+
+const TTriangle* TShape::CachedSegmentCollision(TVector3Single& intersection, float& distance,
+                                                const TVector3Single& pos1, const TVector3Single& pos2,
+                                                bool wantClosest, const TTriangle* skipTriangle, bool skipHitAtStart,
+                                                const TTriangleIgnoreFunc* skipFunc, std::uint64_t queryTag)
+{
+    TLineHit hit;
+    if (CachedLine(hit, true, pos1, pos2, wantClosest, skipTriangle, skipHitAtStart, skipFunc, queryTag)) {
+        intersection = hit.Intersection;
+        distance = hit.Distance;
+    }
+    return hit.Triangle;
+}
