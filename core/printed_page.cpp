@@ -120,6 +120,7 @@ void CPlAppCore::PaintPrintedPage(CPlDC& dc, int sheet, const CPlPrintSizeCalcul
         dc.PopFont();
     }
 
+    // Wall outlines do not depend on the zoom: once current, they serve paper and screen.
     floor.RoomWalls.UpdateJoins();
     dc.PushFont(m_project.CaptionPrintFont);
     dc.SetBkMode(kPlBkTransparent);
@@ -138,7 +139,6 @@ void CPlAppCore::PaintPrintedPage(CPlDC& dc, int sheet, const CPlPrintSizeCalcul
     PaintGridLabels(dc, r, originX, originY);
     dc.SetClipRect(nullptr);
     dc.PopFont();
-    floor.RoomWalls.UpdateJoins();
 
     dc.SetClipRect(&sheetRect);
     const int h = page.LineHeight;

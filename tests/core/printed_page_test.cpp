@@ -191,5 +191,31 @@ TEST_F(PrintedScaleBar, WantedScaleNamesTheRatio)
     EXPECT_EQ(ScaleText(dc), "1 : 50");
 }
 
+TEST_F(PrintedScaleBar, TitleAndNotesTakeTheirLinesBelowThePlan)
+{
+    page.Title = true;
+    page.TitleText = u"Kitchen plan";
+    page.TitleTop = 160;
+    page.TitleHeight = 30;
+    page.ScaleBar = true;
+    page.GridLengthText = true;
+    page.Note1 = true;
+    page.Note1Text = u"First note";
+    page.Note2 = true;
+    page.Note2Text = u"Second note";
+    CPlRecordingDC dc;
+    BarLines(dc);
+    // Single line, no prefix, ellipsis; the title centred both ways, the notes left.
+    const std::vector<std::string> texts = dc.CallsNamed("DrawTextInRect");
+    ASSERT_EQ(texts.size(), 4u);
+    EXPECT_EQ(texts[0], "DrawTextInRect(Kitchen plan,150,160,800,190,0x008825,0x000000,0)");
+    EXPECT_EQ(texts[1].substr(0, 22), "DrawTextInRect(250 cm,");
+    // Scale text half a line and two pixels below the baseline at 1290; then a line
+    // lower the first note, one and a half lines after it the second.
+    EXPECT_NE(texts[1].find(",1312,"), std::string::npos) << texts[1];
+    EXPECT_EQ(texts[2], "DrawTextInRect(First note,150,1330,800,1370,0x008820,0x000000,0)");
+    EXPECT_EQ(texts[3], "DrawTextInRect(Second note,150,1390,800,1430,0x008820,0x000000,0)");
+}
+
 }  // namespace
 }  // namespace mirvale_test
