@@ -247,3 +247,9 @@ void CPlAppHelperVCL::UpdateBackgroundImageCommands()
     if (WindowReady())
         m_window.UpdateBackgroundImageCommands();
 }
+
+void CPlAppHelperVCL::RefreshLibraryView(bool)
+{
+    // The library panel joins here once it exists; the menu is the window's own.
+    m_window.BuildAddObjectMenu();
+}

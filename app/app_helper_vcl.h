@@ -43,6 +43,7 @@ public:
     void RepaintStatusBar() override;
     void UpdateWindowTitle() override;
     void CloseStartupSplash() override;
+    void RefreshLibraryView(bool captionsOnly) override;
 
     bool DrawOverlayLine(const CPlDPoint& from, const CPlDPoint& to, bool invert) override;
     bool DrawOverlayRect(const CPlDRect& rect, bool invert) override;

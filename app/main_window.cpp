@@ -111,6 +111,7 @@ TForm1::TForm1(const QStringList& arguments, SPlStartHooks hooks) : m_hooks(std:
     statusBar()->addWidget(m_statusPanel, 1);
     CreateMenus();
     CreateEditMenus();
+    CreateLibraryCommands();
     CreateEditingModeControls();
     RefreshRecentFilesMenu();
     CleanUpTempFolders();
@@ -245,6 +246,7 @@ void TForm1::StartTimerTimer()
     LastFileActionTick = m_helper->GetTickCount();
     if (QWidget* focused = focusWidget(); focused != nullptr && focused != m_planView->viewport())
         focused->clearFocus();
+    BuildAddObjectMenu();
     m_startUpFinished = true;
 }
 

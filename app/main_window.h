@@ -26,6 +26,8 @@ class CPlStatusPanel;
 class QMenu;
 class QToolBar;
 class TFormAlign;
+class TFormImportListing;
+class TFormLibraryFiles;
 
 // What start-up lets a test or a benchmark replace.
 struct SPlStartHooks {
@@ -103,6 +105,21 @@ public:
     void AlignRespecttoRoom1Click();
     void ShowAlignment1Click();
     void SelectAll1Click();
+
+    // ---- Library commands (library_commands.cpp)
+    // The Add Object menu over the core's library: basic types, the user's pages, then
+    // the built-in and named pages; empty pages are left out.
+    void BuildAddObjectMenu();
+    // The present objects of the page (for page type 0 those of the user page); false
+    // when none was added.
+    bool FillAddObjectSubmenu(QMenu& menu, int pageType, int userPage);
+    // group 1: a copy of library object number tag; else a new object of type tag.
+    void OnCreateObjectPopupClick(int group, int tag);
+    void AdditionalLibraries1Click();
+    void ImportObjectListing1Click();
+    TFormLibraryFiles& LibraryFilesForm();
+    TFormImportListing& ImportListingForm();
+    QMenu* AddObjectMenu() const { return m_addObjectMenu; }
 
     // ---- Floor and room commands
     void GoUpOneFloor1Click();
@@ -184,6 +201,7 @@ private:
     void CreateMenus();
     void CreateEditMenus();
     void CreateEditingModeControls();
+    void CreateLibraryCommands();
     void ShowPopupAtCursor(QMenu* menu);
     QAction* AddCommand(QMenu* menu, const char* name, const QString& text, std::function<void()> handler);
     QAction* AddGenericCommand(QWidget* owner, const char* name, const QString& text, int command);
@@ -213,6 +231,9 @@ private:
     QMenu* m_emptyPlaceMenu = nullptr;
     QMenu* m_objectMenu = nullptr;
     TFormAlign* m_alignForm = nullptr;
+    QMenu* m_addObjectMenu = nullptr;
+    TFormLibraryFiles* m_libraryFilesForm = nullptr;
+    TFormImportListing* m_importListingForm = nullptr;
     bool m_groupButtonUngroups = false;
     QTimer m_startTimer;
     bool m_shown = false;

@@ -153,6 +153,12 @@ public:
     void AddPartScreenRect(CPlIntRect* dirty, CPlPart& part, bool replace);
     void PaintPanMarker(CPlDC& dc, int x, int y);
 
+    // ---- Printed page (printed_page.cpp)
+
+    // One sheet of a printout of the current floor (sheets counted row by row from 0):
+    // the plan's part on it, title, scale bar, notes and crop marks.
+    void PaintPrintedPage(CPlDC& dc, int sheet, const CPlPrintSizeCalculator& page);
+
     // ---- Plan mouse tools (plan_mouse_tools.cpp). Positions are paint-box pixels unless
     // said otherwise; buttons kPlButton..., modifiers kPl...Bit.
 

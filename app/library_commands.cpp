@@ -1,0 +1,164 @@
+// The main window's commands over the object library: the Add Object menu built from the
+// core's library, the additional libraries dialog (command 90) and the import of object
+// listings.
+
+#include <QMenu>
+#include <QMenuBar>
+#include <memory>
+
+#include "app/app_helper_vcl.h"
+#include "app/main_window.h"
+#include "core/application_core.h"
+#include "foundation/localize.h"
+#include "foundation/string_tokenizer.h"
+#include "libraries/import_listing_form.h"
+#include "libraries/library_files_form.h"
+#include "objects/part_types.h"
+
+namespace {
+
+QString ToQt(const CPlStringW& text)
+{
+    return QString::fromStdU16String(text);
+}
+
+constexpr int kCommandAdditionalLibraries = 90;
+// A column of the Add Object menu holds this many items.
+constexpr int kAddObjectMenuColumn = 38;
+// Items of the basic types and items of library objects.
+constexpr int kGroupBasicType = 0;
+constexpr int kGroupLibraryObject = 1;
+
+// Whether one of the object's page names (the "|"-separated Library text) is the name.
+bool IsOnNamedPage(const CPlPart& part, const CPlStringW& name)
+{
+    CPlStringTokenizer pages(part.Library, u'|');
+    while (pages.HasMoreTokens()) {
+        if (pages.NextToken() == name)
+            return true;
+    }
+    return false;
+}
+
+QMenu* FindMenu(QWidget* owner, const char* name)
+{
+    return owner->findChild<QMenu*>(QString::fromLatin1(name));
+}
+
+}  // namespace
+
+void TForm1::CreateLibraryCommands()
+{
+    QMenu* objects = FindMenu(this, "Objects1");
+    objects->addSeparator();
+    m_addObjectMenu = objects->addMenu(QStringLiteral("&Add Object"));
+    m_addObjectMenu->setObjectName(QStringLiteral("AddObject1"));
+    AddCommand(objects, "AdditionalLibraries1", QStringLiteral("Additional Libraries..."),
+        [this] { AdditionalLibraries1Click(); })
+        ->setData(kCommandAdditionalLibraries);
+
+    QMenu* project = FindMenu(this, "Project1");
+    QMenu* import = new QMenu(QStringLiteral("&Import"), project);
+    import->setObjectName(QStringLiteral("Import1"));
+    project->insertMenu(Action("Exit1"), import);
+    AddCommand(import, "ImportObjectListing1", QStringLiteral("Object Listing..."),
+        [this] { ImportObjectListing1Click(); });
+}
+
+void TForm1::BuildAddObjectMenu()
+{
+    if (m_addObjectMenu == nullptr)
+        return;
+    for (QMenu* page : m_addObjectMenu->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly))
+        delete page;
+    m_addObjectMenu->clear();
+    const CPlLocalize& texts = *CPlLocalize::GetInstance();
+    QMenu* basic = m_addObjectMenu->addMenu(ToQt(texts.GetText(texts.LibrarySection, 15, u"Basic Objects")));
+    for (int type = kPlPartRectangle; type <= kPlPartQrCode; ++type) {
+        QAction* item = basic->addAction(ToQt(CPlPart::TypeDisplayName(type, 0)));
+        item->setData(QVariantList{kGroupBasicType, type});
+        QObject::connect(item, &QAction::triggered, this, [this, type] { OnCreateObjectPopupClick(kGroupBasicType, type); });
+    }
+    m_addObjectMenu->addSeparator();
+
+    // The user's own pages, then the built-in and named pages past User Library and Basic
+    // Objects; a page without a present object is left out.
+    auto addPage = [this](const CPlStringW& caption, int type, int userPage) {
+        auto page = std::make_unique<QMenu>(ToQt(caption), m_addObjectMenu);
+        if (FillAddObjectSubmenu(*page, type, userPage))
+            m_addObjectMenu->addMenu(page.release());
+    };
+    const CPlUserLibrary& library = m_core->m_userLibrary;
+    for (size_t i = 0; i < library.Pages.size(); ++i)
+        addPage(library.Pages[i].GetName(), kPlLibraryPageUser, static_cast<int>(i));
+    const QList<QAction*> items = m_addObjectMenu->actions();
+    if (items.isEmpty() || !items.back()->isSeparator())
+        m_addObjectMenu->addSeparator();
+    for (size_t i = 2; i < m_core->m_libraryPages.size(); ++i)
+        addPage(m_core->m_libraryPages[i].GetName(), m_core->m_libraryPages[i].Type, 0);
+}
+
+bool TForm1::FillAddObjectSubmenu(QMenu& menu, int pageType, int userPage)
+{
+    const CPlUserLibrary& library = m_core->m_userLibrary;
+    const CPlStringW caption(menu.title().toStdU16String());
+    const uint32_t bit = 1u << (((pageType % 32) + 32) % 32);
+    int count = 0;
+    for (int j = 0; j < library.GetPartCount(); ++j) {
+        const CPlPart& part = library.Parts[j];
+        if (!part.Present || (part.LibraryPageTypes & bit) == 0)
+            continue;
+        if (pageType == kPlLibraryPageUser && part.UserLibID != userPage)
+            continue;
+        if (pageType == kPlLibraryPageNamed && !IsOnNamedPage(part, caption))
+            continue;
+        CPlStringW text = m_core->GetLibraryObjectCaption(part, true, pageType == kPlLibraryPageUser);
+        QString itemText = ToQt(text);
+        if (part.Rotation != 0.0)
+            itemText += QStringLiteral("; ") + QString::number(part.Rotation) + QStringLiteral("°");
+        QAction* item = menu.addAction(itemText);
+        item->setData(QVariantList{kGroupLibraryObject, j});
+        // Qt lays out a menu's columns by the screen's height; the property keeps where a
+        // column of the menu starts.
+        item->setProperty("columnBreak", count > 0 && count % kAddObjectMenuColumn == 0);
+        QObject::connect(item, &QAction::triggered, this, [this, j] { OnCreateObjectPopupClick(kGroupLibraryObject, j); });
+        ++count;
+    }
+    return count > 0;
+}
+
+void TForm1::OnCreateObjectPopupClick(int group, int tag)
+{
+    const CPlUserLibrary& library = m_core->m_userLibrary;
+    if (group == kGroupLibraryObject) {
+        if (tag >= 0 && tag < library.GetPartCount())
+            m_core->InsertObject(&library.Parts[tag], library.Parts[tag].Type);
+        return;
+    }
+    m_core->InsertObject(nullptr, tag);
+}
+
+TFormLibraryFiles& TForm1::LibraryFilesForm()
+{
+    if (!m_libraryFilesForm)
+        m_libraryFilesForm = new TFormLibraryFiles(*m_core, this);
+    return *m_libraryFilesForm;
+}
+
+TFormImportListing& TForm1::ImportListingForm()
+{
+    if (!m_importListingForm)
+        m_importListingForm = new TFormImportListing(*m_core, this);
+    return *m_importListingForm;
+}
+
+void TForm1::AdditionalLibraries1Click()
+{
+    // The libraries load again only after OK with a changed list.
+    RunLibraryFilesDialog(LibraryFilesForm(), *m_core);
+}
+
+void TForm1::ImportObjectListing1Click()
+{
+    RunListingImportDialog(ImportListingForm(), *m_core);
+}

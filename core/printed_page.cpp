@@ -1,0 +1,203 @@
+// A printed sheet of the current floor: the part of the plan that falls on it, the
+// title, the scale bar with its text, two notes and the crop marks between sheets.
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/application_core.h"
+#include "core/print_size_calculator.h"
+#include "document/length_units.h"
+#include "document/project/floor.h"
+#include "drawing/drawing_context.h"
+#include "foundation/code_page.h"
+#include "foundation/feet_inches.h"
+#include "foundation/options.h"
+#include "objects/part_types.h"
+
+namespace {
+
+bool g_printInGrey = false;
+
+constexpr uint32_t kBlack = 0x000000;
+
+void DrawLine(CPlDC& dc, const CPlIntRect& box, const CPlStringW& text, uint32_t format)
+{
+    CPlIntRect rect = box;
+    dc.DrawTextInRect(text.CStr(), rect, format | kPlDtSingleLine | kPlDtNoPrefix | kPlDtEndEllipsis, kBlack, false);
+}
+
+// Lines through whole pixels include their last one: a mark reaches the same length to
+// either side of its corner.
+void DrawMark(CPlDC& dc, int x1, int y1, int x2, int y2)
+{
+    dc.Line(x1, y1, x2 + (x2 > x1 ? 1 : 0), y2 + (y2 > y1 ? 1 : 0));
+}
+
+}  // namespace
+
+void SetPrintInGrey(bool grey)
+{
+    g_printInGrey = grey;
+}
+
+bool PrintInGrey()
+{
+    return g_printInGrey;
+}
+
+void CPlAppCore::PaintPrintedPage(CPlDC& dc, int sheet, const CPlPrintSizeCalculator& page)
+{
+    m_printing = true;
+    // Every sheet of a black-and-white job is grey, also one whose context was made
+    // before the job said so.
+    SetPrintInGrey(!page.InColor);
+    const int oldColorMode = dc.GetColorMode();
+    if (PrintInGrey())
+        dc.SetColorMode(kPlColorModeGrey);
+    dc.PushFont(page.NotesFont);
+
+    CPlFloor& floor = CurrentFloor();
+    const double x0 = page.PlanRect.left;
+    const double y0 = page.PlanRect.top;
+    const double x1 = page.PlanRect.right;
+    const double y1 = page.PlanRect.bottom;
+    const double r = x1 > x0 ? page.PrintableWidth / (x1 - x0) * page.SheetZoom : 0.0;
+    const int planWidth = static_cast<int>((x1 - x0) * r);
+    const int planHeight = static_cast<int>((y1 - y0) * r);
+
+    // The scale bar covers whole grid steps, at least an inch.
+    const int unitsPerInch = r > 0.0 ? static_cast<int>(page.Resolution / r) : 0;
+    int grid = static_cast<int>(m_project.GridSize);
+    if (grid < 1)
+        grid = 50;
+    const int barUnits = std::max((unitsPerInch + grid - 1) / grid, 1) * grid;
+
+    CPlStringW scaleText;
+    if (page.GridLengthText) {
+        scaleText.Format(u"%d ", barUnits);
+        scaleText += Utf8ToWide(m_project.UnitName);
+    }
+    if (page.RatioText) {
+        if (!scaleText.IsEmpty())
+            scaleText += u"; ";
+        const double scale =
+            page.WantedScale > 0.0 ? page.WantedScale : std::round(page.ComputedScale * 100.0) * 0.01;
+        scaleText += u"1 : " + FormatLength(scale, 4, false);
+    }
+    const int cropLength = static_cast<int>(page.Resolution * 5 / 25.4);
+
+    if (page.CustomLayout
+        && (page.CustomLayoutRect.left != 0.0 || page.CustomLayoutRect.top != 0.0
+            || page.CustomLayoutRect.right != 0.0 || page.CustomLayoutRect.bottom != 0.0)) {
+        // Layout coordinates count from the paper's edge, at true size.
+        CPlProject layout;
+        if (layout.Load(CPlOptions::GetInstance()->PrintCustomLayoutFile)) {
+            const double zoom = page.Resolution * UnitCentimetres(layout.UnitIndex) / 2.54;
+            for (CPlPart& part : layout.GetCurrentFloor()->Parts) {
+                if (part.Present && part.Type != kPlPartPageArea)
+                    part.Draw(dc, -page.UnprintableLeft, -page.UnprintableTop, zoom, 0, 0, 1.0);
+            }
+        }
+        layout.DeleteTempFolder();
+    }
+
+    const int columns = std::max(page.Columns, 1);
+    const int rows = std::max(page.Rows, 1);
+    const int column = sheet % columns;
+    const int row = sheet / columns;
+    const int offsetX = column * (page.SheetWidth - page.MarginLeft);
+    const int offsetY = row * (page.SheetHeight - page.MarginTop);
+    CPlIntRect sheetRect;
+    IntRectSet(sheetRect, page.MarginLeft, page.MarginTop, page.SheetWidth, page.SheetHeight);
+    dc.SetClipRect(&sheetRect);
+
+    if (page.Title) {
+        dc.PushFont(page.TitleFont);
+        CPlIntRect box;
+        IntRectSet(box, page.MarginLeft, page.TitleTop - offsetY, page.SheetWidth,
+            page.TitleTop - offsetY + page.TitleHeight);
+        DrawLine(dc, box, page.TitleText, kPlDtCenter | kPlDtVCenter);
+        dc.PopFont();
+    }
+
+    // Wall outlines do not depend on the zoom: once current, they serve paper and screen.
+    floor.RoomWalls.UpdateJoins();
+    dc.PushFont(m_project.CaptionPrintFont);
+    dc.SetBkMode(kPlBkTransparent);
+    const int planLeft = page.PlanLeft - offsetX;
+    const int planTop = page.PlanTop - offsetY;
+    const int originX = static_cast<int>(planLeft - x0 * r);
+    const int originY = static_cast<int>(planTop - y0 * r);
+    if (page.PrintArea && x0 < x1 && y0 < y1) {
+        CPlIntRect area;
+        IntRectSet(area, std::max(planLeft, sheetRect.left), std::max(planTop, sheetRect.top),
+            std::min(planLeft + planWidth, sheetRect.right), std::min(planTop + planHeight, sheetRect.bottom));
+        dc.SetClipRect(&area);
+    }
+    PaintPlanBackground(dc, planWidth, planHeight, r, originX, originY, planLeft, planTop, 0);
+    PaintObjects(dc, planWidth, planHeight, r, originX, originY, planLeft, planTop, kPlPaintCaptions, true);
+    PaintGridLabels(dc, r, originX, originY);
+    dc.SetClipRect(nullptr);
+    dc.PopFont();
+
+    dc.SetClipRect(&sheetRect);
+    const int h = page.LineHeight;
+    int lineTop = planTop + planHeight + h;
+    if (page.ScaleBar) {
+        const double rightUnits = std::floor(std::min(m_project.Width, x1) / grid) * grid;
+        const int right = static_cast<int>(originX + rightUnits * r + 0.5);
+        const int left = static_cast<int>(originX + (rightUnits - barUnits) * r + 0.5);
+        const int baseline = lineTop;
+        dc.SelectPen(kPlPenSolid, 1, dc.MapColor(kBlack), 255);
+        dc.Line(left, baseline - h, left, baseline - h / 2);
+        dc.Line(left, baseline - 3 * h / 4, right, baseline - 3 * h / 4);
+        dc.Line(right, baseline - h, right, baseline - h / 2);
+        CPlIntRect box;
+        const int textTop = baseline + h / 2 + 2;
+        IntRectSet(box, left - page.SheetWidth, textTop, right + page.SheetWidth, textTop + h);
+        DrawLine(dc, box, scaleText, kPlDtCenter);
+        lineTop += h;
+    }
+    if (page.Note1) {
+        CPlIntRect box;
+        IntRectSet(box, page.MarginLeft, lineTop, page.SheetWidth, lineTop + h);
+        DrawLine(dc, box, page.Note1Text, kPlDtLeft);
+        lineTop += h * 3 / 2;
+    }
+    if (page.Note2) {
+        CPlIntRect box;
+        IntRectSet(box, page.MarginLeft, lineTop, page.SheetWidth, lineTop + h);
+        DrawLine(dc, box, page.Note2Text, kPlDtLeft);
+    }
+    // The marks reach into the margins, where the sheets are cut.
+    dc.SetClipRect(nullptr);
+
+    if (page.CropMarks && columns * rows > 1) {
+        dc.SelectPen(kPlPenSolid, 1, dc.MapColor(kBlack), 255);
+        const int l = sheetRect.left;
+        const int t = sheetRect.top;
+        const int rr = sheetRect.right;
+        const int b = sheetRect.bottom;
+        const int c = cropLength;
+        if (row > 0) {
+            DrawMark(dc, l - c, t, l + c, t);
+            DrawMark(dc, rr - c, t, rr + c, t);
+        }
+        if (row < rows - 1) {
+            DrawMark(dc, l - c, b, l + c, b);
+            DrawMark(dc, rr - c, b, rr + c, b);
+        }
+        if (column > 0) {
+            DrawMark(dc, l, t - c, l, t + c);
+            DrawMark(dc, l, b - c, l, b + c);
+        }
+        if (column < columns - 1) {
+            DrawMark(dc, rr, t - c, rr, t + c);
+            DrawMark(dc, rr, b - c, rr, b + c);
+        }
+    }
+
+    dc.PopFont();
+    dc.SetColorMode(oldColorMode);
+    m_printing = false;
+}

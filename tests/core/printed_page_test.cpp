@@ -1,0 +1,221 @@
+#include <QImage>
+
+#include <memory>
+#include <string>
+
+#include "core/print_size_calculator.h"
+#include "drawing/device_context.h"
+#include "tests/core/core_test_support.h"
+#include "tests/drawing/recording_dc.h"
+
+namespace mirvale_test {
+namespace {
+
+constexpr int kDpi = 600;
+// The printable area of a sheet runs from (150, 150) to (800, 1200); the paper is larger.
+constexpr int kPaperWidth = 950;
+constexpr int kPaperHeight = 1350;
+
+class PrintedPage : public CoreTest {
+protected:
+    void SetUp() override
+    {
+        CoreTest::SetUp();
+        CPlOptions::GetInstance()->ShowGrid = false;
+        page.Resolution = kDpi;
+        // 2.5 pixels per plan unit: 620 units of plan and margins.
+        page.PlanRect = CPlDRect(-60, -60, 560, 360);
+        page.PrintableWidth = 1550;
+        page.SheetWidth = 800;
+        page.SheetHeight = 1200;
+        page.MarginLeft = 150;
+        page.MarginTop = 150;
+        page.PlanLeft = 150;
+        page.PlanTop = 200;
+        page.LineHeight = 40;
+    }
+
+    // The sheet on white paper of the sheet's size at 600 dots per inch.
+    QImage PaintSheet(int sheet)
+    {
+        QImage image(kPaperWidth, kPaperHeight, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        image.setDotsPerMeterX(static_cast<int>(kDpi / 0.0254 + 0.5));
+        image.setDotsPerMeterY(static_cast<int>(kDpi / 0.0254 + 0.5));
+        {
+            CPlDeviceContext device(&image);
+            std::unique_ptr<CPlDC> dc(CPlDC::Create(&device, false, PrintInGrey()));
+            core->PaintPrintedPage(*dc, sheet, page);
+        }
+        return image;
+    }
+
+    static bool IsBlack(const QImage& image, int x, int y) { return (image.pixel(x, y) & 0xFFFFFF) == 0; }
+
+    CPlPrintSizeCalculator page;
+};
+
+TEST_F(PrintedPage, CropMarksReachFiveMillimetresBothWaysOnlyBetweenSheets)
+{
+    page.CropMarks = true;
+    page.Columns = 2;
+    page.MultiPage = true;
+    const QImage first = PaintSheet(0);
+    const QImage second = PaintSheet(1);
+    // 600 × 5 / 25.4 = 118 pixels either side of each corner.
+    for (int y = 150 - 118; y <= 150 + 118; ++y) {
+        EXPECT_TRUE(IsBlack(first, 800, y)) << y;
+        EXPECT_TRUE(IsBlack(second, 150, y)) << y;
+    }
+    for (int y = 1200 - 118; y <= 1200 + 118; ++y) {
+        EXPECT_TRUE(IsBlack(first, 800, y)) << y;
+        EXPECT_TRUE(IsBlack(second, 150, y)) << y;
+    }
+    EXPECT_FALSE(IsBlack(first, 800, 150 - 119));
+    EXPECT_FALSE(IsBlack(first, 800, 150 + 119));
+    EXPECT_FALSE(IsBlack(second, 150, 150 - 119));
+    // No neighbour above, below or to the left of the first sheet, none to the right of
+    // the second.
+    EXPECT_FALSE(IsBlack(first, 150, 100));
+    EXPECT_FALSE(IsBlack(first, 300, 150));
+    EXPECT_FALSE(IsBlack(second, 800, 100));
+    EXPECT_FALSE(IsBlack(second, 300, 150));
+}
+
+TEST_F(PrintedPage, SingleSheetGetsNoCropMarks)
+{
+    page.CropMarks = true;
+    const QImage sheet = PaintSheet(0);
+    for (int y = 20; y < 150; ++y) {
+        EXPECT_FALSE(IsBlack(sheet, 150, y)) << y;
+        EXPECT_FALSE(IsBlack(sheet, 800, y)) << y;
+    }
+}
+
+TEST_F(PrintedPage, BlackAndWhiteJobDrawsEverySheetGrey)
+{
+    const int index = AddObject(kPlPartRectangle, 100, 50, 250, 100);
+    Floor().Parts[index].AppearFill.color = 0x0000FF;
+    Floor().Parts[index].LineColor = 0x00FF00;
+    page.Columns = 2;
+    page.MultiPage = true;
+    auto coloured = [](const QImage& image) {
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb p = image.pixel(x, y);
+                if (qRed(p) != qGreen(p) || qGreen(p) != qBlue(p))
+                    return true;
+            }
+        }
+        return false;
+    };
+    page.InColor = true;
+    SetPrintInGrey(false);
+    EXPECT_TRUE(coloured(PaintSheet(0)));
+    EXPECT_TRUE(coloured(PaintSheet(1)));
+
+    page.InColor = false;
+    SetPrintInGrey(false);
+    // The first sheet's context was made before the job said black and white.
+    EXPECT_FALSE(coloured(PaintSheet(0)));
+    EXPECT_FALSE(coloured(PaintSheet(1)));
+    SetPrintInGrey(false);
+}
+
+// The scale bar's three lines and its text in the recording context.
+class PrintedScaleBar : public PrintedPage {
+protected:
+    std::vector<std::string> BarLines(CPlRecordingDC& dc)
+    {
+        dc.ClearCalls();
+        core->PaintPrintedPage(dc, 0, page);
+        std::vector<std::string> lines;
+        const std::vector<std::string>& calls = dc.Calls();
+        for (size_t i = 0; i < calls.size(); ++i) {
+            if (calls[i].rfind("SelectPen(0,1,0x000000,255)", 0) == 0) {
+                for (size_t j = i + 1; j < calls.size() && calls[j].rfind("Line(", 0) == 0; ++j)
+                    lines.push_back(calls[j]);
+            }
+        }
+        return lines;
+    }
+    std::string ScaleText(CPlRecordingDC& dc)
+    {
+        for (const std::string& call : dc.CallsNamed("DrawTextInRect"))
+            return call.substr(15, call.find(',') - 15);
+        return std::string();
+    }
+};
+
+TEST_F(PrintedScaleBar, CoversWholeGridStepsOfAtLeastAnInch)
+{
+    page.ScaleBar = true;
+    page.GridLengthText = true;
+    page.RatioText = true;
+    page.ComputedScale = 24.996;
+    struct Case {
+        double gridSize;
+        std::string text;
+        int leftPx;
+    };
+    // 240 plan units make an inch at 2.5 pixels per unit. The bar ends on the grid line at
+    // or left of the project's width 500 (origin at 300 pixels); grid 0 steps by 50.
+    const Case cases[] = {
+        {0.0, "250 cm; 1 : 25", 300 + 250 * 5 / 2 - 0},
+        {50.0, "250 cm; 1 : 25", 300 + 250 * 5 / 2},
+        {70.0, "280 cm; 1 : 25", 300 + (490 - 280) * 5 / 2},
+        {300.0, "300 cm; 1 : 25", 300 + 0},
+    };
+    for (const Case& c : cases) {
+        core->m_project.GridSize = c.gridSize;
+        CPlRecordingDC dc;
+        const std::vector<std::string> lines = BarLines(dc);
+        ASSERT_EQ(lines.size(), 3u) << c.gridSize;
+        // Baseline one text line below the plan (200 + 420 × 2.5 + 40 = 1290).
+        const int right = c.gridSize == 70.0 ? 300 + 490 * 5 / 2 : c.gridSize == 300.0 ? 300 + 300 * 5 / 2 : 1550;
+        EXPECT_EQ(lines[1], "Line(" + std::to_string(c.leftPx) + ",1260," + std::to_string(right) + ",1260)")
+            << c.gridSize;
+        EXPECT_EQ(lines[0], "Line(" + std::to_string(c.leftPx) + ",1250," + std::to_string(c.leftPx) + ",1270)");
+        EXPECT_EQ(ScaleText(dc), c.text) << c.gridSize;
+    }
+}
+
+TEST_F(PrintedScaleBar, WantedScaleNamesTheRatio)
+{
+    page.ScaleBar = true;
+    page.RatioText = true;
+    page.WantedScale = 50;
+    page.ComputedScale = 24.996;
+    CPlRecordingDC dc;
+    BarLines(dc);
+    EXPECT_EQ(ScaleText(dc), "1 : 50");
+}
+
+TEST_F(PrintedScaleBar, TitleAndNotesTakeTheirLinesBelowThePlan)
+{
+    page.Title = true;
+    page.TitleText = u"Kitchen plan";
+    page.TitleTop = 160;
+    page.TitleHeight = 30;
+    page.ScaleBar = true;
+    page.GridLengthText = true;
+    page.Note1 = true;
+    page.Note1Text = u"First note";
+    page.Note2 = true;
+    page.Note2Text = u"Second note";
+    CPlRecordingDC dc;
+    BarLines(dc);
+    // Single line, no prefix, ellipsis; the title centred both ways, the notes left.
+    const std::vector<std::string> texts = dc.CallsNamed("DrawTextInRect");
+    ASSERT_EQ(texts.size(), 4u);
+    EXPECT_EQ(texts[0], "DrawTextInRect(Kitchen plan,150,160,800,190,0x008825,0x000000,0)");
+    EXPECT_EQ(texts[1].substr(0, 22), "DrawTextInRect(250 cm,");
+    // Scale text half a line and two pixels below the baseline at 1290; then a line
+    // lower the first note, one and a half lines after it the second.
+    EXPECT_NE(texts[1].find(",1312,"), std::string::npos) << texts[1];
+    EXPECT_EQ(texts[2], "DrawTextInRect(First note,150,1330,800,1370,0x008820,0x000000,0)");
+    EXPECT_EQ(texts[3], "DrawTextInRect(Second note,150,1390,800,1430,0x008820,0x000000,0)");
+}
+
+}  // namespace
+}  // namespace mirvale_test
