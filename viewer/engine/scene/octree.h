@@ -6,6 +6,7 @@
 
 #include "viewer/engine/base/box_3d.h"
 #include "viewer/engine/base/frustum.h"
+#include "viewer/engine/base/octree_limits.h"
 #include "viewer/engine/base/vectors.h"
 
 #include <array>
@@ -14,11 +15,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-struct TOctreeLimitPair {
-    std::int32_t MaxDepth;
-    std::int32_t LeafCapacity;
-};
 
 class TOctree;
 class TOctreeNode;

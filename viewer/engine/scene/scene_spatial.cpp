@@ -6,6 +6,7 @@
 
 #include "viewer/engine/base/progress.h"
 #include "viewer/engine/scene/ray_collision.h"
+#include "viewer/engine/x3d/x3d_extension_scene_nodes.h"
 #include "viewer/engine/x3d/x3d_lighting_nodes.h"
 #include "viewer/engine/x3d/x3d_navigation_nodes.h"
 #include "viewer/engine/x3d/x3d_node_fields.h"
@@ -103,15 +104,10 @@ void TZidariSceneCore::ReleaseSpatialForRebuild()
 
 TOctreeLimitPair TZidariSceneCore::SceneOctreeLimits(const TOctreeLimitPair& limits, int purpose)
 {
-    static constexpr const char* fieldNames[4] = {"octreeRendering", "octreeDynamicCollisions",
-                                                  "octreeVisibleTriangles", "octreeCollidableTriangles"};
     TOctreeLimitPair result = limits;
-    // The engine's extended NavigationInfo carries these fields; a plain one has none.
-    auto* navigation = dynamic_cast<TX3DNode*>(m_navigationInfoStack.Top());
-    if (!navigation)
-        return result;
-    if (auto* field = dynamic_cast<TSFNode*>(navigation->FindField(fieldNames[purpose])))
-        ApplyOctreeProperties(field->Value(), result);
+    // Only the engine's extended NavigationInfo carries octree properties.
+    if (auto* navigation = dynamic_cast<TTovelNavigationInfoNode*>(m_navigationInfoStack.Top()))
+        ApplyOctreeProperties(navigation->OctreeProperties(purpose), result);
     return result;
 }
 

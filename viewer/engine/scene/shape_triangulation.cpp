@@ -8,6 +8,7 @@
 #include "viewer/engine/scene/arrays_generator.h"
 #include "viewer/engine/scene/geometry_arrays.h"
 #include "viewer/engine/scene/normals_generation.h"
+#include "viewer/engine/x3d/x3d_extension_scene_nodes.h"
 #include "viewer/engine/x3d/x3d_geometry_nodes.h"
 #include "viewer/engine/x3d/x3d_shape_nodes.h"
 #include "viewer/engine/x3d/x3d_single_fields.h"
@@ -55,13 +56,8 @@ void RunTriangles(TPrimitiveKind kind, std::int32_t n, const THandler& triangle)
 
 void ApplyOctreeProperties(TX3DNode* properties, TOctreeLimitPair& limits)
 {
-    if (!properties)
-        return;
-    if (auto* depth = dynamic_cast<TSFLong*>(properties->FindField("maxDepth")); depth && depth->Value() >= 0)
-        limits.MaxDepth = depth->Value();
-    if (auto* capacity = dynamic_cast<TSFLong*>(properties->FindField("leafCapacity"));
-        capacity && capacity->Value() >= 0)
-        limits.LeafCapacity = capacity->Value();
+    if (auto* octreeProperties = dynamic_cast<TTovelOctreePropertiesNode*>(properties))
+        octreeProperties->OctreeLimits(limits);
 }
 
 // --- triangles of a box

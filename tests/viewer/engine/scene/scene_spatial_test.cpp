@@ -358,3 +358,28 @@ TEST(SceneSpatial, PreparedStructuresAndReleasedShadowData)
 }
 
 }  // namespace
+
+namespace {
+
+// The engine's octree-properties node tunes the scene's octree (through the
+// bound extended NavigationInfo) and a shape's own one; -1 keeps a limit.
+TEST(SceneSpatial, OctreePropertiesNodesTuneTheLimits)
+{
+    TTestScene scene;
+    scene.Load("TovelNavigationInfo { octreeCollidableTriangles TovelOctreeProperties { maxDepth 3 } }\n"
+               "Shape { octreeTriangles TovelOctreeProperties { leafCapacity 7 } geometry " +
+               CubeGeometry + " }");
+    scene.SetSpatial(Bit(ssCollidableTriangles));
+    TTriangleOctree* sceneOctree = scene.OctreeCollidableTriangles();
+    ASSERT_NE(sceneOctree, nullptr);
+    EXPECT_EQ(sceneOctree->MaxDepth(), 3);
+    EXPECT_EQ(sceneOctree->LeafCapacity(), scene.TriangleOctreeLimits.LeafCapacity);
+
+    TShape* shape = AllShapes(scene).front();
+    shape->SetSpatialStructures(1u << sssTriangleOctree);
+    ASSERT_NE(shape->OctreeTriangles(), nullptr);
+    EXPECT_EQ(shape->OctreeTriangles()->MaxDepth(), 10);
+    EXPECT_EQ(shape->OctreeTriangles()->LeafCapacity(), 7);
+}
+
+}  // namespace
