@@ -52,6 +52,7 @@ CPlWallEditor::CPlWallEditor(CPlAppCore& core) : IPlWallEditorMode(core)
     m_states[kPlWallStateNewPolygonalOpening] =
         std::make_unique<CPlWallWaitingToolState>(*this, kPlWallStateNewPolygonalOpeningDrawing);
     m_states[kPlWallStateNewPolygonalOpeningDrawing] = std::make_unique<CPlPolygonalOpeningDrawingState>(*this);
+    m_states[kPlWallStateImagePlacement] = std::make_unique<CPlImagePlacementState>(*this);
 }
 
 CPlWallEditor::~CPlWallEditor() = default;

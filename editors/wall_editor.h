@@ -92,6 +92,19 @@ public:
     // The plan vertex of a control-point context, else null.
     CPlPlanVertex* ContextVertex();
 
+    // ---- Background plan image (background_image.cpp)
+
+    // An empty name asks for the file; the picture goes under the floor and calibration
+    // starts. A picture that does not load changes nothing.
+    void LoadBackgroundImage(const CPlStringW& fileName);
+    // Only a scale object stays on the floor until EndImageCalibration.
+    void BeginImageCalibration();
+    // The picture grows so that the scale object measures length.
+    void SetImageScaleLength(double length);
+    // The floor's objects come back; the picture keeps its place and size.
+    void EndImageCalibration();
+    void RemoveBackgroundImage();
+
     // ---- Painting (wall_editor_painting.cpp)
     void PaintAfterObjects(CPlDC& dc, double zoom, int originX, int originY) override;
     void PaintBeforeObjects(CPlDC& dc, double zoom, int originX, int originY, const CPlIntRect& area,
@@ -174,6 +187,9 @@ public:
     CPlDRect m_boundsBefore;
     std::vector<CPlPlanEdge*> m_runEdges;
     CPlWallSelection m_selection;
+    // The floor's state while calibration runs, and the scale object's slot then.
+    std::unique_ptr<CPlProject> m_calibrationBackup;
+    int m_scaleObject = -1;
     // Only its drag start serves, while a rectangular or elliptical opening is resized.
     CPlPartSelection m_openingSelection;
     // The pixel point of the last cursor question.
@@ -198,6 +214,9 @@ private:
     // One object per m_state value; the numbers are what the window shows and stores.
     std::array<std::unique_ptr<CPlWallToolState>, 16> m_states;
 };
+
+// The length of the scale object for a project of that width: the power of ten below it.
+double ScaleObjectLength(double projectWidth);
 
 // Cores made from now on get this wall editor.
 void InstallWallEditor();

@@ -186,3 +186,14 @@ private:
     bool FollowOpening(int shift, const CPlDPoint& p);
     bool m_vertex;
 };
+
+// State 15: the background image is dragged into place while the core stretches the
+// scale object by its own handles (background_image.cpp).
+class CPlImagePlacementState : public CPlWallToolState {
+public:
+    using CPlWallToolState::CPlWallToolState;
+    bool MouseDown(int button, int shift, const CPlDPoint& p) override;
+    bool MouseMove(int shift, const CPlDPoint& p) override;
+    bool MouseUp(int button, int shift, const CPlDPoint& p) override;
+    int CursorKind() override;
+};
