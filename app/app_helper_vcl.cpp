@@ -232,6 +232,11 @@ int CPlAppHelperVCL::PopupWallEditorMenu()
     return m_window.PopupWallEditorMenu();
 }
 
+void CPlAppHelperVCL::ShowScanCalibration()
+{
+    m_window.ShowScanCalibration();
+}
+
 int CPlAppHelperVCL::PopupPolygonEditorMenu(bool hideSegmentItems, bool curved)
 {
     return m_window.PopupPolygonEditorMenu(hideSegmentItems, curved);

@@ -53,6 +53,7 @@ public:
     void SwitchEditorMode(int editorKind, bool entering, bool discarded) override;
     int SetToolMode(int tool) override;
     int PopupWallEditorMenu() override;
+    void ShowScanCalibration() override;
     int PopupPolygonEditorMenu(bool hideSegmentItems, bool curved) override;
     int CompleteNewObject(int objectIndex) override;
     void UpdateBackgroundImageCommands() override;

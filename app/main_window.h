@@ -26,6 +26,7 @@ class CPlStatusPanel;
 class QMenu;
 class QToolBar;
 class TFormAlign;
+class TFormWallScanCalibrate;
 
 // What start-up lets a test or a benchmark replace.
 struct SPlStartHooks {
@@ -127,6 +128,13 @@ public:
     // What a freshly placed object cannot do without.
     int CompleteNewObject(int index);
     void BkgScanShow1Click();
+    // The background image menu of the wall editor's tool bar; only while it is active.
+    void BkgScanSelectImage1Click();
+    void BkgScanSetSize1Click();
+    void BkgScanRemove1Click();
+    // The calibration window, not modal.
+    void ShowScanCalibration();
+    TFormWallScanCalibrate* ScanCalibrationForm() const { return m_scanCalibrateForm; }
     void UpdateBackgroundImageCommands();
     void RemoveAllLabels1Click();
     void RemoveAllDimensionLines1Click();
@@ -213,6 +221,7 @@ private:
     QMenu* m_emptyPlaceMenu = nullptr;
     QMenu* m_objectMenu = nullptr;
     TFormAlign* m_alignForm = nullptr;
+    TFormWallScanCalibrate* m_scanCalibrateForm = nullptr;
     bool m_groupButtonUngroups = false;
     QTimer m_startTimer;
     bool m_shown = false;

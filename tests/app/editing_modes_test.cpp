@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QLineEdit>
 #include <QMenu>
 #include <QToolBar>
 
 #include "app/plan_view.h"
+#include "app/wall_scan_calibrate_form.h"
 #include "app_test_support.h"
 #include "core/application_core.h"
 #include "document/project/floor.h"
+#include "drawing/pic_buf.h"
 #include "editors/wall_editor.h"
 #include "editors/wall_tool_states.h"
 #include "objects/part_types.h"
@@ -150,6 +153,37 @@ TEST_F(EditingModes, WallPopupShowsTheEntriesOfTheElement)
     window->PopupWallEditorMenu();
     EXPECT_EQ(shown, (QStringList{QStringLiteral("Wall Properties..."), QStringLiteral("Remove Wall"),
                          QStringLiteral("Add Control Point"), QStringLiteral("Dimension This Wall")}));
+}
+
+TEST_F(EditingModes, CalibrationWindowScalesThePictureAndHidingItEndsTheCalibration)
+{
+    core->ExecuteCommand(18);
+    auto& editor = static_cast<CPlWallEditor&>(*core->ActiveEditor());
+    CPlPicBuf* picture = CreatePicBuf();
+    picture->Allocate(200, 100);
+    core->SetBackgroundPicture(picture, true);
+    picture->Release();
+    const int parts = core->CurrentFloor().PartCount;
+    window->findChild<QMenu*>(QStringLiteral("PopupMenuBkgScan"))
+        ->findChild<QAction*>(QStringLiteral("BkgScanSetSize1"))
+        ->trigger();
+    TFormWallScanCalibrate* form = window->ScanCalibrationForm();
+    ASSERT_TRUE(form->isVisible());
+    EXPECT_EQ(editor.m_state, kPlWallStateImagePlacement);
+    EXPECT_FALSE(window->Action("ToolButtonWallAccept")->isEnabled());
+    CPlPart& scale = core->CurrentFloor().Parts[0];
+    const double width = core->m_backgroundPicture.Width;
+    const double measured = scale.Height;
+    form->EdScaleLen->setText(QStringLiteral("abc"));
+    form->BtnScaleSetClick();
+    EXPECT_EQ(core->m_backgroundPicture.Width, width);
+    form->EdScaleLen->setText(QString::number(measured * 2));
+    form->BtnScaleSetClick();
+    EXPECT_DOUBLE_EQ(core->m_backgroundPicture.Width, width * 2);
+    form->hide();
+    EXPECT_EQ(editor.m_state, kPlWallStateSelect);
+    EXPECT_EQ(core->CurrentFloor().PartCount, parts);
+    EXPECT_TRUE(window->Action("ToolButtonWallAccept")->isEnabled());
 }
 
 TEST_F(EditingModes, PictureObjectPlacedWithoutPictureOffersToSelectOne)
