@@ -237,6 +237,11 @@ void CPlAppHelperVCL::ShowScanCalibration()
     m_window.ShowScanCalibration();
 }
 
+int CPlAppHelperVCL::EditWallVertex(CPlPlanVertex& vertex, double height, const CPlStringA& unit)
+{
+    return m_window.EditWallVertex(vertex, height, unit);
+}
+
 int CPlAppHelperVCL::PopupPolygonEditorMenu(bool hideSegmentItems, bool curved)
 {
     return m_window.PopupPolygonEditorMenu(hideSegmentItems, curved);

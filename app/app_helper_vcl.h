@@ -54,6 +54,7 @@ public:
     int SetToolMode(int tool) override;
     int PopupWallEditorMenu() override;
     void ShowScanCalibration() override;
+    int EditWallVertex(CPlPlanVertex& vertex, double height, const CPlStringA& unit) override;
     int PopupPolygonEditorMenu(bool hideSegmentItems, bool curved) override;
     int CompleteNewObject(int objectIndex) override;
     void UpdateBackgroundImageCommands() override;

@@ -17,6 +17,7 @@
 
 #include "app/start_up.h"
 #include "app/view_state.h"
+#include "foundation/string_a.h"
 #include "foundation/string_w.h"
 
 class CPlAppCore;
@@ -27,6 +28,9 @@ class QMenu;
 class QToolBar;
 class TFormAlign;
 class TFormWallScanCalibrate;
+class TFormWallVertex;
+class CPlPlanVertex;
+class QDialog;
 
 // What start-up lets a test or a benchmark replace.
 struct SPlStartHooks {
@@ -135,6 +139,12 @@ public:
     // The calibration window, not modal.
     void ShowScanCalibration();
     TFormWallScanCalibrate* ScanCalibrationForm() const { return m_scanCalibrateForm; }
+    // The control point dialog, modal; after OK its values go to the wall editor. 0 after
+    // OK, else the modal result minus one.
+    int EditWallVertex(CPlPlanVertex& vertex, double height, const CPlStringA& unit);
+    TFormWallVertex* WallVertexForm() const { return m_wallVertexForm; }
+    // Replaces the modal showing of a dialog (a test fills it instead); exec when empty.
+    std::function<int(QDialog*)> runDialog;
     void UpdateBackgroundImageCommands();
     void RemoveAllLabels1Click();
     void RemoveAllDimensionLines1Click();
@@ -222,6 +232,7 @@ private:
     QMenu* m_objectMenu = nullptr;
     TFormAlign* m_alignForm = nullptr;
     TFormWallScanCalibrate* m_scanCalibrateForm = nullptr;
+    TFormWallVertex* m_wallVertexForm = nullptr;
     bool m_groupButtonUngroups = false;
     QTimer m_startTimer;
     bool m_shown = false;

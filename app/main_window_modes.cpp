@@ -17,6 +17,7 @@
 #include "app/app_helper_vcl.h"
 #include "app/main_window.h"
 #include "app/wall_scan_calibrate_form.h"
+#include "app/wall_vertex_form.h"
 #include "app/plan_view.h"
 #include "core/application_core.h"
 #include "core/editing_modes.h"
@@ -126,6 +127,7 @@ void TForm1::CreateEditingModeControls()
         ->setObjectName(QStringLiteral("BkgScanRemove1"));
     image->setMenu(imageMenu);
     m_scanCalibrateForm = new TFormWallScanCalibrate(*this);
+    m_wallVertexForm = new TFormWallVertex(this);
     walls->hide();
 
     QToolBar* side = addToolBar(QStringLiteral("ToolBarSideEdit"));
@@ -431,6 +433,21 @@ void TForm1::ShowScanCalibration()
 {
     const CPlStringA& unit = m_core->m_project.UnitName;
     m_scanCalibrateForm->ShowFor(QString::fromLatin1(unit.CStr(), unit.Length()));
+}
+
+int TForm1::EditWallVertex(CPlPlanVertex& vertex, double height, const CPlStringA& unit)
+{
+    m_wallVertexForm->LoadVertex(vertex, unit, height);
+    const int result = runDialog ? runDialog(m_wallVertexForm) : m_wallVertexForm->exec();
+    if (result != QDialog::Accepted)
+        return result == QDialog::Rejected ? 1 : result - 1;
+    // A position that does not parse keeps the point where it was.
+    CPlPlanVertex typed(vertex.x, vertex.y);
+    double typedHeight = height;
+    m_wallVertexForm->SaveVertex(typed, typedHeight);
+    if (CPlWallEditor* editor = ActiveWallEditor(*m_core))
+        editor->ApplyVertexProperties(typed, typedHeight);
+    return 0;
 }
 
 void TForm1::UpdateBackgroundImageCommands()

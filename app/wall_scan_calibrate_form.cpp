@@ -8,22 +8,13 @@
 #include <QToolBar>
 
 #include "app/main_window.h"
+#include "app/qt_text.h"
 #include "core/application_core.h"
 #include "editors/wall_editor.h"
 #include "foundation/localize.h"
 #include "foundation/number_text.h"
 
 namespace {
-
-QString Qt16(const CPlStringW& text)
-{
-    return QString::fromUtf16(text.CStr(), static_cast<qsizetype>(text.Length()));
-}
-
-CPlStringW FromQt16(const QString& text)
-{
-    return CPlStringW(reinterpret_cast<const char16_t*>(text.utf16()));
-}
 
 CPlWallEditor* ActiveWallEditor(TForm1& window)
 {
@@ -79,18 +70,18 @@ void TFormWallScanCalibrate::Relocalize()
     const int section = texts.FindSection("WallPropertiesDlg");
     if (section < 0)
         return;
-    setWindowTitle(Qt16(texts.GetText(texts.MainMenuSection, 91, FromQt16(windowTitle()))));
-    m_lbScaleCal->setText(Qt16(texts.GetText(section, 11, FromQt16(m_lbScaleCal->text()))));
-    m_lbMoveImage->setText(Qt16(texts.GetText(section, 12, FromQt16(m_lbMoveImage->text()))));
-    m_btnOK->setText(Qt16(texts.GetMessageText(3, u"Close")));
-    m_btnScaleSet->setText(Qt16(texts.GetMessageText(140, u"Set")));
+    setWindowTitle(QtText(texts.GetText(texts.MainMenuSection, 91, PlText(windowTitle()))));
+    m_lbScaleCal->setText(QtText(texts.GetText(section, 11, PlText(m_lbScaleCal->text()))));
+    m_lbMoveImage->setText(QtText(texts.GetText(section, 12, PlText(m_lbMoveImage->text()))));
+    m_btnOK->setText(QtText(texts.GetMessageText(3, u"Close")));
+    m_btnScaleSet->setText(QtText(texts.GetMessageText(140, u"Set")));
 }
 
 void TFormWallScanCalibrate::BtnScaleSetClick()
 {
     const QString text = EdScaleLen->text();
     bool ok = false;
-    const double length = StrToDoubleDef(FromQt16(text), 0.0, &ok);
+    const double length = StrToDoubleDef(PlText(text), 0.0, &ok);
     if (!ok || !(length > 0.0))
         return;
     if (CPlWallEditor* editor = ActiveWallEditor(m_window))

@@ -10,6 +10,7 @@
 
 #include "app/plan_view.h"
 #include "app/wall_scan_calibrate_form.h"
+#include "app/wall_vertex_form.h"
 #include "app_test_support.h"
 #include "core/application_core.h"
 #include "document/project/floor.h"
@@ -184,6 +185,29 @@ TEST_F(EditingModes, CalibrationWindowScalesThePictureAndHidingItEndsTheCalibrat
     EXPECT_EQ(editor.m_state, kPlWallStateSelect);
     EXPECT_EQ(core->CurrentFloor().PartCount, parts);
     EXPECT_TRUE(window->Action("ToolButtonWallAccept")->isEnabled());
+}
+
+TEST_F(EditingModes, ControlPointDialogShowsDifferingHeightsAndKeepsThemWhenLeftAlone)
+{
+    core->ExecuteCommand(18);
+    auto& editor = static_cast<CPlWallEditor&>(*core->ActiveEditor());
+    CPlRoomWalls& walls = core->CurrentFloor().RoomWalls;
+    ASSERT_GT(walls.wallCount, 1);
+    const CPlDPoint corner = walls.walls[0].start;
+    walls.walls[0].startHeight = 111;
+    QString shownHeight;
+    window->runDialog = [&](QDialog*) {
+        TFormWallVertex& form = *window->WallVertexForm();
+        shownHeight = form.EdFromZHeight->text();
+        form.EdFromX->setText(form.EdFromX->text() + QStringLiteral("x"));
+        return static_cast<int>(QDialog::Accepted);
+    };
+    editor.OnDoubleClick(corner.x * core->m_zoom + core->m_originPx[0], corner.y * core->m_zoom + core->m_originPx[1]);
+    ASSERT_EQ(editor.m_contextKind, 1);
+    EXPECT_EQ(shownHeight, QStringLiteral("differ."));
+    EXPECT_EQ(walls.walls[0].startHeight, 111);
+    EXPECT_EQ(walls.walls[0].start.x, corner.x) << "an unreadable x keeps the point";
+    EXPECT_TRUE(editor.CanUndo());
 }
 
 TEST_F(EditingModes, PictureObjectPlacedWithoutPictureOffersToSelectOne)
