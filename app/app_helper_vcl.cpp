@@ -242,6 +242,11 @@ int CPlAppHelperVCL::EditWallVertex(CPlPlanVertex& vertex, double height, const 
     return m_window.EditWallVertex(vertex, height, unit);
 }
 
+int CPlAppHelperVCL::EditFloorHole(CPlHoleInFloor& hole, const CPlStringA& unit)
+{
+    return m_window.EditFloorHole(hole, unit);
+}
+
 int CPlAppHelperVCL::PopupPolygonEditorMenu(bool hideSegmentItems, bool curved)
 {
     return m_window.PopupPolygonEditorMenu(hideSegmentItems, curved);

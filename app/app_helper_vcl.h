@@ -55,6 +55,7 @@ public:
     int PopupWallEditorMenu() override;
     void ShowScanCalibration() override;
     int EditWallVertex(CPlPlanVertex& vertex, double height, const CPlStringA& unit) override;
+    int EditFloorHole(CPlHoleInFloor& hole, const CPlStringA& unit) override;
     int PopupPolygonEditorMenu(bool hideSegmentItems, bool curved) override;
     int CompleteNewObject(int objectIndex) override;
     void UpdateBackgroundImageCommands() override;

@@ -29,6 +29,8 @@ class QToolBar;
 class TFormAlign;
 class TFormWallScanCalibrate;
 class TFormWallVertex;
+class TFormWallHoleProp;
+class CPlHoleInFloor;
 class CPlPlanVertex;
 class QDialog;
 
@@ -143,6 +145,9 @@ public:
     // OK, else the modal result minus one.
     int EditWallVertex(CPlPlanVertex& vertex, double height, const CPlStringA& unit);
     TFormWallVertex* WallVertexForm() const { return m_wallVertexForm; }
+    // The floor opening dialog, the same way.
+    int EditFloorHole(CPlHoleInFloor& hole, const CPlStringA& unit);
+    TFormWallHoleProp* WallHoleForm() const { return m_wallHoleForm; }
     // Replaces the modal showing of a dialog (a test fills it instead); exec when empty.
     std::function<int(QDialog*)> runDialog;
     void UpdateBackgroundImageCommands();
@@ -233,6 +238,7 @@ private:
     TFormAlign* m_alignForm = nullptr;
     TFormWallScanCalibrate* m_scanCalibrateForm = nullptr;
     TFormWallVertex* m_wallVertexForm = nullptr;
+    TFormWallHoleProp* m_wallHoleForm = nullptr;
     bool m_groupButtonUngroups = false;
     QTimer m_startTimer;
     bool m_shown = false;

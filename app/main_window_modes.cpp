@@ -17,6 +17,7 @@
 #include "app/app_helper_vcl.h"
 #include "app/main_window.h"
 #include "app/wall_scan_calibrate_form.h"
+#include "app/wall_hole_form.h"
 #include "app/wall_vertex_form.h"
 #include "app/plan_view.h"
 #include "core/application_core.h"
@@ -128,6 +129,7 @@ void TForm1::CreateEditingModeControls()
     image->setMenu(imageMenu);
     m_scanCalibrateForm = new TFormWallScanCalibrate(*this);
     m_wallVertexForm = new TFormWallVertex(this);
+    m_wallHoleForm = new TFormWallHoleProp(this);
     walls->hide();
 
     QToolBar* side = addToolBar(QStringLiteral("ToolBarSideEdit"));
@@ -447,6 +449,19 @@ int TForm1::EditWallVertex(CPlPlanVertex& vertex, double height, const CPlString
     m_wallVertexForm->SaveVertex(typed, typedHeight);
     if (CPlWallEditor* editor = ActiveWallEditor(*m_core))
         editor->ApplyVertexProperties(typed, typedHeight);
+    return 0;
+}
+
+int TForm1::EditFloorHole(CPlHoleInFloor& hole, const CPlStringA& unit)
+{
+    m_wallHoleForm->LoadHole(hole, unit);
+    const int result = runDialog ? runDialog(m_wallHoleForm) : m_wallHoleForm->exec();
+    if (result != QDialog::Accepted)
+        return result == QDialog::Rejected ? 1 : result - 1;
+    CPlHoleInFloor typed;
+    m_wallHoleForm->SaveHole(typed);
+    if (CPlWallEditor* editor = ActiveWallEditor(*m_core))
+        editor->ApplyHoleProperties(typed);
     return 0;
 }
 

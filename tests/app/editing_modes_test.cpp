@@ -6,9 +6,11 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTest>
 #include <QToolBar>
 
 #include "app/plan_view.h"
+#include "app/wall_hole_form.h"
 #include "app/wall_scan_calibrate_form.h"
 #include "app/wall_vertex_form.h"
 #include "app_test_support.h"
@@ -208,6 +210,35 @@ TEST_F(EditingModes, ControlPointDialogShowsDifferingHeightsAndKeepsThemWhenLeft
     EXPECT_EQ(walls.walls[0].startHeight, 111);
     EXPECT_EQ(walls.walls[0].start.x, corner.x) << "an unreadable x keeps the point";
     EXPECT_TRUE(editor.CanUndo());
+}
+
+TEST_F(EditingModes, OpeningDialogSetsRotationByTheDialAndRefusesUnreadableText)
+{
+    core->ExecuteCommand(18);
+    auto& editor = static_cast<CPlWallEditor&>(*core->ActiveEditor());
+    CPlHoleInFloor hole;
+    hole.kind = kPlHoleEllipse;
+    hole.position = CPlDPoint(100, 100);
+    hole.width = 80;
+    hole.depth = 40;
+    core->CurrentFloor().RoomWalls.holes.push_back(hole);
+    editor.m_contextKind = 3;
+    editor.m_contextIndex = static_cast<int>(core->CurrentFloor().RoomWalls.holes.size()) - 1;
+    bool refused = false;
+    window->runDialog = [&](QDialog*) {
+        TFormWallHoleProp& form = *window->WallHoleForm();
+        form.EdWidth->setText(QStringLiteral("wide"));
+        refused = !form.IsComplete();
+        form.EdWidth->setText(QStringLiteral("120"));
+        QTest::mousePress(form.ImgRot, Qt::LeftButton, Qt::NoModifier, QPoint(form.ImgRot->width() - 1, form.ImgRot->height() / 2));
+        return static_cast<int>(QDialog::Accepted);
+    };
+    core->ExecuteCommand(103);
+    EXPECT_TRUE(refused);
+    const CPlHoleInFloor& edited = core->CurrentFloor().RoomWalls.holes.back();
+    EXPECT_EQ(edited.kind, kPlHoleEllipse);
+    EXPECT_EQ(edited.width, 120);
+    EXPECT_EQ(edited.angle, 90);
 }
 
 TEST_F(EditingModes, PictureObjectPlacedWithoutPictureOffersToSelectOne)
