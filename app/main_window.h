@@ -30,6 +30,8 @@ class TFormAlign;
 class TFormWallScanCalibrate;
 class TFormWallVertex;
 class TFormWallHoleProp;
+class TFormWallProp;
+class CPlWall;
 class CPlHoleInFloor;
 class CPlPlanVertex;
 class QDialog;
@@ -148,6 +150,9 @@ public:
     // The floor opening dialog, the same way.
     int EditFloorHole(CPlHoleInFloor& hole, const CPlStringA& unit);
     TFormWallHoleProp* WallHoleForm() const { return m_wallHoleForm; }
+    // The wall properties dialog; samples drawn in the colour.
+    void EditWallProperties(CPlWall& wall, const CPlStringA& unit, uint32_t sampleColour);
+    TFormWallProp* WallPropertiesForm() const { return m_wallPropForm; }
     // Replaces the modal showing of a dialog (a test fills it instead); exec when empty.
     std::function<int(QDialog*)> runDialog;
     void UpdateBackgroundImageCommands();
@@ -239,6 +244,7 @@ private:
     TFormWallScanCalibrate* m_scanCalibrateForm = nullptr;
     TFormWallVertex* m_wallVertexForm = nullptr;
     TFormWallHoleProp* m_wallHoleForm = nullptr;
+    TFormWallProp* m_wallPropForm = nullptr;
     bool m_groupButtonUngroups = false;
     QTimer m_startTimer;
     bool m_shown = false;

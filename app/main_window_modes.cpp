@@ -18,6 +18,7 @@
 #include "app/main_window.h"
 #include "app/wall_scan_calibrate_form.h"
 #include "app/wall_hole_form.h"
+#include "app/wall_properties_form.h"
 #include "app/wall_vertex_form.h"
 #include "app/plan_view.h"
 #include "core/application_core.h"
@@ -29,6 +30,7 @@
 #include "foundation/localize.h"
 #include "foundation/options.h"
 #include "objects/part_types.h"
+#include "walls/wall.h"
 
 namespace {
 
@@ -130,6 +132,7 @@ void TForm1::CreateEditingModeControls()
     m_scanCalibrateForm = new TFormWallScanCalibrate(*this);
     m_wallVertexForm = new TFormWallVertex(this);
     m_wallHoleForm = new TFormWallHoleProp(this);
+    m_wallPropForm = new TFormWallProp(*this);
     walls->hide();
 
     QToolBar* side = addToolBar(QStringLiteral("ToolBarSideEdit"));
@@ -463,6 +466,21 @@ int TForm1::EditFloorHole(CPlHoleInFloor& hole, const CPlStringA& unit)
     if (CPlWallEditor* editor = ActiveWallEditor(*m_core))
         editor->ApplyHoleProperties(typed);
     return 0;
+}
+
+void TForm1::EditWallProperties(CPlWall& wall, const CPlStringA& unit, uint32_t sampleColour)
+{
+    m_wallPropForm->LoadWall(wall, unit);
+    m_wallPropForm->SampleColour = sampleColour;
+    const int result = runDialog ? runDialog(m_wallPropForm) : m_wallPropForm->exec();
+    if (result != QDialog::Accepted)
+        return;
+    CPlWall typed;
+    typed.Init();
+    if (!m_wallPropForm->SaveWall(typed))
+        return;
+    if (CPlWallEditor* editor = ActiveWallEditor(*m_core))
+        editor->ApplyWallProperties(typed);
 }
 
 void TForm1::UpdateBackgroundImageCommands()

@@ -11,11 +11,13 @@
 
 #include "app/plan_view.h"
 #include "app/wall_hole_form.h"
+#include "app/wall_properties_form.h"
 #include "app/wall_scan_calibrate_form.h"
 #include "app/wall_vertex_form.h"
 #include "app_test_support.h"
 #include "core/application_core.h"
 #include "document/project/floor.h"
+#include "walls/wall.h"
 #include "drawing/pic_buf.h"
 #include "editors/wall_editor.h"
 #include "editors/wall_tool_states.h"
@@ -239,6 +241,39 @@ TEST_F(EditingModes, OpeningDialogSetsRotationByTheDialAndRefusesUnreadableText)
     EXPECT_EQ(edited.kind, kPlHoleEllipse);
     EXPECT_EQ(edited.width, 120);
     EXPECT_EQ(edited.angle, 90);
+}
+
+TEST_F(EditingModes, WallDialogShowsLengthAndRotationAndChangesOnlyWhatItShows)
+{
+    core->ExecuteCommand(18);
+    auto& editor = static_cast<CPlWallEditor&>(*core->ActiveEditor());
+    CPlRoomWalls& walls = core->CurrentFloor().RoomWalls;
+    int index = 0;
+    walls.AppendWall(&index).Set(0, 0, 0, 500, 1, 10, 250, 250);
+    walls.walls[index].leftAppearance = 2;
+    core->RebuildFloorPlan();
+    editor.OnViewChanged();
+    editor.m_contextKind = 2;
+    editor.m_contextIndex = index;
+    QString length;
+    QString rotation;
+    window->runDialog = [&](QDialog*) {
+        TFormWallProp& form = *window->WallPropertiesForm();
+        length = form.EdLength->text();
+        rotation = form.EdRotation->text();
+        form.EdThick->setText(QStringLiteral("20"));
+        form.EdToZHeight->clear();
+        form.EdFromZHeight->setText(QStringLiteral("-240"));
+        return static_cast<int>(QDialog::Accepted);
+    };
+    core->ExecuteCommand(103);
+    EXPECT_EQ(length, QStringLiteral("500"));
+    EXPECT_EQ(rotation, QStringLiteral("180"));
+    const CPlWall& edited = walls.walls[index];
+    EXPECT_EQ(edited.thickness, 20);
+    EXPECT_EQ(edited.startHeight, 240);
+    EXPECT_EQ(edited.endHeight, 240);
+    EXPECT_EQ(edited.leftAppearance, 2);
 }
 
 TEST_F(EditingModes, PictureObjectPlacedWithoutPictureOffersToSelectOne)
