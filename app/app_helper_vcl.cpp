@@ -232,6 +232,26 @@ int CPlAppHelperVCL::PopupWallEditorMenu()
     return m_window.PopupWallEditorMenu();
 }
 
+void CPlAppHelperVCL::ShowScanCalibration()
+{
+    m_window.ShowScanCalibration();
+}
+
+int CPlAppHelperVCL::EditWallVertex(CPlPlanVertex& vertex, double height, const CPlStringA& unit)
+{
+    return m_window.EditWallVertex(vertex, height, unit);
+}
+
+int CPlAppHelperVCL::EditFloorHole(CPlHoleInFloor& hole, const CPlStringA& unit)
+{
+    return m_window.EditFloorHole(hole, unit);
+}
+
+void CPlAppHelperVCL::EditWallProperties(CPlWall& wall, const CPlStringA& unit, int value)
+{
+    m_window.EditWallProperties(wall, unit, static_cast<uint32_t>(value));
+}
+
 int CPlAppHelperVCL::PopupPolygonEditorMenu(bool hideSegmentItems, bool curved)
 {
     return m_window.PopupPolygonEditorMenu(hideSegmentItems, curved);

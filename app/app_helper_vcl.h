@@ -54,6 +54,10 @@ public:
     void SwitchEditorMode(int editorKind, bool entering, bool discarded) override;
     int SetToolMode(int tool) override;
     int PopupWallEditorMenu() override;
+    void ShowScanCalibration() override;
+    int EditWallVertex(CPlPlanVertex& vertex, double height, const CPlStringA& unit) override;
+    int EditFloorHole(CPlHoleInFloor& hole, const CPlStringA& unit) override;
+    void EditWallProperties(CPlWall& wall, const CPlStringA& unit, int value) override;
     int PopupPolygonEditorMenu(bool hideSegmentItems, bool curved) override;
     int CompleteNewObject(int objectIndex) override;
     void UpdateBackgroundImageCommands() override;

@@ -17,6 +17,7 @@
 
 #include "app/start_up.h"
 #include "app/view_state.h"
+#include "foundation/string_a.h"
 #include "foundation/string_w.h"
 
 class CPlAppCore;
@@ -28,6 +29,14 @@ class QToolBar;
 class TFormAlign;
 class TFormImportListing;
 class TFormLibraryFiles;
+class TFormWallScanCalibrate;
+class TFormWallVertex;
+class TFormWallHoleProp;
+class TFormWallProp;
+class CPlWall;
+class CPlHoleInFloor;
+class CPlPlanVertex;
+class QDialog;
 
 // What start-up lets a test or a benchmark replace.
 struct SPlStartHooks {
@@ -144,6 +153,25 @@ public:
     // What a freshly placed object cannot do without.
     int CompleteNewObject(int index);
     void BkgScanShow1Click();
+    // The background image menu of the wall editor's tool bar; only while it is active.
+    void BkgScanSelectImage1Click();
+    void BkgScanSetSize1Click();
+    void BkgScanRemove1Click();
+    // The calibration window, not modal.
+    void ShowScanCalibration();
+    TFormWallScanCalibrate* ScanCalibrationForm() const { return m_scanCalibrateForm; }
+    // The control point dialog, modal; after OK its values go to the wall editor. 0 after
+    // OK, else the modal result minus one.
+    int EditWallVertex(CPlPlanVertex& vertex, double height, const CPlStringA& unit);
+    TFormWallVertex* WallVertexForm() const { return m_wallVertexForm; }
+    // The floor opening dialog, the same way.
+    int EditFloorHole(CPlHoleInFloor& hole, const CPlStringA& unit);
+    TFormWallHoleProp* WallHoleForm() const { return m_wallHoleForm; }
+    // The wall properties dialog; samples drawn in the colour.
+    void EditWallProperties(CPlWall& wall, const CPlStringA& unit, uint32_t sampleColour);
+    TFormWallProp* WallPropertiesForm() const { return m_wallPropForm; }
+    // Replaces the modal showing of a dialog (a test fills it instead); exec when empty.
+    std::function<int(QDialog*)> runDialog;
     void UpdateBackgroundImageCommands();
     void RemoveAllLabels1Click();
     void RemoveAllDimensionLines1Click();
@@ -234,6 +262,10 @@ private:
     QMenu* m_addObjectMenu = nullptr;
     TFormLibraryFiles* m_libraryFilesForm = nullptr;
     TFormImportListing* m_importListingForm = nullptr;
+    TFormWallScanCalibrate* m_scanCalibrateForm = nullptr;
+    TFormWallVertex* m_wallVertexForm = nullptr;
+    TFormWallHoleProp* m_wallHoleForm = nullptr;
+    TFormWallProp* m_wallPropForm = nullptr;
     bool m_groupButtonUngroups = false;
     QTimer m_startTimer;
     bool m_shown = false;

@@ -16,15 +16,21 @@
 #include "app/align_form.h"
 #include "app/app_helper_vcl.h"
 #include "app/main_window.h"
+#include "app/wall_scan_calibrate_form.h"
+#include "app/wall_hole_form.h"
+#include "app/wall_properties_form.h"
+#include "app/wall_vertex_form.h"
 #include "app/plan_view.h"
 #include "core/application_core.h"
 #include "core/editing_modes.h"
 #include "core/wall_editor_mode.h"
 #include "document/project/floor.h"
+#include "editors/wall_editor.h"
 #include "foundation/app_helper.h"
 #include "foundation/localize.h"
 #include "foundation/options.h"
 #include "objects/part_types.h"
+#include "walls/wall.h"
 
 namespace {
 
@@ -110,8 +116,23 @@ void TForm1::CreateEditingModeControls()
     QAction* showObjects = walls->addAction(QStringLiteral("Show Objects"), this, [this] { ToolButtonWallViewPartsClick(); });
     showObjects->setObjectName(QStringLiteral("ToolButtonWallViewParts"));
     showObjects->setCheckable(true);
-    AddGenericCommand(walls, "ToolButtonWallBkgScan", QStringLiteral("Build on Image with Floor Plan"),
+    QAction* image = AddGenericCommand(walls, "ToolButtonWallBkgScan", QStringLiteral("Build on Image with Floor Plan"),
         kCommandBackgroundImage);
+    auto* imageMenu = new QMenu(this);
+    imageMenu->setObjectName(QStringLiteral("PopupMenuBkgScan"));
+    imageMenu->addAction(QStringLiteral("Show"), this, [this] { BkgScanShow1Click(); })
+        ->setObjectName(QStringLiteral("BkgScanShow1"));
+    imageMenu->addAction(QStringLiteral("Select Image..."), this, [this] { BkgScanSelectImage1Click(); })
+        ->setObjectName(QStringLiteral("BkgScanSelectImage1"));
+    imageMenu->addAction(QStringLiteral("Set Image Size and Position..."), this, [this] { BkgScanSetSize1Click(); })
+        ->setObjectName(QStringLiteral("BkgScanSetSize1"));
+    imageMenu->addAction(QStringLiteral("Remove"), this, [this] { BkgScanRemove1Click(); })
+        ->setObjectName(QStringLiteral("BkgScanRemove1"));
+    image->setMenu(imageMenu);
+    m_scanCalibrateForm = new TFormWallScanCalibrate(*this);
+    m_wallVertexForm = new TFormWallVertex(this);
+    m_wallHoleForm = new TFormWallHoleProp(this);
+    m_wallPropForm = new TFormWallProp(*this);
     walls->hide();
 
     QToolBar* side = addToolBar(QStringLiteral("ToolBarSideEdit"));
@@ -381,6 +402,85 @@ void TForm1::BkgScanShow1Click()
 {
     if (m_core->m_wallEditor)
         m_core->m_wallEditor->ToggleBackgroundImage();
+}
+
+namespace {
+
+// The wall editor while it is the active mode, else null.
+CPlWallEditor* ActiveWallEditor(CPlAppCore& core)
+{
+    if (!core.m_wallEditor || !core.m_wallEditor->IsActive())
+        return nullptr;
+    return dynamic_cast<CPlWallEditor*>(core.m_wallEditor.get());
+}
+
+}  // namespace
+
+void TForm1::BkgScanSelectImage1Click()
+{
+    if (CPlWallEditor* editor = ActiveWallEditor(*m_core))
+        editor->LoadBackgroundImage(CPlStringW());
+}
+
+void TForm1::BkgScanSetSize1Click()
+{
+    if (CPlWallEditor* editor = ActiveWallEditor(*m_core))
+        editor->BeginImageCalibration();
+}
+
+void TForm1::BkgScanRemove1Click()
+{
+    if (CPlWallEditor* editor = ActiveWallEditor(*m_core))
+        editor->RemoveBackgroundImage();
+}
+
+void TForm1::ShowScanCalibration()
+{
+    const CPlStringA& unit = m_core->m_project.UnitName;
+    m_scanCalibrateForm->ShowFor(QString::fromLatin1(unit.CStr(), unit.Length()));
+}
+
+int TForm1::EditWallVertex(CPlPlanVertex& vertex, double height, const CPlStringA& unit)
+{
+    m_wallVertexForm->LoadVertex(vertex, unit, height);
+    const int result = runDialog ? runDialog(m_wallVertexForm) : m_wallVertexForm->exec();
+    if (result != QDialog::Accepted)
+        return result == QDialog::Rejected ? 1 : result - 1;
+    // A position that does not parse keeps the point where it was.
+    CPlPlanVertex typed(vertex.x, vertex.y);
+    double typedHeight = height;
+    m_wallVertexForm->SaveVertex(typed, typedHeight);
+    if (CPlWallEditor* editor = ActiveWallEditor(*m_core))
+        editor->ApplyVertexProperties(typed, typedHeight);
+    return 0;
+}
+
+int TForm1::EditFloorHole(CPlHoleInFloor& hole, const CPlStringA& unit)
+{
+    m_wallHoleForm->LoadHole(hole, unit);
+    const int result = runDialog ? runDialog(m_wallHoleForm) : m_wallHoleForm->exec();
+    if (result != QDialog::Accepted)
+        return result == QDialog::Rejected ? 1 : result - 1;
+    CPlHoleInFloor typed;
+    m_wallHoleForm->SaveHole(typed);
+    if (CPlWallEditor* editor = ActiveWallEditor(*m_core))
+        editor->ApplyHoleProperties(typed);
+    return 0;
+}
+
+void TForm1::EditWallProperties(CPlWall& wall, const CPlStringA& unit, uint32_t sampleColour)
+{
+    m_wallPropForm->LoadWall(wall, unit);
+    m_wallPropForm->SampleColour = sampleColour;
+    const int result = runDialog ? runDialog(m_wallPropForm) : m_wallPropForm->exec();
+    if (result != QDialog::Accepted)
+        return;
+    CPlWall typed;
+    typed.Init();
+    if (!m_wallPropForm->SaveWall(typed))
+        return;
+    if (CPlWallEditor* editor = ActiveWallEditor(*m_core))
+        editor->ApplyWallProperties(typed);
 }
 
 void TForm1::UpdateBackgroundImageCommands()

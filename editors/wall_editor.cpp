@@ -34,9 +34,11 @@ CPlWallEditor::CPlWallEditor(CPlAppCore& core) : IPlWallEditorMode(core)
 {
     for (auto& state : m_states)
         state = std::make_unique<CPlWallToolState>(*this);
-    m_states[kPlWallStateSelect] = std::make_unique<CPlWallIdleState>(*this);
-    m_states[kPlWallStateDragVertex] = std::make_unique<CPlWallDragState>(*this);
-    m_states[kPlWallStateDragWall] = std::make_unique<CPlWallDragState>(*this);
+    m_states[kPlWallStateSelect] = std::make_unique<CPlWallSelectState>(*this);
+    m_states[kPlWallStateDragVertex] = std::make_unique<CPlWallVertexDragState>(*this);
+    m_states[kPlWallStateDragWall] = std::make_unique<CPlWallRunDragState>(*this);
+    m_states[kPlWallStateDragOpening] = std::make_unique<CPlOpeningDragState>(*this, false);
+    m_states[kPlWallStateDragOpeningVertex] = std::make_unique<CPlOpeningDragState>(*this, true);
     const int pairs[4][2] = {{kPlWallStateNewWall, kPlWallStateNewWallDrawing},
         {kPlWallStateNewWallPolygon, kPlWallStateNewWallPolygonDrawing},
         {kPlWallStateNewOpening, kPlWallStateNewOpeningDrawing},
@@ -50,6 +52,7 @@ CPlWallEditor::CPlWallEditor(CPlAppCore& core) : IPlWallEditorMode(core)
     m_states[kPlWallStateNewPolygonalOpening] =
         std::make_unique<CPlWallWaitingToolState>(*this, kPlWallStateNewPolygonalOpeningDrawing);
     m_states[kPlWallStateNewPolygonalOpeningDrawing] = std::make_unique<CPlPolygonalOpeningDrawingState>(*this);
+    m_states[kPlWallStateImagePlacement] = std::make_unique<CPlImagePlacementState>(*this);
 }
 
 CPlWallEditor::~CPlWallEditor() = default;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/part_selection.h"
 #include "core/wall_editor_mode.h"
 #include "core/wall_selection.h"
 #include "foundation/d_point.h"
@@ -19,9 +20,11 @@
 
 class CPlFloor;
 class CPlFloorPlan;
+class CPlHoleInFloor;
 class CPlPlanEdge;
 class CPlPlanVertex;
 class CPlProject;
+class CPlWall;
 class CPlWallToolState;
 
 class CPlWallEditor : public IPlWallEditorMode {
@@ -70,6 +73,38 @@ public:
     // The opening or handle index of the context element, -1 for none.
     int GetContextIndex();
 
+    // ---- Element operations (wall_element_operations.cpp); each is one undo step and
+    // does nothing without a context element of its kind.
+
+    // The dialog of the context element; -1 when there is none.
+    int ShowProperties();
+    // From the control point dialog: the typed position; a height of -1 keeps the walls'.
+    void ApplyVertexProperties(const CPlPlanVertex& typed, double height);
+    // From the wall dialog: its ends, alignment, thickness, heights and styles.
+    void ApplyWallProperties(const CPlWall& record);
+    // From the floor opening dialog: its position, size and rotation.
+    void ApplyHoleProperties(const CPlHoleInFloor& record);
+    // False for a context the command does not serve.
+    bool RemoveContextElement();
+    // Splits the wall nearest to the context point there.
+    void AddControlPoint();
+    void EditNumerically();
+    // The plan vertex of a control-point context, else null.
+    CPlPlanVertex* ContextVertex();
+
+    // ---- Background plan image (background_image.cpp)
+
+    // An empty name asks for the file; the picture goes under the floor and calibration
+    // starts. A picture that does not load changes nothing.
+    void LoadBackgroundImage(const CPlStringW& fileName);
+    // Only a scale object stays on the floor until EndImageCalibration.
+    void BeginImageCalibration();
+    // The picture grows so that the scale object measures length.
+    void SetImageScaleLength(double length);
+    // The floor's objects come back; the picture keeps its place and size.
+    void EndImageCalibration();
+    void RemoveBackgroundImage();
+
     // ---- Painting (wall_editor_painting.cpp)
     void PaintAfterObjects(CPlDC& dc, double zoom, int originX, int originY) override;
     void PaintBeforeObjects(CPlDC& dc, double zoom, int originX, int originY, const CPlIntRect& area,
@@ -112,6 +147,8 @@ public:
     void CompletePolygonalOpening();
     // Esc during a drag: the drag's undo step is taken back and its redo dropped.
     void TakeBackDrag();
+    // A drag whose release never arrived: its snapshot comes back, the redo stays.
+    void UndoLostDrag();
     CPlFloor& Floor();
     CPlDPoint PixelPoint(double x, double y) const;
     double Zoom() const;
@@ -144,13 +181,26 @@ public:
     bool m_polygonFirstSegment = false;
     CPlDPolygon m_polygon;
     int m_dragOpening = -1;
+    // Carry of a wall drag: how far the last applied move overshot the requested one.
+    double m_wallOffset = 0.0;
+    // The content bounds when a control-point or wall drag passed its threshold.
+    CPlDRect m_boundsBefore;
     std::vector<CPlPlanEdge*> m_runEdges;
     CPlWallSelection m_selection;
+    // The floor's state while calibration runs, and the scale object's slot then.
+    std::unique_ptr<CPlProject> m_calibrationBackup;
+    int m_scaleObject = -1;
+    // Only its drag start serves, while a rectangular or elliptical opening is resized.
+    CPlPartSelection m_openingSelection;
+    // The pixel point of the last cursor question.
+    CPlDPoint m_lastCursorPoint;
     // The content bounds when the running release began.
     CPlDRect m_releaseBounds;
 
 private:
     CPlWallToolState& State();
+    // The project area, room definitions, plan, view and handles after an element changed.
+    void FinishElementChange(const CPlDRect& before, bool fitArea, bool exportDefinitions);
 
     int Restore(bool redo);
     void ShuffleOutObjects();
@@ -164,6 +214,9 @@ private:
     // One object per m_state value; the numbers are what the window shows and stores.
     std::array<std::unique_ptr<CPlWallToolState>, 16> m_states;
 };
+
+// The length of the scale object for a project of that width: the power of ten below it.
+double ScaleObjectLength(double projectWidth);
 
 // Cores made from now on get this wall editor.
 void InstallWallEditor();

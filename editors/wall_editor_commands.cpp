@@ -18,6 +18,7 @@ constexpr int kContextWall = 2;
 constexpr int kContextOpening = 3;
 constexpr int kContextOpeningPoint = 4;
 
+constexpr int kCommandEditNumerically = 40;
 constexpr int kCommandRemove = 98;
 constexpr int kCommandAppearance = 102;
 constexpr int kCommandProperties = 103;
@@ -45,6 +46,21 @@ bool CPlWallEditor::ExecuteCommand(int command)
     if (command >= kFirstToolCommand && command <= kLastToolCommand) {
         SetTool(kToolStates[command - kFirstToolCommand]);
         return true;
+    }
+    switch (command) {
+    case kCommandEditNumerically:
+        EditNumerically();
+        return true;
+    case kCommandRemove:
+        return RemoveContextElement();
+    case kCommandProperties:
+        ShowProperties();
+        return true;
+    case kCommandAddControlPoint:
+        AddControlPoint();
+        return true;
+    default:
+        break;
     }
     if (command == kCommandDimensionWall) {
         if (m_contextKind == kContextWall)

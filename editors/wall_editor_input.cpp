@@ -80,8 +80,9 @@ bool CPlWallEditor::OnDoubleClick(double x, double y)
     return State().DoubleClick(PixelPoint(x, y));
 }
 
-int CPlWallEditor::GetCursorKind(int, double, double)
+int CPlWallEditor::GetCursorKind(int, double x, double y)
 {
+    m_lastCursorPoint = PixelPoint(x, y);
     return State().CursorKind();
 }
 

@@ -12,6 +12,8 @@ class CPlWallEditor;
 constexpr int kPlWallStateSelect = 0;
 constexpr int kPlWallStateDragVertex = 1;
 constexpr int kPlWallStateDragWall = 2;
+constexpr int kPlWallStateDragOpening = 3;
+constexpr int kPlWallStateDragOpeningVertex = 4;
 constexpr int kPlWallStateNewWall = 5;
 constexpr int kPlWallStateNewWallDrawing = 6;
 constexpr int kPlWallStateNewWallPolygon = 7;
@@ -119,4 +121,79 @@ class CPlWallDragState : public CPlWallToolState {
 public:
     using CPlWallToolState::CPlWallToolState;
     bool Escape() override;
+};
+
+// ---- The selection tool and its drags (wall_selection_states.cpp)
+
+// State 0: picks control points, walls and openings; a right press or a double click
+// makes the element under the mouse the context element.
+class CPlWallSelectState : public CPlWallIdleState {
+public:
+    using CPlWallIdleState::CPlWallIdleState;
+    bool MouseDown(int button, int shift, const CPlDPoint& p) override;
+    bool DoubleClick(const CPlDPoint& p) override;
+    int CursorKind() override;
+};
+
+// States 1 and 2: nothing moves until the mouse is 3 pixels from the press; the first
+// move past that records the drag's one snapshot. A release that never arrived (the
+// button found up) cancels the drag.
+class CPlWallElementDragState : public CPlWallDragState {
+public:
+    using CPlWallDragState::CPlWallDragState;
+    bool MouseMove(int shift, const CPlDPoint& p) override;
+    bool MouseUp(int button, int shift, const CPlDPoint& p) override;
+    int CursorKind() override;
+
+protected:
+    // The first move past the threshold, after the snapshot.
+    virtual void BeginMoving() = 0;
+    virtual void Follow(const CPlDPoint& p) = 0;
+    // A control point dropped onto a wall splits it.
+    virtual void Drop(bool) { }
+    void Release(bool cancelled);
+};
+
+class CPlWallVertexDragState : public CPlWallElementDragState {
+public:
+    using CPlWallElementDragState::CPlWallElementDragState;
+
+protected:
+    void BeginMoving() override;
+    void Follow(const CPlDPoint& p) override;
+    void Drop(bool cancelled) override;
+};
+
+class CPlWallRunDragState : public CPlWallElementDragState {
+public:
+    using CPlWallElementDragState::CPlWallElementDragState;
+
+protected:
+    void BeginMoving() override;
+    void Follow(const CPlDPoint& p) override;
+};
+
+// States 3 and 4: a floor opening or one point of a polygonal opening follows the mouse.
+class CPlOpeningDragState : public CPlWallToolState {
+public:
+    CPlOpeningDragState(CPlWallEditor& editor, bool vertex) : CPlWallToolState(editor), m_vertex(vertex) { }
+    bool MouseMove(int shift, const CPlDPoint& p) override;
+    bool MouseUp(int button, int shift, const CPlDPoint& p) override;
+    int CursorKind() override;
+
+private:
+    bool FollowVertex(int shift, const CPlDPoint& p);
+    bool FollowOpening(int shift, const CPlDPoint& p);
+    bool m_vertex;
+};
+
+// State 15: the background image is dragged into place while the core stretches the
+// scale object by its own handles (background_image.cpp).
+class CPlImagePlacementState : public CPlWallToolState {
+public:
+    using CPlWallToolState::CPlWallToolState;
+    bool MouseDown(int button, int shift, const CPlDPoint& p) override;
+    bool MouseMove(int shift, const CPlDPoint& p) override;
+    bool MouseUp(int button, int shift, const CPlDPoint& p) override;
+    int CursorKind() override;
 };

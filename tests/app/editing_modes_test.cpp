@@ -4,13 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QLineEdit>
 #include <QMenu>
+#include <QTest>
 #include <QToolBar>
 
 #include "app/plan_view.h"
+#include "app/wall_hole_form.h"
+#include "app/wall_properties_form.h"
+#include "app/wall_scan_calibrate_form.h"
+#include "app/wall_vertex_form.h"
 #include "app_test_support.h"
 #include "core/application_core.h"
 #include "document/project/floor.h"
+#include "walls/wall.h"
+#include "drawing/pic_buf.h"
 #include "editors/wall_editor.h"
 #include "editors/wall_tool_states.h"
 #include "objects/part_types.h"
@@ -150,6 +158,122 @@ TEST_F(EditingModes, WallPopupShowsTheEntriesOfTheElement)
     window->PopupWallEditorMenu();
     EXPECT_EQ(shown, (QStringList{QStringLiteral("Wall Properties..."), QStringLiteral("Remove Wall"),
                          QStringLiteral("Add Control Point"), QStringLiteral("Dimension This Wall")}));
+}
+
+TEST_F(EditingModes, CalibrationWindowScalesThePictureAndHidingItEndsTheCalibration)
+{
+    core->ExecuteCommand(18);
+    auto& editor = static_cast<CPlWallEditor&>(*core->ActiveEditor());
+    CPlPicBuf* picture = CreatePicBuf();
+    picture->Allocate(200, 100);
+    core->SetBackgroundPicture(picture, true);
+    picture->Release();
+    const int parts = core->CurrentFloor().PartCount;
+    window->findChild<QMenu*>(QStringLiteral("PopupMenuBkgScan"))
+        ->findChild<QAction*>(QStringLiteral("BkgScanSetSize1"))
+        ->trigger();
+    TFormWallScanCalibrate* form = window->ScanCalibrationForm();
+    ASSERT_TRUE(form->isVisible());
+    EXPECT_EQ(editor.m_state, kPlWallStateImagePlacement);
+    EXPECT_FALSE(window->Action("ToolButtonWallAccept")->isEnabled());
+    CPlPart& scale = core->CurrentFloor().Parts[0];
+    const double width = core->m_backgroundPicture.Width;
+    const double measured = scale.Height;
+    form->EdScaleLen->setText(QStringLiteral("abc"));
+    form->BtnScaleSetClick();
+    EXPECT_EQ(core->m_backgroundPicture.Width, width);
+    form->EdScaleLen->setText(QString::number(measured * 2));
+    form->BtnScaleSetClick();
+    EXPECT_DOUBLE_EQ(core->m_backgroundPicture.Width, width * 2);
+    form->hide();
+    EXPECT_EQ(editor.m_state, kPlWallStateSelect);
+    EXPECT_EQ(core->CurrentFloor().PartCount, parts);
+    EXPECT_TRUE(window->Action("ToolButtonWallAccept")->isEnabled());
+}
+
+TEST_F(EditingModes, ControlPointDialogShowsDifferingHeightsAndKeepsThemWhenLeftAlone)
+{
+    core->ExecuteCommand(18);
+    auto& editor = static_cast<CPlWallEditor&>(*core->ActiveEditor());
+    CPlRoomWalls& walls = core->CurrentFloor().RoomWalls;
+    ASSERT_GT(walls.wallCount, 1);
+    const CPlDPoint corner = walls.walls[0].start;
+    walls.walls[0].startHeight = 111;
+    QString shownHeight;
+    window->runDialog = [&](QDialog*) {
+        TFormWallVertex& form = *window->WallVertexForm();
+        shownHeight = form.EdFromZHeight->text();
+        form.EdFromX->setText(form.EdFromX->text() + QStringLiteral("x"));
+        return static_cast<int>(QDialog::Accepted);
+    };
+    editor.OnDoubleClick(corner.x * core->m_zoom + core->m_originPx[0], corner.y * core->m_zoom + core->m_originPx[1]);
+    ASSERT_EQ(editor.m_contextKind, 1);
+    EXPECT_EQ(shownHeight, QStringLiteral("differ."));
+    EXPECT_EQ(walls.walls[0].startHeight, 111);
+    EXPECT_EQ(walls.walls[0].start.x, corner.x) << "an unreadable x keeps the point";
+    EXPECT_TRUE(editor.CanUndo());
+}
+
+TEST_F(EditingModes, OpeningDialogSetsRotationByTheDialAndRefusesUnreadableText)
+{
+    core->ExecuteCommand(18);
+    auto& editor = static_cast<CPlWallEditor&>(*core->ActiveEditor());
+    CPlHoleInFloor hole;
+    hole.kind = kPlHoleEllipse;
+    hole.position = CPlDPoint(100, 100);
+    hole.width = 80;
+    hole.depth = 40;
+    core->CurrentFloor().RoomWalls.holes.push_back(hole);
+    editor.m_contextKind = 3;
+    editor.m_contextIndex = static_cast<int>(core->CurrentFloor().RoomWalls.holes.size()) - 1;
+    bool refused = false;
+    window->runDialog = [&](QDialog*) {
+        TFormWallHoleProp& form = *window->WallHoleForm();
+        form.EdWidth->setText(QStringLiteral("wide"));
+        refused = !form.IsComplete();
+        form.EdWidth->setText(QStringLiteral("120"));
+        QTest::mousePress(form.ImgRot, Qt::LeftButton, Qt::NoModifier, QPoint(form.ImgRot->width() - 1, form.ImgRot->height() / 2));
+        return static_cast<int>(QDialog::Accepted);
+    };
+    core->ExecuteCommand(103);
+    EXPECT_TRUE(refused);
+    const CPlHoleInFloor& edited = core->CurrentFloor().RoomWalls.holes.back();
+    EXPECT_EQ(edited.kind, kPlHoleEllipse);
+    EXPECT_EQ(edited.width, 120);
+    EXPECT_EQ(edited.angle, 90);
+}
+
+TEST_F(EditingModes, WallDialogShowsLengthAndRotationAndChangesOnlyWhatItShows)
+{
+    core->ExecuteCommand(18);
+    auto& editor = static_cast<CPlWallEditor&>(*core->ActiveEditor());
+    CPlRoomWalls& walls = core->CurrentFloor().RoomWalls;
+    int index = 0;
+    walls.AppendWall(&index).Set(0, 0, 0, 500, 1, 10, 250, 250);
+    walls.walls[index].leftAppearance = 2;
+    core->RebuildFloorPlan();
+    editor.OnViewChanged();
+    editor.m_contextKind = 2;
+    editor.m_contextIndex = index;
+    QString length;
+    QString rotation;
+    window->runDialog = [&](QDialog*) {
+        TFormWallProp& form = *window->WallPropertiesForm();
+        length = form.EdLength->text();
+        rotation = form.EdRotation->text();
+        form.EdThick->setText(QStringLiteral("20"));
+        form.EdToZHeight->clear();
+        form.EdFromZHeight->setText(QStringLiteral("-240"));
+        return static_cast<int>(QDialog::Accepted);
+    };
+    core->ExecuteCommand(103);
+    EXPECT_EQ(length, QStringLiteral("500"));
+    EXPECT_EQ(rotation, QStringLiteral("180"));
+    const CPlWall& edited = walls.walls[index];
+    EXPECT_EQ(edited.thickness, 20);
+    EXPECT_EQ(edited.startHeight, 240);
+    EXPECT_EQ(edited.endHeight, 240);
+    EXPECT_EQ(edited.leftAppearance, 2);
 }
 
 TEST_F(EditingModes, PictureObjectPlacedWithoutPictureOffersToSelectOne)

@@ -1,0 +1,16 @@
+#pragma once
+// Texts between the portable code's UTF-16 strings and Qt's.
+
+#include <QString>
+
+#include "foundation/string_w.h"
+
+inline QString QtText(const CPlStringW& text)
+{
+    return QString::fromUtf16(text.CStr(), static_cast<qsizetype>(text.Length()));
+}
+
+inline CPlStringW PlText(const QString& text)
+{
+    return CPlStringW(reinterpret_cast<const char16_t*>(text.utf16()));
+}
