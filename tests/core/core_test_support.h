@@ -96,6 +96,7 @@ public:
     }
     void SetPlanCursor(int kind) override { Log("SetPlanCursor " + std::to_string(kind)); }
     void SetStatusText(const CPlStringW& text) override { Log("SetStatusText " + Narrow(text)); }
+    void EditGroupColors(CPlGroupColorMerger&) override { Log("EditGroupColors"); }
     void SwitchEditorMode(int kind, bool entering, bool discarded) override
     {
         Log("SwitchEditorMode " + std::to_string(kind) + (entering ? " enter" : " leave")
