@@ -138,6 +138,25 @@ TEST_F(EditCommands, CopyServesAFocusedLineEditAndCutOfNothingKeepsTheClipboard)
     EXPECT_FALSE(core->CurrentFloor().Parts[index].Present);
 }
 
+TEST_F(EditCommands, PasteReadsTheClipboardIntoThePlan)
+{
+    const int index = AddObject(0, 100.0, 100.0);
+    core->CurrentFloor().Parts[index].Caption = u"Stuhl \u00e4";
+    core->SelectOnly(index, false);
+    window->Copy1Click();
+    window->Paste1Click();
+    CPlFloor& floor = core->CurrentFloor();
+    ASSERT_EQ(floor.Parts.size(), 2u);
+    EXPECT_TRUE(floor.Parts[1].Present);
+    EXPECT_TRUE(floor.Parts[1].Caption == floor.Parts[0].Caption);
+    EXPECT_EQ(core->m_currentPart, 1);
+
+    // Text of another program pastes nothing.
+    QApplication::clipboard()->setText(QStringLiteral("just words"));
+    window->Paste1Click();
+    EXPECT_EQ(floor.Parts.size(), 2u);
+}
+
 TEST_F(EditCommands, GoUpOnTheTopFloorDoesNothing)
 {
     core->m_project.AddFloor();
