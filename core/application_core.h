@@ -22,6 +22,7 @@
 #include "objects/part.h"
 #include "walls/floor_plan.h"
 
+class CPlColorDialogParams;
 class CPlFloor;
 class CPlPrintSizeCalculator;
 class IPlSpecialEditor;
@@ -309,6 +310,21 @@ public:
     void Ungroup();
     // After the complex-object colours dialog: a cancelled grouping is taken back for good.
     void FinishGroupColors(bool accepted);
+
+    // ---- Colour dialog, pictures and the home panel's Edit section (color_dialog.cpp)
+
+    // The colour chooser on the given variables (the colour is required; the others,
+    // when given, are offered and written back on OK); true when confirmed.
+    bool RunColorDialog(const CPlStringW& title, uint32_t* colour, int* fillStyle, int styleMode,
+        int* transparency, CPlStringW* textureFile, uint32_t lineColor, CPlAppearance* appearance, int options);
+    bool ShowColorDialog(CPlColorDialogParams& params);
+    // The chosen textures become the project's copies; the choice joins the used colours.
+    void RecordColorChoice(CPlColorDialogParams& params);
+    // Adapts the object to the picture of its fill texture; a width above 0 becomes its width.
+    void ApplyObjectPicture(CPlPart& part, double width);
+    // The swatch of the Edit section was clicked: the colour dialog for the described item.
+    void ChangeHomeEditColor(const CPlStringW& caption);
+    void OpenHomeEditProperties();
 
     // The grid reference ("B3") of a plan point; empty outside the grid or without one.
     CPlStringW GetGridCellName(double x, double y);
