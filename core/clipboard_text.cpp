@@ -168,8 +168,7 @@ bool CPlAppCore::PasteText(const CPlStringW& text)
         part.InvalidateCache();
         m_currentPart = index;
         const CPlDRect rect = part.GetBounds(1.0);
-        bounds = haveBounds ? CPlDRect(std::min(bounds.left, rect.left), std::min(bounds.top, rect.top),
-                                  std::max(bounds.right, rect.right), std::max(bounds.bottom, rect.bottom))
+        bounds = haveBounds ? DRectUnion(bounds, rect)
                             : rect;
         haveBounds = true;
     }

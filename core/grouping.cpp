@@ -78,8 +78,7 @@ void CPlAppCore::GroupSelection()
             zmin = part.PosZ;
             zmax = part.PosZ + part.ZHeight;
         } else {
-            box = CPlDRect(std::min(box.left, rect.left), std::min(box.top, rect.top),
-                std::max(box.right, rect.right), std::max(box.bottom, rect.bottom));
+            box = DRectUnion(box, rect);
             zmin = std::min(zmin, part.PosZ);
             zmax = std::max(zmax, part.PosZ + part.ZHeight);
         }

@@ -64,8 +64,7 @@ void CPlAppCore::DuplicateSelection()
         if (copy.Type == kPlPartComplex)
             copy.GroupID = floor.NextPartNumber();
         const CPlDRect rect = copy.GetBounds(1.0);
-        bounds = copied ? CPlDRect(std::min(bounds.left, rect.left), std::min(bounds.top, rect.top),
-                              std::max(bounds.right, rect.right), std::max(bounds.bottom, rect.bottom))
+        bounds = copied ? DRectUnion(bounds, rect)
                         : rect;
         copied = true;
     }

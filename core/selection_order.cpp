@@ -11,13 +11,8 @@ namespace {
 
 bool Overlap(const CPlDRect& a, const CPlDRect& b)
 {
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
-CPlDRect Unite(const CPlDRect& a, const CPlDRect& b)
-{
-    return CPlDRect(std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-        std::max(a.bottom, b.bottom));
+    CPlDRect overlap;
+    return DRectIntersect(overlap, a, b);
 }
 
 // The union of the bounds of the present selected objects, with the lowest and the
@@ -30,7 +25,7 @@ bool SelectedBounds(std::vector<CPlPart>& parts, CPlDRect& bounds, int& first, i
         if (!parts[i].Present || !parts[i].Selected)
             continue;
         const CPlDRect rect = parts[i].GetBounds(1.0);
-        bounds = first < 0 ? rect : Unite(bounds, rect);
+        bounds = first < 0 ? rect : DRectUnion(bounds, rect);
         if (first < 0)
             first = i;
         last = i;
@@ -38,19 +33,19 @@ bool SelectedBounds(std::vector<CPlPart>& parts, CPlDRect& bounds, int& first, i
     return first >= 0;
 }
 
-}  // namespace
-
 // The present objects whose index lies in [from, to) and whose selection is as asked
-// (any with both flags), appended in order.
-static void AppendRange(std::vector<CPlPart>& out, std::vector<CPlPart>& parts, int from, int to, bool selected,
+// (any with both flags), copied in order.
+void AppendRange(std::vector<CPlPart>& out, const std::vector<CPlPart>& parts, int from, int to, bool selected,
     bool unselected)
 {
     for (int i = std::max(from, 0); i < std::min(to, static_cast<int>(parts.size())); ++i) {
-        CPlPart& part = parts[i];
+        const CPlPart& part = parts[i];
         if (part.Present && ((part.Selected && selected) || (!part.Selected && unselected)))
-            out.push_back(std::move(part));
+            out.push_back(part);
     }
 }
+
+}  // namespace
 
 void CPlAppCore::ReplaceFloorOrder(std::vector<CPlPart>&& order)
 {
@@ -115,7 +110,7 @@ void CPlAppCore::BringForward()
     std::vector<CPlPart> order;
     AppendRange(order, parts, 0, above + 1, false, true);
     AppendRange(order, parts, 0, count, true, false);
-    AppendRange(order, parts, above + 1, count, true, true);
+    AppendRange(order, parts, above + 1, count, false, true);
     ReplaceFloorOrder(std::move(order));
 }
 
@@ -139,7 +134,7 @@ void CPlAppCore::SendBackward()
         return;
     RecordUndo(true);
     std::vector<CPlPart> order;
-    AppendRange(order, parts, 0, below, true, true);
+    AppendRange(order, parts, 0, below, false, true);
     AppendRange(order, parts, 0, count, true, false);
     AppendRange(order, parts, below, count, false, true);
     ReplaceFloorOrder(std::move(order));

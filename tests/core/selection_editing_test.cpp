@@ -83,6 +83,17 @@ TEST_F(SelectionEditingTest, ForwardAndBackwardStepPastTheNearestOverlap)
     EXPECT_EQ(xs, (std::vector<double> {90, 200, 100, 120}));
 }
 
+TEST_F(SelectionEditingTest, ForwardMovesTheWholeSelectionAboveTheFirstOverlap)
+{
+    AddRow(6);
+    Floor().Parts[4].PosX = 120;  // over object 1
+    Select({0, 1});
+    core->BringForward();
+    // Objects 2 and 3 lie above the selection without touching it and go below it too.
+    EXPECT_EQ(Ids(), (std::vector<int> {2, 3, 1, 0, 1, 5}));
+    EXPECT_DOUBLE_EQ(Floor().Parts[core->m_currentPart].PosX, 100);
+}
+
 TEST_F(SelectionEditingTest, ForwardWithNothingOverlappingAboveChangesNothing)
 {
     AddRow(3);
