@@ -7,6 +7,8 @@
 
 #include "app/main_window.h"
 #include "core/application_core.h"
+#include "dialogs/group_color_form.h"
+#include "document/project/floor.h"
 
 QMessageBox::StandardButtons MessageBoxButtonsForFlags(int flags)
 {
@@ -272,4 +274,16 @@ void CPlAppHelperVCL::RefreshLibraryView(bool)
 {
     // The library panel joins here once it exists; the menu is the window's own.
     m_window.BuildAddObjectMenu();
+}
+
+void CPlAppHelperVCL::EditGroupColors(CPlGroupColorMerger& merger)
+{
+    CPlAppCore& core = m_window.Core();
+    TFormGroupColor form(&m_window);
+    form.LoadMerger(merger);
+    const bool accepted = form.exec() == QDialog::Accepted;
+    CPlFloor& floor = core.CurrentFloor();
+    if (accepted && merger.ObjectIndex >= 0 && merger.ObjectIndex < static_cast<int>(floor.Parts.size()))
+        form.StoreChoices(floor.Parts[merger.ObjectIndex]);
+    core.FinishGroupColors(accepted);
 }

@@ -61,6 +61,7 @@ public:
     int PopupPolygonEditorMenu(bool hideSegmentItems, bool curved) override;
     int CompleteNewObject(int objectIndex) override;
     void UpdateBackgroundImageCommands() override;
+    void EditGroupColors(CPlGroupColorMerger& merger) override;
 
 private:
     // Window refreshes asked before the end of start-up do nothing.

@@ -308,7 +308,7 @@ void TForm1::Paste1Click()
         edit->paste();
         return;
     }
-    // Objects are pasted into the plan once the core reads clipboard text.
+    m_core->PasteText(CPlStringW(QApplication::clipboard()->text().toStdU16String()));
 }
 
 // ---- Arrange

@@ -23,6 +23,7 @@
 #include "objects/part.h"
 #include "walls/floor_plan.h"
 
+class CPlColorDialogParams;
 class CPlFloor;
 class CPlPrintSizeCalculator;
 class IPlSpecialEditor;
@@ -320,6 +321,62 @@ public:
     // also removes them (one undo step).
     CPlStringW CopySelection();
     CPlStringW CutSelection();
+    // Reads a clipboard text into the current floor: the objects copied from this floor
+    // index follow the pointer until placed, others stay where the text puts them. False,
+    // changing nothing, for a text that is no clipboard text or brings no object.
+    bool PasteText(const CPlStringW& text);
+
+    // ---- Drawing order and properties (selection_order.cpp)
+
+    void BringToFront();
+    void SendToBack();
+    // Just above the first object above the selection that overlaps it; nothing when
+    // none does.
+    void BringForward();
+    // Just below the nearest object below the selection that overlaps it.
+    void SendBackward();
+    // Sorts the selected objects among their own slots by their top, lowest first.
+    void OrderByZPosition(bool repaint);
+    // The object that stands for a selection of two or more: the first that is not a
+    // label, else the last label; null otherwise.
+    CPlPart* GetMultiSelectionPart();
+    // The properties dialog of the object (null: the current one, else the one at the
+    // last press); true when confirmed.
+    bool ShowProperties(CPlPart* object);
+
+    // ---- Copies and dimensions of the selection (selection_copies.cpp)
+
+    // Copies of the selected objects that follow the pointer until placed (one undo step
+    // with the placing).
+    void DuplicateSelection();
+    void MoveLabelsToNewLayer();
+    // Four measurement lines around each selected object.
+    void DimensionSelectedObjects();
+
+    // ---- Complex objects (grouping.cpp)
+
+    void GroupSelection();
+    void Ungroup();
+    // After the complex-object colours dialog: a cancelled grouping is taken back for good.
+    void FinishGroupColors(bool accepted);
+
+    // ---- Colour dialog, pictures and the home panel's Edit section (color_dialog.cpp)
+
+    // The colour chooser on the given variables (the colour is required; the others,
+    // when given, are offered and written back on OK); true when confirmed.
+    bool RunColorDialog(const CPlStringW& title, uint32_t* colour, int* fillStyle, int styleMode,
+        int* transparency, CPlStringW* textureFile, uint32_t lineColor, CPlAppearance* appearance, int options);
+    bool ShowColorDialog(CPlColorDialogParams& params);
+    // The chosen textures become the project's copies; the choice joins the used colours.
+    void RecordColorChoice(CPlColorDialogParams& params);
+    // Adapts the object to the picture of its fill texture; a width above 0 becomes its width.
+    void ApplyObjectPicture(CPlPart& part, double width);
+    // The swatch of the Edit section was clicked: the colour dialog for the described item.
+    void ChangeHomeEditColor(const CPlStringW& caption);
+    void OpenHomeEditProperties();
+
+    // The grid reference ("B3") of a plan point; empty outside the grid or without one.
+    CPlStringW GetGridCellName(double x, double y);
     void CancelCurrentTool(int flag);
 
     // The mode in force, or null.
@@ -414,6 +471,11 @@ private:
     void ReleaseLibrary3DImages();
     // The new object of an insertion on the current layer, selected, its layer shown.
     void ShowInsertedObject(int index);
+    // The floor's objects in this order; the last selected one becomes current.
+    void ReplaceFloorOrder(std::vector<CPlPart>&& order);
+    // Centres the selection (of these bounds) under the pointer and lets it follow the
+    // pointer from the current object until a click fixes it.
+    void StartPlacingSelection(const CPlDRect& bounds);
 
     CPlCoreServices m_services;
     bool m_servicesInstalled = false;

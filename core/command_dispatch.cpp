@@ -86,17 +86,29 @@ bool CPlAppCore::ExecuteCommand(int command)
         break;
     }
     case 93: helper->ShellOpen(Utf8ToWide(kPlProductWebSite).CStr()); break;
+    case 21:
+    case 99: GroupSelection(); break;
+    case 80: MoveLabelsToNewLayer(); break;
     case 98: RemoveSelected(); break;
+    case 100: Ungroup(); break;
+    case 103: ShowProperties(nullptr); break;
     case 104: ToggleLock(1); break;
     case 105: ToggleLock(2); break;
     case 106: SetLock(0); break;
     case 107: break;  // copying is the main window's Copy command
+    case 108: DuplicateSelection(); break;
     case 111: SetPolygonEditorMode(true, false, m_currentPart, nullptr); break;
+    case 116: DimensionSelectedObjects(); break;
     case 119: RotateSelection(270.0); break;
     case 120: RotateSelection(90.0); break;
     case 121: RotateSelection(180.0); break;
     case 122: SelectSameColor(); break;
     case 123: AddLabel(true); break;
+    case 138: BringToFront(); break;
+    case 139: BringForward(); break;
+    case 140: SendBackward(); break;
+    case 141: SendToBack(); break;
+    case 142: OrderByZPosition(true); break;
     case 127:
         options.AlignWithRespectToRoom = !options.AlignWithRespectToRoom;
         helper->UpdateSelectionCommands();

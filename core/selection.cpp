@@ -285,8 +285,13 @@ void CPlAppCore::ShowSelectionInfo(int kind, int index)
             m_editInfoKind = 0;
         }
         link = texts.GetText(section, 1, u"Object Properties");
+    } else if (kind == 3 && m_floorPlan && index >= 0 && index < m_floorPlan->GetRoomCount()) {
+        m_editInfoAppearance = m_floorPlan->rooms[index].floorAppearance;
+        const int rooms = texts.FindSection("RoomPropertiesDlg");
+        caption = texts.GetText(rooms, 4, u"Floor color:");
+        link = texts.GetText(rooms, 9, u"Wall color:");
+        link = link.ReplaceAll(u":", u"");
     } else {
-        // Rooms are described once the floor plan traces them.
         m_editInfoKind = 0;
         m_editInfoIndex = -1;
     }

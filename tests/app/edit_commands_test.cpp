@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
+#include <QTimer>
 #include <filesystem>
 #include <unistd.h>
 
@@ -136,6 +139,66 @@ TEST_F(EditCommands, CopyServesAFocusedLineEditAndCutOfNothingKeepsTheClipboard)
     EXPECT_TRUE(core->CurrentFloor().Parts[index].Present) << "copy leaves the object";
     window->Cut1Click();
     EXPECT_FALSE(core->CurrentFloor().Parts[index].Present);
+}
+
+TEST_F(EditCommands, GroupingWithTwoFillsAsksAndCancelLeavesNoStep)
+{
+    const int a = AddObject(0, 50.0, 50.0);
+    const int b = AddObject(0, 150.0, 50.0);
+    core->CurrentFloor().Parts[a].AppearFill.color = 0x0000FF;
+    core->CurrentFloor().Parts[b].AppearFill.color = 0x00FF00;
+    core->SelectOnly(a, false);
+    core->AddToSelection(b, false);
+    const bool couldUndo = core->m_undoManager->CanUndo();
+    bool asked = false;
+    QTimer::singleShot(0, [&asked] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            asked = true;
+            dialog->reject();
+        }
+    });
+    window->Group1Click();
+    EXPECT_TRUE(asked);
+    int present = 0;
+    for (const CPlPart& part : core->CurrentFloor().Parts)
+        present += part.Present && part.Type != kPlPartComplex ? 1 : 0;
+    EXPECT_EQ(present, 2);
+    EXPECT_EQ(core->m_undoManager->CanUndo(), couldUndo);
+    EXPECT_FALSE(core->m_undoManager->CanRedo());
+
+    // Accepted with the second fill: the group wears it.
+    core->SelectOnly(a, false);
+    core->AddToSelection(b, false);
+    QTimer::singleShot(0, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            dialog->findChild<QComboBox*>(QStringLiteral("CbFillColor"))->setCurrentIndex(1);
+            dialog->accept();
+        }
+    });
+    window->Group1Click();
+    ASSERT_GE(core->m_currentPart, 0);
+    const CPlPart& group = core->CurrentFloor().Parts[core->m_currentPart];
+    EXPECT_EQ(group.Type, kPlPartComplex);
+    EXPECT_EQ(group.AppearFill.color, 0x00FF00u);
+}
+
+TEST_F(EditCommands, PasteReadsTheClipboardIntoThePlan)
+{
+    const int index = AddObject(0, 100.0, 100.0);
+    core->CurrentFloor().Parts[index].Caption = u"Stuhl \u00e4";
+    core->SelectOnly(index, false);
+    window->Copy1Click();
+    window->Paste1Click();
+    CPlFloor& floor = core->CurrentFloor();
+    ASSERT_EQ(floor.Parts.size(), 2u);
+    EXPECT_TRUE(floor.Parts[1].Present);
+    EXPECT_TRUE(floor.Parts[1].Caption == floor.Parts[0].Caption);
+    EXPECT_EQ(core->m_currentPart, 1);
+
+    // Text of another program pastes nothing.
+    QApplication::clipboard()->setText(QStringLiteral("just words"));
+    window->Paste1Click();
+    EXPECT_EQ(floor.Parts.size(), 2u);
 }
 
 TEST_F(EditCommands, GoUpOnTheTopFloorDoesNothing)

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <deque>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 #include "core/application_core.h"
 #include "core/editing_modes.h"
 #include "document/project/floor.h"
+#include "document/project/group_colors.h"
 #include "drawing/pic_buf.h"
 #include "foundation/app_helper_desktop.h"
 #include "foundation/code_page.h"
@@ -101,6 +103,15 @@ public:
     }
     void SetPlanCursor(int kind) override { Log("SetPlanCursor " + std::to_string(kind)); }
     void SetStatusText(const CPlStringW& text) override { Log("SetStatusText " + Narrow(text)); }
+    void EditGroupColors(CPlGroupColorMerger&) override { Log("EditGroupColors"); }
+    // The colour chooser: the test's choice, when set, and OK unless scripted otherwise.
+    int ChooseColor(CPlColorDialogParams& params) override
+    {
+        Log("ChooseColor");
+        if (colorChoice)
+            colorChoice(params);
+        return Next(colorAnswers, 0);
+    }
     void SwitchEditorMode(int kind, bool entering, bool discarded) override
     {
         Log("SwitchEditorMode " + std::to_string(kind) + (entering ? " enter" : " leave")
@@ -121,6 +132,8 @@ public:
     std::vector<SShownBox> boxes;
     std::deque<int> boxAnswers;
     std::deque<int> dialogAnswers;
+    std::deque<int> colorAnswers;
+    std::function<void(CPlColorDialogParams&)> colorChoice;
     std::vector<std::string> opened;
     CPlDPoint cursor;
     std::string documents;
