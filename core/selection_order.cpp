@@ -62,17 +62,26 @@ void CPlAppCore::ReplaceFloorOrder(std::vector<CPlPart>&& order)
     CurrentAppHelper()->RedrawPlan();
 }
 
+namespace {
+
+// The selected objects after (front) or before (back) the others, each group in its order.
+std::vector<CPlPart> SelectionMovedToEnd(const std::vector<CPlPart>& parts, bool front)
+{
+    const int count = static_cast<int>(parts.size());
+    std::vector<CPlPart> order;
+    AppendRange(order, parts, 0, count, !front, front);
+    AppendRange(order, parts, 0, count, front, !front);
+    return order;
+}
+
+}  // namespace
+
 void CPlAppCore::BringToFront()
 {
     if (m_currentPart < 0)
         return;
     RecordUndo(true);
-    std::vector<CPlPart>& parts = CurrentFloor().Parts;
-    const int count = static_cast<int>(parts.size());
-    std::vector<CPlPart> order;
-    AppendRange(order, parts, 0, count, false, true);
-    AppendRange(order, parts, 0, count, true, false);
-    ReplaceFloorOrder(std::move(order));
+    ReplaceFloorOrder(SelectionMovedToEnd(CurrentFloor().Parts, true));
 }
 
 void CPlAppCore::SendToBack()
@@ -80,12 +89,7 @@ void CPlAppCore::SendToBack()
     if (m_currentPart < 0)
         return;
     RecordUndo(true);
-    std::vector<CPlPart>& parts = CurrentFloor().Parts;
-    const int count = static_cast<int>(parts.size());
-    std::vector<CPlPart> order;
-    AppendRange(order, parts, 0, count, true, false);
-    AppendRange(order, parts, 0, count, false, true);
-    ReplaceFloorOrder(std::move(order));
+    ReplaceFloorOrder(SelectionMovedToEnd(CurrentFloor().Parts, false));
 }
 
 void CPlAppCore::BringForward()

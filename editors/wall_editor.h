@@ -27,6 +27,12 @@ class CPlProject;
 class CPlWall;
 class CPlWallToolState;
 
+// What the context element (m_contextKind) of the wall editor is.
+constexpr int kContextControlPoint = 1;
+constexpr int kContextWall = 2;
+constexpr int kContextOpening = 3;
+constexpr int kContextOpeningPoint = 4;
+
 class CPlWallEditor : public IPlWallEditorMode {
 public:
     explicit CPlWallEditor(CPlAppCore& core);

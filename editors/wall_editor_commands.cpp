@@ -12,12 +12,6 @@
 
 namespace {
 
-// Context element kinds.
-constexpr int kContextControlPoint = 1;
-constexpr int kContextWall = 2;
-constexpr int kContextOpening = 3;
-constexpr int kContextOpeningPoint = 4;
-
 constexpr int kCommandEditNumerically = 40;
 constexpr int kCommandRemove = 98;
 constexpr int kCommandAppearance = 102;

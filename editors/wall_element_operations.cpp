@@ -15,11 +15,6 @@
 
 namespace {
 
-constexpr int kContextControlPoint = 1;
-constexpr int kContextWall = 2;
-constexpr int kContextOpening = 3;
-constexpr int kContextOpeningPoint = 4;
-
 // Walls whose directions differ by at most this continue each other at a shared point.
 constexpr double kStraightContinuation = 5.0;
 

@@ -20,11 +20,6 @@
 
 namespace {
 
-constexpr int kContextControlPoint = 1;
-constexpr int kContextWall = 2;
-constexpr int kContextOpening = 3;
-constexpr int kContextOpeningPoint = 4;
-
 // Pixels the mouse travels before a drag changes anything.
 constexpr double kDragThreshold = 3.0;
 // Magnets of a free wall end to its other end's axes and of an opening point to its
