@@ -20,6 +20,7 @@
 class TShape;
 class TX3DGraphTraverseState;
 class TAbstractGeometryNode;
+class TAbstractIndexedNode_1;
 class TX3DNode;
 class TMFVec3f;
 class TMFVec2f;
@@ -257,6 +258,10 @@ protected:
     // The implementation a VRML 1.0 NormalBinding value gives the Normal
     // node and normalIndex set before.
     TNormalImplementation NormalImplementationFromBinding(std::int32_t binding) const;
+    // VRML 1.0 indexed geometry: the node's index fields with the
+    // MaterialBinding, Normal, NormalBinding and vertex ordering in force
+    // (defined with the geometry classes).
+    void UseBindings_1(TAbstractIndexedNode_1& node);
 
     const TVector3SingleList* NormalList = nullptr;
     TVector3Single CurrentFaceNormal{0, 0, 0};

@@ -44,7 +44,31 @@ TNode& StateNode_1(const TX3DGraphTraverseState& state, int slot)
     return static_cast<TNode&>(*X3DDefaultStateNode(slot));
 }
 
+// The winding and culling the ShapeHints in force give VRML 1.0 faces:
+// culling needs a known ordering.
+void HintsInForce_1(const TX3DGraphTraverseState& state, bool& ccw, bool& solid)
+{
+    const TShapeHintsNode_1& hints = StateNode_1<TShapeHintsNode_1>(state, snShapeHints);
+    ccw = hints.FdVertexOrdering->Value() != VERTORDER_CLOCKWISE;
+    solid = hints.FdVertexOrdering->Value() != VERTORDER_UNKNOWN && hints.FdShapeType->Value() == SHTYPE_SOLID;
+}
+
 }  // namespace
+
+void TAbstractNormalGenerator::UseBindings_1(TAbstractIndexedNode_1& node)
+{
+    MaterialIndex = node.FdMaterialIndex;
+    MaterialBinding = StateNode_1<TMaterialBindingNode_1>(*State, snMaterialBinding).FdValue->Value();
+    ChooseMaterial1Mode();
+    TexCoordIndex = node.FdTextureCoordIndex;
+    NormalIndex = node.FdNormalIndex;
+    NormalsSource = &StateNode_1<TNormalNode>(*State, snNormal).FdVector->Items();
+    bool solid = false;
+    HintsInForce_1(*State, NormalsMatchCcw, solid);
+    NorImplementation =
+        NormalImplementationFromBinding(StateNode_1<TNormalBindingNode_1>(*State, snNormalBinding).FdValue->Value());
+    if (NorImplementation == niNone) NormalsSource = nullptr;
+}
 
 // ---------------------------------------------------------------------------
 // Points
@@ -130,17 +154,7 @@ void TLineSetGenerator::BeforeEmit()
 TIndexedLineSet_1Generator::TIndexedLineSet_1Generator(TShape& shape, bool refined)
     : TAbstractLineSetGenerator(shape, refined)
 {
-    auto& node = static_cast<TIndexedLineSetNode_1&>(*Geometry);
-    MaterialIndex = node.FdMaterialIndex;
-    MaterialBinding = StateNode_1<TMaterialBindingNode_1>(*State, snMaterialBinding).FdValue->Value();
-    ChooseMaterial1Mode();
-    TexCoordIndex = node.FdTextureCoordIndex;
-    NormalIndex = node.FdNormalIndex;
-    NormalsSource = &StateNode_1<TNormalNode>(*State, snNormal).FdVector->Items();
-    NormalsMatchCcw =
-        StateNode_1<TShapeHintsNode_1>(*State, snShapeHints).FdVertexOrdering->Value() != VERTORDER_CLOCKWISE;
-    NorImplementation =
-        NormalImplementationFromBinding(StateNode_1<TNormalBindingNode_1>(*State, snNormalBinding).FdValue->Value());
+    UseBindings_1(static_cast<TIndexedLineSetNode_1&>(*Geometry));
 }
 
 // ---------------------------------------------------------------------------
@@ -297,6 +311,28 @@ void TTriangleRunsGenerator::BeforeEmit()
     if (Color && NorImplementation == niNone) WarnColorsAndNormals(ColorPerVertex, false);
 }
 
+TTriangleStripSetGenerator::TTriangleStripSetGenerator(TShape& shape, bool refined)
+    : TTriangleRunsGenerator(shape, refined)
+{
+    auto* mesh = dynamic_cast<TIndexedTriangleMeshNode_1*>(Geometry);
+    if (!mesh) return;
+    Mesh_1 = true;
+    UseBindings_1(*mesh);
+    HintsInForce_1(*State, HintsCcw, HintsSolid);
+}
+
+void TTriangleStripSetGenerator::BeforeEmit()
+{
+    if (!Mesh_1) {
+        TTriangleRunsGenerator::BeforeEmit();
+        return;
+    }
+    TFlatNormalsGenerator::BeforeEmit();
+    Arrays->CounterClockwiseFront = HintsCcw;
+    Arrays->BackFaceCulling = HintsSolid;
+    Arrays->FlatShadingRequired = NorImplementation == niNone || NormalsArePerFace();
+}
+
 // ---------------------------------------------------------------------------
 // Indexed face sets
 
@@ -405,23 +441,11 @@ TIndexedFaceSet_1Generator::TIndexedFaceSet_1Generator(TShape& shape, bool refin
 {
     auto& node = static_cast<TIndexedFaceSetNode_1&>(*Geometry);
     const TShapeHintsNode_1& hints = StateNode_1<TShapeHintsNode_1>(*State, snShapeHints);
-    MaterialIndex = node.FdMaterialIndex;
-    MaterialBinding = StateNode_1<TMaterialBindingNode_1>(*State, snMaterialBinding).FdValue->Value();
-    ChooseMaterial1Mode();
+    UseBindings_1(node);
     RadianceTransfer = &node.FdRadianceTransfer->Items();
-    TexCoordIndex = node.FdTextureCoordIndex;
     Convex = hints.FdFaceType->Value() == FACETYPE_CONVEX;
-    HintsCcw = hints.FdVertexOrdering->Value() != VERTORDER_CLOCKWISE;
-    HintsSolid = hints.FdVertexOrdering->Value() != VERTORDER_UNKNOWN && hints.FdShapeType->Value() == SHTYPE_SOLID;
-    NormalIndex = node.FdNormalIndex;
-    NormalsSource = &StateNode_1<TNormalNode>(*State, snNormal).FdVector->Items();
-    NormalsMatchCcw = HintsCcw;
-    NorImplementation =
-        NormalImplementationFromBinding(StateNode_1<TNormalBindingNode_1>(*State, snNormalBinding).FdValue->Value());
-    if (NorImplementation == niNone) {
-        NormalsSource = nullptr;
-        UseCreaseAngle(hints.FdCreaseAngle->Value());
-    }
+    HintsInForce_1(*State, HintsCcw, HintsSolid);
+    if (NorImplementation == niNone) UseCreaseAngle(hints.FdCreaseAngle->Value());
 }
 
 void TIndexedFaceSet_1Generator::BeforeEmit()

@@ -118,11 +118,15 @@ protected:
     TVector3LongInt CompletedTriangle(std::int32_t begin, std::int32_t i) const override { return {begin, i - 1, i}; }
 };
 
+// The X3D strip sets and the VRML 1.0 IndexedTriangleMesh, which takes its
+// materials and normals by the bindings in force, winding and culling from
+// the ShapeHints in force.
 class TTriangleStripSetGenerator : public TTriangleRunsGenerator {
 public:
-    using TTriangleRunsGenerator::TTriangleRunsGenerator;
+    TTriangleStripSetGenerator(TShape& shape, bool refined);
 
 protected:
+    void BeforeEmit() override;
     TPrimitiveKind RunKind() const override { return pkTriangleStrip; }
     const char* ShortRunWarning() const override { return "Triangle strip has less than 3 vertexes."; }
     // Odd triangles are turned so that the whole strip keeps its winding.
@@ -130,6 +134,10 @@ protected:
     {
         return (i - begin - 2) % 2 == 0 ? TVector3LongInt{i - 2, i - 1, i} : TVector3LongInt{i - 1, i - 2, i};
     }
+
+    bool Mesh_1 = false;
+    bool HintsCcw = true;
+    bool HintsSolid = false;
 };
 
 // Faces fanned from their first corner when convex, else cut into ears;

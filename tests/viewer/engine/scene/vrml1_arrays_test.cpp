@@ -183,3 +183,85 @@ TEST(Vrml1Arrays, EverySetOfAMixedFileBuildsArraysWithinItsVertices)
     for (const std::string& w : Warnings()) wrongIndexWarned = wrongIndexWarned || w.find("index is 9") != std::string::npos;
     EXPECT_TRUE(wrongIndexWarned);
 }
+
+namespace {
+
+// Two strips: a unit square (two triangles facing +Z) and one triangle.
+const std::string TwoStrips = "Coordinate3 { point [ 0 0 0, 1 0 0, 0 1 0, 1 1 0, 2 0 0, 3 0 0, 2 1 0 ] }\n";
+const std::string TwoStripsMesh = "IndexedTriangleMesh { coordIndex [ 0, 1, 2, 3, -1, 4, 5, 6 ] }\n";
+
+}  // namespace
+
+TEST(Vrml1Arrays, TriangleMeshTakesItsMaterialsByTheBindingInForce)
+{
+    TVrml1ArraysFixture fixture("Separator {\n" + TwoStrips + ThreeColours + "MaterialBinding { value PER_FACE }\n" +
+                                TwoStripsMesh + "MaterialBinding { value PER_VERTEX }\n" +
+                                "IndexedTriangleMesh { coordIndex [ 2, 1, 0 ] }\n"
+                                "MaterialBinding { value PER_FACE_INDEXED }\n"
+                                "IndexedTriangleMesh { coordIndex [ 0, 1, 2, 3, -1, 4, 5, 6 ] "
+                                "materialIndex [ 2, 0 ] }\n}");
+    // Each strip is one face.
+    auto arrays = fixture.Build();
+    EXPECT_EQ(arrays->PrimitiveKind, pkTriangleStrip);
+    ASSERT_TRUE(arrays->HasColors);
+    EXPECT_FALSE(arrays->Indexed);
+    ASSERT_EQ(arrays->VertexCount(), 7);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(*arrays->ColorAddress(i), (TVector4Single{1, 0, 0, 1})) << i;
+    for (int i = 4; i < 7; ++i)
+        EXPECT_EQ(*arrays->ColorAddress(i), (TVector4Single{0, 1, 0, 0.5f})) << i;
+
+    // Per vertex: the material of each vertex's coordinate.
+    arrays = fixture.Build(1);
+    ASSERT_TRUE(arrays->HasColors);
+    ASSERT_EQ(arrays->VertexCount(), 3);
+    EXPECT_EQ(*arrays->ColorAddress(0), (TVector4Single{0, 0, 1, 0.5f}));
+    EXPECT_EQ(*arrays->ColorAddress(2), (TVector4Single{1, 0, 0, 1}));
+
+    arrays = fixture.Build(2);
+    ASSERT_TRUE(arrays->HasColors);
+    ASSERT_EQ(arrays->VertexCount(), 7);
+    EXPECT_EQ(*arrays->ColorAddress(0), (TVector4Single{0, 0, 1, 0.5f}));
+    EXPECT_EQ(*arrays->ColorAddress(6), (TVector4Single{1, 0, 0, 1}));
+}
+
+TEST(Vrml1Arrays, TriangleMeshTakesWindingCullingAndNormalsFromTheStateInForce)
+{
+    TVrml1ArraysFixture fixture("Separator {\n"
+                                "Coordinate3 { point [ 0 0 0, 1 0 0, 0 1 0, 1 1 0 ] }\n"
+                                "Normal { vector [ 0 0 1, 0 1 0, 1 0 0, 0 0 -1 ] }\n"
+                                "NormalBinding { value PER_VERTEX }\n"
+                                "ShapeHints { vertexOrdering CLOCKWISE shapeType SOLID }\n"
+                                "IndexedTriangleMesh { coordIndex [ 0, 1, 2, 3 ] }\n"
+                                "ShapeHints { vertexOrdering UNKNOWN_ORDERING shapeType SOLID }\n"
+                                "NormalBinding { value PER_FACE }\n" +
+                                TwoStrips + TwoStripsMesh +
+                                "Normal { vector [ ] }\n"
+                                "ShapeHints { vertexOrdering COUNTERCLOCKWISE shapeType UNKNOWN_SHAPE_TYPE }\n" +
+                                TwoStripsMesh + "}");
+    // Normals per coordinate keep the arrays indexed; clockwise faces turn them.
+    auto arrays = fixture.Build();
+    EXPECT_FALSE(arrays->CounterClockwiseFront);
+    EXPECT_TRUE(arrays->BackFaceCulling);
+    EXPECT_FALSE(arrays->FlatShadingRequired);
+    EXPECT_TRUE(arrays->Indexed);
+    EXPECT_EQ(*arrays->NormalAddress(0), (TVector3Single{0, 0, -1}));
+    EXPECT_EQ(*arrays->NormalAddress(3), (TVector3Single{0, 0, 1}));
+
+    // One normal per strip asks for flat shading; culling needs a known ordering.
+    arrays = fixture.Build(1);
+    EXPECT_TRUE(arrays->CounterClockwiseFront);
+    EXPECT_FALSE(arrays->BackFaceCulling);
+    EXPECT_TRUE(arrays->FlatShadingRequired);
+    ASSERT_EQ(arrays->VertexCount(), 7);
+    EXPECT_EQ(*arrays->NormalAddress(3), (TVector3Single{0, 0, 1}));
+    EXPECT_EQ(*arrays->NormalAddress(4), (TVector3Single{0, 1, 0}));
+
+    // Without normals every triangle gets its own, flat shaded.
+    arrays = fixture.Build(2);
+    EXPECT_TRUE(arrays->CounterClockwiseFront);
+    EXPECT_TRUE(arrays->FlatShadingRequired);
+    ASSERT_EQ(arrays->VertexCount(), 7);
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(*arrays->NormalAddress(i), (TVector3Single{0, 0, 1})) << i;
+}
