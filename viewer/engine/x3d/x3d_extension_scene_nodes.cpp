@@ -4,6 +4,7 @@
 #include "viewer/engine/base/logging.h"
 #include "viewer/engine/base/matrices.h"
 #include "viewer/engine/base/streams.h"
+#include "viewer/engine/base/string_utils.h"
 #include "viewer/engine/x3d/x3d_extension_nodes.h"
 #include "viewer/engine/x3d/x3d_lighting_nodes.h"
 #include "viewer/engine/x3d/x3d_names.h"
@@ -13,6 +14,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -51,6 +53,11 @@ constexpr TX3DFieldDescriptor TovelOctreePropertiesNodeFields[] = {
     {.Name = "maxDepth", .Type = &TSFInt32::ClassInfo, .Access = atInputOutput, .Default = "-1", .Flags = Everything},
     {.Name = "leafCapacity", .Type = &TSFInt32::ClassInfo, .Access = atInputOutput, .Default = "-1",
      .Flags = Everything},
+};
+
+constexpr TX3DFieldDescriptor TovelInlineNodeFields[] = {
+    {.Name = "replaceNames", .Type = &TMFString::ClassInfo, .Access = atInputOutput},
+    {.Name = "replaceNodes", .Type = &TMFNode::ClassInfo, .Access = atInputOutput},
 };
 
 constexpr TX3DFieldDescriptor TovelTriangulationNodeFields[] = {
@@ -137,6 +144,8 @@ constinit const TX3DNodeClassInfo TTovelTriangulationNode::ClassInfo =
 constinit const TX3DNodeClassInfo TTovelHeadLightNode::ClassInfo =
     ExtensionNodeClass<TTovelHeadLightNode>("TTovelHeadLightNode", &TAbstractChildNode::ClassInfo, "TovelHeadLight",
                                         TovelHeadLightNodeFields);
+constinit const TX3DNodeClassInfo TTovelInlineNode::ClassInfo = ExtensionNodeClass<TTovelInlineNode>(
+    "TTovelInlineNode", &TInlineNode::ClassInfo, "TovelInline", TovelInlineNodeFields);
 constinit const TX3DNodeClassInfo TMatrixTransformNode::ClassInfo = {
     .ClassName = "TMatrixTransformNode",
     .Parent = &TAbstractX3DGroupingNode::ClassInfo,
@@ -195,6 +204,58 @@ void TTovelOctreePropertiesNode::OctreeLimits(TOctreeLimitPair& limits) const
     };
     apply(FdMaxDepth->Value(), limits.MaxDepth, "maxDepth");
     apply(FdLeafCapacity->Value(), limits.LeafCapacity, "leafCapacity");
+}
+
+// ---------------------------------------------------------------------------
+// TovelInline
+
+TTovelInlineNode::TTovelInlineNode(const std::string& nodeName, const std::string& baseUrl)
+    : TInlineNode(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {FdReplaceNames, FdReplaceNodes});
+}
+
+TX3DNode* TTovelInlineNode::ReplacementFor(const std::string& name, std::int32_t pairs) const
+{
+    if (name.empty()) return nullptr;
+    for (std::int32_t i = 0; i < pairs; ++i) {
+        const std::string& replaceName = FdReplaceNames->Item(i);
+        if (!replaceName.empty() && replaceName == name) return FdReplaceNodes->GetItem(i);
+    }
+    return nullptr;
+}
+
+bool TTovelInlineNode::ReplacementAllowed(TX3DNode* parent, TX3DNode* replacement, const std::string& name)
+{
+    if (!X3DNodeWouldContainItself(parent, replacement)) return true;
+    OnWarning(wtMajor, "VRML/X3D",
+              Format("TovelInline node: node \"%s\" not replaced by \"%s\": that node would become its own "
+                     "descendant",
+                     {name, replacement->NodeTypeName()}));
+    return false;
+}
+
+void TTovelInlineNode::AfterLoadInlined()
+{
+    TInlineNode::AfterLoadInlined();
+    TX3DRootNode* root = Inlined();
+    if (!root) return;
+    if (FdReplaceNames->Count() != FdReplaceNodes->Count())
+        OnWarning(wtMajor, "VRML/X3D",
+                  "replaceNames and replaceNodes for TovelInline node should have the same number of items");
+    const std::int32_t pairs = std::min(FdReplaceNames->Count(), FdReplaceNodes->Count());
+
+    TX3DNode* rootReplacement = ReplacementFor(root->NodeName, pairs);
+    if (rootReplacement && ReplacementAllowed(this, rootReplacement, root->NodeName)) {
+        ReplaceInlinedRoot(rootReplacement);
+        return;
+    }
+    auto replace = [this, pairs](TX3DNode* parentNode, TX3DNode*& node) {
+        TX3DNode* replacement = ReplacementFor(node->NodeName, pairs);
+        if (replacement && replacement != node && ReplacementAllowed(parentNode, replacement, node->NodeName))
+            node = replacement;
+    };
+    root->ReplaceChildNodes(replace);
 }
 
 TTovelTriangulationNode::TTovelTriangulationNode(const std::string& nodeName, const std::string& baseUrl)

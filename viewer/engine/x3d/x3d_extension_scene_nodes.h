@@ -7,6 +7,7 @@
 #include "viewer/engine/base/octree_limits.h"
 #include "viewer/engine/x3d/x3d_grouping_nodes.h"
 #include "viewer/engine/x3d/x3d_navigation_nodes.h"
+#include "viewer/engine/x3d/x3d_networking_nodes.h"
 #include "viewer/engine/x3d/x3d_typed_events.h"
 
 #include <memory>
@@ -44,6 +45,26 @@ public:
     // Overrides the proposed limits by the fields that are >= 0; a field
     // below -1 warns and changes nothing.
     void OctreeLimits(TOctreeLimitPair& limits) const;
+};
+
+// An Inline that puts the nodes of replaceNodes in place of the loaded
+// file's nodes named by replaceNames (pairs by index). A replacement that
+// would make a node its own descendant is refused with a warning.
+class TTovelInlineNode : public TInlineNode {
+    X3D_NODE_CLASS(TTovelInlineNode)
+public:
+    explicit TTovelInlineNode(const std::string& nodeName = "", const std::string& baseUrl = "");
+    TMFString* FdReplaceNames = nullptr;
+    TMFNode* FdReplaceNodes = nullptr;
+
+protected:
+    void AfterLoadInlined() override;
+
+private:
+    // The replacement for a node of that name; null when none is named so.
+    TX3DNode* ReplacementFor(const std::string& name, std::int32_t pairs) const;
+    // False (with a warning) when putting the replacement under the parent would close a cycle.
+    static bool ReplacementAllowed(TX3DNode* parent, TX3DNode* replacement, const std::string& name);
 };
 
 // The triangulation detail of the primitives that follow it in its group.

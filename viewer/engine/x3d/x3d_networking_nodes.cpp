@@ -241,6 +241,14 @@ void TInlineNode::UnloadInlined()
     m_loaded = false;
 }
 
+void TInlineNode::ReplaceInlinedRoot(TX3DNode* replacement)
+{
+    // The new child goes in first: the old root may be what keeps it alive.
+    InsertVrml1Child(0, replacement);
+    while (Vrml1ChildrenCount() > 1) RemoveVrml1Child(1);
+    m_inlined = dynamic_cast<TX3DRootNode*>(replacement);
+}
+
 void TInlineNode::MarkLoadedFromChildren()
 {
     m_loaded = true;

@@ -75,6 +75,9 @@ public:
 protected:
     // Called after a successful load, with the root already a child.
     virtual void AfterLoadInlined() {}
+    // Puts the node in place of the loaded root (the only VRML 1.0 child);
+    // Inlined() is then the node when it is a root, else null.
+    void ReplaceInlinedRoot(TX3DNode* replacement);
 
 private:
     void LoadReceive(TX3DEvent* event, const TX3DField& value, const TX3DTime& time);

@@ -73,6 +73,23 @@ void ShaderSourceFromUrls(TX3DNode& node, TMFString& url, std::string& text)
     }
 }
 
+TShaderSourceCache::TShaderSourceCache(TX3DNode& node, TMFString& url) : m_node(node), m_url(url)
+{
+    url.EventOut()->OnReceive().Add(
+        MakeEventReceive<TShaderSourceCache, &TShaderSourceCache::UrlChangedReceive>(this));
+}
+
+const std::string& TShaderSourceCache::SourceText()
+{
+    if (!m_sourceValid) {
+        ShaderSourceFromUrls(m_node, m_url, m_source);
+        m_sourceValid = true;
+    }
+    return m_source;
+}
+
+void TShaderSourceCache::UrlChangedReceive(TX3DEvent*, const TX3DField&, const TX3DTime&) { m_sourceValid = false; }
+
 namespace {
 
 constexpr TX3DFieldDescriptor AbstractShaderNodeFields[] = {
@@ -208,21 +225,9 @@ TShaderPartNode::TShaderPartNode(const std::string& nodeName, const std::string&
 {
     CreateFields(ClassInfo, {FdUrl, FdType});
     CDataField = FdUrl;
-    FdUrl->EventOut()->OnReceive().Add(
-        MakeEventReceive<TShaderPartNode, &TShaderPartNode::EventUrl_changedReceive>(this));
+    m_source = std::make_unique<TShaderSourceCache>(*this, *FdUrl);
     DefaultContainerField = "parts";
 }
-
-const std::string& TShaderPartNode::SourceText()
-{
-    if (!m_sourceValid) {
-        ShaderSourceFromUrls(*this, *FdUrl, m_source);
-        m_sourceValid = true;
-    }
-    return m_source;
-}
-
-void TShaderPartNode::EventUrl_changedReceive(TX3DEvent*, const TX3DField&, const TX3DTime&) { m_sourceValid = false; }
 
 TShaderProgramNode::TShaderProgramNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractNode(nodeName, baseUrl)

@@ -12,6 +12,7 @@
 #include "viewer/engine/x3d/x3d_typed_events.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class TNodesManager;
@@ -34,6 +35,22 @@ private:
 // item of several lines without a protocol is the source itself, others are
 // read (empty when none loads).
 void ShaderSourceFromUrls(TX3DNode& node, TMFString& url, std::string& text);
+
+// The source text of a node's url field, read on first use and again after
+// the field changes.
+class TShaderSourceCache {
+public:
+    TShaderSourceCache(TX3DNode& node, TMFString& url);
+    const std::string& SourceText();
+
+private:
+    void UrlChangedReceive(TX3DEvent* event, const TX3DField& value, const TX3DTime& time);
+
+    TX3DNode& m_node;
+    TMFString& m_url;
+    std::string m_source;
+    bool m_sourceValid = false;
+};
 
 class TAbstractShaderNode : public TAbstractAppearanceChildNode {
     X3D_NODE_CLASS(TAbstractShaderNode)
@@ -81,13 +98,10 @@ public:
     TSFStringShaderType* FdType = nullptr;
 
     // Loaded on the first call and again after url changes.
-    const std::string& SourceText();
+    const std::string& SourceText() { return m_source->SourceText(); }
 
 private:
-    void EventUrl_changedReceive(TX3DEvent* event, const TX3DField& value, const TX3DTime& time);
-
-    std::string m_source;
-    bool m_sourceValid = false;
+    std::unique_ptr<TShaderSourceCache> m_source;
 };
 
 class TShaderProgramNode : public TAbstractNode, public IX3DProgrammableShaderObject, public IX3DUrlObject {

@@ -37,7 +37,12 @@ TMFNodeShaders::TMFNodeShaders(TX3DNode* parentNode, const std::string& name)
 
 TX3DField* CreateShadersField(TX3DFileItem* parentNode, const TX3DFieldDescriptor& descriptor)
 {
-    return new TMFNodeShaders(dynamic_cast<TX3DNode*>(parentNode), descriptor.Name);
+    auto* field = new TMFNodeShaders(dynamic_cast<TX3DNode*>(parentNode), descriptor.Name);
+    if (!descriptor.AllowedClasses.empty()) {
+        field->Restriction = nrClasses;
+        field->AllowedClasses.AssignArray(descriptor.AllowedClasses);
+    }
+    return field;
 }
 
 namespace {

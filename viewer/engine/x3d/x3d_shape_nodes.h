@@ -34,7 +34,8 @@ class TMFNodeShaders : public TMFNode {
     // Any node, until the shader classes exist; the default is the empty list.
     TMFNodeShaders(TX3DNode* parentNode, const std::string& name);
 };
-// The CreateProc of a descriptor row of a shaders field.
+// The CreateProc of a descriptor row of a shaders field; the row's allowed
+// classes, when it names any, restrict the field.
 TX3DField* CreateShadersField(TX3DFileItem* parentNode, const TX3DFieldDescriptor& descriptor);
 
 // Materials, textures, texture transformations, fill and line properties.

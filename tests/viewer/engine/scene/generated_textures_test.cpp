@@ -3,6 +3,7 @@
 #include "scene_core_test_support.h"
 
 #include "viewer/engine/x3d/x3d_cube_map_texturing_nodes.h"
+#include "viewer/engine/x3d/x3d_extension_nodes.h"
 
 #include <gtest/gtest.h>
 
@@ -42,4 +43,24 @@ TEST(GeneratedTextures, RebuildListsEachGeneratedTextureOnceWithItsFirstShape)
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_TRUE(cube->GeneratedTextureHandler().UpdateNeeded);
     EXPECT_EQ(entries[0].Shape->ShapeNode()->NodeName, "A");
+}
+
+TEST(GeneratedTextures, ShadowMapsAndRenderedTexturesAreCollectedToo)
+{
+    TWarningCatcher catcher;
+    TTestScene scene;
+    scene.Load("DEF A Shape { appearance Appearance { texture DEF Shadow GeneratedShadowMap { } } geometry Box { } }\n"
+               "DEF B Shape { appearance Appearance { texture DEF Rendered RenderedTexture { } } geometry Sphere { } }\n"
+               "DEF C Shape { appearance Appearance { texture USE Shadow } geometry Cone { } }\n");
+    TGeneratedTextureList& entries = scene.GeneratedTextureEntries();
+    ASSERT_EQ(entries.size(), 2u);
+    auto* shadow = dynamic_cast<TGeneratedShadowMapNode*>(entries[0].TextureNode);
+    auto* rendered = dynamic_cast<TRenderedTextureNode*>(entries[1].TextureNode);
+    ASSERT_TRUE(shadow && rendered);
+    EXPECT_EQ(entries[0].Handler, &shadow->GeneratedTextureHandler());
+    EXPECT_EQ(entries[1].Handler, &rendered->GeneratedTextureHandler());
+    EXPECT_EQ(entries[0].Shape->ShapeNode()->NodeName, "A");
+    EXPECT_EQ(entries[1].Shape->ShapeNode()->NodeName, "B");
+    // Only a cube map is tied to one shape: a shared shadow map is fine.
+    EXPECT_TRUE(Warnings().empty());
 }

@@ -308,3 +308,131 @@ TEST(TogglerNode, WhileDisabledItIgnoresItsInputsAndRoutedStatus)
     loose->ExposedEventReceive(loose->EventIn(), truth, scene.Time);
     EXPECT_TRUE(dynamic_cast<TSFBool&>(*loose).Value());
 }
+
+namespace {
+
+// Names the loaded root before the replacement runs, as a root that came
+// named from elsewhere would be.
+class TNamedRootInline : public TTovelInlineNode {
+public:
+    using TTovelInlineNode::TTovelInlineNode;
+
+protected:
+    void AfterLoadInlined() override
+    {
+        Inlined()->NodeName = "Loaded";
+        TTovelInlineNode::AfterLoadInlined();
+    }
+};
+
+class TovelInlineTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder.WriteFile("b.wrl", "#VRML V2.0 utf8\n"
+                                  "Group { children [ DEF X Shape { } DEF Y Transform { children DEF Z Group { } }\n"
+                                  "  Group { children USE X } ] }\n");
+    }
+
+    std::string BaseUrl() const { return "file://" + folder.Path.string() + "/"; }
+
+    // Type names (and names) of the children of a grouping node.
+    static std::vector<std::string> ChildNames(const TX3DNode& node)
+    {
+        std::vector<std::string> names;
+        const auto* group = dynamic_cast<const TAbstractX3DGroupingNode*>(&node);
+        if (!group) return names;
+        for (std::int32_t i = 0; i < group->FdChildren->Count(); ++i)
+            names.push_back(group->FdChildren->GetItem(i)->DisplayName());
+        return names;
+    }
+
+    static TX3DNode* FirstInlinedChild(TInlineNode& node)
+    {
+        return node.Inlined() && node.Inlined()->FdChildren->Count() > 0 ? node.Inlined()->FdChildren->GetItem(0)
+                                                                         : nullptr;
+    }
+
+    int WarningsWith(const std::string& text) const { return warnings.CountContaining(text); }
+
+    TScratchFolder folder;
+    TWarningCapture warnings;
+};
+
+}  // namespace
+
+TEST_F(TovelInlineTest, NamedNodesOfTheLoadedFileAreReplacedPairByPair)
+{
+    const std::unique_ptr<TX3DRootNode> root =
+        ReadClassic("#VRML V2.0 utf8\n"
+                    "DEF NEW Transform { }\n"
+                    "TovelInline { url \"" + BaseUrl() + "b.wrl\"\n"
+                    "  replaceNames [ \"X\" \"Y\" \"Z\" ] replaceNodes [ USE NEW DEF NEWY Group { } ] }\n");
+    auto* node = dynamic_cast<TTovelInlineNode*>(root->FdChildren->GetItem(1));
+    ASSERT_TRUE(node);
+    TX3DNode* group = FirstInlinedChild(*node);
+    ASSERT_TRUE(group);
+    // Every X (also the one reached again by USE) and Y; Z lived below Y and had no pair.
+    const std::vector<std::string> top = ChildNames(*group);
+    ASSERT_EQ(top.size(), 3u);
+    EXPECT_EQ(top[0], "Transform(NEW)");
+    EXPECT_EQ(top[1], "Group(NEWY)");
+    auto* inner = dynamic_cast<TAbstractX3DGroupingNode*>(
+        dynamic_cast<TAbstractX3DGroupingNode*>(group)->FdChildren->GetItem(2));
+    ASSERT_TRUE(inner);
+    EXPECT_EQ(ChildNames(*inner), std::vector<std::string>{"Transform(NEW)"});
+    EXPECT_EQ(warnings.Messages(),
+              std::vector<std::string>{
+                  "replaceNames and replaceNodes for TovelInline node should have the same number of items"});
+}
+
+TEST_F(TovelInlineTest, ANamedRootIsReplacedWholeAndNothingElse)
+{
+    TNamedRootInline node("", BaseUrl());
+    node.FdUrl->Items().Add("b.wrl");
+    node.FdReplaceNames->Items().Add("Loaded");
+    node.FdReplaceNames->Items().Add("X");
+    auto* replacement = new TGroupNode("R", "");
+    node.FdReplaceNodes->Add(replacement);
+    node.FdReplaceNodes->Add(new TTransformNode("T", ""));
+    node.LoadInlined(false);
+    ASSERT_EQ(node.Vrml1ChildrenCount(), 1);
+    EXPECT_EQ(node.GetVrml1Child(0), replacement);
+    EXPECT_EQ(node.Inlined(), nullptr);
+    EXPECT_TRUE(node.Loaded());
+    EXPECT_TRUE(ChildNames(*replacement).empty());
+    EXPECT_TRUE(warnings.Messages().empty());
+}
+
+TEST_F(TovelInlineTest, AReplacementThatWouldCloseACycleIsRefused)
+{
+    for (const bool namedRoot : {false, true}) {
+        SCOPED_TRACE(namedRoot);
+        warnings.Warnings().clear();
+        TX3DRootNode root;
+        auto* ancestor = new TGroupNode("G", "");
+        root.FdChildren->Add(ancestor);
+        TTovelInlineNode* node = namedRoot ? new TNamedRootInline("", BaseUrl()) : new TTovelInlineNode("", BaseUrl());
+        ancestor->FdChildren->Add(node);
+        node->FdUrl->Items().Add("b.wrl");
+        for (const char* name : {"Loaded", "X", "Y"}) node->FdReplaceNames->Items().Add(name);
+        // The root, then X, would get the Inline's own ancestor; Y gets a harmless node.
+        node->FdReplaceNodes->Add(ancestor);
+        node->FdReplaceNodes->Add(ancestor);
+        node->FdReplaceNodes->Add(new TTransformNode("T", ""));
+        node->LoadInlined(false);
+
+        ASSERT_TRUE(node->Inlined());
+        EXPECT_EQ(node->GetVrml1Child(0), node->Inlined());
+        TX3DNode* group = FirstInlinedChild(*node);
+        ASSERT_TRUE(group);
+        const std::vector<std::string> top = ChildNames(*group);
+        ASSERT_EQ(top.size(), 3u);
+        EXPECT_EQ(top[0], "Shape(X)");
+        EXPECT_EQ(top[1], "Transform(T)");
+        // The root (when named) and both places of X.
+        EXPECT_EQ(WarningsWith("would become its own descendant"), namedRoot ? 3 : 2);
+        // No reference loop left behind for the root to free.
+        node->FdReplaceNodes->Clear();
+    }
+}

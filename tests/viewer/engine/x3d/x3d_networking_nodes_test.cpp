@@ -67,14 +67,7 @@ protected:
         return std::unique_ptr<TX3DRootNode>(LoadModelFromUrl(FolderUrl(folder) + name, false, false));
     }
 
-    // The number of warnings containing the text.
-    int WarningsWith(const std::string& text) const
-    {
-        int count = 0;
-        for (const std::string& m : warnings.Messages())
-            if (m.find(text) != std::string::npos) ++count;
-        return count;
-    }
+    int WarningsWith(const std::string& text) const { return warnings.CountContaining(text); }
 
     TScratchFolder folder;
     TWarningCapture warnings;

@@ -48,6 +48,14 @@ public:
         for (const TWarning& w : Warnings()) result.push_back(w.Message);
         return result;
     }
+    // The number of warnings containing the text.
+    int CountContaining(const std::string& text) const
+    {
+        int count = 0;
+        for (const TWarning& w : Warnings())
+            if (w.Message.find(text) != std::string::npos) ++count;
+        return count;
+    }
 
 private:
     static void Handler(int kind, const std::string& category, const std::string& message)
