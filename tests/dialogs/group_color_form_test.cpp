@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QComboBox>
 #include <QImage>
 #include <QPainter>
@@ -13,20 +12,10 @@
 
 namespace {
 
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "dialogs_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
-
 class GroupColorForm : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        App();
         CPlAppearance fill;
         fill.color = 0x808080;
         merger.Collect(0x0000FF, &fill, 0x000000, 2);

@@ -1,4 +1,5 @@
-// One widget application for the whole test run (the offscreen platform: no display).
+// One widget application for the whole test run (the offscreen platform: no display),
+// deleted at its end so that Qt and fontconfig free their caches.
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -10,7 +11,7 @@ public:
     void SetUp() override
     {
         static int argc = 1;
-        static char name[] = "libraries_tests";
+        static char name[] = "mirvale_tests";
         static char* argv[] = {name, nullptr};
         if (qApp == nullptr)
             m_app = new QApplication(argc, argv);
