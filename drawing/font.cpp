@@ -21,16 +21,6 @@ int32_t PlMulDiv(int32_t a, int32_t b, int32_t c)
 
 namespace {
 
-// Truncation toward zero that stays defined for values out of range.
-int32_t TruncateToInt(double value)
-{
-    if (!(value > -2147483648.0))
-        return value != value ? 0 : INT32_MIN;
-    if (!(value < 2147483648.0))
-        return INT32_MAX;
-    return static_cast<int32_t>(value);
-}
-
 constexpr int kStyleBold = 1;
 constexpr int kStyleItalic = 2;
 constexpr int kStyleUnderline = 4;

@@ -15,6 +15,19 @@ double ScanDoubleDef(const CPlStringW& text, double def);
 CPlStringA FormatDoubleA(double value);
 CPlStringW FormatDoubleW(double value);
 
+// Truncated toward zero and kept inside the 32-bit range (NaN gives 0): how the whole
+// number of a real setting or a read price is stored.
+inline int TruncateToInt(double value)
+{
+    if (value != value)
+        return 0;
+    if (value <= -2147483648.0)
+        return -2147483647 - 1;
+    if (value >= 2147483647.0)
+        return 2147483647;
+    return static_cast<int>(value);
+}
+
 // Half away from zero through a 32-bit integer (clamped to its range).
 double RoundToInt(double value);
 int RoundToIntInPlace(double& value);

@@ -5,6 +5,7 @@
 
 #include "foundation/code_page.h"
 #include "foundation/ini_writer.h"
+#include "foundation/number_text.h"
 #include "foundation/options_keys.h"
 #include "foundation/registry.h"
 #include "platform/key_store.h"

@@ -30,18 +30,5 @@ struct SPlOptionKey {
     bool ReadOnly = false;  // read, never saved
 };
 
-// Truncated toward zero and kept inside the 32-bit range (NaN gives 0): how the whole
-// number of a real setting is stored.
-inline int TruncateToInt(double value)
-{
-    if (value != value)
-        return 0;
-    if (value <= -2147483648.0)
-        return -2147483647 - 1;
-    if (value >= 2147483647.0)
-        return 2147483647;
-    return static_cast<int>(value);
-}
-
 // Every key in save order; the keys that are read but never saved come last.
 const std::vector<SPlOptionKey>& OptionKeyTable();

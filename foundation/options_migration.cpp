@@ -8,6 +8,7 @@
 
 #include "foundation/code_page.h"
 #include "foundation/options.h"
+#include "foundation/number_text.h"
 #include "foundation/options_keys.h"
 #include "platform/key_store.h"
 

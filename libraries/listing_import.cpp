@@ -213,7 +213,7 @@ void CPlListingImport::ApplyField(CPlPart& part, int attribute, const CPlStringW
     case kPlListTexture: part.AppearFill.texture = ResolveStoredPath(text, m_baseFolder); break;
     case kPlListLink: part.FileLink = text; break;
     case kPlListCustomId: part.CustomID = text; break;
-    case kPlListPrice: part.Price = static_cast<int32_t>(ScanDoubleDef(text, 0.0) * 100 + 0.5); break;
+    case kPlListPrice: part.Price = TruncateToInt(ScanDoubleDef(text, 0.0) * 100 + 0.5); break;
     case kPlListThumbnailFile: part.Lib3DImgPng = ResolveStoredPath(text, m_baseFolder); break;
     case kPlListThumbnailIndex: part.Lib3DImgIdx = text.ToInt(0); break;
     case kPlListPrototype: part.WrlProto = ResolveStoredPath(text, m_baseFolder); break;

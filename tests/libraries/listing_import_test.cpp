@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "core/application_core.h"
 #include "document/project/floor.h"
 #include "libraries/listing_import.h"
@@ -116,6 +118,9 @@ TEST_F(ListingImportTest, FieldsAreReadAsNumbersTriplesColoursAndPrices)
         {"120x60x75;\"1,2,3\";0xFF;19.99;;", 120, 60, 75, 0, 3, 0xFF, 1999},
         {"120X60X75;1 ,2,3;255;abc;7;12,5", 12, 100, 100, 7, 0, 0xFF, 0},
         {"120 x60x75;x;#FF;-1.5;none;none", 100, 100, 100, 0, 0, defaultFill, -149},
+        // Prices beyond the range of the stored whole cents keep its nearest end.
+        {"120x60x75;;;2e94;;", 120, 60, 75, 0, 0, defaultFill, INT_MAX},
+        {"120x60x75;;;-2e94;;", 120, 60, 75, 0, 0, defaultFill, INT_MIN},
     };
     for (const Row& row : rows) {
         ASSERT_TRUE(Import(std::string(row.line) + "\r\n", columns)) << row.line;
