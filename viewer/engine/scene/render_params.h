@@ -6,6 +6,9 @@
 
 #include "viewer/engine/base/matrices.h"
 
+class T3D;
+class TLightInstancesList;
+
 class TRenderParams {
 public:
     virtual ~TRenderParams() = default;
@@ -25,4 +28,11 @@ public:
     TMatrix4Single ExtraTransform = IdentityMatrix4Single;
     bool ExtraTransformIsIdentity = true;
     std::int32_t OcclusionBoxesDrawn = 0;
+    // Counted in pass 0 only: shapes drawn, and the active visible shapes of every opaque pass.
+    std::int32_t ShapesRendered = 0;
+    std::int32_t ShapesVisible = 0;
+
+    // The lights every shape of the scene sees besides its own (the
+    // headlight, global lights); none here.
+    virtual TLightInstancesList* BaseLights(T3D* scene) { return nullptr; }
 };

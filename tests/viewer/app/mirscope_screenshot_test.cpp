@@ -1,0 +1,176 @@
+// The viewer program's run without a window: "--screenshot FILE" renders
+// the scene's first frame on the surfaceless context and saves it.
+#include "viewer/app/screenshot_options.h"
+#include "viewer/engine/base/image_files.h"
+#include "viewer/engine/base/images.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+
+extern char** environ;
+
+namespace {
+
+const std::string DataDir = MIRVALE_TEST_DATA_DIR;
+
+// The exit code; -1 when the program did not end normally (a crash).
+int RunMirscope(const std::vector<std::string>& arguments)
+{
+    std::vector<std::string> all{MIRSCOPE_PROGRAM};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    // The program's messages would only clutter the test output.
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return -2;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+class TScratchFolder {
+public:
+    TScratchFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "mirscope-test-XXXXXX").string();
+        Path = mkdtemp(pattern.data());
+    }
+    ~TScratchFolder() { std::filesystem::remove_all(Path); }
+    std::filesystem::path Path;
+};
+
+std::array<int, 3> Pixel(const TRGBImage& image, std::uint32_t x, std::uint32_t y)
+{
+    const TVector3Byte p = *reinterpret_cast<const TVector3Byte*>(image.PixelPtr(x, y));
+    return {p[0], p[1], p[2]};
+}
+
+std::unique_ptr<TRGBImage> LoadRGB(const std::string& path)
+{
+    std::unique_ptr<TZidariImage> loaded = LoadImage(path);
+    auto image = std::make_unique<TRGBImage>();
+    image->Assign(*loaded);
+    return image;
+}
+
+// At most 1 % of the pixels differ by more than 8 in some channel.
+::testing::AssertionResult CloseTo(const TRGBImage& picture, const TRGBImage& reference)
+{
+    if (picture.Width() != reference.Width() || picture.Height() != reference.Height())
+        return ::testing::AssertionFailure() << "sizes differ";
+    std::uint32_t off = 0;
+    for (std::uint32_t y = 0; y < picture.Height(); ++y)
+        for (std::uint32_t x = 0; x < picture.Width(); ++x) {
+            const std::array<int, 3> a = Pixel(picture, x, y), b = Pixel(reference, x, y);
+            for (int c = 0; c < 3; ++c)
+                if (std::abs(a[c] - b[c]) > 8) {
+                    ++off;
+                    break;
+                }
+        }
+    if (off * 100 > picture.Width() * picture.Height()) return ::testing::AssertionFailure() << off << " pixels differ";
+    return ::testing::AssertionSuccess();
+}
+
+}  // namespace
+
+TEST(MirscopeScreenshot, TheBoxSceneMatchesItsReference)
+{
+    TScratchFolder scratch;
+    const std::string out = (scratch.Path / "out.png").string();
+    ASSERT_EQ(RunMirscope({"--screenshot", out, "--size", "320x240", DataDir + "/view/box.wrl"}), 0);
+    std::unique_ptr<TRGBImage> picture = LoadRGB(out);
+    ASSERT_EQ(picture->Width(), 320u);
+    ASSERT_EQ(picture->Height(), 240u);
+    const std::array<int, 3> centre = Pixel(*picture, 160, 120);
+    EXPECT_GT(centre[0], 2 * centre[1]) << centre[0] << " " << centre[1];
+    EXPECT_EQ(Pixel(*picture, 0, 0), (std::array<int, 3>{0, 0, 0}));
+    EXPECT_EQ(Pixel(*picture, 319, 239), (std::array<int, 3>{0, 0, 0}));
+
+    const std::string reference = DataDir + "/view/box_320x240.png";
+    if (!std::filesystem::exists(reference)) {
+        const char* write = std::getenv("MIRVALE_WRITE_REFERENCE");
+        ASSERT_TRUE(write && std::string(write) == "1") << "no reference picture " << reference;
+        std::filesystem::copy_file(out, reference);
+    }
+    EXPECT_TRUE(CloseTo(*picture, *LoadRGB(reference)));
+    // Only the picture is left beside it.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch.Path), std::filesystem::directory_iterator()),
+              1);
+}
+
+TEST(MirscopeScreenshot, AProblemExitsOneAndWritesNothing)
+{
+    const struct {
+        const char* Why;
+        std::vector<std::string> Arguments;
+    } cases[] = {
+        {"missing scene file", {"--screenshot", "OUT", DataDir + "/view/no_such_scene.wrl"}},
+        {"bad size", {"--screenshot", "OUT", "--size", "320by240", DataDir + "/view/box.wrl"}},
+        {"zero size", {"--screenshot", "OUT", "--size", "0x240", DataDir + "/view/box.wrl"}},
+        {"no scene", {"--screenshot", "OUT"}},
+        {"unknown option", {"--fullscreen", DataDir + "/view/box.wrl"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Why);
+        TScratchFolder scratch;
+        std::vector<std::string> arguments = c.Arguments;
+        for (std::string& a : arguments)
+            if (a == "OUT") a = (scratch.Path / "out.png").string();
+        EXPECT_EQ(RunMirscope(arguments), 1);
+        EXPECT_TRUE(std::filesystem::is_empty(scratch.Path));
+    }
+}
+
+TEST(MirscopeScreenshot, EverySeedOfTheClassicReaderEndsWithZeroOrOne)
+{
+    TScratchFolder scratch;
+    const std::string out = (scratch.Path / "seed.png").string();
+    ASSERT_TRUE(std::filesystem::is_directory(DataDir + "/fuzz/x3d_parser"));
+    for (const auto& seed : std::filesystem::directory_iterator(DataDir + "/fuzz/x3d_parser")) {
+        SCOPED_TRACE(seed.path().string());
+        const int code = RunMirscope({"--screenshot", out, "--size", "64x48", seed.path().string()});
+        EXPECT_TRUE(code == 0 || code == 1) << "exit " << code;
+    }
+}
+
+TEST(ScreenshotOptions, SizeDefaultsAndParsing)
+{
+    const struct {
+        std::vector<std::string> Arguments;
+        bool Valid;
+        std::uint32_t Width, Height;
+    } cases[] = {
+        {{"--screenshot", "a.png", "s.wrl"}, true, 1024, 768},
+        {{"--size", "320x240", "--screenshot", "a.png", "s.wrl"}, true, 320, 240},
+        {{"--size", "320x", "s.wrl"}, false, 0, 0},
+        {{"--size", "-3x4", "s.wrl"}, false, 0, 0},
+        {{"--size", "99999x4", "s.wrl"}, false, 0, 0},
+        {{"--screenshot"}, false, 0, 0},
+        {{"a.wrl", "b.wrl"}, false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        TScreenshotOptions options;
+        std::string error;
+        EXPECT_EQ(ParseScreenshotOptions(c.Arguments, options, error), c.Valid) << ::testing::PrintToString(c.Arguments);
+        if (c.Valid) {
+            EXPECT_EQ(options.Width, c.Width);
+            EXPECT_EQ(options.Height, c.Height);
+            EXPECT_EQ(options.SceneUrl, "s.wrl");
+        } else {
+            EXPECT_FALSE(error.empty());
+        }
+    }
+}

@@ -1,0 +1,216 @@
+// The scene manager's camera, references, picking and move limits.
+#include "tests/viewer/engine/view/view_test_support.h"
+
+#include "viewer/engine/cameras/universal_camera.h"
+
+#include <cmath>
+
+using namespace view_test;
+
+using SceneManager = TManagerFixture;
+
+TEST_F(SceneManager, WithoutMainSceneTheCameraSeesTheWorldBoxFromPlusZ)
+{
+    const struct {
+        const char* Body;
+        float Radius;
+    } cases[] = {
+        {"Shape { geometry QUAD }", 0.005f * 4.0f / 3},
+        {"", 0.005f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Body);
+        auto world = SceneFrom(c.Body);
+        Manager->Items().Clear();
+        Manager->Items().Add(world.get());
+        std::unique_ptr<TCamera> camera(Manager->CreateCameraForWorld(nullptr));
+        auto* universal = dynamic_cast<TUniversalCamera*>(camera.get());
+        ASSERT_NE(universal, nullptr);
+        EXPECT_NEAR(camera->Radius(), c.Radius, 1e-6f);
+        TVector3Single position, direction, up;
+        camera->GetView(position, direction, up);
+        EXPECT_NEAR(direction[2], -1, 1e-5f);
+        EXPECT_NEAR(up[1], 1, 1e-5f);
+        if (*c.Body) {
+            EXPECT_GT(position[2], 0);
+            EXPECT_NEAR(position[0], 0, 1e-5f);
+        }
+        Manager->Items().Clear();
+    }
+}
+
+TEST_F(SceneManager, FreeingCameraOrMainSceneClearsTheReference)
+{
+    Show(OneQuad);
+    auto* camera = new TUniversalCamera(nullptr);
+    Manager->SetCamera(camera);
+    ASSERT_EQ(Manager->Camera(), camera);
+    delete camera;
+    EXPECT_EQ(Manager->Camera(), nullptr);
+    Scene.reset();
+    EXPECT_EQ(Manager->MainScene(), nullptr);
+    EXPECT_EQ(Manager->Items().Count(), 0);
+}
+
+TEST_F(SceneManager, SettingNoMainSceneLeavesNoHandlerOnTheOldOne)
+{
+    Show(OneQuad);
+    EXPECT_TRUE(static_cast<bool>(Scene->ViewpointStack()->OnBoundNodeChanged));
+    Manager->SetMainScene(nullptr);
+    EXPECT_FALSE(static_cast<bool>(Scene->ViewpointStack()->OnBoundNodeChanged));
+    EXPECT_FALSE(static_cast<bool>(Scene->NavigationInfoStack()->OnBoundNodeChanged));
+    EXPECT_FALSE(static_cast<bool>(Scene->OnBoundViewpointMoved));
+    EXPECT_FALSE(static_cast<bool>(Scene->OnBoundNavigationInfoChange));
+}
+
+TEST_F(SceneManager, WithoutMoveBoundsOnlyFallingIsKeptInsideTheWorld)
+{
+    Show(OneQuad);
+    const TVector3Single inside{0, 0, 0}, outside{0, 0, 50};
+    const struct {
+        bool Bounds;
+        TVector3Single Target;
+        bool Gravity;
+        bool Allowed;
+    } cases[] = {
+        {false, outside, false, true},
+        {false, outside, true, false},
+        {false, inside, true, true},
+        {true, outside, false, false},
+        {true, {0, 0, 5}, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "bounds " << c.Bounds << " gravity " << c.Gravity);
+        Manager->MoveBounds = c.Bounds ? TBox3D{{{-10, -10, -10}, {10, 10, 10}}} : EmptyBox3D;
+        EXPECT_EQ(Manager->MoveLimitAllows(inside, c.Target, c.Gravity), c.Allowed);
+    }
+}
+
+TEST_F(SceneManager, TheMoveEventHasTheLastWord)
+{
+    Show(OneQuad);
+    Manager->OnMoveAllowed = [](TZidariSceneManager&, bool& allowed, const TVector3Single&, const TVector3Single&,
+                                bool) { allowed = !allowed; };
+    EXPECT_FALSE(Manager->MoveLimitAllows({0, 0, 0}, {0, 0, 50}, false));
+    EXPECT_TRUE(Manager->MoveLimitAllows({0, 0, 0}, {0, 0, 50}, true));
+}
+
+namespace {
+
+// A main scene that declines every activation and remembers the distances offered.
+class TDecliningScene : public TZidariScene {
+public:
+    using TZidariScene::TZidariScene;
+    bool PointingDeviceActivate(bool active, float distance) override
+    {
+        Offered.push_back(distance);
+        return false;
+    }
+    std::vector<float> Offered;
+};
+
+class TFailureRecordingManager : public TZidariSceneManager {
+public:
+    using TZidariSceneManager::TZidariSceneManager;
+    void InteractionFailed(bool active) override { Failures.push_back(active); }
+    std::vector<bool> Failures;
+};
+
+// A sensor across the plane z = 0 where x lies in [MinX, MaxX] and |y| below 0.1;
+// it counts the rays cast at it and accepts activations.
+class TStripSensor : public T3D {
+public:
+    TStripSensor() : T3D(nullptr) {}
+    float MinX = 0, MaxX = 0;
+    int Rays = 0;
+    int HitOnRay = 0;
+    TBox3D BoundingBox() override { return {{{MinX, -0.1f, -0.01f}, {MaxX, 0.1f, 0.01f}}}; }
+    std::unique_ptr<TRayCollision> RayCollision(const TVector3Single& origin, const TVector3Single& direction,
+                                                const TTriangleIgnoreFunc&) override
+    {
+        ++Rays;
+        if (direction[2] == 0) return nullptr;
+        const float t = -origin[2] / direction[2];
+        const float x = origin[0] + t * direction[0], y = origin[1] + t * direction[1];
+        if (t <= 0 || x < MinX || x > MaxX || std::fabs(y) > 0.1f) return nullptr;
+        HitOnRay = Rays;
+        auto hit = std::make_unique<TRayCollision>();
+        TRayCollisionNode& node = hit->AddNode();
+        node.HitObject = this;
+        node.HitPoint = {x, y, 0};
+        node.NodeRayOrigin = origin;
+        node.NodeRayDirection = direction;
+        hit->HitDistance = t;
+        return hit;
+    }
+    bool PointingDeviceActivate(bool, float) override { return true; }
+};
+
+}  // namespace
+
+TEST_F(SceneManager, AClickOnNothingOffersTheMainSceneTheFarDistanceThenFails)
+{
+    TFailureRecordingManager manager(nullptr);
+    TDecliningScene scene(nullptr);
+    scene.LoadRootNode(scene_test::ReadVrml97(OneQuad), true);
+    manager.Items().Add(&scene);
+    manager.SetMainScene(&scene);
+    EXPECT_FALSE(manager.MovePointingDevice({0, 0, 10}, {0, 1, 0}));
+    EXPECT_EQ(manager.PointerRayHit(), nullptr);
+    EXPECT_FALSE(manager.ActivatePointingDevice(true));
+    EXPECT_EQ(scene.Offered, std::vector<float>{3.4e38f});
+    EXPECT_EQ(manager.Failures, std::vector<bool>{true});
+    manager.SetMainScene(nullptr);
+}
+
+TEST_F(SceneManager, ApproximateActivationFindsASensorOnTheRightOfTheSecondRing)
+{
+    TFailureRecordingManager manager(nullptr);
+    Container->Controls().Add(&manager);
+    TStripSensor sensor;
+    manager.Items().Add(&sensor);
+    manager.SetCamera(manager.CreateCameraForWorld());
+    manager.Camera()->SetInitialView({0, 0, 10}, {0, 0, -1}, {0, 1, 0}, false);
+    manager.Camera()->GoToInitial();
+    manager.SetupProjection();
+    Container->PointerX = 100;
+    Container->PointerY = 128;
+    // The strip covers the pixels 40 to 60 right of the pointer, at its height.
+    TVector3Single origin, direction;
+    ASSERT_TRUE(manager.PickRay(140, 128, origin, direction));
+    sensor.MinX = origin[0] - origin[2] / direction[2] * direction[0];
+    ASSERT_TRUE(manager.PickRay(160, 128, origin, direction));
+    sensor.MaxX = origin[0] - origin[2] / direction[2] * direction[0];
+    ASSERT_LT(sensor.MinX, sensor.MaxX);
+
+    manager.ApproximateActivation = false;
+    EXPECT_FALSE(manager.ActivatePointingDevice(true));
+    EXPECT_EQ(sensor.Rays, 0);
+    manager.ApproximateActivation = true;
+    EXPECT_TRUE(manager.ActivatePointingDevice(true));
+    // Eight misses on the 25-pixel ring, seven on the 50-pixel one, then (+50, 0).
+    EXPECT_EQ(sensor.HitOnRay, 16);
+    EXPECT_EQ(sensor.Rays, 16);
+    // Only the click without approximation failed.
+    EXPECT_EQ(manager.Failures, std::vector<bool>{true});
+    Container->Controls().Remove(&manager);
+    manager.SetCamera(nullptr);
+}
+
+TEST_F(SceneManager, DestroyingAnItemUnderThePointerClearsTheHit)
+{
+    // The main scene lies behind the sensor.
+    Show("Transform { translation 0 0 -5 children Shape { geometry QUAD } }");
+    auto sensor = std::make_unique<TStripSensor>();
+    sensor->MinX = -1;
+    sensor->MaxX = 1;
+    Manager->Items().Add(sensor.get());
+    Manager->MovePointingDevice({0, 0, 10}, {0, 0, -1});
+    ASSERT_NE(Manager->PointerRayHit(), nullptr);
+    EXPECT_GE(Manager->PointerRayHit()->IndexOfItem(sensor.get()), 0);
+    sensor.reset();
+    EXPECT_EQ(Manager->PointerRayHit(), nullptr);
+    // The main scene keeps its own watch: freeing it still clears the reference.
+    Scene.reset();
+    EXPECT_EQ(Manager->MainScene(), nullptr);
+}

@@ -1,0 +1,186 @@
+// The renderable scene: preparation once per context, the background and
+// its radius, shared renderers, culling choices and its render passes.
+#include "tests/viewer/engine/view/view_test_support.h"
+
+#include "viewer/engine/render/rendering_camera.h"
+
+using namespace view_test;
+
+namespace {
+
+// Counts the backgrounds made and remembers the projection they were drawn with.
+class TCountingBackground : public TSceneBackground {
+public:
+    static int& Made()
+    {
+        static int made = 0;
+        return made;
+    }
+    static TMatrix4Single& DrawnWith()
+    {
+        static TMatrix4Single matrix;
+        return matrix;
+    }
+    void SetSkyTransform(const TMatrix4Single&) override {}
+    void Draw(bool, const TFrustum&) override { DrawnWith() = CurrentProjectionMatrix(); }
+};
+
+class TBackgroundFactoryScope {
+public:
+    TBackgroundFactoryScope()
+    {
+        TCountingBackground::Made() = 0;
+        SceneBackgroundFactory() = [](TAbstractBackgroundNode&, float) {
+            ++TCountingBackground::Made();
+            return std::make_unique<TCountingBackground>();
+        };
+    }
+    ~TBackgroundFactoryScope() { SceneBackgroundFactory() = nullptr; }
+};
+
+const std::string WithBackground = "Background { skyColor 0 0 1 } Shape { geometry QUAD }";
+
+std::int32_t RenderedInPass(TZidariScene& scene, bool transparent, std::uint8_t passIndex)
+{
+    TBasicRenderParams params;
+    params.TransparentPass = transparent;
+    params.PassIndex = passIndex;
+    TFrustum frustum;
+    frustum.Init(ActiveRenderingCamera().ViewMatrix());
+    scene.SetFrustumCulling(fcNone);
+    scene.Render(frustum, params);
+    return params.ShapesRendered;
+}
+
+}  // namespace
+
+using RenderedScene = GLTest;
+
+TEST_F(RenderedScene, ShapesArePreparedOncePerContext)
+{
+    auto scene = SceneFrom(OpaqueAndBlended);
+    scene->PrepareResources(prRender, false, nullptr);
+    scene->PrepareResources(prRender, false, nullptr);
+    EXPECT_EQ(scene->ShapePreparations(), 1);
+    scene->GLContextClose();
+    EXPECT_FALSE(scene->ShapesPrepared);
+    scene->PrepareResources(prRender, false, nullptr);
+    EXPECT_EQ(scene->ShapePreparations(), 2);
+}
+
+TEST_F(RenderedScene, ANewSkyRadiusRebuildsTheBackgroundOnceWithOneLogLine)
+{
+    TBackgroundFactoryScope factory;
+    auto scene = SceneFrom(WithBackground);
+    ASSERT_NE(scene->Background(), nullptr);
+    EXPECT_EQ(TCountingBackground::Made(), 1);
+
+    TLogCatcher log;
+    scene->SetSkySphereRadius(scene->SkySphereRadius());
+    scene->Background();
+    EXPECT_EQ(TCountingBackground::Made(), 1);
+    EXPECT_EQ(log.Text(), "");
+
+    scene->SetSkySphereRadius(12.5f);
+    scene->Background();
+    scene->Background();
+    EXPECT_EQ(TCountingBackground::Made(), 2);
+    EXPECT_NE(log.Text().find("OpenGL background recreated, with radius 12.5"), std::string::npos) << log.Text();
+    EXPECT_EQ(log.Text().find("recreated"), log.Text().rfind("recreated"));
+}
+
+TEST_F(RenderedScene, WithoutABackgroundNodeThereIsNoBackgroundRenderer)
+{
+    TBackgroundFactoryScope factory;
+    auto scene = SceneFrom(OneQuad);
+    EXPECT_EQ(scene->Background(), nullptr);
+    EXPECT_EQ(TCountingBackground::Made(), 0);
+}
+
+TEST_F(RenderedScene, FreeingASceneThatSharesARendererKeepsTheRenderer)
+{
+    auto owner = SceneFrom(OneQuad);
+    {
+        auto sharing = TZidariScene::CreateWithRenderer(nullptr, &owner->Renderer());
+        sharing->LoadRootNode(scene_test::ReadVrml97(OneQuad), true);
+        EXPECT_FALSE(sharing->OwnsSceneRenderer());
+        EXPECT_EQ(owner->Attributes().AttachedScenes().Count(), 2);
+        sharing->PrepareResources(prRender, false, nullptr);
+    }
+    EXPECT_EQ(owner->Attributes().AttachedScenes().Count(), 1);
+    EXPECT_EQ(owner->Attributes().AttachedScenes().First(), owner.get());
+    // The renderer still draws.
+    owner->PrepareResources(prRender, false, nullptr);
+    EXPECT_EQ(RenderedInPass(*owner, false, 0), 1);
+}
+
+TEST_F(RenderedScene, CullingValuesOutsideTheSetAreInternalErrors)
+{
+    auto scene = SceneFrom(OneQuad);
+    EXPECT_THROW(scene->SetFrustumCulling(static_cast<TFrustumCulling>(7)), EInternalError);
+    EXPECT_THROW(scene->SetOctreeFrustumCulling(static_cast<TFrustumCulling>(7)), EInternalError);
+    EXPECT_EQ(scene->FrustumCulling(), fcBox);
+}
+
+TEST_F(RenderedScene, BlendingDecidesWhichPassDrawsTheTransparentShape)
+{
+    const struct {
+        bool BlendTransparent;
+        TDrawMode Mode;
+        std::int32_t Opaque, Transparent;
+    } cases[] = {
+        {true, dmComplete, 1, 1},
+        {false, dmComplete, 2, 0},
+        {true, dmOneColor, 2, 0},
+        {true, dmDepthOnly, 2, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "blend " << c.BlendTransparent << " mode " << int(c.Mode));
+        auto scene = SceneFrom(OpaqueAndBlended);
+        scene->Attributes().SetBlendTransparent(c.BlendTransparent);
+        scene->Attributes().SetDrawMode(c.Mode);
+        EXPECT_EQ(RenderedInPass(*scene, false, 0), c.Opaque);
+        EXPECT_EQ(RenderedInPass(*scene, true, 0), c.Transparent);
+    }
+}
+
+TEST_F(RenderedScene, StatisticsCountInTheFirstPassOnly)
+{
+    auto scene = SceneFrom(OpaqueAndBlended);
+    EXPECT_EQ(RenderedInPass(*scene, false, 1), 0);
+    TBasicRenderParams params;
+    params.PassIndex = 0;
+    TFrustum frustum;
+    frustum.Init(ActiveRenderingCamera().ViewMatrix());
+    scene->Render(frustum, params);
+    params.TransparentPass = true;
+    scene->Render(frustum, params);
+    // Every opaque pass counts the scene's visible shapes once.
+    EXPECT_EQ(params.ShapesVisible, 2);
+}
+
+TEST_F(RenderedScene, AShadowMapPassDrawsDepthAndRestoresTheMode)
+{
+    auto scene = SceneFrom(OpaqueAndBlended);
+    ASSERT_EQ(RenderedInPass(*scene, true, 0), 1);
+    ActiveRenderingCamera().TargetKind = ctShadowMap;
+    // Depth only: the blended shape is no transparent pass's business.
+    EXPECT_EQ(RenderedInPass(*scene, true, 0), 0);
+    ActiveRenderingCamera().TargetKind = ctScreen;
+    EXPECT_EQ(scene->Attributes().DrawMode(), dmComplete);
+}
+
+TEST_F(RenderedScene, ASceneThatReceivesNoShadowsDrawsOnlyInPassesWithoutReceivers)
+{
+    auto scene = SceneFrom(OneQuad);
+    scene->ReceiveShadowVolumes = false;
+    TFrustum frustum;
+    frustum.Init(ActiveRenderingCamera().ViewMatrix());
+    for (const bool receivers : {false, true}) {
+        TBasicRenderParams params;
+        params.ShadowReceiversPass = receivers;
+        scene->SetFrustumCulling(fcNone);
+        scene->Render(frustum, params);
+        EXPECT_EQ(params.ShapesRendered, receivers ? 0 : 1) << "receivers " << receivers;
+    }
+}

@@ -1,0 +1,161 @@
+// A rectangle of the window that shows a world through a camera: it
+// chooses the projection from the main scene's bound viewpoint and
+// navigation info, clears, draws the background, lights the world with the
+// headlight and the global lights and renders the world items in four
+// passes, or through the stencil shadow-volume algorithm. The world itself
+// comes from the subclass (the scene manager that owns it, or a viewport
+// that borrows one).
+#pragma once
+
+#include "viewer/engine/base/frustum.h"
+#include "viewer/engine/base/gl/gl_features.h"
+#include "viewer/engine/scene/objects_3d.h"
+#include "viewer/engine/scene/render_params.h"
+#include "viewer/engine/ui/ui_controls.h"
+#include "viewer/engine/x3d/x3d_traversal_state.h"
+
+#include <functional>
+#include <memory>
+
+class TCamera;
+class TWalkCamera;
+class TZidariScene;
+class TZidariAbstractViewport;
+class TDirectionalLightNode;
+class TSceneBackground;
+
+// The stencil shadow-volume algorithm as the viewports use it; the
+// renderer layer supplies the kind through ShadowVolumeRendererFactory.
+class TViewportShadowVolumes {
+public:
+    virtual ~TViewportShadowVolumes() = default;
+    // Reads the stencil capabilities of the current context.
+    virtual void GLContextOpen() = 0;
+    virtual void SetupFrustumAndLight(const TFrustum& frustum, const TVector4Single& lightPosition) = 0;
+    // Sets the pass flags of params for each of its passes, drawing the
+    // scene with renderItems and the volumes with renderVolumes.
+    virtual void RunStencilPasses(TRenderParams& params, const std::function<void(TRenderParams&)>& renderItems,
+                                  const std::function<void()>& renderVolumes, bool drawVolumes) = 0;
+};
+using TShadowVolumeRendererFactory = std::function<std::unique_ptr<TViewportShadowVolumes>()>;
+// Empty until such a layer installs itself; without it no viewport uses shadow volumes.
+TShadowVolumeRendererFactory& ShadowVolumeRendererFactory();
+
+// The render parameters of a frame: the main scene gets its own light list
+// (the headlight only) when its global lights light the other items.
+class TManagerRenderParams : public TRenderParams {
+public:
+    TZidariScene* LightsMainScene = nullptr;
+    TLightInstancesList OtherScenesLights;
+    TLightInstancesList MainSceneLights;
+    TLightInstancesList* BaseLights(T3D* scene) override;
+    TMatrix4Single CameraMatrix() const override;
+};
+
+// Buffers and colour of the clear at the start of a frame.
+struct TViewportClear {
+    TClearBuffers Buffers = 0;
+    TVector4Single Color{0, 0, 0, 1};
+};
+
+class TZidariAbstractViewport : public TUIRectangularControl {
+public:
+    using TRender3DEvent = std::function<void(TZidariAbstractViewport& viewport, TRenderParams& params)>;
+
+    explicit TZidariAbstractViewport(TComponent* owner);
+    ~TZidariAbstractViewport() override;
+
+    bool FullSize = true;
+    std::uint32_t Width = 0, Height = 0;
+    TCamera* Camera() const { return m_camera; }
+    virtual void SetCamera(TCamera* value);
+    bool Paused = false;
+    TRender3DEvent OnRender3D;
+    bool ShadowVolumes = true;
+    bool ShadowVolumesRender = false;
+    bool BackgroundWireframe = false;
+    bool Transparent = false;
+    bool HeadlightFromViewport = false;
+    bool UseGlobalLights = true;
+    bool ApproximateActivation = false;
+    float DefaultVisibilityLimit = 0;
+
+    TVector4Single ClearColor{0, 0, 0, 1};
+    float FieldOfViewDistortion = 1;
+    float AspectDistortion = 1;
+
+    // --- the last projection
+    bool IsPerspective() const { return m_isPerspective; }
+    float ViewAngleX() const { return m_viewAngleX; }
+    float ViewAngleY() const { return m_viewAngleY; }
+    // Left, bottom, right, top.
+    const TVector4Single& OrthoBounds() const { return m_orthoBounds; }
+    float NearClip() const { return m_nearClip; }
+    // 0: the far plane is at infinity.
+    float FarClip() const { return m_farClip; }
+    float FiniteFarClip() const { return m_finiteFarClip; }
+
+    TRectangle Rect() override;
+    TRenderStyle DrawStyle() override { return rs3D; }
+    bool PositionInside(std::int32_t x, std::int32_t y) override;
+
+    // --- projection and frames
+    // Nothing for a viewport of no area.
+    virtual void SetupProjection();
+    void RenderToScreen(TCamera& camera);
+    virtual void RenderCompleteView();
+    virtual void RenderView3D(TRenderParams& params);
+    virtual void RenderItems(TRenderParams& params);
+    virtual void RenderItemsShadowVolumes();
+    // What RenderCompleteView will clear, for the current state.
+    TViewportClear FrameClear();
+
+    // --- lights
+    bool FindHeadlight(TX3DNode*& node);
+    bool BuildHeadlightInstance(TLightInstance& instance);
+    void CollectViewerLights(TLightInstancesList& lights);
+    TLightInstancesList* ViewerLights();
+    TSceneBackground* BackgroundRenderer();
+    bool ShadowLightPosition(TVector4Single& position);
+    // The context can draw stencil shadows and this viewport wants them.
+    bool ShadowVolumesPossible();
+
+    // --- the world, from the subclass
+    virtual T3DWorld* ManagerItems() = 0;
+    virtual TZidariScene* ManagerMainScene() = 0;
+    virtual TViewportShadowVolumes* ManagerStencilShadowRenderer() = 0;
+    virtual TRayCollision* ManagerPointerRayHit() = 0;
+    virtual TCamera* ManagerCamera() = 0;
+    virtual TCamera* CreateCameraForWorld(TComponent* owner) = 0;
+
+    // --- input that needs the world
+    virtual bool MovePointingDevice(const TVector3Single& rayOrigin, const TVector3Single& rayDirection) = 0;
+    virtual bool ActivatePointingDevice(bool active) = 0;
+    virtual bool CanCameraMove(TWalkCamera& camera, const TVector3Single& proposedPosition,
+                               TVector3Single& newPosition, bool becauseOfGravity) = 0;
+    virtual bool CameraHeightAbove(TWalkCamera& camera, const TVector3Single& position, float& height,
+                                   const TTriangle*& ground) = 0;
+    virtual std::unique_ptr<TRayCollision> CameraRayCollision(const TVector3Single& rayOrigin,
+                                                              const TVector3Single& rayDirection) = 0;
+    virtual void CameraViewChanged(TInputListener& sender) = 0;
+
+    // The pick ray through a container point (Y from the top) with the last projection.
+    bool PickRay(std::int32_t x, std::int32_t y, TVector3Single& rayOrigin, TVector3Single& rayDirection);
+
+protected:
+    void Notification(TComponent* component, TOperation operation) override;
+    void RefreshCursor(TInputListener& sender);
+    TManagerRenderParams& FrameParams() { return *m_frameParams; }
+
+private:
+    void SetupPerspective(const TRectangle& rect);
+    void SetupOrthographic(const TRectangle& rect, TX3DNode* viewpoint, const TBox3D& box);
+
+    TCamera* m_camera = nullptr;
+    std::unique_ptr<TManagerRenderParams> m_frameParams;
+    std::unique_ptr<TDirectionalLightNode> m_defaultHeadlightNode;
+    bool m_isPerspective = true;
+    float m_viewAngleX = 0, m_viewAngleY = 0;
+    TVector4Single m_orthoBounds{0, 0, 0, 0};
+    float m_nearClip = 0, m_farClip = 0, m_finiteFarClip = 0;
+};

@@ -1,0 +1,224 @@
+// One pass of a scene: the shapes of the pass (opaque or transparent) in
+// the order the attributes ask for, with the wireframe effects around it.
+#include "viewer/engine/view/zidari_scene.h"
+
+#include "viewer/engine/render/rendering_camera.h"
+#include "viewer/engine/x3d/x3d_lighting_nodes.h"
+
+namespace {
+
+bool UsesBlending(TGLShape& shape)
+{
+    if (!shape.BlendingNeededKnown) {
+        shape.BlendingNeeded = shape.NeedsBlending();
+        shape.BlendingNeededKnown = true;
+    }
+    return shape.BlendingNeeded;
+}
+
+// Restores the attributes' draw mode on every way out.
+class TDrawModeKeeper {
+public:
+    explicit TDrawModeKeeper(TRenderingAttributes& attributes) : m_attributes(attributes), m_mode(attributes.DrawMode()) {}
+    ~TDrawModeKeeper() { m_attributes.SetDrawMode(m_mode); }
+
+private:
+    TRenderingAttributes& m_attributes;
+    TDrawMode m_mode;
+};
+
+}  // namespace
+
+void TZidariScene::RenderPass(const TShapeTest& test, const TFrustum& frustum, TRenderParams& params)
+{
+    TSceneRenderingAttributes& attributes = Attributes();
+    const TRenderingTargetKind target = ActiveRenderingCamera().TargetKind;
+    TDrawModeKeeper mode(attributes);
+    if (target == ctShadowMap || target == ctVarianceShadowMap) attributes.SetDrawMode(dmDepthOnly);
+    RenderWireframeEffect(test, frustum, params);
+}
+
+void TZidariScene::RenderWireframeEffect(const TShapeTest& test, const TFrustum& frustum, TRenderParams& params)
+{
+    TSceneRenderingAttributes& attributes = Attributes();
+    switch (attributes.WireframeEffect) {
+        case weNormal:
+            RenderPassBody(test, frustum, params);
+            break;
+        case weWireframeOnly:
+            RenderWireframePass(test, frustum, params, attributes.DrawMode() == dmOneColor);
+            break;
+        case weSolidWireframe:
+            glPushAttrib(GL_POLYGON_BIT);
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            glEnable(GL_POLYGON_OFFSET_LINE);
+            glEnable(GL_POLYGON_OFFSET_POINT);
+            glPolygonOffset(1, 1);
+            RenderPassBody(test, frustum, params);
+            glPopAttrib();
+            RenderWireframePass(test, frustum, params, true);
+            break;
+        case weSilhouette:
+            RenderPassBody(test, frustum, params);
+            glPushAttrib(GL_POLYGON_BIT);
+            glEnable(GL_POLYGON_OFFSET_LINE);
+            glPolygonOffset(5, 5);
+            // With culling on, only the back faces are outlined.
+            if (attributes.DrawMode() == dmOneColor) glFrontFace(GL_CW);
+            RenderWireframePass(test, frustum, params, true);
+            glPopAttrib();
+            break;
+        default:
+            throw EInternalError("Render: Attributes.WireframeEffect ?");
+    }
+}
+
+void TZidariScene::RenderWireframePass(const TShapeTest& test, const TFrustum& frustum, TRenderParams& params,
+                                       bool useColor)
+{
+    TSceneRenderingAttributes& attributes = Attributes();
+    glPushAttrib(GL_POLYGON_BIT | GL_CURRENT_BIT | GL_ENABLE_BIT);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    TDrawModeKeeper mode(attributes);
+    if (useColor) {
+        SetGLColorRGB(attributes.OutlineColor);
+        glDisable(GL_TEXTURE_2D);
+        glDisable(GL_LIGHTING);
+        attributes.SetDrawMode(dmOneColor);
+    }
+    try {
+        RenderPassBody(test, frustum, params);
+    } catch (...) {
+        glPopAttrib();
+        throw;
+    }
+    glPopAttrib();
+}
+
+void TZidariScene::RenderPassBody(const TShapeTest& test, const TFrustum& frustum, TRenderParams& params)
+{
+    TSceneRenderingAttributes& attributes = Attributes();
+    if (!params.TransparentPass && params.PassIndex == 0) params.ShapesVisible += ActiveVisibleShapeCount();
+    m_boxState.End();
+
+    TLightFilter lightFilter;
+    if (params.InShadowPass)
+        lightFilter = [](const TLightInstance& light, bool& lightOn) {
+            if (auto* node = dynamic_cast<TAbstractLightNode*>(light.Node); node && node->FdShadowVolumes->Value())
+                lightOn = false;
+        };
+
+    m_passModelView = ActiveRenderingCamera().ViewMatrix();
+    const bool pushed = !params.ExtraTransformIsIdentity;
+    if (pushed) {
+        m_passModelView = m_passModelView * params.ExtraTransform;
+        glPushMatrix();
+        GLMultMatrix(params.ExtraTransform);
+    }
+
+    m_renderer->BeginPass(params.BaseLights(this), std::move(lightFilter), params.PassIndex);
+    try {
+        const auto activeVisible = [this](const std::function<void(TGLShape&)>& visit) {
+            ShapeTree().VisitShapes([&visit](TShape* shape) { visit(*static_cast<TGLShape*>(shape)); }, true, true,
+                                    false);
+        };
+        if (attributes.DrawMode() != dmComplete) {
+            DrawAllAsOpaque(test, params);
+        } else if (attributes.UseHierarchicalOcclusionQuery() && !attributes.ShowHierarchicalQueryResults &&
+                   ActiveRenderingCamera().TargetKind == ctScreen && OctreeRendering()) {
+            m_occlusionShapes.Clear();
+            activeVisible([this](TGLShape& shape) { m_occlusionShapes.Add(&shape); });
+            m_occlusionRenderer->Render([this, &params](TGLShape& shape) { DrawWithTests(shape, params); }, frustum,
+                                        params);
+        } else if (attributes.BlendTransparent() && !params.TransparentPass) {
+            if (CameraViewKnown() && attributes.UseOcclusionQuery()) {
+                m_sortedShapes.Clear();
+                activeVisible([&](TGLShape& shape) {
+                    if (!UsesBlending(shape) && (!test || test(shape))) m_sortedShapes.Add(&shape);
+                });
+                m_sortedShapes.SortNearFirst(CameraPosition());
+                for (std::int32_t i = 0; i < m_sortedShapes.Count(); ++i)
+                    DrawWithTests(*static_cast<TGLShape*>(m_sortedShapes.GetItem(i)), params);
+            } else {
+                activeVisible([&](TGLShape& shape) {
+                    if (!UsesBlending(shape)) DrawWithAllTests(shape, test, params);
+                });
+            }
+        } else if (attributes.BlendTransparent()) {
+            glDepthMask(GL_FALSE);
+            glEnable(GL_BLEND);
+            if (!m_blending || m_blending->DefaultSourceFactor() != attributes.DefaultBlendSource() ||
+                m_blending->DefaultDestinationFactor() != attributes.DefaultBlendDestination())
+                m_blending = std::make_unique<TBlendingRenderer>(attributes.DefaultBlendSource(),
+                                                                 attributes.DefaultBlendDestination());
+            m_blending->BeginBlendedPass();
+            if (CameraViewKnown() && attributes.SortTransparentShapes()) {
+                m_sortedShapes.Clear();
+                activeVisible([&](TGLShape& shape) {
+                    if (UsesBlending(shape) && (!test || test(shape))) m_sortedShapes.Add(&shape);
+                });
+                m_sortedShapes.SortFarFirst(CameraPosition());
+                for (std::int32_t i = 0; i < m_sortedShapes.Count(); ++i) {
+                    auto& shape = *static_cast<TGLShape*>(m_sortedShapes.GetItem(i));
+                    m_blending->ApplyShapeBlending(shape);
+                    DrawWithTests(shape, params);
+                }
+            } else {
+                activeVisible([&](TGLShape& shape) {
+                    if (!UsesBlending(shape) || (test && !test(shape))) return;
+                    m_blending->ApplyShapeBlending(shape);
+                    DrawWithTests(shape, params);
+                });
+            }
+            glDepthMask(GL_TRUE);
+            glDisable(GL_BLEND);
+        } else {
+            DrawAllAsOpaque(test, params);
+        }
+    } catch (...) {
+        m_boxState.End();
+        m_renderer->EndPass();
+        if (pushed) glPopMatrix();
+        throw;
+    }
+    m_boxState.End();
+    m_renderer->EndPass();
+    if (pushed) glPopMatrix();
+}
+
+void TZidariScene::DrawAllAsOpaque(const TShapeTest& test, TRenderParams& params)
+{
+    if (params.TransparentPass) return;
+    ShapeTree().VisitShapes(
+        [&](TShape* shape) { DrawWithAllTests(*static_cast<TGLShape*>(shape), test, params); }, true, true, false);
+}
+
+void TZidariScene::DrawWithAllTests(TGLShape& shape, const TShapeTest& test, TRenderParams& params)
+{
+    if (!test || test(shape)) DrawWithTests(shape, params);
+}
+
+void TZidariScene::DrawWithTests(TGLShape& shape, TRenderParams& params)
+{
+    if (&shape == ShapeNotRendered || (OnlyShadowCasters && !shape.CastsShadow())) return;
+    TSceneRenderingAttributes& attributes = Attributes();
+    if (attributes.UseOcclusionQuery() && ActiveRenderingCamera().TargetKind == ctScreen) {
+        RenderShapeWithOcclusionQuery(shape, [this, &params](TGLShape& s) { DrawShape(s, params); }, params,
+                                      m_boxState);
+    } else if (attributes.ShowHierarchicalQueryResults && attributes.HierarchicalOcclusionQueries) {
+        if (m_occlusionRenderer->WasRenderedThisFrame(shape)) DrawShape(shape, params);
+    } else {
+        DrawShape(shape, params);
+    }
+}
+
+void TZidariScene::DrawShape(TGLShape& shape, TRenderParams& params)
+{
+    m_boxState.End();
+    if (params.PassIndex == 0) ++params.ShapesRendered;
+    if ((Attributes().VertexColorCallback().Call || Attributes().RadianceTransferCallback().Call) &&
+        shape.ArraysEntry)
+        shape.ArraysEntry->ReleaseArraysEntry(AllBufferKinds);
+    shape.ModelViewMatrix = m_passModelView;
+    m_renderer->DrawShape(shape, ShapeFog(shape));
+}

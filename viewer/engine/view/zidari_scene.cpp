@@ -1,0 +1,406 @@
+#include "viewer/engine/view/zidari_scene.h"
+
+#include "viewer/engine/base/logging.h"
+#include "viewer/engine/cameras/universal_camera.h"
+#include "viewer/engine/render/rendering_camera.h"
+#include "viewer/engine/x3d/x3d_camera_vectors.h"
+#include "viewer/engine/x3d/x3d_environmental_effects_nodes.h"
+#include "viewer/engine/x3d/x3d_lighting_nodes.h"
+#include "viewer/engine/x3d/x3d_navigation_nodes.h"
+#include "viewer/engine/x3d/x3d_extension_nodes.h"
+#include "viewer/engine/x3d/x3d_texturing_nodes.h"
+
+#include <string>
+
+// ---------------------------------------------------------------------------
+// TGLSceneShape
+
+TGLSceneShape::TGLSceneShape(TZidariScene* scene, TAbstractGeometryNode* geometry, TX3DGraphTraverseState* state,
+                             const TTraverseParentInfo* parentInfo)
+    : TGLShape(scene, geometry, state, parentInfo), m_scene(scene)
+{
+}
+
+TGLRenderer& TGLSceneShape::OwnerRenderer() { return m_scene->Renderer(); }
+
+void TGLSceneShape::RequestPrepare() { m_scene->ShapeObjectsPrepared = false; }
+
+// ---------------------------------------------------------------------------
+// Background kinds, basic parameters
+
+TSceneBackgroundFactory& SceneBackgroundFactory()
+{
+    static TSceneBackgroundFactory factory;
+    return factory;
+}
+
+float SkyRadiusForClipping(float nearClip, float farClip, float current)
+{
+    const float minRadius = 2 * nearClip * 0.8660254f;
+    const float low = minRadius + 0.1f * (farClip - minRadius);
+    const float high = minRadius + 0.9f * (farClip - minRadius);
+    if (current >= low && current <= high) return current;
+    return (minRadius + farClip) / 2;
+}
+
+TBasicRenderParams::TBasicRenderParams()
+{
+    TransparentPass = false;
+    ShadowReceiversPass = true;
+    InShadowPass = false;
+}
+
+TMatrix4Single TBasicRenderParams::CameraMatrix() const { return ActiveRenderingCamera().ViewMatrix(); }
+
+// ---------------------------------------------------------------------------
+// Construction
+
+TZidariScene::TZidariScene(TComponent* owner) : TZidariScene(owner, nullptr, nullptr) {}
+
+TZidariScene::TZidariScene(TComponent* owner, TGLRendererContextCache* cache, TGLRenderer* renderer)
+    : TZidariSceneCore(owner)
+{
+    m_rendererCache = cache ? cache : &SharedRendererContextCache();
+    if (renderer) {
+        m_renderer = renderer;
+        m_ownsRenderer = false;
+    } else {
+        m_renderer = new TGLRenderer(&TSceneRenderingAttributes::Create, m_rendererCache);
+        m_ownsRenderer = true;
+    }
+    Attributes().AttachedScenes().Add(this);
+    SetFrustumCulling(fcBox);
+    SetOctreeFrustumCulling(fcBox);
+    m_occlusionRenderer = std::make_unique<THierarchicalOcclusionQueryRenderer>(m_occlusionShapes);
+}
+
+std::unique_ptr<TZidariScene> TZidariScene::CreateWithCache(TComponent* owner, TGLRendererContextCache* cache)
+{
+    return std::unique_ptr<TZidariScene>(new TZidariScene(owner, cache, nullptr));
+}
+
+std::unique_ptr<TZidariScene> TZidariScene::CreateWithRenderer(TComponent* owner, TGLRenderer* renderer)
+{
+    return std::unique_ptr<TZidariScene>(new TZidariScene(owner, &renderer->ContextCache(), renderer));
+}
+
+TZidariScene::~TZidariScene()
+{
+    m_occlusionRenderer.reset();
+    GLContextClose();
+    if (m_renderer) {
+        Attributes().AttachedScenes().Remove(this);
+        if (m_ownsRenderer) {
+            // The shapes and texture images go while the cache and the renderer still exist.
+            LoadRootNode(nullptr, true);
+            ReleaseResources((1u << frTextureImages) | (1u << frRendererResources));
+            delete m_renderer;
+        }
+        m_renderer = nullptr;
+    }
+}
+
+TSceneRenderingAttributes& TZidariScene::Attributes() const
+{
+    auto* attributes = dynamic_cast<TSceneRenderingAttributes*>(&m_renderer->Attributes());
+    if (!attributes) throw EInternalError("TZidariScene: the renderer's attributes are not scene attributes");
+    return *attributes;
+}
+
+TShape* TZidariScene::MakeShape(TAbstractGeometryNode* geometry, TX3DGraphTraverseState* state,
+                                const TTraverseParentInfo* parentInfo)
+{
+    return new TGLSceneShape(this, geometry, state, parentInfo);
+}
+
+// ---------------------------------------------------------------------------
+// Culling
+
+TZidariScene::TShapeTest TZidariScene::CullingTest(TFrustumCulling culling, bool acceptAllWhenNone)
+{
+    switch (culling) {
+        case fcNone:
+            if (acceptAllWhenNone) return [](TGLShape&) { return true; };
+            return nullptr;
+        case fcSphere:
+            return [this](TGLShape& shape) { return shape.SphereInFrustum(m_currentFrustum); };
+        case fcBox:
+            return [this](TGLShape& shape) { return m_currentFrustum.BoxMayCollide(shape.BoundingBox()); };
+        case fcBoth:
+            return [this](TGLShape& shape) {
+                return shape.SphereInFrustum(m_currentFrustum) && m_currentFrustum.BoxMayCollide(shape.BoundingBox());
+            };
+    }
+    return nullptr;
+}
+
+void TZidariScene::SetFrustumCulling(TFrustumCulling value)
+{
+    if (value == m_frustumCulling && m_frustumCullingTest) return;
+    if (value > fcBoth) throw EInternalError("SetFrustumCulling?");
+    m_frustumCulling = value;
+    m_frustumCullingTest = CullingTest(value, false);
+}
+
+void TZidariScene::SetOctreeFrustumCulling(TFrustumCulling value)
+{
+    if (value == m_octreeFrustumCulling && m_octreeCullingTest) return;
+    if (value > fcBoth) throw EInternalError("SetOctreeFrustumCulling?");
+    m_octreeFrustumCulling = value;
+    m_octreeCullingTest = CullingTest(value, true);
+}
+
+void TZidariScene::Render(const TFrustum& frustum, TRenderParams& params)
+{
+    if (!GetExists() || Busy() || ReceiveShadowVolumes != params.ShadowReceiversPass) return;
+    m_currentFrustum = frustum;
+    if (TShapeOctree* octree = OctreeRendering()) {
+        ShapeTree().VisitShapes([](TShape* shape) { static_cast<TGLSceneShape*>(shape)->InFrustum = false; }, false,
+                                true, false);
+        TShapeList& items = octree->ShapeItems();
+        octree->ForEachItemInFrustum(frustum, [&](std::int32_t index, bool collidesForSure) {
+            auto* shape = static_cast<TGLSceneShape*>(items.GetItem(index));
+            if (!shape->InFrustum && (collidesForSure || m_octreeCullingTest(*shape))) shape->InFrustum = true;
+        });
+        RenderWithTest([](TGLShape& shape) { return static_cast<TGLSceneShape&>(shape).InFrustum; }, frustum, params);
+    } else {
+        RenderWithTest(m_frustumCullingTest, frustum, params);
+    }
+}
+
+void TZidariScene::RenderWithTest(const TShapeTest& test, const TFrustum& frustum, TRenderParams& params)
+{
+    if (!GetExists() || Busy() || ReceiveShadowVolumes != params.ShadowReceiversPass) return;
+    PrepareResources(prRender, false, params.BaseLights(this));
+    RenderPass(test, m_currentFrustum, params);
+}
+
+// ---------------------------------------------------------------------------
+// Resources
+
+IAbstractFogObject* TZidariScene::ShapeFog(TShape& shape)
+{
+    if (TX3DNode* local = shape.State()->LocalFog)
+        if (auto* fog = dynamic_cast<IAbstractFogObject*>(local)) return fog;
+    return FogStack()->TopNode();
+}
+
+void TZidariScene::PrepareResources(TPrepareResourcesOptions options, bool progressStep,
+                                    TLightInstancesList* baseLights)
+{
+    TZidariSceneCore::PrepareResources(options, progressStep, baseLights);
+    if (Busy()) return;
+    if (!GLFeatures) {
+        WritelnLog("PrepareResources",
+                   "OpenGL context not available, skipping preparing TZidariScene OpenGL resources");
+        return;
+    }
+    ++m_busy;
+    try {
+        if (!ShapeObjectsPrepared) {
+            ShapeObjectsPrepared = true;
+            const bool queries = Attributes().UseOcclusionQuery() || Attributes().UseHierarchicalOcclusionQuery();
+            ShapeTree().VisitShapes(
+                [queries](TShape* shape) { static_cast<TGLShape*>(shape)->PrepareResources(queries); }, false, false,
+                false);
+        }
+        if ((options & prRender) && !ShapesPrepared) {
+            ShapesPrepared = true;
+            if (!Attributes().VertexColorCallback().Call && !Attributes().RadianceTransferCallback().Call) {
+                ++m_shapePreparations;
+                m_renderer->BeginPass(baseLights, nullptr, 0);
+                ++m_renderer->PreparingCount;
+                try {
+                    ShapeTree().VisitShapes(
+                        [this](TShape* shape) {
+                            m_renderer->DrawShape(*static_cast<TGLShape*>(shape), ShapeFog(*shape));
+                        },
+                        false, false, false);
+                } catch (...) {
+                    --m_renderer->PreparingCount;
+                    m_renderer->EndPass();
+                    throw;
+                }
+                --m_renderer->PreparingCount;
+                m_renderer->EndPass();
+            }
+        }
+        if (options & prBackground) PrepareBackground();
+    } catch (...) {
+        --m_busy;
+        throw;
+    }
+    --m_busy;
+}
+
+void TZidariScene::ReleaseRendererSide()
+{
+    ShapesPrepared = false;
+    ShapeObjectsPrepared = false;
+    // Every shape gives its arrays and queries back, visible or not.
+    ShapeTree().VisitShapes([](TShape* shape) { static_cast<TGLShape*>(shape)->GLContextClose(); }, false, false,
+                            false);
+}
+
+void TZidariScene::GLContextClose()
+{
+    TZidariSceneCore::GLContextClose();
+    ReleaseRendererSide();
+    InvalidateBackground();
+}
+
+void TZidariScene::ReleaseNodeReferences(bool forRebuild)
+{
+    // The shapes release their GL objects before they go.
+    if (!forRebuild) ReleaseRendererSide();
+    InvalidateBackground();
+    TZidariSceneCore::ReleaseNodeReferences(forRebuild);
+}
+
+void TZidariScene::ReleaseResources(TSceneFreeResources resources)
+{
+    TZidariSceneCore::ReleaseResources(resources);
+    if ((resources & (1u << frTextureImages)) && m_backgroundRenderer) m_backgroundRenderer->FreeResources();
+}
+
+void TZidariScene::VisibleChangeNotification(TVisibleChanges changes)
+{
+    TZidariSceneCore::VisibleChangeNotification(changes);
+    if (changes == 0) return;
+    // Cube maps and the other generated textures follow any change; shadow maps only geometry.
+    for (TGeneratedTexture& entry : GeneratedTextureEntries()) {
+        const bool shadowMap = dynamic_cast<TGeneratedShadowMapNode*>(entry.TextureNode) != nullptr;
+        if (entry.Handler && (!shadowMap || (changes & vcVisibleGeometry))) entry.Handler->UpdateNeeded = true;
+    }
+}
+
+void TZidariScene::UpdateGeneratedTextures(const TRenderFromViewFunction& renderFunc, float projectionNear,
+                                           float projectionFar, const TRectangle& originalViewport)
+{
+    // The renderer updates no generated texture yet: nothing is rendered
+    // into one, so the OpenGL viewport is never changed here.
+}
+
+void TZidariScene::ViewChangedSuddenly()
+{
+    if (!Attributes().UseOcclusionQuery()) return;
+    if (Log()) WritelnLog("Occlusion query", "View changed suddenly");
+    ShapeTree().VisitShapes([](TShape* shape) { static_cast<TGLShape*>(shape)->OcclusionQueryIssued = false; },
+                            false, false, false);
+}
+
+// ---------------------------------------------------------------------------
+// Background
+
+void TZidariScene::InvalidateBackground()
+{
+    m_backgroundRenderer.reset();
+    m_backgroundSourceNode = nullptr;
+    m_backgroundUpToDate = false;
+}
+
+void TZidariScene::SetSkySphereRadius(float value)
+{
+    if (value == m_skySphereRadius) return;
+    InvalidateBackground();
+    m_skySphereRadius = value;
+}
+
+void TZidariScene::PrepareBackground()
+{
+    TAbstractBackgroundNode* top = BackgroundStack()->TopNode();
+    if (m_backgroundUpToDate && top == m_backgroundSourceNode) return;
+    if (m_backgroundUpToDate) InvalidateBackground();
+    if (top) {
+        if (Log())
+            WritelnLogFormat("Background", "OpenGL background recreated, with radius %f", {m_skySphereRadius});
+        if (SceneBackgroundFactory()) m_backgroundRenderer = SceneBackgroundFactory()(*top, m_skySphereRadius);
+    }
+    m_backgroundSourceNode = top;
+    m_backgroundUpToDate = true;
+}
+
+TSceneBackground* TZidariScene::Background()
+{
+    PrepareBackground();
+    if (m_backgroundSourceNode && m_backgroundRenderer)
+        m_backgroundRenderer->SetSkyTransform(m_backgroundSourceNode->RotationOnlyTransform());
+    return m_backgroundRenderer.get();
+}
+
+// ---------------------------------------------------------------------------
+// Camera, headlight, lights
+
+namespace {
+
+TNavigationType NavigationTypeOf(TNavigationInfoNode* navigation)
+{
+    if (!navigation) return ntExamine;
+    for (std::int32_t i = 0; i < navigation->FdType->Count(); ++i) {
+        const std::string& type = navigation->FdType->Item(i);
+        if (type == "EXAMINE") return ntExamine;
+        if (type == "WALK") return ntWalk;
+        if (type == "FLY") return ntFly;
+        if (type == "NONE") return ntNone;
+        if (type == "ANY") return ntExamine;
+    }
+    return ntExamine;
+}
+
+}  // namespace
+
+TUniversalCamera* TZidariScene::CreateCameraForScene(TComponent* owner, const TBox3D& worldBox)
+{
+    auto* camera = new TUniversalCamera(owner);
+    ApplyNavigationInfoToCamera(*camera, worldBox);
+    ApplyViewpointToCamera(*camera, false);
+    return camera;
+}
+
+void TZidariScene::ApplyNavigationInfoToCamera(TCamera& camera, const TBox3D& worldBox)
+{
+    TNavigationInfoNode* navigation = NavigationInfoStack()->TopNode();
+    float radius = 0;
+    if (navigation && navigation->FdAvatarSize->Count() > 0) radius = navigation->FdAvatarSize->Item(0);
+    if (!(radius > 0)) radius = worldBox.AverageSize(false, 1.0f) * 0.005f;
+    camera.SetRadius(radius);
+    if (auto* universal = dynamic_cast<TUniversalCamera*>(&camera)) {
+        universal->SetNavigationType(NavigationTypeOf(navigation));
+        universal->Examine().SetModelBox(worldBox);
+    }
+}
+
+void TZidariScene::ApplyViewpointToCamera(TCamera& camera, bool relative)
+{
+    TVector3Single position{0, 0, 10}, direction{0, 0, -1}, up{0, 1, 0}, gravityUp{0, 1, 0};
+    if (TAbstractViewpointNode* viewpoint = ViewpointStack()->TopNode())
+        viewpoint->GetView(position, direction, up, gravityUp);
+    camera.SetInitialView(position, direction, up, relative);
+    if (!relative) {
+        camera.GoToInitial();
+        if (auto* universal = dynamic_cast<TUniversalCamera*>(&camera))
+            universal->Walk().SetView(position, direction, up, gravityUp);
+    }
+}
+
+void TZidariScene::UpdateFromCamera(TCamera& camera, TVisibleChanges changes)
+{
+    camera.GetView(m_cameraPosition, m_cameraDirection, m_cameraUp);
+    m_cameraViewKnown = true;
+    if (changes) VisibleChangeHere(changes);
+}
+
+bool TZidariScene::HeadlightOn()
+{
+    TNavigationInfoNode* navigation = NavigationInfoStack()->TopNode();
+    return !navigation || navigation->FdHeadlight->Value();
+}
+
+void TZidariScene::GlobalLights(TLightInstancesList& lights)
+{
+    TLightInstancesList& all = SceneWideLights();
+    for (std::int32_t i = 0; i < all.Count(); ++i) {
+        auto* light = dynamic_cast<TAbstractLightNode*>(all.Items(i).Node);
+        if (light && light->IsGlobalLight()) lights.Add(all.Items(i));
+    }
+}
