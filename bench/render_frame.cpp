@@ -1,8 +1,9 @@
 // One frame of an exported-house-like scene (three floors of subdivided
 // boxes and extrusions, about 300,000 triangles, lit by one light) drawn
 // by the renderer offscreen at 1024 x 768, beside a plain draw of the same
-// triangles from one vertex buffer, measured in the same run. Both report
-// frames per second and triangles per second.
+// triangles from one vertex buffer, and beside the whole frame of the
+// viewer (scene manager, projection, headlight, four passes), measured in
+// the same run. All report frames per second and triangles per second.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +13,9 @@
 #include "viewer/engine/base/gl/gl_features.h"
 #include "viewer/engine/render/gl_shape.h"
 #include "viewer/engine/render/rendering_camera.h"
+#include "viewer/engine/view/offscreen_container.h"
+#include "viewer/engine/view/scene_manager.h"
+#include "viewer/engine/view/zidari_scene.h"
 #include "viewer/engine/x3d/x3d_navigation_nodes.h"
 
 #include <cstdint>
@@ -235,5 +239,41 @@ void PlainVertexBuffer(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * (vertices / 3));
 }
 BENCHMARK(PlainVertexBuffer)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The viewer's frame of the same scene: the scene manager prepares, sets
+// up the projection from the viewpoint, clears and draws the passes.
+void SceneManagerFrame(benchmark::State& state)
+{
+    if (!ContextReady(state)) return;
+    TOffscreen offscreen;
+    TGLRendererContextCache cache;
+    std::unique_ptr<TZidariScene> scene = TZidariScene::CreateWithCache(nullptr, &cache);
+    // The same lights as the renderer's frame: no headlight.
+    scene->LoadRootNode(scene_test::ReadVrml97(HouseScene() + " NavigationInfo { headlight FALSE }"), true);
+    TOffscreenContainer container(Width, Height);
+    container.Opened = true;
+    container.RenderStyle = rs3D;
+    TZidariSceneManager manager(nullptr);
+    container.Controls().Add(&manager);
+    manager.GLContextOpen();
+    manager.Items().Add(scene.get());
+    manager.SetMainScene(scene.get());
+    manager.SetCamera(manager.CreateCameraForWorld());
+    const auto frame = [&] {
+        container.EventBeforeDraw();
+        container.EventRender();
+        glFinish();
+    };
+    frame();  // arrays and buffers made outside the timing
+    for (auto _ : state) frame();
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["triangles"] = double(scene->SceneTriangleCount(true));
+    state.SetItemsProcessed(state.iterations() * scene->SceneTriangleCount(true));
+    manager.GLContextClose();
+    container.Controls().Remove(&manager);
+    manager.SetMainScene(nullptr);
+    scene.reset();
+}
+BENCHMARK(SceneManagerFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
