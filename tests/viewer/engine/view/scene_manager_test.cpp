@@ -214,3 +214,70 @@ TEST_F(SceneManager, DestroyingAnItemUnderThePointerClearsTheHit)
     Scene.reset();
     EXPECT_EQ(Manager->MainScene(), nullptr);
 }
+
+TEST_F(SceneManager, ASecondViewportIsLitFromTheManagersCamera)
+{
+    Show(OneQuad);
+    Manager->SetCamera(Manager->CreateCameraForWorld());
+    Manager->Camera()->SetView({0, 0, 7}, {0, 0, -1}, {0, 1, 0});
+    TZidariViewport viewport(nullptr);
+    viewport.SetSceneManager(Manager.get());
+    viewport.SetCamera(viewport.CreateCameraForWorld(&viewport));
+    viewport.Camera()->SetView({3, 0, 0}, {-1, 0, 0}, {0, 1, 0});
+
+    const struct {
+        bool FromViewport;
+        TVector3Single Direction;
+    } cases[] = {{false, {0, 0, -1}}, {true, {-1, 0, 0}}};
+    for (const auto& c : cases) {
+        viewport.HeadlightFromViewport = c.FromViewport;
+        TLightInstance headlight;
+        ASSERT_TRUE(viewport.BuildHeadlightInstance(headlight));
+        EXPECT_TRUE(VectorsEqualEpsilon(headlight.Direction, c.Direction, 1e-5f)) << "from viewport " << c.FromViewport;
+        EXPECT_EQ(headlight.Radius, 3.4e38f);
+        EXPECT_TRUE(headlight.WorldCoordinates);
+    }
+    EXPECT_EQ(Manager->ViewportList().size(), 2u);
+    viewport.SetSceneManager(nullptr);
+    EXPECT_EQ(Manager->ViewportList(), std::vector<TZidariAbstractViewport*>{Manager.get()});
+}
+
+TEST_F(SceneManager, AViewportWithoutManagerAnswersOnItsOwn)
+{
+    TZidariViewport viewport(nullptr);
+    TWalkCamera walk(nullptr);
+    TVector3Single moved{0, 0, 0};
+    EXPECT_TRUE(viewport.CanCameraMove(walk, {1, 2, 3}, moved, false));
+    EXPECT_TRUE(VectorsEqualEpsilon(moved, {1, 2, 3}, 0));
+    float height = 0;
+    const TTriangle* ground = reinterpret_cast<const TTriangle*>(&height);
+    EXPECT_FALSE(viewport.CameraHeightAbove(walk, {0, 0, 0}, height, ground));
+    EXPECT_EQ(height, 3.4e38f);
+    EXPECT_EQ(ground, nullptr);
+    EXPECT_EQ(viewport.CameraRayCollision({0, 0, 0}, {0, 0, -1}), nullptr);
+    EXPECT_FALSE(viewport.ActivatePointingDevice(true));
+}
+
+TEST_F(SceneManager, AManagerThatGoesFirstLeavesItsViewportsWithoutManager)
+{
+    TZidariViewport viewport(nullptr);
+    {
+        TZidariSceneManager manager(nullptr);
+        viewport.SetSceneManager(&manager);
+    }
+    EXPECT_EQ(viewport.SceneManager(), nullptr);
+}
+
+TEST_F(SceneManager, WithoutDefaultViewportTheManagerDrawsNothingItself)
+{
+    Show(OneQuad);
+    std::vector<TPassRecord> passes;
+    WatchPasses(*Manager, passes);
+    Manager->SetDefaultViewport(false);
+    EXPECT_TRUE(Manager->ViewportList().empty());
+    Frame();
+    EXPECT_TRUE(passes.empty());
+    Manager->SetDefaultViewport(true);
+    Frame();
+    EXPECT_EQ(passes.size(), 4u);
+}
