@@ -70,6 +70,7 @@ bool SaveSceneScreenshot(const TScreenshotOptions& options, std::string& error)
         manager.SetMainScene(nullptr);
         scene.reset();
     } catch (const std::exception& e) {
+        scene.reset();
         std::error_code ignored;
         std::filesystem::remove(temporary, ignored);
         error = e.what();

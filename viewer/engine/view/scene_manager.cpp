@@ -126,7 +126,7 @@ void TZidariSceneManager::DropMainSceneHandlers(TZidariScene* scene)
 void TZidariSceneManager::InstallMainSceneHandlers(TZidariScene* scene)
 {
     scene->ViewpointStack()->OnBoundNodeChanged = [this](IX3DBindableStackOwner*) {
-        if (Camera()) m_mainScene->ApplyViewpointToCamera(*Camera(), false);
+        if (Camera()) m_mainScene->ApplyViewpointToCamera(*Camera(), false, true);
         NotifyBoundViewpointChanged();
     };
     scene->OnBoundViewpointMoved = [this](TZidariSceneCore*) {

@@ -370,17 +370,23 @@ void TZidariScene::ApplyNavigationInfoToCamera(TCamera& camera, const TBox3D& wo
     }
 }
 
-void TZidariScene::ApplyViewpointToCamera(TCamera& camera, bool relative)
+void TZidariScene::ApplyViewpointToCamera(TCamera& camera, bool relative, bool allowAnimation)
 {
     TVector3Single position{0, 0, 10}, direction{0, 0, -1}, up{0, 1, 0}, gravityUp{0, 1, 0};
     if (TAbstractViewpointNode* viewpoint = ViewpointStack()->TopNode())
         viewpoint->GetView(position, direction, up, gravityUp);
     camera.SetInitialView(position, direction, up, relative);
-    if (!relative) {
-        camera.GoToInitial();
-        if (auto* universal = dynamic_cast<TUniversalCamera*>(&camera))
-            universal->Walk().SetView(position, direction, up, gravityUp);
+    if (relative) return;
+    TNavigationInfoNode* navigation = NavigationInfoStack()->TopNode();
+    const bool teleport = navigation && navigation->FdTransitionType->Count() > 0 &&
+                          navigation->FdTransitionType->Item(0) == "TELEPORT";
+    if (allowAnimation && navigation && !teleport && navigation->FdTransitionTime->Value() > 0) {
+        camera.AnimateTo(position, direction, up, navigation->FdTransitionTime->Value());
+        return;
     }
+    camera.GoToInitial();
+    if (auto* universal = dynamic_cast<TUniversalCamera*>(&camera))
+        universal->Walk().SetView(position, direction, up, gravityUp);
 }
 
 void TZidariScene::UpdateFromCamera(TCamera& camera, TVisibleChanges changes)

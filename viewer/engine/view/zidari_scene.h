@@ -126,15 +126,19 @@ public:
     // world box and the bound viewpoint as initial and current view.
     TUniversalCamera* CreateCameraForScene(TComponent* owner, const TBox3D& worldBox);
     void ApplyNavigationInfoToCamera(TCamera& camera, const TBox3D& worldBox);
-    // relative: the camera's current view moves with the change of its initial view, without animation.
-    void ApplyViewpointToCamera(TCamera& camera, bool relative);
+    // relative: the camera's current view moves with the change of its
+    // initial view, without animation. Otherwise the current view goes to
+    // the new initial one, animated by the bound navigation info's
+    // transition when animation is allowed and one applies.
+    void ApplyViewpointToCamera(TCamera& camera, bool relative, bool allowAnimation = false);
     // The camera's view for the billboards and the later view-dependent queries.
     void UpdateFromCamera(TCamera& camera, TVisibleChanges changes);
     bool CameraViewKnown() const { return m_cameraViewKnown; }
     const TVector3Single& CameraPosition() const { return m_cameraPosition; }
     // The bound navigation info's headlight (on without one).
     bool HeadlightOn();
-    // The headlight node the scene names, none when it names none.
+    // The headlight node the scene names; the navigation info of this node
+    // set names none, so the viewport uses its default directional light.
     TX3DNode* HeadlightNode() { return nullptr; }
     // The scene-wide lights marked global, in the scene's coordinates.
     void GlobalLights(TLightInstancesList& lights);

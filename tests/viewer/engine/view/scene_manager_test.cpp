@@ -2,6 +2,7 @@
 #include "tests/viewer/engine/view/view_test_support.h"
 
 #include "viewer/engine/cameras/universal_camera.h"
+#include "viewer/engine/x3d/x3d_navigation_nodes.h"
 
 #include <cmath>
 
@@ -280,4 +281,33 @@ TEST_F(SceneManager, WithoutDefaultViewportTheManagerDrawsNothingItself)
     Manager->SetDefaultViewport(true);
     Frame();
     EXPECT_EQ(passes.size(), 4u);
+}
+
+TEST_F(SceneManager, BindingAnotherViewpointMovesTheCameraAtOnceOrAnimated)
+{
+    const struct {
+        const char* Navigation;
+        bool Animated;
+    } cases[] = {
+        {"", false},
+        {"NavigationInfo { transitionType \"TELEPORT\" }", false},
+        {"NavigationInfo { transitionTime 2 }", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Navigation);
+        Manager->SetMainScene(nullptr);
+        Manager->SetCamera(nullptr);
+        Manager->Items().Clear();
+        Show(std::string(c.Navigation) + " Viewpoint { position 0 0 5 } DEF Second Viewpoint { position 4 0 0 } " + OneQuad);
+        Manager->SetCamera(Manager->CreateCameraForWorld());
+        int bound = 0;
+        Manager->OnBoundViewpointChanged = [&bound](TZidariSceneManager&) { ++bound; };
+        auto* second = static_cast<TViewpointNode*>(Scene->ViewpointNodes()[1]);
+        second->EventSet_bind->Send(true);
+        EXPECT_EQ(bound, 1);
+        EXPECT_TRUE(VectorsEqualEpsilon(Manager->Camera()->InitialPosition(), {4, 0, 0}, 1e-5f));
+        EXPECT_EQ(Manager->Camera()->Animation(), c.Animated);
+        EXPECT_EQ(VectorsEqualEpsilon(Manager->Camera()->GetPosition(), {4, 0, 0}, 1e-5f), !c.Animated);
+        Manager->OnBoundViewpointChanged = nullptr;
+    }
 }
