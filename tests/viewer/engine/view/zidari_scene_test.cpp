@@ -184,3 +184,39 @@ TEST_F(RenderedScene, ASceneThatReceivesNoShadowsDrawsOnlyInPassesWithoutReceive
         EXPECT_EQ(params.ShapesRendered, receivers ? 0 : 1) << "receivers " << receivers;
     }
 }
+
+TEST_F(RenderedScene, CullingByFrustumOrOctreeChoosesTheShapesDrawn)
+{
+    // One square in view, one far to the right of it.
+    const std::string body = "Shape { geometry QUAD } Transform { translation 60 0 0 children Shape { geometry QUAD } }";
+    TFrustum frustum;
+    frustum.InitFromMatrices(PerspectiveProjMatrixDeg(45, 1, 0.1f, 100), LookDirMatrix({0, 0, 10}, {0, 0, -1}, {0, 1, 0}));
+    const struct {
+        bool Octree;
+        TFrustumCulling Culling;
+        std::int32_t Drawn;
+    } cases[] = {
+        {false, fcNone, 2},
+        {false, fcSphere, 1},
+        {false, fcBox, 1},
+        {false, fcBoth, 1},
+        {true, fcBox, 1},
+        // Both squares share the octree's only leaf, which the frustum meets.
+        {true, fcNone, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "octree " << c.Octree << " culling " << int(c.Culling));
+        auto scene = SceneFrom(body);
+        if (c.Octree) {
+            scene->SetSpatial(1u << ssRendering);
+            scene->SetOctreeFrustumCulling(c.Culling);
+            scene->SetFrustumCulling(fcNone);
+            ASSERT_NE(scene->OctreeRendering(), nullptr);
+        } else {
+            scene->SetFrustumCulling(c.Culling);
+        }
+        TBasicRenderParams params;
+        scene->Render(frustum, params);
+        EXPECT_EQ(params.ShapesRendered, c.Drawn);
+    }
+}
