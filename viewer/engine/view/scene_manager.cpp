@@ -168,7 +168,7 @@ void TZidariSceneManager::SetPlayer(T3D* value)
 
 TVisibleChanges TZidariSceneManager::CameraChangeFlags()
 {
-    return m_mainScene && m_mainScene->HeadlightOn() ? vcVisibleNonGeometry : 0;
+    return m_mainScene && m_mainScene->HeadlightOn() ? TVisibleChanges{vcVisibleNonGeometry} : TVisibleChanges{0};
 }
 
 void TZidariSceneManager::SetCamera(TCamera* value)
