@@ -2,6 +2,7 @@
 // its radius, shared renderers, culling choices and its render passes.
 #include "tests/viewer/engine/view/view_test_support.h"
 
+#include "tests/viewer/engine/render/render_test_support.h"
 #include "viewer/engine/render/rendering_camera.h"
 
 using namespace view_test;
@@ -219,4 +220,56 @@ TEST_F(RenderedScene, CullingByFrustumOrOctreeChoosesTheShapesDrawn)
         scene->Render(frustum, params);
         EXPECT_EQ(params.ShapesRendered, c.Drawn);
     }
+}
+
+TEST_F(RenderedScene, ShadowMapsFollowOnlyGeometryChangesOtherGeneratedTexturesAny)
+{
+    auto scene = SceneFrom(
+        "Shape { appearance Appearance { texture GeneratedCubeMapTexture { } } geometry QUAD } "
+        "Shape { appearance Appearance { texture GeneratedShadowMap { } } geometry QUAD }");
+    TGeneratedTextureList& textures = scene->GeneratedTextureEntries();
+    ASSERT_EQ(textures.size(), 2u);
+    const struct {
+        TVisibleChanges Changes;
+        bool CubeMap, ShadowMap;
+    } cases[] = {
+        {0, false, false},
+        {vcVisibleNonGeometry, true, false},
+        {vcVisibleGeometry, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Changes);
+        for (TGeneratedTexture& texture : textures) texture.Handler->UpdateNeeded = false;
+        scene->VisibleChangeNotification(c.Changes);
+        EXPECT_EQ(textures[0].Handler->UpdateNeeded, c.CubeMap);
+        EXPECT_EQ(textures[1].Handler->UpdateNeeded, c.ShadowMap);
+    }
+}
+
+TEST_F(RenderedScene, InAShadowedPassTheLightsOfTheShadowVolumesAreOff)
+{
+    auto scene = SceneFrom(
+        "DirectionalLight { direction 0 0 -1 shadowVolumes TRUE } "
+        "Shape { appearance Appearance { material Material { diffuseColor 1 1 1 ambientIntensity 0 } } geometry QUAD }");
+    scene->SetFrustumCulling(fcNone);
+    const TMatrix4Single projection = PerspectiveProjMatrixDeg(45, 1, 0.1f, 100);
+    const TMatrix4Single view = LookDirMatrix({0, 0, 5}, {0, 0, -1}, {0, 1, 0});
+    TMatrix4Single rotation = view;
+    rotation[3] = {0, 0, 0, 1};
+    ActiveRenderingCamera().TargetKind = ctScreen;
+    ActiveRenderingCamera().SetFromMatrices(view, rotation, projection);
+    std::vector<int> centreRed;
+    for (const bool shadowed : {false, true}) {
+        Context->BindScreen();
+        ClearScreen();
+        SetProjectionMatrix(projection);
+        GLLoadMatrix(view);
+        TBasicRenderParams params;
+        params.InShadowPass = shadowed;
+        scene->Render(ActiveRenderingCamera().Frustum(), params);
+        glFinish();
+        centreRed.push_back(Rgb(render_test::PixelAt(*render_test::GrabPicture(*Context), 128, 128))[0]);
+    }
+    EXPECT_GT(centreRed[0], 200);
+    EXPECT_LT(centreRed[1], 60);
 }
