@@ -15,13 +15,13 @@ namespace {
 
 std::vector<std::string> Split(const std::string& text, const std::string& separator)
 {
-    std::vector<std::string> pieces;
+    std::vector<std::string> fields;
     size_t start = 0;
     for (;;) {
         const size_t at = text.find(separator, start);
-        pieces.push_back(text.substr(start, at - start));
+        fields.push_back(text.substr(start, at - start));
         if (at == std::string::npos)
-            return pieces;
+            return fields;
         start = at + separator.size();
     }
 }
