@@ -208,6 +208,42 @@ public:
     void DimensionWall(int wallIndex);
     void DimensionAllWalls();
 
+    // ---- Floors and rooms (floor_operations.cpp)
+
+    // A copy of the current floor with its wall-mounted objects only, above the highest
+    // floor; offers to drop the inner walls.
+    void AddNewFloor();
+    // After asking; the floor's viewpoints go with it.
+    void RemoveFloor();
+    // Exchanges the current floor with the one above (up) or below; nothing at either end.
+    void SwapFloor(bool up);
+    void EditRoomFloorColor(int room);
+    // The floors and rooms manager on the room (-1 or out of range: none).
+    void ShowRoomsInProject(int room);
+    // The manager's confirmed copy becomes the project; the copy is emptied.
+    void ApplyRoomManagerProject(CPlProject& project, int room);
+
+    // ---- Room pictures of the floors and rooms manager (room_previews.cpp)
+
+    // The floor's plan with every room labelled by name and area in the display unit; the
+    // room (-1 none) and its run (-1 none) are marked in red.
+    void DrawRoomsPreview(CPlDC& dc, CPlProject& project, CPlFloorPlan& plan, int room, int run, int unitIndex,
+        int offsetX, int offsetY, double zoom);
+    // The room's wall sides unrolled side by side in a width × height picture; hits
+    // receives each side's pixel corners in edge order. plain draws windows without shading.
+    void DrawRoomWallsElevation(CPlDC& dc, CPlProject& project, CPlFloorPlan& plan, int room, int run, int width,
+        int height, std::vector<CPlDPolygon>& hits, bool plain);
+
+    // ---- Whole-project transformations (plan_transformations.cpp); each is one undo step
+
+    void ConvertUnits(int fromUnit, int toUnit);
+    // An axis whose shift would push the whole area out on the negative side is not moved.
+    void ShiftProject(double dx, double dy);
+    // A factor that is not finite or not above 1e-7 is refused.
+    void ScaleProject(double factor);
+    void RotateProject(int degrees);
+    void FlipProject(bool vertical);
+
     CPlStringW GetCommandText(int command, bool withShortcut);
     bool GetCommandShortcut(int command, int& modifiers, int& key);
     static CPlStringW ShortcutText(int modifiers, int key);
@@ -460,6 +496,8 @@ private:
     // The undo step of an accepted stay in a mode; true when one was recorded.
     bool RecordModeStay(IPlSpecialEditor& mode, bool discard);
     void ToggleLock(int lock);
+    // The common end of the whole-project transformations.
+    void FinishProjectTransformation();
     // Wall sides up to date, then one undo step.
     void PrepareWallDimensioning();
     bool RestoreUndoState(bool undo);

@@ -45,7 +45,12 @@ bool CPlAppCore::ExecuteCommand(int command)
         if (m_wallEditor)
             m_wallEditor->ToggleBackgroundImage();
         break;
+    case 19: ShowRoomsInProject(-1); break;
     case 54: SetViewpointsEditorMode(true, false); break;
+    case 57: AddNewFloor(); break;
+    case 58: RemoveFloor(); break;
+    case 59: SwapFloor(true); break;
+    case 60: SwapFloor(false); break;
     case 61: GoToFloor(m_project.CurrentFloor + 1); break;
     case 62: GoToFloor(m_project.CurrentFloor - 1); break;
     case 74: SelectAll(); break;
@@ -55,6 +60,7 @@ bool CPlAppCore::ExecuteCommand(int command)
         m_lineTool = true;
         helper->SetMeasureMode(m_mouseMode == kPlMouseModeNormal);
         break;
+    case 79: DimensionAllWalls(); break;
     case 81: RemoveAllObjects(); break;
     case 82: RemoveAllLabels(); break;
     case 83: RemoveAllDimensionLines(); break;

@@ -72,6 +72,20 @@ public:
     // nothing without openings.
     void ApplyFloorHoles(const CPlRoomWalls& walls);
 
+    // ---- Transforms (floor_plan_transforms.cpp). They move the graph only, so that the
+    // exported definitions follow the walls; the region polygons are stale until the next
+    // rebuild or RecomputeOutlines. Vertex coordinates are rounded to hundredths.
+
+    void Translate(double dx, double dy);
+    // Also rescales the texture tiling of every region's floor appearance.
+    void Scale(double sx, double sy, double sz);
+    // About the plan origin; backToOrigin then moves the smallest x and y to 0. Edges are
+    // turned to run towards growing x, as wall records do.
+    void Rotate(int32_t degrees, bool backToOrigin);
+    // negateY mirrors across the x axis, else across the y axis; each room's vertex list
+    // is reversed so that the room stays on the left of its walk.
+    void Mirror(bool negateY, bool backToOrigin);
+
     // ---- Queries
 
     // The first room holding the point, or -1.

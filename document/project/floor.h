@@ -19,6 +19,7 @@
 #include "walls/room_walls.h"
 
 class CPlProject;
+class CPlProjectUnits;
 
 // What the main library gives its objects, for files older than version 400, which did
 // not store these values: indexed by LibObjID, filled by the object library reader.
@@ -27,6 +28,15 @@ struct SPlLibraryPartDefault {
     int32_t emissiveColor = 0;
 };
 extern std::vector<SPlLibraryPartDefault> LibraryPartDefaults;
+
+// The kinds of CPlFloor::WallSideReport.
+constexpr int kPlSideReportHint = 0;
+constexpr int kPlSideReportRows = 1;
+constexpr int kPlSideReportAmounts = 2;
+
+// The short name the reports and room labels give the unit (an index of the unit tables;
+// one outside them is taken as the nearest end).
+CPlStringW ReportUnitName(int unitIndex);
 
 class CPlFloor : public IPlReadIniClient {
 public:
@@ -81,6 +91,34 @@ public:
     void SwapLayers(int a, int b);
     // One above the highest complex-object number, at least 1.
     int NextPartNumber() const;
+
+    // ---- Moving everything the floor holds in plan coordinates (floor_transforms.cpp):
+    // objects, walls, floor openings, local origins, the background rectangle (translate
+    // and scale only) and the stored room definitions, which follow their rooms through a
+    // plan of the floor. Object positions are rounded by the units (none: not rounded).
+
+    void Translate(double dx, double dy, double dz, const CPlProjectUnits* units);
+    // Without keepDefaults the floor's default wall and slab sizes are scaled too.
+    void Scale(double sx, double sy, double sz, bool keepDefaults, bool scaleTextures);
+    // About the plan origin, in whole degrees from +x towards +y.
+    void Rotate(int degrees, const CPlProjectUnits* units);
+    // vertical mirrors y, else x; objects keep their angle and their footprint's far corner
+    // becomes the reference corner.
+    void Flip(bool vertical);
+
+    // ---- Measuring the rooms (floor_area_report.cpp); lengths in the project unit are
+    // shown in the display unit (indexes of the unit tables), numbers to hundredths.
+
+    // The sides of the region (side: one run number, -1 all). kind kPlSideReportHint: the
+    // side's hint text; kPlSideReportRows: one table row per side; kPlSideReportAmounts: no
+    // text, per side's last edge the net area into useful[] and the facing appearance
+    // into appearances[]. The doubles accumulate for the text kinds (maximum height,
+    // openings, doors and windows, wall area, useful area).
+    CPlStringW WallSideReport(const CPlFloorRegion& region, int kind, int projectUnit, int displayUnit, int side,
+        double* maxHeight = nullptr, double* openings = nullptr, double* doors = nullptr, double* wallArea = nullptr,
+        double* useful = nullptr, int32_t* appearances = nullptr) const;
+    // The tab-separated table of the plan's rooms with their sides and totals.
+    CPlStringW AreaReport(const CPlFloorPlan& plan, int projectUnit, int displayUnit) const;
 
     uint32_t WallsColor;
     uint32_t WallsContour;  // high byte 0xEF: switched off

@@ -56,6 +56,16 @@ public:
     // Every floor's walls and wall-mounted objects linked again (floor_operations.cpp).
     void RelinkWalls();
 
+    // ---- Transforms of every floor and the viewpoints (floor_transforms.cpp); the plan
+    // area then ends at the content's far corner. Rotate and Flip move the content back so
+    // that it starts at 0, 0.
+
+    void Translate(double dx, double dy, double dz);
+    // Without keepDefaults the grid, default wall sizes and margins are scaled too.
+    void Scale(double sx, double sy, double sz, bool keepDefaults, bool scaleTextures);
+    void Rotate(int degrees);
+    void Flip(bool vertical);
+
     // ---- The project file
 
     // Package form (compressed) or plain form. The old file is replaced only when the

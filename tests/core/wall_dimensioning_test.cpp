@@ -1,5 +1,8 @@
 // Dimension lines attached to the walls by the core: one wall, or all walls after the
 // question about the lines already there.
+#include <algorithm>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "core_test_support.h"
@@ -77,6 +80,51 @@ TEST_F(WallDimensioning, AllWallsAskAboutTheLinesAlreadyThere)
         EXPECT_GE(PlainLines(), row.plainAfter);
         EXPECT_EQ(Snapshots(), snapshots + (row.answer == kPlMsgResultCancel ? 0 : 1));
     }
+}
+
+TEST_F(WallDimensioning, MarginsGrowJustEnoughToShowEveryWallDimension)
+{
+    core->m_project.Width = 400;
+    core->m_project.Height = 300;
+    for (double& margin : core->m_project.SpaceAround)
+        margin = 1;
+    core->DimensionAllWalls();
+    const double* space = core->m_project.SpaceAround;
+    const CPlDRect area{-space[0], -space[1], core->m_project.Width + space[2], core->m_project.Height + space[3]};
+    CPlDRect reach{1e9, 1e9, -1e9, -1e9};
+    for (const CPlPart& part : Floor().Parts) {
+        if (!part.Present || part.Type != kPlPartMeasLine || !(part.AppTag & 1))
+            continue;
+        const CPlDRect b = part.GetBounds(1.0);
+        reach.left = std::min(reach.left, b.left - part.Width / 2);
+        reach.top = std::min(reach.top, b.top - part.Width / 2);
+        reach.right = std::max(reach.right, b.right + part.Width / 2);
+        reach.bottom = std::max(reach.bottom, b.bottom + part.Width / 2);
+    }
+    // Each side that a dimension passed now ends exactly where the farthest one ends.
+    const struct {
+        const char* side;
+        double margin, area, reach;
+    } sides[] = {{"left", space[0], -area.left, -reach.left}, {"top", space[1], -area.top, -reach.top},
+        {"right", space[2], area.right, reach.right}, {"bottom", space[3], area.bottom, reach.bottom}};
+    for (const auto& side : sides) {
+        SCOPED_TRACE(side.side);
+        if (side.margin > 1) {
+            EXPECT_NEAR(side.area, side.reach, 1e-9);
+        }
+        EXPECT_GE(side.area + 1e-9, side.reach);
+    }
+    EXPECT_GT(*std::max_element(space, space + 4), 1) << "the lines stand outside the narrow margins";
+    EXPECT_TRUE(helper.Called("UpdatePlanView 11"));
+
+    // The same lines again fit inside: only a repaint.
+    helper.calls.clear();
+    helper.boxAnswers = {kPlMsgResultYes};
+    const std::vector<double> before(space, space + 4);
+    core->DimensionAllWalls();
+    EXPECT_EQ(std::vector<double>(space, space + 4), before);
+    EXPECT_TRUE(helper.Called("RedrawPlan"));
+    EXPECT_FALSE(helper.Called("UpdatePlanView 11"));
 }
 
 }  // namespace
