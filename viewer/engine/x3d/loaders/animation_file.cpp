@@ -3,25 +3,18 @@
 #include "viewer/engine/base/core_utils.h"
 #include "viewer/engine/base/urls.h"
 #include "viewer/engine/base/xml_utils.h"
+#include "viewer/engine/x3d/loaders/loader_helpers.h"
 
 #include <memory>
 #include <string_view>
 
 namespace {
 
-bool SameAscii(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (LoCase(a[i]) != LoCase(b[i])) return false;
-    return true;
-}
-
 // "true" / "false" in any letter case, or an integer (non-zero is true).
 bool TextToBool(const std::string& text)
 {
-    if (SameAscii(text, "true")) return true;
-    if (SameAscii(text, "false")) return false;
+    if (SameTextAscii(text, "true")) return true;
+    if (SameTextAscii(text, "false")) return false;
     std::int32_t number = 0;
     if (TryStrToInt(text, number)) return number != 0;
     throw EConvertError("\"" + text + "\" is not a valid boolean value");

@@ -13,14 +13,6 @@
 
 namespace {
 
-bool SameAscii(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (LoCase(a[i]) != LoCase(b[i])) return false;
-    return true;
-}
-
 void Warn(const std::string& message) { OnWarning(wtMinor, "GEO", message); }
 
 }  // namespace
@@ -39,7 +31,7 @@ void TObject3DGEO::Read(std::string_view text)
     auto remaining = [&]() { return std::int64_t(lines.size() - next); };
 
     const std::string first = TrimControl(nextLine());
-    const bool oneBased = !(SameAscii(first, "3DG1") || SameAscii(first, "GOUR"));
+    const bool oneBased = !(SameTextAscii(first, "3DG1") || SameTextAscii(first, "GOUR"));
     std::int32_t vertexCount = 0, polygonCount = -1;
     if (!oneBased) {
         vertexCount = StrToInt(TrimControl(nextLine()));

@@ -10,14 +10,6 @@ namespace {
 
 char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 
-bool SameTextAscii(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-    return true;
-}
-
 // The name in the folder itself or in one of the texture folders beside it.
 bool FindInTextureFolders(const std::string& dir, const std::string& name, std::string& result)
 {
@@ -95,6 +87,14 @@ std::string FindTextureFile(const std::string& modelUrl, const std::string& text
         OnWarning(wtMinor, "Texture",
                   "Exact texture URL \"" + textureName + "\" not found, using instead \"" + result + "\"");
     return result;
+}
+
+bool SameTextAscii(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+    return true;
 }
 
 std::string TrimControl(std::string_view text)

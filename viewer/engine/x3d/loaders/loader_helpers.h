@@ -32,6 +32,9 @@ bool FindFileIgnoringCase(const std::string& dirUrl, const std::string& name, st
 // reported with a warning; a texture found nowhere keeps its name.
 std::string FindTextureFile(const std::string& modelUrl, const std::string& textureName);
 
+// Equal texts when ASCII letter case is ignored (keywords of the text formats).
+bool SameTextAscii(std::string_view a, std::string_view b);
+
 // Characters below 33 removed at both ends.
 std::string TrimControl(std::string_view text);
 

@@ -2,7 +2,8 @@
 
 #include "viewer/engine/base/logging.h"
 #include "viewer/engine/base/string_utils.h"
-#include "viewer/engine/base/text_reader.h"
+#include "viewer/engine/base/download.h"
+#include "viewer/engine/base/streams.h"
 #include "viewer/engine/base/urls.h"
 #include "viewer/engine/x3d/loaders/loader_helpers.h"
 #include "viewer/engine/x3d/x3d_geometry3d_nodes.h"
@@ -16,19 +17,11 @@ namespace {
 
 bool IsLineSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-bool SameAscii(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (LoCase(a[i]) != LoCase(b[i])) return false;
-    return true;
-}
-
 // A line without its comment, split into its keyword and the trimmed rest;
 // false for a line without a keyword.
-bool SplitStatement(const std::string& line, std::string& keyword, std::string& argument)
+bool SplitStatement(std::string_view line, std::string& keyword, std::string& argument)
 {
-    const std::string_view text = std::string_view(line).substr(0, line.find('#'));
+    const std::string_view text = line.substr(0, line.find('#'));
     std::size_t begin = 0;
     while (begin < text.size() && IsLineSpace(text[begin])) ++begin;
     std::size_t end = begin;
@@ -39,15 +32,21 @@ bool SplitStatement(const std::string& line, std::string& keyword, std::string& 
     return true;
 }
 
-// Every line of the text at the URL, statement by statement.
+// The whole content at the URL: the files are read in one piece, which is
+// far quicker than line by line through the stream.
+std::string ReadText(const std::string& url)
+{
+    std::unique_ptr<TStream> stream = Download(url);
+    return ReadGrowingStreamToString(*stream);
+}
+
+// Every line of the text, statement by statement.
 template <class THandler>
-void ReadStatements(TTextReader& reader, const THandler& handler)
+void ReadStatements(std::string_view text, const THandler& handler)
 {
     std::string keyword, argument;
-    while (!reader.Eof()) {
-        const std::string line = reader.Readln();
+    for (std::string_view line : SplitTextLines(text))
         if (SplitStatement(line, keyword, argument)) handler(keyword, argument);
-    }
 }
 
 TVector2Single Vector2FromFirstNumbers(const std::string& text)
@@ -61,7 +60,7 @@ TVector2Single Vector2FromFirstNumbers(const std::string& text)
 TVector3Single ColorFromStatement(const std::string& argument)
 {
     const std::string first = NextTokenOnce(argument);
-    if (SameAscii(first, "xyz") || SameAscii(first, "spectral")) return {1, 1, 1};
+    if (SameTextAscii(first, "xyz") || SameTextAscii(first, "spectral")) return {1, 1, 1};
     return Vector3SingleFromStr(argument);
 }
 
@@ -118,19 +117,18 @@ TWavefrontMaterial* TWavefrontMaterialList::TryFindName(const std::string& name)
 TObject3DOBJ::TObject3DOBJ(const std::string& url) : m_baseUrl(AbsoluteURI(url))
 {
     const TWavefrontMaterial* material = nullptr;
-    TTextReader reader(url);
-    ReadStatements(reader, [&](const std::string& keyword, const std::string& argument) {
-        if (SameAscii(keyword, "v"))
+    ReadStatements(ReadText(url), [&](const std::string& keyword, const std::string& argument) {
+        if (SameTextAscii(keyword, "v"))
             Verts.Add(Vector3SingleFromStr(argument));
-        else if (SameAscii(keyword, "vt"))
+        else if (SameTextAscii(keyword, "vt"))
             TexCoords.Add(Vector2FromFirstNumbers(argument));
-        else if (SameAscii(keyword, "vn"))
+        else if (SameTextAscii(keyword, "vn"))
             Normals.Add(Vector3SingleFromStr(argument));
-        else if (SameAscii(keyword, "f"))
+        else if (SameTextAscii(keyword, "f"))
             ReadFace(argument, material);
-        else if (SameAscii(keyword, "mtllib"))
+        else if (SameTextAscii(keyword, "mtllib"))
             ReadMaterialLibrary(argument);
-        else if (SameAscii(keyword, "usemtl")) {
+        else if (SameTextAscii(keyword, "usemtl")) {
             if (argument == "(null)") {
                 material = nullptr;
             } else {
@@ -181,9 +179,9 @@ void TObject3DOBJ::ReadFace(const std::string& argument, const TWavefrontMateria
 
 void TObject3DOBJ::ReadMaterialLibrary(const std::string& name)
 {
-    std::unique_ptr<TTextReader> reader;
+    std::string text;
     try {
-        reader = std::make_unique<TTextReader>(CombineURI(m_baseUrl, name));
+        text = ReadText(CombineURI(m_baseUrl, name));
     } catch (const std::exception& e) {
         OnWarning(wtMinor, "Wavefront OBJ Material", e.what());
         return;
@@ -209,13 +207,13 @@ void TObject3DOBJ::ReadMaterialLibrary(const std::string& name)
         {"bump", "bump map (map_bump,bump)", [](TWavefrontMaterial& m, const std::string& a) { m.BumpTextureFilename = MapFileName(a); }},
     };
 
-    ReadStatements(*reader, [&](const std::string& keyword, const std::string& argument) {
-        if (SameAscii(keyword, "newmtl")) {
+    ReadStatements(text, [&](const std::string& keyword, const std::string& argument) {
+        if (SameTextAscii(keyword, "newmtl")) {
             Materials.Items.push_back(std::make_unique<TWavefrontMaterial>(argument));
             return;
         }
         for (const TProperty& property : properties) {
-            if (!SameAscii(keyword, property.Keyword)) continue;
+            if (!SameTextAscii(keyword, property.Keyword)) continue;
             if (Materials.Items.empty())
                 throw EInvalidOBJFile(std::string("Material not named yet, but it's ") + property.Description +
                                       " specified");
