@@ -19,8 +19,7 @@ void Warn(const std::string& message) { OnWarning(wtMinor, "GEO", message); }
 
 TObject3DGEO::TObject3DGEO(const std::string& url)
 {
-    std::unique_ptr<TStream> stream = Download(url);
-    Read(ReadGrowingStreamToString(*stream));
+    Read(ReadURLText(url));
 }
 
 void TObject3DGEO::Read(std::string_view text)

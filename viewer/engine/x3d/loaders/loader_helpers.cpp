@@ -1,9 +1,12 @@
 #include "viewer/engine/x3d/loaders/loader_helpers.h"
 
+#include "viewer/engine/base/download.h"
 #include "viewer/engine/base/logging.h"
+#include "viewer/engine/base/streams.h"
 #include "viewer/engine/base/urls.h"
 
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 namespace {
@@ -108,13 +111,17 @@ std::string TrimControl(std::string_view text)
 std::vector<std::string_view> SplitTextLines(std::string_view text)
 {
     std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\r' && text[i] != '\n') continue;
-        lines.push_back(text.substr(start, i - start));
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        start = i + 1;
-    }
-    if (start < text.size()) lines.push_back(text.substr(start));
+    ForEachTextLine(text, [&](std::string_view line) { lines.push_back(line); });
     return lines;
+}
+
+std::string ReadURLText(const std::string& url)
+{
+    std::unique_ptr<TStream> stream = Download(url);
+    const std::int64_t size = stream->Size() - stream->Position();
+    if (size <= 0) return ReadGrowingStreamToString(*stream);
+    // The known size is read at once; whatever follows (a growing file) is appended.
+    std::string text(std::size_t(size), '\0');
+    stream->ReadBuffer(text.data(), size);
+    return text + ReadGrowingStreamToString(*stream);
 }

@@ -115,8 +115,7 @@ std::unique_ptr<TMd3Surface> ReadSurface(const TMd3Bytes& bytes, std::int64_t st
 TObject3DMD3::TObject3DMD3(const std::string& url)
 {
     if (!FindMd3SkinTexture(url, TextureUrl)) TextureUrl.clear();
-    std::unique_ptr<TStream> stream = Download(url);
-    Read(ReadGrowingStreamToString(*stream));
+    Read(ReadURLText(url));
 }
 
 TObject3DMD3::TObject3DMD3(std::string_view bytes, const std::string& textureUrl) : TextureUrl(textureUrl)

@@ -2,8 +2,6 @@
 
 #include "viewer/engine/base/logging.h"
 #include "viewer/engine/base/string_utils.h"
-#include "viewer/engine/base/download.h"
-#include "viewer/engine/base/streams.h"
 #include "viewer/engine/base/urls.h"
 #include "viewer/engine/x3d/loaders/loader_helpers.h"
 #include "viewer/engine/x3d/x3d_geometry3d_nodes.h"
@@ -32,21 +30,14 @@ bool SplitStatement(std::string_view line, std::string& keyword, std::string& ar
     return true;
 }
 
-// The whole content at the URL: the files are read in one piece, which is
-// far quicker than line by line through the stream.
-std::string ReadText(const std::string& url)
-{
-    std::unique_ptr<TStream> stream = Download(url);
-    return ReadGrowingStreamToString(*stream);
-}
-
 // Every line of the text, statement by statement.
 template <class THandler>
 void ReadStatements(std::string_view text, const THandler& handler)
 {
     std::string keyword, argument;
-    for (std::string_view line : SplitTextLines(text))
+    ForEachTextLine(text, [&](std::string_view line) {
         if (SplitStatement(line, keyword, argument)) handler(keyword, argument);
+    });
 }
 
 TVector2Single Vector2FromFirstNumbers(const std::string& text)
@@ -117,7 +108,7 @@ TWavefrontMaterial* TWavefrontMaterialList::TryFindName(const std::string& name)
 TObject3DOBJ::TObject3DOBJ(const std::string& url) : m_baseUrl(AbsoluteURI(url))
 {
     const TWavefrontMaterial* material = nullptr;
-    ReadStatements(ReadText(url), [&](const std::string& keyword, const std::string& argument) {
+    ReadStatements(ReadURLText(url), [&](const std::string& keyword, const std::string& argument) {
         if (SameTextAscii(keyword, "v"))
             Verts.Add(Vector3SingleFromStr(argument));
         else if (SameTextAscii(keyword, "vt"))
@@ -181,7 +172,7 @@ void TObject3DOBJ::ReadMaterialLibrary(const std::string& name)
 {
     std::string text;
     try {
-        text = ReadText(CombineURI(m_baseUrl, name));
+        text = ReadURLText(CombineURI(m_baseUrl, name));
     } catch (const std::exception& e) {
         OnWarning(wtMinor, "Wavefront OBJ Material", e.what());
         return;
