@@ -6,6 +6,7 @@
 #include "viewer/engine/x3d/x3d_lighting_nodes.h"
 #include "viewer/engine/x3d/x3d_navigation_nodes.h"
 #include "viewer/engine/x3d/x3d_rendering_nodes.h"
+#include "viewer/engine/x3d/x3d_texturing_nodes.h"
 
 #include <cmath>
 #include <memory>
@@ -331,4 +332,67 @@ TEST(ColladaControllers, BindShapeMatrixPlacesTheGeometry)
     EXPECT_FLOAT_EQ(moved->FdMatrix->Value()[3][0], 2);
     // Two instances: two shapes, one geometry node.
     EXPECT_EQ(Shapes(*plain).at(0)->FdGeometry->Value(), Shapes(*moved).at(0)->FdGeometry->Value());
+}
+
+TEST(ColladaEffects, SamplerChainAndDirectImageTextures)
+{
+    const std::string images = "<library_images><image id=\"img\"><init_from>maps/wood.png</init_from></image></library_images>";
+    auto effect = [](const std::string& id, const std::string& texture) {
+        return "<effect id=\"" + id + "\"><profile_COMMON>"
+               "<newparam sid=\"surf\"><surface type=\"2D\"><init_from>img</init_from></surface></newparam>"
+               "<newparam sid=\"samp\"><sampler2D><source>surf</source></sampler2D></newparam>"
+               "<technique><lambert><diffuse><texture texture=\"" + texture + "\" texcoord=\"uv\"/></diffuse>"
+               "</lambert></technique></profile_COMMON></effect>";
+    };
+    TWarningCapture warnings;
+    auto root = ReadCollada(images + "<library_effects>" + effect("viaSampler", "samp") + effect("direct", "img") +
+                            effect("nothing", "none") + "</library_effects>"
+                            "<library_materials><material id=\"a\"><instance_effect url=\"#viaSampler\"/></material>"
+                            "<material id=\"b\"><instance_effect url=\"#direct\"/></material>"
+                            "<material id=\"c\"><instance_effect url=\"#missing\"/></material></library_materials>" +
+                            Geometry("<triangles material=\"a\"><input semantic=\"VERTEX\" source=\"#verts\"/><p>0 1 2</p>"
+                                     "</triangles><triangles material=\"b\"><input semantic=\"VERTEX\" source=\"#verts\"/>"
+                                     "<p>0 1 2</p></triangles>"));
+    auto* switchNode = dynamic_cast<TSwitchNode*>(root->FdChildren->GetItem(0));
+    auto* node = dynamic_cast<TTransformNode*>(dynamic_cast<TGroupNode*>(switchNode->FdChildren->GetItem(0))->FdChildren->GetItem(0));
+    const auto shapes = Shapes(*node);
+    ASSERT_EQ(shapes.size(), 2u);
+    auto* first = dynamic_cast<TImageTextureNode*>(shapes[0]->GetAppearance()->FdTexture->Value());
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->NodeName, "img");
+    EXPECT_EQ(first->FdUrl->Items()[0], "maps/wood.png");
+    // The image named directly is the same node.
+    EXPECT_EQ(shapes[1]->GetAppearance()->FdTexture->Value(), first);
+    const std::vector<std::string> expected{
+        "<diffuse> texture refers to missing sampler2D name \"img\". Found <image> with the same id, will use it",
+        "<diffuse> texture refers to missing sampler2D name \"none\"",
+        "Material \"c\" references non-existing effect \"missing\"",
+    };
+    EXPECT_EQ(warnings.Messages(), expected);
+}
+
+TEST(ColladaEffects, OldStyleMaterialsCarryTheirParameters)
+{
+    auto root = ReadCollada(
+        "<library type=\"MATERIAL\"><material id=\"m\"><shader><technique><pass><program>"
+        "<param name=\"DIFFUSE\" type=\"float3\">0 1 0</param><param name=\"SHININESS\" type=\"float\">32</param>"
+        "<param name=\"TRANSPARENCY\" type=\"float\">0.5</param><param name=\"AMBIENT\" type=\"float\">1</param>"
+        "</program></pass></technique></shader></material></library>"
+        "<library type=\"GEOMETRY\"><geometry id=\"g\"><mesh>" + std::string(Positions) +
+            "<triangles material=\"#m\"><input semantic=\"VERTEX\" source=\"#verts\"/><p>0 1 2</p></triangles>"
+            "</mesh></geometry></library>"
+            "<scene id=\"s\"><node><instance url=\"#g\"/></node></scene>",
+        "1.3.1");
+    ASSERT_EQ(root->FdChildren->Count(), 1);
+    auto* scene = dynamic_cast<TGroupNode*>(root->FdChildren->GetItem(0));
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->NodeName, "s");
+    auto* node = dynamic_cast<TTransformNode*>(scene->FdChildren->GetItem(0));
+    TMaterialNode* material = Shapes(*node).at(0)->GetMaterial();
+    ASSERT_NE(material, nullptr);
+    EXPECT_EQ(Components(material->FdDiffuseColor->Value()), Components(TVector3Single{0, 1, 0}));
+    EXPECT_FLOAT_EQ(material->FdShininess->Value(), 0.25f);
+    EXPECT_FLOAT_EQ(material->FdTransparency->Value(), 0.5f);
+    // A colour parameter of the wrong type counts as black.
+    EXPECT_FLOAT_EQ(material->FdAmbientIntensity->Value(), 0);
 }

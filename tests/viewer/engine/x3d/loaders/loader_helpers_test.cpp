@@ -185,3 +185,37 @@ TEST(ModelLoading, OtherFormatsReachTheirReaders)
         EXPECT_EQ(error.substr(0, std::string(row.Error).size()), row.Error) << error;
     }
 }
+
+TEST(ModelLoading, FuzzSeedsOfEveryReaderLoadWhole)
+{
+    // The seeds start the fuzzers deep inside each reader: they must load
+    // without failing (their malformed twins are what the fuzzers damage).
+    const std::string seeds = std::string(MIRVALE_TEST_DATA_DIR) + "/fuzz/";
+    struct TRow {
+        const char* File;
+        std::int32_t Children;  // of the root
+    };
+    const TRow rows[] = {
+        {"scene_3ds/box.3ds", 4},              // camera, light, a shape without and one with material
+        {"md3_model/torso.md3", 2},            // the surface and the camera
+        {"geo_model/quad_3dg1.geo", 1},
+        {"geo_model/quad_counted.geo", 1},
+        {"collada_model/scene.dae", 2},        // the visual scene library and the instanced scene
+    };
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.File);
+        TWarningCapture warnings;
+        std::unique_ptr<TX3DRootNode> root(LoadModelFromUrl(seeds + row.File, false, false));
+        EXPECT_EQ(root->FdChildren->Count(), row.Children);
+    }
+    // The OBJ seed holds its material library after a "#mtl" line.
+    TScratchFolder folder;
+    const std::string text = FileText(seeds + "wavefront_obj/quad.txt");
+    const std::size_t split = text.find("\n#mtl\n");
+    ASSERT_NE(split, std::string::npos);
+    folder.WriteFile("model.mtl", text.substr(split + 6));
+    TWarningCapture warnings;
+    std::unique_ptr<TX3DRootNode> root(LoadModelFromUrl(folder.WriteFile("model.obj", text.substr(0, split)), false, false));
+    EXPECT_EQ(Shapes(*root).size(), 2u);
+    EXPECT_EQ(warnings.CountContaining("Unknown material name"), 0);
+}

@@ -3,6 +3,9 @@
 #include "loader_test_support.h"
 #include "viewer/engine/x3d/x3d_load_model.h"
 #include "viewer/engine/x3d/x3d_rendering_nodes.h"
+#include "viewer/engine/x3d/x3d_texturing_nodes.h"
+
+#include <filesystem>
 
 #include <memory>
 
@@ -190,4 +193,28 @@ TEST(Camera3ds, UpVectorFollowsTheDirectionAndBank)
         const TVector3Single up = camera.Up();
         for (int i = 0; i < 3; ++i) EXPECT_NEAR(up[i], row.Up[i], 1e-5f) << "bank " << row.Bank << " component " << i;
     }
+}
+
+TEST_F(Scene3dsTest, TextureMapsBecomeTextureTransformAndNormalMap)
+{
+    std::filesystem::create_directories(folder.Path / "textures");
+    folder.WriteFile("textures/wood.jpg", "x");
+    auto map = [](std::uint16_t id, const std::string& file, float uScale) {
+        return Chunk(id, Chunk(0xA300, TBytes().Str(file).Data) + Chunk(0xA356, TBytes().F32(uScale).Data) +
+                             Chunk(0xA354, TBytes().F32(3).Data));
+    };
+    auto root = Load(Main(Material("M", map(0xA200, "WOOD.JPG", 2) + map(0xA230, "bump.png", 4)) + Mesh("m", {"M"})));
+    TAppearanceNode* appearance = Shapes(*root)[0]->GetAppearance();
+    ASSERT_NE(appearance, nullptr);
+    auto* texture = dynamic_cast<TImageTextureNode*>(appearance->FdTexture->Value());
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->FdUrl->Items()[0], "textures/wood.jpg");
+    auto* transform = dynamic_cast<TTextureTransformNode*>(appearance->FdTextureTransform->Value());
+    ASSERT_NE(transform, nullptr);
+    EXPECT_EQ(Components(transform->FdScale->Value()), Components(TVector2Single{2, 3}));
+    auto* normalMap = dynamic_cast<TImageTextureNode*>(appearance->FdNormalMap->Value());
+    ASSERT_NE(normalMap, nullptr);
+    EXPECT_EQ(normalMap->FdUrl->Items()[0], "bump.png");
+    EXPECT_EQ(warnings.CountContaining("Texture scale for diffuse and normal (bump) maps is different"), 1);
+    EXPECT_EQ(warnings.CountContaining("using instead \"textures/wood.jpg\""), 1);
 }

@@ -167,3 +167,16 @@ TEST_F(WavefrontObjTest, TextureMapOptionsAreSkippedBeforeTheFileName)
     EXPECT_EQ(texture->FdUrl->Items()[0], "wood.png");
     EXPECT_EQ(normalMap->FdUrl->Items()[0], "bumps.png");
 }
+
+TEST_F(WavefrontObjTest, CommentsCutStatementsAndNullInCapitalsIsAName)
+{
+    auto root = Load(std::string("mtllib model.mtl\n") +
+                         "v 0 0 0 # origin\nv 1 0 0\nv 1 1 0\nusemtl glass\nf 1 2 3\nusemtl (NULL)\nf 3 2 1\n",
+                     "newmtl glass#green\nd 0.5\nnewmtl (NULL)\nd 0.1\n");
+    const auto shapes = Shapes(*root);
+    ASSERT_EQ(shapes.size(), 2u);
+    EXPECT_EQ(shapes[0]->GetAppearance()->NodeName, "Material_glass");
+    EXPECT_FLOAT_EQ(shapes[0]->GetMaterial()->FdTransparency->Value(), 0.5f);
+    EXPECT_EQ(shapes[1]->GetAppearance()->NodeName, "Material__NULL_");
+    EXPECT_FLOAT_EQ(shapes[1]->GetMaterial()->FdTransparency->Value(), 0.9f);
+}
