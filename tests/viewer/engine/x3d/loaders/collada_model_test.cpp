@@ -47,14 +47,16 @@ std::string Geometry(const std::string& primitive, const std::string& extra = ""
            "</visual_scene></library_visual_scenes><scene><instance_visual_scene url=\"#vs\"/></scene>";
 }
 
-// The first Shape under the visual scene's node.
-TShapeNode* FirstShape(TX3DRootNode& root)
+// The first node of the first visual scene (under the library's Switch).
+TTransformNode* FirstNode(TX3DRootNode& root)
 {
     auto* switchNode = dynamic_cast<TSwitchNode*>(root.FdChildren->GetItem(0));
     auto* group = dynamic_cast<TGroupNode*>(switchNode->FdChildren->GetItem(0));
-    auto* node = dynamic_cast<TTransformNode*>(group->FdChildren->GetItem(0));
-    return Shapes(*node).at(0);
+    return dynamic_cast<TTransformNode*>(group->FdChildren->GetItem(0));
 }
+
+// The first Shape under the visual scene's node.
+TShapeNode* FirstShape(TX3DRootNode& root) { return Shapes(*FirstNode(root)).at(0); }
 
 std::vector<std::int32_t> CoordIndexOf(const std::string& primitive)
 {
@@ -107,8 +109,7 @@ TEST(ColladaDocument, TransformationsNestInDocumentOrderAroundTheInstances)
         "<library_visual_scenes><visual_scene id=\"vs\"><node id=\"n\">"
         "<node id=\"child\"/><translate>1 2 3</translate><rotate>0 1 0 90</rotate><scale>1 1 1</scale>"
         "<matrix>1 0 0 5 0 1 0 6 0 0 1 7 0 0 0 1</matrix></node></visual_scene></library_visual_scenes>");
-    auto* group = dynamic_cast<TGroupNode*>(dynamic_cast<TSwitchNode*>(root->FdChildren->GetItem(0))->FdChildren->GetItem(0));
-    auto* named = dynamic_cast<TTransformNode*>(group->FdChildren->GetItem(0));
+    TTransformNode* named = FirstNode(*root);
     ASSERT_NE(named, nullptr);
     EXPECT_EQ(named->NodeName, "n");
     ASSERT_EQ(named->FdChildren->Count(), 1);
@@ -258,8 +259,7 @@ TEST(ColladaCamerasAndLights, OpticsAndLightKinds)
         "</library_lights><library_visual_scenes><visual_scene id=\"vs\"><node>"
         "<instance_camera url=\"#Camera-1\"/><instance_camera url=\"#ortho\"/><instance_light url=\"#amb\"/>"
         "<instance_light url=\"#spot\"/></node></visual_scene></library_visual_scenes>");
-    auto* group = dynamic_cast<TGroupNode*>(dynamic_cast<TSwitchNode*>(root->FdChildren->GetItem(0))->FdChildren->GetItem(0));
-    auto* node = dynamic_cast<TTransformNode*>(group->FdChildren->GetItem(0));
+    TTransformNode* node = FirstNode(*root);
     ASSERT_EQ(node->FdChildren->Count(), 4);
 
     auto* camera = dynamic_cast<TGroupNode*>(node->FdChildren->GetItem(0));
@@ -322,8 +322,7 @@ TEST(ColladaControllers, BindShapeMatrixPlacesTheGeometry)
         "</bind_shape_matrix></skin></controller></library_controllers>"
         "<library_visual_scenes><visual_scene id=\"vs\"><node><instance_controller url=\"#plain\"/>"
         "<instance_controller url=\"#moved\"/></node></visual_scene></library_visual_scenes>");
-    auto* group = dynamic_cast<TGroupNode*>(dynamic_cast<TSwitchNode*>(root->FdChildren->GetItem(0))->FdChildren->GetItem(0));
-    auto* node = dynamic_cast<TTransformNode*>(group->FdChildren->GetItem(0));
+    TTransformNode* node = FirstNode(*root);
     ASSERT_EQ(node->FdChildren->Count(), 2);
     auto* plain = dynamic_cast<TGroupNode*>(node->FdChildren->GetItem(0));
     auto* moved = dynamic_cast<TMatrixTransformNode*>(node->FdChildren->GetItem(1));
@@ -353,8 +352,7 @@ TEST(ColladaEffects, SamplerChainAndDirectImageTextures)
                             Geometry("<triangles material=\"a\"><input semantic=\"VERTEX\" source=\"#verts\"/><p>0 1 2</p>"
                                      "</triangles><triangles material=\"b\"><input semantic=\"VERTEX\" source=\"#verts\"/>"
                                      "<p>0 1 2</p></triangles>"));
-    auto* switchNode = dynamic_cast<TSwitchNode*>(root->FdChildren->GetItem(0));
-    auto* node = dynamic_cast<TTransformNode*>(dynamic_cast<TGroupNode*>(switchNode->FdChildren->GetItem(0))->FdChildren->GetItem(0));
+    TTransformNode* node = FirstNode(*root);
     const auto shapes = Shapes(*node);
     ASSERT_EQ(shapes.size(), 2u);
     auto* first = dynamic_cast<TImageTextureNode*>(shapes[0]->GetAppearance()->FdTexture->Value());
