@@ -425,15 +425,18 @@ TColladaReader::TColladaReader(const xml_node& root, const std::string& url) : m
 TColladaReader::~TColladaReader()
 {
     // The state goes first: the nodes it names that the result holds stay alive.
+    // The lists of library nodes go before the appearances and geometries that
+    // may hold their nodes: freeing those frees what only they held, which a
+    // list must no longer name then.
+    TX3DNodeList::FreeUnusedAndNil(m_images);
+    TX3DNodeList::FreeUnusedAndNil(m_cameras);
+    TX3DNodeList::FreeUnusedAndNil(m_lights);
+    TX3DNodeList::FreeUnusedAndNil(m_visualScenes);
     m_materials.clear();
     for (const auto& effect : m_effects) TX3DNode::FreeWhenUnreferenced(effect->Appearance);
     for (const auto& geometry : m_geometries)
         for (const auto& primitive : geometry->Primitives) TX3DNode::FreeWhenUnreferenced(primitive->X3DGeometry);
     m_controllers.clear();
-    TX3DNodeList::FreeUnusedAndNil(m_images);
-    TX3DNodeList::FreeUnusedAndNil(m_cameras);
-    TX3DNodeList::FreeUnusedAndNil(m_lights);
-    TX3DNodeList::FreeUnusedAndNil(m_visualScenes);
 }
 
 TX3DRootNode* TColladaReader::Read()

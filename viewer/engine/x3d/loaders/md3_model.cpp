@@ -30,10 +30,13 @@ public:
     explicit TMd3Bytes(std::string_view bytes) : m_bytes(bytes) {}
 
     // EReadError unless count bytes lie at offset.
-    const std::uint8_t* At(std::int64_t offset, std::int64_t count) const
+    const std::uint8_t* At(std::int64_t offset, std::int64_t count) const { return Records(offset, count, 1); }
+    // EReadError unless count records of recordSize bytes lie at offset; the
+    // check divides, so no product of file values can overflow.
+    const std::uint8_t* Records(std::int64_t offset, std::int64_t count, std::int64_t recordSize) const
     {
-        if (offset < 0 || count < 0 || offset > std::int64_t(m_bytes.size()) ||
-            count > std::int64_t(m_bytes.size()) - offset)
+        const std::int64_t size = std::int64_t(m_bytes.size());
+        if (offset < 0 || count < 0 || offset > size || count > (size - offset) / recordSize)
             throw EReadError("Stream read error");
         return reinterpret_cast<const std::uint8_t*>(m_bytes.data()) + offset;
     }
@@ -84,7 +87,7 @@ std::unique_ptr<TMd3Surface> ReadSurface(const TMd3Bytes& bytes, std::int64_t st
     next = start + bytes.Int32(start + 104);
 
     if (triangleCount > 0) {
-        bytes.At(trianglesAt, triangleCount * TriangleSize);
+        bytes.Records(trianglesAt, triangleCount, TriangleSize);
         surface->Triangles.resize(std::size_t(triangleCount));
         for (std::int64_t i = 0; i < triangleCount; ++i)
             for (std::int64_t k = 0; k < 3; ++k)
@@ -93,7 +96,7 @@ std::unique_ptr<TMd3Surface> ReadSurface(const TMd3Bytes& bytes, std::int64_t st
     }
     const std::int64_t vertexCount = std::int64_t(surface->FrameCount) * surface->VertexesPerFrame;
     if (vertexCount > 0 && surface->FrameCount > 0) {
-        bytes.At(vertexesAt, vertexCount * VertexSize);
+        bytes.Records(vertexesAt, vertexCount, VertexSize);
         surface->Vertexes.resize(std::size_t(vertexCount));
         for (std::int64_t i = 0; i < vertexCount; ++i)
             for (std::int64_t k = 0; k < 3; ++k)
@@ -101,7 +104,7 @@ std::unique_ptr<TMd3Surface> ReadSurface(const TMd3Bytes& bytes, std::int64_t st
                     bytes.Int16(vertexesAt + i * VertexSize + k * 2);
     }
     if (surface->VertexesPerFrame > 0) {
-        bytes.At(texCoordsAt, std::int64_t(surface->VertexesPerFrame) * TexCoordSize);
+        bytes.Records(texCoordsAt, surface->VertexesPerFrame, TexCoordSize);
         surface->TextureCoords.resize(std::size_t(surface->VertexesPerFrame));
         for (std::int64_t i = 0; i < surface->VertexesPerFrame; ++i)
             surface->TextureCoords[std::size_t(i)] = {bytes.Single(texCoordsAt + i * TexCoordSize),
@@ -135,13 +138,12 @@ void TObject3DMD3::Read(std::string_view data)
     const std::int32_t tagCount = bytes.Int32(80);
     const std::int32_t surfaceCount = bytes.Int32(84);
     // Frames and tags are not used, but they must be there.
-    if (FrameCount > 0) bytes.At(bytes.Int32(92), FrameCount * FrameSize);
-    if (tagCount > 0) bytes.At(bytes.Int32(96), tagCount * TagSize);
+    if (FrameCount > 0) bytes.Records(bytes.Int32(92), FrameCount, FrameSize);
+    if (tagCount > 0) bytes.Records(bytes.Int32(96), tagCount, TagSize);
 
     std::int64_t position = bytes.Int32(100);
     // Every surface has at least its header in the file.
-    if (surfaceCount > 0 && std::int64_t(surfaceCount) * HeaderSize > std::int64_t(data.size()))
-        throw EReadError("Stream read error");
+    if (surfaceCount > 0) bytes.Records(0, surfaceCount, HeaderSize);
     for (std::int32_t i = 0; i < surfaceCount; ++i) {
         std::int64_t next = 0;
         std::unique_ptr<TMd3Surface> surface = ReadSurface(bytes, position, next);

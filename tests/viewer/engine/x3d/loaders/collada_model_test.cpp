@@ -394,3 +394,17 @@ TEST(ColladaEffects, OldStyleMaterialsCarryTheirParameters)
     // A colour parameter of the wrong type counts as black.
     EXPECT_FLOAT_EQ(material->FdAmbientIntensity->Value(), 0);
 }
+
+TEST(ColladaDocument, UnusedEffectsAndTheImagesOnlyTheyHoldAreFreed)
+{
+    // No material instances the effect: its appearance goes at the end, and
+    // with it the image it alone holds, which the image list named too.
+    TWarningCapture warnings;
+    auto root = ReadCollada(
+        "<library_images><image id=\"img\"><init_from>a.png</init_from></image>"
+        "<image id=\"spare\"/></library_images><library_effects><effect id=\"e\"><profile_COMMON><technique>"
+        "<phong><diffuse><texture texture=\"img\"/></diffuse></phong></technique></profile_COMMON></effect>"
+        "</library_effects><library_cameras><camera id=\"c\"/></library_cameras>");
+    EXPECT_EQ(root->FdChildren->Count(), 0);
+    EXPECT_EQ(warnings.CountContaining("Found <image> with the same id, will use it"), 1);
+}

@@ -198,6 +198,13 @@ TEST(Md3Model, CountsAndOffsetsBeyondTheBytesFailCleanly)
         {"triangle count", patched(surface + 84, 0x40000000), "EReadError: "},
         {"vertex count", patched(surface + 80, 0x7FFFFFFF), "EReadError: "},
         {"vertexes offset", patched(surface + 100, 0x7FFFFFF0), "EReadError: "},
+        // Frames times vertexes times the record size exceeds 64 bits.
+        {"vertex product", [&] {
+             std::string bytes = patched(surface + 72, 0x7FFFFFFF);
+             bytes.replace(surface + 80, 4, TBytes().I32(0x7FFFFFFF).Data);
+             return bytes;
+         }(),
+         "EReadError: "},
     };
     for (const TRow& row : rows) {
         SCOPED_TRACE(row.Name);
