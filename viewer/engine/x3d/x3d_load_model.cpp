@@ -4,6 +4,12 @@
 #include "viewer/engine/base/planes.h"
 #include "viewer/engine/base/urls.h"
 #include "viewer/engine/x3d/x3d_camera_vectors.h"
+#include "viewer/engine/x3d/loaders/animation_file.h"
+#include "viewer/engine/x3d/loaders/collada_model.h"
+#include "viewer/engine/x3d/loaders/geo_model.h"
+#include "viewer/engine/x3d/loaders/md3_model.h"
+#include "viewer/engine/x3d/loaders/scene_3ds.h"
+#include "viewer/engine/x3d/loaders/wavefront_obj.h"
 #include "viewer/engine/x3d/x3d_grouping_nodes.h"
 #include "viewer/engine/x3d/x3d_navigation_nodes.h"
 #include "viewer/engine/x3d/x3d_parser.h"
@@ -11,18 +17,18 @@
 #include "viewer/engine/x3d/x3d_xml_reader.h"
 
 #include <memory>
+#include <vector>
 #include <string_view>
 
 namespace {
 
 TX3DRootNode* LoadClassic(const std::string& url, bool gzipped) { return LoadX3DClassicFromUrl(url, false, gzipped); }
 TX3DRootNode* LoadXml(const std::string& url, bool gzipped) { return LoadX3DXmlFromUrl(url, gzipped); }
+// The readers of other formats take no gzip flag.
+template <TX3DRootNode* (*Reader)(const std::string&)>
+TX3DRootNode* LoadOther(const std::string& url, bool) { return Reader(url); }
 
-// One reader per MIME type, compared exactly in table order. The GEO,
-// 3DS, Wavefront OBJ, MD3 and Collada readers each add their rows here
-// ("application/x-geo", "image/x-3ds",
-// "application/x-wavefront-obj", "application/x-md3",
-// "model/vnd.collada+xml"); until then those types are unrecognized.
+// One reader per MIME type, compared exactly in table order.
 struct TModelReader {
     std::string_view MimeType;
     TX3DRootNode* (*Load)(const std::string& url, bool gzipped);
@@ -33,7 +39,28 @@ constexpr TModelReader ModelReaders[] = {
     {"model/vrml", &LoadClassic},
     {"model/x3d+vrml", &LoadClassic},
     {"model/x3d+xml", &LoadXml},
+    {"application/x-geo", &LoadOther<&LoadGEO>},
+    {"image/x-3ds", &LoadOther<&Load3DS>},
+    {"application/x-wavefront-obj", &LoadOther<&LoadWavefrontOBJ>},
+    {"application/x-md3", &LoadOther<&LoadMD3>},
+    {"model/vnd.collada+xml", &LoadOther<&LoadCollada>},
 };
+
+// The frames of an animation file, each loaded by its own type; a frame
+// that fails frees the frames before it.
+void LoadTanimSequence(const std::string& url, TX3DNodeList& modelRoots, TSingleList& times,
+                       std::int32_t& scenesPerTime, float& equalityEpsilon, bool& timeLoop, bool& timeBackwards)
+{
+    std::vector<std::string> modelUrls;
+    LoadTanimFile(url, modelUrls, times, scenesPerTime, equalityEpsilon, timeLoop, timeBackwards);
+    const std::int32_t first = modelRoots.Count();
+    try {
+        for (const std::string& modelUrl : modelUrls) modelRoots.Add(LoadModelFromUrl(modelUrl, false, false));
+    } catch (...) {
+        while (modelRoots.Count() > first) delete modelRoots.Extract(modelRoots.Count() - 1);
+        throw;
+    }
+}
 
 [[noreturn]] void RaiseUnrecognizedModel(const std::string& mimeType, const std::string& url)
 {
@@ -60,8 +87,10 @@ void LoadModelSequence(const std::string& url, bool allowStandardInput, TX3DNode
                        std::int32_t& scenesPerTime, float& equalityEpsilon, bool& timeLoop, bool& timeBackwards)
 {
     const std::string mimeType = URIMimeType(url);
-    // Animation files and MD3 sequences have no reader in the engine yet.
-    if (mimeType == "application/x-tanim" || mimeType == "application/x-md3") RaiseUnrecognizedModel(mimeType, url);
+    if (mimeType == "application/x-tanim")
+        return LoadTanimSequence(url, modelRoots, times, scenesPerTime, equalityEpsilon, timeLoop, timeBackwards);
+    if (mimeType == "application/x-md3")
+        return LoadMD3Sequence(url, modelRoots, times, scenesPerTime, equalityEpsilon, timeLoop, timeBackwards);
 
     std::unique_ptr<TX3DRootNode> root(LoadModelFromUrl(url, allowStandardInput, false));
     times.Add(0.0f);

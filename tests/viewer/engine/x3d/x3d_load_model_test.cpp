@@ -342,15 +342,10 @@ TEST_F(LoadModelTest, TypesWithoutAReaderFailOrGiveNullOnRequest)
         const char* Name;
         const char* MimeType;
     };
-    // Types whose readers are not in the engine (yet), and the binary X3D encoding, which has none.
+    // The binary X3D encoding has no reader; nor has an unknown extension.
     const TRow rows[] = {
         {"model.x3db", "model/x3d+binary"},
         {"model.x3db.gz", "model/x3d+binary"},
-        {"model.obj", "application/x-wavefront-obj"},
-        {"model.dae", "model/vnd.collada+xml"},
-        {"model.3ds", "image/x-3ds"},
-        {"model.md3", "application/x-md3"},
-        {"model.geo", "application/x-geo"},
         {"notes.unknownext", ""},
     };
     for (const TRow& row : rows) {
@@ -427,26 +422,8 @@ TEST_F(LoadModelTest, SequenceOfAPlainModelIsOneSceneAtTimeZero)
     EXPECT_FALSE(backwards);
 }
 
-TEST_F(LoadModelTest, SequenceReadersNotInTheEngineFailLeavingTheListsAlone)
+TEST_F(LoadModelTest, SequenceOfAFailingModelLeavesTheListsAlone)
 {
-    for (const auto& [name, mimeType] : {std::pair{"walk.tanim", "application/x-tanim"},
-                                         std::pair{"head.md3", "application/x-md3"}}) {
-        SCOPED_TRACE(name);
-        const std::string path = WriteFile(name, "x", false);
-        TX3DNodeList roots(true);
-        TSingleList times;
-        std::int32_t scenesPerTime = 7;
-        float epsilon = 0.5f;
-        bool loop = true, backwards = true;
-        const std::string error =
-            ErrorText([&] { LoadModelSequence(path, false, roots, times, scenesPerTime, epsilon, loop, backwards); });
-        EXPECT_EQ(error, Unrecognized(mimeType, path));
-        EXPECT_EQ(roots.Count(), 0);
-        EXPECT_EQ(times.Count(), 0);
-        EXPECT_EQ(scenesPerTime, 7);
-    }
-
-    // A failing model leaves nothing behind either.
     TX3DNodeList roots(true);
     TSingleList times;
     std::int32_t scenesPerTime = 0;

@@ -1,0 +1,182 @@
+#include "viewer/engine/x3d/loaders/wavefront_obj.h"
+
+#include "loader_test_support.h"
+#include "viewer/engine/x3d/x3d_load_model.h"
+#include "viewer/engine/x3d/x3d_rendering_nodes.h"
+#include "viewer/engine/x3d/x3d_texturing_nodes.h"
+
+#include <memory>
+
+using namespace loader_test;
+using namespace x3d_test;
+
+namespace {
+
+class WavefrontObjTest : public ::testing::Test {
+protected:
+    std::unique_ptr<TX3DRootNode> Load(const std::string& obj, const std::string& mtl = "")
+    {
+        if (!mtl.empty()) folder.WriteFile("model.mtl", mtl);
+        return std::unique_ptr<TX3DRootNode>(LoadModelFromUrl(folder.WriteFile("model.obj", obj), false, false));
+    }
+    std::string LoadError(const std::string& obj, const std::string& mtl = "")
+    {
+        return ErrorText([&] { Load(obj, mtl); });
+    }
+
+    TWarningCapture warnings;
+    TScratchFolder folder;
+};
+
+const char* const Quad = "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\n";
+
+}  // namespace
+
+TEST_F(WavefrontObjTest, PolygonBecomesAFanOfTrianglesInOneShape)
+{
+    auto root = Load(std::string(Quad) + "f 1 2 3 4\n");
+    EXPECT_TRUE(root->VersionForced);
+    EXPECT_EQ(root->ForcedVersion.Major, 3);
+    EXPECT_EQ(root->ForcedVersion.Minor, 2);
+    const auto shapes = Shapes(*root);
+    ASSERT_EQ(shapes.size(), 1u);
+    TIndexedFaceSetNode* faces = FaceSet(shapes[0]);
+    ASSERT_NE(faces, nullptr);
+    EXPECT_EQ(Ints(faces->FdCoordIndex->Items()), (std::vector<std::int32_t>{0, 1, 2, -1, 0, 2, 3, -1}));
+    EXPECT_TRUE(faces->FdTexCoordIndex->Items().Count() == 0 && faces->FdNormalIndex->Items().Count() == 0);
+    EXPECT_EQ(faces->FdTexCoord->Value(), nullptr);
+    EXPECT_FALSE(faces->FdSolid->Value());
+    EXPECT_FLOAT_EQ(faces->FdCreaseAngle->Value(), 0.5f);
+    auto* coord = dynamic_cast<TCoordinateNode*>(faces->FdCoord->Value());
+    ASSERT_NE(coord, nullptr);
+    EXPECT_EQ(coord->NodeName, "ObjCoordinates");
+    EXPECT_EQ(coord->FdPoint->Count(), 4);
+    // Without a material the shape still shows a default one.
+    ASSERT_NE(shapes[0]->GetMaterial(), nullptr);
+}
+
+TEST_F(WavefrontObjTest, FacesOfOtherIndexKindsStartANewShape)
+{
+    auto root = Load(std::string(Quad) + "vt 0 0\nvt 1 0\nvt 1 1\nvn 0 0 1\nf 1/1/1 2/2/1 3/3/1\nf 1 3 4\n");
+    const auto shapes = Shapes(*root);
+    ASSERT_EQ(shapes.size(), 2u);
+    TIndexedFaceSetNode* first = FaceSet(shapes[0]);
+    EXPECT_EQ(Ints(first->FdTexCoordIndex->Items()), (std::vector<std::int32_t>{0, 1, 2, -1}));
+    EXPECT_EQ(Ints(first->FdNormalIndex->Items()), (std::vector<std::int32_t>{0, 0, 0, -1}));
+    EXPECT_NE(first->FdNormal->Value(), nullptr);
+    TIndexedFaceSetNode* second = FaceSet(shapes[1]);
+    EXPECT_EQ(Ints(second->FdCoordIndex->Items()), (std::vector<std::int32_t>{0, 2, 3, -1}));
+    EXPECT_EQ(second->FdTexCoord->Value(), nullptr);
+    EXPECT_EQ(second->FdNormal->Value(), nullptr);
+    // Both share the one coordinate node.
+    EXPECT_EQ(first->FdCoord->Value(), second->FdCoord->Value());
+}
+
+TEST_F(WavefrontObjTest, IndexesCountFromOneOrBackFromTheEnd)
+{
+    struct TRow {
+        const char* Face;
+        std::vector<std::int32_t> CoordIndex;
+    };
+    const TRow rows[] = {
+        {"f -1 -2 -3", {3, 2, 1, -1}},
+        {"f 1 -3 -1", {0, 1, 3, -1}},
+        {"F 4 3 2", {3, 2, 1, -1}},  // keywords ignore letter case
+    };
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.Face);
+        auto root = Load(std::string(Quad) + row.Face + "\n");
+        const auto shapes = Shapes(*root);
+        ASSERT_EQ(shapes.size(), 1u);
+        EXPECT_EQ(Ints(FaceSet(shapes[0])->FdCoordIndex->Items()), row.CoordIndex);
+    }
+}
+
+TEST_F(WavefrontObjTest, MalformedStatementsEndTheLoad)
+{
+    struct TRow {
+        const char* Text;
+        const char* Error;
+    };
+    const TRow rows[] = {
+        {"f 1 0 2", "EInvalidOBJFile: Invalid OBJ vertex indexes \"0\""},
+        {"f 1 -9 2", "EInvalidOBJFile: Invalid OBJ vertex indexes \"-9\""},
+        {"f /1 2 3", "EInvalidOBJFile: Invalid OBJ vertex indexes \"/1\""},
+        {"f   # nothing", "EInvalidOBJFile: Incomplete OBJ face specification \"\""},
+        {"v 1 2 3 4", "EConvertError: Expected end of data when reading vector from string"},
+    };
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.Text);
+        const std::string error = LoadError(std::string(Quad) + row.Text + "\n");
+        EXPECT_EQ(error.substr(0, std::string(row.Error).size()), row.Error) << error;
+    }
+    // One or two vertices add nothing and raise nothing.
+    EXPECT_EQ(Shapes(*Load(std::string(Quad) + "f 1 2\nf 3\n")).size(), 0u);
+}
+
+TEST_F(WavefrontObjTest, MaterialPropertiesBecomeTheAppearance)
+{
+    auto root = Load(std::string("mtllib model.mtl\n") + Quad + "usemtl red\nf 1 2 3\nusemtl (null)\nf 1 3 4\n",
+                     "newmtl red # the only one\nKd 1 0 0\nKa 0.5 0 0\nd 0.25\nNs 64\nKs spectral file.rfl 1\n");
+    const auto shapes = Shapes(*root);
+    ASSERT_EQ(shapes.size(), 2u);
+    TAppearanceNode* appearance = shapes[0]->GetAppearance();
+    ASSERT_NE(appearance, nullptr);
+    EXPECT_EQ(appearance->NodeName, "Material_red");
+    TMaterialNode* material = shapes[0]->GetMaterial();
+    EXPECT_FLOAT_EQ(material->FdTransparency->Value(), 0.75f);
+    EXPECT_FLOAT_EQ(material->FdShininess->Value(), 0.5f);
+    EXPECT_EQ(Components(material->FdDiffuseColor->Value()), Components(TVector3Single{1, 0, 0}));
+    EXPECT_EQ(Components(material->FdSpecularColor->Value()), Components(TVector3Single{1, 1, 1}));
+    EXPECT_FLOAT_EQ(material->FdAmbientIntensity->Value(), 0.5f / 3);
+    // "(null)" ends the material: a default one again.
+    EXPECT_NE(shapes[1]->GetAppearance(), appearance);
+    EXPECT_FLOAT_EQ(shapes[1]->GetMaterial()->FdTransparency->Value(), 0.0f);
+}
+
+TEST_F(WavefrontObjTest, MaterialPropertyBeforeItsNameEndsTheLoad)
+{
+    EXPECT_EQ(LoadError(std::string("mtllib model.mtl\n") + Quad, "Kd 1 0 0\nnewmtl late\n"),
+              "EInvalidOBJFile: Material not named yet, but it's diffuse color (Kd) specified");
+}
+
+TEST_F(WavefrontObjTest, MissingLibraryWarnsAndItsMaterialsAreUnknown)
+{
+    auto root = Load(std::string("mtllib absent.mtl\n") + Quad + "usemtl wood\nf 1 2 3\nusemtl wood\nf 1 3 4\n");
+    int libraryWarnings = 0;
+    for (const TWarning& w : TWarningCapture::Warnings()) libraryWarnings += w.Category == "Wavefront OBJ Material";
+    EXPECT_EQ(libraryWarnings, 1);
+    EXPECT_EQ(warnings.CountContaining("Unknown material name \"wood\""), 2);
+    const auto shapes = Shapes(*root);
+    ASSERT_EQ(shapes.size(), 1u);  // both faces without material form one run
+    EXPECT_NE(shapes[0]->GetMaterial(), nullptr);
+}
+
+TEST_F(WavefrontObjTest, TextureMapOptionsAreSkippedBeforeTheFileName)
+{
+    folder.WriteFile("wood.png", "x");
+    folder.WriteFile("bumps.png", "x");
+    auto root = Load(std::string("mtllib model.mtl\n") + Quad + "usemtl m\nf 1 2 3\n",
+                     "newmtl m\nmap_Kd -s 2 2 1 -o 0.5 -clamp on wood.png\nbump -bm 0.3 bumps.png\n");
+    TAppearanceNode* appearance = Shapes(*root)[0]->GetAppearance();
+    auto* texture = dynamic_cast<TImageTextureNode*>(appearance->FdTexture->Value());
+    auto* normalMap = dynamic_cast<TImageTextureNode*>(appearance->FdNormalMap->Value());
+    ASSERT_NE(texture, nullptr);
+    ASSERT_NE(normalMap, nullptr);
+    ASSERT_EQ(texture->FdUrl->Count(), 1);
+    EXPECT_EQ(texture->FdUrl->Items()[0], "wood.png");
+    EXPECT_EQ(normalMap->FdUrl->Items()[0], "bumps.png");
+}
+
+TEST_F(WavefrontObjTest, CommentsCutStatementsAndNullInCapitalsIsAName)
+{
+    auto root = Load(std::string("mtllib model.mtl\n") +
+                         "v 0 0 0 # origin\nv 1 0 0\nv 1 1 0\nusemtl glass\nf 1 2 3\nusemtl (NULL)\nf 3 2 1\n",
+                     "newmtl glass#green\nd 0.5\nnewmtl (NULL)\nd 0.1\n");
+    const auto shapes = Shapes(*root);
+    ASSERT_EQ(shapes.size(), 2u);
+    EXPECT_EQ(shapes[0]->GetAppearance()->NodeName, "Material_glass");
+    EXPECT_FLOAT_EQ(shapes[0]->GetMaterial()->FdTransparency->Value(), 0.5f);
+    EXPECT_EQ(shapes[1]->GetAppearance()->NodeName, "Material__NULL_");
+    EXPECT_FLOAT_EQ(shapes[1]->GetMaterial()->FdTransparency->Value(), 0.9f);
+}
