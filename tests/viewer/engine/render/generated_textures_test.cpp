@@ -74,6 +74,30 @@ TEST_F(GeneratedTextures, NextFrameOnlyRendersOnceAndThenReadsNone)
     EXPECT_EQ(Regenerate(node), 0);
 }
 
+TEST_F(GeneratedTextures, RenderedTextureHoldsWhatItsRenderDrew)
+{
+    auto* node = static_cast<TRenderedTextureNode*>(Load("RenderedTexture { update \"NEXT_FRAME_ONLY\" dimensions [ 16 16 ] }"));
+    ASSERT_NE(node, nullptr);
+    const auto texel = [&] {
+        scene.Renderer.TextureRenderers().BindNode(node, 0);
+        std::vector<std::uint8_t> pixels(16 * 16 * 3);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+        return std::vector<int>{pixels[0], pixels[1], pixels[2]};
+    };
+    // Magenta until the first update.
+    EXPECT_EQ(texel(), (std::vector<int>{255, 0, 255}));
+    bool restoreViewport = false;
+    TRenderingTargetKind kind = ctScreen;
+    scene.Renderer.RegenerateTexture(*scene.Shapes().at(0), node, [&] {
+        kind = ActiveRenderingCamera().TargetKind;
+        glClearColor(0, 1, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }, 0.1f, 100, restoreViewport, TCurrentCameraView{});
+    EXPECT_EQ(kind, ctRenderedTexture);
+    EXPECT_EQ(texel(), (std::vector<int>{0, 255, 0}));
+    Context->BindScreen();
+}
+
 TEST_F(GeneratedTextures, AlwaysRendersOnlyWhenAnUpdateIsNeeded)
 {
     auto* node = static_cast<TRenderedTextureNode*>(Load("RenderedTexture { update \"always\" dimensions [ 16 16 ] }"));
