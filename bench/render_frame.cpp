@@ -68,10 +68,13 @@ std::string Pipe()
     return "Extrusion { creaseAngle 1 crossSection [ " + cross + " ] spine [ " + spine + " ] }";
 }
 
-std::string HouseScene()
+// With textured, the boxes carry a small image texture as exported walls do.
+std::string HouseScene(bool textured)
 {
-    const std::string box = "DEF B Shape { appearance Appearance { material Material { diffuseColor 0.8 0.7 0.6 } } "
-                            "geometry " + SubdividedBox(7) + " }";
+    const std::string texture = textured ? "texture PixelTexture { image 2 2 3 0xCC9966 0xAA7744 0xAA7744 0xCC9966 } "
+                                         : "";
+    const std::string box = "DEF B Shape { appearance Appearance { material Material { diffuseColor 0.8 0.7 0.6 } " +
+                            texture + "} geometry " + SubdividedBox(7) + " }";
     const std::string pipe = "DEF P Shape { appearance Appearance { material Material { diffuseColor 0.4 0.5 0.8 } } "
                              "geometry " + Pipe() + " }";
     std::string body = "Viewpoint { position 10 14 34 orientation -1 0 0 0.35 } DirectionalLight { direction -0.3 -1 -0.5 }";
@@ -90,9 +93,10 @@ std::string HouseScene()
 
 class TBenchScene : public TZidariSceneCore {
 public:
-    TBenchScene() : TZidariSceneCore(nullptr), Renderer(&TRenderingAttributes::Create, &m_cache)
+    explicit TBenchScene(bool textured = false)
+        : TZidariSceneCore(nullptr), Renderer(&TRenderingAttributes::Create, &m_cache)
     {
-        LoadRootNode(scene_test::ReadVrml97(HouseScene()), true);
+        LoadRootNode(scene_test::ReadVrml97(HouseScene(textured)), true);
         TShapeList list(ShapeTree(), true, true, false);
         for (std::int32_t i = 0; i < list.Count(); ++i) Shapes.push_back(static_cast<render_test::TTestGLShape*>(list.GetItem(i)));
     }
@@ -166,11 +170,12 @@ bool ContextReady(benchmark::State& state)
     return false;
 }
 
+// Argument 1: the boxes are textured.
 void RendererFrame(benchmark::State& state)
 {
     if (!ContextReady(state)) return;
     TOffscreen offscreen;
-    TBenchScene scene;
+    TBenchScene scene(state.range(0) != 0);
     const TMatrix4Single view = ViewOf(scene);
     Clear();
     GLLoadMatrix(view);
@@ -185,7 +190,7 @@ void RendererFrame(benchmark::State& state)
     state.counters["triangles"] = double(SceneTriangles(scene));
     state.SetItemsProcessed(state.iterations() * SceneTriangles(scene));
 }
-BENCHMARK(RendererFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(RendererFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same triangles, transformed to world space once, from one buffer.
 void PlainVertexBuffer(benchmark::State& state)

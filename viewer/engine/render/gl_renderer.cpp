@@ -3,6 +3,7 @@
 #include "viewer/engine/base/gl/gl_version.h"
 #include "viewer/engine/base/logging.h"
 #include "viewer/engine/render/coordinate_renderers.h"
+#include "viewer/engine/render/texture_node_renderers.h"
 #include "viewer/engine/scene/arrays_generator.h"
 #include "viewer/engine/x3d/x3d_environmental_effects_nodes.h"
 #include "viewer/engine/x3d/x3d_geometry_nodes.h"
@@ -31,11 +32,42 @@ void TX3DRendererShape::ReleaseArraysEntry()
 // Construction, passes
 
 TGLRenderer::TGLRenderer(TRenderingAttributes::TClass attributesClass, TGLRendererContextCache* contextCache)
-    : m_attributes(attributesClass()), m_contextCache(contextCache)
+    : m_attributes(attributesClass()), m_contextCache(contextCache),
+      m_textureRenderers(std::make_unique<TGLTextureNodes>())
 {
 }
 
-TGLRenderer::~TGLRenderer() = default;
+TGLRenderer::~TGLRenderer()
+{
+    // Without a context its names are gone already.
+    if (GLFeatures) UnprepareAll();
+}
+
+void TGLRenderer::PrepareShapeForDrawing(TX3DGraphTraverseState& state)
+{
+    TX3DNode* texture = state.GetTexture();
+    m_textureRenderers->PrepareNode(&state, texture, *this);
+    auto* shapeNode = dynamic_cast<TAbstractShapeNode*>(state.ShapeNode);
+    TAppearanceNode* appearance = shapeNode ? shapeNode->GetAppearance() : nullptr;
+    if (appearance) {
+        for (TMFNode* list : {appearance->FdEffects, static_cast<TMFNode*>(appearance->FdShaders)})
+            for (std::int32_t i = 0; i < list->Count(); ++i)
+                m_textureRenderers->PrepareFieldTextures(list->GetItem(i), &state, *this);
+    }
+    if (auto* textureNode = dynamic_cast<TAbstractTextureNode*>(texture)) {
+        for (std::int32_t i = 0; i < textureNode->FdEffects->Count(); ++i)
+            m_textureRenderers->PrepareFieldTextures(textureNode->FdEffects->GetItem(i), &state, *this);
+        if (auto* multi = dynamic_cast<TMultiTextureNode*>(texture))
+            for (std::int32_t c = 0; c < multi->FdTexture->Count(); ++c)
+                if (auto* child = dynamic_cast<TAbstractTextureNode*>(multi->FdTexture->GetItem(c)))
+                    for (std::int32_t i = 0; i < child->FdEffects->Count(); ++i)
+                        m_textureRenderers->PrepareFieldTextures(child->FdEffects->GetItem(i), &state, *this);
+    }
+}
+
+void TGLRenderer::ReleaseTexture(TX3DNode* textureNode) { m_textureRenderers->ReleaseNode(textureNode); }
+
+void TGLRenderer::UnprepareAll() { m_textureRenderers->ReleaseAll(); }
 
 void TGLRenderer::BeginPass(const TLightInstancesList* globalLights, TLightFilter lightEvent,
                             std::int32_t passIndex)
@@ -456,10 +488,7 @@ void TGLRenderer::RenderShapeMeshDrawer(TX3DRendererShape& shape, IAbstractFogOb
     }
     TCoordinateRenderer drawer(*this, shape);
 
-    // Textures reach the drawer through the texture-node renderers; until a
-    // shape has them no unit is bound and the alpha test stays off.
-    const std::uint32_t texCoordUnits = 0;
-    if (m_attributes->DrawMode() != dmOneColor) ApplyAlphaTestSwitch(false);
+    const std::uint32_t texCoordUnits = RenderShapeTextureUnits(shape);
 
     const bool useBuffers = m_attributes->BufferObjectsEnabled() && GLFeatures->UseVertexBuffers;
     if (!shape.ArraysEntry) {
@@ -484,12 +513,40 @@ void TGLRenderer::RenderShapeMeshDrawer(TX3DRendererShape& shape, IAbstractFogOb
     }
     if (useBuffers) std::copy(std::begin(entry.BufferIds), std::end(entry.BufferIds), drawer.BufferIds);
     drawer.VertexArrays = entry.VertexArrays.get();
-    drawer.UnitsBound = 0;
+    drawer.UnitsBound = texCoordUnits;
     drawer.IsLit = shapeLighting;
     drawer.PrepareOnly = PreparingCount > 0;
-    drawer.Draw();
+    try {
+        drawer.Draw();
+    } catch (...) {
+        for (std::uint32_t unit = 0; unit < texCoordUnits; ++unit) ClearTextureUnit(static_cast<std::int32_t>(unit));
+        throw;
+    }
     if (useBuffers) {
         GLExt.glBindBuffer(GL_ARRAY_BUFFER, 0);
         GLExt.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     }
+    for (std::uint32_t unit = 0; unit < texCoordUnits; ++unit) ClearTextureUnit(static_cast<std::int32_t>(unit));
+}
+
+std::uint32_t TGLRenderer::RenderShapeTextureUnits(TX3DRendererShape& shape)
+{
+    if (m_attributes->DrawMode() == dmOneColor) return 0;
+    std::int32_t texCoordUnits = 0;
+    bool alphaTest = false;
+    TX3DGraphTraverseState* state = shape.State(true);
+    auto* texture = dynamic_cast<TAbstractTextureNode*>(state->GetTexture());
+    TAbstractGeometryNode* geometry = shape.Geometry(true);
+    // Points and lines of VRML 97 and X3D take no texture.
+    const bool pointsOrLines =
+        dynamic_cast<TPointSetNode*>(geometry) || dynamic_cast<TIndexedLineSetNode*>(geometry);
+    if (texture && m_attributes->TexturesEnabled() && !pointsOrLines) {
+        if (TGLTextureNode* item = m_textureRenderers->RendererOfNode(texture)) {
+            item->EnableUnits(GLFeatures->TextureUnitCount, texCoordUnits);
+            alphaTest = texture->EffectiveAlphaChannel() == acSimpleYesNo;
+        }
+    }
+    ApplyAlphaTestSwitch(alphaTest);
+    if (texCoordUnits > 0 && GLFeatures->MultiTextureEnabled) SelectTextureUnit(0);
+    return static_cast<std::uint32_t>(texCoordUnits);
 }

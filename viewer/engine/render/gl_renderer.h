@@ -15,6 +15,7 @@
 #include "viewer/engine/x3d/x3d_node_types.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -22,6 +23,8 @@
 #include <vector>
 
 class TGLRenderer;
+class TGLTextureNodes;
+struct TCurrentCameraView;
 
 // What the renderer keeps per shape.
 class TX3DRendererShape : public TShape {
@@ -76,6 +79,19 @@ public:
     // Per-draw problems of a node are told once, not every frame.
     void WarnOnce(const TX3DNode* node, int kind, const std::string& message);
 
+    // The texture-node renderers of the textures this renderer met.
+    TGLTextureNodes& TextureRenderers() { return *m_textureRenderers; }
+    // Prepares what drawing a shape of the state needs: its textures.
+    void PrepareShapeForDrawing(TX3DGraphTraverseState& state);
+    // Frees the texture-node renderer of the node, if any.
+    void ReleaseTexture(TX3DNode* textureNode);
+    // Gives back everything prepared in the current context.
+    void UnprepareAll();
+    // Renders a generated texture of the shape again when its update field asks for it.
+    void RegenerateTexture(TShape& shape, TX3DNode* textureNode, const std::function<void()>& render,
+                           float projectionNear, float projectionFar, bool& needsRestoreViewport,
+                           const TCurrentCameraView& camera);
+
     // The lights drawer of the running pass (null outside a pass).
     TVRMLGLLightsRenderer* LightsDrawer() { return m_lightsDrawer.get(); }
 
@@ -94,8 +110,12 @@ private:
                                float shapeOpacity);
     void ApplyFogParameters(IAbstractFogObject* fog);
 
+    // Binds the shape's texture; the number of units that need texture coordinates.
+    std::uint32_t RenderShapeTextureUnits(TX3DRendererShape& shape);
+
     std::unique_ptr<TRenderingAttributes> m_attributes;
     TGLRendererContextCache* m_contextCache;
+    std::unique_ptr<TGLTextureNodes> m_textureRenderers;
 
     std::int32_t m_currentCulling = 0;
     bool m_currentSmooth = true;

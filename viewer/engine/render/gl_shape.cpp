@@ -2,6 +2,7 @@
 
 #include "viewer/engine/base/logging.h"
 #include "viewer/engine/base/string_utils.h"
+#include "viewer/engine/render/gl_renderer.h"
 #include "viewer/engine/render/simple_drawing.h"
 #include "viewer/engine/x3d/x3d_single_fields.h"
 #include "viewer/engine/x3d/x3d_traversal_state.h"
@@ -24,6 +25,8 @@ void TGLShape::ApplyChanges(bool inactiveOnly, const TX3DChanges& changes)
             ArraysEntry->ReleaseArraysEntry(AllBufferKinds);
     }
     if (changes.Contains(chTextureSource) || changes.Contains(chTextureParameters)) {
+        // The texture is uploaded again from its new data or parameters.
+        if (TX3DNode* texture = State(true)->GetTexture()) OwnerRenderer().ReleaseTexture(texture);
         RendererPrepared = false;
         BlendingNeededKnown = false;
         RequestPrepare();
@@ -36,8 +39,7 @@ void TGLShape::ApplyChanges(bool inactiveOnly, const TX3DChanges& changes)
 
 void TGLShape::PrepareResources(bool usePerShapeQuery)
 {
-    // The renderer's own preparation (fonts, texture-node renderers) comes
-    // with the texture and text drawers; until then nothing is held per shape.
+    if (!RendererPrepared) OwnerRenderer().PrepareShapeForDrawing(*State(true));
     RendererPrepared = true;
     if (!BlendingNeededKnown) {
         BlendingNeeded = NeedsBlending();

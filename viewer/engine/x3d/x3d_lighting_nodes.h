@@ -15,6 +15,7 @@
 #include "viewer/engine/x3d/x3d_traversal_state.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 class TNodesManager;
@@ -51,6 +52,18 @@ public:
 
     // The transformation where the light was last traversed.
     TMatrix4Single Transform = IdentityMatrix4Single;
+
+    // The settings of the light's own defaultShadowMap, kept when the
+    // renderer takes that node off the light, so that the shadow map it
+    // generates in later runs gets them back.
+    struct TShadowMapSettings {
+        std::string Update;
+        std::int32_t Size = 0;
+        float Scale = 0;
+        float Bias = 0;
+        std::string CompareMode;
+    };
+    std::optional<TShadowMapSettings> RememberedShadowMap;
 
     // Of a shadow map made from this light; identity in the base.
     virtual TMatrix4Single ProjectionMatrix() { return IdentityMatrix4Single; }
