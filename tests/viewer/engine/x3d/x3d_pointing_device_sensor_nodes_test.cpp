@@ -80,18 +80,6 @@ TEST(X3DPlaneSensor, ClampsEachAxisWhoseMinimumIsNotAboveItsMaximum)
     }
 }
 
-TEST(X3DPlaneSensor, AProjectionThatCannotCarryDirectionsFallsBackToTheWorldPlane)
-{
-    // x goes into w: directions along x would become points.
-    TMatrix4Single projection = IdentityMatrix4Single;
-    projection[0][3] = 1;
-    TPlaneSensorNode sensor;
-    TEventLog log{sensor.EventTrackPoint_changed, sensor.EventTranslation_changed};
-    ActivateAt(sensor, {1, 2, 0}, projection, projection);
-    DragPlaneTo(sensor, 3, 5);
-    EXPECT_EQ(log.Take(), (std::vector<std::string>{"trackPoint_changed 3 5 0", "translation_changed 2 3 0"}));
-}
-
 TEST(X3DCylinderSensor, AngleIsClampedOnlyWhenTheLimitsAreOrdered)
 {
     struct TCase {
@@ -232,12 +220,35 @@ TEST(X3DDragSensors, ADragPointTheInverseSendsToInfinity)
     ActivateAt(sphere, {1, 0, 0}, IdentityMatrix4Single, projection);
     sphere.Drag(Now, {0, 0, 3}, {0, 0, -1});
     EXPECT_EQ(skipped.Take(), std::vector<std::string>{});
-    // The plane sensor tracks the world point and goes on.
-    TPlaneSensorNode plane;
-    TEventLog log{plane.EventTrackPoint_changed, plane.EventTranslation_changed};
-    ActivateAt(plane, {1, 2, 0}, IdentityMatrix4Single, projection);
-    DragPlaneTo(plane, 0, 5);
-    EXPECT_EQ(log.Take(), (std::vector<std::string>{"trackPoint_changed 0 5 0", "translation_changed -1 3 0"}));
+}
+
+TEST(X3DPlaneSensor, GoesOnInTheWorldWhenAMatrixFails)
+{
+    // x goes into w: directions along x would become points.
+    TMatrix4Single directionsFail = IdentityMatrix4Single;
+    directionsFail[0][3] = 1;
+    // w = x: the local point of a hit at x = 0 is at infinity.
+    TMatrix4Single pointsFail = directionsFail;
+    pointsFail[3][3] = 0;
+    struct TCase {
+        const char* What;
+        TMatrix4Single Transform, Inverse;
+        float DragX, DragY;
+        std::vector<std::string> Sent;
+    };
+    const TCase cases[] = {
+        // The plane z = 0 of the world through the press, with world axes.
+        {"directions", directionsFail, directionsFail, 3, 5, {"trackPoint_changed 3 5 0", "translation_changed 2 3 0"}},
+        // The world point is tracked, and the drag goes on.
+        {"points", IdentityMatrix4Single, pointsFail, 0, 5, {"trackPoint_changed 0 5 0", "translation_changed -1 3 0"}},
+    };
+    for (const TCase& c : cases) {
+        TPlaneSensorNode sensor;
+        TEventLog log{sensor.EventTrackPoint_changed, sensor.EventTranslation_changed};
+        ActivateAt(sensor, {1, 2, 0}, c.Transform, c.Inverse);
+        DragPlaneTo(sensor, c.DragX, c.DragY);
+        EXPECT_EQ(log.Take(), c.Sent) << c.What;
+    }
 }
 
 TEST(X3DPointingDeviceSensorList, OnlyDisabledSensorsAreLeftOutOfTheEnabledCount)
