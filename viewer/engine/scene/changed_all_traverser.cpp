@@ -3,6 +3,7 @@
 #include "viewer/engine/base/logging.h"
 #include "viewer/engine/scene/scene_core.h"
 #include "viewer/engine/x3d/x3d_environmental_effects_nodes.h"
+#include "viewer/engine/x3d/x3d_environmental_sensor_nodes.h"
 #include "viewer/engine/x3d/x3d_geometry_nodes.h"
 #include "viewer/engine/x3d/x3d_grouping_nodes.h"
 #include "viewer/engine/x3d/x3d_lighting_nodes.h"
@@ -116,6 +117,24 @@ void TChangedAllTraverser::Handle(TX3DNode* node, TX3DGraphTraverseStateStack& s
         return;
     } else if (dynamic_cast<TAbstractBindableNode*>(node)) {
         HandleBindable(node, state);
+    } else if (auto* proximitySensor = dynamic_cast<TProximitySensorNode*>(node)) {
+        auto* instance = new TProximitySensorInstance(OwnerScene);
+        instance->Sensor = proximitySensor;
+        instance->InverseTransform = state.InvertedTransform;
+        TargetGroup->Members().Add(instance);
+        scene.m_proximitySensorInstances.push_back(instance);
+    } else if (auto* visibilitySensor = dynamic_cast<TVisibilitySensorNode*>(node)) {
+        auto* instance = new TVisibilitySensorInstance(OwnerScene);
+        instance->Sensor = visibilitySensor;
+        instance->Transform = state.Transform;
+        try {
+            instance->WorldBox = visibilitySensor->Box().Transform(state.Transform);
+        } catch (const ETransformedResultInvalid&) {
+            // A projection sends the box to infinity: the sensor is never seen.
+            instance->WorldBox = EmptyBox3D;
+        }
+        TargetGroup->Members().Add(instance);
+        scene.m_visibilitySensorInstances.Instances(node, true)->push_back(instance);
     }
     // The children go through TraverseNode, so an error in one of them
     // spares its siblings.

@@ -32,23 +32,6 @@ private:
 
 // --- companion lists
 
-std::vector<TShapeTreeTransform*>* TTransformInstancesList::Instances(TX3DNode* node, bool createIfMissing)
-{
-    auto it = m_instances.find(node);
-    if (it != m_instances.end())
-        return &it->second;
-    if (!createIfMissing)
-        return nullptr;
-    m_nodes.push_back(node);
-    return &m_instances[node];
-}
-
-void TTransformInstancesList::Clear()
-{
-    m_nodes.clear();
-    m_instances.clear();
-}
-
 void TTimeDependentHandlerList::AddIfAbsent(TTimeDependentNodeHandler* handler)
 {
     if (IndexOf(handler) < 0)
@@ -147,6 +130,9 @@ void TZidariSceneCore::ReleaseNodeReferences(bool forRebuild)
     m_timedNodeHandlers.Clear();
     // Its entries name shapes, which a rebuild replaces.
     m_generatedTextures.clear();
+    // Their instances belong to the tree, which a rebuild replaces.
+    m_proximitySensorInstances.clear();
+    m_visibilitySensorInstances.Clear();
     if (!forRebuild) {
         m_shapeTree = std::make_unique<TShapeTreeGroup>(this);
         m_lodShapeTrees.clear();

@@ -58,20 +58,40 @@ inline constexpr TPrepareResourcesOptions prShadowVolume = 1u << 3;
 inline constexpr TPrepareResourcesOptions prManifoldAndBorderEdges = 1u << 4;
 inline constexpr TPrepareResourcesOptions prSpatial = 1u << 5;
 
-// The transforming nodes met in the graph, each with the tree nodes it
-// became (one per occurrence). Owns the instance lists, not the nodes.
-class TTransformInstancesList {
+// The nodes of one kind met in the graph, each with the tree nodes it
+// became (one per occurrence), in the order the nodes were first met. Owns
+// the instance lists, not the nodes nor the instances.
+template <class TInstance>
+class TNodeInstancesList {
 public:
     // Null when the node has none and createIfMissing is false.
-    std::vector<TShapeTreeTransform*>* Instances(TX3DNode* node, bool createIfMissing);
+    std::vector<TInstance*>* Instances(TX3DNode* node, bool createIfMissing)
+    {
+        auto it = m_instances.find(node);
+        if (it != m_instances.end())
+            return &it->second;
+        if (!createIfMissing)
+            return nullptr;
+        m_nodes.push_back(node);
+        return &m_instances[node];
+    }
     std::int32_t Count() const { return static_cast<std::int32_t>(m_nodes.size()); }
     TX3DNode* Items(std::int32_t index) const { return m_nodes.at(static_cast<std::size_t>(index)); }
-    void Clear();
+    void Clear()
+    {
+        m_nodes.clear();
+        m_instances.clear();
+    }
 
 private:
     std::vector<TX3DNode*> m_nodes;
-    std::unordered_map<TX3DNode*, std::vector<TShapeTreeTransform*>> m_instances;
+    std::unordered_map<TX3DNode*, std::vector<TInstance*>> m_instances;
 };
+
+// The transforming nodes with their tree nodes.
+using TTransformInstancesList = TNodeInstancesList<TShapeTreeTransform>;
+// Each VisibilitySensor with its instances in the tree.
+using TVisibilitySensors = TNodeInstancesList<TVisibilitySensorInstance>;
 
 // Adding a handler already present does nothing.
 class TTimeDependentHandlerList : public TZidariObjectList<TTimeDependentNodeHandler> {
@@ -134,6 +154,9 @@ public:
     TTimeDependentHandlerList& TimedNodeHandlers() { return m_timedNodeHandlers; }
     // Each generated texture of the shapes with the shape it is rendered for.
     TGeneratedTextureList& GeneratedTextureEntries() { return m_generatedTextures; }
+    // Every occurrence of a ProximitySensor, in traversal order (the tree owns them).
+    std::vector<TProximitySensorInstance*>& ProximitySensorInstances() { return m_proximitySensorInstances; }
+    TVisibilitySensors& VisibilitySensorInstances() { return m_visibilitySensorInstances; }
 
     // --- cached values
 
@@ -292,6 +315,8 @@ private:
     std::uint8_t m_validCaches = 0;
     std::vector<TAbstractViewpointNode*> m_viewpointNodes;
     TGeneratedTextureList m_generatedTextures;
+    std::vector<TProximitySensorInstance*> m_proximitySensorInstances;
+    TVisibilitySensors m_visibilitySensorInstances;
     bool m_processEvents = false;
     TTimeDependentHandlerList m_timedNodeHandlers;
     TX3DTime m_worldTime;

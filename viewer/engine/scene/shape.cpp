@@ -3,6 +3,7 @@
 #include "viewer/engine/base/logging.h"
 #include "viewer/engine/scene/scene_core.h"
 #include "viewer/engine/x3d/material_properties.h"
+#include "viewer/engine/x3d/x3d_environmental_sensor_nodes.h"
 #include "viewer/engine/x3d/x3d_geometry_nodes.h"
 #include "viewer/engine/x3d/x3d_grouping_nodes.h"
 #include "viewer/engine/x3d/x3d_interfaces.h"
@@ -101,6 +102,24 @@ void TShapeTreeGroup::DescribeTree(const std::string& indent, std::string& text)
         m_members.Items(i)->DescribeTree(indent + Format("  %3d:", {i}), memberText);
         text += memberText;
     }
+}
+
+// --- sensor leaves
+
+void TShapeTreeSensorLeaf::DescribeSensor(const std::string& indent, const char* typeName, const TX3DNode* sensor,
+                                          std::string& text)
+{
+    text = indent + typeName + " (" + (sensor ? sensor->NodeName : std::string()) + ")\r\n";
+}
+
+void TProximitySensorInstance::DescribeTree(const std::string& indent, std::string& text)
+{
+    DescribeSensor(indent, "ProximitySensor", Sensor, text);
+}
+
+void TVisibilitySensorInstance::DescribeTree(const std::string& indent, std::string& text)
+{
+    DescribeSensor(indent, "VisibilitySensor", Sensor, text);
 }
 
 void TShapeTreeSwitch::ActiveMembers(bool onlyActive, std::int32_t& first, std::int32_t& last) const

@@ -30,6 +30,8 @@ class TAbstractGeometryNode;
 class TAbstractShapeNode;
 class TSwitchNode;
 class TAbstractLODNode;
+class TProximitySensorNode;
+class TVisibilitySensorNode;
 class TMaterialProperty;
 
 using TShapeVisitor = TX3DFunctionRef<void(TShape* shape)>;
@@ -138,6 +140,40 @@ public:
 protected:
     const char* ClassName() const override { return "TShapeTreeLOD"; }
     void ActiveMembers(bool onlyActive, std::int32_t& first, std::int32_t& last) const override;
+};
+
+// A leaf of the tree that holds no shape: an environmental sensor's place.
+class TShapeTreeSensorLeaf : public TShapeTree {
+public:
+    using TShapeTree::TShapeTree;
+    void VisitShapes(const TShapeVisitor&, bool, bool, bool) override {}
+    std::int32_t CountShapes(bool, bool, bool) override { return 0; }
+    void ForEachTexture(const TShapeTextureHandler&) override {}
+
+protected:
+    // Indent, the type name and the node name in parentheses.
+    static void DescribeSensor(const std::string& indent, const char* typeName, const TX3DNode* sensor,
+                               std::string& text);
+};
+
+// One occurrence of a ProximitySensor, with the inverse transformation at it.
+class TProximitySensorInstance : public TShapeTreeSensorLeaf {
+public:
+    using TShapeTreeSensorLeaf::TShapeTreeSensorLeaf;
+    TProximitySensorNode* Sensor = nullptr;
+    TMatrix4Single InverseTransform = IdentityMatrix4Single;
+    bool Active = false;
+    void DescribeTree(const std::string& indent, std::string& text) override;
+};
+
+// One occurrence of a VisibilitySensor: its box in the world.
+class TVisibilitySensorInstance : public TShapeTreeSensorLeaf {
+public:
+    using TShapeTreeSensorLeaf::TShapeTreeSensorLeaf;
+    TVisibilitySensorNode* Sensor = nullptr;
+    TMatrix4Single Transform = IdentityMatrix4Single;
+    TBox3D WorldBox = EmptyBox3D;
+    void DescribeTree(const std::string& indent, std::string& text) override;
 };
 
 enum TShapeSpatialStructure : std::uint8_t { sssTriangleOctree };

@@ -88,14 +88,13 @@ constexpr TX3DFieldDescriptor TransformNodeFields[] = {
      .Flags = {chTransform}},
 };
 
-// Calls the handler for every node of the field, in order.
+}  // namespace
+
 void EnumerateItems(TX3DNode* parent, const TMFNode& field, const TX3DNodeChildHandler& handler)
 {
     for (std::int32_t i = 0; i < field.Count(); ++i)
         if (TX3DNode* child = field.GetItem(i)) handler(parent, child);
 }
-
-}  // namespace
 
 constinit const TX3DNodeClassInfo TAbstractGroupingNode::ClassInfo = {.ClassName = "TAbstractGroupingNode",
                                                                        .Parent = &TAbstractChildNode::ClassInfo};

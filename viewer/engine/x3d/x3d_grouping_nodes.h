@@ -24,6 +24,10 @@ void MultiplyTransformMatrices(TMatrix4Single& transform, TMatrix4Single& invers
                                const TVector3Single& scale, const TVector4Single& scaleOrientation,
                                const TVector3Single& translation);
 
+// Calls the handler for every node of the field, in order (a plain group's
+// children, allowed or not).
+void EnumerateItems(TX3DNode* parent, const TMFNode& field, const TX3DNodeChildHandler& handler);
+
 class TAbstractGroupingNode : public TAbstractChildNode {
     X3D_NODE_CLASS(TAbstractGroupingNode)
 public:

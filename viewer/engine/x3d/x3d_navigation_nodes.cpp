@@ -139,13 +139,6 @@ constexpr TX3DFieldDescriptor AbstractLODNodeFields[] = {
     {.Name = "level_changed", .Type = &TSFInt32::ClassInfo, .Access = atOutputOnly},
 };
 
-// Calls the handler for every node of the field, in order.
-void EnumerateItems(TX3DNode* parent, const TMFNode& field, const TX3DNodeChildHandler& handler)
-{
-    for (std::int32_t i = 0; i < field.Count(); ++i)
-        if (TX3DNode* child = field.GetItem(i)) handler(parent, child);
-}
-
 // Raises the counter for the enumeration and lowers it again whatever happens.
 void EnumerateWithCounterRaised(std::int32_t& counter, const std::function<void()>& enumerate)
 {

@@ -4,20 +4,26 @@
 #include "viewer/engine/x3d/x3d_cube_map_texturing_nodes.h"
 #include "viewer/engine/x3d/x3d_core_nodes.h"
 #include "viewer/engine/x3d/x3d_environmental_effects_nodes.h"
+#include "viewer/engine/x3d/x3d_environmental_sensor_nodes.h"
 #include "viewer/engine/x3d/x3d_event_utilities_nodes.h"
 #include "viewer/engine/x3d/x3d_extension_nodes.h"
 #include "viewer/engine/x3d/x3d_field_lists.h"
+#include "viewer/engine/x3d/x3d_geospatial_nodes.h"
 #include "viewer/engine/x3d/x3d_geometry2d_nodes.h"
 #include "viewer/engine/x3d/x3d_geometry3d_nodes.h"
 #include "viewer/engine/x3d/x3d_grouping_nodes.h"
+#include "viewer/engine/x3d/x3d_hanim_nodes.h"
 #include "viewer/engine/x3d/x3d_interpolation_nodes.h"
+#include "viewer/engine/x3d/x3d_key_device_sensor_nodes.h"
 #include "viewer/engine/x3d/x3d_lighting_nodes.h"
 #include "viewer/engine/x3d/x3d_navigation_nodes.h"
 #include "viewer/engine/x3d/x3d_nurbs_nodes.h"
 #include "viewer/engine/x3d/x3d_networking_nodes.h"
+#include "viewer/engine/x3d/x3d_pointing_device_sensor_nodes.h"
 #include "viewer/engine/x3d/x3d_rendering_nodes.h"
 #include "viewer/engine/x3d/x3d_shader_nodes.h"
 #include "viewer/engine/x3d/x3d_shape_nodes.h"
+#include "viewer/engine/x3d/x3d_sound_nodes.h"
 #include "viewer/engine/x3d/x3d_text_nodes.h"
 #include "viewer/engine/x3d/x3d_texturing3d_nodes.h"
 #include "viewer/engine/x3d/x3d_texturing_nodes.h"
@@ -159,15 +165,21 @@ void InitializeX3DNodesUnit()
         RegisterLightingNodes(manager);
         RegisterTexturingNodes(manager);
         RegisterInterpolationNodes(manager);
+        RegisterPointingDeviceSensorNodes(manager);
+        RegisterKeyDeviceSensorNodes(manager);
+        RegisterEnvironmentalSensorNodes(manager);
         RegisterNavigationNodes(manager);
         RegisterEnvironmentalEffectsNodes(manager);
         RegisterCADGeometryNodes(manager);
         RegisterGeometry2DNodes(manager);
         RegisterTextNodes(manager);
+        RegisterSoundNodes(manager);
         RegisterEventUtilitiesNodes(manager);
         RegisterShaderNodes(manager);
         RegisterTexturing3DNodes(manager);
         RegisterCubeMapTexturingNodes(manager);
+        RegisterGeospatialNodes(manager);
+        RegisterHAnimNodes(manager);
         RegisterNurbsNodes(manager);
         globals->Stack = std::make_unique<TX3DGraphTraverseStateStack>();
         for (int slot = 0; slot < X3DStateNodesCount; ++slot) {

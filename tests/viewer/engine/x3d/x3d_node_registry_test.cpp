@@ -265,6 +265,16 @@ const char* DefaultChangedByClass(TX3DNodeClass nodeClass, std::string_view fiel
     return nullptr;
 }
 
+// The change flags of a field: its row's, plus those a class adds to an
+// inherited field (drag sensors tell the scene when they are disabled).
+TX3DChanges ExpectedFlags(TX3DNodeClass nodeClass, const TX3DFieldDescriptor& row)
+{
+    TX3DChanges flags = row.Flags;
+    if (nodeClass->InheritsFromClassName("TAbstractDragSensorNode") && std::string_view(row.Name) == "enabled")
+        flags.Include(chDragSensorSwitch);
+    return flags;
+}
+
 // The rows of the class and its ancestors, in creation order.
 std::vector<const TX3DFieldDescriptor*> TableRows(TX3DNodeClass nodeClass)
 {
@@ -304,7 +314,7 @@ TEST(X3DNodeClassTables, EveryRegisteredClassMatchesItsTableAndTheGoldenText)
             EXPECT_EQ(field.Exposed(), row->Access == atInputOutput);
             // Exposed fields own their two events; the others none.
             EXPECT_EQ(field.EventIn() != nullptr, row->Access == atInputOutput);
-            EXPECT_TRUE(field.ChangeFlags == row->Flags);
+            EXPECT_TRUE(field.ChangeFlags == ExpectedFlags(nodeClass, *row));
             // Not remembered as defaults: lists of more than one item
             // (Extrusion's spine), images and bit masks; lists and images
             // compare only through Equals.
