@@ -249,6 +249,11 @@ int CPlAppHelperVCL::EditFloorHole(CPlHoleInFloor& hole, const CPlStringA& unit)
     return m_window.EditFloorHole(hole, unit);
 }
 
+int CPlAppHelperVCL::EditWallsNumerically(CPlProject& project)
+{
+    return m_window.EditWallsNumerically(project);
+}
+
 void CPlAppHelperVCL::EditWallProperties(CPlWall& wall, const CPlStringA& unit, int value)
 {
     m_window.EditWallProperties(wall, unit, static_cast<uint32_t>(value));

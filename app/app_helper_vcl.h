@@ -57,6 +57,7 @@ public:
     void ShowScanCalibration() override;
     int EditWallVertex(CPlPlanVertex& vertex, double height, const CPlStringA& unit) override;
     int EditFloorHole(CPlHoleInFloor& hole, const CPlStringA& unit) override;
+    int EditWallsNumerically(CPlProject& project) override;
     void EditWallProperties(CPlWall& wall, const CPlStringA& unit, int value) override;
     int PopupPolygonEditorMenu(bool hideSegmentItems, bool curved) override;
     int CompleteNewObject(int objectIndex) override;

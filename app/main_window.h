@@ -33,8 +33,10 @@ class TFormWallScanCalibrate;
 class TFormWallVertex;
 class TFormWallHoleProp;
 class TFormWallProp;
+class TFormWalls;
 class CPlWall;
 class CPlHoleInFloor;
+class CPlProject;
 class CPlPlanVertex;
 class QDialog;
 
@@ -109,6 +111,11 @@ public:
     void Group1Click();
     void Ungroup1Click();
     void Rotate90Click(int quarterTurns);
+    // The object context menu (object_menu.cpp): made once, then each time before it
+    // opens fitted to the object and the selection.
+    void CreateObjectMenu();
+    void PrepareObjectMenu(int objectIndex);
+    void FillPlaceToLayerMenu();
     void AlignLeft1Click(int tag);
     void SpaceEquallyVert1Click(int tag);
     void AlignRespecttoRoom1Click();
@@ -170,6 +177,10 @@ public:
     // The wall properties dialog; samples drawn in the colour.
     void EditWallProperties(CPlWall& wall, const CPlStringA& unit, uint32_t sampleColour);
     TFormWallProp* WallPropertiesForm() const { return m_wallPropForm; }
+    // The numerical wall editor on a copy of the project, copied back after OK; 0 after
+    // OK, 1 otherwise.
+    int EditWallsNumerically(CPlProject& project);
+    TFormWalls* WallsForm() const { return m_wallsForm; }
     // Replaces the modal showing of a dialog (a test fills it instead); exec when empty.
     std::function<int(QDialog*)> runDialog;
     void UpdateBackgroundImageCommands();
@@ -266,6 +277,7 @@ private:
     TFormWallVertex* m_wallVertexForm = nullptr;
     TFormWallHoleProp* m_wallHoleForm = nullptr;
     TFormWallProp* m_wallPropForm = nullptr;
+    TFormWalls* m_wallsForm = nullptr;
     bool m_groupButtonUngroups = false;
     QTimer m_startTimer;
     bool m_shown = false;

@@ -162,19 +162,7 @@ void TForm1::CreateEditMenus()
     AddCommand(m_emptyPlaceMenu, "RoomsintheProject1", QStringLiteral("Rooms in the Project..."),
         [this] { RoomsintheProject1Click(true); });
     AddCommand(m_emptyPlaceMenu, "EditWalls2", QStringLiteral("Edit Walls..."), [this] { m_core->ExecuteCommand(18); });
-    m_objectMenu = new QMenu(this);
-    m_objectMenu->setObjectName(QStringLiteral("ObjectMenu1"));
-    AddCommand(m_objectMenu, "FollowtheLink1", QStringLiteral("Follow the Link"), [this] { FollowtheLink1Click(); });
-    AddCommand(m_objectMenu, "Selectobjectswithsamecolor1", QStringLiteral("Objects with Same Color"),
-        [this] { m_core->SelectSameColor(); });
-    AddCommand(m_objectMenu, "Group1Popup", QStringLiteral("Group"), [this] { Group1Click(); });
-    AddCommand(m_objectMenu, "Ungroup1Popup", QStringLiteral("Ungroup"), [this] { Ungroup1Click(); });
-    AddCommand(m_objectMenu, "Rotate90degright1Popup", QStringLiteral("Rotate 90 Degrees Right"),
-        [this] { Rotate90Click(1); });
-    AddCommand(m_objectMenu, "Rotate90DegreesLeft1Popup", QStringLiteral("Rotate 90 Degrees Left"),
-        [this] { Rotate90Click(3); });
-    AddCommand(m_objectMenu, "Rotate180Degrees1Popup", QStringLiteral("Rotate 180 Degrees"),
-        [this] { Rotate90Click(2); });
+    CreateObjectMenu();
 
     m_alignForm = new TFormAlign(*this);
 }
@@ -261,19 +249,11 @@ int TForm1::PopupContextMenu(int objectIndex)
         m_emptyPlaceMenu->popup(QCursor::pos());
         return 0;
     }
-    const CPlPart& part = floor.Parts[objectIndex];
-    const int n = m_core->SelectionCount();
-    const bool sideMode = editor != nullptr && editor == m_core->m_sideEditor.get();
-    const bool complex = part.Type == kPlPartComplex;
-    for (const char* name : {"Rotate90degright1Popup", "Rotate90DegreesLeft1Popup", "Rotate180Degrees1Popup"}) {
-        Action(name)->setEnabled(part.Type != kPlPartWindow);
-        Action(name)->setVisible(!sideMode);
-    }
-    Action("Ungroup1Popup")->setVisible(!sideMode && complex && n == 1);
-    Action("Group1Popup")->setVisible(!sideMode && n > 1);
-    Action("FollowtheLink1")->setVisible(n == 1 && !part.FileLink.IsEmpty());
-    Action("Selectobjectswithsamecolor1")->setVisible(n == 1);
-    m_objectMenu->popup(QCursor::pos());
+    PrepareObjectMenu(objectIndex);
+    if (showPopup)
+        showPopup(m_objectMenu);
+    else
+        m_objectMenu->popup(QCursor::pos());
     return 0;
 }
 

@@ -181,6 +181,10 @@ void TForm1::FormKeyDown(int virtualKey, int modifiers, bool mouseHeld)
         options.ConvertFeetInEdit = !options.ConvertFeetInEdit;
         RepaintPlan();
         RepaintStatusBar();
+    } else if (virtualKey == '0' && modifiers == kPlCtrlBit) {
+        m_planView->ZoomToSelection();
+        RefreshCursor();
+        return;
     }
     if (modifiers == 0 && !mouseHeld) {
         const bool wallMode = editor != nullptr && editor == m_core->m_wallEditor.get();

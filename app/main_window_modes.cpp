@@ -19,6 +19,7 @@
 #include "app/wall_scan_calibrate_form.h"
 #include "app/wall_hole_form.h"
 #include "app/wall_properties_form.h"
+#include "app/walls_form.h"
 #include "app/wall_vertex_form.h"
 #include "app/plan_view.h"
 #include "core/application_core.h"
@@ -133,6 +134,7 @@ void TForm1::CreateEditingModeControls()
     m_wallVertexForm = new TFormWallVertex(this);
     m_wallHoleForm = new TFormWallHoleProp(this);
     m_wallPropForm = new TFormWallProp(*this);
+    m_wallsForm = new TFormWalls(*this);
     walls->hide();
 
     QToolBar* side = addToolBar(QStringLiteral("ToolBarSideEdit"));
@@ -481,6 +483,17 @@ void TForm1::EditWallProperties(CPlWall& wall, const CPlStringA& unit, uint32_t 
         return;
     if (CPlWallEditor* editor = ActiveWallEditor(*m_core))
         editor->ApplyWallProperties(typed);
+}
+
+int TForm1::EditWallsNumerically(CPlProject& project)
+{
+    project.CopyTo(m_wallsForm->WorkProject);
+    m_wallsForm->FormShow();
+    const int result = runDialog ? runDialog(m_wallsForm) : m_wallsForm->exec();
+    if (result != QDialog::Accepted)
+        return 1;
+    m_wallsForm->WorkProject.CopyTo(project);
+    return 0;
 }
 
 void TForm1::UpdateBackgroundImageCommands()

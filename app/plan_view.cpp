@@ -332,7 +332,32 @@ void CPlPlanView::BestFit()
     ZoomRefresh();
 }
 
-void CPlPlanView::ZoomRefresh()
+void CPlPlanView::ZoomToSelection()
+{
+    const CPlDRect bounds = m_core.GetSelectionBounds();
+    double zoom = 0.0;
+    double centreX = 0.0;
+    double centreY = 0.0;
+    if (!SelectionZoom(bounds.left, bounds.top, bounds.right, bounds.bottom, viewport()->width(),
+            viewport()->height(), kPlMaxZoom, zoom, centreX, centreY))
+        return;
+    if (m_core.m_mouseMode == kPlMouseModePanning)
+        m_core.m_mouseMode = 0;
+    m_core.m_zoom = zoom;
+    m_core.UpdateZoom();
+    BeginZoomRefresh();
+    int64_t scrollX = ScrollX();
+    int64_t scrollY = ScrollY();
+    if (IsScrollBarVisible(true) && m_offsetX == 0)
+        scrollX = ScrollToCentre(centreX, zoom, m_core.m_originPx[0], viewport()->width());
+    if (IsScrollBarVisible(false) && m_offsetY == 0)
+        scrollY = ScrollToCentre(centreY, zoom, m_core.m_originPx[1], viewport()->height());
+    SetScroll(scrollX, scrollY);
+    setUpdatesEnabled(true);
+    RepaintPlan();
+}
+
+void CPlPlanView::BeginZoomRefresh()
 {
     setUpdatesEnabled(false);
     if (IPlSpecialEditor* editor = m_core.ActiveEditor())
@@ -340,6 +365,11 @@ void CPlPlanView::ZoomRefresh()
     if (zoomChanged)
         zoomChanged();
     UpdateExtent();
+}
+
+void CPlPlanView::ZoomRefresh()
+{
+    BeginZoomRefresh();
     setUpdatesEnabled(true);
     RepaintPlan();
 }

@@ -39,6 +39,9 @@ public:
     void ZoomOut();
     void Zoom100();
     void BestFit();
+    // Zooms onto the selected objects with a margin round them and scrolls them to the
+    // middle; nothing without a selection of some size.
+    void ZoomToSelection();
     // Scrolls by the wheel (Shift: horizontally) or zooms (Ctrl); false when not handled.
     bool HandleWheel(int delta, Qt::KeyboardModifiers modifiers);
     // Starts panning around the anchor (screen pixels); the timer moves the view.
@@ -96,6 +99,8 @@ private:
     void RenderVisiblePart();
     void PaintFrame(CPlDC& dc, const CPlIntRect& visible, int offsetX, int offsetY);
     void ZoomRefresh();
+    // The refresh after a zoom change up to the repaint, with painting held back.
+    void BeginZoomRefresh();
     void PaintBackdrop(QPainter& painter, const QSize& plan);
 
     CPlAppCore& m_core;

@@ -82,3 +82,22 @@ int CenteringOffset(int viewSize, int64_t planSize)
         return static_cast<int>((viewSize - planSize) / 2);
     return 0;
 }
+
+bool SelectionZoom(double left, double top, double right, double bottom, int clientWidth, int clientHeight,
+    double maxZoom, double& zoom, double& centreX, double& centreY)
+{
+    if (!(left < right) || !(top < bottom))
+        return false;
+    const double width = (right - left) * 1.5;
+    const double height = (bottom - top) * 1.5;
+    zoom = std::min({clientWidth / width, clientHeight / height, maxZoom});
+    centreX = (left + right) / 2.0;
+    centreY = (top + bottom) / 2.0;
+    return true;
+}
+
+int64_t ScrollToCentre(double centre, double zoom, double origin, int clientSize)
+{
+    const double position = std::trunc(centre * zoom + origin - clientSize / 2);
+    return position > 0.0 ? static_cast<int64_t>(position) : 0;
+}

@@ -39,3 +39,14 @@ int64_t ScrollForZoom(int64_t scroll, int anchor, double newZoom, double oldZoom
 
 // The centring offset of a plan narrower than the view (0 when it fills the view).
 int CenteringOffset(int viewSize, int64_t planSize);
+
+// The zoom that shows the selection's bounds (plan units) grown by a quarter of their
+// width on the left and right and of their height at the top and bottom, fitted into
+// the client area and at most maxZoom; centre gets the grown bounds' middle. False for
+// empty bounds (left not less than right, or top not less than bottom).
+bool SelectionZoom(double left, double top, double right, double bottom, int clientWidth, int clientHeight,
+    double maxZoom, double& zoom, double& centreX, double& centreY);
+
+// The scroll position that puts the plan point (plan units) in the middle of the client
+// size: truncated, the half client size in whole pixels, never below 0.
+int64_t ScrollToCentre(double centre, double zoom, double origin, int clientSize);

@@ -5,9 +5,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 
+#include "app/image_control.h"
 #include "app/qt_text.h"
+#include "drawing/draw_helpers.h"
 #include "editors/wall_dialog_values.h"
 #include "foundation/feet_inches.h"
 #include "foundation/localize.h"
@@ -16,8 +19,31 @@
 
 CPlRotationDial::CPlRotationDial(QLineEdit& edit, QWidget* parent) : QWidget(parent), m_edit(edit)
 {
-    setFixedSize(30, 30);
+    setFixedSize(26, 26);
     setCursor(Qt::CrossCursor);
+    m_image = std::make_unique<CPlQtImageControl>(*this);
+    connect(&m_edit, &QLineEdit::textChanged, this, [this] { update(); });
+}
+
+CPlRotationDial::~CPlRotationDial() = default;
+
+void CPlRotationDial::PaintDial()
+{
+    m_image->Resize(width(), height());
+    PaintAngleDial(*m_image, StrToDoubleDef(PlText(m_edit.text()), 0.0));
+}
+
+QImage CPlRotationDial::Picture()
+{
+    PaintDial();
+    return m_image->Image();
+}
+
+void CPlRotationDial::paintEvent(QPaintEvent*)
+{
+    PaintDial();
+    QPainter painter(this);
+    painter.drawImage(0, 0, m_image->Image());
 }
 
 void CPlRotationDial::mousePressEvent(QMouseEvent* event)

@@ -3,27 +3,38 @@
 // also set by dragging on the dial.
 
 #include <QDialog>
+#include <QImage>
 #include <QWidget>
+#include <memory>
 
 #include "foundation/string_a.h"
 
 class CPlHoleInFloor;
+class CPlQtImageControl;
 class QLabel;
 class QLineEdit;
 
 // Dragging on it with the left button sets the rotation edit: clockwise from straight
-// up, whole degrees, with Shift in steps of 45.
+// up, whole degrees, with Shift in steps of 45. Its needle shows the edit's rotation (a
+// text that is not a number as 0) and follows every change of the text.
 class CPlRotationDial : public QWidget {
 public:
     CPlRotationDial(QLineEdit& edit, QWidget* parent);
+    ~CPlRotationDial() override;
+
+    // The dial as it is painted now.
+    QImage Picture();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void Follow(QMouseEvent* event);
+    void PaintDial();
     QLineEdit& m_edit;
+    std::unique_ptr<CPlQtImageControl> m_image;
 };
 
 class TFormWallHoleProp : public QDialog {

@@ -1,16 +1,25 @@
 #include "app/wall_properties_form.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QRadioButton>
+#include <QStyledItemDelegate>
+#include <QStylePainter>
+#include <functional>
+#include <memory>
 
 #include "app/main_window.h"
 #include "app/qt_text.h"
 #include "app/wall_hole_form.h"
+#include "app/wall_edits.h"
 #include "core/application_core.h"
+#include "drawing/device_context.h"
+#include "drawing/drawing_context.h"
 #include "editors/wall_dialog_values.h"
 #include "foundation/app_helper.h"
 #include "foundation/feet_inches.h"
@@ -20,21 +29,90 @@
 
 namespace {
 
-// The end of the wall the edits give, or false when a point does not parse.
-bool ReadPoint(const QLineEdit* x, const QLineEdit* y, CPlDPoint& point)
+// Shows its items and the chosen one as samples drawn by the dialog.
+class CPlStyleSampleDelegate final : public QStyledItemDelegate {
+public:
+    using DrawItem = std::function<void(QPainter&, int, const QRect&, bool)>;
+    CPlStyleSampleDelegate(DrawItem draw, QObject* parent) : QStyledItemDelegate(parent), m_draw(std::move(draw)) { }
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        m_draw(*painter, index.row(), option.rect, (option.state & QStyle::State_Selected) != 0);
+    }
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return QSize(80, 18); }
+
+private:
+    DrawItem m_draw;
+};
+
+class CPlStyleComboBox final : public QComboBox {
+public:
+    explicit CPlStyleComboBox(CPlStyleSampleDelegate::DrawItem draw) : m_draw(draw)
+    {
+        setItemDelegate(new CPlStyleSampleDelegate(std::move(draw), this));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        option.currentText.clear();
+        painter.drawComplexControl(QStyle::CC_ComboBox, option);
+        if (currentIndex() >= 0)
+            m_draw(painter, currentIndex(), style()->subControlRect(QStyle::CC_ComboBox, &option,
+                QStyle::SC_ComboBoxEditField, this), false);
+    }
+
+private:
+    CPlStyleSampleDelegate::DrawItem m_draw;
+};
+
+// The item's background, then a drawing context on the rectangle less two pixels on
+// every side.
+void DrawSample(QPainter& painter, const QRect& rect, bool selected,
+    const std::function<void(CPlDC&, const CPlIntRect&)>& draw)
 {
-    bool okX = false;
-    bool okY = false;
-    point.x = ParseLength(PlText(x->text()), 0.0, &okX);
-    point.y = ParseLength(PlText(y->text()), 0.0, &okY);
-    return okX && okY;
+    const QPalette palette = QApplication::palette();
+    painter.save();
+    painter.fillRect(rect, selected ? palette.highlight() : palette.base());
+    {
+        CPlDeviceContext device(&painter);
+        std::unique_ptr<CPlDC> dc(CPlDC::Create(&device, true, false));
+        dc->SetBkMode(kPlBkTransparent);
+        const CPlIntRect area {
+            rect.left() + 2, rect.top() + 2, rect.left() + rect.width() - 2, rect.top() + rect.height() - 2};
+        draw(*dc, area);
+    }
+    painter.restore();
 }
 
 }  // namespace
 
-TFormWallProp::TFormWallProp(TForm1& window) : QDialog(&window), m_window(window)
+void TFormWallProp::CbFillStyleDrawItem(QPainter& painter, int index, const QRect& rect, bool selected)
 {
-    m_muted = true;
+    DrawSample(painter, rect, selected, [&](CPlDC& dc, const CPlIntRect& area) {
+        dc.PushPen(kPlPenSolid, 0, SampleColour, 255);
+        dc.PushFillBrush(SampleColour, index, 255, kPlNoHatchColor);
+        dc.Rectangle(area.left, area.top, area.right, area.bottom);
+        dc.PopBrush();
+        dc.PopPen();
+    });
+}
+
+void TFormWallProp::CbLineStyleDrawItem(QPainter& painter, int index, const QRect& rect, bool selected)
+{
+    DrawSample(painter, rect, selected, [&](CPlDC& dc, const CPlIntRect& area) {
+        const int style = index == 1 ? kPlPenDot : index == 2 ? kPlPenDashDot : kPlPenSolid;
+        dc.PushPen(style, 2, SampleColour, 255);
+        const int y = (area.top + area.bottom) / 2;
+        dc.Line(area.left, y, area.right, y);
+        dc.PopPen();
+    });
+}
+
+TFormWallProp::TFormWallProp(TForm1& window) : QDialog(&window)
+{
     setObjectName(QStringLiteral("FormWallProp"));
     setWindowTitle(QStringLiteral("Wall Properties"));
     auto* grid = new QGridLayout(this);
@@ -49,6 +127,10 @@ TFormWallProp::TFormWallProp(TForm1& window) : QDialog(&window), m_window(window
     EdFromZHeight = edit();
     EdToZHeight = edit();
     ImgRot = new CPlRotationDial(*EdRotation, this);
+    m_wallEdits = std::make_unique<CPlWallEdits>(
+        CPlWallEdits::SEdits {EdFromX, EdFromY, EdToX, EdToY, EdLength, EdRotation, EdThick, EdFromZHeight,
+            EdToZHeight, Radio}, window.Core().m_project);
+    m_wallEdits->muted = true;
     for (QLabel*& unit : m_units)
         unit = new QLabel(QStringLiteral("cm"));
     int row = 0;
@@ -87,8 +169,14 @@ TFormWallProp::TFormWallProp(TForm1& window) : QDialog(&window), m_window(window
         grid->addWidget(item.unit, row, 2);
         ++row;
     }
-    CbLineStyle = new QComboBox;
-    CbFillStyle = new QComboBox;
+    CbLineStyle = new CPlStyleComboBox(
+        [this](QPainter& painter, int index, const QRect& rect, bool selected) {
+            CbLineStyleDrawItem(painter, index, rect, selected);
+        });
+    CbFillStyle = new CPlStyleComboBox(
+        [this](QPainter& painter, int index, const QRect& rect, bool selected) {
+            CbFillStyleDrawItem(painter, index, rect, selected);
+        });
     for (int i = 0; i < 3; ++i)
         CbLineStyle->addItem(QString::number(i));
     for (int i = 0; i < 8; ++i)
@@ -113,83 +201,38 @@ TFormWallProp::TFormWallProp(TForm1& window) : QDialog(&window), m_window(window
     for (QLineEdit* polar : {EdLength, EdRotation})
         connect(polar, &QLineEdit::textChanged, this, [this] { EdRotationChange(); });
     resize(300, 310);
-    m_muted = false;
+    m_wallEdits->muted = false;
 }
+
+TFormWallProp::~TFormWallProp() = default;
 
 void TFormWallProp::LoadWall(const CPlWall& wall, const CPlStringA& unitText)
 {
     for (QLabel* unit : m_units)
         unit->setText(QString::fromLatin1(unitText.CStr(), unitText.Length()));
-    const bool muted = m_muted;
-    m_muted = true;
-    EdFromX->setText(QtText(FormatLength(wall.start.x, 4, false)));
-    EdFromY->setText(QtText(FormatLength(wall.start.y, 4, false)));
-    EdToX->setText(QtText(FormatLength(wall.end.x, 4, false)));
-    EdToY->setText(QtText(FormatLength(wall.end.y, 4, false)));
-    EdThick->setText(QtText(FormatLength(wall.thickness, 2, false)));
-    EdFromZHeight->setText(QtText(FormatLength(wall.startHeight, 0, false)));
-    EdToZHeight->setText(QtText(FormatLength(wall.endHeight, 0, false)));
-    Radio[wall.alignment == 0 ? 0 : wall.alignment == 1 ? 1 : 2]->setChecked(true);
+    m_wallEdits->Show(wall);
     CbLineStyle->setCurrentIndex(wall.lineStyle);
     CbFillStyle->setCurrentIndex(wall.fillStyle);
-    m_muted = muted;
     EdFromXChange();
 }
 
 void TFormWallProp::EdFromXChange()
 {
-    if (m_muted)
-        return;
-    CPlDPoint from;
-    CPlDPoint to;
-    if (!ReadPoint(EdFromX, EdFromY, from) || !ReadPoint(EdToX, EdToY, to))
-        return;
-    double length = 0.0;
-    double rotation = 0.0;
-    WallLengthAndRotation(from, to, length, rotation);
-    m_muted = true;
-    EdLength->setText(QtText(FormatLength(length, 0, false)));
-    EdRotation->setText(QtText(FormatDoubleW(rotation)));
-    m_muted = false;
+    m_wallEdits->PointsChanged();
 }
 
 void TFormWallProp::EdRotationChange()
 {
-    if (m_muted)
-        return;
-    CPlDPoint from;
-    bool okLength = false;
-    bool okRotation = false;
-    const double length = ParseLength(PlText(EdLength->text()), 0.0, &okLength);
-    const double rotation = StrToDoubleDef(PlText(EdRotation->text()), 0.0, &okRotation);
-    if (!ReadPoint(EdFromX, EdFromY, from) || !okLength || !okRotation)
-        return;
-    CPlDPoint to = WallEndFromLength(from, length, rotation);
-    m_window.Core().m_project.RoundPoint(to.x, to.y, kPlRoundPosition);
-    m_muted = true;
-    EdToX->setText(QtText(FormatLength(to.x, 4, false)));
-    EdToY->setText(QtText(FormatLength(to.y, 4, false)));
-    m_muted = false;
+    m_wallEdits->PolarChanged();
 }
 
 bool TFormWallProp::SaveWall(CPlWall& wall)
 {
-    SPlWallDialogTexts texts;
-    texts.fromX = PlText(EdFromX->text());
-    texts.fromY = PlText(EdFromY->text());
-    texts.toX = PlText(EdToX->text());
-    texts.toY = PlText(EdToY->text());
-    texts.thickness = PlText(EdThick->text());
-    texts.fromHeight = PlText(EdFromZHeight->text());
-    texts.toHeight = PlText(EdToZHeight->text());
-    texts.alignment = Radio[1]->isChecked() ? 1 : Radio[2]->isChecked() ? 2 : 0;
+    SPlWallDialogTexts texts = m_wallEdits->Texts();
     texts.lineStyle = CbLineStyle->currentIndex();
     texts.fillStyle = CbFillStyle->currentIndex();
     if (MakeWallFromDialog(texts, wall))
         return true;
-    const CPlLocalize& localize = *CPlLocalize::GetInstance();
-    CurrentAppHelper()->ShowMessageBox(
-        localize.GetMessageText(36, u"You must enter both wall coordinates and its thickness."),
-        localize.GetMessageText(34, u"Error"), kPlMsgIconError | kPlMsgOk, this);
+    ShowMissingWallValues(this);
     return false;
 }

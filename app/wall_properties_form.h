@@ -3,13 +3,17 @@
 // rotation, its alignment, thickness, heights and plan styles.
 
 #include <QDialog>
+#include <memory>
 
 #include "foundation/string_a.h"
 
 class TForm1;
 class CPlRotationDial;
 class CPlWall;
+class CPlWallEdits;
 class QComboBox;
+class QPainter;
+class QRect;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
@@ -18,6 +22,7 @@ class TFormWallProp : public QDialog {
 public:
     // The core's project rounds the end points given by length and rotation.
     explicit TFormWallProp(TForm1& window);
+    ~TFormWallProp() override;
 
     void LoadWall(const CPlWall& wall, const CPlStringA& unitText);
     // False, with the error box, when a point or the thickness is missing; the record
@@ -27,6 +32,10 @@ public:
     void EdFromXChange();
     // Length or rotation typed: the end point follows.
     void EdRotationChange();
+    // The samples of the two style lists, in the item's rectangle: the background (the
+    // selection colour when selected), then the style in SampleColour.
+    void CbLineStyleDrawItem(QPainter& painter, int index, const QRect& rect, bool selected);
+    void CbFillStyleDrawItem(QPainter& painter, int index, const QRect& rect, bool selected);
 
     QLineEdit* EdFromX = nullptr;
     QLineEdit* EdFromY = nullptr;
@@ -44,8 +53,6 @@ public:
     uint32_t SampleColour = 0;
 
 private:
-    // While the program fills the edits, their change handlers do nothing.
-    bool m_muted = false;
-    TForm1& m_window;
+    std::unique_ptr<CPlWallEdits> m_wallEdits;
     QLabel* m_units[4] = {};
 };

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTimer>
 #include <filesystem>
 #include <unistd.h>
@@ -247,6 +248,84 @@ TEST_F(EditCommands, NewWindowStartsTheProgramByArgumentsAndKeepsTheAutosaveFile
 }
 
 // Closing ends the process-wide core, so each close runs in a child process; the child's
+TEST_F(EditCommands, ObjectMenuShowsWhatTheObjectAndTheSelectionAllow)
+{
+    QMenu* shown = nullptr;
+    window->showPopup = [&shown](QMenu* menu) { shown = menu; };
+    const int polygon = AddObject(kPlPartPolygon, 50.0, 50.0);
+    const int windowPart = AddObject(kPlPartWindow, 150.0, 50.0);
+    const int complex = AddObject(kPlPartComplex, 250.0, 50.0);
+    core->CurrentFloor().Parts[complex].Locked = 2;
+    core->CurrentFloor().Parts[polygon].FileLink = CPlStringW(u"https://example.org/");
+    auto visible = [&](const char* name) { return window->Action(name)->isVisible(); };
+    const struct {
+        int object;
+        bool second;  // a second object selected too
+        bool lock, unlock, ungroup, group, link, editPolygon, rotate, order;
+    } rows[] = {
+        {polygon, false, true, false, false, false, true, true, true, false},
+        {polygon, true, true, false, false, true, false, false, true, true},
+        {windowPart, false, true, false, false, false, false, false, false, false},
+        {complex, false, false, true, true, false, false, false, true, false},
+    };
+    for (const auto& row : rows) {
+        core->DeselectAll(false);
+        core->SelectOnly(row.object, false);
+        if (row.second)
+            core->AddToSelection(row.object == polygon ? windowPart : polygon, false);
+        shown = nullptr;
+        window->PopupContextMenu(row.object);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->objectName(), QStringLiteral("ObjectMenu1"));
+        EXPECT_EQ(visible("Lock1"), row.lock) << row.object;
+        EXPECT_EQ(visible("LockSize1"), row.lock) << row.object;
+        EXPECT_EQ(visible("Unlock1"), row.unlock) << row.object;
+        EXPECT_EQ(visible("Ungroup1Popup"), row.ungroup) << row.object;
+        EXPECT_EQ(visible("Group1Popup"), row.group) << row.object;
+        EXPECT_EQ(visible("FollowtheLink1"), row.link) << row.object;
+        EXPECT_EQ(visible("EditPolygon1"), row.editPolygon) << row.object;
+        EXPECT_EQ(visible("Selectobjectswithsamecolor1"), !row.second) << row.object;
+        EXPECT_EQ(window->Action("Rotate90DegreesLeft1Popup")->isEnabled(), row.rotate) << row.object;
+        EXPECT_EQ(window->Action("OrderbyZposition1")->isEnabled(), row.order) << row.object;
+        EXPECT_TRUE(window->Action("Duplicate1")->isEnabled()) << row.object;
+    }
+}
+
+TEST_F(EditCommands, ObjectMenuListsTheLayersHighestFirstAndPlacesAndLocks)
+{
+    window->showPopup = [](QMenu*) { };
+    CPlFloor& floor = core->CurrentFloor();
+    floor.ViewLayers.Reset();
+    floor.ViewLayers.AddLayer(CPlStringW());
+    floor.ViewLayers.AddLayer(CPlStringW());
+    floor.ViewLayers.SetLayerName(2, CPlStringW(u"Furniture"));
+    const int index = AddObject(0, 50.0, 50.0);
+    floor.Parts[index].Layer = 1;
+    core->SelectOnly(index, false);
+    window->PopupContextMenu(index);
+    QMenu* layers = window->findChild<QMenu*>(QStringLiteral("PlacetoLayer1"));
+    ASSERT_NE(layers, nullptr);
+    const QList<QAction*> items = layers->actions();
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_EQ(items[0]->text(), QStringLiteral("&2 Furniture"));
+    EXPECT_EQ(items[2]->text(), QStringLiteral("&0 General Layer"));
+    EXPECT_FALSE(items[0]->isChecked());
+    EXPECT_TRUE(items[1]->isChecked());
+    items[0]->trigger();
+    EXPECT_EQ(core->CurrentFloor().Parts[index].Layer, 2);
+    // The menu is made afresh each time: no layer is listed twice.
+    window->PopupContextMenu(index);
+    EXPECT_EQ(layers->actions().size(), 3);
+    EXPECT_TRUE(layers->actions()[0]->isChecked());
+
+    window->Action("LockSize1")->trigger();
+    EXPECT_EQ(core->CurrentFloor().Parts[index].Locked, 2);
+    window->PopupContextMenu(index);
+    EXPECT_TRUE(window->Action("Unlock1")->isVisible());
+    window->Action("Unlock1")->trigger();
+    EXPECT_EQ(core->CurrentFloor().Parts[index].Locked, 0);
+}
+
 // exit code tells which check failed.
 class Shutdown : public EditCommands {
 protected:
@@ -305,6 +384,34 @@ TEST_F(Shutdown, ModifiedProjectAnsweredNoKeepsItsFileAndLosesTheAutosave)
             window->show();
             window->close();
             Check(run->boxes.empty(), 10);
+            _exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(Shutdown, MaximisedStoresTheStateAndKeepsTheNormalBounds)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            CPlOptions& options = *CPlOptions::GetInstance();
+            options.MainWndLeft = 30;
+            options.MainWndTop = 40;
+            options.MainWndWidth = 720;
+            options.MainWndHeight = 500;
+            options.Save();
+            window->showMaximized();
+            QTest::qWait(50);
+            Check(window->isMaximized(), 2);
+            Check(window->width() != 720, 3);
+            run->answer = 3;
+            window->close();
+            Check(!window->isVisible(), 4);
+            CPlOptions stored;
+            stored.Load();
+            Check(stored.MainWndMax, 5);
+            Check(stored.MainWndLeft == 30 && stored.MainWndTop == 40, 6);
+            Check(stored.MainWndWidth == 720 && stored.MainWndHeight == 500, 7);
             _exit(0);
         },
         ::testing::ExitedWithCode(0), "");

@@ -11,6 +11,7 @@
 #include "app/plan_zoom.h"
 #include "app_test_support.h"
 #include "core/application_core.h"
+#include "document/project/floor.h"
 
 namespace {
 
@@ -68,6 +69,85 @@ TEST(PlanZoom, WheelPanAndPixelArithmetic)
     EXPECT_EQ(PlanPixels(1000000.0, kPlMaxZoom), int64_t(10000000000));
     EXPECT_EQ(CenteringOffset(500, 300), 100);
     EXPECT_EQ(CenteringOffset(500, 700), 0);
+}
+
+TEST(PlanZoom, SelectionZoomFitsTheGrownBoundsAndScrollCentresThem)
+{
+    const struct {
+        double left, top, right, bottom;
+        int width, height;
+        bool zooms;
+        double zoom;
+    } rows[] = {
+        // 200 x 100 grows to 300 x 150: the width decides in a 600 x 600 view.
+        {100, 100, 300, 200, 600, 600, true, 2.0},
+        // The height decides.
+        {0, 0, 100, 100, 600, 300, true, 2.0},
+        // At most the largest zoom.
+        {0, 0, 0.001, 0.001, 600, 600, true, kPlMaxZoom},
+        // Empty bounds do nothing.
+        {50, 50, 50, 80, 600, 600, false, 0.0},
+        {50, 80, 60, 80, 600, 600, false, 0.0},
+        {60, 50, 50, 80, 600, 600, false, 0.0},
+    };
+    for (const auto& row : rows) {
+        double zoom = 0.0;
+        double cx = 0.0;
+        double cy = 0.0;
+        ASSERT_EQ(SelectionZoom(row.left, row.top, row.right, row.bottom, row.width, row.height, kPlMaxZoom, zoom,
+                      cx, cy),
+            row.zooms)
+            << row.left << " " << row.right;
+        if (!row.zooms)
+            continue;
+        EXPECT_DOUBLE_EQ(zoom, row.zoom) << row.left;
+        EXPECT_DOUBLE_EQ(cx, (row.left + row.right) / 2);
+        EXPECT_DOUBLE_EQ(cy, (row.top + row.bottom) / 2);
+    }
+    // trunc(200 x 2 + 60 - 601 / 2), the half size in whole pixels; never below 0.
+    EXPECT_EQ(ScrollToCentre(200.0, 2.0, 60.0, 601), 160);
+    EXPECT_EQ(ScrollToCentre(10.0, 1.0, 5.0, 600), 0);
+}
+
+TEST(PlanView, CtrlZeroZoomsOntoTheSelectionAndCentresIt)
+{
+    auto run = apptest::StartWindow(apptest::UsualSettings(), {}, true);
+    TForm1& window = *run->window;
+    CPlAppCore& core = window.Core();
+    CPlPlanView& view = *window.PlanView();
+    const double zoomBefore = core.m_zoom;
+    // Nothing selected: nothing happens.
+    core.DeselectAll(false);
+    window.FormKeyDown('0', kPlCtrlBit, false);
+    EXPECT_DOUBLE_EQ(core.m_zoom, zoomBefore);
+
+    int index = 0;
+    CPlFloor& floor = core.CurrentFloor();
+    floor.AddPart(&index, true);
+    CPlPart& part = floor.Parts[index];
+    part.Type = 0;
+    part.PosX = 300;
+    part.PosY = 200;
+    part.Width = 40;
+    part.Height = 20;
+    part.Present = true;
+    core.SelectOnly(index, false);
+    const CPlDRect bounds = core.GetSelectionBounds();
+    // Ctrl with Shift is not the command.
+    window.FormKeyDown('0', kPlCtrlBit | kPlShiftBit, false);
+    EXPECT_DOUBLE_EQ(core.m_zoom, zoomBefore);
+    window.FormKeyDown('0', kPlCtrlBit, false);
+    const int w = view.viewport()->width();
+    const int h = view.viewport()->height();
+    const double expected = std::min(w / ((bounds.right - bounds.left) * 1.5), h / ((bounds.bottom - bounds.top) * 1.5));
+    EXPECT_DOUBLE_EQ(core.m_zoom, expected);
+    // The selection's middle is in the middle of the view.
+    const double cx = (bounds.left + bounds.right) / 2 * core.m_zoom + core.m_originPx[0] - view.ScrollX()
+        + view.PlanOffsetX();
+    const double cy = (bounds.top + bounds.bottom) / 2 * core.m_zoom + core.m_originPx[1] - view.ScrollY()
+        + view.PlanOffsetY();
+    EXPECT_NEAR(cx, w / 2.0, 1.5);
+    EXPECT_NEAR(cy, h / 2.0, 1.5);
 }
 
 TEST(PlanView, WheelScrollsFortyPixelsPerNotch)

@@ -1,0 +1,141 @@
+// Dragging one object over a floor of 500 mixed objects, all visible, through the
+// offscreen main window: every mouse move goes through the window system to the plan
+// view (core move, plan repainted into the back buffer and shown). Reported: the mean time
+// per move and its 95th percentile, beside a plain painter filling the same view size.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QTest>
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "app/main_window.h"
+#include "app/plan_view.h"
+#include "bench/plan_floor.h"
+#include "foundation/options.h"
+
+namespace {
+
+constexpr int kObjects = 500;
+
+// A private home before anything reads the settings; the offscreen platform needs no
+// display.
+void EnsureApplication()
+{
+    static int argc = 1;
+    static char name[] = "bench_plan_drag";
+    static char* argv[] = {name, nullptr};
+    if (qApp == nullptr) {
+        const std::string& home = bench::Folder();
+        ::setenv("HOME", home.c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
+        ::setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
+        ::setenv("XDG_CACHE_HOME", (home + "/cache").c_str(), 1);
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        static QApplication app(argc, argv);
+    }
+}
+
+struct SWindowFixture {
+    SWindowFixture()
+    {
+        EnsureApplication();
+        CPlOptions settings;
+        settings.Language = 0x409;
+        settings.LastVersion = 740;
+        settings.ShowGrid = true;
+        settings.Save();
+        *CPlOptions::GetInstance() = CPlOptions();
+        SPlStartHooks hooks;
+        hooks.measureDrawingSpeed = [] { return 100000; };
+        hooks.chooseFile = [](bool, const CPlStringW&, const CPlStringW&) { return CPlStringW(); };
+        hooks.answerMessageBox = [](const CPlStringW&, const CPlStringW&, int) { return 3; };
+        window = std::make_unique<TForm1>(QStringList(), hooks);
+        window->resize(1280, 900);
+        window->show();
+        window->activateWindow();
+        (void)QTest::qWaitForWindowExposed(window.get(), 2000);
+        for (int i = 0; i < 100 && !window->StartUpFinished(); ++i)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        CPlAppCore& core = window->Core();
+        bench::BuildFloor(core, kObjects);
+        // The whole floor in view: every object is painted at every move.
+        window->PlanView()->BestFit();
+    }
+    // The viewport point of a plan point.
+    QPoint At(double x, double y) const
+    {
+        const CPlAppCore& core = window->Core();
+        const CPlPlanView& view = *window->PlanView();
+        return QPoint(static_cast<int>(x * core.m_zoom + core.m_originPx[0] - view.ScrollX() + view.PlanOffsetX()),
+            static_cast<int>(y * core.m_zoom + core.m_originPx[1] - view.ScrollY() + view.PlanOffsetY()));
+    }
+    // Through the window system, so that the button counts as held while moving.
+    QWidget* Viewport() const { return window->PlanView()->viewport(); }
+    std::unique_ptr<TForm1> window;
+};
+
+void BM_PlanRepaintPerDragMove(benchmark::State& state)
+{
+    SWindowFixture fixture;
+    CPlAppCore& core = fixture.window->Core();
+    const CPlDRect bounds = core.CurrentFloor().Parts[kObjects / 2].GetBounds(1.0);
+    const QPoint start = fixture.At((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2);
+    const double startX = core.CurrentFloor().Parts[kObjects / 2].PosX;
+    // Selected first: a press on an unselected object only selects it.
+    core.SelectOnly(kObjects / 2, true);
+    const CPlPlanView& view = *fixture.window->PlanView();
+    QTest::mousePress(fixture.Viewport(), Qt::LeftButton, Qt::NoModifier, start);
+    std::vector<double> milliseconds;
+    int step = 0;
+    for (auto _ : state) {
+        // Back and forth over 40 pixels, so the object stays in view.
+        const int offset = (step / 40) % 2 == 0 ? step % 40 : 40 - step % 40;
+        ++step;
+        const int painted = view.PaintCount();
+        const auto begin = std::chrono::steady_clock::now();
+        QTest::mouseMove(fixture.Viewport(), start + QPoint(offset + 4, offset / 2));
+        const auto end = std::chrono::steady_clock::now();
+        // Moves that changed nothing (the object already there) paint nothing.
+        if (view.PaintCount() != painted)
+            milliseconds.push_back(std::chrono::duration<double, std::milli>(end - begin).count());
+    }
+    QTest::mouseRelease(fixture.Viewport(), Qt::LeftButton, Qt::NoModifier, start);
+    // A figure only when the object was dragged and nearly every move painted the plan.
+    if (core.CurrentFloor().Parts[kObjects / 2].PosX == startX
+        || milliseconds.size() < static_cast<size_t>(state.iterations()) * 9 / 10)
+        state.SkipWithError("the moves did not drag the object and repaint the plan");
+    state.counters["painted_moves"] = static_cast<double>(milliseconds.size());
+    std::sort(milliseconds.begin(), milliseconds.end());
+    if (!milliseconds.empty()) {
+        const size_t p95 = std::min(milliseconds.size() - 1, milliseconds.size() * 95 / 100);
+        state.counters["p95_ms"] = milliseconds[p95];
+    }
+    state.counters["view_w"] = view.viewport()->width();
+    state.counters["view_h"] = view.viewport()->height();
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PlanRepaintPerDragMove)->Unit(benchmark::kMillisecond)->Iterations(300);
+
+// The baseline: a plain painter filling an image of the same view size.
+void BM_PlainPainterFillOfTheView(benchmark::State& state)
+{
+    SWindowFixture fixture;
+    const QSize view = fixture.window->PlanView()->viewport()->size();
+    QImage image(view, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        painter.fillRect(image.rect(), Qt::white);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PlainPainterFillOfTheView)->Unit(benchmark::kMillisecond);
+
+}  // namespace
