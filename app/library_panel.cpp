@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QToolButton>
 #include <algorithm>
 
@@ -378,11 +379,23 @@ void CPlLibraryPanel::FillItems(const std::vector<int>& listed, const SPlLibrary
     const bool decimals = CaptionDecimals(entry.IsUserPage(static_cast<int>(m_core.m_userLibrary.Pages.size())),
         m_core.m_project.UnitIndex);
     const bool pictures = CPlOptions::GetInstance()->Lib3DChecked;
+    // One work picture and one drawing context for all thumbnails of the rebuild.
+    const QSize size = LibView->iconSize();
+    QImage work(size, QImage::Format_ARGB32_Premultiplied);
+    work.fill(Qt::transparent);
+    CPlDeviceContext device(&work);
+    std::unique_ptr<CPlDC> dc(CPlDC::Create(&device, true, false));
+    QPainter* painter = device.Painter();
     for (size_t i = 0; i < listed.size(); ++i) {
         const CPlPart& part = m_core.m_userLibrary.Parts[listed[i]];
         auto* item = new QListWidgetItem(QtText(m_core.GetLibraryObjectCaption(part, withSize[i], decimals)));
         item->setData(Qt::UserRole, listed[i]);
-        item->setIcon(QIcon(QPixmap::fromImage(RenderLibraryItemImage(listed[i], pictures))));
+        painter->save();
+        painter->setCompositionMode(QPainter::CompositionMode_Source);
+        painter->fillRect(work.rect(), Qt::transparent);
+        painter->restore();
+        m_core.DrawLibraryObjectPreview(*dc, part, pictures, 0, 0, size.width(), size.height());
+        item->setIcon(QIcon(QPixmap::fromImage(work.copy())));
         LibView->addItem(item);
     }
     if (suspend) {
