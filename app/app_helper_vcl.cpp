@@ -1,10 +1,13 @@
 #include "app/app_helper_vcl.h"
 
+#include "app/library_panel.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QPushButton>
 #include <QToolTip>
 
+#include "app/library_panel.h"
 #include "app/main_window.h"
 #include "core/application_core.h"
 #include "dialogs/group_color_form.h"
@@ -275,10 +278,20 @@ void CPlAppHelperVCL::UpdateBackgroundImageCommands()
         m_window.UpdateBackgroundImageCommands();
 }
 
-void CPlAppHelperVCL::RefreshLibraryView(bool)
+void CPlAppHelperVCL::RefreshLibraryView(bool captionsOnly)
 {
-    // The library panel joins here once it exists; the menu is the window's own.
-    m_window.BuildAddObjectMenu();
+    m_window.RefreshLibraryMenus(captionsOnly);
+}
+
+void CPlAppHelperVCL::UpdateHomeEditPicker(const CPlStringW& caption, const CPlStringW& properties)
+{
+    m_window.LibraryPanel()->UpdateHomeEditPicker(m_window.Core().m_editInfoKind, caption, properties);
+}
+
+void CPlAppHelperVCL::RefreshFloorControls()
+{
+    if (WindowReady())
+        m_window.UpdateFloorControls();
 }
 
 void CPlAppHelperVCL::EditGroupColors(CPlGroupColorMerger& merger)

@@ -44,6 +44,8 @@ public:
     void UpdateWindowTitle() override;
     void CloseStartupSplash() override;
     void RefreshLibraryView(bool captionsOnly) override;
+    void RefreshFloorControls() override;
+    void UpdateHomeEditPicker(const CPlStringW& caption, const CPlStringW& properties) override;
 
     bool DrawOverlayLine(const CPlDPoint& from, const CPlDPoint& to, bool invert) override;
     bool DrawOverlayRect(const CPlDRect& rect, bool invert) override;

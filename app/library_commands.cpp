@@ -2,15 +2,18 @@
 // core's library, the additional libraries dialog (command 90) and the import of object
 // listings.
 
+#include <QDockWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <memory>
 
 #include "app/app_helper_vcl.h"
+#include "app/library_panel.h"
+#include "app/library_view_rules.h"
 #include "app/main_window.h"
 #include "core/application_core.h"
 #include "foundation/localize.h"
-#include "foundation/string_tokenizer.h"
+#include "foundation/options.h"
 #include "libraries/import_listing_form.h"
 #include "libraries/library_files_form.h"
 #include "objects/part_types.h"
@@ -28,17 +31,6 @@ constexpr int kAddObjectMenuColumn = 38;
 // Items of the basic types and items of library objects.
 constexpr int kGroupBasicType = 0;
 constexpr int kGroupLibraryObject = 1;
-
-// Whether one of the object's page names (the "|"-separated Library text) is the name.
-bool IsOnNamedPage(const CPlPart& part, const CPlStringW& name)
-{
-    CPlStringTokenizer pages(part.Library, u'|');
-    while (pages.HasMoreTokens()) {
-        if (pages.NextToken() == name)
-            return true;
-    }
-    return false;
-}
 
 QMenu* FindMenu(QWidget* owner, const char* name)
 {
@@ -161,4 +153,43 @@ void TForm1::AdditionalLibraries1Click()
 void TForm1::ImportObjectListing1Click()
 {
     RunListingImportDialog(ImportListingForm(), *m_core);
+}
+
+void TForm1::CreateLibraryPanel()
+{
+    m_libPanel = new CPlLibraryPanel(*this, *m_core);
+    m_libDock = new QDockWidget(this);
+    m_libDock->setObjectName(QStringLiteral("LibDock"));
+    m_libDock->setTitleBarWidget(new QWidget(m_libDock));
+    m_libDock->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    m_libDock->setWidget(m_libPanel);
+    addDockWidget(Qt::LeftDockWidgetArea, m_libDock);
+
+    if (QMenu* view = findChild<QMenu*>(QStringLiteral("View1"))) {
+        QAction* show = AddCommand(view, "ShowLibraryWindow1", QStringLiteral("Show Library Window"),
+            [this] { ShowLibraryPanel(!CPlOptions::GetInstance()->ShowLibTab); });
+        show->setCheckable(true);
+        show->setChecked(true);
+        show->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
+    }
+}
+
+void TForm1::ShowLibraryPanel(bool show)
+{
+    CPlOptions& options = *CPlOptions::GetInstance();
+    m_libPanel->setEnabled(show);
+    m_libDock->setVisible(show);
+    options.ShowLibTab = show;
+    if (QAction* item = Action("ShowLibraryWindow1"))
+        item->setChecked(show);
+}
+
+void TForm1::RefreshLibraryMenus(bool captionsOnly)
+{
+    m_libPanel->RefreshLibraryMenus(captionsOnly);
+}
+
+void TForm1::BtnLibHomeClick()
+{
+    m_libPanel->BtnLibHomeClick();
 }

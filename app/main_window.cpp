@@ -12,6 +12,7 @@
 
 #include "app/align_form.h"
 #include "app/app_helper_vcl.h"
+#include "app/library_panel.h"
 #include "app/plan_view.h"
 #include "app/status_bar.h"
 #include "app/window_helpers.h"
@@ -112,6 +113,9 @@ TForm1::TForm1(const QStringList& arguments, SPlStartHooks hooks) : m_hooks(std:
     CreateMenus();
     CreateEditMenus();
     CreateLibraryCommands();
+    CreateLibraryPanel();
+    CreateFloorCommands();
+    CreateExportCommands();
     CreateEditingModeControls();
     RefreshRecentFilesMenu();
     CleanUpTempFolders();
@@ -127,6 +131,7 @@ TForm1::TForm1(const QStringList& arguments, SPlStartHooks hooks) : m_hooks(std:
     RunDrawingBenchmark();
     CreateBackTileBitmap();
     m_core->LoadObjectLibrary();
+    m_libPanel->InitObjectLibrary();
     m_core->ResetProject();
     LogPrintf("Init - after creating temp default plan\n");
     OpenFirstFile();
@@ -136,6 +141,9 @@ TForm1::TForm1(const QStringList& arguments, SPlStartHooks hooks) : m_hooks(std:
     RepaintStatusBar();
     LastFileActionTick = m_helper->GetTickCount();
     m_core->m_started = true;
+    UpdateFloorControls();
+    if (!options.ShowLibTab)
+        ShowLibraryPanel(false);
 
     m_startTimer.setSingleShot(true);
     m_startTimer.setInterval(100);
@@ -176,6 +184,7 @@ void TForm1::CreateMenus()
     action->setObjectName(QStringLiteral("Exit1"));
 
     QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+    view->setObjectName(QStringLiteral("View1"));
     action = view->addAction(QStringLiteral("Zoom &In"), this, [this] { m_planView->ZoomIn(); });
     action->setObjectName(QStringLiteral("ZoomIn1"));
     action->setShortcut(QKeySequence(Qt::Key_Plus));
@@ -230,6 +239,8 @@ void TForm1::showEvent(QShowEvent* event)
 void TForm1::FormShow()
 {
     LogPrintf("FormShow - start\n");
+    if (const int language = CPlLocalize::GetInstance()->GetLanguageId(); language > 1)
+        LocalizeApplication(language, true);
     RepaintPlan();
     m_startTimer.start();
 }
@@ -247,6 +258,8 @@ void TForm1::StartTimerTimer()
     if (QWidget* focused = focusWidget(); focused != nullptr && focused != m_planView->viewport())
         focused->clearFocus();
     BuildAddObjectMenu();
+    if (const int language = CPlLocalize::GetInstance()->GetLanguageId(); language > 1)
+        LocalizeApplication(language, false);
     m_startUpFinished = true;
 }
 

@@ -22,6 +22,12 @@
 
 class CPlAppCore;
 class CPlAppHelperVCL;
+class CPlLibraryPanel;
+class QDockWidget;
+class QDate;
+class QPrinter;
+class CPlPrintSizeCalculator;
+struct CPlDRect;
 class CPlPlanView;
 class CPlStatusPanel;
 class QMenu;
@@ -137,6 +143,40 @@ public:
     TFormImportListing& ImportListingForm();
     QMenu* AddObjectMenu() const { return m_addObjectMenu; }
 
+    // ---- Library panel (library_commands.cpp) and floor controls (floor_controls.cpp)
+    CPlLibraryPanel* LibraryPanel() const { return m_libPanel; }
+    void ShowLibraryPanel(bool show);
+    // The Add Object menu, then the panel's captions only or its whole page list.
+    void RefreshLibraryMenus(bool captionsOnly);
+    // The library panel's home view (F2).
+    void BtnLibHomeClick();
+    // The Floor menu's states and the home view's floor strip after the floors.
+    void UpdateFloorControls();
+
+    // ---- Plan pictures and printing (main_window_export.cpp)
+    // The zoom a rendered plan gets: at most 3000 pixels a side when large, else 2000.
+    double GetExportZoom(bool large) const;
+    // The plan of the region (plan units; the whole drawing when null) at the zoom (-1:
+    // GetExportZoom); null for a region without pixels.
+    std::unique_ptr<QImage> RenderPlanImage(bool large, const CPlDRect* region, double zoom);
+    // "Project: <title> (<width>x<height> <unit>), created: D.M.YYYY".
+    CPlStringW ImageCaptionText(const QDate& today) const;
+    // The caption line along the bottom edge, when ExpAddText is on.
+    void StampImageCaption(QImage& image) const;
+    // False when cancelled, without picture, or after a reported failure to write.
+    bool SaveAsImage1Click();
+    void CopytoClipboard1Click();
+
+    // ---- Language (main_window_localize.cpp)
+    // Switches to the language file of the identifier (nothing changes for an unknown
+    // one), then re-reads the window's texts and, unless mainWindowOnly, the forms'.
+    void LocalizeApplication(int languageId, bool mainWindowOnly);
+    void Relocalize();
+    // The selected pages (numbered from 1) of the job, each on a printer page of its own;
+    // false after a reported failure, which leaves no output file.
+    bool PrintVector(QPrinter& printer, const CPlPrintSizeCalculator& page,
+        const std::function<bool(int)>& isPageSelected);
+
     // ---- Floor and room commands
     void GoUpOneFloor1Click();
     void GoDownOneFloor1Click();
@@ -241,6 +281,15 @@ private:
     void CreateEditMenus();
     void CreateEditingModeControls();
     void CreateLibraryCommands();
+    void CreateLibraryPanel();
+    void CreateFloorCommands();
+    CPlStringW ChooseImageFile();
+    void CreateExportCommands();
+    // The menu's action or the action of that name; null when the window has neither.
+    QAction* NamedCommand(const char* name) const;
+    void SetNamedCaption(const char* name, const CPlStringW& text);
+    void SetNamedHint(const char* name, const CPlStringW& text);
+    void ReportOutputFailure(const CPlStringW& target);
     void ShowPopupAtCursor(QMenu* menu);
     QAction* AddCommand(QMenu* menu, const char* name, const QString& text, std::function<void()> handler);
     QAction* AddGenericCommand(QWidget* owner, const char* name, const QString& text, int command);
@@ -271,6 +320,8 @@ private:
     QMenu* m_objectMenu = nullptr;
     TFormAlign* m_alignForm = nullptr;
     QMenu* m_addObjectMenu = nullptr;
+    CPlLibraryPanel* m_libPanel = nullptr;
+    QDockWidget* m_libDock = nullptr;
     TFormLibraryFiles* m_libraryFilesForm = nullptr;
     TFormImportListing* m_importListingForm = nullptr;
     TFormWallScanCalibrate* m_scanCalibrateForm = nullptr;

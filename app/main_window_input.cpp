@@ -6,6 +6,7 @@
 #include <QMenu>
 
 #include "app/app_helper_vcl.h"
+#include "app/library_panel.h"
 #include "app/main_window.h"
 #include "app/plan_input.h"
 #include "app/plan_view.h"
@@ -20,6 +21,7 @@
 namespace {
 
 constexpr int kVirtualKeyF2 = 113;
+constexpr int kVirtualKeyF3 = 114;
 constexpr int kVirtualKeyF4 = 115;
 constexpr int kVirtualKeyF7 = 118;
 // Properties... of the current object.
@@ -196,8 +198,14 @@ void TForm1::FormKeyDown(int virtualKey, int modifiers, bool mouseHeld)
                 RoomsintheProject1Click(false);
             return;
         }
-        if (virtualKey == kVirtualKeyF2 && !wallMode && !polygonMode)
-            return;  // the library panel's home page comes with the library panel
+        if (virtualKey == kVirtualKeyF2 && !wallMode && !polygonMode) {
+            BtnLibHomeClick();
+            return;
+        }
+        if (virtualKey == kVirtualKeyF3 && !wallMode && !polygonMode) {
+            m_libPanel->StartSearch();
+            return;
+        }
     }
     if (m_core->m_currentPart < 0)
         return;

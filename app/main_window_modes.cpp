@@ -5,6 +5,7 @@
 
 #include <QActionGroup>
 #include <QApplication>
+#include <QComboBox>
 #include <QCursor>
 #include <QMenu>
 #include <QMenuBar>
@@ -15,6 +16,7 @@
 
 #include "app/align_form.h"
 #include "app/app_helper_vcl.h"
+#include "app/library_panel.h"
 #include "app/main_window.h"
 #include "app/wall_scan_calibrate_form.h"
 #include "app/wall_hole_form.h"
@@ -86,6 +88,17 @@ const SModeControls& ModeControls(int mode)
             "ToolBarPageLayout"},
     };
     return modes[mode];
+}
+
+// The library panel's sections each mode switches off (EnableHomePanelParts bits).
+int PanelSectionsOff(int mode)
+{
+    constexpr int kBuild = 0x1, k3D = 0x2, kView = 0x4, kPages = 0x8, kChooser = 0x10, kChangeWhat = 0x20;
+    constexpr int kFloors = 0x40, kPanel = 0x1000;
+    constexpr int kAll = kBuild | k3D | kView | kPages | kChooser | kChangeWhat | kFloors | kPanel;
+    static const int sections[6] = {kAll & ~(kChangeWhat | kPanel), kAll, kAll, kBuild | k3D,
+        kAll & ~(kFloors | kPanel), kAll & ~(kFloors | kPanel)};
+    return sections[mode];
 }
 
 // Object types and library numbers that show a picture.
@@ -232,6 +245,11 @@ void TForm1::SwitchEditorMode(int mode, bool entering, bool discarded)
         m_saveAction->setEnabled(!entering && (m_core->m_project.IsModified() || m_core->m_projectFileName.IsEmpty()));
     if (controls.alignToolBars && m_alignForm != nullptr)
         m_alignForm->setEnabled(!entering);
+    if (mode == kPlEditorPageLayout && entering) {
+        m_libPanel->CbLibName->setCurrentIndex(static_cast<int>(m_core->m_userLibrary.Pages.size()) + 1);
+        m_libPanel->CbLibNameChange();
+    }
+    m_libPanel->EnableHomePanelParts(PanelSectionsOff(mode), !entering);
 
     findChild<QToolBar*>(QString::fromLatin1(controls.toolBar))->setVisible(entering);
     m_toolBar->setVisible(!entering);
@@ -252,6 +270,8 @@ void TForm1::SwitchEditorMode(int mode, bool entering, bool discarded)
     if (mode == kPlEditorPolygon || mode == kPlEditorAttachment || mode == kPlEditorViewpoints)
         ShowFloatingToolWindows(!entering);
     setUpdatesEnabled(true);
+    if (mode == kPlEditorAttachment || mode == kPlEditorViewpoints)
+        UpdateFloorControls();
 
     if (mode == kPlEditorWalls) {
         UpdateUndoCommands();

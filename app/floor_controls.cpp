@@ -1,0 +1,65 @@
+// The Floor menu and the floor strip of the library panel's home view, kept in line with
+// the project's floors.
+
+#include <QMenu>
+
+#include "app/library_panel.h"
+#include "app/main_window.h"
+#include "core/application_core.h"
+#include "document/project/project.h"
+
+namespace {
+
+constexpr int kCommandAddFloor = 57;
+constexpr int kCommandRemoveFloor = 58;
+constexpr int kCommandSwapHigher = 59;
+constexpr int kCommandSwapLower = 60;
+
+}  // namespace
+
+void TForm1::CreateFloorCommands()
+{
+    QMenu* project = findChild<QMenu*>(QStringLiteral("Project1"));
+    QAction* add = AddGenericCommand(project, "AddNewFloor1", QStringLiteral("Add New Floor"), kCommandAddFloor);
+    project->insertAction(Action("Exit1"), add);
+    QMenu* floors = findChild<QMenu*>(QStringLiteral("Floor1"));
+    floors->setTitle(QStringLiteral("&Floor"));
+    QAction* first = floors->actions().isEmpty() ? nullptr : floors->actions().front();
+    const struct {
+        const char* name;
+        const char* text;
+        int command;
+    } items[] = {
+        {"AddNewFloor2", "Add New Floor", kCommandAddFloor},
+        {"RemoveFloor1", "Remove Floor...", kCommandRemoveFloor},
+        {"SwapwithHigherFloor1", "Swap with Higher Floor", kCommandSwapHigher},
+        {"SwapwithLowerFloor1", "Swap with Lower Floor", kCommandSwapLower},
+    };
+    for (const auto& item : items)
+        floors->insertAction(first, AddGenericCommand(floors, item.name, QString::fromLatin1(item.text), item.command));
+    floors->insertSeparator(first);
+}
+
+void TForm1::UpdateFloorControls()
+{
+    QMenu* floors = findChild<QMenu*>(QStringLiteral("Floor1"));
+    const int n = m_core->m_project.GetFloorCount();
+    const int c = m_core->m_project.CurrentFloor;
+    if (floors == nullptr || (!floors->menuAction()->isVisible() && n == 1))
+        return;
+    const bool editing = m_core->ActiveEditor() != nullptr;
+    floors->menuAction()->setVisible(n > 1);
+    floors->menuAction()->setEnabled(n > 1);
+    Action("AddNewFloor1")->setVisible(n == 1 && !editing);
+    Action("AddNewFloor1")->setEnabled(n == 1 && !editing);
+    Action("AddNewFloor2")->setEnabled(n > 1 && !editing);
+    Action("RemoveFloor1")->setEnabled(n > 1 && !editing);
+    Action("GoUpOneFloor1")->setEnabled(c < n - 1);
+    Action("GoDownOneFloor1")->setEnabled(c > 0);
+    Action("SwapwithHigherFloor1")->setEnabled(c < n - 1 && !editing);
+    Action("SwapwithLowerFloor1")->setEnabled(c > 0 && !editing);
+
+    if (static_cast<int>(m_libPanel->FloorLabels.size()) != n - 1)
+        m_libPanel->RebuildFloorLabels(n);
+    m_libPanel->LayoutFloorLabels(n, c);
+}

@@ -1,0 +1,969 @@
+#include "app/library_panel.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QStyle>
+#include <QComboBox>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolButton>
+#include <algorithm>
+
+#include "app/floor_strip.h"
+#include "app/main_window.h"
+#include "app/qt_text.h"
+#include "app/plan_input.h"
+#include "app/plan_view.h"
+#include "app/window_helpers.h"
+#include "core/application_core.h"
+#include "document/project/floor.h"
+#include "drawing/device_context.h"
+#include "drawing/drawing_context.h"
+#include "drawing/library_pages.h"
+#include "foundation/app_helper.h"
+#include "foundation/localize.h"
+#include "foundation/options.h"
+#include "objects/part.h"
+
+namespace {
+
+CPlStringW LocaleLower(const CPlStringW& text)
+{
+    return PlText(QLocale::system().toLower(QtText(text)));
+}
+
+// Tags of the home view's links.
+constexpr int kTagNewProject = 1;
+constexpr int kTagEditWalls = 2;
+constexpr int kTagRooms = 3;
+constexpr int kTagLibraryBase = 100;
+constexpr int kTagFloorBase = 501;
+constexpr int kCommandEditWalls = 18;
+// The bottom band of the object view in which a press resizes the dock.
+constexpr int kDockGrip = 10;
+// Windows colours (red in the low byte).
+constexpr uint32_t kCurrentFloorColour = 15124640;
+constexpr uint32_t kViewColour = 0xF9ECE3;
+constexpr uint32_t kSearchColour = 0xFBF3ED;
+constexpr uint32_t kHoverColour = 15781812;
+constexpr uint32_t kEnabledViewColour = 16379107;
+constexpr int kTagProperties = 5;
+
+QColor FromWindowsColour(uint32_t colour)
+{
+    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+}
+
+void SetBackground(QWidget* widget, uint32_t colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Base, FromWindowsColour(colour));
+    palette.setColor(QPalette::Window, FromWindowsColour(colour));
+    widget->setPalette(palette);
+}
+
+// A label is opaque when its colour shows.
+void SetOpaque(QLabel* label, bool opaque)
+{
+    label->setAutoFillBackground(opaque);
+}
+
+}  // namespace
+
+CPlLibraryListView::CPlLibraryListView(QWidget* parent) : QListWidget(parent)
+{
+    setViewMode(QListView::IconMode);
+    setMovement(QListView::Static);
+    setResizeMode(QListView::Adjust);
+    setWrapping(true);
+    setDragEnabled(false);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setFrameShape(QFrame::NoFrame);
+    setMouseTracking(true);
+}
+
+void CPlLibraryListView::mousePressEvent(QMouseEvent* event)
+{
+    if (!mousePressed || !mousePressed(event))
+        QListWidget::mousePressEvent(event);
+}
+
+void CPlLibraryListView::mouseMoveEvent(QMouseEvent* event)
+{
+    // The view's own rubber-band selection stays off: a held button belongs to the drag.
+    if (!mouseMoved || !mouseMoved(event)) {
+        if (event->buttons() == Qt::NoButton)
+            QListWidget::mouseMoveEvent(event);
+    }
+}
+
+void CPlLibraryListView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!mouseReleased || !mouseReleased(event))
+        QListWidget::mouseReleaseEvent(event);
+}
+
+void CPlLibraryListView::leaveEvent(QEvent* event)
+{
+    if (mouseLeft)
+        mouseLeft();
+    QListWidget::leaveEvent(event);
+}
+
+CPlLibraryPanel::CPlLibraryPanel(TForm1& window, CPlAppCore& core) : QWidget(&window), m_window(window), m_core(core)
+{
+    setObjectName(QStringLiteral("LibPanel"));
+    setMinimumSize(120, 200);
+
+    CbLibName = new QComboBox(this);
+    CbLibName->setObjectName(QStringLiteral("CbLibName"));
+    CbLibName->setMaxVisibleItems(35);
+    CbLibName->hide();
+
+    LbHomeFloor = new QLabel(QStringLiteral("Floor"), this);
+    LbHomeFloor->setObjectName(QStringLiteral("LbHomeFloor"));
+    LbHomeFloor1 = MakeLink(QStringLiteral(" 1 "), kTagFloorBase);
+    LbHomeFloor1->setObjectName(QStringLiteral("LbHomeFloor1"));
+    LbHomeBuild = new QLabel(QStringLiteral("Build"), this);
+    LbHomeBuild->setObjectName(QStringLiteral("LbHomeBuild"));
+    const char* const buildNames[] = {"LbHomeNewProject", "LbHomeEditWalls", "LbHomeEditRooms"};
+    const char* const buildTexts[] = {"    1. Start New Project", "    2. Edit Walls", "    3. Rooms Tuning"};
+    for (int i = 0; i < 3; ++i) {
+        QLabel* link = MakeLink(QString::fromLatin1(buildTexts[i]), kTagNewProject + i);
+        link->setObjectName(QString::fromLatin1(buildNames[i]));
+        BuildLinks.push_back(link);
+    }
+
+    ImgLibHomeObjBackBtn = new QToolButton(this);
+    ImgLibHomeObjBackBtn->setObjectName(QStringLiteral("ImgLibHomeObjBackBtn"));
+    ImgLibHomeObjBackBtn->setArrowType(Qt::LeftArrow);
+    ImgLibHomeObjBackBtn->setCursor(Qt::PointingHandCursor);
+    ImgLibHomeObjBackBtn->hide();
+    QObject::connect(ImgLibHomeObjBackBtn, &QToolButton::clicked, this, [this] { BtnLibHomeClick(); });
+    LbHomeLibSelect = new QLabel(QStringLiteral("Add Objects"), this);
+    LbHomeLibSelect->setObjectName(QStringLiteral("LbHomeLibSelect"));
+    BtnLib3D = new QToolButton(this);
+    BtnLib3D->setObjectName(QStringLiteral("BtnLib3D"));
+    BtnLib3D->setText(QStringLiteral("3D"));
+    BtnLib3D->setCheckable(true);
+    BtnLib3D->setChecked(true);
+    QObject::connect(BtnLib3D, &QToolButton::clicked, this, [this] { BtnLib3DClick(); });
+
+    EdLibSearch = new QLineEdit(this);
+    EdLibSearch->setObjectName(QStringLiteral("EdLibSearch"));
+    EdLibSearch->setFrame(false);
+    EdLibSearch->setPlaceholderText(QStringLiteral("Search"));
+    SetBackground(EdLibSearch, kSearchColour);
+    SearchClearButton = EdLibSearch->addAction(
+        style()->standardIcon(QStyle::SP_LineEditClearButton), QLineEdit::TrailingPosition);
+    SearchClearButton->setVisible(false);
+    QObject::connect(SearchClearButton, &QAction::triggered, this, [this] { EdLibSearchRightButtonClick(); });
+    QObject::connect(EdLibSearch, &QLineEdit::textChanged, this, [this] { EdLibSearchChange(); });
+    EdLibSearch->installEventFilter(this);
+
+    LbHomeLibrary1 = MakeLink(QString(), kTagLibraryBase + 1);
+    LbHomeLibrary1->setObjectName(QStringLiteral("LbHomeLibrary1"));
+    LbHomeEdit = new QLabel(QStringLiteral("Edit"), this);
+    LbHomeEdit->setObjectName(QStringLiteral("LbHomeEdit"));
+    LbHomeEditCaption = new QLabel(QStringLiteral("Change what:"), this);
+    LbHomeEditCaption->setObjectName(QStringLiteral("LbHomeEditCaption"));
+    ImgHomeEditPicker = new QLabel(this);
+    ImgHomeEditPicker->setObjectName(QStringLiteral("ImgHomeEditPicker"));
+    ImgHomeEditPicker->setFixedSize(60, 48);
+    LbHomeEditProperties = MakeLink(QStringLiteral("Object Properties"), kTagProperties);
+    LbHomeEditProperties->setObjectName(QStringLiteral("LbHomeEditProperties"));
+    for (QWidget* part : {static_cast<QWidget*>(LbHomeEditCaption), static_cast<QWidget*>(ImgHomeEditPicker),
+             static_cast<QWidget*>(LbHomeEditProperties)})
+        part->hide();
+    BtnLibHideBuild = new QToolButton(this);
+    BtnLibHideBuild->setObjectName(QStringLiteral("BtnLibHideBuild"));
+    BtnLibHideBuild->setAutoRaise(true);
+    QObject::connect(BtnLibHideBuild, &QToolButton::clicked, this, [this] { BtnLibHideBuildClick(true); });
+
+    LibView = new CPlLibraryListView(this);
+    LibView->setObjectName(QStringLiteral("LibView"));
+    LibView->hide();
+    LibView->mousePressed = [this](QMouseEvent* event) { return LibViewMousePressed(event); };
+    LibView->mouseMoved = [this](QMouseEvent* event) { return LibViewMouseMoved(event); };
+    LibView->mouseReleased = [this](QMouseEvent* event) { return LibViewMouseReleased(event); };
+    LibView->mouseLeft = [this] { m_window.SetStatusText(CPlStringW()); };
+
+    LibPanelBottomSpace = new QWidget(this);
+    LibPanelBottomSpace->setObjectName(QStringLiteral("LibPanelBottomSpace"));
+    LeftDockPanel = new QWidget(LibPanelBottomSpace);
+    LeftDockPanel->setObjectName(QStringLiteral("LeftDockPanel"));
+    LeftDockPanel->hide();
+
+    m_menu = new QMenu(this);
+    m_menu->setObjectName(QStringLiteral("LibPopupMenu1"));
+    m_menu->addAction(QStringLiteral("Object Properties..."))->setObjectName(QStringLiteral("LibObjProperties1"));
+    m_menu->addAction(QStringLiteral("Remove Object"), this, [this] { LibRemoveObject1Click(); })
+        ->setObjectName(QStringLiteral("LibRemoveObject1"));
+    m_menu->addAction(QStringLiteral("Rename Object"))->setObjectName(QStringLiteral("LibRenameObject1"));
+    m_transferMenu = m_menu->addMenu(QStringLiteral("Transfer to Page"));
+    m_transferMenu->menuAction()->setObjectName(QStringLiteral("LibTransfertoPage1"));
+    m_menu->addAction(QStringLiteral("Export Object..."))->setObjectName(QStringLiteral("LibExportObject1"));
+    m_menu->addSeparator();
+    m_menu->addAction(QStringLiteral("Sort by Name"), this, [this] { LibSortClick(kPlSortByCaption); })
+        ->setObjectName(QStringLiteral("LibSortbyName1"));
+    m_menu->addAction(QStringLiteral("Sort by ID"), this, [this] { LibSortClick(kPlSortByCustomId); })
+        ->setObjectName(QStringLiteral("LibSortbyID1"));
+    m_menu->addAction(QStringLiteral("Sort by Type"), this, [this] { LibSortClick(kPlSortByType); })
+        ->setObjectName(QStringLiteral("LibSortbyType1"));
+    m_menu->addSeparator();
+    m_menu->addAction(QStringLiteral("Import Objects..."))->setObjectName(QStringLiteral("LibImportObject1"));
+    m_menu->addAction(QStringLiteral("Browse User Library..."))->setObjectName(QStringLiteral("BrowseUserLibrary2"));
+    BtnLibHideBuildClick(false);
+}
+
+QLabel* CPlLibraryPanel::MakeLink(const QString& text, int tag)
+{
+    QLabel* link = new QLabel(text, this);
+    link->setProperty("tag", tag);
+    link->setCursor(Qt::PointingHandCursor);
+    link->installEventFilter(this);
+    return link;
+}
+
+bool CPlLibraryPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == EdLibSearch && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        EdLibSearchRightButtonClick();
+        return true;
+    }
+    QLabel* link = qobject_cast<QLabel*>(watched);
+    if (link == nullptr || !link->property("tag").isValid())
+        return QWidget::eventFilter(watched, event);
+    const int tag = link->property("tag").toInt();
+    const bool floorLink = tag >= kTagFloorBase - 1 && tag < kTagFloorBase + 1000;
+    switch (event->type()) {
+    case QEvent::MouseButtonRelease:
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && link->isEnabled()) {
+            if (floorLink)
+                LbHomeFloor1Click(link);
+            else
+                HomeLinkClicked(tag);
+        }
+        return true;
+    case QEvent::Enter:
+        if (tag < 500) {
+            QPalette palette = link->palette();
+            palette.setColor(QPalette::Window, FromWindowsColour(kHoverColour));
+            link->setPalette(palette);
+        }
+        SetOpaque(link, true);
+        break;
+    case QEvent::Leave:
+        SetOpaque(link, tag == m_core.m_project.CurrentFloor + kTagFloorBase);
+        break;
+    default: break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CPlLibraryPanel::HomeLinkClicked(int tag)
+{
+    if (tag == kTagNewProject)
+        m_window.ProjectNew1Click();
+    else if (tag == kTagEditWalls)
+        m_core.ExecuteCommand(kCommandEditWalls);
+    else if (tag == kTagRooms)
+        m_window.RoomsintheProject1Click(false);
+    else if (tag >= kTagLibraryBase) {
+        CbLibName->setCurrentIndex(tag - kTagLibraryBase);
+        CbLibNameChange();
+        if (LibView->isVisible())
+            LibView->setFocus();
+    }
+}
+
+// ---- Page chooser
+
+int CPlLibraryPanel::ChosenEntry() const
+{
+    return std::max(CbLibName->currentIndex(), 0);
+}
+
+SPlLibraryEntry CPlLibraryPanel::ResolvedEntry() const
+{
+    return ResolveLibraryEntry(
+        ChosenEntry(), static_cast<int>(m_core.m_userLibrary.Pages.size()), m_core.m_libraryPages);
+}
+
+void CPlLibraryPanel::ChooseEntry(int entry)
+{
+    CbLibName->setCurrentIndex(entry);
+    CbLibNameChange();
+}
+
+void CPlLibraryPanel::FillLibraryPageList()
+{
+    CbLibName->clear();
+    const CPlLocalize& texts = *CPlLocalize::GetInstance();
+    CbLibName->addItem(QtText(texts.GetMessageText(130, u"Select library")) + QStringLiteral("..."));
+    for (const CPlLibraryPage& page : m_core.m_userLibrary.Pages)
+        CbLibName->addItem(QtText(page.GetName()));
+    for (size_t i = 1; i < m_core.m_libraryPages.size(); ++i)
+        CbLibName->addItem(QtText(m_core.m_libraryPages[i].GetName()));
+    CPlOptions& options = *CPlOptions::GetInstance();
+    options.LastLibraryPage = std::clamp(options.LastLibraryPage, 0, CbLibName->count() - 1);
+    CbLibName->setCurrentIndex(options.LastLibraryPage);
+    RebuildHomeLibraryLinks();
+}
+
+bool CPlLibraryPanel::Searching() const
+{
+    return LibSearchActive && EdLibSearch->text().size() >= 2;
+}
+
+bool CPlLibraryPanel::Listing() const
+{
+    return ChosenEntry() > 0 || Searching();
+}
+
+void CPlLibraryPanel::RebuildLibraryView()
+{
+    const SPlLibraryEntry entry = ResolvedEntry();
+    CPlOptions& options = *CPlOptions::GetInstance();
+    options.LastLibraryPage = entry.entry;
+    // Typing on the home view goes to the search box.
+    if (!LibSearchActive && EdLibSearch->isVisible() && EdLibSearch->isEnabled())
+        EdLibSearch->setFocus();
+    const bool searching = Searching();
+    const bool listing = entry.entry > 0 || searching;
+    const CPlLocalize& texts = *CPlLocalize::GetInstance();
+    if (!listing)
+        LbHomeLibSelect->setText(QtText(texts.GetMessageText(137, u"Add Object")));
+    else if (searching)
+        LbHomeLibSelect->setText(QtText(texts.GetMessageText(138, u"Search")));
+    else
+        LbHomeLibSelect->setText(CbLibName->currentText());
+    if (LibView->isVisibleTo(this) != listing) {
+        LibView->setVisible(listing);
+        ImgLibHomeObjBackBtn->setVisible(listing);
+        LayoutHomePanel();
+    }
+    const QString search = EdLibSearch->text();
+    SearchClearButton->setVisible(!search.isEmpty());
+    EdLibSearch->setVisible(!(listing && search.isEmpty()));
+    BtnLib3D->setVisible(listing && m_core.m_libraryPicturesAvailable && search.isEmpty()
+        && entry.pageType != kPlLibraryPageBasic);
+    if (entry.entry == 0 && !searching)
+        return;
+
+    std::vector<int> listed;
+    if (searching) {
+        listed = SearchLibrary(m_core.m_userLibrary, PlText(search), LocaleLower,
+            [this](const CPlPart& part) { return m_core.GetLibraryObjectCaption(part, false, false); });
+    } else {
+        listed = BrowseLibraryPage(m_core.m_userLibrary, entry, m_core.m_libraryPages);
+    }
+    FillItems(listed, entry);
+}
+
+void CPlLibraryPanel::FillItems(const std::vector<int>& listed, const SPlLibraryEntry& entry)
+{
+    // One repaint at the end of the rebuild.
+    const bool suspend = LibView->isVisible() && LibView->updatesEnabled();
+    if (suspend)
+        LibView->setUpdatesEnabled(false);
+    LibView->clear();
+    const std::vector<bool> withSize = CaptionsWithSize(m_core.m_userLibrary, listed, entry.sizes);
+    const bool decimals = CaptionDecimals(entry.IsUserPage(static_cast<int>(m_core.m_userLibrary.Pages.size())),
+        m_core.m_project.UnitIndex);
+    const bool pictures = CPlOptions::GetInstance()->Lib3DChecked;
+    // One work picture and one drawing context for all thumbnails of the rebuild.
+    const QSize size = LibView->iconSize();
+    QImage work(size, QImage::Format_ARGB32_Premultiplied);
+    work.fill(Qt::transparent);
+    CPlDeviceContext device(&work);
+    std::unique_ptr<CPlDC> dc(CPlDC::Create(&device, true, false));
+    QPainter* painter = device.Painter();
+    for (size_t i = 0; i < listed.size(); ++i) {
+        const CPlPart& part = m_core.m_userLibrary.Parts[listed[i]];
+        auto* item = new QListWidgetItem(QtText(m_core.GetLibraryObjectCaption(part, withSize[i], decimals)));
+        item->setData(Qt::UserRole, listed[i]);
+        painter->save();
+        painter->setCompositionMode(QPainter::CompositionMode_Source);
+        painter->fillRect(work.rect(), Qt::transparent);
+        painter->restore();
+        m_core.DrawLibraryObjectPreview(*dc, part, pictures, 0, 0, size.width(), size.height());
+        item->setIcon(QIcon(QPixmap::fromImage(work.copy())));
+        LibView->addItem(item);
+    }
+    if (suspend) {
+        LibView->setUpdatesEnabled(true);
+        LibView->viewport()->update();
+    }
+}
+
+QImage CPlLibraryPanel::RenderLibraryItemImage(int objectIndex, bool pictures) const
+{
+    const QSize size = LibView->iconSize();
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        CPlDeviceContext device(&image);
+        std::unique_ptr<CPlDC> dc(CPlDC::Create(&device, true, false));
+        m_core.DrawLibraryObjectPreview(
+            *dc, m_core.m_userLibrary.Parts[objectIndex], pictures, 0, 0, size.width(), size.height());
+    }
+    return image;
+}
+
+void CPlLibraryPanel::InitObjectLibrary()
+{
+    if (!m_sizesSet) {
+        m_sizesSet = true;
+        int side = kPlThumbnailSize;
+        side = ScaleForDpi(side);
+        LibView->setIconSize(QSize(side, side));
+        CPlOptions& options = *CPlOptions::GetInstance();
+        if (!m_core.m_libraryPicturesAvailable) {
+            BtnLib3D->setEnabled(false);
+            options.Lib3DChecked = false;
+        }
+        BtnLib3D->setChecked(options.Lib3DChecked);
+        const int textHeight = LibView->fontMetrics().height();
+        LibView->setGridSize(QSize(ScaleForDpi(15) + side, ScaleForDpi(5) + 2 * textHeight + side + 4));
+        LibView->setWordWrap(true);
+        SetBackground(LibView, kViewColour);
+    }
+    FillLibraryPageList();
+    RebuildLibraryView();
+}
+
+void CPlLibraryPanel::RefreshLibraryCaptions()
+{
+    if (ChosenEntry() == 0)
+        return;
+    const SPlLibraryEntry entry = ResolvedEntry();
+    const bool decimals = CaptionDecimals(entry.IsUserPage(static_cast<int>(m_core.m_userLibrary.Pages.size())),
+        m_core.m_project.UnitIndex);
+    for (int i = 0; i < LibView->count(); ++i) {
+        QListWidgetItem* item = LibView->item(i);
+        const int index = item->data(Qt::UserRole).toInt();
+        if (index < 0 || index >= m_core.m_userLibrary.GetPartCount())
+            continue;
+        item->setText(QtText(m_core.GetLibraryObjectCaption(
+            m_core.m_userLibrary.Parts[index], entry.pageType != kPlLibraryPageBasic, decimals)));
+    }
+}
+
+void CPlLibraryPanel::ReloadLibraryPages()
+{
+    const CPlStringW chosen = PlText(CbLibName->currentText());
+    const auto& userPages = m_core.m_userLibrary.Pages;
+    const int userCount = static_cast<int>(userPages.size());
+    int page = 1;
+    bool found = false;
+    for (int k = 0; k < userCount && !found; ++k) {
+        if (userPages[k].GetName() == chosen) {
+            page = k + 1;
+            found = true;
+        }
+    }
+    for (size_t j = 1; j < m_core.m_libraryPages.size() && !found; ++j) {
+        if (m_core.m_libraryPages[j].GetName() == chosen) {
+            page = static_cast<int>(j) + userCount;
+            found = true;
+        }
+    }
+    CPlOptions::GetInstance()->LastLibraryPage = page;
+    FillLibraryPageList();
+    if (ResolvedEntry().IsUserPage(userCount))
+        RebuildLibraryView();
+}
+
+void CPlLibraryPanel::RefreshLibraryMenus(bool captionsOnly)
+{
+    m_window.BuildAddObjectMenu();
+    if (captionsOnly)
+        RefreshLibraryCaptions();
+    else
+        ReloadLibraryPages();
+}
+
+void CPlLibraryPanel::BtnLibHomeClick()
+{
+    LibSearchMuted = true;
+    LibSearchActive = false;
+    EdLibSearch->clear();
+    CbLibName->setCurrentIndex(0);
+    RebuildLibraryView();
+    if (!isVisible())
+        m_window.ShowLibraryPanel(true);
+    if (QWidget* focused = QApplication::focusWidget(); focused != nullptr && focused->window() == &m_window)
+        focused->clearFocus();
+    LibSearchMuted = false;
+}
+
+void CPlLibraryPanel::CbLibNameChange()
+{
+    LibSearchMuted = true;
+    LibSearchActive = false;
+    EdLibSearch->clear();
+    RebuildLibraryView();
+    LibSearchMuted = false;
+}
+
+// ---- Search
+
+void CPlLibraryPanel::EdLibSearchChange()
+{
+    if (LibSearchMuted)
+        return;
+    if (!LibSearchActive && !EdLibSearch->text().isEmpty())
+        LibSearchActive = true;
+    RebuildLibraryView();
+}
+
+void CPlLibraryPanel::EdLibSearchRightButtonClick()
+{
+    LibSearchMuted = true;
+    LibSearchActive = false;
+    EdLibSearch->clear();
+    RebuildLibraryView();
+    if (QWidget* focused = QApplication::focusWidget(); focused != nullptr && focused->window() == &m_window)
+        focused->clearFocus();
+    LibSearchMuted = false;
+}
+
+void CPlLibraryPanel::StartSearch()
+{
+    if (!isVisible() || LibSearchActive)
+        return;
+    LibSearchActive = true;
+    RebuildLibraryView();
+    EdLibSearch->setVisible(true);
+    EdLibSearch->setFocus();
+}
+
+// ---- Thumbnails
+
+void CPlLibraryPanel::BtnLib3DClick()
+{
+    CPlOptions& options = *CPlOptions::GetInstance();
+    options.Lib3DChecked = !options.Lib3DChecked;
+    BtnLib3D->setChecked(options.Lib3DChecked);
+    for (int i = 0; i < LibView->count(); ++i) {
+        QListWidgetItem* item = LibView->item(i);
+        item->setIcon(QIcon(QPixmap::fromImage(
+            RenderLibraryItemImage(item->data(Qt::UserRole).toInt(), options.Lib3DChecked))));
+    }
+}
+
+// ---- Docks
+
+void CPlLibraryPanel::UpdateLeftDockHeight()
+{
+    const bool inUse = m_core.m_started && layersDocked && LeftDockPanel->isVisibleTo(LibPanelBottomSpace);
+    const int height = LeftDockHeight(inUse, CPlOptions::GetInstance()->MainWndLeftDockHeight, this->height());
+    LibPanelBottomSpace->setFixedHeight(height + 2);
+    LayoutHomePanel();
+}
+
+void CPlLibraryPanel::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    LibView->doItemsLayout();
+    if (m_core.m_started)
+        m_window.UpdateFloorControls();
+    UpdateLeftDockHeight();
+}
+
+// ---- Home view
+
+void CPlLibraryPanel::RebuildHomeLibraryLinks()
+{
+    for (QLabel* link : LibraryLinks)
+        delete link;
+    LibraryLinks.clear();
+    for (int i = 1; i < CbLibName->count(); ++i) {
+        const QString caption = QStringLiteral("    ") + CbLibName->itemText(i);
+        if (i == 1) {
+            LbHomeLibrary1->setText(caption);
+            continue;
+        }
+        QLabel* link = MakeLink(caption, kTagLibraryBase + i);
+        link->setFont(LbHomeLibrary1->font());
+        LibraryLinks.push_back(link);
+    }
+    LayoutHomePanel();
+}
+
+// The sections one under the other: floor row, build steps, header with the search box,
+// then the page links (home view) or the object view, and the dock at the bottom.
+void CPlLibraryPanel::LayoutHomePanel()
+{
+    const int margin = 8;
+    const int line = fontMetrics().height() + 4;
+    int y = 4;
+    LbHomeFloor->adjustSize();
+    LbHomeFloor->move(margin, y);
+    if (LbHomeFloor->isVisibleTo(this))
+        y += line + 4;
+    LbHomeBuild->adjustSize();
+    LbHomeBuild->move(margin, y);
+    BtnLibHideBuild->setGeometry(width() - margin - line, y, line, line);
+    y += line;
+    for (QLabel* link : BuildLinks) {
+        link->adjustSize();
+        link->move(margin, y);
+        if (link->isVisibleTo(this))
+            y += line;
+    }
+    y += 4;
+    const int backWidth = ImgLibHomeObjBackBtn->sizeHint().width();
+    ImgLibHomeObjBackBtn->setGeometry(margin, y, backWidth, line);
+    const bool listing = LibView->isVisibleTo(this);
+    LbHomeLibSelect->adjustSize();
+    LbHomeLibSelect->move(margin + (listing ? backWidth + 4 : 0), y + 2);
+    BtnLib3D->setGeometry(width() - margin - line, y, line, line);
+    y += line + 2;
+    EdLibSearch->setGeometry(margin, y, std::max(width() - 2 * margin, 20), line);
+    if (EdLibSearch->isVisibleTo(this))
+        y += line + 2;
+    const int bottom = (LibPanelBottomSpace->isVisibleTo(this) ? height() - LibPanelBottomSpace->height() : height()) - 3;
+    LibPanelBottomSpace->setGeometry(0, bottom + 3, width(), LibPanelBottomSpace->height());
+    LeftDockPanel->setGeometry(0, 0, width(), LibPanelBottomSpace->height());
+    const int editHeight = std::max(line, 52);
+    LibView->setGeometry(0, y, width(), std::max(bottom - editHeight - 6 - y, 1));
+    int linkY = y;
+    LbHomeLibrary1->adjustSize();
+    LbHomeLibrary1->move(margin, linkY);
+    LbHomeLibrary1->setVisible(!listing && CbLibName->count() > 1);
+    linkY += line;
+    for (QLabel* link : LibraryLinks) {
+        link->adjustSize();
+        link->move(margin, linkY);
+        link->setVisible(!listing && linkY + line < bottom - editHeight);
+        linkY += line;
+    }
+    LbHomeEdit->adjustSize();
+    const int editTop = listing ? bottom - editHeight : std::min(linkY, bottom - editHeight);
+    LbHomeEdit->move(margin, editTop);
+    LbHomeEditCaption->adjustSize();
+    LbHomeEditCaption->move(margin + LbHomeEdit->width() + 8, editTop);
+    ImgHomeEditPicker->move(LbHomeEditCaption->geometry().right() + 8, editTop);
+    LbHomeEditProperties->adjustSize();
+    LbHomeEditProperties->move(ImgHomeEditPicker->geometry().right() + 8, editTop);
+}
+
+void CPlLibraryPanel::RebuildFloorLabels(int floorCount)
+{
+    setUpdatesEnabled(false);
+    for (QLabel* label : FloorLabels)
+        delete label;
+    FloorLabels.clear();
+    QPalette palette = LbHomeFloor1->palette();
+    palette.setColor(QPalette::Window, FromWindowsColour(kCurrentFloorColour));
+    LbHomeFloor1->setPalette(palette);
+    LbHomeFloor->adjustSize();
+    LbHomeFloor1->adjustSize();
+    LbHomeFloor1->move(LbHomeFloor->geometry().right() + 1 + kPlFloorStripIndent, LbHomeFloor->y());
+    for (int k = 2; k <= floorCount; ++k) {
+        QLabel* label = MakeLink(QStringLiteral(" %1 ").arg(k), 500 + k);
+        label->setFont(LbHomeFloor1->font());
+        label->setPalette(LbHomeFloor1->palette());
+        label->adjustSize();
+        label->move(LbHomeFloor1->pos());
+        label->setVisible(LbHomeFloor1->isVisibleTo(this));
+        FloorLabels.push_back(label);
+    }
+    setUpdatesEnabled(true);
+    update();
+}
+
+void CPlLibraryPanel::LayoutFloorLabels(int floorCount, int currentFloor)
+{
+    LbHomeFloor->setVisible(floorCount > 1);
+    if (floorCount <= 1) {
+        LbHomeFloor1->hide();
+        for (QLabel* label : FloorLabels)
+            label->hide();
+        LayoutHomePanel();
+        return;
+    }
+    LayoutHomePanel();
+    SetOpaque(LbHomeFloor1, currentFloor == 0);
+    for (size_t i = 0; i < FloorLabels.size(); ++i)
+        SetOpaque(FloorLabels[i], static_cast<int>(i) + 1 == currentFloor);
+    SPlFloorStripInput input;
+    input.panelWidth = width();
+    input.headingLeft = LbHomeFloor->x();
+    input.headingRight = LbHomeFloor->geometry().right() + 1;
+    input.firstWidth = LbHomeFloor1->width();
+    input.currentFloor = currentFloor;
+    std::vector<int> lefts;
+    for (QLabel* label : FloorLabels) {
+        input.widths.push_back(label->width());
+        lefts.push_back(label->x());
+    }
+    const SPlFloorStripLayout layout = LayoutFloorStrip(input, lefts);
+    LbHomeFloor1->setVisible(layout.first.visible);
+    LbHomeFloor1->move(layout.first.left, LbHomeFloor->y());
+    for (size_t i = 0; i < FloorLabels.size(); ++i) {
+        FloorLabels[i]->setVisible(layout.others[i].visible);
+        FloorLabels[i]->move(layout.others[i].left, LbHomeFloor->y());
+    }
+}
+
+void CPlLibraryPanel::LbHomeFloor1Click(QLabel* label)
+{
+    m_core.GoToFloor(label->property("tag").toInt() - kTagFloorBase);
+}
+
+void CPlLibraryPanel::BtnLibHideBuildClick(bool fromButton)
+{
+    CPlOptions& options = *CPlOptions::GetInstance();
+    if (fromButton)
+        options.HomeHideBuildSection = !options.HomeHideBuildSection;
+    const bool collapsed = options.HomeHideBuildSection;
+    BtnLibHideBuild->setArrowType(collapsed ? Qt::RightArrow : Qt::DownArrow);
+    for (QLabel* link : BuildLinks)
+        link->setVisible(!collapsed);
+    LayoutHomePanel();
+}
+
+void CPlLibraryPanel::EnableHomePanelParts(int parts, bool enable)
+{
+    if (parts & 0x1000)
+        setEnabled(enable);
+    if (parts & 0x2)
+        BtnLib3D->setEnabled(enable && m_core.m_libraryPicturesAvailable);
+    if (parts & 0x4) {
+        LibView->setEnabled(enable);
+        if (enable)
+            SetBackground(LibView, kEnabledViewColour);
+        else
+            LibView->setPalette(QPalette());
+    }
+    if (parts & 0x1) {
+        for (QLabel* link : BuildLinks)
+            link->setEnabled(enable);
+    }
+    if (parts & 0x40) {
+        LbHomeFloor1->setEnabled(enable);
+        for (QLabel* label : FloorLabels)
+            label->setEnabled(enable);
+    }
+    if (parts & 0x18) {
+        CbLibName->setEnabled(enable);
+        ImgLibHomeObjBackBtn->setEnabled(enable);
+        EdLibSearch->setEnabled(enable);
+    }
+    if (parts & 0x8) {
+        LbHomeLibrary1->setEnabled(enable);
+        for (QLabel* link : LibraryLinks)
+            link->setEnabled(enable);
+    }
+    if (parts & 0x20) {
+        LbHomeEditCaption->setEnabled(enable);
+        LbHomeEditProperties->setEnabled(enable);
+        ImgHomeEditPicker->setEnabled(enable);
+    }
+}
+
+void CPlLibraryPanel::UpdateHomeEditPicker(int kind, const CPlStringW& caption, const CPlStringW& properties)
+{
+    const bool target = kind != 0;
+    const bool withProperties = kind >= 1 && kind <= 3;
+    if (ImgHomeEditPicker->isVisibleTo(this) != target) {
+        ImgHomeEditPicker->setVisible(target);
+        ImgHomeEditPicker->setEnabled(target);
+        LbHomeEditCaption->setVisible(target);
+        LbHomeEditCaption->setEnabled(target);
+    }
+    if (LbHomeEditProperties->isVisibleTo(this) != withProperties) {
+        LbHomeEditProperties->setVisible(withProperties);
+        LbHomeEditProperties->setEnabled(withProperties);
+    }
+    if (!target)
+        return;
+    if (!caption.IsEmpty()) {
+        LbHomeEditCaption->setText(QtText(caption));
+        LbHomeEditProperties->setText(QtText(properties));
+    }
+    LayoutHomePanel();
+}
+
+// ---- Mouse on the object view
+
+bool CPlLibraryPanel::LibViewMousePressed(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    if (event->button() == Qt::RightButton) {
+        if (QListWidgetItem* item = LibView->itemAt(at))
+            LibView->setCurrentItem(item);
+        PopupLibraryMenu(at);
+        return true;
+    }
+    if (event->button() != Qt::LeftButton)
+        return false;
+    if (!LibDockResizing && at.y() > LibView->viewport()->height() - kDockGrip && layersDocked) {
+        LibDockResizing = true;
+        LibView->grabMouse();
+        return true;
+    }
+    m_pressedItem = LibView->itemAt(at);
+    m_pressPos = at;
+    m_dragging = false;
+    m_dropped = false;
+    if (m_pressedItem != nullptr)
+        LibView->setCurrentItem(m_pressedItem);
+    return m_pressedItem != nullptr;
+}
+
+bool CPlLibraryPanel::LibViewMouseMoved(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    if (m_core.m_started)
+        m_window.SetStatusText(CPlLocalize::GetInstance()->GetMessageText(131, u"Click and drag the object to your project."));
+    if (LibDockResizing) {
+        CPlOptions::GetInstance()->MainWndLeftDockHeight = LibPanelBottomSpace->height() + LibView->viewport()->height() - at.y() - 3;
+        UpdateLeftDockHeight();
+        return true;
+    }
+    if (layersDocked && event->buttons() == Qt::NoButton)
+        LibView->setCursor(at.y() > LibView->viewport()->height() - kDockGrip ? Qt::SizeVerCursor : Qt::ArrowCursor);
+    if (m_pressedItem == nullptr || !(event->buttons() & Qt::LeftButton))
+        return false;
+    if (!m_dragging && (at - m_pressPos).manhattanLength() < QApplication::startDragDistance())
+        return true;
+    m_dragging = true;
+    CPlPlanView* plan = m_window.PlanView();
+    const QPoint global = LibView->viewport()->mapToGlobal(at);
+    const QPointF onPlan = plan->PaintBoxPos(plan->viewport()->mapFromGlobal(QPointF(global)));
+    if (m_dropped) {
+        // The dropped object follows the pointer until the release.
+        m_window.ObrMouseMove(ShiftStateToModifiers(event->modifiers()), onPlan.x(), onPlan.y());
+        return true;
+    }
+    if (plan->viewport()->rect().contains(plan->viewport()->mapFromGlobal(global))) {
+        m_dropped = true;
+        m_core.DropLibraryObject(m_pressedItem->data(Qt::UserRole).toInt(), static_cast<int>(onPlan.x()),
+            static_cast<int>(onPlan.y()));
+        // Plan keys reach the window from now on.
+        if (QWidget* focused = QApplication::focusWidget(); focused != nullptr && focused->window() == &m_window)
+            focused->clearFocus();
+    }
+    return true;
+}
+
+bool CPlLibraryPanel::LibViewMouseReleased(QMouseEvent* event)
+{
+    if (LibDockResizing) {
+        LibDockResizing = false;
+        LibView->releaseMouse();
+        return true;
+    }
+    QListWidgetItem* pressed = m_pressedItem;
+    const bool dragging = m_dragging;
+    const bool dropped = m_dropped;
+    m_pressedItem = nullptr;
+    m_dragging = false;
+    m_dropped = false;
+    if (pressed == nullptr)
+        return false;
+    const QPoint at = event->position().toPoint();
+    if (dropped) {
+        CPlPlanView* plan = m_window.PlanView();
+        const QPointF onPlan = plan->PaintBoxPos(plan->viewport()->mapFromGlobal(LibView->viewport()->mapToGlobal(QPointF(at))));
+        m_window.ObrMouseUp(QtButtonToProgramButton(event->button()), ShiftStateToModifiers(event->modifiers()),
+            onPlan.x(), onPlan.y(), false);
+        return true;
+    }
+    if (dragging && LibView->viewport()->rect().contains(at)
+        && ResolvedEntry().IsUserPage(static_cast<int>(m_core.m_userLibrary.Pages.size())) && !Searching())
+        LibViewDragDrop(pressed, at);
+    return true;
+}
+
+void CPlLibraryPanel::LibViewDragDrop(QListWidgetItem* moved, const QPoint& dropPoint)
+{
+    if (moved == nullptr)
+        return;
+    QListWidgetItem* target = LibView->itemAt(dropPoint);
+    if (target == moved)
+        return;
+    const int from = moved->data(Qt::UserRole).toInt();
+    if (target == nullptr) {
+        m_core.MoveLibraryObject(from, m_core.m_userLibrary.GetPartCount() - 1, true);
+        return;
+    }
+    const QRect bounds = LibView->visualItemRect(target);
+    m_core.MoveLibraryObject(
+        from, target->data(Qt::UserRole).toInt(), DropGoesAfter(dropPoint.x(), bounds.left(), bounds.right()));
+}
+
+// ---- Context menu
+
+bool CPlLibraryPanel::PopupLibraryMenu(const QPoint& at)
+{
+    const SPlLibraryEntry entry = ResolvedEntry();
+    const int userPages = static_cast<int>(m_core.m_userLibrary.Pages.size());
+    if (Searching() || !entry.IsUserPage(userPages))
+        return false;
+    QListWidgetItem* item = LibView->itemAt(at);
+    const bool overItem = item != nullptr;
+    for (const char* name : {"LibRemoveObject1", "LibRenameObject1", "LibObjProperties1"})
+        m_menu->findChild<QAction*>(QString::fromLatin1(name))->setVisible(overItem);
+    m_transferMenu->clear();
+    m_transferMenu->menuAction()->setVisible(overItem && userPages >= 2);
+    if (overItem) {
+        auto* group = new QActionGroup(m_transferMenu);
+        for (int page = 0; page < userPages; ++page) {
+            QAction* choice = m_transferMenu->addAction(QtText(m_core.m_userLibrary.Pages[page].GetName()));
+            choice->setCheckable(true);
+            choice->setChecked(page == entry.userPage);
+            choice->setActionGroup(group);
+            QObject::connect(choice, &QAction::triggered, this, [this, page] { LibTransferToPageClick(page); });
+        }
+    }
+    if (showMenu)
+        showMenu(m_menu);
+    else
+        m_menu->popup(QCursor::pos());
+    return true;
+}
+
+void CPlLibraryPanel::LibraryChanged()
+{
+    m_core.m_userLibrary.SaveUserLibrary();
+    CurrentAppHelper()->RefreshLibraryView(false);
+}
+
+void CPlLibraryPanel::LibRemoveObject1Click()
+{
+    if (QListWidgetItem* item = LibView->currentItem())
+        m_core.RemoveLibraryObject(item->data(Qt::UserRole).toInt());
+}
+
+void CPlLibraryPanel::LibTransferToPageClick(int page)
+{
+    QListWidgetItem* item = LibView->currentItem();
+    if (item == nullptr)
+        return;
+    const int index = item->data(Qt::UserRole).toInt();
+    if (index < 0 || index >= m_core.m_userLibrary.GetPartCount())
+        return;
+    m_core.m_userLibrary.Parts[index].UserLibID = page;
+    LibraryChanged();
+}
+
+void CPlLibraryPanel::LibSortClick(int kind)
+{
+    const SPlLibraryEntry entry = ResolvedEntry();
+    if (!entry.IsUserPage(static_cast<int>(m_core.m_userLibrary.Pages.size())))
+        return;
+    m_core.m_userLibrary.SortUserParts(kind, entry.userPage);
+    LibraryChanged();
+}

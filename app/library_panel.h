@@ -1,0 +1,162 @@
+#pragma once
+// The library panel on the left of the main window: the home view (floor strip, build
+// steps, one link per library page) or the objects of one page or of a search, shown as
+// thumbnails with captions. An object is taken onto the plan by a mouse drag that drops
+// it the moment the pointer enters the plan; the object then follows the pointer until
+// the button is released. The bottom of the panel is the dock of the layers window.
+
+#include <QLabel>
+#include <QListWidget>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+#include "app/library_view_rules.h"
+
+class CPlAppCore;
+class QComboBox;
+class QLineEdit;
+class QMenu;
+class QToolButton;
+class TForm1;
+
+// The object view: icon mode, no drag and drop of its own.
+class CPlLibraryListView : public QListWidget {
+public:
+    explicit CPlLibraryListView(QWidget* parent);
+
+    // Press, move and release in view coordinates; a handler returns true when it took
+    // the event.
+    std::function<bool(QMouseEvent*)> mousePressed;
+    std::function<bool(QMouseEvent*)> mouseMoved;
+    std::function<bool(QMouseEvent*)> mouseReleased;
+    std::function<void()> mouseLeft;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+};
+
+class CPlLibraryPanel : public QWidget {
+public:
+    CPlLibraryPanel(TForm1& window, CPlAppCore& core);
+
+    // ---- Page chooser and object view
+    void FillLibraryPageList();
+    void RebuildLibraryView();
+    void RefreshLibraryCaptions();
+    void ReloadLibraryPages();
+    // The Add Object menu, then the captions only or the whole page list.
+    void RefreshLibraryMenus(bool captionsOnly);
+    // Sizes of the thumbnails and the grid, then the page list and the view.
+    void InitObjectLibrary();
+    void BtnLibHomeClick();
+    void CbLibNameChange();
+    void ChooseEntry(int entry);
+    int ChosenEntry() const;
+    SPlLibraryEntry ResolvedEntry() const;
+
+    // ---- Search
+    void EdLibSearchChange();
+    void EdLibSearchRightButtonClick();
+    // The search key of the window: arms the search and focuses the box (the caller
+    // checks the editing mode).
+    void StartSearch();
+    bool LibSearchActive = false;
+    bool LibSearchMuted = false;
+
+    // ---- Thumbnails
+    void BtnLib3DClick();
+    QImage RenderLibraryItemImage(int objectIndex, bool pictures) const;
+
+    // ---- Docks
+    // Whether the layers window sits in the dock (the layers window of its own issue
+    // sets it).
+    bool layersDocked = false;
+    void UpdateLeftDockHeight();
+    bool LibDockResizing = false;
+
+    // ---- Floor strip of the home view
+    void RebuildFloorLabels(int floorCount);
+    void LayoutFloorLabels(int floorCount, int currentFloor);
+    void LbHomeFloor1Click(QLabel* label);
+
+    // ---- Home view sections
+    // Collapses or expands the build steps; with a sender the setting flips.
+    void BtnLibHideBuildClick(bool fromButton);
+    // Groups of the panel by bit: 0x1000 the panel, 0x2 the 3D button, 0x4 the object
+    // view, 0x1 the build steps, 0x40 the floor links, 0x8 or 0x10 the chooser, back
+    // button and search box, 0x8 the page links, 0x20 the change-what section.
+    void EnableHomePanelParts(int parts, bool enable);
+    // The change-what section after the core's edit target (kind 0 hides it).
+    void UpdateHomeEditPicker(int kind, const CPlStringW& caption, const CPlStringW& properties);
+    QToolButton* BtnLibHideBuild = nullptr;
+    QLabel* LbHomeEditCaption = nullptr;
+    QLabel* ImgHomeEditPicker = nullptr;
+    QLabel* LbHomeEditProperties = nullptr;
+
+    // ---- The context menu on user library objects
+    // Opens the menu for the item under the point (view coordinates); false when no
+    // menu belongs there.
+    bool PopupLibraryMenu(const QPoint& at);
+    QMenu* LibraryMenu() const { return m_menu; }
+    void LibRemoveObject1Click();
+    void LibTransferToPageClick(int page);
+    void LibSortClick(int kind);
+    // Replaces showing the context menu (a test looks at it instead).
+    std::function<void(QMenu*)> showMenu;
+
+    // ---- Reordering and dropping
+    // The item under the view point goes after or before the target as the drop point
+    // lies right or left of its centre.
+    void LibViewDragDrop(QListWidgetItem* moved, const QPoint& dropPoint);
+
+    // Controls, named as the window names them.
+    QComboBox* CbLibName = nullptr;
+    QLabel* LbHomeLibSelect = nullptr;
+    QToolButton* ImgLibHomeObjBackBtn = nullptr;
+    QLineEdit* EdLibSearch = nullptr;
+    QAction* SearchClearButton = nullptr;
+    QToolButton* BtnLib3D = nullptr;
+    CPlLibraryListView* LibView = nullptr;
+    QLabel* LbHomeFloor = nullptr;
+    QLabel* LbHomeFloor1 = nullptr;
+    std::vector<QLabel*> FloorLabels;
+    QLabel* LbHomeBuild = nullptr;
+    std::vector<QLabel*> BuildLinks;
+    QLabel* LbHomeLibrary1 = nullptr;
+    std::vector<QLabel*> LibraryLinks;
+    QLabel* LbHomeEdit = nullptr;
+    QWidget* LibPanelBottomSpace = nullptr;
+    QWidget* LeftDockPanel = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QLabel* MakeLink(const QString& text, int tag);
+    void RebuildHomeLibraryLinks();
+    void LayoutHomePanel();
+    void FillItems(const std::vector<int>& listed, const SPlLibraryEntry& entry);
+    bool Searching() const;
+    bool Listing() const;
+    bool LibViewMousePressed(QMouseEvent* event);
+    bool LibViewMouseMoved(QMouseEvent* event);
+    bool LibViewMouseReleased(QMouseEvent* event);
+    void LibraryChanged();
+    void HomeLinkClicked(int tag);
+
+    TForm1& m_window;
+    CPlAppCore& m_core;
+    QMenu* m_menu = nullptr;
+    QMenu* m_transferMenu = nullptr;
+    bool m_sizesSet = false;
+    // The pressed item and whether it has been dropped onto the plan.
+    QListWidgetItem* m_pressedItem = nullptr;
+    QPoint m_pressPos;
+    bool m_dragging = false;
+    bool m_dropped = false;
+};

@@ -1,0 +1,214 @@
+// The plan as a picture file, a clipboard picture and a printout.
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDate>
+#include <QFile>
+#include <QFileDialog>
+#include <QFontMetrics>
+#include <QMenu>
+#include <QPainter>
+#include <QPrinter>
+#include <cmath>
+
+#include "app/app_helper_vcl.h"
+#include "app/main_window.h"
+#include "app/qt_text.h"
+#include "app/plan_image_export.h"
+#include "core/application_core.h"
+#include "core/print_size_calculator.h"
+#include "core/special_editor.h"
+#include "document/project/floor.h"
+#include "drawing/device_context.h"
+#include "drawing/drawing_context.h"
+#include "foundation/localize.h"
+#include "foundation/options.h"
+
+namespace {
+
+// The hourglass for the length of a command.
+class CPlBusyCursor {
+public:
+    CPlBusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~CPlBusyCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+}  // namespace
+
+void TForm1::CreateExportCommands()
+{
+    QMenu* project = findChild<QMenu*>(QStringLiteral("Project1"));
+    QMenu* output = new QMenu(QStringLiteral("&Export"), project);
+    output->setObjectName(QStringLiteral("Export1"));
+    project->insertMenu(Action("Exit1"), output);
+    AddCommand(output, "SaveAsImage1", QStringLiteral("Save As &Image..."), [this] { SaveAsImage1Click(); });
+    AddCommand(output, "CopytoClipboard1", QStringLiteral("Copy to &Clipboard"), [this] { CopytoClipboard1Click(); });
+}
+
+double TForm1::GetExportZoom(bool large) const
+{
+    const CPlProject& project = m_core->m_project;
+    const double start = CPlOptions::GetInstance()->ExpIn100 ? project.BaseZoom : m_core->m_zoom;
+    return ExportZoom(large, start, project.BaseZoom, project.GetExtentX(), project.GetExtentY(), PhysicalMemoryBytes());
+}
+
+std::unique_ptr<QImage> TForm1::RenderPlanImage(bool large, const CPlDRect* region, double zoom)
+{
+    if (zoom == -1.0)
+        zoom = GetExportZoom(large);
+    const CPlProject& project = m_core->m_project;
+    CPlDRect area;
+    if (region != nullptr) {
+        area = *region;
+    } else {
+        area.left = -project.SpaceAround[0];
+        area.top = -project.SpaceAround[1];
+        area.right = area.left + project.GetExtentX();
+        area.bottom = area.top + project.GetExtentY();
+    }
+    const int width = static_cast<int>((area.right - area.left) * zoom);
+    const int height = static_cast<int>((area.bottom - area.top) * zoom);
+    if (width <= 0 || height <= 0)
+        return nullptr;
+    auto image = std::make_unique<QImage>(width, height, QImage::Format_RGB32);
+    if (image->isNull())
+        return nullptr;
+    image->fill(Qt::white);
+    CPlFloor& floor = m_core->CurrentFloor();
+    floor.RoomWalls.UpdateJoins();
+    {
+        CPlDeviceContext device(image.get());
+        std::unique_ptr<CPlDC> dc(CPlDC::Create(&device, true, PrintInGrey()));
+        dc->PushFont(project.CaptionFont);
+        dc->SetBkMode(kPlBkTransparent);
+        const int originX = static_cast<int>(-area.left * zoom);
+        const int originY = static_cast<int>(-area.top * zoom);
+        const int flags = ShowCaptions ? kPlPaintCaptions : 0;
+        // The plan without selection handles, rubber band or editor marks: background,
+        // every object of a visible layer, then the grid labels.
+        m_core->PaintPlanBackground(*dc, width, height, zoom, originX, originY, 0, 0, flags);
+        m_core->PaintObjects(*dc, width, height, zoom, originX, originY, 0, 0, flags, true);
+        m_core->PaintGridLabels(*dc, zoom, originX, originY);
+        dc->PopFont();
+    }
+    floor.RoomWalls.UpdateJoins();
+    return image;
+}
+
+CPlStringW TForm1::ImageCaptionText(const QDate& today) const
+{
+    const CPlLocalize& texts = *CPlLocalize::GetInstance();
+    const CPlProject& project = m_core->m_project;
+    const CPlStringW title = m_core->m_projectFileName.ExtractFileTitle();
+    CPlStringW date;
+    date.Format(u": %d.%d.%d", today.day(), today.month(), today.year());
+    return texts.GetMessageText(17, u"Project") + u": " + title + u" (" + CPlStringW(project.Width) + u"x"
+        + CPlStringW(project.Height) + u" " + CPlStringW(project.UnitName) + u"), "
+        + texts.GetMessageText(7, u"created") + date;
+}
+
+void TForm1::StampImageCaption(QImage& image) const
+{
+    if (!CPlOptions::GetInstance()->ExpAddText)
+        return;
+    QPainter painter(&image);
+    const QFontMetrics metrics = painter.fontMetrics();
+    painter.setPen(Qt::black);
+    painter.drawText(0, image.height() - metrics.height() + metrics.ascent(), QtText(ImageCaptionText(QDate::currentDate())));
+}
+
+CPlStringW TForm1::ChooseImageFile()
+{
+    CPlOptions& options = *CPlOptions::GetInstance();
+    if (m_hooks.chooseFile)
+        return m_hooks.chooseFile(true, options.LastOpenFolder, CPlStringW());
+    const CPlLocalize& texts = *CPlLocalize::GetInstance();
+    QFileDialog dialog(this, QtText(texts.GetMessageText(23, u"Save as image")), QtText(options.LastOpenFolder));
+    dialog.setObjectName(QStringLiteral("SavePicDialog2"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    dialog.setNameFilters({QStringLiteral("PNG Portable Network Graphics (*.png)"), QStringLiteral("JPEG (*.jpg)"),
+        QStringLiteral("BMP ") + QtText(texts.GetMessageText(24, u"Bitmaps")) + QStringLiteral(" (*.bmp)")});
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return CPlStringW();
+    return PlText(dialog.selectedFiles().front());
+}
+
+void TForm1::ReportOutputFailure(const CPlStringW& target)
+{
+    const CPlLocalize& texts = *CPlLocalize::GetInstance();
+    m_helper->ShowMessageBox(CPlStringW(u"The plan could not be written to:\n") + target,
+        texts.GetMessageText(34, u"Error"), kPlMsgOk | kPlMsgIconError, nullptr);
+}
+
+bool TForm1::SaveAsImage1Click()
+{
+    const CPlStringW path = ChooseImageFile().BackslashesToSlashes();
+    if (path.IsEmpty())
+        return false;
+    bool written = false;
+    {
+        CPlBusyCursor busy;
+        std::unique_ptr<QImage> image = RenderPlanImage(true, nullptr, -1.0);
+        if (image) {
+            StampImageCaption(*image);
+            written = WriteImageFile(*image, QtText(path));
+            if (!written)
+                ReportOutputFailure(path);
+        }
+    }
+    CPlOptions::GetInstance()->LastOpenFolder = path.ExtractFolder();
+    return written;
+}
+
+void TForm1::CopytoClipboard1Click()
+{
+    std::unique_ptr<QImage> image = RenderPlanImage(false, nullptr, -1.0);
+    if (!image)
+        return;
+    StampImageCaption(*image);
+    QApplication::clipboard()->setImage(*image);
+}
+
+bool TForm1::PrintVector(QPrinter& printer, const CPlPrintSizeCalculator& page, const std::function<bool(int)>& isPageSelected)
+{
+    CPlBusyCursor busy;
+    printer.setDocName(QStringLiteral("Mirvale Document"));
+    // A file output is written beside its name and renamed when the job is complete.
+    const QString target = printer.outputFileName();
+    const QString partial = target.isEmpty() ? QString() : target + QStringLiteral(".part");
+    if (!partial.isEmpty())
+        printer.setOutputFileName(partial);
+    QPainter painter;
+    bool begun = false;
+    bool failed = false;
+    const int pages = page.Columns * page.Rows;
+    for (int p = 1; p <= pages && !failed; ++p) {
+        if (!isPageSelected(p))
+            continue;
+        if (!begun) {
+            begun = painter.begin(&printer);
+            failed = !begun;
+        } else if (!printer.newPage()) {
+            failed = true;
+        }
+        if (failed)
+            break;
+        CPlDeviceContext device(&painter);
+        std::unique_ptr<CPlDC> dc(CPlDC::Create(&device, CPlOptions::GetInstance()->AntiAliasing, PrintInGrey()));
+        m_core->PaintPrintedPage(*dc, p - 1, page);
+    }
+    if (begun && !painter.end())
+        failed = true;
+    if (!partial.isEmpty()) {
+        printer.setOutputFileName(target);
+        if (!failed && begun) {
+            QFile::remove(target);
+            failed = !QFile::rename(partial, target);
+        }
+        QFile::remove(partial);
+    }
+    if (failed)
+        ReportOutputFailure(PlText(target.isEmpty() ? printer.printerName() : target));
+    return begun && !failed;
+}

@@ -1,0 +1,202 @@
+// The plan as a picture file, a clipboard picture and a printout.
+
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <cmath>
+#include <filesystem>
+#include <set>
+
+#include "app/plan_image_export.h"
+#include "app/plan_zoom.h"
+#include "app_test_support.h"
+#include "core/application_core.h"
+#include "core/print_size_calculator.h"
+
+namespace {
+
+TEST(ExportZoom, KeepsWithinTheSideAndTheMemoryBudget)
+{
+    constexpr uint64_t kLots = 16ull << 30;
+    const struct {
+        bool large;
+        double start;
+        double extentX;
+        double extentY;
+        uint64_t memory;
+        double zoom;
+    } rows[] = {
+        {true, 1.0, 620, 420, kLots, 1.0},  // fits as it is
+        {true, 1.0, 3000, 3000, kLots, 1.0},  // exactly 3000 a side
+        {false, 1.0, 3000, 3000, kLots, 2000.0 / 3000.0},  // 2000 a side; 12 MB within 16 MiB
+        {true, 2.0, 6200, 4200, kLots, 3000.0 / 6200.0},  // the longer side decides
+        {false, 1.0, 3000, 3000, 32ull << 20, 0.5},  // an 8 MiB budget: down one zoom step
+        {true, 1.0, 100000, 100000, 4ull << 20, 0.025 * std::pow(2.0 / 3.0, 4)},  // past the steps
+    };
+    for (const auto& row : rows) {
+        const double zoom = ExportZoom(row.large, row.start, 1.0, row.extentX, row.extentY, row.memory);
+        EXPECT_NEAR(zoom, row.zoom, 1e-9) << row.extentX << " " << row.memory;
+        const double side = row.large ? 3000 : 2000;
+        EXPECT_LE(std::trunc(row.extentX * zoom), side);
+        EXPECT_LE(std::trunc(row.extentY * zoom), side);
+    }
+}
+
+TEST(ExportZoom, FileKindsFollowTheExtensionWhateverItsCase)
+{
+    const struct {
+        const char* path;
+        const char* format;
+    } rows[] = {{"/a/plan.png", "PNG"}, {"/a/plan.PNG", "PNG"}, {"/a/plan.Jpg", "JPG"}, {"/a/plan.bmp", "BMP"},
+        {"/a/plan.tiff", "BMP"}, {"/a/plan", "BMP"}, {"/a.png/plan", "BMP"}};
+    for (const auto& row : rows)
+        EXPECT_STREQ(ImageFormatForFile(QString::fromLatin1(row.path)), row.format) << row.path;
+}
+
+class PlanImage : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // The process-wide core may still be in an editing mode of an earlier test.
+        if (CPlAppCore::Instance()->ActiveEditor() != nullptr)
+            CPlAppCore::Instance()->LeaveSpecialEditor(true);
+        run = apptest::StartWindow(apptest::UsualSettings(), {}, true);
+        window = run->window.get();
+        folder = apptest::NewFolder("pictures");
+    }
+
+    std::string SaveAs(const std::string& name)
+    {
+        const std::string path = folder + "/" + name;
+        run->chosen = CPlStringW(QString::fromStdString(path).toStdU16String());
+        window->SaveAsImage1Click();
+        return path;
+    }
+
+    std::unique_ptr<apptest::CStartedWindow> run;
+    TForm1* window = nullptr;
+    std::string folder;
+};
+
+TEST_F(PlanImage, SavedPicturesTakeTheKindOfTheirExtension)
+{
+    const struct {
+        const char* name;
+        std::string magic;
+    } rows[] = {
+        {"plan.PNG", "\x89PNG"},
+        {"plan.jpg", "\xFF\xD8\xFF"},
+        {"plan.bmp", "BM"},
+        {"plan.picture", "BM"},
+    };
+    for (const auto& row : rows) {
+        const std::string bytes = apptest::ReadAll(SaveAs(row.name));
+        EXPECT_EQ(bytes.substr(0, row.magic.size()), row.magic) << row.name;
+        QImage read;
+        EXPECT_TRUE(read.loadFromData(QByteArray::fromStdString(bytes))) << row.name;
+        const CPlProject& project = window->Core().m_project;
+        EXPECT_EQ(read.width(), static_cast<int>(project.GetExtentX() * window->GetExportZoom(true))) << row.name;
+    }
+    EXPECT_EQ(CPlOptions::GetInstance()->LastOpenFolder,
+        CPlStringW(QString::fromStdString(folder + "/").toStdU16String()));
+    EXPECT_TRUE(run->boxes.empty());
+}
+
+TEST_F(PlanImage, AFailedWriteIsToldAndLeavesNoFile)
+{
+    // A folder that is not there, and a name taken by a folder.
+    std::filesystem::create_directories(folder + "/taken/plan.png");
+    for (const char* name : {"missing/plan.png", "taken/plan.png"}) {
+        run->boxes.clear();
+        const std::string path = SaveAs(name);
+        EXPECT_FALSE(std::filesystem::is_regular_file(path)) << name;
+        ASSERT_EQ(run->boxes.size(), 1u) << name;
+        EXPECT_NE(QString::fromStdU16String(run->boxes[0].text).indexOf(QString::fromStdString(path)), -1) << name;
+    }
+    // Nothing of the attempt stays beside the target.
+    for (const auto& entry : std::filesystem::directory_iterator(folder + "/taken"))
+        EXPECT_EQ(entry.path().filename(), "plan.png");
+    EXPECT_TRUE(std::filesystem::is_empty(folder + "/taken/plan.png"));
+}
+
+TEST_F(PlanImage, CaptionNamesTheProjectItsSizeAndTheDay)
+{
+    ASSERT_TRUE(window->OpenProjectFile(apptest::SampleProject(), true));
+    EXPECT_EQ(window->ImageCaptionText(QDate(2026, 3, 7)), u"Project: sample (800x500 cm), created: 7.3.2026");
+
+    // The stamp writes along the bottom only when asked for.
+    QImage blank(400, 100, QImage::Format_RGB32);
+    for (bool on : {false, true}) {
+        blank.fill(Qt::white);
+        CPlOptions::GetInstance()->ExpAddText = on;
+        window->StampImageCaption(blank);
+        bool inked = false;
+        for (int x = 0; x < blank.width() && !inked; ++x)
+            inked = blank.pixel(x, blank.height() - 4) != qRgb(255, 255, 255);
+        EXPECT_EQ(inked, on);
+        bool top = false;
+        for (int x = 0; x < blank.width() && !top; ++x)
+            top = blank.pixel(x, 5) != qRgb(255, 255, 255);
+        EXPECT_FALSE(top);
+    }
+}
+
+TEST_F(PlanImage, ClipboardPicturesKeepTwoThousandPixelsASide)
+{
+    CPlOptions::GetInstance()->ExpIn100 = false;
+    window->Core().m_zoom = 20.0;
+    window->CopytoClipboard1Click();
+    const QImage copied = QApplication::clipboard()->image();
+    ASSERT_FALSE(copied.isNull());
+    // 20 times the plan would be over 12000 pixels wide.
+    EXPECT_LE(std::max(copied.width(), copied.height()), 2000);
+    EXPECT_GE(std::max(copied.width(), copied.height()), 1999);
+}
+
+TEST_F(PlanImage, OnlyTheChosenPagesArePrintedWithoutALeadingBreak)
+{
+    CPlPrintSizeCalculator page;
+    page.Columns = 2;
+    page.Rows = 2;
+    page.Resolution = 300;
+    page.PlanRect = CPlDRect(-60, -60, 560, 360);
+    page.PrintableWidth = 1200;
+    page.SheetWidth = 800;
+    page.SheetHeight = 1100;
+    page.MarginLeft = 50;
+    page.MarginTop = 50;
+    page.LineHeight = 30;
+    const std::string pdf = folder + "/plan.pdf";
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf));
+    const std::set<int> chosen = {2, 4};
+    ASSERT_TRUE(window->PrintVector(printer, page, [&](int p) { return chosen.count(p) != 0; }));
+    EXPECT_EQ(printer.docName(), QStringLiteral("Mirvale Document"));
+
+    const std::string bytes = apptest::ReadAll(pdf);
+    ASSERT_FALSE(bytes.empty());
+    const QString text = QString::fromLatin1(QByteArray::fromStdString(bytes));
+    const qsizetype pages = text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]")));
+    EXPECT_EQ(pages, 2);
+    // Where pdftoppm is installed it renders the same pages, one picture each.
+    const QString render = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    if (!render.isEmpty()) {
+        QProcess process;
+        process.start(render, {QStringLiteral("-r"), QStringLiteral("10"), QStringLiteral("-png"),
+                                  QString::fromStdString(pdf), QString::fromStdString(folder + "/page")});
+        ASSERT_TRUE(process.waitForFinished(20000));
+        const QStringList rendered = QDir(QString::fromStdString(folder)).entryList({QStringLiteral("page*.png")});
+        EXPECT_EQ(rendered.size(), 2) << rendered.join(QLatin1Char(' ')).toStdString();
+    }
+    EXPECT_FALSE(std::filesystem::exists(pdf + ".part"));
+}
+
+}  // namespace

@@ -1,0 +1,152 @@
+// The main window in another language: which blocks of texts a language file replaces
+// and what stays.
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QToolBar>
+#include <fstream>
+
+#include "app/align_form.h"
+#include "app/library_panel.h"
+#include "app_test_support.h"
+#include "core/application_core.h"
+#include "foundation/localize.h"
+
+namespace {
+
+// Language files of their own identifiers, added to the catalogue once.
+constexpr int kNoMainMenu = 0x1407;
+constexpr int kWithMainMenu = 0x1408;
+constexpr int kMainMenuWithoutRoomItem = 0x1409;
+constexpr int kEnglish = 0x409;
+
+void WriteLanguage(const std::string& folder, const char* file, int id, const char* sections)
+{
+    std::ofstream out(folder + "/" + file, std::ios::binary);
+    out << "[Main]\r\nEncoding=utf-8\r\nLanguage=Test " << id << "\r\nLanguageID=0x" << std::hex << id
+        << ";de\r\n" << sections;
+}
+
+void AddTestLanguages()
+{
+    static bool added = false;
+    if (added)
+        return;
+    added = true;
+    const std::string folder = apptest::NewFolder("languages");
+    WriteLanguage(folder, "a.lng", kNoMainMenu,
+        "[ObjectPopupMenu]\r\nItem12=Gruppieren\r\n"
+        "[Messages]\r\nItem115=Etage\r\nItem134=Neues Projekt\r\nItem138=Suchen\r\n"
+        "[Toolbar]\r\n"
+        "[RoomPropertiesDlg]\r\nItem4=Bodenfarbe:\r\n");
+    WriteLanguage(folder, "b.lng", kWithMainMenu,
+        "[MainMenu]\r\nItem1=&Projekt\r\nItem49=Links ausrichten\r\nItem50=&Mitte\r\n"
+        "[RoomPropertiesDlg]\r\nItem4=Bodenfarbe:\r\n");
+    WriteLanguage(folder, "c.lng", kMainMenuWithoutRoomItem, "[MainMenu]\r\nItem3=&Neu\r\n[RoomPropertiesDlg]\r\n");
+    CPlLocalize::GetInstance()->Init(CPlStringW(QString::fromStdString(folder).toStdU16String()));
+}
+
+class WindowTexts : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        AddTestLanguages();
+        // The process-wide core may still be in an editing mode of an earlier test.
+        if (CPlAppCore::Instance()->ActiveEditor() != nullptr)
+            CPlAppCore::Instance()->LeaveSpecialEditor(true);
+        run = apptest::StartWindow(apptest::UsualSettings(), {}, true);
+        window = run->window.get();
+    }
+    void TearDown() override { window->LocalizeApplication(kEnglish, false); }
+
+    QString MenuTitle(const char* name) const
+    {
+        return window->findChild<QMenu*>(QString::fromLatin1(name))->title();
+    }
+    QString Text(const char* name) const { return window->Action(name)->text(); }
+
+    std::unique_ptr<apptest::CStartedWindow> run;
+    TForm1* window = nullptr;
+};
+
+TEST_F(WindowTexts, WithoutAMainMenuSectionTheMenuStaysButTheObjectMenuAndHomeViewChange)
+{
+    const QString project = MenuTitle("Project1");
+    const QString floorColour = Text("FloorColor1");
+    window->LocalizeApplication(kNoMainMenu, true);
+    EXPECT_EQ(MenuTitle("Project1"), project);
+    EXPECT_EQ(Text("FloorColor1"), floorColour);
+    EXPECT_EQ(Text("Group1"), QStringLiteral("Gruppieren"));
+    EXPECT_EQ(Text("Group1Popup"), QStringLiteral("Gruppieren"));
+    CPlLibraryPanel* panel = window->LibraryPanel();
+    EXPECT_EQ(panel->LbHomeFloor->text(), QStringLiteral("Etage"));
+    EXPECT_EQ(panel->BuildLinks[0]->text(), QStringLiteral("    1. Neues Projekt"));
+    // Items the file lacks take their English default.
+    EXPECT_EQ(panel->BuildLinks[1]->text(), QStringLiteral("    2. Edit Walls"));
+    EXPECT_EQ(panel->EdLibSearch->placeholderText(), QStringLiteral("Suchen"));
+}
+
+TEST_F(WindowTexts, AnEmptyToolbarSectionStillGivesEveryButtonItsCommandText)
+{
+    QToolBar* bar = window->findChild<QToolBar*>(QStringLiteral("ToolBar1"));
+    ASSERT_NE(bar, nullptr);
+    for (QAction* button : bar->actions())
+        button->setToolTip(QStringLiteral("stale"));
+    window->LocalizeApplication(kNoMainMenu, true);
+    for (QAction* button : bar->actions()) {
+        bool isCommand = false;
+        const int command = button->data().toInt(&isCommand);
+        if (!isCommand)
+            continue;
+        const QString expected = QString::fromStdU16String(window->Core().GetCommandText(command, true));
+        EXPECT_FALSE(expected.isEmpty()) << command;
+        EXPECT_EQ(button->toolTip(), expected) << command;
+    }
+    // Undo carries its shortcut.
+    EXPECT_TRUE(window->Action("ToolButtonUndo")->toolTip().contains(QStringLiteral("Ctrl")))
+        << window->Action("ToolButtonUndo")->toolTip().toStdString();
+}
+
+TEST_F(WindowTexts, FloorColourDropsTheColonOrFallsBackToEnglish)
+{
+    const struct {
+        int language;
+        const char* text;
+    } rows[] = {
+        {kWithMainMenu, "Bodenfarbe..."},
+        {kMainMenuWithoutRoomItem, "Floor Color..."},
+    };
+    for (const auto& row : rows) {
+        window->LocalizeApplication(row.language, true);
+        EXPECT_EQ(Text("FloorColor1"), QString::fromLatin1(row.text)) << row.language;
+    }
+    EXPECT_EQ(MenuTitle("Project1"), QStringLiteral("&Projekt"));
+}
+
+TEST_F(WindowTexts, AMainWindowOnlyCallLeavesTheForms)
+{
+    window->ShowAlignment1Click();
+    TFormAlign* form = window->AlignForm();
+    ASSERT_NE(form, nullptr);
+    QAction* left = form->findChild<QAction*>(QStringLiteral("TBAlignLeft"));
+    ASSERT_NE(left, nullptr);
+    const QString before = left->toolTip();
+    window->LocalizeApplication(kWithMainMenu, true);
+    EXPECT_EQ(left->toolTip(), before);
+    EXPECT_EQ(form->findChild<QAction*>(QStringLiteral("TBAlignHCenter"))->toolTip(),
+        QStringLiteral("Align Horizontal Center"));
+    window->LocalizeApplication(kWithMainMenu, false);
+    EXPECT_EQ(left->toolTip(), QStringLiteral("Links ausrichten (Alt+left)"));
+}
+
+TEST_F(WindowTexts, AnUnknownLanguageChangesNothing)
+{
+    window->LocalizeApplication(kWithMainMenu, true);
+    window->LocalizeApplication(0x7777, false);
+    EXPECT_EQ(CPlLocalize::GetInstance()->GetLanguageId(), kWithMainMenu);
+    EXPECT_EQ(MenuTitle("Project1"), QStringLiteral("&Projekt"));
+}
+
+}  // namespace
