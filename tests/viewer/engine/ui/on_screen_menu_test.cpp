@@ -69,11 +69,12 @@ protected:
         container.H = 600;
     }
     void TearDown() override { container.Controls().Remove(&menu); }
-    // Items "New" "Open file" "Quit" in the 800 × 600 container.
-    void AddThreeItems()
+    // Items "New" "Open file" "Quit" (this one with the accessory) in the 800 × 600 container.
+    void AddThreeItems(TMenuItemAccessory* secondAccessory = nullptr)
     {
         for (const char* item : {"New", "Open file", "Quit"})
             menu.Items.Add(item);
+        menu.Items.SetObjects(1, secondAccessory);
         container.Controls().Add(&menu);
     }
     // A left press at a container point given with Y from the bottom.
@@ -134,10 +135,7 @@ TEST_F(OnScreenMenu, ThreeItemsAreLaidOutTopDownAroundTheMiddle)
 TEST_F(OnScreenMenu, AccessoriesWidenEveryItem)
 {
     std::vector<std::string> log;
-    for (const char* item : {"New", "Open file", "Quit"})
-        menu.Items.Add(item);
-    menu.Items.SetObjects(1, new TLoggingAccessory(log));
-    container.Controls().Add(&menu);
+    AddThreeItems(new TLoggingAccessory(log));
     // Text 72, a gap of 20 and the accessory's 50.
     EXPECT_EQ(menu.AllItemsRectangle.Width, 60u + 72 + 20 + 50);
     for (std::int32_t i = 0; i < 3; ++i) {
@@ -192,10 +190,7 @@ TEST_F(OnScreenMenu, KeysMoveTheHighlightAndSelectClicks)
 TEST_F(OnScreenMenu, AccessoryOfTheCurrentItemGetsItsKeysAndMouse)
 {
     std::vector<std::string> log;
-    for (const char* item : {"New", "Open file", "Quit"})
-        menu.Items.Add(item);
-    menu.Items.SetObjects(1, new TLoggingAccessory(log));
-    container.Controls().Add(&menu);
+    AddThreeItems(new TLoggingAccessory(log));
     menu.SetCurrentItem(1);
     EXPECT_TRUE(menu.Press(InputKey(K_Left, 0)));
     EXPECT_FALSE(menu.Press(InputKey(K_Right, 0)));

@@ -118,7 +118,7 @@ public:
 
 }  // namespace
 
-TVector3Single TriangleNormal(const TVector3Single& t0, const TVector3Single& t1, const TVector3Single& t2)
+TVector3Single GlyphSideNormal(const TVector3Single& t0, const TVector3Single& t1, const TVector3Single& t2)
 {
     const TVector3Single a{t2[0] - t1[0], t2[1] - t1[1], t2[2] - t1[2]};
     const TVector3Single b{t0[0] - t1[0], t0[1] - t1[1], t0[2] - t1[2]};
@@ -153,7 +153,7 @@ void WalkGlyphSides(const TOutlineGlyph& glyph, bool lines, float depth, TGlyphS
                 sink.Vertex2(a.X(), a.Y());
                 sink.Normal(normal);
                 sink.Vertex3(a.X(), a.Y(), depth);
-                normal = TriangleNormal({a.X(), a.Y(), 0}, {a.X(), a.Y(), depth}, {b.X(), b.Y(), 0});
+                normal = GlyphSideNormal({a.X(), a.Y(), 0}, {a.X(), a.Y(), depth}, {b.X(), b.Y(), 0});
                 ++p;
             }
             // The run's last point starts the next run.

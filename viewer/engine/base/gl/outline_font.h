@@ -54,7 +54,8 @@ struct TOutlineGlyph {
 };
 
 // One glyph for every byte value.
-struct TOutlineFontData {
+class TOutlineFontData {
+public:
     const TOutlineGlyph* Glyphs[256];
 
     // The sum of the advances.
@@ -81,8 +82,9 @@ public:
 // GL_QUAD_STRIP per contour, closed on its first point.
 void WalkGlyphSides(const TOutlineGlyph& glyph, bool lines, float depth, TGlyphSidesSink& sink);
 
-// (T2 - T1) × (T0 - T1) normalised; a zero cross product stays zero.
-TVector3Single TriangleNormal(const TVector3Single& t0, const TVector3Single& t1, const TVector3Single& t2);
+// The normal of a side wall's triangle: (T2 - T1) × (T0 - T1) normalised; a
+// zero cross product stays zero.
+TVector3Single GlyphSideNormal(const TVector3Single& t0, const TVector3Single& t1, const TVector3Single& t2);
 
 // The operations every 3D text font answers.
 class TGLOutlineFontAbstract {

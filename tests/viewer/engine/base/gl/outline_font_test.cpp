@@ -117,8 +117,8 @@ TEST(GlyphSides, NormalsFollowTheEdgeAndStartAlongX)
     WalkGlyphSides(Edge, false, -1, negative);
     EXPECT_EQ(negative.Calls[5], "n 0 -1 0");
 
-    EXPECT_EQ(TriangleNormal({1, 1, 0}, {1, 1, 1}, {1, 1, 0})[0], 0.0f);
-    const TVector3Single n = TriangleNormal({0, 0, 0}, {0, 0, 1}, {1, 0, 0});
+    EXPECT_EQ(GlyphSideNormal({1, 1, 0}, {1, 1, 1}, {1, 1, 0})[0], 0.0f);
+    const TVector3Single n = GlyphSideNormal({0, 0, 0}, {0, 0, 1}, {1, 0, 0});
     EXPECT_FLOAT_EQ(n[1], 1.0f);
 }
 
