@@ -1,7 +1,8 @@
 // Key and mouse shortcuts read from any bytes as the configuration file: a
 // list with the viewer's navigation defaults loads, ends without conflicts
 // and with every button and wheel direction inside its enumeration, saves,
-// and reads back to the same bindings.
+// and reads back to the same bindings. The recent-files list of the same
+// file loads only non-empty URLs and reads back to the same list.
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "viewer/engine/base/logging.h"
 #include "viewer/engine/base/xml_config.h"
 #include "viewer/engine/ui/input_shortcuts.h"
+#include "viewer/engine/ui/recent_files.h"
 
 namespace {
 
@@ -106,5 +108,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (std::int32_t i = 0; i < list->Count(); ++i)
         if (!SameBinding(*(*list)[i], *(*reread)[i]))
             std::abort();
+
+    TRecentFiles recent(nullptr);
+    recent.LoadFromConfig(config);
+    for (std::int32_t i = 0; i < recent.URLs.Count(); ++i)
+        if (recent.URLs[i].empty())
+            std::abort();
+    recent.SaveToConfig(config);
+    TRecentFiles recentAgain(nullptr);
+    recentAgain.LoadFromConfig(config);
+    if (recentAgain.URLs.ToVector() != recent.URLs.ToVector())
+        std::abort();
     return 0;
 }

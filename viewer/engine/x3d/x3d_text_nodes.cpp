@@ -1,5 +1,6 @@
 #include "viewer/engine/x3d/x3d_text_nodes.h"
 
+#include "viewer/engine/base/gl/builtin_outline_fonts.h"
 #include "viewer/engine/base/logging.h"
 #include "viewer/engine/x3d/x3d_node_registry.h"
 
@@ -71,18 +72,18 @@ void RegisterTextNodes(TNodesManager& manager)
     manager.RegisterNodeClasses({&TFontStyleNode::ClassInfo, &TTextNode::ClassInfo});
 }
 
-float TOutlineFontData::TextWidth(const std::string& text) const
-{
-    // Fixed proportions: narrow glyphs for spaces and punctuation.
-    float width = 0;
-    for (unsigned char c : text) width += std::isalnum(c) || c >= 0x80 ? 0.6f : 0.3f;
-    return width;
-}
-
 const TOutlineFontData& FontFromStyle(TX3DFontFamily family, bool bold, bool italic)
 {
-    static const std::array<TOutlineFontData, 12> fonts{};
-    return fonts[std::size_t(family) * 4 + (bold ? 1 : 0) + (italic ? 2 : 0)];
+    using TAccessor = const TOutlineFontData& (*)();
+    // Regular, bold, italic, bold italic of each family.
+    static constexpr TAccessor fonts[3][4] = {
+        {OutlineFontSerif, OutlineFontSerifBold, OutlineFontSerifItalic, OutlineFontSerifBoldItalic},
+        {OutlineFontSans, OutlineFontSansBold, OutlineFontSansItalic, OutlineFontSansBoldItalic},
+        {OutlineFontTypewriter, OutlineFontTypewriterBold, OutlineFontTypewriterItalic,
+         OutlineFontTypewriterBoldItalic},
+    };
+    static_assert(ffSerif == 0 && ffSans == 1 && ffTypewriter == 2);
+    return fonts[family][(bold ? 1 : 0) + (italic ? 2 : 0)]();
 }
 
 TAbstractFontStyleNode::TAbstractFontStyleNode(const std::string& nodeName, const std::string& baseUrl)

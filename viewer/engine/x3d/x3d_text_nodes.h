@@ -1,8 +1,9 @@
 // The Text component: FontStyle (family, style and justification, with the
 // warnings the engine gives for unusual values) and Text, whose box comes
-// from the outline font's metrics. Text has no proxy and no triangles here.
+// from the built-in outline fonts' metrics. Text has no proxy and no triangles here.
 #pragma once
 
+#include "viewer/engine/base/gl/outline_font.h"
 #include "viewer/engine/x3d/x3d_geometry_nodes.h"
 
 #include <string>
@@ -12,17 +13,7 @@ class TNodesManager;
 enum TX3DFontFamily { ffSerif, ffSans, ffTypewriter };
 enum TX3DFontJustify { fjBegin, fjMiddle, fjEnd };
 
-// The metrics a text box needs of an outline font. A stand-in of fixed
-// proportions answers them until the engine's outline fonts exist.
-class TOutlineFontData {
-public:
-    // The largest glyph height of "Mg", in font units.
-    float RowHeight() const { return 1.0f; }
-    float Descend() const { return 0.25f; }
-    float TextWidth(const std::string& text) const;
-};
-
-// The built-in font of the family and style.
+// The built-in outline font of the family and style.
 const TOutlineFontData& FontFromStyle(TX3DFontFamily family, bool bold, bool italic);
 
 class TAbstractFontStyleNode : public TAbstractNode {

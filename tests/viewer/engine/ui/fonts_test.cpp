@@ -192,3 +192,27 @@ TEST(BuiltInFont, HoldsThePrintableAsciiGlyphs)
 }
 
 }  // namespace
+
+TEST(BuiltInFont, SmallFixedPitchFontFitsItsAtlas)
+{
+    TTextureFontData& data = TextureFontMono15();
+    EXPECT_EQ(data.Size(), 15);
+    EXPECT_TRUE(data.AntiAliased());
+    EXPECT_EQ(data.Image().Width(), 128u);
+    EXPECT_EQ(data.Image().Height(), 128u);
+    for (int c = 0; c < 256; ++c) {
+        const TTextureFontData::TGlyph* g = data.Glyph(static_cast<char>(c));
+        EXPECT_EQ(g != nullptr, c >= 32 && c <= 126) << c;
+        if (!g)
+            continue;
+        // Fixed pitch: every glyph advances 9 pixels.
+        EXPECT_EQ(g->AdvanceX, 9) << c;
+        EXPECT_LE(g->ImageX + g->Width, 128) << c;
+        EXPECT_LE(g->ImageY + g->Height, 128) << c;
+    }
+    EXPECT_EQ(data.Glyph(' ')->Width, 0);
+    EXPECT_EQ(data.Glyph(' ')->Height, 0);
+    TTextureFont font(&data, false);
+    EXPECT_EQ(font.TextWidth("Wi"), 18);
+    EXPECT_GT(font.Descend(), 0);
+}

@@ -102,13 +102,18 @@
                                             GLenum, const void*))                                           \
     X(ARBWindowPos, void, glWindowPos2iARB, (GLint, GLint))                                                 \
     X(MESAWindowPos, void, glWindowPos2iMESA, (GLint, GLint))                                               \
-    X(EXTFogCoord, void, glFogCoordfEXT, (GLfloat))
+    X(EXTFogCoord, void, glFogCoordfEXT, (GLfloat))                                                         \
+    X(GL20Stencil, void, glStencilOpSeparate, (GLenum, GLenum, GLenum, GLenum))                             \
+    X(ATISeparateStencil, void, glStencilOpSeparateATI, (GLenum, GLenum, GLenum, GLenum))
 
 // The groups of the table, each with a flag telling whether all its entry points were found.
 enum class TGLEntryGroup {
     GL12, GL13, GL14, GL15, GL20, GL21, GL30, GL31, GL32, GL33, GL40,
     EXTFramebuffer, ARBOcclusionQuery, ARBTextureCompression, EXTTexture3D,
     ARBWindowPos, MESAWindowPos, EXTFogCoord,
+    // Separate stencil operations for front and back faces, apart from GL20
+    // so that a driver without them still counts as 2.0 for shaders.
+    GL20Stencil, ATISeparateStencil,
     Count
 };
 

@@ -1,9 +1,111 @@
 #include "viewer/engine/base/gl/outline_font.h"
 
+#include "viewer/engine/base/core_utils.h"
+
+#include <GL/glu.h>
+
 #include <algorithm>
 #include <cmath>
 
 namespace {
+
+const char* const VertexTableTooSmall =
+    "ZidariGLOutlineFonts: too small size of TVerticesTable.p - tesselator can't work";
+
+// The vertices of one glyph's tessellation. Reserved once, so the addresses
+// the tessellator holds stay valid. The tessellator's callbacks are C code
+// frames: they only record trouble, which is raised after the polygon ends.
+struct TVerticesTable {
+    std::vector<std::array<GLdouble, 3>> Vertices;
+    bool Overflow = false;
+    GLenum GLUError = 0;
+    std::array<GLdouble, 3> Spare{};
+
+    TVerticesTable() { Vertices.reserve(OutlineTessellationVertexLimit); }
+    GLdouble* Append(GLdouble x, GLdouble y, GLdouble z)
+    {
+        if (Vertices.size() == OutlineTessellationVertexLimit) {
+            Overflow = true;
+            Spare = {x, y, z};
+            return Spare.data();
+        }
+        Vertices.push_back({x, y, z});
+        return Vertices.back().data();
+    }
+};
+
+void GLAPIENTRY CombineVertex(GLdouble coords[3], void* [4], GLfloat [4], void** outData, void* table)
+{
+    *outData = static_cast<TVerticesTable*>(table)->Append(coords[0], coords[1], coords[2]);
+}
+
+void GLAPIENTRY RecordTessError(GLenum code, void* table)
+{
+    TVerticesTable* t = static_cast<TVerticesTable*>(table);
+    if (t->GLUError == 0)
+        t->GLUError = code;
+}
+
+class TTessellator {
+public:
+    TTessellator() : m_tess(gluNewTess())
+    {
+        if (!m_tess)
+            throw Exception("gluNewTess failed");
+        gluTessCallback(m_tess, GLU_TESS_VERTEX, reinterpret_cast<_GLUfuncptr>(glVertex3dv));
+        gluTessCallback(m_tess, GLU_TESS_BEGIN, reinterpret_cast<_GLUfuncptr>(glBegin));
+        gluTessCallback(m_tess, GLU_TESS_END, reinterpret_cast<_GLUfuncptr>(glEnd));
+        // Mesa's GLU misbehaves with the edge flag callback installed.
+        if (!GLVersion || !GLVersion->Mesa)
+            gluTessCallback(m_tess, GLU_TESS_EDGE_FLAG, reinterpret_cast<_GLUfuncptr>(glEdgeFlag));
+        gluTessCallback(m_tess, GLU_TESS_ERROR_DATA, reinterpret_cast<_GLUfuncptr>(RecordTessError));
+        gluTessCallback(m_tess, GLU_TESS_COMBINE_DATA, reinterpret_cast<_GLUfuncptr>(CombineVertex));
+        gluTessNormal(m_tess, 0, 0, -1);
+    }
+    ~TTessellator() { gluDeleteTess(m_tess); }
+    TTessellator(const TTessellator&) = delete;
+    TTessellator& operator=(const TTessellator&) = delete;
+
+    // The glyph's faces at height z, sent to OpenGL (into the open display list).
+    void Glyph(const TOutlineGlyph& glyph, GLdouble z)
+    {
+        m_table.Vertices.clear();
+        m_table.Overflow = false;
+        m_table.GLUError = 0;
+        const TOutlineGlyphEntry* entries = glyph.Entries;
+        std::int32_t p = 0;
+        gluTessBeginPolygon(m_tess, &m_table);
+        for (std::int32_t contour = 0; contour < glyph.ContourCount && !m_table.Overflow; ++contour) {
+            const std::int32_t runs = entries[p++].Count();
+            gluTessBeginContour(m_tess);
+            for (std::int32_t run = 0; run < runs && !m_table.Overflow; ++run) {
+                const TOutlineGlyphEntry& header = entries[p++];
+                // Read as the sides read it: an unknown run is a single entry.
+                if (header.Kind != 1 && header.Kind != 2)
+                    continue;
+                const std::int32_t points = header.Count();
+                // The run's last point starts the next run (or closes the contour).
+                for (std::int32_t i = 0; i < points - 1; ++i) {
+                    GLdouble* v = m_table.Append(entries[p + i].X(), entries[p + i].Y(), z);
+                    if (m_table.Overflow)
+                        break;
+                    gluTessVertex(m_tess, v, v);
+                }
+                p += points;
+            }
+            gluTessEndContour(m_tess);
+        }
+        gluTessEndPolygon(m_tess);
+        if (m_table.Overflow)
+            throw Exception(VertexTableTooSmall);
+        if (m_table.GLUError != 0)
+            RaiseGLUError(m_table.GLUError);
+    }
+
+private:
+    GLUtesselator* m_tess;
+    TVerticesTable m_table;
+};
 
 class TGLSidesSink : public TGlyphSidesSink {
 public:
@@ -16,7 +118,7 @@ public:
 
 }  // namespace
 
-TVector3Single TriangleNormal(const TVector3Single& t0, const TVector3Single& t1, const TVector3Single& t2)
+TVector3Single GlyphSideNormal(const TVector3Single& t0, const TVector3Single& t1, const TVector3Single& t2)
 {
     const TVector3Single a{t2[0] - t1[0], t2[1] - t1[1], t2[2] - t1[2]};
     const TVector3Single b{t0[0] - t1[0], t0[1] - t1[1], t0[2] - t1[2]};
@@ -51,7 +153,7 @@ void WalkGlyphSides(const TOutlineGlyph& glyph, bool lines, float depth, TGlyphS
                 sink.Vertex2(a.X(), a.Y());
                 sink.Normal(normal);
                 sink.Vertex3(a.X(), a.Y(), depth);
-                normal = TriangleNormal({a.X(), a.Y(), 0}, {a.X(), a.Y(), depth}, {b.X(), b.Y(), 0});
+                normal = GlyphSideNormal({a.X(), a.Y(), 0}, {a.X(), a.Y(), depth}, {b.X(), b.Y(), 0});
                 ++p;
             }
             // The run's last point starts the next run.
@@ -68,9 +170,88 @@ void WalkGlyphSides(const TOutlineGlyph& glyph, bool lines, float depth, TGlyphS
     }
 }
 
+float TOutlineFontData::TextWidth(const std::string& text) const
+{
+    float width = 0;
+    for (char c : text)
+        width += Glyphs[static_cast<std::uint8_t>(c)]->AdvanceX;
+    return width;
+}
+
+float TOutlineFontData::TextHeight(const std::string& text) const
+{
+    float height = 0;
+    for (char c : text)
+        height = std::max(height, Glyphs[static_cast<std::uint8_t>(c)]->Height);
+    return height;
+}
+
+float TOutlineFontData::Descend() const { return Glyphs['y']->Height - Glyphs['a']->Height; }
+
 TGLOutlineFont::TGLOutlineFont(const TOutlineFontData* fontData) : FontData(fontData)
 {
-    RowHeight = std::max({0.0f, Glyph('M').Height, Glyph('g').Height});
+    RowHeight = fontData->RowHeight();
+}
+
+TGLOutlineFont::TGLOutlineFont(const TOutlineFontData* fontData, float depth, bool onlyLines,
+                               const std::bitset<256>& charsToPrepare)
+    : TGLOutlineFont(fontData)
+{
+    // Depth and onlyLines shape only the sides, which are drawn on demand.
+    (void)depth;
+    (void)onlyLines;
+    ListBase = GenerateDisplayLists(256, "TGLOutlineFont.Create");
+    try {
+        TTessellator tessellator;
+        for (int code = 0; code < 256; ++code) {
+            glNewList(ListBase + GLuint(code), GL_COMPILE);
+            try {
+                if (charsToPrepare.none() || charsToPrepare.test(std::size_t(code)))
+                    tessellator.Glyph(Glyph(std::uint8_t(code)), 0);
+            } catch (...) {
+                glEndList();
+                throw;
+            }
+            glEndList();
+        }
+    } catch (...) {
+        glDeleteLists(ListBase, 256);
+        ListBase = 0;
+        throw;
+    }
+}
+
+TGLOutlineFont::~TGLOutlineFont()
+{
+    if (ListBase != 0)
+        glDeleteLists(ListBase, 256);
+}
+
+void TGLOutlineFont::PrintAndMove(const std::string& text)
+{
+    for (char c : text) {
+        const std::uint8_t code = static_cast<std::uint8_t>(c);
+        if (ListBase != 0)
+            glCallList(ListBase + code);
+        glTranslatef(Glyph(code).AdvanceX, Glyph(code).AdvanceY, 0);
+    }
+}
+
+void TGLOutlineFont::Print(const std::string& text)
+{
+    glPushMatrix();
+    PrintAndMove(text);
+    glPopMatrix();
+}
+
+void TGLOutlineFont::PrintTexturedAndMove(const std::string& text, float originX, float originY)
+{
+    BeginTexGen(originX, originY);
+    for (char c : text) {
+        PrintAndMove(std::string(1, c));
+        AdvanceTexGen(static_cast<std::uint8_t>(c), originX, originY);
+    }
+    EndTexGen();
 }
 
 void TGLOutlineFont::DrawGlyphSides(std::uint8_t glyph, bool lines, float depth)

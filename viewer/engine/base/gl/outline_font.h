@@ -8,9 +8,12 @@
 #include "viewer/engine/base/gl/gl_features.h"
 #include "viewer/engine/base/vector_types.h"
 
+#include <array>
 #include <bit>
+#include <bitset>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // One 12-byte entry of a glyph: a contour header (Count = runs), a run
 // header (Kind 1 or 2, Count = points) or a point (X, Y), by position.
@@ -51,8 +54,16 @@ struct TOutlineGlyph {
 };
 
 // One glyph for every byte value.
-struct TOutlineFontData {
+class TOutlineFontData {
+public:
     const TOutlineGlyph* Glyphs[256];
+
+    // The sum of the advances.
+    float TextWidth(const std::string& text) const;
+    // The largest glyph height of the text, at least 0.
+    float TextHeight(const std::string& text) const;
+    float RowHeight() const { return TextHeight("Mg"); }
+    float Descend() const;
 };
 
 // Where the side walls of a glyph go: OpenGL, or a recorder in tests.
@@ -71,13 +82,47 @@ public:
 // GL_QUAD_STRIP per contour, closed on its first point.
 void WalkGlyphSides(const TOutlineGlyph& glyph, bool lines, float depth, TGlyphSidesSink& sink);
 
-// (T2 - T1) × (T0 - T1) normalised; a zero cross product stays zero.
-TVector3Single TriangleNormal(const TVector3Single& t0, const TVector3Single& t1, const TVector3Single& t2);
+// The normal of a side wall's triangle: (T2 - T1) × (T0 - T1) normalised; a
+// zero cross product stays zero.
+TVector3Single GlyphSideNormal(const TVector3Single& t0, const TVector3Single& t1, const TVector3Single& t2);
 
-class TGLOutlineFont {
+// The operations every 3D text font answers.
+class TGLOutlineFontAbstract {
 public:
-    // The font data is not owned.
+    virtual ~TGLOutlineFontAbstract() = default;
+    // Under a push and pop of the modelview matrix.
+    virtual void Print(const std::string& text) = 0;
+    // Leaves the modelview matrix moved by the text's advances.
+    virtual void PrintAndMove(const std::string& text) = 0;
+    virtual float TextWidth(const std::string& text) const = 0;
+    virtual float TextHeight(const std::string& text) const = 0;
+    float Descend() const { return TextHeight("y") - TextHeight("a"); }
+};
+
+// The most vertices the tessellation of one glyph may use, its own and the
+// ones the tessellator adds where outlines cross.
+constexpr std::size_t OutlineTessellationVertexLimit = 10000;
+
+class TGLOutlineFont : public TGLOutlineFontAbstract {
+public:
+    // The font data is not owned. Records no display lists: only the sides
+    // can be drawn.
     explicit TGLOutlineFont(const TOutlineFontData* fontData);
+    // Records one display list of filled faces at z = 0 for every code; codes
+    // outside charsToPrepare (none given: all codes) get empty lists. Needs
+    // a current context; this system passes depth 0 and onlyLines false.
+    TGLOutlineFont(const TOutlineFontData* fontData, float depth, bool onlyLines,
+                   const std::bitset<256>& charsToPrepare = {});
+    ~TGLOutlineFont() override;
+    TGLOutlineFont(const TGLOutlineFont&) = delete;
+    TGLOutlineFont& operator=(const TGLOutlineFont&) = delete;
+
+    void Print(const std::string& text) override;
+    void PrintAndMove(const std::string& text) override;
+    // PrintAndMove with object-linear texture coordinates running on along the text.
+    void PrintTexturedAndMove(const std::string& text, float originX, float originY);
+    float TextWidth(const std::string& text) const override { return FontData->TextWidth(text); }
+    float TextHeight(const std::string& text) const override { return FontData->TextHeight(text); }
 
     // The largest Height among the glyphs of "Mg".
     float RowHeight = 0;

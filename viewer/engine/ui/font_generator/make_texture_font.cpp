@@ -1,7 +1,7 @@
 // Renders the printable ASCII characters of an outline font at one pixel
-// size into a 256 × 256 grey atlas (rows bottom-up, as the engine's images)
+// size into a square grey atlas (rows bottom-up, as the engine's images)
 // and writes them, with each glyph's metrics, as a C++ source.
-//   make_texture_font <font file> <pixel size> <symbol prefix> <output.cpp>
+//   make_texture_font <font file> <pixel size> <symbol prefix> <output.cpp> [<atlas edge, default 256>]
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int AtlasSize = 256;
 constexpr int FirstChar = 32, LastChar = 126;
 
 struct Glyph {
@@ -31,8 +30,11 @@ int Fail(const std::string& message)
 
 int main(int argc, char** argv)
 {
-    if (argc != 5)
-        return Fail("usage: make_texture_font <font file> <pixel size> <symbol prefix> <output.cpp>");
+    if (argc != 5 && argc != 6)
+        return Fail("usage: make_texture_font <font file> <pixel size> <symbol prefix> <output.cpp> [<atlas edge>]");
+    const int AtlasSize = argc == 6 ? std::atoi(argv[5]) : 256;
+    if (AtlasSize < 16 || AtlasSize > 4096)
+        return Fail("the atlas edge must be 16 to 4096");
     const int pixelSize = std::atoi(argv[2]);
     FT_Library library;
     FT_Face face;

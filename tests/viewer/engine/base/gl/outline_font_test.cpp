@@ -117,8 +117,8 @@ TEST(GlyphSides, NormalsFollowTheEdgeAndStartAlongX)
     WalkGlyphSides(Edge, false, -1, negative);
     EXPECT_EQ(negative.Calls[5], "n 0 -1 0");
 
-    EXPECT_EQ(TriangleNormal({1, 1, 0}, {1, 1, 1}, {1, 1, 0})[0], 0.0f);
-    const TVector3Single n = TriangleNormal({0, 0, 0}, {0, 0, 1}, {1, 0, 0});
+    EXPECT_EQ(GlyphSideNormal({1, 1, 0}, {1, 1, 1}, {1, 1, 0})[0], 0.0f);
+    const TVector3Single n = GlyphSideNormal({0, 0, 0}, {0, 0, 1}, {1, 0, 0});
     EXPECT_FLOAT_EQ(n[1], 1.0f);
 }
 
@@ -238,6 +238,160 @@ TEST_F(OutlineFontTest, TexGenRunsOnAlongTheTextAndRestoresTheTextureState)
     font.DrawTextSidesTexGen("", 1, 0, 0);
     EXPECT_EQ(GLGetInt(GL_ATTRIB_STACK_DEPTH), depth);
     EXPECT_EQ(font.TexGenOffset, 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// The faces the display lists draw, counted in lit pixels of the lower left 64 × 64.
+class TessellatedFontTest : public OutlineFontTest {
+protected:
+    int LitPixels()
+    {
+        std::vector<std::uint8_t> pixels(64 * 64 * 4);
+        glReadPixels(0, 0, 64, 64, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        int lit = 0;
+        for (std::size_t i = 0; i < pixels.size(); i += 4)
+            lit += pixels[i] > 127;
+        return lit;
+    }
+    // 10 pixels a unit from (10, 10), white on black.
+    int PrintedPixels(TGLOutlineFont& font, const std::string& text)
+    {
+        Context->BindScreen();
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_DEPTH_TEST);
+        glColor3f(1, 1, 1);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glTranslatef(10, 10, 0);
+        glScalef(10, 10, 1);
+        font.PrintAndMove(text);
+        return LitPixels();
+    }
+};
+
+// A glyph of one contour with the given number of outline points, all on a
+// circle (the run repeats the first point at its end).
+struct TRoundGlyph {
+    explicit TRoundGlyph(int points)
+    {
+        Entries.push_back(TOutlineGlyphEntry::Contour(1));
+        Entries.push_back(TOutlineGlyphEntry::Run(1, points + 1));
+        for (int i = 0; i <= points; ++i) {
+            const double a = -2 * 3.14159265358979 * (i % points) / points;
+            Entries.push_back(TOutlineGlyphEntry::Point(float(std::cos(a)), float(std::sin(a))));
+        }
+        Glyph = {2, 0, 1, 1, std::int32_t(Entries.size()), Entries.data()};
+    }
+    std::vector<TOutlineGlyphEntry> Entries;
+    TOutlineGlyph Glyph;
+};
+
+TEST_F(TessellatedFontTest, ListsFillTheOutlineAndOnlyForTheCodesPrepared)
+{
+    std::bitset<256> onlyM;
+    onlyM.set('M');
+    TGLOutlineFont all(&Data, 0, false);
+    TGLOutlineFont some(&Data, 0, false, onlyM);
+    ASSERT_NE(all.ListBase, 0u);
+    EXPECT_TRUE(glIsList(all.ListBase + 255));
+
+    // The unit square of M covers 10 × 10 pixels.
+    EXPECT_EQ(PrintedPixels(all, "M"), 100);
+    EXPECT_EQ(PrintedPixels(some, "M"), 100);
+    // g (a line there and back) encloses nothing; the space has no outline.
+    EXPECT_EQ(PrintedPixels(all, "g "), 0);
+    EXPECT_FLOAT_EQ(Translation()[0], 10 + 10 * (2 + 0.75f));
+    // Unprepared codes draw nothing but still advance: M g M.
+    EXPECT_EQ(PrintedPixels(some, std::string("\xc8") + "M"), 100);
+    EXPECT_FLOAT_EQ(Translation()[0], 10 + 10 * (2 + 1.5f));
+    // Without any prepared code the same text prints nothing at all.
+    std::bitset<256> onlySpace;
+    onlySpace.set(' ');
+    TGLOutlineFont none(&Data, 0, false, onlySpace);
+    EXPECT_EQ(PrintedPixels(none, "M#M"), 0);
+    EXPECT_FLOAT_EQ(Translation()[0], 10 + 10 * (1.5f + 1 + 1.5f));
+}
+
+TEST_F(TessellatedFontTest, PrintRestoresTheMatrixAndPrintAndMoveKeepsIt)
+{
+    TGLOutlineFont font(&Data, 0, false);
+    glLoadIdentity();
+    font.Print("MM");
+    EXPECT_EQ(Translation()[0], 0.0f);
+    font.PrintAndMove("MM");
+    EXPECT_FLOAT_EQ(Translation()[0], 3.0f);
+    glLoadIdentity();
+    font.PrintAndMove("");
+    EXPECT_EQ(Translation()[0], 0.0f);
+    EXPECT_EQ(font.TextWidth(""), 0.0f);
+    EXPECT_EQ(font.TextHeight(""), 0.0f);
+    EXPECT_FLOAT_EQ(font.TextWidth("M g"), 4.25f);
+    EXPECT_FLOAT_EQ(font.TextHeight("g M"), 1.0f);
+}
+
+TEST_F(TessellatedFontTest, TexturedPrintingGeneratesCoordinatesAlongTheText)
+{
+    TGLOutlineFont font(&Data, 0, false);
+    glLoadIdentity();
+    glDisable(GL_TEXTURE_GEN_S);
+    font.PrintTexturedAndMove("Mg", 0, 0);
+    EXPECT_FLOAT_EQ(Translation()[0], 3.5f);
+    EXPECT_FLOAT_EQ(font.TexGenOffset, 3.5f);
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_GEN_S));
+    glLoadIdentity();
+}
+
+TEST_F(TessellatedFontTest, CrossingOutlinesGetTheirCrossingVertex)
+{
+    // A bow tie: one contour crossing itself in the middle, so the
+    // tessellator must make a vertex there.
+    using E = TOutlineGlyphEntry;
+    const TOutlineGlyphEntry bowTie[] = {
+        E::Contour(1), E::Run(1, 5), E::Point(0, 0), E::Point(0, 2), E::Point(2, 0), E::Point(2, 2), E::Point(0, 0),
+    };
+    const TOutlineGlyph glyph{2, 0, 2, 1, 7, bowTie};
+    Data.Glyphs['M'] = &glyph;
+    TGLOutlineFont font(&Data, 0, false);
+    // Two triangles of 20 × 10 pixels each, about 200 pixels together.
+    EXPECT_NEAR(PrintedPixels(font, "M"), 200, 12);
+}
+
+TEST_F(TessellatedFontTest, AGlyphBeyondTheVertexTableStopsConstruction)
+{
+    struct TCase {
+        int Points;
+        bool Fits;
+    };
+    for (const TCase c : {TCase{int(OutlineTessellationVertexLimit), true},
+                          TCase{int(OutlineTessellationVertexLimit) + 1, false}}) {
+        SCOPED_TRACE(c.Points);
+        TRoundGlyph round(c.Points);
+        Data.Glyphs['o'] = &round.Glyph;
+        const GLuint next = glGenLists(1);
+        glDeleteLists(next, 1);
+        if (c.Fits) {
+            TGLOutlineFont font(&Data, 0, false);
+            // A disc of radius 10 pixels.
+            EXPECT_NEAR(PrintedPixels(font, "o"), 314, 20);
+        } else {
+            try {
+                TGLOutlineFont font(&Data, 0, false);
+                ADD_FAILURE() << "no exception";
+            } catch (const Exception& e) {
+                EXPECT_EQ(e.Message(),
+                          "ZidariGLOutlineFonts: too small size of TVerticesTable.p - tesselator can't work");
+            }
+            // The lists reserved for the font are given back.
+            EXPECT_FALSE(glIsList(next));
+        }
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        Data.Glyphs['o'] = &Space;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,20 @@
+// The outline fonts built into the program for 3D text: sans, typewriter
+// (every glyph advances 12 units) and serif, each regular, bold, italic and
+// bold italic, with glyphs for the codes 32 to 126 (the others are blank).
+// Made at build time from installed free fonts by make_outline_font.
+#pragma once
+
+#include "viewer/engine/base/gl/outline_font.h"
+
+const TOutlineFontData& OutlineFontSans();
+const TOutlineFontData& OutlineFontSansBold();
+const TOutlineFontData& OutlineFontSansItalic();
+const TOutlineFontData& OutlineFontSansBoldItalic();
+const TOutlineFontData& OutlineFontTypewriter();
+const TOutlineFontData& OutlineFontTypewriterBold();
+const TOutlineFontData& OutlineFontTypewriterItalic();
+const TOutlineFontData& OutlineFontTypewriterBoldItalic();
+const TOutlineFontData& OutlineFontSerif();
+const TOutlineFontData& OutlineFontSerifBold();
+const TOutlineFontData& OutlineFontSerifItalic();
+const TOutlineFontData& OutlineFontSerifBoldItalic();
