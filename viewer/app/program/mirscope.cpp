@@ -1,23 +1,34 @@
-// The 3D viewer. This build renders without a window only: with
-// "--screenshot FILE" it saves the scene's first frame and exits.
+// The 3D viewer: "mirscope FILE" opens its window on the scene (the plan
+// editor adds its window handle, a language file and the standard-views
+// flag); with "--screenshot FILE" it saves the scene's first frame
+// without any window and exits.
+#include "viewer/app/main_form.h"
 #include "viewer/app/scene_screenshot.h"
+#include "viewer/engine/view/game_shortcuts.h"
 
+#include <QApplication>
+
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <vector>
 
-int main(int argc, char** argv)
+namespace {
+
+// Options belong to the run without a window (which refuses those it does not know).
+bool WantsScreenshot(const std::vector<std::string>& arguments)
 {
-    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    return std::any_of(arguments.begin(), arguments.end(), [](const std::string& a) { return a.rfind("--", 0) == 0; });
+}
+
+int RunScreenshot(const std::vector<std::string>& arguments)
+{
     TScreenshotOptions options;
     std::string error;
-    if (!ParseScreenshotOptions(arguments, options, error)) {
+    if (!ParseScreenshotOptions(arguments, options, error) || options.ScreenshotFile.empty()) {
+        if (error.empty()) error = "--size needs --screenshot FILE";  // a window run takes no options
         std::cerr << "mirscope: " << error << "\n"
                   << "Usage: mirscope --screenshot FILE [--size WxH] SCENE\n";
-        return 1;
-    }
-    if (options.ScreenshotFile.empty()) {
-        std::cerr << "mirscope: only --screenshot FILE is available in this build\n";
         return 1;
     }
     if (!SaveSceneScreenshot(options, error)) {
@@ -25,4 +36,20 @@ int main(int argc, char** argv)
         return 1;
     }
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (WantsScreenshot(arguments)) return RunScreenshot(arguments);
+
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("mirscope"));
+    QApplication::setApplicationDisplayName(QStringLiteral("3D Viewer - Mirvale"));
+    GameShortcuts();
+    TMain window(arguments, platform::KeyStore::FromEnvironment());
+    window.show();
+    return QApplication::exec();
 }

@@ -4,6 +4,7 @@
 #include "viewer/engine/base/rays_window.h"
 #include "viewer/engine/cameras/universal_camera.h"
 #include "viewer/engine/render/rendering_camera.h"
+#include "viewer/engine/view/game_shortcuts.h"
 #include "viewer/engine/view/zidari_scene.h"
 #include "viewer/engine/x3d/x3d_lighting_nodes.h"
 #include "viewer/engine/x3d/x3d_navigation_nodes.h"
@@ -95,7 +96,95 @@ void TZidariAbstractViewport::Notification(TComponent* component, TOperation ope
 
 void TZidariAbstractViewport::RefreshCursor(TInputListener& sender)
 {
-    if (m_camera) SetCursor(m_camera->Cursor());
+    if (m_camera && m_camera->Cursor() == mcNone) {
+        SetCursor(mcNone);
+        return;
+    }
+    // Otherwise the item under the mouse chooses, the nearest one first.
+    TRayCollision* hit = ManagerPointerRayHit();
+    if (hit && hit->Count() > 0 && hit->GetNode(0).HitObject)
+        SetCursor(hit->GetNode(0).HitObject->CursorKind());
+    else
+        SetCursor(mcDefault);
+}
+
+// ---------------------------------------------------------------------------
+// Input and idle
+
+bool TZidariAbstractViewport::Press(const TInputEvent& event)
+{
+    if (TUIRectangularControl::Press(event) || Paused || !GetExists()) return false;
+    // The pick and the cursor are brought up to date first; the answer does not count.
+    if (Container()) MouseMove(Container()->MouseX(), Container()->MouseY(), Container()->MouseX(), Container()->MouseY());
+    if (ManagerItems() && ManagerItems()->Press(TInputPressRelease{event})) return true;
+    bool result = false;
+    if (PlayerCanAct() && InteractShortcut().IsEvent(event)) result = ActivatePointingDevice(true);
+    // A click may both activate a sensor and start a camera drag.
+    if (m_camera) result = m_camera->Press(event);
+    return result;
+}
+
+bool TZidariAbstractViewport::Release(const TInputEvent& event)
+{
+    if (TUIRectangularControl::Release(event) || Paused || !GetExists()) return false;
+    if (ManagerItems() && ManagerItems()->Release(TInputPressRelease{event})) return true;
+    bool result = false;
+    if (PlayerCanAct() && InteractShortcut().IsEvent(event)) result = ActivatePointingDevice(false);
+    // A release always reaches the camera, so that its drags end.
+    if (m_camera) result = m_camera->Release(event);
+    return result;
+}
+
+bool TZidariAbstractViewport::MouseMove(std::int32_t oldX, std::int32_t oldY, std::int32_t newX, std::int32_t newY)
+{
+    bool result = TUIRectangularControl::MouseMove(oldX, oldY, newX, newY);
+    if (!result && !Paused && GetExists() && m_camera) {
+        m_camera->SetEnableDragging(!(ManagerItems() && ManagerItems()->Dragging()));
+        result = m_camera->MouseMove(oldX, oldY, newX, newY);
+        if (!result) {
+            TVector3Single rayOrigin, rayDirection;
+            if (PickRay(newX, newY, rayOrigin, rayDirection)) MovePointingDevice(rayOrigin, rayDirection);
+        }
+    }
+    RefreshCursor(*this);
+    return result;
+}
+
+bool TZidariAbstractViewport::Mouse3dRotation(double x, double y, double z, double angle, float secondsPassed)
+{
+    return m_camera && m_camera->Mouse3dRotation(x, y, z, angle, secondsPassed);
+}
+
+bool TZidariAbstractViewport::Mouse3dTranslation(double x, double y, double z, double length, float secondsPassed)
+{
+    return m_camera && m_camera->Mouse3dTranslation(x, y, z, length, secondsPassed);
+}
+
+void TZidariAbstractViewport::SetContainer(TUIContainer* value)
+{
+    TUIRectangularControl::SetContainer(value);
+    if (m_camera) m_camera->SetContainer(value);
+}
+
+void TZidariAbstractViewport::ContainerResize(std::uint32_t width, std::uint32_t height)
+{
+    TUIRectangularControl::ContainerResize(width, height);
+    if (m_camera) m_camera->ContainerResize(width, height);
+}
+
+bool TZidariAbstractViewport::SuspendAllowed()
+{
+    return !m_camera || Paused || !GetExists() || m_camera->SuspendAllowed();
+}
+
+void TZidariAbstractViewport::Idle(float secondsPassed, bool& handleInput)
+{
+    TUIRectangularControl::Idle(secondsPassed, handleInput);
+    if (Paused || !GetExists()) return;
+    if (m_camera) m_camera->Idle(secondsPassed, handleInput);
+    // Only a swimming player of the game layer distorts the view.
+    FieldOfViewDistortion = 1;
+    AspectDistortion = 1;
 }
 
 TRectangle TZidariAbstractViewport::Rect()

@@ -17,6 +17,9 @@
 #include <functional>
 #include <memory>
 
+// A key, mouse button or wheel event as the world items get it.
+struct TInputPressRelease : TInputEvent {};
+
 class TCamera;
 class TWalkCamera;
 class TZidariScene;
@@ -98,6 +101,19 @@ public:
     TRectangle Rect() override;
     TRenderStyle DrawStyle() override { return rs3D; }
     bool PositionInside(std::int32_t x, std::int32_t y) override;
+
+    // --- input and idle: the UI base, then the world items, the pointing-device sensors, last the camera
+    bool Press(const TInputEvent& event) override;
+    bool Release(const TInputEvent& event) override;
+    bool MouseMove(std::int32_t oldX, std::int32_t oldY, std::int32_t newX, std::int32_t newY) override;
+    bool Mouse3dRotation(double x, double y, double z, double angle, float secondsPassed) override;
+    bool Mouse3dTranslation(double x, double y, double z, double length, float secondsPassed) override;
+    void SetContainer(TUIContainer* value) override;
+    void ContainerResize(std::uint32_t width, std::uint32_t height) override;
+    bool SuspendAllowed() override;
+    void Idle(float secondsPassed, bool& handleInput) override;
+    // No player, or one that is neither blocked nor dead.
+    virtual bool PlayerCanAct() { return true; }
 
     // --- projection and frames
     // Nothing for a viewport of no area.

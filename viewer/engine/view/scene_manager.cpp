@@ -215,6 +215,19 @@ void TZidariSceneManager::CameraViewChanged(TInputListener& sender)
     if (OnCameraChanged) OnCameraChanged(*this);
 }
 
+void TZidariSceneManager::Idle(float secondsPassed, bool& handleInput)
+{
+    TZidariAbstractViewport::Idle(secondsPassed, handleInput);
+    if (Paused || !GetExists()) return;
+    TRemoveRequest removeMe = rrKeep;
+    m_items->Idle(secondsPassed, removeMe);
+}
+
+bool TZidariSceneManager::PositionInside(std::int32_t x, std::int32_t y)
+{
+    return m_defaultViewport && TZidariAbstractViewport::PositionInside(x, y);
+}
+
 void TZidariSceneManager::Notification(TComponent* component, TOperation operation)
 {
     TZidariAbstractViewport::Notification(component, operation);

@@ -113,6 +113,10 @@ public:
                                                       const TVector3Single& rayDirection) override;
     void CameraViewChanged(TInputListener& sender) override;
 
+    // The camera, then the world.
+    void Idle(float secondsPassed, bool& handleInput) override;
+    bool PositionInside(std::int32_t x, std::int32_t y) override;
+
 protected:
     void Notification(TComponent* component, TOperation operation) override;
 

@@ -364,6 +364,11 @@ void TZidariScene::ApplyNavigationInfoToCamera(TCamera& camera, const TBox3D& wo
     if (navigation && navigation->FdAvatarSize->Count() > 0) radius = navigation->FdAvatarSize->Item(0);
     if (!(radius > 0)) radius = worldBox.AverageSize(false, 1.0f) * 0.005f;
     camera.SetRadius(radius);
+    // Walking and flying go at the navigation info's speed (1 without one).
+    const float speed = navigation ? navigation->FdSpeed->Value() : 1.0f;
+    TWalkCamera* walk = dynamic_cast<TWalkCamera*>(&camera);
+    if (auto* universal = dynamic_cast<TUniversalCamera*>(&camera)) walk = &universal->Walk();
+    if (walk) walk->MoveSpeed = speed;
     if (auto* universal = dynamic_cast<TUniversalCamera*>(&camera)) {
         universal->SetNavigationType(NavigationTypeOf(navigation));
         universal->Examine().SetModelBox(worldBox);

@@ -1,0 +1,264 @@
+// The main window's command line, its settings in the user's key, loading
+// files that cannot be read and reloading.
+#include "tests/viewer/app/viewer_window_test_support.h"
+
+#include "viewer/engine/cameras/camera.h"
+#include "viewer/engine/view/zidari_scene.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QToolButton>
+
+#include <zlib.h>
+
+namespace viewertest {
+namespace {
+
+const std::string GoodScene = "#VRML V2.0 utf8\n"
+                              "Viewpoint { position 0 1 10 description \"One\" }\n"
+                              "Viewpoint { position 3 1 10 description \"Two\" }\n"
+                              "Shape { geometry Box { } }\n";
+
+TEST(ViewerCommandLine, ParametersAndWindowHandles)
+{
+    struct Case {
+        std::vector<std::string> parameters;
+        std::string scene;
+        std::uint64_t editor;
+        std::string language;
+        bool stdViewsAtEnd;
+    };
+    const std::vector<Case> cases{
+        {{}, "", 0, "", true},
+        {{"a.wrl"}, "a.wrl", 0, "", true},
+        {{"a.wrl", "0x0001A2B3"}, "a.wrl", 0, "", true},  // two: the handle is not read yet
+        {{"a.wrl", "0x0001A2B3", "de.lng"}, "a.wrl", 0x1A2B3, "de.lng", false},
+        {{"a.wrl", "abc", "de.lng", "1"}, "a.wrl", 0, "de.lng", true},
+        {{"a.wrl", "4242", "de.lng", "0"}, "a.wrl", 4242, "de.lng", false},
+        {{"a.wrl", "0x", "de.lng", "-3"}, "a.wrl", 0, "de.lng", false},
+        {{"a.wrl", "12ab", "de.lng", "x"}, "a.wrl", 0, "de.lng", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.parameters));
+        const TViewerCommandLine line = ParseViewerCommandLine(c.parameters);
+        EXPECT_EQ(line.SceneURL, c.scene);
+        EXPECT_EQ(line.EditorWindow, c.editor);
+        EXPECT_EQ(line.LanguageFile, c.language);
+        EXPECT_EQ(line.StdViewsAtEnd, c.stdViewsAtEnd);
+    }
+}
+
+TEST(ViewerSettings, WindowFittedIntoTheWorkAreaHoldingItsCentre)
+{
+    const std::vector<TWindowRect> screens{{0, 0, 1024, 740}, {1024, 0, 800, 600}};
+    struct Case {
+        TWindowRect saved;
+        TWindowRect fitted;
+    };
+    const std::vector<Case> cases{
+        {{10, 20, 600, 400}, {10, 20, 600, 400}},           // inside: unchanged
+        {{-50, -40, 3000, 2000}, {0, 0, 1024, 740}},        // larger than the screen: cut and moved inside
+        {{900, 500, 300, 400}, {724, 340, 300, 400}},       // past the right and bottom edges
+        {{1200, 100, 700, 700}, {1124, 0, 700, 600}},       // centre on the second screen: its work area
+        {{5000, 5000, 200, 200}, {824, 540, 200, 200}},     // centre on none: the first
+    };
+    for (const Case& c : cases) {
+        const TWindowRect fitted = FitToWorkArea(c.saved, screens);
+        EXPECT_EQ(fitted, c.fitted) << fitted.Left << "," << fitted.Top << " " << fitted.Width << "x" << fitted.Height;
+    }
+}
+
+TEST(ViewerSettings, ReadingStopsAtTheFirstMissingValue)
+{
+    const std::filesystem::path folder = NewFolder("settings_read");
+    const platform::KeyStore store(folder.string(), {});
+    using platform::KeyValue;
+    // Without "WndMaximized" nothing is read, though the options are stored.
+    ASSERT_TRUE(store.WriteValues(ViewerSettingsKey, {KeyValue::Number("WndLeft", 5), KeyValue::Number("RenderSoftShadows", 0),
+                                                      KeyValue::Number("WalkEffect", 0)}));
+    TViewerSettings settings;
+    ReadViewerSettings(store, settings);
+    EXPECT_FALSE(settings.WindowRead);
+    EXPECT_EQ(settings.Window, TWindowRect{});
+    EXPECT_TRUE(settings.SoftShadows);
+    EXPECT_TRUE(settings.WalkEffect);
+
+    // A text where a number belongs ends the reading there as well.
+    ASSERT_TRUE(store.WriteValues(ViewerSettingsKey, {KeyValue::Number("WndMaximized", 1), KeyValue::Number("WndTop", 6),
+                                                      KeyValue::Number("WndWidth", 700), KeyValue::Number("WndHeight", 500),
+                                                      KeyValue::Number("MoviePausesInViewpoints", 0),
+                                                      KeyValue::String("RenderAntiAliasing", "0"),
+                                                      KeyValue::Number("LimitFPS", 1)}));
+    settings = TViewerSettings();
+    ReadViewerSettings(store, settings);
+    EXPECT_TRUE(settings.WindowRead);
+    EXPECT_TRUE(settings.Maximized);
+    EXPECT_EQ(settings.Window, (TWindowRect{5, 6, 700, 500}));
+    EXPECT_FALSE(settings.MoviePauses);
+    EXPECT_FALSE(settings.SoftShadows);
+    EXPECT_TRUE(settings.AntiAliasing);
+    EXPECT_FALSE(settings.LimitFPS);
+}
+
+using MainWindowSettings = TViewerWindowTest;
+
+TEST_F(MainWindowSettings, SavedRectangleLargerThanTheScreenIsCutAndMovedInside)
+{
+    using platform::KeyValue;
+    ASSERT_TRUE(Store().WriteValues(ViewerSettingsKey,
+                                    {KeyValue::Number("WndMaximized", 0), KeyValue::Number("WndLeft", static_cast<std::uint32_t>(-300)),
+                                     KeyValue::Number("WndTop", 50), KeyValue::Number("WndWidth", 5000),
+                                     KeyValue::Number("WndHeight", 4000), KeyValue::Number("MoviePausesInViewpoints", 1),
+                                     KeyValue::Number("RenderSoftShadows", 0), KeyValue::Number("RenderAntiAliasing", 0),
+                                     KeyValue::Number("LimitFPS", 1), KeyValue::Number("WalkEffect", 0)}));
+    Start({});
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE(Main->width(), area.width());
+    EXPECT_LE(Main->height(), area.height());
+    EXPECT_GE(Main->x(), area.x());
+    EXPECT_FALSE(Main->Settings.SoftShadows);
+    EXPECT_EQ(Main->Browser->MultiSampling(), 1);
+    EXPECT_FALSE(Main->Settings.WalkEffect);
+}
+
+TEST_F(MainWindowSettings, WithoutWndMaximizedEveryDefaultStays)
+{
+    using platform::KeyValue;
+    ASSERT_TRUE(Store().WriteValues(ViewerSettingsKey, {KeyValue::Number("WndLeft", 1), KeyValue::Number("RenderAntiAliasing", 0)}));
+    Start({});
+    EXPECT_TRUE(Main->Settings.AntiAliasing);
+    EXPECT_EQ(Main->Browser->MultiSampling(), 4);
+    EXPECT_TRUE(Main->Settings.WalkEffect);
+    EXPECT_FALSE(Main->Settings.LimitFPS);
+    EXPECT_EQ(Main->size(), QSize(604, 584));
+}
+
+TEST_F(MainWindowSettings, ClosingMaximisedKeepsTheLastNormalRectangle)
+{
+    using platform::KeyValue;
+    ASSERT_TRUE(Store().WriteValues(ViewerSettingsKey,
+                                    {KeyValue::Number("WndMaximized", 0), KeyValue::Number("WndLeft", 40),
+                                     KeyValue::Number("WndTop", 30), KeyValue::Number("WndWidth", 640),
+                                     KeyValue::Number("WndHeight", 480)}));
+    Start({});
+    Main->showMaximized();
+    QApplication::processEvents();
+    Main->close();
+    std::vector<platform::KeyValue> values;
+    ASSERT_TRUE(Store().ReadKey(ViewerSettingsKey, false, values));
+    std::map<std::string, std::uint32_t> stored;
+    for (const auto& value : values) stored[value.name] = value.number;
+    EXPECT_EQ(stored["WndMaximized"], 1u);
+    EXPECT_EQ(stored["WndLeft"], 40u);
+    EXPECT_EQ(stored["WndWidth"], 640u);
+    EXPECT_EQ(stored["WndHeight"], 480u);
+    EXPECT_EQ(stored["WalkEffect"], 1u);
+    EXPECT_EQ(stored["RenderAntiAliasing"], 1u);
+}
+
+std::string Gzipped(const std::string& text)
+{
+    std::string out(compressBound(static_cast<uLong>(text.size())) + 32, '\0');
+    z_stream stream{};
+    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    stream.avail_in = static_cast<uInt>(text.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    deflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
+}
+
+using BadFiles = TViewerWindowTest;
+
+TEST_F(BadFiles, TheMessageShowsTheWindowRunsOnAndRefreshThenLoadsAGoodFile)
+{
+    const std::string truncated = Gzipped(GoodScene).substr(0, 20);
+    struct Case {
+        std::string why, name, content;
+        bool write;
+    };
+    const std::vector<Case> cases{
+        {"missing", "missing.wrl", "", false},
+        {"empty", "empty.wrl", "", true},
+        {"garbage", "garbage.wrl", "\x01\x02 this is no scene \xff", true},
+        {"truncated gzip", "truncated.wrl.gz", truncated, true},
+        {"binary X3D", "model.x3db", "X3D binary", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const std::filesystem::path path = Folder / c.name;
+        if (c.write) WriteFile(Folder, c.name, c.content);
+        Errors.clear();
+        Start({path.string()});
+        ASSERT_EQ(Errors.size(), 1u);
+        EXPECT_FALSE(Errors.front().empty());
+        EXPECT_EQ(Main->Browser->MainScene(), nullptr);
+        EXPECT_TRUE(Main->Viewpoints.empty());
+        EXPECT_FALSE(Main->BtnViewpointNext->isEnabled());
+        EXPECT_TRUE(Main->isVisible());
+
+        // The good file now stands where the bad one was.
+        WriteFile(Folder, c.name, c.name == "truncated.wrl.gz" ? Gzipped(GoodScene) : GoodScene);
+        if (c.name == "model.x3db") continue;  // no reader takes that name, good content or not
+        Main->BtnReload->click();
+        EXPECT_EQ(Errors.size(), 1u);
+        ASSERT_NE(Main->Browser->MainScene(), nullptr);
+        EXPECT_EQ(Main->Viewpoints.size(), 2u);
+        EXPECT_TRUE(Main->BrowserWidget->isVisible());
+        EXPECT_FALSE(Main->ImgWaiter->isVisible());
+        std::filesystem::remove(path);
+    }
+}
+
+TEST_F(BadFiles, AFailedReloadKeepsTheSceneTheCameraAndTheList)
+{
+    const std::filesystem::path path = WriteFile(Folder, "scene.wrl", GoodScene);
+    Start({path.string()});
+    ASSERT_NE(Main->Browser->MainScene(), nullptr);
+    TZidariScene* scene = Main->Browser->MainScene();
+    Main->Browser->Camera()->SetView({2, 3, 4}, {0, 0, -1}, {0, 1, 0}, false);
+    WriteFile(Folder, "scene.wrl", "this is no scene");
+    Main->BtnReload->click();
+    EXPECT_EQ(Errors.size(), 1u);
+    EXPECT_EQ(Main->Browser->MainScene(), scene);
+    EXPECT_EQ(Main->Viewpoints.size(), 2u);
+    EXPECT_EQ(Main->ViewpointEntries().size(), 2u);
+    const TVector3Single position = Main->Browser->Camera()->GetPosition();
+    EXPECT_FLOAT_EQ(position[0], 2);
+    EXPECT_FLOAT_EQ(position[2], 4);
+    EXPECT_TRUE(Main->BrowserWidget->isVisible());
+}
+
+TEST_F(BadFiles, RefreshKeepsTheViewOfTheNewScene)
+{
+    const std::filesystem::path path = WriteFile(Folder, "scene.wrl", GoodScene);
+    Start({path.string()});
+    Main->Browser->Camera()->SetView({2, 3, 4}, {1, 0, 0}, {0, 1, 0}, false);
+    WriteFile(Folder, "scene.wrl", GoodScene + "Viewpoint { position 9 9 9 description \"Three\" }\n");
+    QTest::keyClick(Main->Browser, Qt::Key_F5);
+    EXPECT_TRUE(Errors.empty());
+    EXPECT_EQ(Main->Viewpoints.size(), 3u);
+    const TVector3Single position = Main->Browser->Camera()->GetPosition();
+    EXPECT_FLOAT_EQ(position[0], 2);
+    EXPECT_FLOAT_EQ(position[1], 3);
+}
+
+using StartUp = TViewerWindowTest;
+
+TEST_F(StartUp, WithoutParametersNothingLoadsAndNoWaitingPictureShows)
+{
+    Start({});
+    EXPECT_FALSE(Main->StartTimer->isActive());
+    EXPECT_EQ(Main->Browser->MainScene(), nullptr);
+    EXPECT_FALSE(Main->ImgWaiter->isVisible());
+    EXPECT_TRUE(Main->BrowserWidget->isVisible());
+    EXPECT_EQ(Main->windowTitle(), QStringLiteral("3D Viewer - Mirvale"));
+}
+
+}  // namespace
+}  // namespace viewertest

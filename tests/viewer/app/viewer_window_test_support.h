@@ -1,0 +1,53 @@
+// The viewer's window tests run on a real X server: Qt's offscreen
+// platform has no OpenGL windows. A private Xvfb is started once for the
+// program and the application is made on it; its idle passes are stepped
+// by the tests with a fixed 0.1 s.
+#pragma once
+
+#include "viewer/app/main_form.h"
+#include "viewer/app/zidari_window.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace viewertest {
+
+// Null when no X server could be started (the tests then skip).
+QApplication* Application();
+const std::string& SkipReason();
+
+std::filesystem::path NewFolder(const std::string& name);
+std::filesystem::path WriteFile(const std::filesystem::path& folder, const std::string& name,
+                                const std::string& content);
+// Processes window events until the predicate holds or the time runs out.
+bool WaitFor(const std::function<bool()>& condition, int milliseconds = 5000);
+
+// A viewer's main window on its own settings folder, with the error boxes and the name dialog answered.
+class TViewerWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Shown and past its start timer (and the first load, when there is a scene).
+    void Start(const std::vector<std::string>& parameters);
+    platform::KeyStore Store() const;
+    // Idle passes of 0.1 s each.
+    void Step(int passes);
+    TVector3Single CameraPosition();
+    TVector3Single CameraDirection();
+
+    std::filesystem::path Folder;
+    std::unique_ptr<TMain> Main;
+    std::vector<std::string> Errors;
+    std::string ViewpointName;
+    bool NameConfirmed = true;
+};
+
+}  // namespace viewertest

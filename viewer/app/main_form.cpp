@@ -1,0 +1,641 @@
+#include "viewer/app/main_form.h"
+
+#include "viewer/app/zidari_window.h"
+#include "viewer/engine/cameras/universal_camera.h"
+#include "viewer/engine/ui/controls_2d.h"
+#include "viewer/engine/view/zidari_scene.h"
+#include "viewer/engine/x3d/x3d_load_model.h"
+#include "viewer/engine/x3d/x3d_navigation_nodes.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <exception>
+
+namespace {
+
+constexpr int DesignWidth = 604, DesignHeight = 584;
+constexpr int PanelHeight = 44, ButtonSize = 36;
+constexpr float NothingSaved = -256.0f;
+constexpr float WalkingHeadBobbing = 0.015f;
+const std::string FrontViewName = "Front View";
+
+// The pictures of the form: drawn, not loaded.
+QImage ReloadIcon()
+{
+    QImage icon(160, 160, QImage::Format_RGBA8888);
+    icon.fill(Qt::transparent);
+    QPainter painter(&icon);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(255, 255, 255, 220), 14, Qt::SolidLine, Qt::RoundCap));
+    painter.drawArc(QRect(30, 30, 100, 100), 30 * 16, 300 * 16);
+    painter.setBrush(QColor(255, 255, 255, 220));
+    painter.drawPolygon(QPolygon({QPoint(118, 20), QPoint(140, 62), QPoint(96, 58)}));
+    return icon;
+}
+
+QImage BackgroundTile()
+{
+    QImage tile(8, 764, QImage::Format_RGB888);
+    for (int y = 0; y < tile.height(); ++y) {
+        const int shade = 40 + y * 60 / tile.height();
+        for (int x = 0; x < tile.width(); ++x) tile.setPixelColor(x, y, QColor(shade, shade, shade + 20));
+    }
+    return tile;
+}
+
+std::unique_ptr<TRGBAlphaImage> RgbaImageOf(const QImage& picture)
+{
+    const QImage rgba = picture.convertToFormat(QImage::Format_RGBA8888);
+    auto image = std::make_unique<TRGBAlphaImage>(rgba.width(), rgba.height());
+    // The picture's rows and channels as it stores them, one block.
+    for (int y = 0; y < rgba.height(); ++y)
+        std::memcpy(image->RowPtr(y), rgba.constScanLine(y), static_cast<std::size_t>(rgba.width()) * 4);
+    return image;
+}
+
+QImage Crosshair(bool active)
+{
+    QImage picture(16, 16, QImage::Format_RGBA8888);
+    picture.fill(Qt::transparent);
+    const QColor color = active ? QColor(255, 200, 0) : QColor(255, 255, 255);
+    for (int i = 2; i < 14; ++i) {
+        if (i == 7 || i == 8) continue;
+        picture.setPixelColor(i, 7, color);
+        picture.setPixelColor(7, i, color);
+    }
+    return picture;
+}
+
+}  // namespace
+
+TMain::TMain(const std::vector<std::string>& parameters, platform::KeyStore store) : m_store(std::move(store))
+{
+    setWindowTitle(QStringLiteral("3D Viewer - Mirvale"));
+    resize(DesignWidth, DesignHeight);
+    setMinimumSize(600, 300);
+    Browser = new TZidariWindow();
+    Browser->SetMultiSampling(Settings.AntiAliasing ? 4 : 1);
+    BrowserWidget = Browser->CreateContainer(this);
+    Browser->KeyPreview = [this](int key, Qt::KeyboardModifiers modifiers) { FormKeyDown(key, modifiers); };
+    ImgWaiter = new QLabel(this);
+    ImgWaiter->setAlignment(Qt::AlignCenter);
+    ImgWaiter->setMinimumSize(1, 1);
+    ImgWaiter->hide();
+    PanelBottom = new QWidget(this);
+    PanelBottom->setFixedHeight(PanelHeight);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(BrowserWidget, 1);
+    layout->addWidget(ImgWaiter, 1);
+    layout->addWidget(PanelBottom);
+
+    BtnNavWalk = AddButton(QStringLiteral("Walk"), 4, true);
+    BtnNavFly = AddButton(QStringLiteral("Fly"), 44, true);
+    BtnNavExamine = AddButton(QStringLiteral("Examine"), 84, true);
+    for (QToolButton* button : {BtnNavWalk, BtnNavFly, BtnNavExamine}) {
+        button->setCheckable(true);
+        button->setAutoExclusive(true);
+    }
+    BtnNavWalk->setChecked(true);
+    BtnViewpointPrev = AddButton(QStringLiteral("<"), 200, false);
+    BtnViewpointSelect = AddButton(QStringLiteral("Viewpoints"), 236, true);
+    BtnViewpointNext = AddButton(QStringLiteral(">"), 272, false);
+    BtnViewpointVisitAll = AddButton(QStringLiteral("Tour"), 308, false);
+    BtnCapture = AddButton(QStringLiteral("Capture"), 380, true);
+    BtnDoMovie = AddButton(QStringLiteral("Movie"), 416, false);
+    BtnReload = AddButton(QStringLiteral("Refresh"), 470, true);
+    BtnSettings = AddButton(QStringLiteral("Settings"), DesignWidth - 2 * (ButtonSize + 4), true);
+    BtnHelp = AddButton(QStringLiteral("Help"), DesignWidth - (ButtonSize + 4), true);
+
+    PopupViewpoints = new QMenu(this);
+    MenuViewpointSep = PopupViewpoints->addSeparator();
+    MenuViewpointAdd = PopupViewpoints->addAction(QStringLiteral("Add Viewpoint..."));
+    connect(MenuViewpointAdd, &QAction::triggered, this, [this] { MenuViewpointAddClick(); });
+    BtnViewpointSelect->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(BtnViewpointSelect, &QWidget::customContextMenuRequested, this,
+            [this] { PopupViewpoints->popup(BtnViewpointSelect->mapToGlobal(QPoint(0, BtnViewpointSelect->height()))); });
+    connect(BtnViewpointSelect, &QToolButton::clicked, this,
+            [this] { PopupViewpoints->popup(BtnViewpointSelect->mapToGlobal(QPoint(0, BtnViewpointSelect->height()))); });
+    connect(BtnViewpointNext, &QToolButton::clicked, this, [this] { ViewpointNext(); });
+    connect(BtnViewpointPrev, &QToolButton::clicked, this, [this] { ViewpointPrevious(); });
+    connect(BtnNavWalk, &QToolButton::clicked, this, [this] { SetNavigation(ntWalk); });
+    connect(BtnNavFly, &QToolButton::clicked, this, [this] { SetNavigation(ntFly); });
+    connect(BtnNavExamine, &QToolButton::clicked, this, [this] { SetNavigation(ntTurntable); });
+    connect(BtnReload, &QToolButton::clicked, this, [this] { BtnReloadClick(); });
+
+    m_waitControl = new TZidariImageControl(Browser);
+    m_waitControl->SetExists(false);
+    Browser->Container().Controls().Add(m_waitControl);
+
+    const TViewerCommandLine commandLine = ParseViewerCommandLine(parameters);
+    SceneURL = commandLine.SceneURL;
+    EditorWindow = commandLine.EditorWindow;
+    LanguageFile = commandLine.LanguageFile;
+    StdViewsAtEnd = commandLine.StdViewsAtEnd;
+
+    m_prevButtonRatio = static_cast<double>(BtnViewpointPrev->x()) / DesignWidth;
+    m_captureButtonRatio = static_cast<double>(BtnCapture->x()) / DesignWidth;
+    m_reloadButtonRatio = static_cast<double>(BtnReload->x()) / DesignWidth;
+
+    StartTimer = new QTimer(this);
+    StartTimer->setSingleShot(true);
+    StartTimer->setInterval(10);
+    connect(StartTimer, &QTimer::timeout, this, [this] { StartTimerTimer(); });
+
+    ShowError = [this](const std::string& message) {
+        QMessageBox::critical(this, windowTitle(), QString::fromStdString(message));
+    };
+    AskViewpointName = [this](std::string& name) {
+        bool ok = false;
+        const QString text = QInputDialog::getText(this, QStringLiteral("Add Viewpoint"), QStringLiteral("Name:"),
+                                                   QLineEdit::Normal, QString(), &ok);
+        name = text.toStdString();
+        return ok;
+    };
+}
+
+TMain::~TMain()
+{
+    if (CrosshairControl) {
+        Browser->Container().Controls().Remove(CrosshairControl);
+        delete CrosshairControl;
+    }
+    Browser->Container().Controls().Remove(m_waitControl);
+    delete m_waitControl;
+    // The container widget owns the window; it goes with this form.
+}
+
+QToolButton* TMain::AddButton(const QString& text, int left, bool enabled)
+{
+    auto* button = new QToolButton(PanelBottom);
+    button->setText(text);
+    button->setToolTip(text);
+    button->setGeometry(left, (PanelHeight - ButtonSize) / 2, ButtonSize, ButtonSize);
+    button->setEnabled(enabled);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+// ---------------------------------------------------------------------------
+// Start
+
+void TMain::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!FirstShow) return;
+    LoadSettings();
+    FirstShow = false;
+    if (!SceneURL.empty()) {
+        PrepareWaitPicture();
+        ImgWaiter->show();
+        BrowserWidget->hide();
+        StartTimer->start();
+    }
+}
+
+void TMain::StartTimerTimer()
+{
+    StartTimer->stop();
+    if (!SceneURL.empty()) LoadScene(SceneURL, true);
+}
+
+void TMain::ShowWaiting(bool overView)
+{
+    if (overView) {
+        m_waitControl->SetExists(true);
+        Browser->Paint();
+    } else {
+        PrepareWaitPicture();
+        ImgWaiter->show();
+        BrowserWidget->hide();
+    }
+    repaint();
+}
+
+void TMain::HideWaiting(bool overView)
+{
+    if (overView) {
+        m_waitControl->SetExists(false);
+    } else {
+        BrowserWidget->show();
+        ImgWaiter->hide();
+    }
+    BrowserWidget->setFocus();
+}
+
+bool TMain::LoadScene(const std::string& url, bool paintAfter)
+{
+    const bool overView = BrowserWidget->isVisible() && Browser->MainScene();
+    ShowWaiting(overView);
+    // The file is read before anything is dropped: a failed reload keeps the view.
+    std::unique_ptr<TX3DRootNode> node;
+    try {
+        node.reset(LoadModelFromUrl(url, false, false));
+    } catch (const std::exception& e) {
+        if (overView) HideWaiting(true);
+        if (ShowError) ShowError(e.what());
+        return false;
+    }
+    ClearViewpoints();
+    Browser->LoadRootNode(node.release(), true);
+    TZidariScene* scene = Browser->MainScene();
+    scene->SetSpatial(static_cast<TSceneSpatialStructures>((1u << ssRendering) | (1u << ssDynamicCollisions)));
+    scene->SetProcessEvents(true);
+    if (scene->RootNode())
+        scene->RootNode()->EnumerateNodes(
+            [this](TX3DNode* node) {
+                // Only the X3D viewpoint kinds, not the older cameras.
+                if (auto* viewpoint = dynamic_cast<TAbstractX3DViewpointNode*>(node)) {
+                    TPlViewpoint entry;
+                    entry.InitFromNode(viewpoint);
+                    AddViewpoint(entry, -1);
+                }
+            },
+            true);
+    SceneURL = url;
+    CurrentViewpoint = 0;
+    TickCurrentEntry();
+    EnableViewpointButtons();
+    UpdateNavigationButtons();
+    ApplyWalkEffect();
+    SavedPosition[0] = NothingSaved;
+    HideWaiting(overView);
+    SetupWalkKeys();
+    if (paintAfter) Browser->Paint();
+    return true;
+}
+
+bool TMain::ReloadScene(bool keepCamera)
+{
+    auto* camera = dynamic_cast<TUniversalCamera*>(Browser->Camera());
+    if (!keepCamera || !camera) return LoadScene(SceneURL, true);
+    TVector3Single position, direction, up, gravityUp;
+    camera->GetView(position, direction, up, gravityUp);
+    const TNavigationType navigation = camera->GetNavigationType();
+    if (!LoadScene(SceneURL, false)) return false;
+    if (auto* fresh = dynamic_cast<TUniversalCamera*>(Browser->Camera())) {
+        fresh->SetNavigationType(navigation);
+        fresh->SetView(position, direction, up, gravityUp, true);
+    }
+    Browser->Paint();
+    UpdateNavigationButtons();
+    return true;
+}
+
+void TMain::BtnReloadClick()
+{
+    // No editor link yet: the viewer reloads the file itself, keeping the view.
+    ReloadScene(true);
+}
+
+void TMain::PrepareWaitPicture()
+{
+    const QSize size = BrowserWidget->size().isEmpty() ? QSize(DesignWidth, DesignHeight - PanelHeight)
+                                                       : BrowserWidget->size();
+    QImage picture(size, QImage::Format_RGB888);
+    if (Browser->MainScene() && Browser->GLInitialized()) {
+        const std::unique_ptr<TRGBImage> view = Browser->SaveScreen();
+        // The view's rows come bottom up.
+        for (int y = 0; y < picture.height() && y < static_cast<int>(view->Height()); ++y)
+            std::memcpy(picture.scanLine(y), view->RowPtr(view->Height() - 1 - y),
+                        std::min<std::size_t>(static_cast<std::size_t>(picture.width()), view->Width()) * 3);
+    } else {
+        const QImage tile = BackgroundTile();
+        QPainter painter(&picture);
+        for (int y = 0; y < picture.height(); y += tile.height())
+            for (int x = 0; x < picture.width(); x += tile.width()) painter.drawImage(x, y, tile);
+    }
+    const QImage icon = ReloadIcon();
+    {
+        QPainter painter(&picture);
+        painter.drawImage((picture.width() - icon.width()) / 2, (picture.height() - icon.height()) / 2, icon);
+    }
+    ImgWaiter->setPixmap(QPixmap::fromImage(picture));
+    if (!m_waitControl->Image()) {
+        auto image = RgbaImageOf(icon);
+        image->FlipHorizontal();
+        m_waitControl->SetImage(std::move(image));
+        m_waitControl->SetBlending(true);
+    }
+    CentreInBrowser(*m_waitControl);
+}
+
+// ---------------------------------------------------------------------------
+// Settings
+
+void TMain::LoadSettings()
+{
+    ReadViewerSettings(m_store, Settings);
+    Browser->SetMultiSampling(Settings.AntiAliasing ? 4 : 1);
+    LimitFPS = Settings.LimitFPS ? 100.0f : 0.0f;
+    TZidariWindow::UpdateIdleInterval();
+    ApplyWalkEffect();
+    if (!Settings.WindowRead || Settings.Window.Width <= 0 || Settings.Window.Height <= 0) return;
+    std::vector<TWindowRect> workAreas;
+    if (QScreen* primary = QGuiApplication::primaryScreen()) {
+        const QRect area = primary->availableGeometry();
+        workAreas.push_back({area.x(), area.y(), area.width(), area.height()});
+    }
+    for (QScreen* screen : QGuiApplication::screens())
+        if (screen != QGuiApplication::primaryScreen()) {
+            const QRect area = screen->availableGeometry();
+            workAreas.push_back({area.x(), area.y(), area.width(), area.height()});
+        }
+    const TWindowRect fitted = FitToWorkArea(Settings.Window, workAreas);
+    setGeometry(fitted.Left, fitted.Top, fitted.Width, fitted.Height);
+    if (Settings.Maximized) setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void TMain::SaveSettings()
+{
+    Settings.Maximized = isMaximized();
+    const bool normal = !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
+    if (normal) {
+        const QRect frame = geometry();
+        Settings.Window = {frame.x(), frame.y(), frame.width(), frame.height()};
+    }
+    WriteViewerSettings(m_store, Settings, normal);
+}
+
+void TMain::closeEvent(QCloseEvent* event)
+{
+    SaveSettings();
+    QWidget::closeEvent(event);
+}
+
+void TMain::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // No key stays held while the window has no focus.
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow()) Browser->ReleaseAllKeysAndMouse();
+}
+
+void TMain::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    LayOutPanel();
+}
+
+void TMain::LayOutPanel()
+{
+    const auto shift = [this](QToolButton* anchor, double ratio, std::initializer_list<QToolButton*> group) {
+        const int d = anchor->x() - static_cast<int>(std::lround(width() * ratio));
+        for (QToolButton* button : group) button->move(button->x() - d, button->y());
+    };
+    shift(BtnViewpointPrev, m_prevButtonRatio,
+          {BtnViewpointPrev, BtnViewpointSelect, BtnViewpointNext, BtnViewpointVisitAll});
+    shift(BtnCapture, m_captureButtonRatio, {BtnCapture, BtnDoMovie});
+    shift(BtnReload, m_reloadButtonRatio, {BtnReload});
+    BtnHelp->move(width() - (ButtonSize + 4), BtnHelp->y());
+    BtnSettings->move(width() - 2 * (ButtonSize + 4), BtnSettings->y());
+    PlaceCrosshair();
+}
+
+// ---------------------------------------------------------------------------
+// Viewpoints
+
+std::vector<QAction*> TMain::ViewpointEntries() const
+{
+    std::vector<QAction*> entries;
+    for (QAction* action : PopupViewpoints->actions()) {
+        if (action == MenuViewpointSep) break;
+        entries.push_back(action);
+    }
+    return entries;
+}
+
+void TMain::ClearViewpoints()
+{
+    Viewpoints.clear();
+    for (QAction* entry : ViewpointEntries()) {
+        PopupViewpoints->removeAction(entry);
+        delete entry;
+    }
+}
+
+std::int32_t TMain::AddViewpoint(const TPlViewpoint& viewpoint, std::int32_t index)
+{
+    const std::vector<QAction*> entries = ViewpointEntries();
+    auto* entry = new QAction(QString::fromStdString(viewpoint.Name), PopupViewpoints);
+    entry->setCheckable(true);
+    connect(entry, &QAction::triggered, this, [this, entry] {
+        const std::vector<QAction*> now = ViewpointEntries();
+        const auto found = std::find(now.begin(), now.end(), entry);
+        if (found != now.end()) ViewpointMenuClick(static_cast<std::int32_t>(found - now.begin()));
+    });
+    const auto count = static_cast<std::int32_t>(Viewpoints.size());
+    if (index < 0 || index > count) {
+        Viewpoints.push_back(viewpoint);
+        PopupViewpoints->insertAction(MenuViewpointSep, entry);
+        return count;
+    }
+    Viewpoints.insert(Viewpoints.begin() + index, viewpoint);
+    PopupViewpoints->insertAction(index < static_cast<std::int32_t>(entries.size()) ? entries[index] : MenuViewpointSep,
+                                  entry);
+    return index;
+}
+
+void TMain::TickCurrentEntry()
+{
+    const std::vector<QAction*> entries = ViewpointEntries();
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        entries[i]->setChecked(static_cast<std::int32_t>(i) == CurrentViewpoint);
+}
+
+void TMain::EnableViewpointButtons()
+{
+    const bool any = !Viewpoints.empty();
+    for (QToolButton* button : {BtnViewpointPrev, BtnViewpointNext, BtnViewpointVisitAll, BtnDoMovie})
+        button->setEnabled(any);
+}
+
+void TMain::GoToCurrentViewpoint()
+{
+    if (CurrentViewpoint < 0 || CurrentViewpoint >= static_cast<std::int32_t>(Viewpoints.size())) return;
+    if (Browser->Camera())
+        Viewpoints[static_cast<std::size_t>(CurrentViewpoint)].Apply(Browser->MainScene(), *Browser->Camera(), true);
+    TickCurrentEntry();
+    UpdateNavigationButtons();
+    ApplyWalkEffect();
+}
+
+void TMain::ViewpointNext()
+{
+    const auto last = static_cast<std::int32_t>(Viewpoints.size()) - 1;
+    CurrentViewpoint = CurrentViewpoint < last ? CurrentViewpoint + 1 : 0;
+    GoToCurrentViewpoint();
+}
+
+void TMain::ViewpointPrevious()
+{
+    CurrentViewpoint = CurrentViewpoint < 1 ? static_cast<std::int32_t>(Viewpoints.size()) - 1 : CurrentViewpoint - 1;
+    GoToCurrentViewpoint();
+}
+
+void TMain::ViewpointMenuClick(std::int32_t index)
+{
+    CurrentViewpoint = index;
+    GoToCurrentViewpoint();
+}
+
+void TMain::MenuViewpointAddClick()
+{
+    std::string name;
+    if (!AskViewpointName || !AskViewpointName(name)) return;
+    TCamera* camera = Browser->Camera();
+    if (!camera) return;
+    TPlViewpoint viewpoint;
+    viewpoint.Name = name;
+    camera->GetView(viewpoint.Position, viewpoint.Direction, viewpoint.Up, viewpoint.GravityUp);
+    if (auto* universal = dynamic_cast<TUniversalCamera*>(camera)) viewpoint.NavigationType = universal->GetNavigationType();
+    // The editor link that would be told of it comes later.
+    const std::int32_t index = StdViewsAtEnd ? static_cast<std::int32_t>(Viewpoints.size()) - 5 : -1;
+    CurrentViewpoint = AddViewpoint(viewpoint, index);
+    TickCurrentEntry();
+    EnableViewpointButtons();
+}
+
+// ---------------------------------------------------------------------------
+// Navigation
+
+void TMain::SetNavigation(TNavigationType type)
+{
+    auto* camera = dynamic_cast<TUniversalCamera*>(Browser->Camera());
+    if (!camera) return;
+    const TNavigationType current = camera->GetNavigationType();
+    if (current != ntTurntable && type == ntTurntable) {
+        camera->GetView(SavedPosition, SavedDirection, SavedUp, SavedGravityUp);
+        std::int32_t front = -1;
+        for (std::size_t i = 0; i < Viewpoints.size(); ++i)
+            if (Viewpoints[i].Name == FrontViewName) front = static_cast<std::int32_t>(i);
+        if (front >= 0) {
+            CurrentViewpoint = front;
+            GoToCurrentViewpoint();
+        } else if (Browser->MainScene()) {
+            const TBox3D box = Browser->MainScene()->BoundingBox();
+            camera->AnimateTo({(box[0][0] + box[1][0]) / 2, box[1][1] + 1.23f, box[1][2] - 9.2f}, {0, -0.84f, -0.54f},
+                              {0, 0.54f, -0.84f}, 0.5);
+        }
+    }
+    if (current == ntTurntable && type == ntWalk && SavedPosition[0] != NothingSaved)
+        camera->AnimateTo(SavedPosition, SavedDirection, SavedUp, 0.5);
+    camera->SetNavigationType(type);
+    UpdateNavigationButtons();
+}
+
+void TMain::UpdateNavigationButtons()
+{
+    auto* camera = dynamic_cast<TUniversalCamera*>(Browser->Camera());
+    if (!camera) return;
+    if (camera->GetNavigationType() == ntExamine) camera->SetNavigationType(ntTurntable);
+    switch (camera->GetNavigationType()) {
+        case ntTurntable: BtnNavExamine->setChecked(true); break;
+        case ntFly: BtnNavFly->setChecked(true); break;
+        default: BtnNavWalk->setChecked(true); break;
+    }
+}
+
+TWalkCamera* TMain::WalkCamera()
+{
+    TCamera* camera = Browser->Camera();
+    if (auto* walk = dynamic_cast<TWalkCamera*>(camera)) return walk;
+    if (auto* universal = dynamic_cast<TUniversalCamera*>(camera)) return &universal->Walk();
+    return nullptr;
+}
+
+void TMain::ApplyWalkEffect()
+{
+    if (TWalkCamera* walk = WalkCamera()) walk->HeadBobbing = Settings.WalkEffect ? WalkingHeadBobbing : 0;
+}
+
+void TMain::SetupWalkKeys()
+{
+    TWalkCamera* walk = WalkCamera();
+    if (!walk) return;
+    walk->Input_Forward->Assign(K_Up, K_W);
+    walk->Input_Backward->Assign(K_Down, K_S);
+    walk->Input_LeftStrafe->Assign(K_Comma, K_A);
+    walk->Input_RightStrafe->Assign(K_Period, K_D);
+    walk->Input_Jump->Assign(K_Q);
+    walk->Input_UpRotate->Assign(K_PageUp);
+    walk->Input_DownRotate->Assign(K_PageDown);
+    walk->Input_GravityUp->Assign(K_Home);
+}
+
+void TMain::keyPressEvent(QKeyEvent* event)
+{
+    FormKeyDown(event->key(), event->modifiers());
+    QWidget::keyPressEvent(event);
+}
+
+void TMain::FormKeyDown(int qtKey, Qt::KeyboardModifiers)
+{
+    if (TourRunning) {
+        TourRunning = false;
+        return;
+    }
+    switch (qtKey) {
+        case Qt::Key_F3: ViewpointPrevious(); break;
+        case Qt::Key_F4: ViewpointNext(); break;
+        case Qt::Key_F5: BtnReloadClick(); break;
+        case Qt::Key_O: Settings.SoftShadows = !Settings.SoftShadows; break;
+        case Qt::Key_G: MenuMouseLookClick(); break;
+        case Qt::Key_Escape:
+            if (TWalkCamera* walk = WalkCamera(); walk && walk->MouseLook()) MenuMouseLookClick();
+            break;
+        default: break;
+    }
+}
+
+void TMain::MenuMouseLookClick()
+{
+    TWalkCamera* walk = WalkCamera();
+    if (!walk) return;
+    walk->SetMouseLook(!walk->MouseLook());
+    if (!walk->MouseLook()) {
+        if (CrosshairControl) {
+            Browser->Container().Controls().Remove(CrosshairControl);
+            delete CrosshairControl;
+            CrosshairControl = nullptr;
+        }
+    } else if (!CrosshairControl) {
+        CrosshairControl = new TZidariImageControl(Browser);
+        UpdateCrosshair();
+        PlaceCrosshair();
+        Browser->Container().Controls().InsertFront(CrosshairControl);
+    }
+    Browser->Invalidate();
+    update();
+}
+
+void TMain::PlaceCrosshair()
+{
+    if (!CrosshairControl) return;
+    CentreInBrowser(*CrosshairControl);
+}
+
+void TMain::CentreInBrowser(TZidariImageControl& control)
+{
+    if (!control.Image()) return;
+    control.SetLeft((static_cast<std::int32_t>(Browser->Width()) - static_cast<std::int32_t>(control.Image()->Width())) / 2);
+    control.SetBottom((static_cast<std::int32_t>(Browser->Height()) - static_cast<std::int32_t>(control.Image()->Height())) / 2);
+}
+
+void TMain::UpdateCrosshair()
+{
+    if (CrosshairControl) CrosshairControl->SetImage(RgbaImageOf(Crosshair(m_sensorUnderMouse)));
+}

@@ -1,0 +1,116 @@
+// The viewer's main window: the 3D view over a bottom panel of buttons,
+// the life of the loaded scene (command line, waiting picture, loading and
+// reloading), the viewpoint list with its popup, the navigation modes and
+// mouse look, and the settings kept in the user's key.
+#pragma once
+
+#include "platform/key_store.h"
+#include "viewer/app/pl_viewpoint.h"
+#include "viewer/app/viewer_command_line.h"
+#include "viewer/app/viewer_settings.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QLabel;
+class QMenu;
+class QAction;
+class QTimer;
+class QToolButton;
+class TZidariWindow;
+class TZidariImageControl;
+class TWalkCamera;
+
+class TMain : public QWidget {
+public:
+    TMain(const std::vector<std::string>& parameters, platform::KeyStore store);
+    ~TMain() override;
+
+    // --- controls
+    TZidariWindow* Browser = nullptr;
+    QWidget* BrowserWidget = nullptr;
+    QWidget* PanelBottom = nullptr;
+    QToolButton *BtnNavWalk = nullptr, *BtnNavFly = nullptr, *BtnNavExamine = nullptr;
+    QToolButton *BtnViewpointPrev = nullptr, *BtnViewpointSelect = nullptr, *BtnViewpointNext = nullptr,
+                *BtnViewpointVisitAll = nullptr;
+    QToolButton *BtnCapture = nullptr, *BtnDoMovie = nullptr, *BtnReload = nullptr;
+    QToolButton *BtnSettings = nullptr, *BtnHelp = nullptr;
+    QLabel* ImgWaiter = nullptr;
+    QMenu* PopupViewpoints = nullptr;
+    QAction* MenuViewpointSep = nullptr;
+    QAction* MenuViewpointAdd = nullptr;
+    QTimer* StartTimer = nullptr;
+
+    // --- state
+    bool FirstShow = true;
+    std::string SceneURL;
+    std::vector<TPlViewpoint> Viewpoints;
+    std::int32_t CurrentViewpoint = 0;
+    std::uint64_t EditorWindow = 0;
+    std::string LanguageFile;
+    bool StdViewsAtEnd = true;
+    TViewerSettings Settings;
+    bool TourRunning = false;
+    TZidariImageControl* CrosshairControl = nullptr;
+    TVector3Single SavedPosition{-256, 0, 0}, SavedDirection{0, 0, -1}, SavedUp{0, 1, 0}, SavedGravityUp{0, 1, 0};
+
+    // How a failed load is told (a message box unless replaced).
+    std::function<void(const std::string& message)> ShowError;
+    // The name of a new viewpoint; false when cancelled (a dialog unless replaced).
+    std::function<bool(std::string& name)> AskViewpointName;
+
+    // --- the scene
+    // False when the file could not be read; a scene shown before stays.
+    bool LoadScene(const std::string& url, bool paintAfter);
+    bool ReloadScene(bool keepCamera);
+    void LoadSettings();
+    void SaveSettings();
+    void PrepareWaitPicture();
+
+    // --- viewpoints and navigation
+    std::int32_t AddViewpoint(const TPlViewpoint& viewpoint, std::int32_t index);
+    void GoToCurrentViewpoint();
+    void ViewpointNext();
+    void ViewpointPrevious();
+    void ViewpointMenuClick(std::int32_t index);
+    void MenuViewpointAddClick();
+    void SetNavigation(TNavigationType type);
+    void UpdateNavigationButtons();
+    TWalkCamera* WalkCamera();
+    void ApplyWalkEffect();
+    void SetupWalkKeys();
+    void FormKeyDown(int qtKey, Qt::KeyboardModifiers modifiers);
+    void MenuMouseLookClick();
+    void UpdateCrosshair();
+    void BtnReloadClick();
+    // The viewpoint entries of the popup, in order (without separator and "Add Viewpoint...").
+    std::vector<QAction*> ViewpointEntries() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QToolButton* AddButton(const QString& text, int left, bool enabled);
+    void StartTimerTimer();
+    void ShowWaiting(bool overView);
+    void HideWaiting(bool overView);
+    void ClearViewpoints();
+    void TickCurrentEntry();
+    void EnableViewpointButtons();
+    void PlaceCrosshair();
+    void CentreInBrowser(TZidariImageControl& control);
+    void LayOutPanel();
+
+    platform::KeyStore m_store;
+    double m_prevButtonRatio = 0, m_captureButtonRatio = 0, m_reloadButtonRatio = 0;
+    TZidariImageControl* m_waitControl = nullptr;
+    bool m_sensorUnderMouse = false;
+};
