@@ -113,6 +113,7 @@ TForm1::TForm1(const QStringList& arguments, SPlStartHooks hooks) : m_hooks(std:
     CreateEditMenus();
     CreateLibraryCommands();
     CreateEditingModeControls();
+    CreateLocalCoordsCommands();
     RefreshRecentFilesMenu();
     CleanUpTempFolders();
 
@@ -176,6 +177,7 @@ void TForm1::CreateMenus()
     action->setObjectName(QStringLiteral("Exit1"));
 
     QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+    view->setObjectName(QStringLiteral("View1"));
     action = view->addAction(QStringLiteral("Zoom &In"), this, [this] { m_planView->ZoomIn(); });
     action->setObjectName(QStringLiteral("ZoomIn1"));
     action->setShortcut(QKeySequence(Qt::Key_Plus));
