@@ -5,6 +5,8 @@
 #include <QMenuBar>
 #include <QToolBar>
 
+#include <algorithm>
+
 #include "app/app_helper_vcl.h"
 #include "app/main_window.h"
 #include "app/plan_view.h"
@@ -45,6 +47,11 @@ TFormCoord& TForm1::CoordForm()
             m_planView->ViewportPlanPos(viewport->mapFromGlobal(global), pixels.x, pixels.y);
             return true;
         };
+        // Centred over the window, its lower edge 15 pixels inside the top of the plan.
+        const QRect frame = geometry();
+        const int left = frame.left() + (frame.width() - m_coordForm->width()) / 2;
+        const int top = std::max(0, m_planView->mapToGlobal(QPoint(0, 0)).y() - m_coordForm->height() + 15);
+        m_coordForm->move(left, top);
     }
     return *m_coordForm;
 }

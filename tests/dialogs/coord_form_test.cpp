@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QAction>
 #include <QPushButton>
 #include <QTest>
 
@@ -14,6 +16,8 @@
 #include <string>
 
 #include "dialogs/coord_form.h"
+#include "foundation/localize.h"
+#include "foundation/program_folders.h"
 #include "tests/core/core_test_support.h"
 
 using namespace mirvale_test;
@@ -271,6 +275,32 @@ TEST_F(CoordForm, CancelLeavesTheFloorAndTheSwitchAsTheyWere)
 
     form->show();
     EXPECT_EQ(Row(0), "Door") << "the next showing copies the floor again";
+}
+
+TEST_F(CoordForm, TheShippedEnglishTextsAreTheDialogsOwn)
+{
+    CPlLocalize texts;
+    ASSERT_TRUE(texts.Init(GetProgramFolder() + u"Language"));
+    unsigned english = 0;
+    while (english < texts.Catalogue().size()
+           && !texts.Catalogue()[english].Path.ExtractFileName().EqualsNoCase(u"mva_en.lng"))
+        ++english;
+    ASSERT_LT(english, texts.Catalogue().size());
+    texts.SetLanguage(english);
+    const int section = texts.FindSection("LocalCoordDlg");
+    ASSERT_GE(section, 0);
+    const struct {
+        int item;
+        QString own;
+    } rows[] = {
+        {1, form->windowTitle()}, {2, form->BoxStart->title()}, {3, form->BtnClickObr->text()},
+        {4, form->ChkUseLocalCoord->text()}, {5, form->BtnItemAdd->text()}, {6, form->BoxCoords->title()},
+    };
+    for (const auto& row : rows) {
+        CPlStringW found;
+        EXPECT_TRUE(texts.LookupText(section, row.item, found)) << row.item;
+        EXPECT_EQ(QString::fromUtf16(found.c_str(), static_cast<qsizetype>(found.size())), row.own) << row.item;
+    }
 }
 
 }  // namespace
