@@ -134,7 +134,11 @@ TFormCoord::TFormCoord(CPlAppCore& core, QWidget* parent) : QDialog(parent), m_c
 
 TFormCoord::~TFormCoord()
 {
-    EndPicking();
+    // The plan may be gone by now: only the pointer is given back.
+    if (m_picking) {
+        QApplication::restoreOverrideCursor();
+        releaseMouse();
+    }
 }
 
 void TFormCoord::Localize()
