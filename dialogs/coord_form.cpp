@@ -427,7 +427,9 @@ void TFormCoord::BtnOKClick()
 {
     StoreEditsToOrigin(m_current);
     m_copy.Selected = m_current;
-    m_core.RecordUndo(true);
+    // The origins are saved with the project, so the change asks to be saved; the undo
+    // history keeps origins out on purpose, so no undo step is recorded for them.
+    m_core.m_project.Modified = true;
     m_core.m_project.UserCoord = ChkUseLocalCoord->isChecked();
     m_core.CurrentFloor().LocalCoords = m_copy;
 }

@@ -86,7 +86,7 @@ protected:
     QString askedText;
 };
 
-TEST_F(CoordForm, AFloorWithoutOriginsShowsOneAtZeroAndOkStoresAndSelectsItAsOneUndoStep)
+TEST_F(CoordForm, AFloorWithoutOriginsShowsOneAtZeroAndOkStoresAndSelectsItAndMarksTheProjectChangedWithoutAnUndoStep)
 {
     Floor().LocalCoords.Selected = 3;
     core->m_project.Modified = false;
@@ -106,8 +106,8 @@ TEST_F(CoordForm, AFloorWithoutOriginsShowsOneAtZeroAndOkStoresAndSelectsItAsOne
     EXPECT_DOUBLE_EQ(stored.Origins[0].Position.x, 120.0);
     EXPECT_DOUBLE_EQ(stored.Origins[0].Position.y, 45.5);
     EXPECT_TRUE(core->m_project.UserCoord);
-    EXPECT_TRUE(core->m_project.IsModified());
-    EXPECT_EQ(Snapshots(), snapshots + 1);
+    EXPECT_TRUE(core->m_project.IsModified()) << "the origins are saved with the project";
+    EXPECT_EQ(Snapshots(), snapshots) << "origins stay out of the undo history";
 }
 
 TEST_F(CoordForm, RowsShowTheNameOrTheBracketedPosition)
