@@ -117,6 +117,7 @@ TForm1::TForm1(const QStringList& arguments, SPlStartHooks hooks) : m_hooks(std:
     CreateFloorCommands();
     CreateExportCommands();
     CreateEditingModeControls();
+    CreateLocalCoordsCommands();
     RefreshRecentFilesMenu();
     CleanUpTempFolders();
 

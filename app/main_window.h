@@ -38,6 +38,7 @@ class TFormLibraryFiles;
 class TFormWallScanCalibrate;
 class TFormWallVertex;
 class TFormWallHoleProp;
+class TFormCoord;
 class TFormWallProp;
 class TFormWalls;
 class CPlWall;
@@ -240,6 +241,15 @@ public:
     // Replaces showing a popup menu (a test looks at it instead); the real popup when empty.
     std::function<void(QMenu*)> showPopup;
 
+    // ---- Local coordinates (local_coords_commands.cpp)
+    // The menu item in the View menu and the tool button.
+    void CreateLocalCoordsCommands();
+    // Shows the local coordinates dialog; the buttons and the objects list follow.
+    void LocalCoordinates1Click();
+    // Local coordinates off, or on with the dialog (anything but OK turns them off again).
+    void ToolButtonCoordClick();
+    TFormCoord& CoordForm();
+
     QAction* Action(const char* name) const;
     TFormAlign* AlignForm() const { return m_alignForm; }
     bool ShiftKeyDown = false;
@@ -327,6 +337,7 @@ private:
     TFormWallScanCalibrate* m_scanCalibrateForm = nullptr;
     TFormWallVertex* m_wallVertexForm = nullptr;
     TFormWallHoleProp* m_wallHoleForm = nullptr;
+    TFormCoord* m_coordForm = nullptr;
     TFormWallProp* m_wallPropForm = nullptr;
     TFormWalls* m_wallsForm = nullptr;
     bool m_groupButtonUngroups = false;

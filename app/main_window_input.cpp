@@ -246,6 +246,7 @@ void TForm1::FormKeyPress(char16_t character)
     case u'*': m_planView->BestFit(); break;
     case u'm': m_core->ExecuteCommand(78); break;
     case u'h': m_core->ExecuteCommand(77); break;
+    case u'l': ToolButtonCoordClick(); break;
     case 27: m_core->OnEscape(); break;
     default: break;
     }

@@ -268,9 +268,13 @@ bool CPlPlanView::HandleWheel(int delta, Qt::KeyboardModifiers modifiers)
 
 void CPlPlanView::CursorPlanPos(double& x, double& y) const
 {
-    const QPoint mouse = viewport()->mapFromGlobal(QCursor::pos());
-    x = static_cast<double>(mouse.x() + ScrollX() - m_offsetX - m_core.m_originPx[0]);
-    y = static_cast<double>(mouse.y() + ScrollY() - m_offsetY - m_core.m_originPx[1]);
+    ViewportPlanPos(viewport()->mapFromGlobal(QCursor::pos()), x, y);
+}
+
+void CPlPlanView::ViewportPlanPos(const QPoint& viewportPixel, double& x, double& y) const
+{
+    x = static_cast<double>(viewportPixel.x() + ScrollX() - m_offsetX - m_core.m_originPx[0]);
+    y = static_cast<double>(viewportPixel.y() + ScrollY() - m_offsetY - m_core.m_originPx[1]);
 }
 
 void CPlPlanView::SetZoomAt(bool aroundCursor, double zoom)

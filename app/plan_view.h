@@ -50,6 +50,8 @@ public:
 
     // The mouse position as pixels from the plan origin at the current zoom.
     void CursorPlanPos(double& x, double& y) const;
+    // A viewport pixel as pixels from the plan origin at the current zoom.
+    void ViewportPlanPos(const QPoint& viewportPixel, double& x, double& y) const;
     bool IsScrollBarVisible(bool horizontal) const;
     int64_t ScrollX() const;
     int64_t ScrollY() const;

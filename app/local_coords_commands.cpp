@@ -1,0 +1,89 @@
+// The local coordinates commands of the main window: the menu item, the tool button and
+// the "l" key, all over the one local coordinates dialog.
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+
+#include <algorithm>
+
+#include "app/app_helper_vcl.h"
+#include "app/main_window.h"
+#include "app/plan_view.h"
+#include "core/application_core.h"
+#include "dialogs/coord_form.h"
+#include "app/qt_text.h"
+#include "foundation/localize.h"
+
+void TForm1::CreateLocalCoordsCommands()
+{
+    const CPlLocalize& texts = *CPlLocalize::GetInstance();
+    const int mainMenu = texts.FindSection("MainMenu");
+    if (QMenu* view = findChild<QMenu*>(QStringLiteral("View1"))) {
+        view->addSeparator();
+        AddCommand(view, "LocalCoordinates1", QtText(texts.GetText(mainMenu, 38, u"&Local Coordinates...")),
+            [this] { LocalCoordinates1Click(); });
+    }
+    auto* button = new QAction(QStringLiteral("Local Coordinates (L)"), this);
+    button->setObjectName(QStringLiteral("ToolButtonCoord"));
+    button->setCheckable(true);
+    // The click toggles the state first; the handler decides and sets it from the flag.
+    connect(button, &QAction::triggered, this, [this] { ToolButtonCoordClick(); });
+    if (m_toolBar != nullptr)
+        m_toolBar->addAction(button);
+    else
+        addAction(button);
+}
+
+TFormCoord& TForm1::CoordForm()
+{
+    if (m_coordForm == nullptr) {
+        m_coordForm = new TFormCoord(*m_core, this);
+        m_coordForm->planPixelAt = [this](const QPoint& global, CPlDPoint& pixels) {
+            QWidget* viewport = m_planView->viewport();
+            const QWidget* under = childAt(mapFromGlobal(global));
+            if (under != viewport && !(under != nullptr && viewport->isAncestorOf(under)))
+                return false;
+            m_planView->ViewportPlanPos(viewport->mapFromGlobal(global), pixels.x, pixels.y);
+            return true;
+        };
+        // Centred over the window, its lower edge 15 pixels inside the top of the plan.
+        const QRect frame = geometry();
+        const int left = frame.left() + (frame.width() - m_coordForm->width()) / 2;
+        const int top = std::max(0, m_planView->mapToGlobal(QPoint(0, 0)).y() - m_coordForm->height() + 15);
+        m_coordForm->move(left, top);
+    }
+    return *m_coordForm;
+}
+
+void TForm1::LocalCoordinates1Click()
+{
+    TFormCoord& form = CoordForm();
+    if (runDialog)
+        runDialog(&form);
+    else
+        form.exec();
+    if (QAction* button = Action("ToolButtonCoord"))
+        button->setChecked(m_core->m_project.UserCoord);
+    m_helper->RefreshPartsList();
+    RepaintStatusBar();
+}
+
+void TForm1::ToolButtonCoordClick()
+{
+    CPlProject& project = m_core->m_project;
+    if (project.UserCoord) {
+        project.UserCoord = false;
+    } else {
+        project.UserCoord = true;
+        TFormCoord& form = CoordForm();
+        const int result = runDialog ? runDialog(&form) : form.exec();
+        if (result != 1)
+            project.UserCoord = false;
+    }
+    if (QAction* button = Action("ToolButtonCoord"))
+        button->setChecked(project.UserCoord);
+    m_helper->RefreshPartsList();
+    RepaintStatusBar();
+    RefreshCursor();
+}
