@@ -1,12 +1,18 @@
 #include "viewer/engine/view/zidari_scene.h"
 
+#include "viewer/engine/base/gl/gl_features.h"
 #include "viewer/engine/base/logging.h"
 #include "viewer/engine/cameras/universal_camera.h"
+#include "viewer/engine/render/background.h"
+#include "viewer/engine/render/generated_textures.h"
 #include "viewer/engine/render/rendering_camera.h"
+#include "viewer/engine/render/shadow_map_receivers.h"
 #include "viewer/engine/x3d/x3d_camera_vectors.h"
+#include "viewer/engine/x3d/x3d_cube_map_texturing_nodes.h"
 #include "viewer/engine/x3d/x3d_environmental_effects_nodes.h"
 #include "viewer/engine/x3d/x3d_lighting_nodes.h"
 #include "viewer/engine/x3d/x3d_navigation_nodes.h"
+#include "viewer/engine/x3d/x3d_root_node.h"
 #include "viewer/engine/x3d/x3d_extension_nodes.h"
 #include "viewer/engine/x3d/x3d_texturing_nodes.h"
 
@@ -28,6 +34,43 @@ void TGLSceneShape::RequestPrepare() { m_scene->ShapeObjectsPrepared = false; }
 // ---------------------------------------------------------------------------
 // Background kinds, basic parameters
 
+namespace {
+
+// The bound node drawn by the render layer's private background scene.
+class TRenderedBackground : public TSceneBackground {
+public:
+    TRenderedBackground(TAbstractBackgroundNode& node, float skySphereRadius)
+    {
+        m_background.BuildFromNode(node, skySphereRadius);
+        m_rotation = node.RotationOnlyTransform();
+    }
+    void SetSkyTransform(const TMatrix4Single& rotation) override
+    {
+        // Asked every frame: an unchanged rotation sends no event to the private scene.
+        if (SameMatrix(rotation, m_rotation)) return;
+        m_rotation = rotation;
+        m_background.SetRotationMatrix(rotation);
+    }
+    void Draw(bool wireframe, const TFrustum&) override
+    {
+        m_background.Render(wireframe, ActiveRenderingCamera().ViewRotation());
+    }
+    void FreeResources() override { m_background.FreeResources(); }
+
+private:
+    static bool SameMatrix(const TMatrix4Single& a, const TMatrix4Single& b)
+    {
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j)
+                if (a[i][j] != b[i][j]) return false;
+        return true;
+    }
+    TBackground m_background;
+    TMatrix4Single m_rotation;
+};
+
+}  // namespace
+
 TSceneBackgroundFactory& SceneBackgroundFactory()
 {
     static TSceneBackgroundFactory factory;
@@ -36,11 +79,7 @@ TSceneBackgroundFactory& SceneBackgroundFactory()
 
 float SkyRadiusForClipping(float nearClip, float farClip, float current)
 {
-    const float minRadius = 2 * nearClip * 0.8660254f;
-    const float low = minRadius + 0.1f * (farClip - minRadius);
-    const float high = minRadius + 0.9f * (farClip - minRadius);
-    if (current >= low && current <= high) return current;
-    return (minRadius + farClip) / 2;
+    return TBackground::SkySphereRadiusFor(nearClip, farClip, current);
 }
 
 TBasicRenderParams::TBasicRenderParams()
@@ -240,6 +279,18 @@ void TZidariScene::ReleaseRendererSide()
     // Every shape gives its arrays and queries back, visible or not.
     ShapeTree().VisitShapes([](TShape* shape) { static_cast<TGLShape*>(shape)->GLContextClose(); }, false, false,
                             false);
+    // GL names can only be deleted while a context exists.
+    if (!GLFeatures) return;
+    if (m_ownsRenderer) {
+        m_renderer->UnprepareAll();
+    } else {
+        // The renderer also draws other scenes: only this scene's textures go.
+        ShapeTree().VisitShapes(
+            [this](TShape* shape) {
+                shape->ForEachTexture([this](TX3DNode* texture) { m_renderer->ReleaseTexture(texture); });
+            },
+            false, false, false);
+    }
 }
 
 void TZidariScene::GLContextClose()
@@ -277,8 +328,49 @@ void TZidariScene::VisibleChangeNotification(TVisibleChanges changes)
 void TZidariScene::UpdateGeneratedTextures(const TRenderFromViewFunction& renderFunc, float projectionNear,
                                            float projectionFar, const TRectangle& originalViewport)
 {
-    // The renderer updates no generated texture yet: nothing is rendered
-    // into one, so the OpenGL viewport is never changed here.
+    if (!GLFeatures || Busy()) return;
+    TCurrentCameraView camera;
+    camera.Viewpoint = ViewpointStack()->TopNode();
+    camera.Known = m_cameraViewKnown;
+    camera.Position = m_cameraPosition;
+    camera.Direction = m_cameraDirection;
+    camera.Up = m_cameraUp;
+    bool needsRestoreViewport = false;
+    // By index: a render may send events that change the scene.
+    for (std::size_t i = 0; i < GeneratedTextureEntries().size(); ++i) {
+        const TGeneratedTexture entry = GeneratedTextureEntries()[i];
+        if (!entry.Shape || !entry.TextureNode) continue;
+        // A cube map shows the surroundings of its shape, not the shape itself;
+        // a shadow map holds the depth of the casters alone.
+        const bool cubeMap = dynamic_cast<TGeneratedCubeMapTextureNode*>(entry.TextureNode) != nullptr;
+        const bool shadowMap = dynamic_cast<TGeneratedShadowMapNode*>(entry.TextureNode) != nullptr;
+        TShape* const savedNotRendered = ShapeNotRendered;
+        const bool savedOnlyCasters = OnlyShadowCasters;
+        if (cubeMap) ShapeNotRendered = entry.Shape;
+        if (shadowMap) OnlyShadowCasters = true;
+        try {
+            m_renderer->RegenerateTexture(*entry.Shape, entry.TextureNode, renderFunc, projectionNear, projectionFar,
+                                          needsRestoreViewport, camera);
+        } catch (...) {
+            ShapeNotRendered = savedNotRendered;
+            OnlyShadowCasters = savedOnlyCasters;
+            throw;
+        }
+        ShapeNotRendered = savedNotRendered;
+        OnlyShadowCasters = savedOnlyCasters;
+    }
+    if (needsRestoreViewport)
+        glViewport(originalViewport.Left, originalViewport.Bottom, static_cast<GLsizei>(originalViewport.Width),
+                   static_cast<GLsizei>(originalViewport.Height));
+}
+
+void TZidariScene::ProcessShadowMapsReceivers()
+{
+    ::ProcessShadowMapsReceivers(RootNode(), ShapeTree(), ShadowMaps(), ShadowMapsDefaultSize());
+    // The pass adds and removes shadow-map nodes: the generated textures
+    // are listed again, so none points at a removed node and new ones update.
+    GeneratedTextureEntries().clear();
+    GeneratedTextureEntries().CollectFrom(ShapeTree());
 }
 
 void TZidariScene::ViewChangedSuddenly()
@@ -314,7 +406,10 @@ void TZidariScene::PrepareBackground()
     if (top) {
         if (Log())
             WritelnLogFormat("Background", "OpenGL background recreated, with radius %f", {m_skySphereRadius});
-        if (SceneBackgroundFactory()) m_backgroundRenderer = SceneBackgroundFactory()(*top, m_skySphereRadius);
+        if (SceneBackgroundFactory())
+            m_backgroundRenderer = SceneBackgroundFactory()(*top, m_skySphereRadius);
+        else
+            m_backgroundRenderer = std::make_unique<TRenderedBackground>(*top, m_skySphereRadius);
     }
     m_backgroundSourceNode = top;
     m_backgroundUpToDate = true;

@@ -42,8 +42,8 @@ private:
     TZidariScene* m_scene;
 };
 
-// A background that can draw itself: the renderer layer that draws sky
-// spheres supplies the kind, through SceneBackgroundFactory.
+// A background that can draw itself: TBackground's sky sphere and cube sides
+// for the bound node, unless SceneBackgroundFactory supplies another kind.
 class TSceneBackground {
 public:
     virtual ~TSceneBackground() = default;
@@ -53,8 +53,7 @@ public:
 };
 using TSceneBackgroundFactory =
     std::function<std::unique_ptr<TSceneBackground>(TAbstractBackgroundNode& node, float skySphereRadius)>;
-// Empty until such a layer installs itself; then scenes make no background
-// renderer (the viewport clears with its colour).
+// Empty: scenes draw their bound background with TBackground.
 TSceneBackgroundFactory& SceneBackgroundFactory();
 // The sky-sphere radius for the clipping planes: the current one while it
 // lies between 10 % and 90 % of the way from the smallest radius the near
@@ -108,6 +107,8 @@ public:
                       const TTraverseParentInfo* parentInfo) override;
     void BackgroundChanged() override { InvalidateBackground(); }
     void ReleaseResources(TSceneFreeResources resources) override;
+    // The shapes receiving shadow maps get them after each rebuild.
+    void ProcessShadowMapsReceivers() override;
 
     // The shapes forget their remembered visibility of the last occlusion query.
     void ViewChangedSuddenly();
