@@ -294,6 +294,18 @@ void CPlAppHelperVCL::RefreshFloorControls()
         m_window.UpdateFloorControls();
 }
 
+void CPlAppHelperVCL::RefreshLayersMenu(bool alsoWindow)
+{
+    if (WindowReady())
+        m_window.RefreshLayersMenu(alsoWindow);
+}
+
+void CPlAppHelperVCL::RefreshLayersWindow()
+{
+    if (WindowReady())
+        m_window.RefreshLayersWindow();
+}
+
 void CPlAppHelperVCL::EditGroupColors(CPlGroupColorMerger& merger)
 {
     CPlAppCore& core = m_window.Core();

@@ -45,6 +45,8 @@ public:
     void CloseStartupSplash() override;
     void RefreshLibraryView(bool captionsOnly) override;
     void RefreshFloorControls() override;
+    void RefreshLayersMenu(bool alsoWindow) override;
+    void RefreshLayersWindow() override;
     void UpdateHomeEditPicker(const CPlStringW& caption, const CPlStringW& properties) override;
 
     bool DrawOverlayLine(const CPlDPoint& from, const CPlDPoint& to, bool invert) override;

@@ -11,16 +11,21 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
+#include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
 
 #include "app/floor_strip.h"
+#include "app/image_control.h"
 #include "app/main_window.h"
 #include "app/qt_text.h"
 #include "app/plan_input.h"
 #include "app/plan_view.h"
 #include "app/window_helpers.h"
 #include "core/application_core.h"
+#include "dialogs/layers_form.h"
+#include "document/appearance_swatch.h"
 #include "document/project/floor.h"
 #include "drawing/device_context.h"
 #include "drawing/drawing_context.h"
@@ -194,6 +199,21 @@ CPlLibraryPanel::CPlLibraryPanel(TForm1& window, CPlAppCore& core) : QWidget(&wi
     LibView->mouseReleased = [this](QMouseEvent* event) { return LibViewMouseReleased(event); };
     LibView->mouseLeft = [this] { m_window.SetStatusText(CPlStringW()); };
 
+    SbLibHomeScroll = new QScrollBar(Qt::Vertical, this);
+    SbLibHomeScroll->setObjectName(QStringLiteral("SbLibHomeScroll"));
+    SbLibHomeScroll->setProperty("tag", -1);
+    SbLibHomeScroll->hide();
+    QObject::connect(SbLibHomeScroll, &QScrollBar::actionTriggered, this, [this](int) {
+        SbLibHomeScrollScroll(SbLibHomeScroll->sliderPosition());
+    });
+    LibHomeBkgImage = new QLabel(this);
+    LibHomeBkgImage->setObjectName(QStringLiteral("LibHomeBkgImage"));
+    LibHomeBkgImage->setAttribute(Qt::WA_TransparentForMouseEvents);
+    LibHomeBkgImage->lower();
+    setMouseTracking(true);
+    ImgHomeEditPicker->setCursor(Qt::PointingHandCursor);
+    ImgHomeEditPicker->installEventFilter(this);
+
     LibPanelBottomSpace = new QWidget(this);
     LibPanelBottomSpace->setObjectName(QStringLiteral("LibPanelBottomSpace"));
     LeftDockPanel = new QWidget(LibPanelBottomSpace);
@@ -238,6 +258,11 @@ bool CPlLibraryPanel::eventFilter(QObject* watched, QEvent* event)
         EdLibSearchRightButtonClick();
         return true;
     }
+    if (watched == ImgHomeEditPicker && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        ImgHomeEditPickerClick();
+        return true;
+    }
     QLabel* link = qobject_cast<QLabel*>(watched);
     if (link == nullptr || !link->property("tag").isValid())
         return QWidget::eventFilter(watched, event);
@@ -276,6 +301,8 @@ void CPlLibraryPanel::HomeLinkClicked(int tag)
         m_core.ExecuteCommand(kCommandEditWalls);
     else if (tag == kTagRooms)
         m_window.RoomsintheProject1Click(false);
+    else if (tag == kTagProperties)
+        m_core.OpenHomeEditProperties();
     else if (tag >= kTagLibraryBase) {
         CbLibName->setCurrentIndex(tag - kTagLibraryBase);
         CbLibNameChange();
@@ -438,6 +465,7 @@ void CPlLibraryPanel::InitObjectLibrary()
     }
     FillLibraryPageList();
     RebuildLibraryView();
+    PaintHomeBackButton();
 }
 
 void CPlLibraryPanel::RefreshLibraryCaptions()
@@ -621,7 +649,7 @@ void CPlLibraryPanel::LayoutHomePanel()
             y += line;
     }
     y += 4;
-    const int backWidth = ImgLibHomeObjBackBtn->sizeHint().width();
+    const int backWidth = 28;
     ImgLibHomeObjBackBtn->setGeometry(margin, y, backWidth, line);
     const bool listing = LibView->isVisibleTo(this);
     LbHomeLibSelect->adjustSize();
@@ -634,27 +662,246 @@ void CPlLibraryPanel::LayoutHomePanel()
     const int bottom = (LibPanelBottomSpace->isVisibleTo(this) ? height() - LibPanelBottomSpace->height() : height()) - 3;
     LibPanelBottomSpace->setGeometry(0, bottom + 3, width(), LibPanelBottomSpace->height());
     LeftDockPanel->setGeometry(0, 0, width(), LibPanelBottomSpace->height());
+    const int pickerHeight = ImgHomeEditPicker->height();
     const int editHeight = std::max(line, 52);
     LibView->setGeometry(0, y, width(), std::max(bottom - editHeight - 6 - y, 1));
-    int linkY = y;
     LbHomeLibrary1->adjustSize();
-    LbHomeLibrary1->move(margin, linkY);
-    LbHomeLibrary1->setVisible(!listing && CbLibName->count() > 1);
-    linkY += line;
-    for (QLabel* link : LibraryLinks) {
+
+    // The page links scroll when more of them than fit above the Edit section.
+    const int linkCount = static_cast<int>(LibraryLinks.size());
+    int fit = 1;
+    int lastBottom = y + line;
+    for (int i = 0; i < linkCount; ++i) {
+        const int linkBottom = y + (i + 1) * line + line;
+        if (linkBottom < bottom - 2 * pickerHeight) {
+            fit = i + 1;
+            lastBottom = linkBottom;
+        }
+    }
+    const int barWidth = SbLibHomeScroll->sizeHint().width();
+    SbLibHomeScroll->setGeometry(width() - margin - barWidth, y, barWidth, std::max(lastBottom - y, 1));
+    if (linkCount > fit) {
+        SbLibHomeScroll->setProperty("tag", 0);
+        SbLibHomeScroll->setMaximum(linkCount - 1);
+        SbLibHomeScroll->setPageStep(fit);
+        if (SbLibHomeScroll->value() > linkCount - fit)
+            SbLibHomeScroll->setValue(linkCount - fit);
+        SbLibHomeScroll->setVisible(!listing);
+    } else {
+        SbLibHomeScroll->hide();
+        SbLibHomeScroll->setValue(0);
+        SbLibHomeScroll->setProperty("tag", -1);
+    }
+    const int position = SbLibHomeScroll->value();
+    LbHomeLibrary1->move(margin, y - position * line);
+    LbHomeLibrary1->setVisible(!listing && CbLibName->count() > 1 && position == 0);
+    int lastVisibleBottom = LbHomeLibrary1->isVisibleTo(this) ? y + line : y;
+    for (int i = 0; i < linkCount; ++i) {
+        QLabel* link = LibraryLinks[i];
         link->adjustSize();
-        link->move(margin, linkY);
-        link->setVisible(!listing && linkY + line < bottom - editHeight);
-        linkY += line;
+        link->move(margin, y + (i + 1 - position) * line);
+        const bool shown = !listing && i + 1 >= position && i < fit + position;
+        link->setVisible(shown);
+        if (shown)
+            lastVisibleBottom = link->y() + line;
     }
     LbHomeEdit->adjustSize();
-    const int editTop = listing ? bottom - editHeight : std::min(linkY, bottom - editHeight);
+    const int editTop = listing ? bottom - editHeight : std::min(lastVisibleBottom, bottom - editHeight);
     LbHomeEdit->move(margin, editTop);
     LbHomeEditCaption->adjustSize();
     LbHomeEditCaption->move(margin + LbHomeEdit->width() + 8, editTop);
     ImgHomeEditPicker->move(LbHomeEditCaption->geometry().right() + 8, editTop);
     LbHomeEditProperties->adjustSize();
     LbHomeEditProperties->move(ImgHomeEditPicker->geometry().right() + 8, editTop);
+
+    LibHomeBkgImage->setGeometry(0, 0, width(), std::max(bottom, 1));
+    LibHomeBkgImage->lower();
+    PaintHomeBackground(true);
+}
+
+void CPlLibraryPanel::SbLibHomeScrollScroll(int position)
+{
+    const int limit = SbLibHomeScroll->maximum() - SbLibHomeScroll->pageStep() + 1;
+    SbLibHomeScroll->setValue(std::clamp(position, 0, std::max(limit, 0)));
+    LayoutHomePanel();
+}
+
+namespace {
+
+// A drawing context on the picture; painting is finished when both are gone.
+struct SPanelPicture {
+    explicit SPanelPicture(QWidget& owner, QSize size) : control(owner)
+    {
+        control.Resize(std::max(size.width(), 1), std::max(size.height(), 1));
+    }
+    CPlQtImageControl control;
+};
+
+// Windows colours of the home view's painting (red in the low byte).
+constexpr uint32_t kHomeGradientFrom = 16708602;
+constexpr uint32_t kHomeGradientTo = 16048847;
+constexpr uint32_t kHomeTopLine = 10526880;
+constexpr uint32_t kHomeHouse = 14470600;
+constexpr uint32_t kHomeBox = 16046024;
+constexpr uint32_t kBackButtonFace = 16312544;
+constexpr uint32_t kBackButtonFill = 12881264;
+
+}  // namespace
+
+void CPlLibraryPanel::PaintHomeBackground(bool repaint)
+{
+    SPanelPicture picture(*LibHomeBkgImage, LibHomeBkgImage->size());
+    const int w = picture.control.GetWidth();
+    const int h = picture.control.GetHeight();
+    const int margin = LbHomeBuild->x();
+    {
+        std::unique_ptr<CPlDC> dc(CPlDC::Create(picture.control.GetCanvasHdc(), true, false));
+        const CPlIntRect all {0, 0, w, h};
+        dc->PushPen(kPlPenNull, 0, 0, 255);
+        dc->PushGradientBrush(kHomeGradientFrom, kHomeGradientTo, -25, all);
+        dc->Rectangle(0, 0, w + 1, h + 1);
+        dc->PopBrush();
+        dc->PopPen();
+        const bool antialias = dc->SetAntialias(false);
+        dc->PushPen(kPlPenSolid, 2, kHomeTopLine, 255);
+        dc->MoveTo(0, 1);
+        dc->LineTo(w, 1);
+        dc->PopPen();
+        dc->SetAntialias(antialias);
+
+        const bool listing = LibView->isVisibleTo(this);
+        const int linksTop = SbLibHomeScroll->y() - 5;
+        const int linksHeight = listing ? LibView->height() + 1 : SbLibHomeScroll->height() + 10;
+        const int c = h - 20;
+        if (linksTop + linksHeight < c) {
+            const int m = std::min(260, h / 2);
+            dc->PushBrush(kPlBrushHollow, 0, 0, 255);
+            dc->PushPen(kPlPenSolid, 4, kHomeHouse, 255);
+            dc->RoundRect(50, c - m, 600, c, 25);
+            dc->RoundRect(50, c - 3 * m / 4, 130, c, 25);
+            dc->RoundRect(520, c - 3 * m / 4, 600, c, 25);
+            dc->RoundRect(130, c - m / 2, 520, c, 20);
+            dc->PopPen();
+            dc->PopBrush();
+        }
+
+        dc->PushPen(kPlPenSolid, 2, kHomeBox, 255);
+        dc->PushBrush(kPlBrushSolid, kHomeBox, 0, 200);
+        if (LbHomeFloor->isVisibleTo(this)) {
+            const int left = (LbHomeFloor->geometry().right() + 1 + LbHomeFloor1->x()) / 2;
+            dc->RoundRect(left, LbHomeFloor->y() - 1, w - margin, LbHomeFloor->geometry().bottom() + 1 + 3, 6);
+        }
+        if (BuildLinks.front()->isVisibleTo(this))
+            dc->RoundRect(margin, BuildLinks.front()->y() - 1, w - margin, BuildLinks.back()->geometry().bottom() + 2, 6);
+        if (!listing)
+            dc->RoundRect(margin, linksTop + 3, w - margin, linksTop + linksHeight, 5);
+        if (ImgHomeEditPicker->isVisibleTo(this)) {
+            const int gap = std::max(ImgHomeEditPicker->y() - LbHomeEdit->y(), 2);
+            dc->RoundRect(margin, ImgHomeEditPicker->y() - gap, w - margin,
+                ImgHomeEditPicker->geometry().bottom() + 1 + gap, 6);
+        }
+        dc->PopBrush();
+        dc->PopPen();
+    }
+    LibHomeBkgImage->setPixmap(QPixmap::fromImage(picture.control.Image()));
+    if (repaint)
+        LibHomeBkgImage->repaint();
+}
+
+void CPlLibraryPanel::PaintHomeBackButton()
+{
+    // The face within the button's frame.
+    const QSize size = ImgLibHomeObjBackBtn->size() - QSize(4, 4);
+    SPanelPicture picture(*ImgLibHomeObjBackBtn, size);
+    const int w = picture.control.GetWidth();
+    const int h = picture.control.GetHeight();
+    {
+        std::unique_ptr<CPlDC> dc(CPlDC::Create(picture.control.GetCanvasHdc(), true, false));
+        dc->PushPen(kPlPenNull, 0, 0, 255);
+        dc->PushBrush(kPlBrushSolid, kBackButtonFace, 0, 255);
+        dc->Rectangle(0, 0, w + 1, h + 1);
+        dc->PopBrush();
+        dc->PopPen();
+        dc->PushPen(kPlPenSolid, 2, kHomeBox, 255);
+        dc->PushBrush(kPlBrushSolid, kBackButtonFill, 0, 255);
+        dc->RoundRect(0, 0, w, h, 4);
+        dc->PopBrush();
+        dc->PopPen();
+        // The arrow notch in the right edge, in the background colour.
+        const SPlWindowPoint notch[] = {{w, 0}, {w - 3, 0}, {w - h / 3 - 3, h / 2}, {w - 3, h - 1}, {w, h - 1}};
+        dc->PushPen(kPlPenNull, 0, 0, 255);
+        dc->PushBrush(kPlBrushSolid, kBackButtonFace, 0, 255);
+        dc->Polygon(notch, 5);
+        dc->PopBrush();
+        dc->PopPen();
+    }
+    QImage image = picture.control.Image();
+    {
+        QPainter painter(&image);
+        const int side = std::min(16, h - 2);
+        painter.drawPixmap(3, (h - side) / 2, style()->standardIcon(QStyle::SP_ArrowBack).pixmap(side, side));
+    }
+    ImgLibHomeObjBackBtn->setArrowType(Qt::NoArrow);
+    ImgLibHomeObjBackBtn->setIconSize(size);
+    ImgLibHomeObjBackBtn->setIcon(QIcon(QPixmap::fromImage(image)));
+}
+
+void CPlLibraryPanel::ImgHomeEditPickerClick()
+{
+    m_core.ChangeHomeEditColor(PlText(LbHomeEditCaption->text()));
+}
+
+void CPlLibraryPanel::PaintHomeEditPicker()
+{
+    SPanelPicture picture(*ImgHomeEditPicker, ImgHomeEditPicker->size());
+    CPlAppearanceSwatch appearance(m_core.m_editInfoAppearance);
+    PaintAppearanceSwatchImage(picture.control, appearance, m_core.m_editInfoFillStyle, m_core.m_editInfoLineColor);
+    ImgHomeEditPicker->setPixmap(QPixmap::fromImage(picture.control.Image()));
+}
+
+// ---- Resizing the docked layers window from the panel
+
+bool CPlLibraryPanel::InDockGrip(int y) const
+{
+    const int top = LibPanelBottomSpace->y();
+    return y >= top - kDockGrip && y < top;
+}
+
+bool CPlLibraryPanel::DockResizable() const
+{
+    return layersDocked && LeftDockPanel->isVisibleTo(LibPanelBottomSpace) && !LibView->isVisibleTo(this);
+}
+
+void CPlLibraryPanel::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && DockResizable() && InDockGrip(event->position().toPoint().y())) {
+        LibDockResizing = true;
+        grabMouse();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void CPlLibraryPanel::mouseMoveEvent(QMouseEvent* event)
+{
+    const int y = event->position().toPoint().y();
+    if (LibDockResizing) {
+        CPlOptions::GetInstance()->MainWndLeftDockHeight = LibPanelBottomSpace->height() + LibPanelBottomSpace->y() - y;
+        UpdateLeftDockHeight();
+        return;
+    }
+    setCursor(DockResizable() && InDockGrip(y) ? Qt::SizeVerCursor : Qt::ArrowCursor);
+    QWidget::mouseMoveEvent(event);
+}
+
+void CPlLibraryPanel::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (LibDockResizing) {
+        LibDockResizing = false;
+        releaseMouse();
+        return;
+    }
+    QWidget::mouseReleaseEvent(event);
 }
 
 void CPlLibraryPanel::RebuildFloorLabels(int floorCount)
@@ -735,8 +982,16 @@ void CPlLibraryPanel::BtnLibHideBuildClick(bool fromButton)
 
 void CPlLibraryPanel::EnableHomePanelParts(int parts, bool enable)
 {
-    if (parts & 0x1000)
+    if (parts & 0x1000) {
         setEnabled(enable);
+        SbLibHomeScroll->setEnabled(enable);
+        if (LayersForm != nullptr) {
+            LayersForm->LvLayers->setEnabled(enable);
+            QPalette palette = LayersForm->LvLayers->palette();
+            palette.setColor(QPalette::Base, QApplication::palette().color(enable ? QPalette::Base : QPalette::Button));
+            LayersForm->LvLayers->setPalette(palette);
+        }
+    }
     if (parts & 0x2)
         BtnLib3D->setEnabled(enable && m_core.m_libraryPicturesAvailable);
     if (parts & 0x4) {
@@ -749,6 +1004,13 @@ void CPlLibraryPanel::EnableHomePanelParts(int parts, bool enable)
     if (parts & 0x1) {
         for (QLabel* link : BuildLinks)
             link->setEnabled(enable);
+        if (LayersForm != nullptr) {
+            LayersForm->ToolBar1->setEnabled(enable);
+            for (QAction* button : LayersForm->ToolBar1->actions())
+                button->setEnabled(enable);
+            if (enable)
+                LayersForm->RefreshList();
+        }
     }
     if (parts & 0x40) {
         LbHomeFloor1->setEnabled(enable);
@@ -792,6 +1054,7 @@ void CPlLibraryPanel::UpdateHomeEditPicker(int kind, const CPlStringW& caption, 
         LbHomeEditCaption->setText(QtText(caption));
         LbHomeEditProperties->setText(QtText(properties));
     }
+    PaintHomeEditPicker();
     LayoutHomePanel();
 }
 

@@ -17,8 +17,10 @@ class CPlAppCore;
 class QComboBox;
 class QLineEdit;
 class QMenu;
+class QScrollBar;
 class QToolButton;
 class TForm1;
+class TFormLayers;
 
 // The object view: icon mode, no drag and drop of its own.
 class CPlLibraryListView : public QListWidget {
@@ -75,6 +77,8 @@ public:
     // Whether the layers window sits in the dock (the layers window of its own issue
     // sets it).
     bool layersDocked = false;
+    // The layers window, whose list and tool bar follow the panel's enabling.
+    TFormLayers* LayersForm = nullptr;
     void UpdateLeftDockHeight();
     bool LibDockResizing = false;
 
@@ -96,6 +100,17 @@ public:
     QLabel* LbHomeEditCaption = nullptr;
     QLabel* ImgHomeEditPicker = nullptr;
     QLabel* LbHomeEditProperties = nullptr;
+    // The swatch shows the core's edit target; a click opens its colour dialog.
+    void PaintHomeEditPicker();
+    void ImgHomeEditPickerClick();
+    // The painted background behind the home view's links and the back button's face.
+    void PaintHomeBackground(bool repaint);
+    void PaintHomeBackButton();
+    // From the scroll bar: the position kept within the last full page of links.
+    void SbLibHomeScrollScroll(int position);
+    QLabel* LibHomeBkgImage = nullptr;
+    // Its "tag" property: 0 while in use, -1 when hidden.
+    QScrollBar* SbLibHomeScroll = nullptr;
 
     // ---- The context menu on user library objects
     // Opens the menu for the item under the point (view coordinates); false when no
@@ -135,11 +150,17 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The band above the dock resizes the docked layers window while the home view shows.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     QLabel* MakeLink(const QString& text, int tag);
     void RebuildHomeLibraryLinks();
     void LayoutHomePanel();
+    bool InDockGrip(int y) const;
+    bool DockResizable() const;
     void FillItems(const std::vector<int>& listed, const SPlLibraryEntry& entry);
     bool Searching() const;
     bool Listing() const;

@@ -116,6 +116,7 @@ TForm1::TForm1(const QStringList& arguments, SPlStartHooks hooks) : m_hooks(std:
     CreateLibraryPanel();
     CreateFloorCommands();
     CreateExportCommands();
+    CreateLayersWindow();
     CreateEditingModeControls();
     CreateLocalCoordsCommands();
     RefreshRecentFilesMenu();
@@ -142,6 +143,7 @@ TForm1::TForm1(const QStringList& arguments, SPlStartHooks hooks) : m_hooks(std:
     RepaintStatusBar();
     LastFileActionTick = m_helper->GetTickCount();
     m_core->m_started = true;
+    RefreshLayersMenu(false);
     UpdateFloorControls();
     if (!options.ShowLibTab)
         ShowLibraryPanel(false);
@@ -242,6 +244,8 @@ void TForm1::FormShow()
     LogPrintf("FormShow - start\n");
     if (const int language = CPlLocalize::GetInstance()->GetLanguageId(); language > 1)
         LocalizeApplication(language, true);
+    DockLayersWindowAtShow();
+    LogPrintf("FormShow - after left docker update\n");
     RepaintPlan();
     m_startTimer.start();
 }
@@ -555,6 +559,7 @@ void TForm1::FormClose()
     options.AlignPaletteX = m_alignForm->x();
     options.AlignPaletteY = m_alignForm->y();
     options.ShowAlignPalette = m_alignForm->isVisible();
+    StoreLayersWindowSettings();
     // The library panel and the right dock keep their stored widths while hidden; neither
     // is shown by this window yet.
     options.Save();

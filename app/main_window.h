@@ -33,6 +33,7 @@ class CPlStatusPanel;
 class QMenu;
 class QToolBar;
 class TFormAlign;
+class TFormLayers;
 class TFormImportListing;
 class TFormLibraryFiles;
 class TFormWallScanCalibrate;
@@ -153,6 +154,13 @@ public:
     void BtnLibHomeClick();
     // The Floor menu's states and the home view's floor strip after the floors.
     void UpdateFloorControls();
+
+    // ---- Layers window (layers_window.cpp)
+    TFormLayers* LayersForm() const { return m_layersForm; }
+    void ShowLayersWindow(bool show);
+    // The layers window's list first when asked, then the Place to Layer menu.
+    void RefreshLayersMenu(bool refreshWindow);
+    void RefreshLayersWindow();
 
     // ---- Plan pictures and printing (main_window_export.cpp)
     // The zoom a rendered plan gets: at most 3000 pixels a side when large, else 2000.
@@ -295,6 +303,13 @@ private:
     void CreateFloorCommands();
     CPlStringW ChooseImageFile();
     void CreateExportCommands();
+    void CreateLayersWindow();
+    // Moves the layers window into the library panel's dock or out to float.
+    void DockLayersWindow(bool dock);
+    void DockLayersWindowAtShow();
+    void StoreLayersWindowSettings();
+    // Around special editing modes: docked it is disabled, floating hidden.
+    void ShowLayersWindowForMode(bool show);
     // The menu's action or the action of that name; null when the window has neither.
     QAction* NamedCommand(const char* name) const;
     void SetNamedCaption(const char* name, const CPlStringW& text);
@@ -329,6 +344,8 @@ private:
     QMenu* m_emptyPlaceMenu = nullptr;
     QMenu* m_objectMenu = nullptr;
     TFormAlign* m_alignForm = nullptr;
+    TFormLayers* m_layersForm = nullptr;
+    bool m_layersHiddenForMode = false;
     QMenu* m_addObjectMenu = nullptr;
     CPlLibraryPanel* m_libPanel = nullptr;
     QDockWidget* m_libDock = nullptr;

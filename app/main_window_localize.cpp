@@ -9,6 +9,7 @@
 #include "app/align_form.h"
 #include "app/library_panel.h"
 #include "app/main_window.h"
+#include "dialogs/layers_form.h"
 #include "app/qt_text.h"
 #include "app/wall_hole_form.h"
 #include "app/wall_scan_calibrate_form.h"
@@ -170,6 +171,8 @@ void TForm1::LocalizeApplication(int languageId, bool mainWindowOnly)
         m_wallHoleForm->Relocalize();
     if (m_scanCalibrateForm != nullptr)
         m_scanCalibrateForm->Relocalize();
+    if (m_layersForm != nullptr)
+        m_layersForm->Relocalize();
     if (m_alignForm != nullptr)
         m_alignForm->Relocalize();
 }

@@ -346,6 +346,7 @@ void TForm1::ToolButtonWallViewPartsClick()
 
 void TForm1::ShowFloatingToolWindows(bool show)
 {
+    ShowLayersWindowForMode(show);
     // The alignment palette is the floating tool window this window has.
     if (m_alignForm == nullptr)
         return;

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "document/appearance_swatch.h"
 #include "drawing/device_context.h"
 #include "drawing/draw_helpers.h"
 #include "drawing/drawing_context.h"
@@ -21,28 +22,6 @@
 namespace {
 
 enum class EList { LineColors, Fills, CaptionColors, LineStyles };
-
-// An appearance as the swatch painter reads it.
-class CSwatchOf final : public IPlSwatchAppearance {
-public:
-    explicit CSwatchOf(const CPlAppearance& appearance) : m_appearance(appearance) { }
-    uint32_t GetColor() const override { return m_appearance.color; }
-    int GetTransparency() const override { return m_appearance.transparency; }
-    uint32_t GetFlags() const override { return 0; }
-    double GetTileWidth() const override { return 0.0; }
-    CPlPicBuf* GetPicture(bool& release, bool small, bool keepAlpha) override
-    {
-        release = false;
-        if (m_appearance.texture.IsEmpty())
-            return nullptr;
-        CPlPicBuf* picture = LoadPicture(m_appearance.texture.CStr(), small, keepAlpha);
-        release = picture != nullptr;
-        return picture;
-    }
-
-private:
-    const CPlAppearance& m_appearance;
-};
 
 CPlIntRect Grown(const QRect& rect)
 {
@@ -100,7 +79,7 @@ public:
             }
             appearance.color = value & 0xFFFFFF;
         }
-        CSwatchOf swatch(appearance);
+        CPlAppearanceSwatch swatch(appearance);
         DrawAppearanceSwatch(*dc, rect, swatch, 0, kPlNoColorValue);
     }
 

@@ -1,5 +1,6 @@
 // The library panel: what its pages and searches list, the captions, the drag onto the
-// plan, reordering, the dock and the floor strip of its home view.
+// plan, reordering, the dock and the floor strip of its home view, its scrolling and
+// painting.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScrollBar>
+#include <QToolButton>
+#include <cstdlib>
 
 #include "app/floor_strip.h"
 #include "app/library_panel.h"
@@ -14,6 +18,7 @@
 #include "app/plan_view.h"
 #include "app_test_support.h"
 #include "core/application_core.h"
+#include "document/appearance.h"
 #include "document/length_units.h"
 #include "document/project/floor.h"
 #include "document/undo_manager.h"
@@ -484,3 +489,136 @@ TEST_F(LibraryPanel, ASecondFloorShowsTheFloorMenuAndItsLabel)
 }
 
 }  // namespace
+
+namespace {
+
+QColor Pixel(const QImage& image, int x, int y)
+{
+    return image.pixelColor(x, y);
+}
+
+bool Near(const QColor& colour, int red, int green, int blue, int tolerance)
+{
+    return std::abs(colour.red() - red) <= tolerance && std::abs(colour.green() - green) <= tolerance
+        && std::abs(colour.blue() - blue) <= tolerance;
+}
+
+}  // namespace
+
+TEST_F(LibraryPanel, ManyPagesScrollAndTheLastPositionShowsTheLastLink)
+{
+    for (int i = 0; i < 40; ++i)
+        core->m_userLibrary.Pages.push_back(CPlLibraryPage::FromName(u"Page", false));
+    panel->FillLibraryPageList();
+    panel->BtnLibHomeClick();
+    ASSERT_FALSE(panel->LibView->isVisible());
+    ASSERT_FALSE(panel->LibraryLinks.empty());
+    EXPECT_TRUE(panel->SbLibHomeScroll->isVisible());
+    EXPECT_EQ(panel->SbLibHomeScroll->property("tag").toInt(), 0);
+    EXPECT_TRUE(panel->LbHomeLibrary1->isVisible());
+    EXPECT_FALSE(panel->LibraryLinks.back()->isVisible());
+    // The Edit section stays below the shown links.
+    for (QLabel* link : panel->LibraryLinks) {
+        if (link->isVisible())
+            EXPECT_LE(link->geometry().bottom(), panel->LbHomeEdit->y());
+    }
+
+    const int firstTop = panel->LbHomeLibrary1->y();
+    panel->SbLibHomeScrollScroll(1000);
+    const int links = static_cast<int>(panel->LibraryLinks.size());
+    const int fit = panel->SbLibHomeScroll->pageStep();
+    EXPECT_EQ(panel->SbLibHomeScroll->value(), links - fit);
+    EXPECT_FALSE(panel->LbHomeLibrary1->isVisible());
+    EXPECT_TRUE(panel->LibraryLinks.back()->isVisible());
+    // The first shown link takes the first link's place.
+    const QLabel* firstShown = panel->LibraryLinks[links - fit - 1];
+    EXPECT_TRUE(firstShown->isVisible());
+    EXPECT_EQ(firstShown->y(), firstTop);
+
+    // Few pages hide the bar again.
+    core->m_userLibrary.Pages.erase(core->m_userLibrary.Pages.begin() + 1, core->m_userLibrary.Pages.end());
+    panel->FillLibraryPageList();
+    EXPECT_FALSE(panel->SbLibHomeScroll->isVisible());
+    EXPECT_EQ(panel->SbLibHomeScroll->property("tag").toInt(), -1);
+    EXPECT_EQ(panel->SbLibHomeScroll->value(), 0);
+}
+
+TEST_F(LibraryPanel, HomeBackgroundHasItsTopLineGradientAndSectionBoxes)
+{
+    panel->BtnLibHomeClick();
+    CPlOptions::GetInstance()->HomeHideBuildSection = false;
+    panel->BtnLibHideBuildClick(false);
+    QImage background = panel->LibHomeBkgImage->pixmap().toImage();
+    ASSERT_FALSE(background.isNull());
+    EXPECT_EQ(background.width(), panel->width());
+    const int middle = background.width() / 2;
+    EXPECT_TRUE(Near(Pixel(background, middle, 0), 160, 160, 160, 2));
+    // Outside the boxes the gradient runs between its two colours.
+    const QColor open = Pixel(background, 2, panel->BuildLinks[1]->y() + 4);
+    EXPECT_TRUE(open.red() >= 205 && open.red() <= 252 && open.green() >= 224 && open.blue() >= 242) << open.name().toStdString();
+    // Behind the build steps the box colour covers it.
+    const int boxX = panel->LbHomeBuild->x() + 6;
+    const int boxY = panel->BuildLinks[1]->y() + 4;
+    EXPECT_TRUE(Near(Pixel(background, boxX, boxY), 200, 215, 244, 12)) << Pixel(background, boxX, boxY).name().toStdString();
+
+}
+
+TEST_F(LibraryPanel, BackButtonHasItsFaceAndTheArrowNotchOnTheRight)
+{
+    panel->PaintHomeBackButton();
+    const QImage face = panel->ImgLibHomeObjBackBtn->icon().pixmap(panel->ImgLibHomeObjBackBtn->iconSize()).toImage();
+    ASSERT_FALSE(face.isNull());
+    const int h = face.height();
+    const int w = face.width();
+    // The notch shows the background colour; the left edge is the button's frame.
+    EXPECT_TRUE(Near(Pixel(face, w - 1, h / 2), 224, 232, 248, 3)) << Pixel(face, w - 1, h / 2).name().toStdString();
+    EXPECT_TRUE(Near(Pixel(face, 0, h / 2), 200, 215, 244, 20)) << Pixel(face, 0, h / 2).name().toStdString();
+}
+
+TEST_F(LibraryPanel, TheSwatchShowsTheEditTargetsColour)
+{
+    core->m_editInfoKind = 3;
+    core->m_editInfoAppearance = CPlAppearance();
+    core->m_editInfoAppearance.color = 0x0000FF;  // red
+    panel->UpdateHomeEditPicker(3, u"Floor color:", u"Wall color");
+    QImage swatch = panel->ImgHomeEditPicker->pixmap().toImage();
+    ASSERT_FALSE(swatch.isNull());
+    EXPECT_TRUE(Near(Pixel(swatch, swatch.width() / 2, swatch.height() / 2), 255, 0, 0, 8));
+    EXPECT_EQ(panel->LbHomeEditCaption->text(), QStringLiteral("Floor color:"));
+
+    core->m_editInfoAppearance.color = 0xFF0000;  // blue
+    panel->UpdateHomeEditPicker(3, CPlStringW(), CPlStringW());
+    swatch = panel->ImgHomeEditPicker->pixmap().toImage();
+    EXPECT_TRUE(Near(Pixel(swatch, swatch.width() / 2, swatch.height() / 2), 0, 0, 255, 8));
+    core->m_editInfoKind = 0;
+    panel->UpdateHomeEditPicker(0, CPlStringW(), CPlStringW());
+}
+
+TEST_F(LibraryPanel, TheBandAboveTheDockResizesTheDockedLayersWindow)
+{
+    window->ShowLayersWindow(true);
+    panel->BtnLibHomeClick();
+    ASSERT_TRUE(panel->layersDocked);
+    ASSERT_FALSE(panel->LibView->isVisible());
+    CPlOptions::GetInstance()->MainWndLeftDockHeight = 80;
+    panel->UpdateLeftDockHeight();
+    const int top = panel->LibPanelBottomSpace->y();
+    const int height = panel->LibPanelBottomSpace->height();
+    QTest::mousePress(panel, Qt::LeftButton, Qt::NoModifier, QPoint(20, top - 4));
+    EXPECT_TRUE(panel->LibDockResizing);
+    QMouseEvent move(QEvent::MouseMove, QPointF(20, top - 44), panel->mapToGlobal(QPointF(20, top - 44)),
+        Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(panel, &move);
+    EXPECT_EQ(CPlOptions::GetInstance()->MainWndLeftDockHeight, height + 44);
+    // The dock area is the stored height plus its 2-pixel edge.
+    EXPECT_EQ(panel->LibPanelBottomSpace->height(), height + 44 + 2);
+    QTest::mouseRelease(panel, Qt::LeftButton, Qt::NoModifier, QPoint(20, top - 44));
+    EXPECT_FALSE(panel->LibDockResizing);
+
+    // Away from the band, or with the object view shown, a press resizes nothing.
+    const int newTop = panel->LibPanelBottomSpace->y();
+    QTest::mousePress(panel, Qt::LeftButton, Qt::NoModifier, QPoint(20, newTop - 30));
+    EXPECT_FALSE(panel->LibDockResizing);
+    QTest::mouseRelease(panel, Qt::LeftButton, Qt::NoModifier, QPoint(20, newTop - 30));
+    window->ShowLayersWindow(false);
+}
