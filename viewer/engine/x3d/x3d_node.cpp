@@ -309,19 +309,26 @@ void TX3DNode::CreateFields(const TX3DNodeClassInfo& nodeClass, std::initializer
                              " field slots");
     auto slot = slots.begin();
     for (const TX3DFieldDescriptor& descriptor : nodeClass.Fields) {
-        TX3DFieldOrEvent* item;
-        if (descriptor.IsEvent()) {
-            TX3DEvent* event = CreateX3DEventFromDescriptor(this, descriptor);
-            m_events.Add(event);
-            item = event;
-        } else {
-            TX3DField* field = CreateX3DFieldFromDescriptor(this, descriptor);
-            m_fields.Add(field);
-            item = field;
-        }
-        slot->Set(item);
+        slot->Set(CreateFieldOrEvent(descriptor));
         ++slot;
     }
+}
+
+void TX3DNode::CreateStoredFields(const TX3DNodeClassInfo& nodeClass)
+{
+    for (const TX3DFieldDescriptor& descriptor : nodeClass.Fields) CreateFieldOrEvent(descriptor);
+}
+
+TX3DFieldOrEvent* TX3DNode::CreateFieldOrEvent(const TX3DFieldDescriptor& descriptor)
+{
+    if (descriptor.IsEvent()) {
+        TX3DEvent* event = CreateX3DEventFromDescriptor(this, descriptor);
+        m_events.Add(event);
+        return event;
+    }
+    TX3DField* field = CreateX3DFieldFromDescriptor(this, descriptor);
+    m_fields.Add(field);
+    return field;
 }
 
 // ---------------------------------------------------------------------------

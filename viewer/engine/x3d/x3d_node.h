@@ -569,8 +569,12 @@ protected:
     // stores each in its slot (one slot per row, in table order). Every
     // class's constructor calls it for its own table.
     void CreateFields(const TX3DNodeClassInfo& nodeClass, std::initializer_list<TX3DFieldSlot> slots);
+    // The same for a class whose fields only store what is read and
+    // written: no member keeps them, they are reached by name.
+    void CreateStoredFields(const TX3DNodeClassInfo& nodeClass);
 
 private:
+    TX3DFieldOrEvent* CreateFieldOrEvent(const TX3DFieldDescriptor& descriptor);
     void CheckVrml1ChildAllowed(const TX3DNode* child) const;
     // The VRML 1.0 extension statements "fields [...]" and "isA [...]",
     // read and dropped.

@@ -30,6 +30,13 @@
 #include "viewer/engine/x3d/x3d_time_nodes.h"
 #include "viewer/engine/x3d/x3d_traversal_state.h"
 #include "viewer/engine/x3d/x3d_vrml1_nodes.h"
+#include "viewer/engine/x3d/x3d_dis_nodes.h"
+#include "viewer/engine/x3d/x3d_layering_layout_nodes.h"
+#include "viewer/engine/x3d/x3d_other_vendor_nodes.h"
+#include "viewer/engine/x3d/x3d_particle_system_nodes.h"
+#include "viewer/engine/x3d/x3d_picking_follower_nodes.h"
+#include "viewer/engine/x3d/x3d_rigid_body_nodes.h"
+#include "viewer/engine/x3d/x3d_vrml97_hanim_nurbs_nodes.h"
 
 #include <array>
 #include <memory>
@@ -152,7 +159,9 @@ void InitializeX3DNodesUnit()
         // find them: VRML 1.0, VRML 97 and the engine's extensions first,
         // then the other vendors' nodes, then the X3D components.
         RegisterVrml1Nodes(manager);
-        manager.RegisterNodeClasses({&TOrderedGroupNode::ClassInfo});
+        RegisterVrml97HAnimNodes(manager);
+        RegisterVrml97NurbsNodes(manager);
+        RegisterOtherVendorNodes(manager);
         RegisterExtensionNodes(manager);
         RegisterMoreExtensionNodes(manager);
         RegisterCoreNodes(manager);
@@ -181,6 +190,13 @@ void InitializeX3DNodesUnit()
         RegisterGeospatialNodes(manager);
         RegisterHAnimNodes(manager);
         RegisterNurbsNodes(manager);
+        RegisterDISNodes(manager);
+        RegisterLayeringNodes(manager);
+        RegisterLayoutNodes(manager);
+        RegisterRigidBodyPhysicsNodes(manager);
+        RegisterPickingNodes(manager);
+        RegisterFollowerNodes(manager);
+        RegisterParticleSystemNodes(manager);
         globals->Stack = std::make_unique<TX3DGraphTraverseStateStack>();
         for (int slot = 0; slot < X3DStateNodesCount; ++slot) {
             const TStateSlotClass& s = StateSlotClasses[slot];

@@ -1,0 +1,54 @@
+// Short forms of the rows of node class tables, for the components whose
+// nodes declare many fields and only store what is read and written.
+#pragma once
+
+#include "viewer/engine/x3d/x3d_node.h"
+
+#include <span>
+
+constexpr TX3DFieldDescriptor Row(const char *name, TX3DFieldClass type,
+                                  const char *defaultValue = nullptr) {
+  return {.Name = name,
+          .Type = type,
+          .Access = atInputOutput,
+          .Default = defaultValue};
+}
+
+constexpr TX3DFieldDescriptor InitRow(const char *name, TX3DFieldClass type,
+                                      const char *defaultValue = nullptr) {
+  return {.Name = name,
+          .Type = type,
+          .Access = atInitializeOnly,
+          .Default = defaultValue};
+}
+
+constexpr TX3DFieldDescriptor InRow(const char *name, TX3DFieldClass type) {
+  return {.Name = name, .Type = type, .Access = atInputOnly};
+}
+
+constexpr TX3DFieldDescriptor OutRow(const char *name, TX3DFieldClass type) {
+  return {.Name = name, .Type = type, .Access = atOutputOnly};
+}
+
+// An SFNode or MFNode field accepting nodes of the classes.
+constexpr TX3DFieldDescriptor NodeRow(const char *name, TX3DFieldClass type,
+                                      std::span<const TX3DNodeClass> allowed,
+                                      TX3DAccessType access = atInputOutput) {
+  return {
+      .Name = name, .Type = type, .Access = access, .AllowedClasses = allowed};
+}
+
+// The descriptor of a concrete class of the X3D components.
+template <class TNode>
+constexpr TX3DNodeClassInfo
+X3DComponentClass(const char *className, const TX3DNodeClassInfo *parent,
+                  const char *typeName,
+                  std::span<const TX3DFieldDescriptor> fields,
+                  std::span<const char *const> urns) {
+  return {.ClassName = className,
+          .Parent = parent,
+          .TypeName = typeName,
+          .CreateProc = &X3DNewNode<TNode>,
+          .UrnPrefixes = urns,
+          .Fields = fields};
+}
