@@ -24,6 +24,7 @@
 
 class TGLRenderer;
 class TGLTextureNodes;
+class TAbstractTextRenderer;
 struct TCurrentCameraView;
 
 // What the renderer keeps per shape.
@@ -109,6 +110,8 @@ private:
     void RenderShapeMeshDrawer(TX3DRendererShape& shape, IAbstractFogObject* fog, bool shapeLighting,
                                float shapeOpacity);
     void ApplyFogParameters(IAbstractFogObject* fog);
+    // Text draws with the outline fonts, without vertex arrays.
+    void RenderShapeText(TX3DRendererShape& shape, TAbstractTextRenderer& drawer);
 
     // Binds the shape's texture; the number of units that need texture coordinates.
     std::uint32_t RenderShapeTextureUnits(TX3DRendererShape& shape);
