@@ -3,6 +3,7 @@
 #include "viewer/engine/base/gl/gl_version.h"
 #include "viewer/engine/base/logging.h"
 #include "viewer/engine/render/coordinate_renderers.h"
+#include "viewer/engine/render/text_renderers.h"
 #include "viewer/engine/render/texture_node_renderers.h"
 #include "viewer/engine/scene/arrays_generator.h"
 #include "viewer/engine/x3d/x3d_environmental_effects_nodes.h"
@@ -480,6 +481,10 @@ void TGLRenderer::RenderShapeMeshDrawer(TX3DRendererShape& shape, IAbstractFogOb
                                         float shapeOpacity)
 {
     TAbstractGeometryNode* geometry = shape.Geometry(true);
+    if (std::unique_ptr<TAbstractTextRenderer> text = MakeTextRenderer(*this, shape)) {
+        RenderShapeText(shape, *text);
+        return;
+    }
     const TGeneratorClassRef generatorClass = GeneratorClassFor(geometry);
     if (!generatorClass) {
         WarnOnce(shape.SourceGeometry(), wtMajor,
@@ -515,18 +520,33 @@ void TGLRenderer::RenderShapeMeshDrawer(TX3DRendererShape& shape, IAbstractFogOb
     drawer.VertexArrays = entry.VertexArrays.get();
     drawer.UnitsBound = texCoordUnits;
     drawer.IsLit = shapeLighting;
-    drawer.PrepareOnly = PreparingCount > 0;
-    try {
-        drawer.Draw();
-    } catch (...) {
-        for (std::uint32_t unit = 0; unit < texCoordUnits; ++unit) ClearTextureUnit(static_cast<std::int32_t>(unit));
-        throw;
-    }
+    DrawClearingUnits(drawer, texCoordUnits);
     if (useBuffers) {
         GLExt.glBindBuffer(GL_ARRAY_BUFFER, 0);
         GLExt.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     }
-    for (std::uint32_t unit = 0; unit < texCoordUnits; ++unit) ClearTextureUnit(static_cast<std::int32_t>(unit));
+}
+
+void TGLRenderer::DrawClearingUnits(TMeshRenderer& drawer, std::uint32_t texCoordUnits)
+{
+    drawer.PrepareOnly = PreparingCount > 0;
+    const auto clearUnits = [&] {
+        for (std::uint32_t unit = 0; unit < texCoordUnits; ++unit) ClearTextureUnit(static_cast<std::int32_t>(unit));
+    };
+    try {
+        drawer.Draw();
+    } catch (...) {
+        clearUnits();
+        throw;
+    }
+    clearUnits();
+}
+
+void TGLRenderer::RenderShapeText(TX3DRendererShape& shape, TAbstractTextRenderer& drawer)
+{
+    const std::uint32_t texCoordUnits = RenderShapeTextureUnits(shape);
+    drawer.TexCoordUnits = texCoordUnits;
+    DrawClearingUnits(drawer, texCoordUnits);
 }
 
 std::uint32_t TGLRenderer::RenderShapeTextureUnits(TX3DRendererShape& shape)

@@ -24,6 +24,8 @@
 
 class TGLRenderer;
 class TGLTextureNodes;
+class TAbstractTextRenderer;
+class TMeshRenderer;
 struct TCurrentCameraView;
 
 // What the renderer keeps per shape.
@@ -109,6 +111,10 @@ private:
     void RenderShapeMeshDrawer(TX3DRendererShape& shape, IAbstractFogObject* fog, bool shapeLighting,
                                float shapeOpacity);
     void ApplyFogParameters(IAbstractFogObject* fog);
+    // Text draws with the outline fonts, without vertex arrays.
+    void RenderShapeText(TX3DRendererShape& shape, TAbstractTextRenderer& drawer);
+    // Draws (or only prepares), then clears the units the shape's texture took, also when drawing raises.
+    void DrawClearingUnits(TMeshRenderer& drawer, std::uint32_t texCoordUnits);
 
     // Binds the shape's texture; the number of units that need texture coordinates.
     std::uint32_t RenderShapeTextureUnits(TX3DRendererShape& shape);

@@ -62,6 +62,13 @@ void TShapeCache::UploadToBuffers(bool dynamicGeometry)
 
 TGLRendererContextCache::~TGLRendererContextCache() = default;
 
+TGLOutlineFont& TGLRendererContextCache::OutlineFont(const TOutlineFontData& fontData)
+{
+    std::unique_ptr<TGLOutlineFont>& font = m_outlineFonts[&fontData];
+    if (!font) font = std::make_unique<TGLOutlineFont>(&fontData, 0.0f, false);
+    return *font;
+}
+
 GLuint TGLRendererContextCache::TextureImage_IncReference(const TEncodedImage& image, const std::string& sourceUrl,
                                                           const TDDSImage* dds, const TTextureWrap2D& wrap,
                                                           float anisotropy, const TTextureFilters& filters,

@@ -7,11 +7,13 @@
 #pragma once
 
 #include "viewer/engine/base/gl/gl_textures.h"
+#include "viewer/engine/base/gl/outline_font.h"
 #include "viewer/engine/render/fog_parameters.h"
 #include "viewer/engine/render/rendering_attributes.h"
 #include "viewer/engine/scene/geometry_arrays.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -104,6 +106,10 @@ public:
     // Sets the variable to null.
     void Shape_DecReference(TShapeCache*& cache);
 
+    // The drawable outline font of the data, its glyph faces recorded on
+    // first use; kept while the context lives.
+    TGLOutlineFont& OutlineFont(const TOutlineFontData& fontData);
+
     std::int32_t ImageTextureCount() const { return static_cast<std::int32_t>(m_imageTextures.size()); }
     std::int32_t ShapeArraysCount() const { return static_cast<std::int32_t>(m_shapeArrays.size()); }
 
@@ -115,4 +121,5 @@ private:
     std::vector<std::unique_ptr<TTextureImageCache>> m_imageTextures;
     std::vector<std::unique_ptr<TTextureDepthOrFloatCache>> m_depthFloatTextures;
     std::vector<std::unique_ptr<TShapeCache>> m_shapeArrays;
+    std::map<const TOutlineFontData*, std::unique_ptr<TGLOutlineFont>> m_outlineFonts;
 };

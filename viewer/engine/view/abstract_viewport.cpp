@@ -4,6 +4,7 @@
 #include "viewer/engine/base/rays_window.h"
 #include "viewer/engine/cameras/universal_camera.h"
 #include "viewer/engine/render/rendering_camera.h"
+#include "viewer/engine/render/shadow_volume_renderer.h"
 #include "viewer/engine/view/game_shortcuts.h"
 #include "viewer/engine/view/zidari_scene.h"
 #include "viewer/engine/x3d/x3d_lighting_nodes.h"
@@ -22,11 +23,6 @@ float Degrees(float radians) { return static_cast<float>(radians * 180.0 / 3.141
 
 }  // namespace
 
-TShadowVolumeRendererFactory& ShadowVolumeRendererFactory()
-{
-    static TShadowVolumeRendererFactory factory;
-    return factory;
-}
 
 // ---------------------------------------------------------------------------
 // TManagerRenderParams
@@ -371,9 +367,9 @@ void TZidariAbstractViewport::RenderView3D(TRenderParams& params)
 {
     TVector4Single light;
     if (ShadowVolumesPossible() && ShadowLightPosition(light)) {
-        TViewportShadowVolumes* shadows = ManagerStencilShadowRenderer();
-        shadows->SetupFrustumAndLight(ActiveRenderingCamera().Frustum(), light);
-        shadows->RunStencilPasses(
+        TGLShadowVolumeRenderer* shadows = ManagerStencilShadowRenderer();
+        shadows->SetFrustumAndLight(ActiveRenderingCamera().Frustum(), light);
+        shadows->RenderWithShadows(
             params, [this](TRenderParams& p) { RenderItems(p); }, [this] { RenderItemsShadowVolumes(); },
             ShadowVolumesRender);
         return;
@@ -395,7 +391,7 @@ void TZidariAbstractViewport::RenderItems(TRenderParams& params)
 
 void TZidariAbstractViewport::RenderItemsShadowVolumes()
 {
-    ManagerItems()->RenderShadowVolume(nullptr, true, IdentityMatrix4Single);
+    ManagerItems()->RenderShadowVolume(ManagerStencilShadowRenderer(), true, IdentityMatrix4Single);
 }
 
 // ---------------------------------------------------------------------------

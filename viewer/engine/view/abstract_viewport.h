@@ -26,23 +26,7 @@ class TZidariScene;
 class TZidariAbstractViewport;
 class TDirectionalLightNode;
 class TSceneBackground;
-
-// The stencil shadow-volume algorithm as the viewports use it; the
-// renderer layer supplies the kind through ShadowVolumeRendererFactory.
-class TViewportShadowVolumes {
-public:
-    virtual ~TViewportShadowVolumes() = default;
-    // Reads the stencil capabilities of the current context.
-    virtual void GLContextOpen() = 0;
-    virtual void SetupFrustumAndLight(const TFrustum& frustum, const TVector4Single& lightPosition) = 0;
-    // Sets the pass flags of params for each of its passes, drawing the
-    // scene with renderItems and the volumes with renderVolumes.
-    virtual void RunStencilPasses(TRenderParams& params, const std::function<void(TRenderParams&)>& renderItems,
-                                  const std::function<void()>& renderVolumes, bool drawVolumes) = 0;
-};
-using TShadowVolumeRendererFactory = std::function<std::unique_ptr<TViewportShadowVolumes>()>;
-// Empty until such a layer installs itself; without it no viewport uses shadow volumes.
-TShadowVolumeRendererFactory& ShadowVolumeRendererFactory();
+class TGLShadowVolumeRenderer;
 
 // The render parameters of a frame: the main scene gets its own light list
 // (the headlight only) when its global lights light the other items.
@@ -139,7 +123,7 @@ public:
     // --- the world, from the subclass
     virtual T3DWorld* ManagerItems() = 0;
     virtual TZidariScene* ManagerMainScene() = 0;
-    virtual TViewportShadowVolumes* ManagerStencilShadowRenderer() = 0;
+    virtual TGLShadowVolumeRenderer* ManagerStencilShadowRenderer() = 0;
     virtual TRayCollision* ManagerPointerRayHit() = 0;
     virtual TCamera* ManagerCamera() = 0;
     virtual TCamera* CreateCameraForWorld(TComponent* owner) = 0;

@@ -322,8 +322,8 @@ void TZidariSceneManager::Draw()
 void TZidariSceneManager::GLContextOpen()
 {
     TZidariAbstractViewport::GLContextOpen();
-    if (!m_stencilShadowRenderer && ShadowVolumeRendererFactory()) m_stencilShadowRenderer = ShadowVolumeRendererFactory()();
-    if (m_stencilShadowRenderer) m_stencilShadowRenderer->GLContextOpen();
+    if (!m_stencilShadowRenderer) m_stencilShadowRenderer = std::make_unique<TGLShadowVolumeRenderer>();
+    m_stencilShadowRenderer->PrepareForContext();
 }
 
 void TZidariSceneManager::GLContextClose()
@@ -492,7 +492,7 @@ void TZidariViewport::Draw()
 
 T3DWorld* TZidariViewport::ManagerItems() { return &Manager().Items(); }
 TZidariScene* TZidariViewport::ManagerMainScene() { return Manager().MainScene(); }
-TViewportShadowVolumes* TZidariViewport::ManagerStencilShadowRenderer()
+TGLShadowVolumeRenderer* TZidariViewport::ManagerStencilShadowRenderer()
 {
     return Manager().ManagerStencilShadowRenderer();
 }

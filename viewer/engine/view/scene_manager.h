@@ -5,6 +5,7 @@
 // world through another camera.
 #pragma once
 
+#include "viewer/engine/render/shadow_volume_renderer.h"
 #include "viewer/engine/view/abstract_viewport.h"
 
 #include <functional>
@@ -99,7 +100,7 @@ public:
 
     T3DWorld* ManagerItems() override { return m_items; }
     TZidariScene* ManagerMainScene() override { return m_mainScene; }
-    TViewportShadowVolumes* ManagerStencilShadowRenderer() override { return m_stencilShadowRenderer.get(); }
+    TGLShadowVolumeRenderer* ManagerStencilShadowRenderer() override { return m_stencilShadowRenderer.get(); }
     TRayCollision* ManagerPointerRayHit() override { return m_pointerRayHit.get(); }
     TCamera* ManagerCamera() override { return Camera(); }
 
@@ -131,7 +132,7 @@ private:
     T3D* m_player = nullptr;
     bool m_defaultViewport = true;
     std::vector<TZidariAbstractViewport*> m_viewports;
-    std::unique_ptr<TViewportShadowVolumes> m_stencilShadowRenderer;
+    std::unique_ptr<TGLShadowVolumeRenderer> m_stencilShadowRenderer;
     std::unique_ptr<TRayCollision> m_pointerRayHit;
     TZidariAbstractViewport* m_generatedTexturesViewport = nullptr;
     bool m_generatedTexturesDue = false;
@@ -149,7 +150,7 @@ public:
 
     T3DWorld* ManagerItems() override;
     TZidariScene* ManagerMainScene() override;
-    TViewportShadowVolumes* ManagerStencilShadowRenderer() override;
+    TGLShadowVolumeRenderer* ManagerStencilShadowRenderer() override;
     TRayCollision* ManagerPointerRayHit() override;
     TCamera* ManagerCamera() override;
     TCamera* CreateCameraForWorld(TComponent* owner) override;

@@ -69,6 +69,8 @@ public:
     TLightInstancesList Lights;
 };
 
+class TShadowVolumeSink;
+
 class TZidariScene : public TZidariSceneCore {
 public:
     using TShapeTest = std::function<bool(TGLShape& shape)>;
@@ -109,6 +111,19 @@ public:
     void ReleaseResources(TSceneFreeResources resources) override;
     // The shapes receiving shadow maps get them after each rebuild.
     void ProcessShadowMapsReceivers() override;
+
+    // --- shadow volumes
+    // Asks the renderer whether the shadow of the (transformed) box may be
+    // seen and draws the volume when so.
+    void RenderShadowVolume(TBaseShadowVolumeRenderer* shadowVolumeRenderer, bool parentTransformIsIdentity,
+                            const TMatrix4Single& parentTransform) override;
+    // Nothing for a model with any open edge. lightPosition has w = 0 for a
+    // directional light, which never gets dark caps.
+    void RenderSilhouetteShadowVolume(const TVector4Single& lightPosition, bool transformIsIdentity,
+                                      const TMatrix4Single& transform, bool lightCap, bool darkCap);
+    void RenderSilhouetteShadowVolume(const TVector4Single& lightPosition, bool transformIsIdentity,
+                                      const TMatrix4Single& transform, bool lightCap, bool darkCap,
+                                      TShadowVolumeSink& sink);
 
     // The shapes forget their remembered visibility of the last occlusion query.
     void ViewChangedSuddenly();

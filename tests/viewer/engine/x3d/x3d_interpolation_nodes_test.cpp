@@ -3,6 +3,7 @@
 #include "viewer/engine/x3d/x3d_node_registry.h"
 #include "x3d_node_test_support.h"
 #include "x3d_scene_test_support.h"
+#include "x3d_sent_values.h"
 
 #include <gtest/gtest.h>
 
@@ -22,30 +23,6 @@ TSingleList Keys(std::initializer_list<float> values)
     for (float v : values) keys.Add(v);
     return keys;
 }
-
-// Keeps the values an output event sends, with their time stamps; the
-// items of a multiple-value field are kept as a vector.
-template <class TField, class TValue>
-class TSentValues {
-public:
-    explicit TSentValues(TX3DEvent& event)
-    {
-        TX3DEventReceive receive;
-        receive.Code = [](void* data, TX3DEvent*, const TX3DField& value, const TX3DTime& time) {
-            auto* self = static_cast<TSentValues*>(data);
-            const auto& typed = dynamic_cast<const TField&>(value);
-            if constexpr (requires { typed.Items(); })
-                self->Values.push_back(TValue(typed.Items().L(), typed.Items().L() + typed.Count()));
-            else
-                self->Values.push_back(typed.Value());
-            self->Times.push_back(time);
-        };
-        receive.Data = this;
-        event.OnReceive().Add(receive);
-    }
-    std::vector<TValue> Values;
-    std::vector<TX3DTime> Times;
-};
 
 void SendFraction(TAbstractInterpolatorNode& node, float fraction, TX3DTime time = {4.5, 2})
 {

@@ -1,0 +1,151 @@
+// Text drawn with the outline fonts: where the justified lines land on the
+// screen, the extrusion of Text3D, and the events X3D Text sends about its
+// layout, checked against the font's own widths.
+#include "tests/viewer/engine/render/render_test_support.h"
+#include "tests/viewer/engine/x3d/x3d_sent_values.h"
+#include "viewer/engine/render/text_renderers.h"
+#include "viewer/engine/x3d/x3d_text_nodes.h"
+
+#include <utility>
+
+using namespace render_test;
+
+namespace {
+
+class TextDrawing : public GLTest {
+protected:
+    void Render(const std::string& body)
+    {
+        scene.Load(body);
+        scene.RenderFrame(*Context);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        picture = GrabPicture(*Context);
+    }
+    // Pixels the white text covers, left and right of the picture's middle column.
+    std::pair<int, int> LitLeftAndRight() const
+    {
+        std::pair<int, int> lit{0, 0};
+        for (std::uint32_t y = 0; y < picture->Height(); ++y)
+            for (std::uint32_t x = 0; x < picture->Width(); ++x)
+                if (PixelAt(*picture, x, y)[0] > 200) (x < picture->Width() / 2 ? lit.first : lit.second) += 1;
+        return lit;
+    }
+    TTextNode& TextNode() { return *static_cast<TTextNode*>(scene.RootNode()->FindNode(&TTextNode::ClassInfo, "T", false)); }
+
+    TRenderScene scene;
+    std::unique_ptr<TRGBImage> picture;
+};
+
+TEST_F(TextDrawing, JustificationPlacesTheLineAgainstTheOrigin)
+{
+    struct Case {
+        const char* Justify;
+        bool Left, Right;
+    };
+    for (const Case& c : {Case{"BEGIN", false, true}, Case{"END", true, false}, Case{"MIDDLE", true, true}}) {
+        SCOPED_TRACE(c.Justify);
+        Render(std::string("Shape { geometry Text { string \"MMM\" fontStyle FontStyle { size 2 justify \"") +
+               c.Justify + "\" } } }");
+        const auto [left, right] = LitLeftAndRight();
+        EXPECT_EQ(left > 0, c.Left) << left;
+        EXPECT_EQ(right > 0, c.Right) << right;
+    }
+}
+
+TEST_F(TextDrawing, AnEmptyStringDrawsNothingAndReportsAnEmptyBlock)
+{
+    Render("Shape { geometry DEF T Text { } }");
+    TSentValues<TSFVec2f, TVector2Single> textBounds(*TextNode().EventTextBounds);
+    scene.RenderFrame(*Context);
+    picture = GrabPicture(*Context);
+    EXPECT_EQ(LitLeftAndRight(), std::make_pair(0, 0));
+    ASSERT_FALSE(textBounds.Values.empty());
+    EXPECT_EQ(textBounds.Values.back()[0], 0);
+    EXPECT_EQ(textBounds.Values.back()[1], 0);
+}
+
+TEST_F(TextDrawing, MiddleLinesReportTheirRightEndsFromTheBlockEdge)
+{
+    Render("Shape { geometry DEF T Text { string [ \"I\", \"III\" ] "
+           "fontStyle FontStyle { size 2 spacing 1.5 justify \"MIDDLE\" } } }");
+    TTextNode& text = TextNode();
+    TSentValues<TSFVec3f, TVector3Single> origin(*text.EventOrigin);
+    TSentValues<TMFVec2f, std::vector<TVector2Single>> lineBounds(*text.EventLineBounds);
+    TSentValues<TSFVec2f, TVector2Single> textBounds(*text.EventTextBounds);
+    scene.RenderFrame(*Context);
+
+    const TOutlineFontData& data = FontFromStyle(ffSerif, false, false);
+    const float row = SharedContextCache().OutlineFont(data).RowHeight;
+    const float s = 2 / row;
+    const float one = data.TextWidth("I") * s, three = data.TextWidth("III") * s;
+    const float line = 1.5f * row * s;
+    ASSERT_FALSE(origin.Values.empty());
+    ASSERT_FALSE(lineBounds.Values.empty());
+    ASSERT_FALSE(textBounds.Values.empty());
+    EXPECT_NEAR(origin.Values.back()[0], -three / 2, 1e-4f);
+    EXPECT_NEAR(origin.Values.back()[1], -line, 1e-4f);
+    ASSERT_EQ(lineBounds.Values.back().size(), 2u);
+    EXPECT_NEAR(lineBounds.Values.back()[0][0], (one + three) / 2, 1e-4f);
+    EXPECT_NEAR(lineBounds.Values.back()[1][0], three, 1e-4f);
+    EXPECT_NEAR(lineBounds.Values.back()[0][1], line, 1e-4f);
+    EXPECT_NEAR(textBounds.Values.back()[0], three, 1e-4f);
+    EXPECT_NEAR(textBounds.Values.back()[1], 2 * line, 1e-4f);
+}
+
+TEST_F(TextDrawing, Text3DSeenEdgeOnShowsOnlyItsExtrusion)
+{
+    // From +X the letters' faces are edge-on: only the sides cover pixels.
+    const std::string view = "Viewpoint { position 10 0 -1 orientation 0 1 0 1.5708 } ";
+    Render(view + "Shape { geometry Text3D { string \"MMM\" depth 0 fontStyle FontStyle { size 2 } } }");
+    const auto flat = LitLeftAndRight();
+    Render(view + "Shape { geometry Text3D { string \"MMM\" depth 2 fontStyle FontStyle { size 2 } } }");
+    const auto deep = LitLeftAndRight();
+    EXPECT_EQ(flat.first + flat.second, 0);
+    EXPECT_GT(deep.first + deep.second, 100);
+}
+
+TEST_F(TextDrawing, AsciiTextDrawsWithTheLastFontStyle)
+{
+    scene.LoadRootNode(LoadX3DClassicStream(
+                           *std::make_unique<TBufferedReadStream>(
+                               MemoryStreamLoadFromString(
+                                   "#VRML V1.0 ascii\nSeparator { Material { emissiveColor 1 1 1 } FontStyle { size 2 } "
+                                   "AsciiText { string \"MMM\" justification RIGHT } }",
+                                   true),
+                               true, 4096),
+                           ""),
+                       true);
+    scene.RenderFrame(*Context);
+    picture = GrabPicture(*Context);
+    const auto [left, right] = LitLeftAndRight();
+    EXPECT_GT(left, 0);
+    EXPECT_EQ(right, 0);
+}
+
+TEST(TextLayout, LineEndsFollowTheJustification)
+{
+    struct Case {
+        TX3DFontJustify Justify;
+        float OriginX, FirstRight, SecondRight;
+    };
+    // Widths 1 and 3 at scale 2: the block is 6 wide.
+    for (const Case& c : {Case{fjBegin, 0, 2, 6}, Case{fjMiddle, -3, 4, 6}, Case{fjEnd, -6, 6, 6}}) {
+        SCOPED_TRACE(c.Justify);
+        const TTextLayout layout = LayoutTextLines({1, 3}, 2, 0.5f, 1.5f, c.Justify);
+        EXPECT_FLOAT_EQ(layout.Origin[0], c.OriginX);
+        EXPECT_FLOAT_EQ(layout.Origin[1], -1.5f);
+        ASSERT_EQ(layout.LineBounds.size(), 2u);
+        EXPECT_FLOAT_EQ(layout.LineBounds[0][0], c.FirstRight);
+        EXPECT_FLOAT_EQ(layout.LineBounds[1][0], c.SecondRight);
+        EXPECT_FLOAT_EQ(layout.TextBounds[0], 6);
+        EXPECT_FLOAT_EQ(layout.TextBounds[1], 3);
+    }
+    try {
+        LayoutTextLines({1}, 1, 1, 1, static_cast<TX3DFontJustify>(3));
+        FAIL() << "no error";
+    } catch (const EInternalError& e) {
+        EXPECT_NE(std::string(e.what()).find("Invalid font justify value"), std::string::npos) << e.what();
+    }
+}
+
+}  // namespace
