@@ -115,7 +115,20 @@ constexpr TX3DFieldDescriptor EspduTransformNodeFields[] = {
     InitRow("rtpHeaderExpected", &TSFBool::ClassInfo, "FALSE"),
 };
 
-constexpr TX3DFieldDescriptor ReceiverPduNodeFields[] = {
+// The network rows every PDU node ends with.
+constexpr TX3DFieldDescriptor PduNetworkRows[] = {
+    Row("whichGeometry", &TSFInt32::ClassInfo, "1"),
+    Row("writeInterval", &TSFFloat::ClassInfo, "1"),
+    OutRow("isNetworkReader", &TSFBool::ClassInfo),
+    OutRow("isNetworkWriter", &TSFBool::ClassInfo),
+    OutRow("isRtpHeaderHeard", &TSFBool::ClassInfo),
+    OutRow("isStandAlone", &TSFBool::ClassInfo),
+    OutRow("timestamp", &TSFTime::ClassInfo),
+    InitRow("bboxCenter", &TSFVec3f::ClassInfo, "0 0 0"),
+    InitRow("bboxSize", &TSFVec3f::ClassInfo, "-1 -1 -1"),
+};
+
+constexpr TX3DFieldDescriptor ReceiverPduOwnRows[] = {
     Row("address", &TSFString::ClassInfo, "\"localhost\""),
     Row("applicationID", &TSFInt32::ClassInfo, "1"),
     Row("entityID", &TSFInt32::ClassInfo, "0"),
@@ -133,18 +146,9 @@ constexpr TX3DFieldDescriptor ReceiverPduNodeFields[] = {
     Row("transmitterEntityID", &TSFInt32::ClassInfo, "0"),
     Row("transmitterRadioID", &TSFInt32::ClassInfo, "0"),
     Row("transmitterSiteID", &TSFInt32::ClassInfo, "0"),
-    Row("whichGeometry", &TSFInt32::ClassInfo, "1"),
-    Row("writeInterval", &TSFFloat::ClassInfo, "1"),
-    OutRow("isNetworkReader", &TSFBool::ClassInfo),
-    OutRow("isNetworkWriter", &TSFBool::ClassInfo),
-    OutRow("isRtpHeaderHeard", &TSFBool::ClassInfo),
-    OutRow("isStandAlone", &TSFBool::ClassInfo),
-    OutRow("timestamp", &TSFTime::ClassInfo),
-    InitRow("bboxCenter", &TSFVec3f::ClassInfo, "0 0 0"),
-    InitRow("bboxSize", &TSFVec3f::ClassInfo, "-1 -1 -1"),
 };
 
-constexpr TX3DFieldDescriptor SignalPduNodeFields[] = {
+constexpr TX3DFieldDescriptor SignalPduOwnRows[] = {
     Row("address", &TSFString::ClassInfo, "\"localhost\""),
     Row("applicationID", &TSFInt32::ClassInfo, "1"),
     Row("data", &TMFInt32::ClassInfo),
@@ -162,18 +166,9 @@ constexpr TX3DFieldDescriptor SignalPduNodeFields[] = {
     Row("samples", &TSFInt32::ClassInfo, "0"),
     Row("siteID", &TSFInt32::ClassInfo, "0"),
     Row("tdlType", &TSFInt32::ClassInfo, "0"),
-    Row("whichGeometry", &TSFInt32::ClassInfo, "1"),
-    Row("writeInterval", &TSFFloat::ClassInfo, "1"),
-    OutRow("isNetworkReader", &TSFBool::ClassInfo),
-    OutRow("isNetworkWriter", &TSFBool::ClassInfo),
-    OutRow("isRtpHeaderHeard", &TSFBool::ClassInfo),
-    OutRow("isStandAlone", &TSFBool::ClassInfo),
-    OutRow("timestamp", &TSFTime::ClassInfo),
-    InitRow("bboxCenter", &TSFVec3f::ClassInfo, "0 0 0"),
-    InitRow("bboxSize", &TSFVec3f::ClassInfo, "-1 -1 -1"),
 };
 
-constexpr TX3DFieldDescriptor TransmitterPduNodeFields[] = {
+constexpr TX3DFieldDescriptor TransmitterPduOwnRows[] = {
     Row("address", &TSFString::ClassInfo, "\"localhost\""),
     Row("antennaLocation", &TSFVec3f::ClassInfo, "0 0 0"),
     Row("antennaPatternLength", &TSFInt32::ClassInfo, "0"),
@@ -207,16 +202,11 @@ constexpr TX3DFieldDescriptor TransmitterPduNodeFields[] = {
     Row("siteID", &TSFInt32::ClassInfo, "0"),
     Row("transmitFrequencyBandwidth", &TSFFloat::ClassInfo, "0"),
     Row("transmitState", &TSFInt32::ClassInfo, "0"),
-    Row("whichGeometry", &TSFInt32::ClassInfo, "1"),
-    Row("writeInterval", &TSFFloat::ClassInfo, "1"),
-    OutRow("isNetworkReader", &TSFBool::ClassInfo),
-    OutRow("isNetworkWriter", &TSFBool::ClassInfo),
-    OutRow("isRtpHeaderHeard", &TSFBool::ClassInfo),
-    OutRow("isStandAlone", &TSFBool::ClassInfo),
-    OutRow("timestamp", &TSFTime::ClassInfo),
-    InitRow("bboxCenter", &TSFVec3f::ClassInfo, "0 0 0"),
-    InitRow("bboxSize", &TSFVec3f::ClassInfo, "-1 -1 -1"),
 };
+
+constexpr auto ReceiverPduNodeFields = X3DJoinFieldRows(ReceiverPduOwnRows, PduNetworkRows);
+constexpr auto SignalPduNodeFields = X3DJoinFieldRows(SignalPduOwnRows, PduNetworkRows);
+constexpr auto TransmitterPduNodeFields = X3DJoinFieldRows(TransmitterPduOwnRows, PduNetworkRows);
 
 } // namespace
 
