@@ -255,6 +255,7 @@ void TForm1::StartTimerTimer()
         LogPrintf("StartTimer - after redrawing\n");
     }
     LastFileActionTick = m_helper->GetTickCount();
+    StartViewerLink();
     if (QWidget* focused = focusWidget(); focused != nullptr && focused != m_planView->viewport())
         focused->clearFocus();
     BuildAddObjectMenu();

@@ -45,6 +45,10 @@ class CPlHoleInFloor;
 class CPlProject;
 class CPlPlanVertex;
 class QDialog;
+class TPlViewerLink;
+namespace platform {
+struct SEndpointMessage;
+}
 
 // What start-up lets a test or a benchmark replace.
 struct SPlStartHooks {
@@ -176,6 +180,18 @@ public:
     // false after a reported failure, which leaves no output file.
     bool PrintVector(QPrinter& printer, const CPlPrintSizeCalculator& page,
         const std::function<bool(int)>& isPageSelected);
+
+    // ---- The viewer's messages (viewer_link_handlers.cpp)
+    // Starts the endpoint the viewer talks to (from the start timer).
+    void StartViewerLink();
+    TPlViewerLink* ViewerLink() const { return m_viewerLink; }
+    // 3 stores the viewer's token, 4 writes the scene again, 6 adds the viewpoint;
+    // kPlViewerMessageTaken when taken, else 0.
+    uint32_t HandleViewerMessage(const platform::SEndpointMessage& message);
+    // The token of the running viewer, 0 for none.
+    uint32_t ViewerWindow = 0;
+    // Writes the scene for the editor's own viewer; false when it could not.
+    std::function<bool()> writeExploreScene;
 
     // ---- Floor and room commands
     void GoUpOneFloor1Click();
@@ -340,4 +356,5 @@ private:
     QMenu* m_genericPopup = nullptr;
     QImage m_backTile;
     SPlViewState m_sideViewState;
+    TPlViewerLink* m_viewerLink = nullptr;
 };
