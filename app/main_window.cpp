@@ -134,6 +134,7 @@ TForm1::TForm1(const QStringList& arguments, SPlStartHooks hooks) : m_hooks(std:
     m_libPanel->InitObjectLibrary();
     m_core->ResetProject();
     LogPrintf("Init - after creating temp default plan\n");
+    WatchProjectFile();
     OpenFirstFile();
     m_core->UpdateZoom();
     LogPrintf("Init - after rebuilding room\n");
@@ -153,6 +154,7 @@ TForm1::TForm1(const QStringList& arguments, SPlStartHooks hooks) : m_hooks(std:
 TForm1::~TForm1()
 {
     m_core->m_started = false;
+    StopWatchingProjectFile();
     SetAppHelperCallback(nullptr);
 }
 

@@ -17,6 +17,7 @@
 
 #include "app/start_up.h"
 #include "app/view_state.h"
+#include "foundation/file_change_monitor.h"
 #include "foundation/string_a.h"
 #include "foundation/string_w.h"
 
@@ -192,6 +193,8 @@ public:
     uint32_t ViewerWindow = 0;
     // Writes the scene for the editor's own viewer; false when it could not.
     std::function<bool()> writeExploreScene;
+    // The open project's file was rewritten by another program: reload it, or watch on.
+    void FileChangedOnDisk();
 
     // ---- Floor and room commands
     void GoUpOneFloor1Click();
@@ -357,4 +360,12 @@ private:
     QImage m_backTile;
     SPlViewState m_sideViewState;
     TPlViewerLink* m_viewerLink = nullptr;
+    // The core's file-change monitor reports here from its worker thread.
+    struct SPlFileChangeReceiver final : IPlFileChangeTarget {
+        TForm1* window = nullptr;
+        void PostFileChange(unsigned message) override;
+    };
+    SPlFileChangeReceiver m_fileChangeReceiver;
+    void WatchProjectFile();
+    void StopWatchingProjectFile();
 };
