@@ -135,6 +135,7 @@ TForm1::TForm1(const QStringList& arguments, SPlStartHooks hooks) : m_hooks(std:
     m_core->ResetProject();
     LogPrintf("Init - after creating temp default plan\n");
     WatchProjectFile();
+    setAcceptDrops(true);
     OpenFirstFile();
     m_core->UpdateZoom();
     LogPrintf("Init - after rebuilding room\n");

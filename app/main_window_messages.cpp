@@ -1,5 +1,9 @@
-// The main window's notice that the open project was rewritten on disk.
+// The main window's notice that the open project was rewritten on disk, and files dropped
+// on it.
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QMetaObject>
+#include <QMimeData>
 #include <QPointer>
 
 #include "app/app_helper_vcl.h"
@@ -47,4 +51,21 @@ void TForm1::FileChangedOnDisk()
     m_core->m_project.Modified = false;
     if (!OpenProjectFile(path, false))
         m_core->m_project.Modified = wasModified;
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event)
+{
+    // Only the first file counts; the autosave goes whatever the open did.
+    const QList<QUrl> urls = event->mimeData()->urls();
+    event->acceptProposedAction();
+    if (urls.isEmpty() || !urls.front().isLocalFile())
+        return;
+    OpenProjectFile(CPlStringW(urls.front().toLocalFile().toStdU16String()), false);
+    DeleteAutoSaveFile();
 }

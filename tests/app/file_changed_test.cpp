@@ -1,13 +1,17 @@
-// The main window's question when another program rewrites the open project file.
+// The main window's question when another program rewrites the open project file, and
+// files dropped on the window.
 #include <gtest/gtest.h>
 
+#include <QMimeData>
 #include <QTest>
+#include <QUrl>
 #include <filesystem>
 #include <thread>
 
 #include "app_test_support.h"
 #include "core/application_core.h"
 #include "foundation/app_helper.h"
+#include "foundation/program_folders.h"
 
 namespace {
 
@@ -77,6 +81,34 @@ TEST_F(FileChangedOnDisk, AFailedReloadKeepsTheChanges)
     QTest::qWait(50);
     EXPECT_GE(run->boxes.size(), 2u) << "the failed open is reported";
     EXPECT_TRUE(core->m_project.IsModified());
+}
+
+TEST_F(FileChangedOnDisk, OfDroppedFilesTheFirstOpensAndTheAutosaveGoes)
+{
+    const std::string folder = apptest::NewFolder("dropped");
+    QList<QUrl> urls;
+    for (const char* name : {"first.mvp", "second.mvp", "third.mvp"}) {
+        apptest::CopyFile(apptest::SampleProject(), folder + "/" + name);
+        urls.push_back(QUrl::fromLocalFile(QString::fromStdString(folder + "/" + name)));
+    }
+    if (GetAutoSaveFileName().IsEmpty())
+        FindAutoSaveFile();
+    const std::string autoSave = QString::fromStdU16String(GetAutoSaveFileName()).toStdString();
+    ASSERT_FALSE(autoSave.empty());
+    std::filesystem::create_directories(std::filesystem::path(autoSave).parent_path());
+    apptest::CopyFile(apptest::SampleProject(), autoSave);
+
+    QMimeData data;
+    data.setUrls(urls);
+    ASSERT_TRUE(run->window->acceptDrops());
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(run->window.get(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(run->window.get(), &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(QString::fromStdU16String(core->m_projectFileName).toStdString(), folder + "/first.mvp");
+    EXPECT_FALSE(std::filesystem::exists(autoSave));
 }
 
 }  // namespace
