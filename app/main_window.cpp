@@ -136,6 +136,8 @@ TForm1::TForm1(const QStringList& arguments, SPlStartHooks hooks) : m_hooks(std:
     m_libPanel->InitObjectLibrary();
     m_core->ResetProject();
     LogPrintf("Init - after creating temp default plan\n");
+    WatchProjectFile();
+    setAcceptDrops(true);
     OpenFirstFile();
     m_core->UpdateZoom();
     LogPrintf("Init - after rebuilding room\n");
@@ -156,6 +158,7 @@ TForm1::TForm1(const QStringList& arguments, SPlStartHooks hooks) : m_hooks(std:
 TForm1::~TForm1()
 {
     m_core->m_started = false;
+    StopWatchingProjectFile();
     SetAppHelperCallback(nullptr);
 }
 
@@ -260,6 +263,7 @@ void TForm1::StartTimerTimer()
         LogPrintf("StartTimer - after redrawing\n");
     }
     LastFileActionTick = m_helper->GetTickCount();
+    StartViewerLink();
     if (QWidget* focused = focusWidget(); focused != nullptr && focused != m_planView->viewport())
         focused->clearFocus();
     BuildAddObjectMenu();

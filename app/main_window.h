@@ -17,6 +17,7 @@
 
 #include "app/start_up.h"
 #include "app/view_state.h"
+#include "foundation/file_change_monitor.h"
 #include "foundation/string_a.h"
 #include "foundation/string_w.h"
 
@@ -47,6 +48,10 @@ class CPlHoleInFloor;
 class CPlProject;
 class CPlPlanVertex;
 class QDialog;
+class TPlViewerLink;
+namespace platform {
+struct SEndpointMessage;
+}
 
 // What start-up lets a test or a benchmark replace.
 struct SPlStartHooks {
@@ -186,6 +191,20 @@ public:
     bool PrintVector(QPrinter& printer, const CPlPrintSizeCalculator& page,
         const std::function<bool(int)>& isPageSelected);
 
+    // ---- The viewer's messages (viewer_link_handlers.cpp)
+    // Starts the endpoint the viewer talks to (from the start timer).
+    void StartViewerLink();
+    TPlViewerLink* ViewerLink() const { return m_viewerLink; }
+    // 3 stores the viewer's token, 4 writes the scene again, 6 adds the viewpoint;
+    // kPlViewerMessageTaken when taken, else 0.
+    uint32_t HandleViewerMessage(const platform::SEndpointMessage& message);
+    // The token of the running viewer, 0 for none.
+    uint32_t ViewerWindow = 0;
+    // Writes the scene for the editor's own viewer; false when it could not.
+    std::function<bool()> writeExploreScene;
+    // The open project's file was rewritten by another program: reload it, or watch on.
+    void FileChangedOnDisk();
+
     // ---- Floor and room commands
     void GoUpOneFloor1Click();
     void GoDownOneFloor1Click();
@@ -287,6 +306,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    // Files dropped from a file manager (main_window_messages.cpp).
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 public:
     // ---- Shutdown
@@ -368,4 +390,13 @@ private:
     QMenu* m_genericPopup = nullptr;
     QImage m_backTile;
     SPlViewState m_sideViewState;
+    TPlViewerLink* m_viewerLink = nullptr;
+    // The core's file-change monitor reports here from its worker thread.
+    struct SPlFileChangeReceiver final : IPlFileChangeTarget {
+        TForm1* window = nullptr;
+        void PostFileChange(unsigned message) override;
+    };
+    SPlFileChangeReceiver m_fileChangeReceiver;
+    void WatchProjectFile();
+    void StopWatchingProjectFile();
 };

@@ -1,0 +1,71 @@
+// The main window's notice that the open project was rewritten on disk, and files dropped
+// on it.
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMetaObject>
+#include <QMimeData>
+#include <QPointer>
+
+#include "app/app_helper_vcl.h"
+#include "app/main_window.h"
+#include "core/application_core.h"
+#include "foundation/app_helper.h"
+#include "foundation/localize.h"
+
+void TForm1::SPlFileChangeReceiver::PostFileChange(unsigned)
+{
+    // On the monitor's thread: only queue the question for the window's thread.
+    QMetaObject::invokeMethod(window, [target = QPointer<TForm1>(window)] {
+        if (target)
+            target->FileChangedOnDisk();
+    }, Qt::QueuedConnection);
+}
+
+void TForm1::WatchProjectFile()
+{
+    m_fileChangeReceiver.window = this;
+    m_core->m_fileMonitor.SetTarget(&m_fileChangeReceiver, kPlFileChangedMessage);
+}
+
+void TForm1::StopWatchingProjectFile()
+{
+    // The core outlives the window: no report may reach it once it is gone.
+    m_core->m_fileMonitor.Stop();
+    m_core->m_fileMonitor.SetTarget(nullptr, 0);
+}
+
+void TForm1::FileChangedOnDisk()
+{
+    const CPlLocalize& texts = *CPlLocalize::GetInstance();
+    const CPlStringW path = m_core->m_projectFileName;
+    const CPlStringW text = texts.GetMessageText(186, u"The file has been modified on disk. Do you want to reload it?")
+        + CPlStringW(u"\n\n") + path.ExtractFileName();
+    const int answer = m_helper->ShowMessageBox(
+        text, texts.GetMessageText(33, u"Warning"), kPlMsgIconQuestion | kPlMsgYesNo, nullptr);
+    if (answer != kPlMsgResultYes) {
+        m_core->m_fileMonitor.Start(path);
+        return;
+    }
+    // No save question for the copy being replaced; a reload that fails keeps its changes.
+    const bool wasModified = m_core->m_project.IsModified();
+    m_core->m_project.Modified = false;
+    if (!OpenProjectFile(path, false))
+        m_core->m_project.Modified = wasModified;
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event)
+{
+    // Only the first file counts; the autosave goes whatever the open did.
+    const QList<QUrl> urls = event->mimeData()->urls();
+    event->acceptProposedAction();
+    if (urls.isEmpty() || !urls.front().isLocalFile())
+        return;
+    OpenProjectFile(CPlStringW(urls.front().toLocalFile().toStdU16String()), false);
+    DeleteAutoSaveFile();
+}

@@ -1,0 +1,149 @@
+#include "app/viewer_messages.h"
+
+#include <QSocketNotifier>
+#include <cmath>
+#include <cstring>
+
+#include "document/length_units.h"
+#include "document/project/floor.h"
+#include "document/project/project.h"
+#include "foundation/code_page.h"
+#include "foundation/number_text.h"
+
+namespace {
+
+constexpr std::size_t kRecordSize = 32;
+// How long one message may take to arrive and be answered: the viewer waits for it.
+constexpr int kServeTimeoutMs = 2000;
+
+std::uint32_t ReadUint32(std::string_view bytes, std::size_t offset)
+{
+    std::uint32_t value = 0;
+    for (int i = 3; i >= 0; --i)
+        value = (value << 8) | static_cast<unsigned char>(bytes[offset + static_cast<std::size_t>(i)]);
+    return value;
+}
+
+float ReadFloat(std::string_view bytes, std::size_t offset)
+{
+    std::uint32_t bits = ReadUint32(bytes, offset);
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+constexpr double kDegreesPerRadian = 180.0 / 3.14159265358979323846;
+
+// acos in degrees of a ratio that rounding may have pushed a little past ±1.
+double AngleOfRatio(double ratio)
+{
+    if (ratio < -1.0)
+        return 180.0;
+    if (ratio > 1.0)
+        return 0.0;
+    return std::acos(ratio) * kDegreesPerRadian;
+}
+
+}  // namespace
+
+std::optional<SPlViewerViewpointRecord> DecodeViewerViewpoint(std::string_view payload)
+{
+    if (payload.size() < kRecordSize)
+        return std::nullopt;
+    SPlViewerViewpointRecord record;
+    for (int i = 0; i < 3; ++i) {
+        record.Eye[i] = ReadFloat(payload, 4 * static_cast<std::size_t>(i));
+        record.Direction[i] = ReadFloat(payload, 12 + 4 * static_cast<std::size_t>(i));
+    }
+    record.NavigationType = static_cast<std::int32_t>(ReadUint32(payload, 24));
+    auto nameLength = static_cast<std::int32_t>(ReadUint32(payload, 28));
+    if (nameLength > 0) {
+        if (static_cast<std::size_t>(nameLength) > payload.size() - kRecordSize)
+            return std::nullopt;
+        // Up to a zero byte, as the viewer's text ends there.
+        std::string_view name = payload.substr(kRecordSize, static_cast<std::size_t>(nameLength));
+        name = name.substr(0, name.find('\0'));
+        record.Name = Utf8ToWide(CPlStringA(std::string(name).c_str()));
+    }
+    return record;
+}
+
+std::optional<std::uint32_t> DecodeViewerToken(std::string_view payload)
+{
+    if (payload.size() != 4)
+        return std::nullopt;
+    return ReadUint32(payload, 0);
+}
+
+CPlViewpoint ViewpointFromViewer(const SPlViewerViewpointRecord& record, const CPlProject& project, double avatarCm)
+{
+    int unit = project.UnitIndex >= 0 && project.UnitIndex < kPlUnitCount ? project.UnitIndex : kPlUnitCm;
+    const double d = 100.0 / UnitSizeInCm[unit];
+
+    CPlViewpoint viewpoint = CPlViewpoint::FromName(record.Name);
+    viewpoint.Position.x = RoundToCent(record.Eye[0] * d);
+    viewpoint.Position.y = RoundToCent(record.Eye[2] * d);
+
+    double h = (record.Eye[1] - 0.01 * avatarCm + 0.4) * d;
+    if (project.Viewpoints.AllFloors) {
+        const int count = project.GetFloorCount();
+        int floor = count - 1;
+        for (int i = 0; i + 1 < count; ++i) {
+            double rest = h - project.GetFloor(i)->RoomWalls.MaxHeight() - project.GetFloor(i + 1)->FloorThickness;
+            if (rest < 0) {
+                floor = i;
+                break;
+            }
+            h = rest;
+        }
+        viewpoint.Floor = floor;
+    } else {
+        viewpoint.Floor = project.CurrentFloor;
+    }
+    double e = h / d - 0.4;
+    if (e > -0.3 && e < 0.2)
+        e = 0.0;
+    viewpoint.Height = RoundToCent(e * d);
+    viewpoint.AutomaticHeight = false;
+    viewpoint.NavigationType = record.NavigationType;
+
+    const double dx = record.Direction[0];
+    const double dy = record.Direction[1];
+    const double dz = record.Direction[2];
+    const double t = std::sqrt(dx * dx + dz * dz);
+    viewpoint.Heading = 0.0;
+    if (t > 0) {
+        viewpoint.Heading = AngleOfRatio(-dz / t);
+        if (dx < 0)
+            viewpoint.Heading = -viewpoint.Heading;
+        RoundToCentInPlace(viewpoint.Heading);
+    }
+    viewpoint.Pitch = -1.0;
+    const double a = std::sqrt(dx * dx + dy * dy + dz * dz);
+    if (a > 0) {
+        viewpoint.Pitch = AngleOfRatio(t / a);
+        if (dy > 0)
+            viewpoint.Pitch = -viewpoint.Pitch;
+        RoundToCentInPlace(viewpoint.Pitch);
+    }
+    return viewpoint;
+}
+
+TPlViewerLink::TPlViewerLink(Handler handler, QObject* parent) : QObject(parent), m_handler(std::move(handler)) {}
+
+TPlViewerLink::~TPlViewerLink() = default;
+
+bool TPlViewerLink::Start()
+{
+    if (!m_endpoint.Listen())
+        return false;
+    m_notifier = std::make_unique<QSocketNotifier>(m_endpoint.Handle(), QSocketNotifier::Read);
+    QObject::connect(m_notifier.get(), &QSocketNotifier::activated, this, [this] { ServeWaiting(kServeTimeoutMs); });
+    return true;
+}
+
+platform::ServeResult TPlViewerLink::ServeWaiting(int timeoutMs)
+{
+    // The notifier fired, so a peer is waiting: only reading its message may take time.
+    return m_endpoint.ServeOne(m_handler, timeoutMs);
+}

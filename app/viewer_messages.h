@@ -1,0 +1,72 @@
+#pragma once
+// The plan editor's side of the messages it exchanges with the 3D viewer: the command
+// numbers, the viewpoint record the viewer sends and its conversion into a project
+// viewpoint, and the link that listens for the viewer and hands its messages to the
+// user-interface thread.
+
+#include <QObject>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "document/viewpoints.h"
+#include "foundation/string_w.h"
+#include "platform/message_endpoint.h"
+
+class CPlProject;
+class QSocketNotifier;
+
+enum EPlViewerCommand : std::uint32_t {
+    kPlViewerStarted = 3,  // viewer to editor; the payload carries the viewer's token
+    kPlViewerRefreshRequest = 4,  // viewer to editor
+    kPlViewerReload = 5,  // editor to viewer, another project: the camera starts afresh
+    kPlViewerNewViewpoint = 6,  // viewer to editor, with a viewpoint record
+    kPlViewerClose = 7,  // editor to viewer
+    kPlViewerReloadKeepCamera = 8,  // editor to viewer, the same project
+};
+
+// The answer of a message the editor took.
+constexpr std::uint32_t kPlViewerMessageTaken = 401;
+
+// A viewpoint as the viewer sends it: metres, y up.
+struct SPlViewerViewpointRecord {
+    float Eye[3] = {};
+    float Direction[3] = {};
+    std::int32_t NavigationType = 0;
+    CPlStringW Name;
+};
+
+// The 32-byte record and its name; none when it is shorter than 32 bytes or its name
+// runs past its end.
+std::optional<SPlViewerViewpointRecord> DecodeViewerViewpoint(std::string_view payload);
+
+// The record as a viewpoint of the project: plan position, floor and height above that
+// floor, heading and pitch in degrees. avatarCm: the "3DAvatarHeight" setting.
+CPlViewpoint ViewpointFromViewer(const SPlViewerViewpointRecord& record, const CPlProject& project, double avatarCm);
+
+// The viewer's token in the payload of its start message; none when it carries none.
+std::optional<std::uint32_t> DecodeViewerToken(std::string_view payload);
+
+// The editor's endpoint: a notifier on its socket runs each waiting message through the
+// handler on the user-interface thread.
+class TPlViewerLink : public QObject {
+public:
+    using Handler = std::function<std::uint32_t(const platform::SEndpointMessage&)>;
+
+    explicit TPlViewerLink(Handler handler, QObject* parent = nullptr);
+    ~TPlViewerLink() override;
+
+    // False when the endpoint cannot listen; the editor then runs without the link.
+    bool Start();
+    // The editor's token for the viewer's command line; 0 before Start.
+    std::uint32_t Token() const { return m_endpoint.Token(); }
+    // Serves the message of one waiting peer at once (what the notifier does).
+    platform::ServeResult ServeWaiting(int timeoutMs);
+
+private:
+    Handler m_handler;
+    platform::MessageEndpoint m_endpoint;
+    std::unique_ptr<QSocketNotifier> m_notifier;
+};

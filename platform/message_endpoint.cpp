@@ -1,0 +1,365 @@
+#include "platform/message_endpoint.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <poll.h>
+#include <random>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+
+#include "platform/user_folders.h"
+
+namespace platform {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class Deadline {
+public:
+    explicit Deadline(int timeoutMs) : m_end(Clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs)) {}
+    // Milliseconds left, rounded up so that a wait never spins at zero before the end.
+    int Remaining() const
+    {
+        auto left = std::chrono::duration_cast<std::chrono::microseconds>(m_end - Clock::now()).count();
+        return left <= 0 ? 0 : static_cast<int>((left + 999) / 1000);
+    }
+
+private:
+    Clock::time_point m_end;
+};
+
+enum class TransferResult { Done, Closed, TimedOut, Failed };
+
+// Waits for the descriptor to become ready for the events, within the deadline.
+TransferResult WaitReady(int fd, short events, const Deadline& deadline)
+{
+    for (;;) {
+        pollfd entry{fd, events, 0};
+        int ready = ::poll(&entry, 1, deadline.Remaining());
+        if (ready > 0)
+            return TransferResult::Done;
+        if (ready == 0)
+            return TransferResult::TimedOut;
+        if (errno != EINTR)
+            return TransferResult::Failed;
+    }
+}
+
+TransferResult ReceiveExactly(int fd, char* buffer, std::size_t size, const Deadline& deadline)
+{
+    while (size > 0) {
+        ssize_t got = ::recv(fd, buffer, size, MSG_DONTWAIT);
+        if (got > 0) {
+            buffer += got;
+            size -= static_cast<std::size_t>(got);
+            continue;
+        }
+        if (got == 0)
+            return TransferResult::Closed;
+        if (errno == EINTR)
+            continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK)
+            return TransferResult::Failed;
+        TransferResult wait = WaitReady(fd, POLLIN, deadline);
+        if (wait != TransferResult::Done)
+            return wait;
+    }
+    return TransferResult::Done;
+}
+
+TransferResult SendExactly(int fd, const char* data, std::size_t size, const Deadline& deadline)
+{
+    while (size > 0) {
+        ssize_t sent = ::send(fd, data, size, MSG_DONTWAIT | MSG_NOSIGNAL);
+        if (sent >= 0) {
+            data += sent;
+            size -= static_cast<std::size_t>(sent);
+            continue;
+        }
+        if (errno == EINTR)
+            continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK)
+            return errno == EPIPE || errno == ECONNRESET ? TransferResult::Closed : TransferResult::Failed;
+        TransferResult wait = WaitReady(fd, POLLOUT, deadline);
+        if (wait != TransferResult::Done)
+            return wait;
+    }
+    return TransferResult::Done;
+}
+
+void PutUint32(char* out, std::uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        out[i] = static_cast<char>((value >> (8 * i)) & 0xFFu);
+}
+
+std::uint32_t GetUint32(const char* in)
+{
+    std::uint32_t value = 0;
+    for (int i = 3; i >= 0; --i)
+        value = (value << 8) | static_cast<unsigned char>(in[i]);
+    return value;
+}
+
+std::optional<uid_t> PeerUser(int fd)
+{
+    ucred credentials{};
+    socklen_t length = sizeof credentials;
+    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0 || length != sizeof credentials)
+        return std::nullopt;
+    return credentials.uid;
+}
+
+bool MakeSocketAddress(const std::string& path, sockaddr_un& address)
+{
+    std::memset(&address, 0, sizeof address);
+    address.sun_family = AF_UNIX;
+    if (path.empty() || path.size() >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, path.c_str(), path.size());
+    return true;
+}
+
+class SocketHolder {
+public:
+    explicit SocketHolder(int fd) : m_fd(fd) {}
+    ~SocketHolder()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    SocketHolder(const SocketHolder&) = delete;
+    SocketHolder& operator=(const SocketHolder&) = delete;
+    int Get() const { return m_fd; }
+    int Release()
+    {
+        int fd = m_fd;
+        m_fd = -1;
+        return fd;
+    }
+
+private:
+    int m_fd;
+};
+
+int NewSocket() { return ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0); }
+
+// True when something still answers on the socket file: it must not be replaced.
+bool SomeoneListens(const sockaddr_un& address)
+{
+    SocketHolder probe(NewSocket());
+    if (probe.Get() < 0)
+        return true;
+    int result = ::connect(probe.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    return result == 0 || (errno != ECONNREFUSED && errno != ENOENT);
+}
+
+std::uint32_t RandomToken()
+{
+    static std::mt19937 generator{std::random_device{}()};
+    std::uint32_t token = 0;
+    while (token == 0)
+        token = static_cast<std::uint32_t>(generator());
+    return token;
+}
+
+}  // namespace
+
+std::string MessageEndpointFolder()
+{
+    std::string folder;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime != nullptr && runtime[0] == '/') {
+        folder = std::string(runtime) + "/mirvale";
+    } else {
+        std::string temporary = TemporaryFolder();
+        if (temporary.empty())
+            return {};
+        folder = temporary + "/mirvale-" + std::to_string(::geteuid());
+    }
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return {};
+    // In a shared temporary folder someone else may have made the name first.
+    struct stat info {};
+    if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid()
+        || (info.st_mode & 077) != 0)
+        return {};
+    return folder;
+}
+
+std::string FormatEndpointToken(std::uint32_t token)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08X", token);
+    return text;
+}
+
+std::optional<std::uint32_t> ParseEndpointToken(std::string_view text)
+{
+    if (text.size() < 3 || text.size() > 10 || text[0] != '0' || (text[1] != 'x' && text[1] != 'X'))
+        return std::nullopt;
+    std::uint32_t value = 0;
+    for (char c : text.substr(2)) {
+        int digit;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else
+            return std::nullopt;
+        value = (value << 4) | static_cast<std::uint32_t>(digit);
+    }
+    return value;
+}
+
+MessageEndpoint::MessageEndpoint(uid_t acceptedUser) : m_acceptedUser(acceptedUser) {}
+
+MessageEndpoint::~MessageEndpoint() { Close(); }
+
+bool MessageEndpoint::Listen()
+{
+    Close();
+    std::string folder = MessageEndpointFolder();
+    if (folder.empty())
+        return false;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        std::uint32_t token = RandomToken();
+        std::string path = folder + "/" + FormatEndpointToken(token);
+        sockaddr_un address;
+        if (!MakeSocketAddress(path, address))
+            return false;
+        SocketHolder listening(NewSocket());
+        if (listening.Get() < 0)
+            return false;
+        int bound = ::bind(listening.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address);
+        if (bound != 0 && errno == EADDRINUSE && !SomeoneListens(address)) {
+            ::unlink(path.c_str());
+            bound = ::bind(listening.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address);
+        }
+        if (bound != 0) {
+            if (errno == EADDRINUSE)
+                continue;
+            return false;
+        }
+        if (::listen(listening.Get(), 16) != 0) {
+            ::unlink(path.c_str());
+            return false;
+        }
+        m_fd = listening.Release();
+        m_token = token;
+        m_path = path;
+        return true;
+    }
+    return false;
+}
+
+void MessageEndpoint::Close()
+{
+    if (m_fd < 0)
+        return;
+    ::close(m_fd);
+    ::unlink(m_path.c_str());
+    m_fd = -1;
+    m_token = 0;
+    m_path.clear();
+}
+
+ServeResult MessageEndpoint::ServeOne(
+    const std::function<std::uint32_t(const SEndpointMessage&)>& handler, int timeoutMs)
+{
+    if (m_fd < 0)
+        return ServeResult::Failed;
+    Deadline deadline(timeoutMs);
+    int accepted;
+    for (;;) {
+        accepted = ::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (accepted >= 0)
+            break;
+        if (errno == EINTR || errno == ECONNABORTED)
+            continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK)
+            return ServeResult::Failed;
+        TransferResult wait = WaitReady(m_fd, POLLIN, deadline);
+        if (wait == TransferResult::TimedOut)
+            return ServeResult::NoPeer;
+        if (wait != TransferResult::Done)
+            return ServeResult::Failed;
+    }
+    SocketHolder peer(accepted);
+    std::optional<uid_t> user = PeerUser(peer.Get());
+    if (!user || *user != m_acceptedUser)
+        return ServeResult::WrongUser;
+
+    auto failure = [](TransferResult result) {
+        return result == TransferResult::TimedOut ? ServeResult::TimedOut
+            : result == TransferResult::Closed    ? ServeResult::BadFrame
+                                                  : ServeResult::Failed;
+    };
+    char header[8];
+    TransferResult result = ReceiveExactly(peer.Get(), header, sizeof header, deadline);
+    if (result != TransferResult::Done)
+        return failure(result);
+    SEndpointMessage message;
+    message.Command = GetUint32(header);
+    std::uint32_t length = GetUint32(header + 4);
+    if (length > MaxMessagePayload)
+        return ServeResult::BadFrame;
+    message.Payload.resize(length);
+    result = ReceiveExactly(peer.Get(), message.Payload.data(), length, deadline);
+    if (result != TransferResult::Done)
+        return failure(result);
+
+    char answer[4];
+    PutUint32(answer, handler(message));
+    result = SendExactly(peer.Get(), answer, sizeof answer, deadline);
+    return result == TransferResult::Done ? ServeResult::Served : failure(result);
+}
+
+std::optional<std::uint32_t> SendEndpointMessage(
+    std::uint32_t token, std::uint32_t command, std::string_view payload, int timeoutMs)
+{
+    if (payload.size() > MaxMessagePayload)
+        return std::nullopt;
+    std::string folder = MessageEndpointFolder();
+    sockaddr_un address;
+    if (folder.empty() || !MakeSocketAddress(folder + "/" + FormatEndpointToken(token), address))
+        return std::nullopt;
+    SocketHolder link(NewSocket());
+    if (link.Get() < 0)
+        return std::nullopt;
+    Deadline deadline(timeoutMs);
+    if (::connect(link.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        // A full backlog makes a non-blocking local connect fail with EAGAIN: give up.
+        if (errno != EINPROGRESS)
+            return std::nullopt;
+        if (WaitReady(link.Get(), POLLOUT, deadline) != TransferResult::Done)
+            return std::nullopt;
+        int error = 0;
+        socklen_t length = sizeof error;
+        if (::getsockopt(link.Get(), SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0)
+            return std::nullopt;
+    }
+    std::optional<uid_t> user = PeerUser(link.Get());
+    if (!user || *user != ::geteuid())
+        return std::nullopt;
+
+    std::string frame(8, '\0');
+    PutUint32(frame.data(), command);
+    PutUint32(frame.data() + 4, static_cast<std::uint32_t>(payload.size()));
+    frame.append(payload);
+    if (SendExactly(link.Get(), frame.data(), frame.size(), deadline) != TransferResult::Done)
+        return std::nullopt;
+    char answer[4];
+    if (ReceiveExactly(link.Get(), answer, sizeof answer, deadline) != TransferResult::Done)
+        return std::nullopt;
+    return GetUint32(answer);
+}
+
+}  // namespace platform

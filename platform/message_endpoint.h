@@ -1,0 +1,80 @@
+// The message link between the plan editor and the 3D viewer. Each program listens on
+// a Unix-domain socket in a private folder; the socket's name is a 32-bit token written
+// "0x%08X", which stands for the program's window on the command line. A message is a
+// 32-bit command, a 32-bit payload length and the payload (numbers little-endian); the
+// sender gets a 32-bit answer. Only peers of the same user are served, lengths are
+// checked before anything is read, and every wait has a time limit.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace platform {
+
+// The longest payload either side sends or accepts.
+constexpr std::uint32_t MaxMessagePayload = 64 * 1024;
+
+// $XDG_RUNTIME_DIR/mirvale, else "mirvale-<uid>" in the temporary folder; made 0700
+// when missing. Empty when the folder cannot be made or is not a private folder of
+// this user (another owner, access for others, a symbolic link).
+std::string MessageEndpointFolder();
+
+// "0x" and eight upper-case hexadecimal digits.
+std::string FormatEndpointToken(std::uint32_t token);
+// The inverse; none for anything but "0x"/"0X" and one to eight hexadecimal digits.
+std::optional<std::uint32_t> ParseEndpointToken(std::string_view text);
+
+struct SEndpointMessage {
+    std::uint32_t Command = 0;
+    std::string Payload;
+};
+
+enum class ServeResult {
+    Served,  // a message was read, handled and answered
+    NoPeer,  // nobody connected within the time
+    WrongUser,  // the peer runs as another user: dropped unread
+    BadFrame,  // a length beyond the limit, or the peer closed mid-message
+    TimedOut,  // the peer did not finish its message (or take the answer) in time
+    Failed,  // the endpoint is not listening or the system refused
+};
+
+class MessageEndpoint {
+public:
+    // acceptedUser: the user whose peers are served, this process's own by default.
+    explicit MessageEndpoint(uid_t acceptedUser = ::geteuid());
+    ~MessageEndpoint();
+    MessageEndpoint(const MessageEndpoint&) = delete;
+    MessageEndpoint& operator=(const MessageEndpoint&) = delete;
+
+    // Starts listening under a fresh random token in MessageEndpointFolder(); a socket
+    // file left behind by a program that is gone is replaced. False when it cannot.
+    bool Listen();
+    void Close();
+    bool IsListening() const { return m_fd >= 0; }
+    std::uint32_t Token() const { return m_token; }
+    // The listening descriptor, readable when a peer waits: for an event loop's notifier.
+    int Handle() const { return m_fd; }
+
+    // Takes one waiting peer (waiting at most timeoutMs for one), reads its message within
+    // timeoutMs, answers it with the handler's result and closes the connection.
+    ServeResult ServeOne(const std::function<std::uint32_t(const SEndpointMessage&)>& handler, int timeoutMs);
+
+private:
+    uid_t m_acceptedUser;
+    int m_fd = -1;
+    std::uint32_t m_token = 0;
+    std::string m_path;
+};
+
+// Sends the message to the endpoint the token names and gives its answer; none when
+// there is no such endpoint, it runs as another user, the payload is too long or the
+// answer does not come within timeoutMs.
+std::optional<std::uint32_t> SendEndpointMessage(
+    std::uint32_t token, std::uint32_t command, std::string_view payload, int timeoutMs);
+
+}  // namespace platform

@@ -1,0 +1,196 @@
+// The editor's side of the viewer's messages: the viewpoint record and its conversion,
+// and the main window answering messages that arrive on its endpoint.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <atomic>
+#include <cstring>
+#include <optional>
+#include <thread>
+
+#include "app/viewer_messages.h"
+#include "app_test_support.h"
+#include "core/application_core.h"
+#include "core/editing_modes.h"
+#include "document/length_units.h"
+#include "document/project/floor.h"
+#include "foundation/code_page.h"
+
+namespace {
+
+std::string Record(float x, float y, float z, float dx, float dy, float dz, std::int32_t navigation,
+    std::int32_t nameLength, const std::string& name = {})
+{
+    std::string bytes;
+    auto put = [&](const void* value) {
+        std::uint32_t bits;
+        std::memcpy(&bits, value, 4);
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(static_cast<char>(bits >> (8 * i)));
+    };
+    for (float value : {x, y, z, dx, dy, dz})
+        put(&value);
+    put(&navigation);
+    put(&nameLength);
+    return bytes + name;
+}
+
+class ViewerLink : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        run = apptest::StartWindow(apptest::UsualSettings(), {}, true);
+        window = run->window.get();
+        core = &window->Core();
+    }
+    void TearDown() override
+    {
+        if (core->ActiveEditor() != nullptr)
+            core->LeaveSpecialEditor(true);
+    }
+    CPlViewpoint Convert(const std::string& bytes, double avatar = 160)
+    {
+        std::optional<SPlViewerViewpointRecord> record = DecodeViewerViewpoint(bytes);
+        EXPECT_TRUE(record.has_value());
+        return record ? ViewpointFromViewer(*record, core->m_project, avatar) : CPlViewpoint();
+    }
+    // Sends from another thread, as the viewer would, while the window's event loop runs.
+    std::optional<std::uint32_t> SendToWindow(std::uint32_t command, const std::string& payload)
+    {
+        std::atomic<bool> done{false};
+        std::optional<std::uint32_t> answer;
+        std::thread viewer([&] {
+            answer = platform::SendEndpointMessage(window->ViewerLink()->Token(), command, payload, 3000);
+            done = true;
+        });
+        while (!done)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        viewer.join();
+        return answer;
+    }
+
+    std::unique_ptr<apptest::CStartedWindow> run;
+    TForm1* window = nullptr;
+    CPlAppCore* core = nullptr;
+};
+
+TEST_F(ViewerLink, DirectionsGiveHeadingAndPitch)
+{
+    struct Case {
+        float dx, dy, dz;
+        double heading, pitch;
+    };
+    const Case cases[] = {
+        {0, 0, -1, 0, 0},
+        {1, 0, 0, 90, 0},
+        {-1, 0, 0, -90, 0},
+        {0, -1, 0, 0, 90},
+        {0, 1, 0, 0, -90},
+        {0, 0, 0, 0, -1.0},
+        {0, 0, 1, 180, 0},
+        {1, -1, -1, 45, 35.26},
+    };
+    for (const Case& c : cases) {
+        CPlViewpoint viewpoint = Convert(Record(0, 1.6f, 0, c.dx, c.dy, c.dz, 2, 0));
+        EXPECT_NEAR(viewpoint.Heading, c.heading, 1e-9) << c.dx << " " << c.dy << " " << c.dz;
+        EXPECT_NEAR(viewpoint.Pitch, c.pitch, 1e-9) << c.dx << " " << c.dy << " " << c.dz;
+        EXPECT_EQ(viewpoint.NavigationType, 2);
+    }
+}
+
+TEST_F(ViewerLink, EyeGivesPlanPositionFloorAndHeight)
+{
+    core->m_project.Viewpoints.AllFloors = false;
+    CPlViewpoint onCurrent = Convert(Record(1.5f, 1.6f, 2.0f, 0, 0, -1, 1, 0));
+    EXPECT_NEAR(onCurrent.Position.x, 150, 1e-9);
+    EXPECT_NEAR(onCurrent.Position.y, 200, 1e-9);
+    EXPECT_EQ(onCurrent.Height, 0);
+    EXPECT_EQ(onCurrent.Floor, core->m_project.CurrentFloor);
+    EXPECT_FALSE(onCurrent.AutomaticHeight);
+    // 1 m above the eye height is kept, in the project's unit.
+    core->m_project.UnitIndex = kPlUnitM;
+    CPlViewpoint inMetres = Convert(Record(1.5f, 2.6f, 2.0f, 0, 0, -1, 1, 0));
+    EXPECT_NEAR(inMetres.Position.x, 1.5, 1e-9);
+    EXPECT_NEAR(inMetres.Position.y, 2.0, 1e-9);
+    EXPECT_NEAR(inMetres.Height, 1.0, 1e-9);
+    core->m_project.UnitIndex = kPlUnitCm;
+
+    // All floors: 250 cm walls and a 20 cm floor above; the eye 4.3 m up stands on floor 1.
+    core->m_project.Viewpoints.AllFloors = true;
+    while (core->m_project.GetFloorCount() < 2)
+        core->m_project.AddFloor();
+    core->m_project.GetFloor(0)->RoomWalls.SetAllHeights(250);
+    ASSERT_EQ(core->m_project.GetFloor(0)->RoomWalls.MaxHeight(), 250);
+    core->m_project.GetFloor(1)->FloorThickness = 20;
+    CPlViewpoint upstairs = Convert(Record(1.5f, 4.3f, 2.0f, 0, 0, -1, 1, 0));
+    EXPECT_EQ(upstairs.Floor, 1);
+    EXPECT_NEAR(upstairs.Height, 0, 1e-9);
+    CPlViewpoint downstairs = Convert(Record(1.5f, 1.6f, 2.0f, 0, 0, -1, 1, 0));
+    EXPECT_EQ(downstairs.Floor, 0);
+}
+
+TEST(ViewerViewpointRecord, NameAndLengthsAreReadWithinTheRecord)
+{
+    std::optional<SPlViewerViewpointRecord> named = DecodeViewerViewpoint(Record(0, 0, 0, 0, 0, -1, 0, 6, "K\xC3\xBC" "che"));
+    ASSERT_TRUE(named.has_value());
+    EXPECT_EQ(named->Name, Utf8ToWide(CPlStringA("K\xC3\xBC" "che")));
+    struct Case {
+        std::string bytes;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {Record(0, 0, 0, 0, 0, -1, 0, 0).substr(0, 31), false},
+        {Record(0, 0, 0, 0, 0, -1, 0, 5, "Hall"), false},  // one byte short of its name
+        {Record(0, 0, 0, 0, 0, -1, 0, 0x7FFFFFFF, "Hall"), false},
+        {Record(0, 0, 0, 0, 0, -1, 0, -4, "Hall"), true},  // no name
+        {Record(0, 0, 0, 0, 0, -1, 0, 0), true},
+    };
+    for (const Case& c : cases) {
+        std::optional<SPlViewerViewpointRecord> record = DecodeViewerViewpoint(c.bytes);
+        EXPECT_EQ(record.has_value(), c.accepted) << c.bytes.size();
+        if (record)
+            EXPECT_TRUE(record->Name.IsEmpty());
+    }
+}
+
+TEST_F(ViewerLink, TheWindowAnswersTheViewersMessages)
+{
+    ASSERT_NE(window->ViewerLink(), nullptr);
+    const std::size_t before = core->m_project.Viewpoints.Viewpoints.size();
+
+    // A record shorter than its name adds nothing.
+    EXPECT_EQ(SendToWindow(kPlViewerNewViewpoint, Record(1, 1.6f, 2, 1, 0, 0, 1, 9, "Hall")), 0u);
+    EXPECT_EQ(core->m_project.Viewpoints.Viewpoints.size(), before);
+
+    EXPECT_EQ(SendToWindow(kPlViewerNewViewpoint, Record(1, 1.6f, 2, 1, 0, 0, 0, 4, "Hall")), kPlViewerMessageTaken);
+    ASSERT_EQ(core->m_project.Viewpoints.Viewpoints.size(), before + 1);
+    const CPlViewpoint& added = core->m_project.Viewpoints.Viewpoints.back();
+    EXPECT_EQ(added.Caption, CPlStringW(u"Hall"));
+    EXPECT_NEAR(added.Heading, 90, 1e-9);
+    EXPECT_EQ(added.NavigationType, 0);
+    EXPECT_EQ(core->ActiveEditor(), core->m_viewpointsEditor.get());
+    // The viewpoints mode's undo takes the addition back.
+    ASSERT_TRUE(core->m_viewpointsEditor->CanUndo());
+    core->m_viewpointsEditor->Undo();
+    EXPECT_EQ(core->m_project.Viewpoints.Viewpoints.size(), before);
+
+    std::string token = "\x78\x56\x34\x12";
+    EXPECT_EQ(SendToWindow(kPlViewerStarted, token), 0u);
+    EXPECT_EQ(window->ViewerWindow, 0x12345678u);
+
+    int written = 0;
+    bool writes = false;
+    window->writeExploreScene = [&] {
+        ++written;
+        return writes;
+    };
+    EXPECT_EQ(SendToWindow(kPlViewerRefreshRequest, {}), 0u);
+    writes = true;
+    EXPECT_EQ(SendToWindow(kPlViewerRefreshRequest, {}), kPlViewerMessageTaken);
+    EXPECT_EQ(written, 2);
+    // Commands meant for the viewer are not the editor's to take.
+    EXPECT_EQ(SendToWindow(kPlViewerReloadKeepCamera, {}), 0u);
+    EXPECT_EQ(written, 2);
+}
+
+}  // namespace

@@ -1,0 +1,263 @@
+#include "platform/message_endpoint.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "tests/platform/scratch_folder.h"
+
+using namespace platform;
+using mirvale_test::EnvironmentGuard;
+using mirvale_test::ScratchFolder;
+
+namespace {
+
+class MessageEndpointTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_folder.Ok());
+        m_environment.Set("XDG_RUNTIME_DIR", m_folder.Path());
+    }
+
+    // A raw connection to the endpoint, for peers that do not follow the protocol.
+    int ConnectRaw(std::uint32_t token) const
+    {
+        int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::string path = m_folder.Path() + "/mirvale/" + FormatEndpointToken(token);
+        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+            ::close(fd);
+            return -1;
+        }
+        return fd;
+    }
+
+    static std::string Header(std::uint32_t command, std::uint32_t length)
+    {
+        std::string bytes(8, '\0');
+        for (int i = 0; i < 4; ++i) {
+            bytes[i] = static_cast<char>(command >> (8 * i));
+            bytes[4 + i] = static_cast<char>(length >> (8 * i));
+        }
+        return bytes;
+    }
+
+    ScratchFolder m_folder;
+    EnvironmentGuard m_environment;
+};
+
+using Clock = std::chrono::steady_clock;
+
+long MillisecondsSince(Clock::time_point start)
+{
+    return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+}
+
+}  // namespace
+
+TEST(EndpointToken, FormatsAndParsesTheWindowToken)
+{
+    EXPECT_EQ(FormatEndpointToken(0x00ABCDEFu), "0x00ABCDEF");
+    EXPECT_EQ(FormatEndpointToken(0xFFFFFFFFu), "0xFFFFFFFF");
+    const std::vector<std::pair<std::string, std::optional<std::uint32_t>>> cases = {
+        {"0x00ABCDEF", 0x00ABCDEFu},
+        {"0Xabcdef12", 0xABCDEF12u},
+        {"0x1", 1u},
+        {"0x", std::nullopt},
+        {"0x123456789", std::nullopt},  // more than 32 bits
+        {"0x12G4", std::nullopt},
+        {"1234", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(ParseEndpointToken(text), expected) << text;
+}
+
+TEST_F(MessageEndpointTest, TwoEndpointsExchangeMessagesBothWays)
+{
+    MessageEndpoint editor;
+    MessageEndpoint viewer;
+    ASSERT_TRUE(editor.Listen());
+    ASSERT_TRUE(viewer.Listen());
+    EXPECT_NE(editor.Token(), viewer.Token());
+    auto socketMode = std::filesystem::status(m_folder.Path() + "/mirvale").permissions();
+    EXPECT_EQ(socketMode & std::filesystem::perms::all, std::filesystem::perms::owner_all);
+
+    struct Case {
+        MessageEndpoint* receiver;
+        std::uint32_t command;
+        std::string payload;
+        std::uint32_t answer;
+    };
+    std::string record(32, '\x01');
+    record += std::string("K\xC3\xBC" "che\0x", 7);  // bytes past a zero arrive as well
+    const std::vector<Case> cases = {
+        {&editor, 3, {}, 0},
+        {&editor, 6, record, 401},
+        {&viewer, 8, {}, 0},
+        {&editor, 0xFFFFFFFFu, std::string(MaxMessagePayload, 'z'), 0x80000001u},
+    };
+    for (const Case& c : cases) {
+        SEndpointMessage received;
+        ServeResult result = ServeResult::Failed;
+        std::thread server([&] {
+            result = c.receiver->ServeOne(
+                [&](const SEndpointMessage& message) {
+                    received = message;
+                    return c.answer;
+                },
+                5000);
+        });
+        std::optional<std::uint32_t> answer = SendEndpointMessage(c.receiver->Token(), c.command, c.payload, 5000);
+        server.join();
+        EXPECT_EQ(result, ServeResult::Served) << c.command;
+        EXPECT_EQ(answer, c.answer) << c.command;
+        EXPECT_EQ(received.Command, c.command);
+        EXPECT_EQ(received.Payload, c.payload) << c.command;
+    }
+}
+
+TEST_F(MessageEndpointTest, ClosingRemovesTheSocketAndSendingThenFails)
+{
+    MessageEndpoint endpoint;
+    ASSERT_TRUE(endpoint.Listen());
+    std::uint32_t token = endpoint.Token();
+    std::string path = m_folder.Path() + "/mirvale/" + FormatEndpointToken(token);
+    EXPECT_TRUE(std::filesystem::exists(path));
+    endpoint.Close();
+    EXPECT_FALSE(std::filesystem::exists(path));
+    auto start = Clock::now();
+    EXPECT_EQ(SendEndpointMessage(token, 5, {}, 2000), std::nullopt);
+    EXPECT_LT(MillisecondsSince(start), 1000);
+    EXPECT_EQ(endpoint.ServeOne([](const SEndpointMessage&) { return 1u; }, 100), ServeResult::Failed);
+}
+
+TEST_F(MessageEndpointTest, PeersOfAnotherUserAreDroppedUnread)
+{
+    MessageEndpoint endpoint(::geteuid() + 1);
+    ASSERT_TRUE(endpoint.Listen());
+    bool handled = false;
+    ServeResult result = ServeResult::Failed;
+    std::thread server([&] {
+        result = endpoint.ServeOne(
+            [&](const SEndpointMessage&) {
+                handled = true;
+                return 401u;
+            },
+            3000);
+    });
+    std::optional<std::uint32_t> answer = SendEndpointMessage(endpoint.Token(), 6, "x", 3000);
+    server.join();
+    EXPECT_EQ(result, ServeResult::WrongUser);
+    EXPECT_FALSE(handled);
+    EXPECT_EQ(answer, std::nullopt);
+}
+
+TEST_F(MessageEndpointTest, EveryWaitEndsAtItsTimeLimit)
+{
+    MessageEndpoint endpoint;
+    ASSERT_TRUE(endpoint.Listen());
+    bool handled = false;
+    auto handler = [&](const SEndpointMessage&) {
+        handled = true;
+        return 1u;
+    };
+
+    // Nobody connects.
+    auto start = Clock::now();
+    EXPECT_EQ(endpoint.ServeOne(handler, 150), ServeResult::NoPeer);
+    EXPECT_GE(MillisecondsSince(start), 140);
+    EXPECT_LT(MillisecondsSince(start), 1500);
+
+    // A peer that stops in the middle of its payload.
+    int peer = ConnectRaw(endpoint.Token());
+    ASSERT_GE(peer, 0);
+    std::string partial = Header(4, 10) + "abc";
+    ASSERT_EQ(::send(peer, partial.data(), partial.size(), MSG_NOSIGNAL), static_cast<ssize_t>(partial.size()));
+    start = Clock::now();
+    EXPECT_EQ(endpoint.ServeOne(handler, 200), ServeResult::TimedOut);
+    EXPECT_LT(MillisecondsSince(start), 1500);
+    EXPECT_FALSE(handled);
+    ::close(peer);
+
+    // An endpoint that is there but never answers.
+    start = Clock::now();
+    EXPECT_EQ(SendEndpointMessage(endpoint.Token(), 4, {}, 200), std::nullopt);
+    EXPECT_GE(MillisecondsSince(start), 190);
+    EXPECT_LT(MillisecondsSince(start), 1500);
+}
+
+TEST_F(MessageEndpointTest, LengthsAreCheckedBeforeReading)
+{
+    MessageEndpoint endpoint;
+    ASSERT_TRUE(endpoint.Listen());
+    bool handled = false;
+    auto handler = [&](const SEndpointMessage&) {
+        handled = true;
+        return 1u;
+    };
+    struct Case {
+        std::string bytes;
+        bool peerStopsSending;  // else the peer stays, as one sending a long payload would
+        ServeResult expected;
+    };
+    const std::vector<Case> cases = {
+        {Header(6, MaxMessagePayload + 1), false, ServeResult::BadFrame},
+        {Header(6, 0xFFFFFFFFu), false, ServeResult::BadFrame},
+        {Header(6, 8) + "abcd", true, ServeResult::BadFrame},  // closed before its end
+        {Header(6, 0).substr(0, 5), true, ServeResult::BadFrame},  // not even a whole header
+    };
+    for (const Case& c : cases) {
+        int peer = ConnectRaw(endpoint.Token());
+        ASSERT_GE(peer, 0);
+        ASSERT_EQ(::send(peer, c.bytes.data(), c.bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(c.bytes.size()));
+        if (c.peerStopsSending)
+            ::shutdown(peer, SHUT_WR);
+        auto start = Clock::now();
+        EXPECT_EQ(endpoint.ServeOne(handler, 3000), c.expected);
+        // Refused at once, not after waiting for bytes that never come.
+        EXPECT_LT(MillisecondsSince(start), 1000);
+        char answer;
+        EXPECT_EQ(::recv(peer, &answer, 1, 0), 0) << "the connection is closed without an answer";
+        ::close(peer);
+    }
+    EXPECT_FALSE(handled);
+    EXPECT_EQ(SendEndpointMessage(endpoint.Token(), 6, std::string(MaxMessagePayload + 1, 'a'), 500), std::nullopt);
+}
+
+TEST(MessageEndpointFolder, IsAPrivateFolderOfTheUser)
+{
+    ScratchFolder temporary;
+    ASSERT_TRUE(temporary.Ok());
+    EnvironmentGuard environment;
+    environment.Unset("XDG_RUNTIME_DIR");
+    environment.Set("TMPDIR", temporary.Path());
+    std::string expected = temporary.Path() + "/mirvale-" + std::to_string(::geteuid());
+    EXPECT_EQ(MessageEndpointFolder(), expected);
+    struct stat info {};
+    ASSERT_EQ(::lstat(expected.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+
+    // A folder of that name that others may enter is not used, nor is a link to one.
+    ASSERT_EQ(::chmod(expected.c_str(), 0755), 0);
+    EXPECT_EQ(MessageEndpointFolder(), "");
+    MessageEndpoint endpoint;
+    EXPECT_FALSE(endpoint.Listen());
+    std::filesystem::remove(expected);
+    std::filesystem::create_directory(temporary / "elsewhere");
+    ::chmod((temporary / "elsewhere").c_str(), 0700);
+    std::filesystem::create_directory_symlink(temporary / "elsewhere", expected);
+    EXPECT_EQ(MessageEndpointFolder(), "");
+}
