@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include <csignal>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <cstdlib>
 #include <fstream>
@@ -61,6 +62,18 @@ bool StartServer(std::string& display)
     return true;
 }
 
+// Mesa's software driver keeps blocks in its own globals; unloaded at exit, those would
+// count as leaked, so the test program keeps the driver loaded to the end.
+void KeepMesaDriverLoaded()
+{
+    const char* folders[] = {"/usr/lib/x86_64-linux-gnu/dri", "/usr/lib64/dri", "/usr/lib/dri"};
+    for (const char* folder : folders) {
+        const std::string path = std::string(folder) + "/swrast_dri.so";
+        if (access(path.c_str(), R_OK) == 0 && dlopen(path.c_str(), RTLD_NOW | RTLD_NODELETE) != nullptr)
+            return;
+    }
+}
+
 class TXServerEnvironment : public ::testing::Environment {
 public:
     void SetUp() override
@@ -72,6 +85,9 @@ public:
         }
         setenv("DISPLAY", display.c_str(), 1);
         setenv("QT_QPA_PLATFORM", "xcb", 1);
+        // The private X server has no session bus; libdbus's failed search for one leaks.
+        setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+        KeepMesaDriverLoaded();
         static int argc = 1;
         static char name[] = "viewer_app_tests";
         static char* argv[] = {name, nullptr};
