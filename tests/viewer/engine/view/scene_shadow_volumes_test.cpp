@@ -79,6 +79,9 @@ TEST_F(SceneShadowVolumes, TheCubeDarkensTheFloorOnlyWhenClosedAndCasting)
         Caster->CastShadowVolumes = c.Casts;
         Manager->Items().Add(Caster.get());
 
+        // Only this case's frames count: earlier tests of the program may leave an error flag.
+        while (glGetError() != GL_NO_ERROR) {
+        }
         Manager->ShadowVolumes = false;
         const int lit = FloorAt(1.8f);
         Manager->ShadowVolumes = true;
