@@ -254,7 +254,7 @@ void SceneManagerFrame(benchmark::State& state)
     TGLRendererContextCache cache;
     std::unique_ptr<TZidariScene> scene = TZidariScene::CreateWithCache(nullptr, &cache);
     // The same lights as the renderer's frame: no headlight.
-    scene->LoadRootNode(scene_test::ReadVrml97(HouseScene() + " NavigationInfo { headlight FALSE }"), true);
+    scene->LoadRootNode(scene_test::ReadVrml97(HouseScene(false) + " NavigationInfo { headlight FALSE }"), true);
     TOffscreenContainer container(Width, Height);
     container.Opened = true;
     container.RenderStyle = rs3D;

@@ -4,27 +4,27 @@
 
 namespace {
 
-TSoundEngine* InstalledSoundEngine = nullptr;
+TNodeSoundEngine* InstalledSoundEngine = nullptr;
 
 }  // namespace
 
-void TSoundEngine::AddDeviceChangeHandler(const void* owner, std::function<void()> handler)
+void TNodeSoundEngine::AddDeviceChangeHandler(const void* owner, std::function<void()> handler)
 {
     m_deviceChangeHandlers.push_back({owner, std::move(handler)});
 }
 
-void TSoundEngine::RemoveDeviceChangeHandler(const void* owner)
+void TNodeSoundEngine::RemoveDeviceChangeHandler(const void* owner)
 {
     std::erase_if(m_deviceChangeHandlers, [owner](const TDeviceChangeHandler& h) { return h.Owner == owner; });
 }
 
-void TSoundEngine::NotifyDeviceChanged()
+void TNodeSoundEngine::NotifyDeviceChanged()
 {
     // A handler may add or remove handlers: run over a copy.
     const std::vector<TDeviceChangeHandler> handlers = m_deviceChangeHandlers;
     for (const TDeviceChangeHandler& h : handlers) h.Handler();
 }
 
-TSoundEngine* SoundEngine() { return InstalledSoundEngine; }
+TNodeSoundEngine* NodeSoundEngine() { return InstalledSoundEngine; }
 
-void InstallSoundEngine(TSoundEngine* engine) { InstalledSoundEngine = engine; }
+void InstallSoundEngine(TNodeSoundEngine* engine) { InstalledSoundEngine = engine; }

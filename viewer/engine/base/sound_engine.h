@@ -46,9 +46,9 @@ struct TSoundPlayParameters {
     float MaxDistance = 10;
 };
 
-class TSoundEngine {
+class TNodeSoundEngine {
 public:
-    virtual ~TSoundEngine() = default;
+    virtual ~TNodeSoundEngine() = default;
     // Throws the loader's exception when the file cannot be read.
     virtual TSoundBuffer* LoadBuffer(const std::string& url) = 0;
     virtual void FreeBuffer(TSoundBuffer* buffer) = 0;
@@ -73,7 +73,7 @@ private:
 };
 
 // The installed engine; none until one is installed.
-TSoundEngine* SoundEngine();
+TNodeSoundEngine* NodeSoundEngine();
 // The engine (not owned; none to uninstall) that the sound nodes use from
 // now on. Nodes made before keep the handlers they added to the former one.
-void InstallSoundEngine(TSoundEngine* engine);
+void InstallSoundEngine(TNodeSoundEngine* engine);

@@ -84,7 +84,7 @@ float TAbstractSoundSourceNode::EffectivePitch() const
 }
 
 TAudioClipNode::TAudioClipNode(const std::string& nodeName, const std::string& baseUrl)
-    : TAbstractSoundSourceNode(nodeName, baseUrl), m_engine(SoundEngine())
+    : TAbstractSoundSourceNode(nodeName, baseUrl), m_engine(NodeSoundEngine())
 {
     CreateFields(ClassInfo, {FdUrl});
     DefaultContainerField = "source";

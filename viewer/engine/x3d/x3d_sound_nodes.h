@@ -67,7 +67,7 @@ private:
     void DeviceChanged();
     void ReleasePlayingSound();
 
-    TSoundEngine* m_engine = nullptr;
+    TNodeSoundEngine* m_engine = nullptr;
     bool m_soundLoaded = false;
     TSoundBuffer* m_soundBuffer = nullptr;
     TSound* m_playingSound = nullptr;

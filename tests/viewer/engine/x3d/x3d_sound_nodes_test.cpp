@@ -18,7 +18,7 @@ ZIDARI_EXCEPTION_CLASS(ESoundFileError, Exception);
 
 // Loads a buffer for every URL holding "good"; its duration is the digit
 // after "good" in seconds. Other URLs fail. Every play and release is kept.
-class TFakeSoundEngine : public TSoundEngine {
+class TFakeSoundEngine : public TNodeSoundEngine {
 public:
     class TFakeBuffer : public TSoundBuffer {
     public:
