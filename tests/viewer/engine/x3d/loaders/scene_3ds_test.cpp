@@ -131,7 +131,7 @@ TEST_F(Scene3dsTest, StructuralFaultsFailWithTheirMessages)
     };
     const TRow rows[] = {
         {"first chunk", Chunk(0x3D3D, ""), "EInvalid3dsFile: First chunk id <> CHUNK_MAIN"},
-        {"duplicate", Main(Material("A") + Material("A")), "EInvalid3dsFile: Duplicate material A specification"},
+        {"duplicate", Main(Material("A") + Material("A")), "EInvalid3dsFile: Duplicate material A definition"},
         {"never defined", Main(Mesh("m", {"ghost"})),
          "EMaterialNotInitialized: Material \"ghost\" used but does not exist"},
         {"unnamed", Main(Chunk(0xAFFF, "")), "EInvalid3dsFile: Unnamed material"},
