@@ -68,6 +68,8 @@ struct SWindowFixture {
         bench::BuildFloor(core, kObjects);
         // The whole floor in view: every object is painted at every move.
         window->PlanView()->BestFit();
+        // The layout settles (docks, the view's offsets) before points are computed.
+        QApplication::processEvents();
     }
     // The viewport point of a plan point.
     QPoint At(double x, double y) const
@@ -82,15 +84,30 @@ struct SWindowFixture {
     std::unique_ptr<TForm1> window;
 };
 
+int DraggableObject(CPlAppCore& core)
+{
+    const auto& parts = core.CurrentFloor().Parts;
+    for (int i = kObjects / 2; i < static_cast<int>(parts.size()); ++i) {
+        const CPlDRect bounds = parts[i].GetBounds(core.m_zoom);
+        if (core.FindPartAt(static_cast<int>((bounds.left + bounds.right) / 2),
+                static_cast<int>((bounds.top + bounds.bottom) / 2)) == i)
+            return i;
+    }
+    return kObjects / 2;
+}
+
 void BM_PlanRepaintPerDragMove(benchmark::State& state)
 {
     SWindowFixture fixture;
     CPlAppCore& core = fixture.window->Core();
-    const CPlDRect bounds = core.CurrentFloor().Parts[kObjects / 2].GetBounds(1.0);
+    // The middle object, or the next one that lies on top at its own centre: a press there
+    // must hold that object, not a neighbour painted over it.
+    const int held = DraggableObject(core);
+    const CPlDRect bounds = core.CurrentFloor().Parts[held].GetBounds(1.0);
     const QPoint start = fixture.At((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2);
-    const double startX = core.CurrentFloor().Parts[kObjects / 2].PosX;
+    const double startX = core.CurrentFloor().Parts[held].PosX;
     // Selected first: a press on an unselected object only selects it.
-    core.SelectOnly(kObjects / 2, true);
+    core.SelectOnly(held, true);
     const CPlPlanView& view = *fixture.window->PlanView();
     QTest::mousePress(fixture.Viewport(), Qt::LeftButton, Qt::NoModifier, start);
     std::vector<double> milliseconds;
@@ -107,9 +124,11 @@ void BM_PlanRepaintPerDragMove(benchmark::State& state)
         if (view.PaintCount() != painted)
             milliseconds.push_back(std::chrono::duration<double, std::milli>(end - begin).count());
     }
+    // Read before the release: a release at another point moves the object there too.
+    const bool dragged = core.CurrentFloor().Parts[held].PosX != startX;
     QTest::mouseRelease(fixture.Viewport(), Qt::LeftButton, Qt::NoModifier, start);
     // A figure only when the object was dragged and nearly every move painted the plan.
-    if (core.CurrentFloor().Parts[kObjects / 2].PosX == startX
+    if (!dragged
         || milliseconds.size() < static_cast<size_t>(state.iterations()) * 9 / 10)
         state.SkipWithError("the moves did not drag the object and repaint the plan");
     state.counters["painted_moves"] = static_cast<double>(milliseconds.size());
