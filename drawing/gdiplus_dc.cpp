@@ -7,6 +7,7 @@
 
 #include "drawing/paint_helpers.h"
 #include "drawing/pic_buf.h"
+#include "drawing/text_measure_cache.h"
 #include "foundation/angles.h"
 
 namespace {
@@ -563,12 +564,10 @@ int CPlGdiPlusDC::DrawTextInRect(const char16_t* text, CPlIntRect& rect, uint32_
 
     QString s = QString::fromUtf16(text, TextLength(text));
     QFont font = TextFont();
-    QFontMetricsF metrics(font, p->device());
     QRectF box(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
 
     if (format & kPlDtCalcRect) {
-        QRectF measured = metrics.boundingRect(box, Qt::TextWordWrap, s);
-        QRectF sized(box.topLeft(), measured.size());
+        QRectF sized(box.topLeft(), CPlTextMeasureCache::WrappedSize(font, p->device(), box.width(), box.height(), s));
         rect.left = static_cast<int>(sized.x());
         rect.top = static_cast<int>(sized.y());
         rect.right = static_cast<int>(sized.x() + sized.width());
@@ -576,10 +575,10 @@ int CPlGdiPlusDC::DrawTextInRect(const char16_t* text, CPlIntRect& rect, uint32_
         return 0;
     }
     if (format & kPlDtEndEllipsis) {
-        s = metrics.elidedText(s, Qt::ElideRight, box.width());
+        s = CPlTextMeasureCache::Elided(font, p->device(), s, box.width());
     } else {
         // Texts are centred on the rectangle's centre, never cut or wrapped by it.
-        QSizeF size = metrics.size(0, s);
+        QSizeF size = CPlTextMeasureCache::Size(font, p->device(), s);
         box.adjust(-(size.width() - box.width()) / 2.0, -(size.height() - box.height()) / 2.0,
             (size.width() - box.width()) / 2.0, (size.height() - box.height()) / 2.0);
     }
@@ -640,8 +639,8 @@ bool CPlGdiPlusDC::GetTextExtent(const char16_t* text, int length, SPlTextSize& 
     int available = TextLength(text);
     int count = length < 0 || length > available ? available : length;
     QPainter* p = Graphics();
-    QFontMetricsF metrics(TextFont(), p != nullptr ? p->device() : nullptr);
-    QSizeF box = metrics.size(0, QString::fromUtf16(text, count));
+    QSizeF box = CPlTextMeasureCache::Size(TextFont(), p != nullptr ? p->device() : nullptr,
+        QString::fromUtf16(text, count));
     size.cx = static_cast<int32_t>(box.width() + 0.5);
     size.cy = static_cast<int32_t>(box.height() + 0.5);
     return true;
