@@ -9,6 +9,7 @@
 
 #include "app/library_panel.h"
 #include "app/main_window.h"
+#include "app/plan_view.h"
 #include "core/application_core.h"
 #include "dialogs/group_color_form.h"
 #include "document/project/floor.h"
@@ -91,6 +92,12 @@ void CPlAppHelperVCL::RedrawPlan()
 {
     if (WindowReady())
         m_window.RepaintPlan();
+}
+
+void CPlAppHelperVCL::RedrawPlanArea(const CPlIntRect& area)
+{
+    if (WindowReady())
+        m_window.PlanView()->RepaintPlanArea(area);
 }
 
 void CPlAppHelperVCL::UpdatePlanView(bool bestFit, bool windowFit)

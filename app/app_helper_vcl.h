@@ -29,6 +29,7 @@ public:
     bool IsMouseButtonDown(int button) override;
 
     void RedrawPlan() override;
+    void RedrawPlanArea(const CPlIntRect& area) override;
     void UpdatePlanView(bool bestFit, bool windowFit) override;
     void UpdateUndoCommands() override;
     void UpdateSelectionCommands() override;

@@ -136,41 +136,99 @@ void CPlPlanView::RepaintPlan()
     viewport()->repaint();
 }
 
-void CPlPlanView::RenderVisiblePart()
+QRect CPlPlanView::VisiblePart() const
 {
     const QSize view = viewport()->size();
-    const QRect visible(static_cast<int>(ScrollX()), static_cast<int>(ScrollY()),
+    return QRect(static_cast<int>(ScrollX()), static_cast<int>(ScrollY()),
         static_cast<int>(std::min<int64_t>(m_planWidth, view.width())),
         static_cast<int>(std::min<int64_t>(m_planHeight, view.height())));
+}
+
+void CPlPlanView::RepaintPlanArea(const CPlIntRect& area)
+{
+    if (m_core.m_closing)
+        return;
+    const int64_t width = m_planWidth;
+    const int64_t height = m_planHeight;
+    UpdateExtent();
+    if (!isVisible())
+        return;
+    // Collisions recolour objects far from the moved ones, and the pan marker follows the
+    // mouse: both need the whole plan, as does a buffer left from another view position.
+    if (!m_backBuffer || showCollisions || m_core.m_mouseMode == kPlMouseModePanning || width != m_planWidth
+        || height != m_planHeight || VisiblePart() != m_backBufferRect) {
+        RepaintPlan();
+        return;
+    }
+    // Smoothed edges and pens reach past the objects' rectangles.
+    constexpr int kBleed = 32;
+    const QRect changed = QRect(QPoint(area.left - kBleed, area.top - kBleed), QPoint(area.right + kBleed, area.bottom + kBleed))
+                              .translated(-m_backBufferRect.topLeft())
+                              .intersected(QRect(QPoint(0, 0), m_backBufferRect.size()));
+    m_overlays.Clear();
+    if (changed.isEmpty())
+        return;
+    RenderClipped(changed);
+    viewport()->repaint(changed.translated(m_offsetX, m_offsetY));
+}
+
+void CPlPlanView::RenderVisiblePart()
+{
+    const QRect visible = VisiblePart();
     if (visible.width() <= 0 || visible.height() <= 0)
         return;
     // The buffer is kept while the visible size stays, also when the view only scrolled.
     if (!m_backBuffer || visible.size() != m_backBufferRect.size())
         m_backBuffer = std::make_unique<CPlBitmap>(visible.width(), visible.height());
     m_backBufferRect = visible;
-
-    const int offsetX = m_core.m_originPx[0] - visible.left();
-    const int offsetY = m_core.m_originPx[1] - visible.top();
     std::unique_ptr<CPlDeviceContext> memory(CPlDeviceContext::CreateMemory());
     CPlBitmap* previous = memory->SelectBitmap(m_backBuffer.get());
+    RenderWith(*memory);
+    memory->SelectBitmap(previous);
+    FinishPaint();
+}
+
+void CPlPlanView::RenderClipped(const QRect& clip)
+{
+    // The whole plan is painted as for the full buffer: the clip alone keeps the pixels
+    // outside it, so those inside come out as a full repaint makes them.
+    {
+        QPainter painter(&m_backBuffer->Image());
+        painter.setClipRect(clip);
+        CPlDeviceContext device(&painter);
+        CPlIntRect changed;
+        IntRectSet(changed, clip.left(), clip.top(), clip.right() + 1, clip.bottom() + 1);
+        RenderWith(device, &changed);
+    }
+    FinishPaint();
+}
+
+void CPlPlanView::RenderWith(CPlDeviceContext& device, const CPlIntRect* changed)
+{
+    const QRect& visible = m_backBufferRect;
+    const int offsetX = m_core.m_originPx[0] - visible.left();
+    const int offsetY = m_core.m_originPx[1] - visible.top();
     const bool smooth = CPlOptions::GetInstance()->AntiAliasing && !showCollisions;
-    std::unique_ptr<CPlDC> dc(CPlDC::Create(memory.get(), smooth, false));
+    std::unique_ptr<CPlDC> dc(CPlDC::Create(&device, smooth, false));
     dc->PushFont(m_core.m_project.CaptionFont);
     dc->SetBkMode(kPlBkTransparent);
     PictureLoadCacheBeginPass();
     CPlIntRect area;
     IntRectSet(area, visible.left(), visible.top(), visible.right() + 1, visible.bottom() + 1);
-    PaintFrame(*dc, area, offsetX, offsetY);
+    PaintFrame(*dc, area, offsetX, offsetY, changed);
     dc->PopFont();
     dc.reset();
     PictureLoadCacheEndPass();
-    memory->SelectBitmap(previous);
+}
+
+void CPlPlanView::FinishPaint()
+{
     ++m_paintCount;
     if (m_paintFinished)
         m_paintFinished();
 }
 
-void CPlPlanView::PaintFrame(CPlDC& dc, const CPlIntRect& visible, int offsetX, int offsetY)
+void CPlPlanView::PaintFrame(CPlDC& dc, const CPlIntRect& visible, int offsetX, int offsetY, const CPlIntRect* changed)
 {
     int flags = 0;
     if (showCaptions)
@@ -183,7 +241,7 @@ void CPlPlanView::PaintFrame(CPlDC& dc, const CPlIntRect& visible, int offsetX, 
     // The back buffer holds the visible part only: its own pixels start at (0, 0).
     const int width = visible.right - visible.left;
     const int height = visible.bottom - visible.top;
-    m_core.PaintPlan(dc, width, height, m_core.m_zoom, offsetX, offsetY, 0, 0, flags);
+    m_core.PaintPlan(dc, width, height, m_core.m_zoom, offsetX, offsetY, 0, 0, flags, changed);
     if (m_core.m_mouseMode == kPlMouseModePanning) {
         const QPoint anchor = viewport()->mapFromGlobal(
             QPoint(static_cast<int>(m_panAnchor[0]), static_cast<int>(m_panAnchor[1])));
@@ -200,7 +258,11 @@ void CPlPlanView::paintEvent(QPaintEvent*)
     // A scroll since the last render: the plan is painted anew for the new position.
     if (m_backBufferRect.topLeft() != QPoint(static_cast<int>(ScrollX()), static_cast<int>(ScrollY())))
         RenderVisiblePart();
-    const QImage frame = ComposeFrame();
+    // Without overlays the back buffer is the frame: no copy of it per paint.
+    QImage composed;
+    if (!m_overlays.Items().empty())
+        composed = ComposeFrame();
+    const QImage& frame = composed.isNull() ? BackBuffer() : composed;
     if (m_backdrop != nullptr && CPlOptions::GetInstance()->MainWndBackground && (m_offsetX > 0 || m_offsetY > 0))
         PaintBackdrop(painter, frame.size());
     painter.drawImage(QPoint(m_offsetX, m_offsetY), frame);

@@ -18,6 +18,8 @@
 class CPlAppCore;
 class CPlBitmap;
 class CPlDC;
+class CPlDeviceContext;
+struct CPlIntRect;
 
 class QPainter;
 
@@ -29,6 +31,10 @@ public:
     // Paints the visible part of the plan into the back buffer and shows it at once; the
     // overlays are wiped, as drawing over the old plan is.
     void RepaintPlan();
+    // Paints anew only that area (paint-box pixels) of the back buffer and shows it, when
+    // the rest of the last painted plan still holds (same scroll, size and extent);
+    // otherwise the whole plan. The overlays are wiped as by RepaintPlan.
+    void RepaintPlanArea(const CPlIntRect& area);
     // Re-centres a plan smaller than the view.
     void CenterPlanInView();
 
@@ -98,8 +104,13 @@ protected:
 
 private:
     void UpdateExtent();
+    QRect VisiblePart() const;
     void RenderVisiblePart();
-    void PaintFrame(CPlDC& dc, const CPlIntRect& visible, int offsetX, int offsetY);
+    // Paints the plan into the back buffer within the clip (back-buffer pixels) only.
+    void RenderClipped(const QRect& clip);
+    void RenderWith(CPlDeviceContext& device, const CPlIntRect* changed = nullptr);
+    void FinishPaint();
+    void PaintFrame(CPlDC& dc, const CPlIntRect& visible, int offsetX, int offsetY, const CPlIntRect* changed = nullptr);
     void ZoomRefresh();
     // The refresh after a zoom change up to the repaint, with painting held back.
     void BeginZoomRefresh();

@@ -135,13 +135,14 @@ public:
     // top-left corner at (left, top) of the context; the plan origin lies at (originX,
     // originY) of the context.
 
-    // Everything of the plan view but the pan marker, in painting order.
+    // Everything of the plan view but the pan marker, in painting order. With changed (a
+    // clipped repaint of that area), objects away from it are skipped as well.
     void PaintPlan(CPlDC& dc, int width, int height, double zoom, int originX, int originY, int left, int top,
-        int flags);
-    // The objects of the visible layers, lower layers first; objects outside the area are
-    // skipped unless all is set (the printed page).
+        int flags, const CPlIntRect* changed = nullptr);
+    // The objects of the visible layers, lower layers first; objects outside the area (and
+    // away from changed, when given) are skipped unless all is set (the printed page).
     void PaintObjects(CPlDC& dc, int width, int height, double zoom, int originX, int originY, int left, int top,
-        int flags, bool all);
+        int flags, bool all, const CPlIntRect* changed = nullptr);
     void PaintPlanBackground(CPlDC& dc, int width, int height, double zoom, int originX, int originY, int left,
         int top, int flags);
     void PaintGrid(CPlDC& dc, int width, int height, double zoom, int originX, int originY, int left, int top);
@@ -152,6 +153,12 @@ public:
     void PaintOverlay(CPlDC& dc, double zoom, int originX, int originY);
     // The object's screen rectangle with door swing replaces or widens the dirty one.
     void AddPartScreenRect(CPlIntRect* dirty, CPlPart& part, bool replace);
+    // Widens the dirty rectangle (an empty one is replaced) by the selection handles as
+    // they are now drawn.
+    void AddSelectionHandlesRect(CPlIntRect& dirty) const;
+    // Whether a drag of the selection changes the plan only round the moved objects, so
+    // that the area they and their handles left and reached is all that needs painting.
+    bool DragChangesOnlyItsArea();
     void PaintPanMarker(CPlDC& dc, int x, int y);
 
     // ---- Printed page (printed_page.cpp)

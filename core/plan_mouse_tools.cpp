@@ -165,9 +165,18 @@ bool CPlAppCore::OnMouseMove(int modifiers, double x, double y)
         } else {
             m_dragStarted = true;
             RecordUndo(false);
+            CPlIntRect handles = {};
+            AddSelectionHandlesRect(handles);
             CPlIntRect dirty;
-            if (m_selection.DragTo(CurrentFloor(), point.x, point.y, m_zoom, modifiers, &dirty))
-                helper->RedrawPlan();
+            if (m_selection.DragTo(CurrentFloor(), point.x, point.y, m_zoom, modifiers, &dirty)) {
+                if (handles.left < handles.right)
+                    IntRectUnion(dirty, dirty, handles);
+                AddSelectionHandlesRect(dirty);
+                if (DragChangesOnlyItsArea())
+                    helper->RedrawPlanArea(dirty);
+                else
+                    helper->RedrawPlan();
+            }
         }
         used = true;
     } else if (m_activeEditor != nullptr) {
@@ -195,10 +204,15 @@ bool CPlAppCore::OnMouseMove(int modifiers, double x, double y)
                 m_dragStarted = true;
                 RecordUndo(false);
                 CPlIntRect dirty = part.GetScreenRectWithSwing(m_originPx[0], m_originPx[1], m_zoom);
+                AddSelectionHandlesRect(dirty);
                 MoveSelection(dx, dy, &dirty);
                 RebuildSelectionHandles();
+                AddSelectionHandlesRect(dirty);
                 UpdateWallDistanceLines(&dirty);
-                helper->RedrawPlan();
+                if (DragChangesOnlyItsArea())
+                    helper->RedrawPlanArea(dirty);
+                else
+                    helper->RedrawPlan();
             }
             used = true;
         }

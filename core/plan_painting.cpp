@@ -69,6 +69,18 @@ int TextWidth(CPlDC& dc, const std::u16string& text)
     return size.cx;
 }
 
+// Objects paint inside their rectangle but for smoothed edges and wide pens; captions of
+// lines, angles and labels, and measure lines, go where they fit.
+bool MayPaintInto(const CPlPart& part, const CPlIntRect& rect, const CPlIntRect& changed)
+{
+    constexpr int kBleed = 32;
+    if (part.Type == kPlPartLine || part.Type == kPlPartAngle || part.Type == kPlPartLabel
+        || part.Type == kPlPartMeasLine)
+        return true;
+    return rect.right + kBleed > changed.left && rect.left - kBleed < changed.right && rect.bottom + kBleed > changed.top
+        && rect.top - kBleed < changed.bottom;
+}
+
 SPlWindowPoint PlanToView(const CPlDPoint& point, double zoom, int originX, int originY)
 {
     return {RoundHalfAwayToInt(point.x * zoom + originX), RoundHalfAwayToInt(point.y * zoom + originY)};
@@ -82,14 +94,14 @@ bool CPlAppCore::IsSideViewActive() const
 }
 
 void CPlAppCore::PaintPlan(CPlDC& dc, int width, int height, double zoom, int originX, int originY, int left,
-    int top, int flags)
+    int top, int flags, const CPlIntRect* changed)
 {
     PaintPlanBackground(dc, width, height, zoom, originX, originY, left, top, flags);
     CPlIntRect area;
     IntRectSet(area, left, top, left + width, top + height);
     if (m_activeEditor != nullptr)
         m_activeEditor->PaintBeforeObjects(dc, zoom, originX, originY, area, flags, 2);
-    PaintObjects(dc, width, height, zoom, originX, originY, left, top, flags, false);
+    PaintObjects(dc, width, height, zoom, originX, originY, left, top, flags, false, changed);
     PaintOverlay(dc, zoom, originX, originY);
     PaintGridLabels(dc, zoom, originX, originY);
     if (m_activeEditor != nullptr)
@@ -98,7 +110,7 @@ void CPlAppCore::PaintPlan(CPlDC& dc, int width, int height, double zoom, int or
 }
 
 void CPlAppCore::PaintObjects(CPlDC& dc, int width, int height, double zoom, int originX, int originY, int left,
-    int top, int flags, bool all)
+    int top, int flags, bool all, const CPlIntRect* changed)
 {
     CPlFloor& floor = CurrentFloor();
     const bool sideView = IsSideViewActive();
@@ -116,6 +128,8 @@ void CPlAppCore::PaintObjects(CPlDC& dc, int width, int height, double zoom, int
                 if (r.right - r.left <= 1 && r.bottom - r.top <= 1)
                     continue;
                 if (r.right <= left || r.left >= left + width || r.bottom <= top || r.top >= top + height)
+                    continue;
+                if (changed != nullptr && !MayPaintInto(part, r, *changed))
                     continue;
             }
             if (sideView)
@@ -418,6 +432,38 @@ void CPlAppCore::AddPartScreenRect(CPlIntRect* dirty, CPlPart& part, bool replac
         *dirty = rect;
     else
         IntRectUnion(*dirty, *dirty, rect);
+}
+
+void CPlAppCore::AddSelectionHandlesRect(CPlIntRect& dirty) const
+{
+    if (m_currentPart < 0)
+        return;
+    // The widest handle reaches its line 20 pixels to the left; the others 3 round it.
+    for (const CPlSelSymbol& handle : m_selection.Handles()) {
+        const int x = handle.x + m_originPx[0];
+        const int y = handle.y + m_originPx[1];
+        CPlIntRect rect;
+        IntRectSet(rect, x - 22, y - 5, x + 6, y + 6);
+        if (dirty.left < dirty.right && dirty.top < dirty.bottom)
+            IntRectUnion(dirty, dirty, rect);
+        else
+            dirty = rect;
+    }
+}
+
+bool CPlAppCore::DragChangesOnlyItsArea()
+{
+    // A mode paints with the plan and may follow the selection anywhere.
+    if (m_activeEditor != nullptr || (m_mouseMode != kPlMouseModeNormal && m_mouseMode != kPlMouseModeHandleDrag))
+        return false;
+    // Line and angle captions are drawn where they fit, not inside the object; an object
+    // snapping to walls changes how the walls are drawn.
+    for (const CPlPart& part : CurrentFloor().Parts) {
+        if (part.Present && part.Selected
+            && (part.Type == kPlPartLine || part.Type == kPlPartAngle || part.SnapToWall || part.WallLink != -1))
+            return false;
+    }
+    return true;
 }
 
 void CPlAppCore::PaintPanMarker(CPlDC& dc, int x, int y)

@@ -225,6 +225,11 @@ int IPlAppHelperCallback::CompleteNewObject(int)
 
 void IPlAppHelperCallback::RedrawPlan() { }
 
+void IPlAppHelperCallback::RedrawPlanArea(const CPlIntRect&)
+{
+    RedrawPlan();
+}
+
 void IPlAppHelperCallback::UpdatePlanView(bool, bool) { }
 
 void IPlAppHelperCallback::RefreshPartsList() { }

@@ -148,6 +148,9 @@ public:
     virtual int CompleteNewObject(int objectIndex);
     // Repaints the plan at once from the core's drawing (overlays are wiped).
     virtual void RedrawPlan();
+    // Repaints only that area of the plan (paint-box pixels), where nothing outside it
+    // changed since the last repaint; the default repaints the whole plan.
+    virtual void RedrawPlanArea(const CPlIntRect& area);
     // Recomputes the plan extent; bestFit zooms to the whole plan, otherwise the zoom
     // stays and, with windowFit and the setting, the window is fitted to the plan.
     virtual void UpdatePlanView(bool bestFit, bool windowFit);

@@ -4,14 +4,17 @@
 
 #include <QAbstractButton>
 #include <QMessageBox>
+#include <QPaintEvent>
 #include <QScrollBar>
 #include <QTimer>
+#include <vector>
 
 #include "app/app_helper_vcl.h"
 #include "app/plan_zoom.h"
 #include "app_test_support.h"
 #include "core/application_core.h"
 #include "document/project/floor.h"
+#include "objects/part_types.h"
 
 namespace {
 
@@ -192,6 +195,137 @@ TEST(PlanView, InvertingRectangleDrawnTwiceLeavesNoOverlay)
     ASSERT_TRUE(helper.DrawOverlayRect(rect, true));
     EXPECT_TRUE(view.Overlays().Items().empty());
     EXPECT_EQ(view.ComposeFrame(), before);
+}
+
+// Records the area of each paint of a widget.
+class CPaintAreas : public QObject {
+public:
+    explicit CPaintAreas(QWidget* widget) : m_widget(widget) { widget->installEventFilter(this); }
+    ~CPaintAreas() override { m_widget->removeEventFilter(this); }
+    QRect last;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            last = static_cast<QPaintEvent*>(event)->rect();
+        return false;
+    }
+
+private:
+    QWidget* m_widget;
+};
+
+// A small floor where the dragged object passes under one painted after it and over one
+// painted before it, among walls, captions, grid and a door swing; smoothing on.
+struct SDragFloor {
+    SDragFloor()
+    {
+        CPlOptions settings = apptest::UsualSettings();
+        settings.ShowGrid = true;
+        settings.AntiAliasing = true;
+        run = apptest::StartWindow(settings, {}, true);
+        CPlAppCore& core = run->window->Core();
+        core.m_project.Width = 600;
+        core.m_project.Height = 400;
+        CPlFloor& floor = core.CurrentFloor();
+        CPlWall wall;
+        wall.Set(50, 300, 550, 300, kPlWallBodyCentred, 12, 265, 265);
+        floor.RoomWalls.walls.push_back(wall);
+        floor.RoomWalls.UpdateJoins();
+        core.RebuildFloorPlan();
+        const struct {
+            int16_t type;
+            double x, y, w, h, rotation;
+            uint32_t fill;
+        } objects[] = {
+            {kPlPartEllipse, 230, 120, 90, 70, 0, 0x80C080},  // below the dragged one
+            {kPlPartRectangle, 150, 130, 80, 50, 15, 0xC0E0F0},  // dragged
+            {kPlPartHexagon, 270, 150, 60, 60, 30, 0xF0C0C0},  // above it
+            {kPlPartRectangle, 400, 60, 50, 40, 0, 0xE0E0A0},  // far away
+        };
+        for (const auto& o : objects) {
+            int index = 0;
+            floor.AddPart(&index, true);
+            CPlPart& part = floor.Parts[index];
+            part.Type = o.type;
+            part.PosX = o.x;
+            part.PosY = o.y;
+            part.Width = o.w;
+            part.Height = o.h;
+            part.Rotation = o.rotation;
+            part.Present = true;
+            part.LineColor = 0x202020;
+            part.TextColor = 0x000000;
+            part.AppearFill.color = o.fill;
+            part.Caption = CPlStringW(u"Object");
+            part.InvalidateCache();
+        }
+        dragged = 1;
+        run->window->PlanView()->BestFit();
+        core.SelectOnly(dragged, true);
+    }
+    QPoint At(double x, double y) const
+    {
+        const CPlAppCore& core = run->window->Core();
+        const CPlPlanView& view = *run->window->PlanView();
+        return QPoint(static_cast<int>(x * core.m_zoom + core.m_originPx[0] - view.ScrollX() + view.PlanOffsetX()),
+            static_cast<int>(y * core.m_zoom + core.m_originPx[1] - view.ScrollY() + view.PlanOffsetY()));
+    }
+    std::unique_ptr<apptest::CStartedWindow> run;
+    int dragged = 0;
+};
+
+TEST(PlanView, DraggedFrameEqualsAFullRepaintAndOnlyTheMovedAreaIsShownAnew)
+{
+    SDragFloor fixture;
+    CPlAppCore& core = fixture.run->window->Core();
+    CPlPlanView& view = *fixture.run->window->PlanView();
+    QWidget* obr = view.viewport();
+    CPaintAreas painted(obr);
+    const struct {
+        const char* name;
+        bool collisions;
+        std::vector<QPoint> path;  // mouse offsets from the press
+    } drags[] = {
+        {"under the later object", false, {{6, 2}, {20, 6}, {45, 10}, {70, 14}, {95, 18}}},
+        {"back and forth", false, {{-8, 4}, {12, -6}, {-15, 9}, {3, 3}}},
+        {"onto the wall", false, {{10, 40}, {20, 90}, {25, 130}}},
+        {"with collisions shown", true, {{8, 3}, {30, 12}}},
+    };
+    for (const auto& drag : drags) {
+        SCOPED_TRACE(drag.name);
+        view.showCollisions = drag.collisions;
+        view.RepaintPlan();
+        const CPlPart& part = core.CurrentFloor().Parts[fixture.dragged];
+        const QPoint start = fixture.At(part.PosX, part.PosY);
+        const double startX = part.PosX;
+        QTest::mousePress(obr, Qt::LeftButton, Qt::NoModifier, start);
+        for (const QPoint& offset : drag.path)
+            QTest::mouseMove(obr, start + offset);
+        ASSERT_NE(core.CurrentFloor().Parts[fixture.dragged].PosX, startX) << "the object was not dragged";
+        // Only the moved area is shown anew, unless collisions may recolour others.
+        if (drag.collisions)
+            EXPECT_EQ(painted.last, obr->rect());
+        else
+            EXPECT_FALSE(painted.last.contains(obr->rect())) << painted.last.width() << "x" << painted.last.height();
+        const QImage dragged = view.BackBuffer().copy();
+        view.RepaintPlan();
+        const QImage full = view.BackBuffer().copy();
+        // The buffer's top row and left column are left unfilled by a repaint and keep
+        // what earlier paints blended there: they are no measure of the drag.
+        ASSERT_EQ(dragged.size(), full.size());
+        QPoint firstDifference(-1, -1);
+        for (int y = 1; y < full.height() && firstDifference.x() < 0; ++y)
+            for (int x = 1; x < full.width(); ++x)
+                if (dragged.pixel(x, y) != full.pixel(x, y)) {
+                    firstDifference = QPoint(x, y);
+                    break;
+                }
+        EXPECT_EQ(firstDifference, QPoint(-1, -1));
+        QTest::mouseRelease(obr, Qt::LeftButton, Qt::NoModifier, start + drag.path.back());
+    }
+    view.showCollisions = false;
 }
 
 // Presses a button of the next modal message box, or Escape on it.
