@@ -162,6 +162,46 @@ TEST_F(NewProjectWizard, MetresDivideTheShapeAndBackRestoresTheProject)
     EXPECT_DOUBLE_EQ(core->m_project.Width, 700) << "a cancelled wizard leaves the project";
 }
 
+TEST_F(NewProjectWizard, TypedSidesApplyToAFreshShapeAndCrossingWallsAreRefused)
+{
+    room->WizardMode = false;
+    room->UnitIndex = kPlUnitCm;
+    room->show();
+    EXPECT_EQ(room->BtnOK->text().toStdString(), "OK");
+    EXPECT_FALSE(room->BtnBack->isVisible());
+    room->CbShape->setCurrentIndex(1);
+    ASSERT_TRUE(room->Edits[3]->isEnabled());
+    EXPECT_FALSE(room->Edits[4]->isEnabled());
+    const CPlRoomWalls& walls = room->WorkingProject.GetCurrentFloor()->RoomWalls;
+    // Typed key by key: every step starts from the shape, so only the last text counts.
+    for (const char* text : {"2", "25", "250"})
+        room->Edits[2]->setText(text);
+    EXPECT_DOUBLE_EQ(walls.walls[4].start.x, 250);
+    EXPECT_DOUBLE_EQ(walls.walls[4].end.x, 250);
+    room->Edits[0]->setText("600");
+    EXPECT_DOUBLE_EQ(walls.walls[3].start.x, 600);
+    EXPECT_DOUBLE_EQ(walls.walls[4].start.x, 250) << "C keeps its typed length";
+    EXPECT_EQ(room->Edits[2]->text().toStdString(), "250");
+
+    // A notch deeper than the room would run its sides through the bottom wall.
+    room->CbShape->setCurrentIndex(9);
+    room->Edits[3]->setText("150");
+    EXPECT_DOUBLE_EQ(walls.walls[5].start.y, 150);
+    room->Edits[3]->setText("400");
+    EXPECT_DOUBLE_EQ(walls.walls[5].start.y, 150) << "refused";
+    EXPECT_EQ(room->WorkingPlan.rooms.size(), 1u);
+    CPlDRect bounds;
+    EXPECT_TRUE(core->m_project.GetCurrentFloor()->RoomWalls.GetBounds(&bounds));
+    EXPECT_DOUBLE_EQ(bounds.bottom, 300) << "the plan shows the room as it stayed";
+
+    // Another shape and back: typed values are gone.
+    room->CbShape->setCurrentIndex(0);
+    room->CbShape->setCurrentIndex(1);
+    EXPECT_DOUBLE_EQ(walls.walls[4].start.x, 300);
+    room->reject();
+    EXPECT_FALSE(core->m_wallEditor->IsActive());
+}
+
 TEST_F(NewProjectWizard, ApartmentUnitsSizesAndTheWallEditor)
 {
     CPlOptions::GetInstance()->DefaultUnit = "m";
