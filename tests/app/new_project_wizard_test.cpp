@@ -4,7 +4,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -200,6 +202,31 @@ TEST_F(NewProjectWizard, TypedSidesApplyToAFreshShapeAndCrossingWallsAreRefused)
     EXPECT_DOUBLE_EQ(walls.walls[4].start.x, 300);
     room->reject();
     EXPECT_FALSE(core->m_wallEditor->IsActive());
+}
+
+TEST_F(NewProjectWizard, ShapeBoxFitsEachOutlineIntoItsItem)
+{
+    QImage item(89, 40, QImage::Format_RGB32);
+    item.fill(Qt::white);
+    {
+        QPainter painter(&item);
+        room->CbShapeDrawItem(painter, 0, QRect(0, 0, 89, 40));
+        room->CbShapeDrawItem(painter, 13, QRect(0, 0, 89, 40));  // no such shape: nothing
+    }
+    // Scale min(83 / 500, 34 / 300): the rectangle about 57 × 34 pixels, 3 pixels in.
+    int left = 89, right = -1, top = 40, bottom = -1;
+    for (int y = 0; y < item.height(); ++y)
+        for (int x = 0; x < item.width(); ++x)
+            if (qGray(item.pixel(x, y)) < 128) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    EXPECT_EQ(left, 3);
+    EXPECT_EQ(top, 3);
+    EXPECT_NEAR(right, 3 + 57, 1);
+    EXPECT_NEAR(bottom, 3 + 34, 1);
 }
 
 TEST_F(NewProjectWizard, ApartmentUnitsSizesAndTheWallEditor)
