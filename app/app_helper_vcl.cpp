@@ -313,6 +313,11 @@ void CPlAppHelperVCL::RefreshLayersWindow()
         m_window.RefreshLayersWindow();
 }
 
+int CPlAppHelperVCL::ShowRoomManager(int room)
+{
+    return m_window.ShowRoomManager(room);
+}
+
 void CPlAppHelperVCL::EditGroupColors(CPlGroupColorMerger& merger)
 {
     CPlAppCore& core = m_window.Core();

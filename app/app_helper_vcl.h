@@ -63,6 +63,7 @@ public:
     int EditWallVertex(CPlPlanVertex& vertex, double height, const CPlStringA& unit) override;
     int EditFloorHole(CPlHoleInFloor& hole, const CPlStringA& unit) override;
     int EditWallsNumerically(CPlProject& project) override;
+    int ShowRoomManager(int room) override;
     void EditWallProperties(CPlWall& wall, const CPlStringA& unit, int value) override;
     int PopupPolygonEditorMenu(bool hideSegmentItems, bool curved) override;
     int CompleteNewObject(int objectIndex) override;

@@ -13,6 +13,7 @@
 #include "app/align_form.h"
 #include "app/app_helper_vcl.h"
 #include "app/library_panel.h"
+#include "app/new_project_wizard.h"
 #include "app/plan_view.h"
 #include "app/status_bar.h"
 #include "app/window_helpers.h"
@@ -392,8 +393,14 @@ void TForm1::ProjectNew1Click()
 {
     if (!AskToSaveChanges())
         return;
-    if (!CreateNewProject())
+    int wizardKind = 0;
+    if (CPlOptions::GetInstance()->NewProjectsWithWizard) {
+        wizardKind = RunNewProjectWizard();
+        if (wizardKind < 0)
+            return;
+    } else if (!CreateNewProject()) {
         return;
+    }
     if (m_core->m_undoManager)
         m_core->m_undoManager->Reset(nullptr);
     m_core->m_undoArmed = true;
@@ -404,6 +411,8 @@ void TForm1::ProjectNew1Click()
     LastFileActionTick = m_helper->GetTickCount();
     m_planView->BestFit();
     UpdateWindowTitle();
+    if (wizardKind & kPlWizardOpenWallEditor)
+        StartWallsOfNewProject();
 }
 
 void TForm1::ProjectOpen1Click()

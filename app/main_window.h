@@ -43,6 +43,9 @@ class TFormWallHoleProp;
 class TFormCoord;
 class TFormWallProp;
 class TFormWalls;
+class TFormNewRoom;
+class TFormRoomMng;
+class TWizNewProject;
 class CPlWall;
 class CPlHoleInFloor;
 class CPlProject;
@@ -84,6 +87,18 @@ public:
     bool SaveProjectAs();
     bool CreateNewProject();
     void ProjectNew1Click();
+    // ---- New projects and the rooms manager (new_project_commands.cpp); each form is
+    // made on first use and lives with the window.
+    // The wizard, and on OK the new project from it: its result kind, -1 when cancelled.
+    int RunNewProjectWizard();
+    // The wizard's "Open wall editor": the wall editor drawing a new wall.
+    void StartWallsOfNewProject();
+    // 0 after OK (the working copy became the project), 1 otherwise.
+    int ShowRoomManager(int room);
+    TFormNewRoom* NewRoomForm();
+    TWizNewProject* NewProjectWizard();
+    TFormRoomMng* RoomManagerForm();
+    void LocalizeNewProjectForms();
     void ProjectOpen1Click();
     void Recent1Click(int tag);
     void RefreshRecentFilesMenu();
@@ -379,6 +394,9 @@ private:
     TFormCoord* m_coordForm = nullptr;
     TFormWallProp* m_wallPropForm = nullptr;
     TFormWalls* m_wallsForm = nullptr;
+    TFormNewRoom* m_newRoomForm = nullptr;
+    TWizNewProject* m_newProjectWizard = nullptr;
+    TFormRoomMng* m_roomMngForm = nullptr;
     bool m_groupButtonUngroups = false;
     QTimer m_startTimer;
     bool m_shown = false;

@@ -369,7 +369,7 @@ void TForm1::RoomsintheProject1Click(bool fromContextMenu)
     if (showRoomManagerAt)
         showRoomManagerAt(room);
     else
-        m_helper->ShowRoomManager(room);
+        m_core->ShowRoomsInProject(room);
 }
 
 void TForm1::FollowtheLink1Click()

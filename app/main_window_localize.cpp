@@ -175,6 +175,7 @@ void TForm1::LocalizeApplication(int languageId, bool mainWindowOnly)
         m_layersForm->Relocalize();
     if (m_alignForm != nullptr)
         m_alignForm->Relocalize();
+    LocalizeNewProjectForms();
 }
 
 void TForm1::Relocalize()

@@ -9,6 +9,7 @@
 #include "core/application_core.h"
 #include "document/length_units.h"
 #include "document/project/floor.h"
+#include "document/project/room_statistics.h"
 #include "document/project/wall_side_appearances.h"
 #include "document/project/wall_side_objects.h"
 #include "drawing/draw_helpers.h"
@@ -25,7 +26,6 @@ constexpr uint32_t kSideOutlineGrey = 0x505050;
 // Floors this dark or darker get a white label.
 constexpr int kDarkestBlackLabel = 101;
 constexpr int32_t kWindowLibObjId = 106;
-constexpr double kWholeHundredths = 1e-6;
 // The area line is measured centred both ways; the label is drawn with an ellipsis.
 constexpr uint32_t kMeasureCentred = kPlDtCalcRect | kPlDtCenter | kPlDtVCenter;
 constexpr uint32_t kDrawCentred = kPlDtEndEllipsis | kPlDtCenter | kPlDtVCenter;
@@ -125,23 +125,16 @@ void CPlAppCore::DrawRoomsPreview(CPlDC& dc, CPlProject& project, CPlFloorPlan& 
 
     const double f = UnitCentimetres(project.UnitIndex) / UnitCentimetres(unitIndex);
     const CPlStringW unit = ReportUnitName(unitIndex);
-    const CPlLocalize& texts = *CPlLocalize::GetInstance();
     const auto toPixelX = [&](double x) { return (x + shiftX) * zoom + offsetX; };
     const auto toPixelY = [&](double y) { return (y + shiftY) * zoom + offsetY; };
     for (size_t k = 0; k < plan.rooms.size(); ++k) {
         CPlFloorRegion& region = plan.rooms[k];
-        CPlStringW label = region.name;
-        if (label.empty())
-            label = texts.GetText(texts.RoomMngDlgSection, 9, u"Room") + u" " + CPlStringW(static_cast<int>(k + 1));
+        CPlStringW label = RoomDisplayName(region, static_cast<int>(k));
         bool negative = false;
         const double area = region.outline.Area(&negative);
         if (region.outline.Points.size() < 3 || negative)
             continue;
-        // Rounded down: the label never claims more floor than there is. The allowance
-        // keeps an area of whole hundredths, which the unit factors seldom give exactly,
-        // from losing a hundredth.
-        const CPlStringW areaLine =
-            CPlStringW(std::floor(area * f * f * 100.0 + kWholeHundredths) * 0.01) + u" " + unit + u"\u00B2";
+        const CPlStringW areaLine = RoomStatisticNumber(area * f * f) + u" " + unit + u"\u00B2";
         label += u"\r\n" + areaLine;
         const uint32_t colour = ColorGreyLevel(region.floorAppearance.color) < kDarkestBlackLabel ? kWhite : kBlack;
 
