@@ -42,6 +42,8 @@ constexpr int kCommandAccept = 12;
 constexpr int kCommandDiscard = 13;
 constexpr int kCommandUndo = 15;
 constexpr int kCommandRedo = 16;
+constexpr int kCommandMirror = 41;
+constexpr int kCommandFlip = 42;
 constexpr int kCommandEditWalls = 18;
 constexpr int kCommandAddAttachment = 43;
 constexpr int kCommandBackgroundImage = 45;
@@ -163,6 +165,9 @@ void TForm1::CreateEditingModeControls()
     page->setObjectName(QStringLiteral("ToolBarPageLayout"));
     AddGenericCommand(page, "ToolButtonPageLayoutAccept", QStringLiteral("Accept"), kCommandAccept);
     AddGenericCommand(page, "ToolButtonPageLayoutDiscard", QStringLiteral("Discard"), kCommandDiscard);
+    // Mirror and Flip turn a polygon outline; only its mode shows them.
+    AddGenericCommand(page, "ToolButtonPolyMirror", QStringLiteral("Mirror"), kCommandMirror)->setVisible(false);
+    AddGenericCommand(page, "ToolButtonPolyFlip", QStringLiteral("Flip"), kCommandFlip)->setVisible(false);
     page->addSeparator()->setObjectName(QStringLiteral("ToolButtonPolySep1"));
     QAction* polyObjects = page->addAction(QStringLiteral("Show Objects"), this, [this] { ToolButtonWallViewPartsClick(); });
     polyObjects->setObjectName(QStringLiteral("ToolButtonPolyViewParts"));
@@ -255,6 +260,9 @@ void TForm1::SwitchEditorMode(int mode, bool entering, bool discarded)
     findChild<QToolBar*>(QString::fromLatin1(controls.toolBar))->setVisible(entering);
     m_toolBar->setVisible(!entering);
     if (mode == kPlEditorPolygon) {
+        const bool outline = entering && m_core->m_polygonEditor->EditedObject() == nullptr;
+        Action("ToolButtonPolyMirror")->setVisible(outline);
+        Action("ToolButtonPolyFlip")->setVisible(outline);
         Action("ToolButtonPolyViewParts")->setVisible(entering);
         Action("ToolButtonPolySep1")->setVisible(entering);
     }

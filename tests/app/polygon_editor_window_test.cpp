@@ -21,6 +21,11 @@ protected:
         run = apptest::StartWindow(apptest::UsualSettings(), {}, true);
         window = run->window.get();
         core = &window->Core();
+        // The core outlives the windows: a mode an earlier test left running ends here.
+        run->answer = 2;  // Yes
+        for (int i = 0; i < 6 && core->ActiveEditor() != nullptr; ++i)
+            core->LeaveSpecialEditor(true);
+        run->answer = 3;
         ASSERT_TRUE(window->OpenProjectFile(apptest::SampleProject(), false));
         core->m_mouseMode = kPlMouseModeNormal;
         window->activateWindow();
@@ -45,6 +50,7 @@ protected:
     }
     void TearDown() override
     {
+        run->answer = 2;
         if (core->ActiveEditor() != nullptr)
             core->LeaveSpecialEditor(true);
     }
@@ -83,6 +89,7 @@ TEST_F(PolygonEditorWindow, DraggedPointAcceptedIsOneUndoStep)
     core->ExecuteCommand(111);
     ASSERT_EQ(core->ActiveEditor(), core->m_polygonEditor.get());
     EXPECT_TRUE(window->Action("ToolButtonPolyViewParts")->isVisible());
+    EXPECT_TRUE(window->Action("ToolButtonPolyMirror")->isVisible());
     const auto& editor = static_cast<const CPlPolygonEditor&>(*core->m_polygonEditor);
     ASSERT_EQ(editor.Outline().Count(), 3);
 
@@ -114,4 +121,34 @@ TEST_F(PolygonEditorWindow, EscAnsweredYesLeavesTheObjectUnchanged)
     EXPECT_DOUBLE_EQ(Edited().Height, 100);
     EXPECT_DOUBLE_EQ(Edited().Polygon.Points[2].y, 1000);
     EXPECT_FALSE(core->m_project.IsModified());
+}
+
+TEST_F(PolygonEditorWindow, PrintAreaFrameGoesBackToThePrintDialog)
+{
+    std::vector<CPlDRect> areas;
+    int discarded = 0;
+    window->printAreaEdited = [&](const CPlDRect* area) {
+        if (area != nullptr)
+            areas.push_back(*area);
+        else
+            ++discarded;
+    };
+    ASSERT_EQ(core->EditPrintArea({10, 20, 210, 120}), 1);
+    EXPECT_FALSE(window->Action("ToolButtonPolyMirror")->isVisible()) << "only for an outline";
+    ASSERT_EQ(core->CurrentFloor().Parts.size(), 1u) << "the frame alone on the plan";
+    core->CurrentFloor().Parts[0].PosX = 30;
+    QTest::keyClick(window, Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_EQ(core->ActiveEditor(), nullptr);
+    ASSERT_EQ(areas.size(), 1u);
+    EXPECT_DOUBLE_EQ(areas[0].left, 30);
+    EXPECT_DOUBLE_EQ(areas[0].top, 20);
+    EXPECT_DOUBLE_EQ(areas[0].right, 230);
+    EXPECT_DOUBLE_EQ(areas[0].bottom, 120);
+    EXPECT_GT(core->CurrentFloor().Parts.size(), 1u) << "the sample's objects are back";
+
+    ASSERT_EQ(core->EditPrintArea({10, 20, 210, 120}), 1);
+    run->answer = 2;  // Yes
+    core->LeaveSpecialEditor(true);
+    EXPECT_EQ(discarded, 1);
+    EXPECT_EQ(areas.size(), 1u);
 }
