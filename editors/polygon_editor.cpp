@@ -112,8 +112,9 @@ bool CPlPolygonEditor::EndEditing(bool discard)
     const bool changed = IsModified();
     if (IPlSpecialEditor::EndEditing(discard))
         return true;
-    if (!discard && m_givenPart)
-        *m_givenPart = m_core.CurrentFloor().Parts[0];
+    const CPlFloor& scratchFloor = m_core.CurrentFloor();
+    if (!discard && m_givenPart && !scratchFloor.Parts.empty())
+        *m_givenPart = scratchFloor.Parts[0];
     m_workingProject.CopyTo(*m_targetProject);
     if (!discard && !GivenStart() && changed && m_polygon.Count() > 2) {
         CPlFloor& floor = *m_targetProject->GetCurrentFloor();
