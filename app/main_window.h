@@ -236,6 +236,9 @@ public:
     void SetWallEditorTool(int tool);
     int PopupWallEditorMenu();
     int PopupPolygonEditorMenu(bool noSegmentChoice, bool curved);
+    // Set by the print dialog: after a stay on its print area frame, the frame's new area
+    // (null when discarded), so that it takes the area and opens again.
+    std::function<void(const CPlDRect* area)> printAreaEdited;
     void ToolButtonWallViewPartsClick();
     void ShowFloatingToolWindows(bool show);
     void SaveViewState(SPlViewState& state) const;

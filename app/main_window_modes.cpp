@@ -28,6 +28,7 @@
 #include "core/editing_modes.h"
 #include "core/wall_editor_mode.h"
 #include "document/project/floor.h"
+#include "editors/polygon_editor.h"
 #include "editors/wall_editor.h"
 #include "foundation/app_helper.h"
 #include "foundation/localize.h"
@@ -41,6 +42,8 @@ constexpr int kCommandAccept = 12;
 constexpr int kCommandDiscard = 13;
 constexpr int kCommandUndo = 15;
 constexpr int kCommandRedo = 16;
+constexpr int kCommandMirror = 41;
+constexpr int kCommandFlip = 42;
 constexpr int kCommandEditWalls = 18;
 constexpr int kCommandAddAttachment = 43;
 constexpr int kCommandBackgroundImage = 45;
@@ -162,6 +165,9 @@ void TForm1::CreateEditingModeControls()
     page->setObjectName(QStringLiteral("ToolBarPageLayout"));
     AddGenericCommand(page, "ToolButtonPageLayoutAccept", QStringLiteral("Accept"), kCommandAccept);
     AddGenericCommand(page, "ToolButtonPageLayoutDiscard", QStringLiteral("Discard"), kCommandDiscard);
+    // Mirror and Flip turn a polygon outline; only its mode shows them.
+    AddGenericCommand(page, "ToolButtonPolyMirror", QStringLiteral("Mirror"), kCommandMirror)->setVisible(false);
+    AddGenericCommand(page, "ToolButtonPolyFlip", QStringLiteral("Flip"), kCommandFlip)->setVisible(false);
     page->addSeparator()->setObjectName(QStringLiteral("ToolButtonPolySep1"));
     QAction* polyObjects = page->addAction(QStringLiteral("Show Objects"), this, [this] { ToolButtonWallViewPartsClick(); });
     polyObjects->setObjectName(QStringLiteral("ToolButtonPolyViewParts"));
@@ -197,11 +203,11 @@ void TForm1::CreateEditingModeControls()
 
     m_polygonEditorPopup = new QMenu(this);
     m_polygonEditorPopup->setObjectName(QStringLiteral("PolygonEditorPopup"));
-    AddGenericCommand(m_polygonEditorPopup, "PolyEditPointProp1", QStringLiteral("Properties..."), 103);
-    AddGenericCommand(m_polygonEditorPopup, "PolyEditRemovePoint1", QStringLiteral("Remove Point"), 98);
+    AddGenericCommand(m_polygonEditorPopup, "PolyEditPointProp1", QStringLiteral("Control Point Properties..."), 103);
+    AddGenericCommand(m_polygonEditorPopup, "PolyEditRemovePoint1", QStringLiteral("Remove Control Point"), 98);
     auto* segments = new QActionGroup(m_polygonEditorPopup);
-    for (const auto& [name, text, command] : {std::tuple{"PolyEditStraight1", "Straight", 112},
-             std::tuple{"PolyEditCurved1", "Curved", 113}}) {
+    for (const auto& [name, text, command] : {std::tuple{"PolyEditStraight1", "Straight Segment", 112},
+             std::tuple{"PolyEditCurved1", "Curved Segment", 113}}) {
         QAction* item = AddGenericCommand(m_polygonEditorPopup, name, QString::fromLatin1(text), command);
         item->setCheckable(true);
         segments->addAction(item);
@@ -254,6 +260,9 @@ void TForm1::SwitchEditorMode(int mode, bool entering, bool discarded)
     findChild<QToolBar*>(QString::fromLatin1(controls.toolBar))->setVisible(entering);
     m_toolBar->setVisible(!entering);
     if (mode == kPlEditorPolygon) {
+        const bool outline = entering && m_core->m_polygonEditor->EditedObject() == nullptr;
+        Action("ToolButtonPolyMirror")->setVisible(outline);
+        Action("ToolButtonPolyFlip")->setVisible(outline);
         Action("ToolButtonPolyViewParts")->setVisible(entering);
         Action("ToolButtonPolySep1")->setVisible(entering);
     }
@@ -269,6 +278,10 @@ void TForm1::SwitchEditorMode(int mode, bool entering, bool discarded)
     }
     if (mode == kPlEditorPolygon || mode == kPlEditorAttachment || mode == kPlEditorViewpoints)
         ShowFloatingToolWindows(!entering);
+    // The given object of a stay (the print area frame) ends with the stay.
+    std::unique_ptr<CPlPart> given;
+    if (mode == kPlEditorPolygon && !entering)
+        given = m_core->m_polygonEditor->TakeFinishedObject();
     setUpdatesEnabled(true);
     if (mode == kPlEditorAttachment || mode == kPlEditorViewpoints)
         UpdateFloorControls();
@@ -292,7 +305,10 @@ void TForm1::SwitchEditorMode(int mode, bool entering, bool discarded)
         UpdatePlanView(false, false);
     }
     ClearActiveControl();
-    (void)discarded;
+    if (given && given->Type == kPlPartPageArea && printAreaEdited) {
+        const CPlDRect area {given->PosX, given->PosY, given->PosX + given->Width, given->PosY + given->Height};
+        printAreaEdited(discarded ? nullptr : &area);
+    }
 }
 
 void TForm1::SetWallEditorTool(int tool)
@@ -318,8 +334,14 @@ int TForm1::PopupWallEditorMenu()
 
 int TForm1::PopupPolygonEditorMenu(bool noSegmentChoice, bool curved)
 {
-    Action("PolyEditPointProp1")->setVisible(m_core->IsCommandEnabled(103));
-    Action("PolyEditRemovePoint1")->setVisible(m_core->IsCommandEnabled(98));
+    for (const char* name : {"PolyEditPointProp1", "PolyEditRemovePoint1"}) {
+        QAction* item = Action(name);
+        const int command = item->data().toInt();
+        const bool shown = m_core->IsCommandEnabled(command);
+        item->setVisible(shown);
+        if (shown)
+            item->setText(ToQt(m_core->GetCommandText(command, false)));
+    }
     QAction* straight = Action("PolyEditStraight1");
     QAction* curvedItem = Action("PolyEditCurved1");
     straight->setVisible(!noSegmentChoice);
@@ -475,6 +497,8 @@ int TForm1::EditWallVertex(CPlPlanVertex& vertex, double height, const CPlString
     m_wallVertexForm->SaveVertex(typed, typedHeight);
     if (CPlWallEditor* editor = ActiveWallEditor(*m_core))
         editor->ApplyVertexProperties(typed, typedHeight);
+    else if (auto* polygon = dynamic_cast<CPlPolygonEditor*>(m_core->ActiveEditor()))
+        polygon->SetSelectedPoint(typed);
     return 0;
 }
 

@@ -30,7 +30,7 @@ class IPlSpecialEditor;
 class IPlWallEditorMode;
 class CPlSideEditor;
 class CPlPageLayoutEditor;
-class CPlPolygonEditor;
+class IPlPolygonEditorMode;
 class CPlAttachmentEditor;
 class CPlViewpointsEditor;
 
@@ -476,7 +476,7 @@ public:
     std::unique_ptr<IPlWallEditorMode> m_wallEditor;
     std::unique_ptr<CPlSideEditor> m_sideEditor;
     std::unique_ptr<CPlPageLayoutEditor> m_pageLayoutEditor;
-    std::unique_ptr<CPlPolygonEditor> m_polygonEditor;
+    std::unique_ptr<IPlPolygonEditorMode> m_polygonEditor;
     std::unique_ptr<CPlAttachmentEditor> m_attachmentEditor;
     std::unique_ptr<CPlViewpointsEditor> m_viewpointsEditor;
     double m_zoom = 1.0;

@@ -167,7 +167,29 @@ bool CPlPageLayoutEditor::EndEditing(bool)
 
 // ---- Polygon
 
-bool CPlPolygonEditor::Start(int index, std::unique_ptr<CPlPart> object)
+namespace {
+
+PlPolygonEditorMaker& RegisteredPolygonEditorMaker()
+{
+    static PlPolygonEditorMaker maker = nullptr;
+    return maker;
+}
+
+}  // namespace
+
+void RegisterPolygonEditorMaker(PlPolygonEditorMaker maker)
+{
+    RegisteredPolygonEditorMaker() = maker;
+}
+
+std::unique_ptr<IPlPolygonEditorMode> MakePolygonEditorMode(CPlAppCore& core)
+{
+    if (PlPolygonEditorMaker maker = RegisteredPolygonEditorMaker())
+        return maker(core);
+    return std::make_unique<CPlPlainPolygonEditor>(core);
+}
+
+bool CPlPlainPolygonEditor::Start(int index, std::unique_ptr<CPlPart> object)
 {
     if (m_active)
         return false;
@@ -176,18 +198,38 @@ bool CPlPolygonEditor::Start(int index, std::unique_ptr<CPlPart> object)
         if (index < 0 || index >= static_cast<int>(floor.Parts.size()) || !floor.Parts[index].Present)
             return false;
     }
-    if (!StartOnCopy())
+    if (BeginEditing())
         return false;
+    m_targetProject->CopyTo(m_workingProject);
+    CreateUndoManager();
     m_index = index;
     m_object = std::move(object);
+    m_finished.reset();
     return true;
 }
 
-bool CPlPolygonEditor::EndEditing(bool discard)
+void CPlPlainPolygonEditor::RecordUndo(bool arm)
 {
-    const bool failed = CPlProjectCopyEditor::EndEditing(discard);
+    RecordTargetState(arm);
+}
+
+int CPlPlainPolygonEditor::Undo()
+{
+    RestoreTargetState(false);
+    return 0;
+}
+
+int CPlPlainPolygonEditor::Redo()
+{
+    RestoreTargetState(true);
+    return 0;
+}
+
+bool CPlPlainPolygonEditor::EndEditing(bool discard)
+{
+    const bool failed = EndOnTarget(discard);
     if (!failed) {
-        m_object.reset();
+        m_finished = std::move(m_object);
         m_index = -1;
     }
     return failed;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/polygon_editor_mode.h"
 #include "core/special_editor.h"
 #include "core/wall_editor_mode.h"
 #include "foundation/string_w.h"
@@ -75,20 +76,25 @@ public:
     bool EndEditing(bool discard) override;
 };
 
-class CPlPolygonEditor : public CPlProjectCopyEditor {
+// The polygon mode without tools, for a core that has no editors layer above it: it
+// edits the core's project in place with undo of its own.
+class CPlPlainPolygonEditor : public IPlPolygonEditorMode {
 public:
-    using CPlProjectCopyEditor::CPlProjectCopyEditor;
+    using IPlPolygonEditorMode::IPlPolygonEditorMode;
 
-    // The object of the index on the current floor, or the given object, which the mode
-    // takes over; false with neither.
-    bool Start(int index, std::unique_ptr<CPlPart> object);
-    int EditedIndex() const { return m_index; }
-    CPlPart* EditedObject() const { return m_object.get(); }
+    bool Start(int index, std::unique_ptr<CPlPart> object) override;
+    int EditedIndex() const override { return m_index; }
+    CPlPart* EditedObject() const override { return m_object.get(); }
+    std::unique_ptr<CPlPart> TakeFinishedObject() override { return std::move(m_finished); }
+    void RecordUndo(bool arm) override;
+    int Undo() override;
+    int Redo() override;
     bool EndEditing(bool discard) override;
 
 private:
     int m_index = -1;
     std::unique_ptr<CPlPart> m_object;
+    std::unique_ptr<CPlPart> m_finished;
 };
 
 class CPlAttachmentEditor : public CPlProjectCopyEditor {
