@@ -632,7 +632,7 @@ bool TFormTextureLibrary::HitTestCell(int x, int y, int& index) const
 
 void TFormTextureLibrary::PaintThumbnails()
 {
-    const CPlTextureLibPage* page = GetCurrentPage();
+    CPlTextureLibPage* page = GetCurrentPage();
     const int n = page != nullptr ? static_cast<int>(page->Items.size()) : 0;
     const int captionH = page != nullptr && page->HasCaptions() ? kCaptionHeight : 0;
     const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
@@ -674,20 +674,15 @@ void TFormTextureLibrary::PaintThumbnails()
     if (page != nullptr) {
         const bool cacheAllowed = page->ReadOnly;
         for (int k = 0; k < n; ++k)
-            PaintItem(*dc, painter, *page,
-                      k, cacheAllowed && IsPathInsideFolder(page->Items[k].Appearance.texture, GetCommonDataFolder()));
+            PaintItem(painter, *page, k, cacheAllowed && IsPathInsideFolder(page->Items[k].Appearance.texture, GetCommonDataFolder()));
     }
     dc.reset();
     painter.end();
     ImgThumbs->update();
 }
 
-void TFormTextureLibrary::PaintItem(CPlDC& dc, QPainter& painter, const CPlTextureLibPage& page, int index,
-                                    bool cached)
+void TFormTextureLibrary::PaintItemPicture(CPlDC& dc, CPlTextureLibItem& item, const CPlIntRect& p, bool cached)
 {
-    const CPlTextureLibItem& item = page.Items[index];
-    const CPlIntRect r = GetCellRect(index);
-    const CPlIntRect p {r.left, r.top, r.right, r.bottom - m_grid.captionHeight};
     const int pw = p.right - p.left;
     const int ph = p.bottom - p.top;
     const CPlStringW cacheName = GetThumbnailCacheName(item.Appearance.texture);
@@ -702,8 +697,8 @@ void TFormTextureLibrary::PaintItem(CPlDC& dc, QPainter& painter, const CPlTextu
         cachedPicture->Release();
     } else if (pw > 0 && ph > 0) {
         bool owned = false;
-        CPlAppearance shown = item.Appearance;
-        CPlPicBuf* picture = shown.GetPicture(owned, !cached, true);
+        // The item keeps a recoloured picture it makes, so it is made once.
+        CPlPicBuf* picture = item.Appearance.GetPicture(owned, !cached, true);
         if (picture != nullptr && picture->Width() > 0 && picture->Height() > 0) {
             CPlIntRect source {0, 0, picture->Width(), picture->Height()};
             CPlIntRect target = p;
@@ -734,6 +729,43 @@ void TFormTextureLibrary::PaintItem(CPlDC& dc, QPainter& painter, const CPlTextu
         }
         if (picture != nullptr && owned)
             picture->Release();
+    }
+}
+
+void TFormTextureLibrary::PaintItem(QPainter& painter, CPlTextureLibPage& page, int index, bool cached)
+{
+    CPlTextureLibItem& item = page.Items[index];
+    const CPlIntRect r = GetCellRect(index);
+    const int pw = r.right - r.left;
+    const int ph = r.bottom - r.top - m_grid.captionHeight;
+    if (pw > 0 && ph > 0) {
+        // A painted thumbnail is kept for its picture's file time, colours and size, so
+        // that showing a page again draws it in one piece.
+        const CPlAppearance& a = item.Appearance;
+        const QString key = ToQString(a.texture) + QStringLiteral("|%1|%2|%3|%4|%5|%6|%7|%8")
+                                                       .arg(CurrentAppHelper()->GetFileTime(a.texture))
+                                                       .arg(a.textureOptions)
+                                                       .arg(a.color)
+                                                       .arg(a.color2)
+                                                       .arg(item.GetTileWidthCm())
+                                                       .arg(pw)
+                                                       .arg(ph)
+                                                       .arg(cached);
+        auto found = m_thumbnails.find(key);
+        if (found == m_thumbnails.end()) {
+            if (m_thumbnails.size() >= 512)
+                m_thumbnails.clear();
+            QImage thumbnail(pw, ph, QImage::Format_ARGB32_Premultiplied);
+            thumbnail.fill(Qt::transparent);
+            {
+                QPainter thumbPainter(&thumbnail);
+                CPlDeviceContext device(&thumbPainter);
+                std::unique_ptr<CPlDC> dc(CPlDC::Create(&device, true, false));
+                PaintItemPicture(*dc, item, CPlIntRect {0, 0, pw, ph}, cached);
+            }
+            found = m_thumbnails.emplace(key, thumbnail).first;
+        }
+        painter.drawImage(r.left, r.top, found->second);
     }
     int iconWidth = 0;
     if (!editMode && !item.Link.IsEmpty()) {

@@ -7,6 +7,7 @@
 #include <QImage>
 
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include "document/appearance.h"
@@ -176,7 +177,8 @@ private:
     int UnitIndex() const;
     void PlaceControls();
     void ShowEditingControls();
-    void PaintItem(class CPlDC& dc, QPainter& painter, const CPlTextureLibPage& page, int index, bool cached);
+    void PaintItem(QPainter& painter, CPlTextureLibPage& page, int index, bool cached);
+    void PaintItemPicture(class CPlDC& dc, CPlTextureLibItem& item, const CPlIntRect& area, bool cached);
     void RefreshPageView(int page);
     void AddItemToCurrentPage(CPlTextureLibItem item);
     bool PaintPageLogo(const CPlStringW& file);
@@ -188,6 +190,7 @@ private:
 
     CPlAppCore& m_core;
     QImage m_gridImage;
+    std::unordered_map<QString, QImage> m_thumbnails;
     QString m_editText;
     QString m_finishText;
     QString m_openTitle;

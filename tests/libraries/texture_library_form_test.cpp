@@ -517,8 +517,9 @@ TEST_F(TextureWindowTest, EveryShippedTextureLoads)
     int count = 0;
     std::function<void(const CPlTextureLibPage&)> check = [&](const CPlTextureLibPage& page) {
         CPlStringW text;
-        if (page.LocIdx != 0)
+        if (page.LocIdx != 0) {
             EXPECT_TRUE(texts.LookupText(texts.FindSection("Messages"), page.LocIdx, text)) << page.LocIdx;
+        }
         for (const CPlTextureLibItem& item : page.Items) {
             CPlPicBuf* loaded = LoadPicture(item.Appearance.texture.CStr(), false, false);
             EXPECT_NE(loaded, nullptr) << Narrow(item.Appearance.texture);
