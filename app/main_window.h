@@ -37,6 +37,8 @@ class TFormAlign;
 class TFormLayers;
 class TFormImportListing;
 class TFormLibraryFiles;
+class TFormRename;
+class TFormTextureLibrary;
 class TFormWallScanCalibrate;
 class TFormWallVertex;
 class TFormWallHoleProp;
@@ -163,6 +165,9 @@ public:
     void ImportObjectListing1Click();
     TFormLibraryFiles& LibraryFilesForm();
     TFormImportListing& ImportListingForm();
+    // The shared name prompt and the texture library window, made on first use.
+    TFormRename& RenameForm();
+    TFormTextureLibrary& TextureLibraryForm();
     QMenu* AddObjectMenu() const { return m_addObjectMenu; }
 
     // ---- Library panel (library_commands.cpp) and floor controls (floor_controls.cpp)
@@ -391,6 +396,8 @@ private:
     QDockWidget* m_libDock = nullptr;
     TFormLibraryFiles* m_libraryFilesForm = nullptr;
     TFormImportListing* m_importListingForm = nullptr;
+    TFormRename* m_renameForm = nullptr;
+    TFormTextureLibrary* m_textureLibraryForm = nullptr;
     TFormWallScanCalibrate* m_scanCalibrateForm = nullptr;
     TFormWallVertex* m_wallVertexForm = nullptr;
     TFormWallHoleProp* m_wallHoleForm = nullptr;

@@ -148,6 +148,8 @@ public:
     int RightDockWidth = 0;
     int Language = 1;  // 1: no language chosen yet
     CPlStringW Country;
+    // Host name of the update server that texture web links are redirected through.
+    CPlStringW TextureServer = u"textures.korwen.example";
     int LastVersion = 110;
     bool CalcNotFeetConv = true;
     bool HomeHideBuildSection = false;

@@ -148,6 +148,7 @@ const std::vector<SPlOptionKey>& OptionKeyTable()
         Number("LastVersion", &CPlOptions::LastVersion),
         Number("Language", &CPlOptions::Language),
         Text("Country", &CPlOptions::Country),
+        Text("TextureServer", &CPlOptions::TextureServer),
         Flag("MainWndMax", &CPlOptions::MainWndMax),
         Number("MainWndLeft", &CPlOptions::MainWndLeft, true),
         Number("MainWndTop", &CPlOptions::MainWndTop, true),

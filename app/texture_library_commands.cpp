@@ -1,0 +1,57 @@
+// The texture library window and the shared name prompt as the main window provides them:
+// the prompt answers the window's page names, the picture save dialog its "Save as Image".
+
+#include <QFileDialog>
+#include <QLineEdit>
+
+#include "app/main_window.h"
+#include "app/qt_text.h"
+#include "dialogs/rename_form.h"
+#include "foundation/localize.h"
+#include "libraries/texture_library_form.h"
+
+TFormRename& TForm1::RenameForm()
+{
+    if (!m_renameForm) {
+        m_renameForm = new TFormRename(this);
+        m_renameForm->Localize();
+    }
+    return *m_renameForm;
+}
+
+TFormTextureLibrary& TForm1::TextureLibraryForm()
+{
+    if (m_textureLibraryForm)
+        return *m_textureLibraryForm;
+    m_textureLibraryForm = new TFormTextureLibrary(*m_core, this);
+    m_textureLibraryForm->Localize();
+    m_textureLibraryForm->askName = [this](const CPlStringW& caption, CPlStringW& text) {
+        TFormRename& prompt = RenameForm();
+        const QString kept = prompt.windowTitle();
+        if (!caption.IsEmpty())
+            prompt.setWindowTitle(QtText(caption));
+        prompt.EdText->setText(QtText(text));
+        const int result = prompt.ShowModal();
+        prompt.setWindowTitle(kept);
+        if (result != kPlRenameOk)
+            return false;
+        text = PlText(prompt.EdText->text());
+        return true;
+    };
+    m_textureLibraryForm->chooseSaveFile = [this](const CPlStringW& folder, const CPlStringW& name,
+                                                  const CPlStringW& filter) {
+        const CPlLocalize& texts = *CPlLocalize::GetInstance();
+        QFileDialog dialog(this, QtText(texts.GetMessageText(23, u"Save as image")), QtText(folder + name));
+        dialog.setObjectName(QStringLiteral("SavePicDialog2"));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+        // The filter "ext|*ext" offers the texture's own kind only.
+        const int bar = filter.FindChar(u'|');
+        dialog.setNameFilter(QtText(filter.Left(bar)) + QStringLiteral(" (") + QtText(filter.Mid(bar + 1))
+                             + QStringLiteral(")"));
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return CPlStringW();
+        return PlText(dialog.selectedFiles().front());
+    };
+    return *m_textureLibraryForm;
+}
