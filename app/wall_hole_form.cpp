@@ -8,7 +8,7 @@
 #include <QPainter>
 #include <QPushButton>
 
-#include "app/image_control.h"
+#include "dialogs/image_control.h"
 #include "app/qt_text.h"
 #include "drawing/draw_helpers.h"
 #include "editors/wall_dialog_values.h"

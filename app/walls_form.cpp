@@ -17,7 +17,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/image_control.h"
+#include "dialogs/image_control.h"
 #include "app/main_window.h"
 #include "app/qt_text.h"
 #include "app/wall_hole_form.h"
