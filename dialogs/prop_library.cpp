@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -236,31 +237,40 @@ void TFormProp::LoadLibraryFromCore()
 
 void TFormProp::FillObjectList()
 {
-    CatList->setSortingEnabled(false);
+    CatList->setUpdatesEnabled(false);
     CatList->clear();
     const int page = CurrentPage();
     const double factor = UnitFactor();
-    const CPlStringW unnamed = MessageText(13, u"Object");
-    QList<QTreeWidgetItem*> items;
+    const QString unnamed = Qt16(MessageText(13, u"Object")) + QStringLiteral(" ");
+    struct SRow {
+        QString caption;
+        int index;
+    };
+    std::vector<SRow> rows;
     for (size_t i = 0; i < Library.Parts.size(); ++i) {
         const CPlPart& part = Library.Parts[i];
-        if (!part.Present || part.UserLibID != page)
-            continue;
-        auto* item = new QTreeWidgetItem;
-        item->setText(0, part.Caption.IsEmpty() ? Qt16(unnamed) + QStringLiteral(" ") + QString::number(i + 1)
-                                                : Qt16(part.Caption));
+        if (part.Present && part.UserLibID == page)
+            rows.push_back({part.Caption.IsEmpty() ? unnamed + QString::number(i + 1) : Qt16(part.Caption),
+                static_cast<int>(i)});
+    }
+    // Sorted by caption before they go in: one sort, no reordering inside the view.
+    std::stable_sort(rows.begin(), rows.end(), [](const SRow& a, const SRow& b) { return a.caption < b.caption; });
+    QList<QTreeWidgetItem*> items;
+    items.reserve(static_cast<qsizetype>(rows.size()));
+    for (const SRow& row : rows) {
+        const CPlPart& part = Library.Parts[row.index];
         // Sizes in the project unit, rounded up to hundredths.
         const double width = std::ceil(part.Width / factor * 100.0) * 0.01;
         const double length = std::ceil(part.Height / factor * 100.0) * 0.01;
-        item->setText(1, Qt16(FormatLength(width, kSizeKind, true)) + QStringLiteral(" x ")
-                + Qt16(FormatLength(length, kSizeKind, true)));
+        auto* item = new QTreeWidgetItem(QStringList{row.caption,
+            Qt16(FormatLength(width, kSizeKind, true)) + QStringLiteral(" x ")
+                + Qt16(FormatLength(length, kSizeKind, true))});
         item->setTextAlignment(1, Qt::AlignCenter);
-        item->setData(0, kObjectRole, static_cast<int>(i));
+        item->setData(0, kObjectRole, row.index);
         items.append(item);
     }
     CatList->addTopLevelItems(items);
-    CatList->setSortingEnabled(true);
-    CatList->sortItems(0, Qt::AscendingOrder);
+    CatList->setUpdatesEnabled(true);
     BtnPageMoveUp->setEnabled(page > 0);
     BtnPageMoveDown->setEnabled(page < static_cast<int>(Library.Pages.size()) - 1);
     CatListChange();
