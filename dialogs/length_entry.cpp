@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QToolButton>
 
 #include "dialogs/calculator_form.h"
 #include "dialogs/feet_conv_form.h"
@@ -118,4 +119,44 @@ private:
 void WireLengthEdit(QLineEdit* edit, QAbstractButton* button)
 {
     edit->installEventFilter(new CLengthEditFilter(edit, button));
+}
+
+namespace {
+
+// Hides both tools when the dialog it watches closes.
+class CDialogCloseFilter final : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide)
+            HideCalculators();
+        return false;
+    }
+};
+
+}  // namespace
+
+QAbstractButton* WireLengthEdits(QWidget* dialog, std::initializer_list<QLineEdit*> edits)
+{
+    auto* button = new QToolButton(dialog);
+    button->setObjectName(QStringLiteral("BtnCalc"));
+    button->setText(QStringLiteral("="));
+    button->setToolTip(QStringLiteral("Feet Convertor"));
+    button->setFocusPolicy(Qt::NoFocus);
+    button->resize(23, 22);
+    QObject::connect(button, &QToolButton::clicked, button, [] {
+        if (CPlOptions::GetInstance()->UseIntegratedCalc)
+            ShowCalculatorModal();
+        else
+            ShowCalculator();
+    });
+    if (CPlOptions::GetInstance()->UseIntegratedCalc)
+        button->hide();
+    for (QLineEdit* edit : edits) {
+        if (edit != nullptr)
+            WireLengthEdit(edit, button);
+    }
+    dialog->installEventFilter(new CDialogCloseFilter(dialog));
+    return button;
 }

@@ -5,6 +5,8 @@
 // the edit) or modelessly (results to the clipboard), and hiding both when a dialog
 // closes. Both tools exist once for the whole run.
 
+#include <initializer_list>
+
 class QAbstractButton;
 class QLineEdit;
 class QObject;
@@ -30,3 +32,7 @@ void HideCalculators();
 // Wires a dialog's length edits to the helpers (enter, exit and the C key), with the
 // dialog's calculator button.
 void WireLengthEdit(QLineEdit* edit, QAbstractButton* button);
+// Gives a dialog its calculator button (hidden while UseIntegratedCalc is on, else left
+// where the dialog places it) wired to the length edits, and hides both tools when the
+// dialog closes.
+QAbstractButton* WireLengthEdits(QWidget* dialog, std::initializer_list<QLineEdit*> edits);

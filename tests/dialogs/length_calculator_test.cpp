@@ -4,7 +4,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QDialog>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -224,6 +227,36 @@ TEST_F(CalculatorWindow, SwitchingToTheConvertorKeepsTheTargetAndIsRemembered)
     EXPECT_FALSE(conv.isVisible());
     EXPECT_EQ(target.text(), QStringLiteral("3"));
     EXPECT_FALSE(CPlOptions::GetInstance()->CalcNotFeetConv);
+}
+
+TEST_F(CalculatorWindow, TypingCInAWiredLengthEditRunsTheCalculatorForIt)
+{
+    CalculatorForm().Target = nullptr;
+    QDialog dialog;
+    auto* edit = new QLineEdit(&dialog);
+    QAbstractButton* button = WireLengthEdits(&dialog, {edit});
+    EXPECT_FALSE(button->isVisibleTo(&dialog));
+    QFocusEvent focusIn(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(edit, &focusIn);
+    EXPECT_EQ(CalculatorForm().Target, edit);
+    EXPECT_TRUE(button->isVisibleTo(&dialog));
+    TFormCalc& calc = CalculatorForm();
+    QTimer::singleShot(0, [&] {
+        Keys(calc, "2+3");
+        QTest::keyClick(&calc, Qt::Key_Return);
+        QTest::keyClick(&calc, Qt::Key_Return);
+    });
+    QTest::keyClick(edit, 'c');
+    EXPECT_EQ(edit->text(), QStringLiteral("5"));
+    QFocusEvent focusOut(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(edit, &focusOut);
+    EXPECT_EQ(CalculatorForm().Target, nullptr);
+    EXPECT_FALSE(button->isVisibleTo(&dialog));
+    // Without the integrated calculator the letter is typed.
+    CPlOptions::GetInstance()->UseIntegratedCalc = false;
+    QApplication::sendEvent(edit, &focusIn);
+    QTest::keyClick(edit, 'c');
+    EXPECT_EQ(edit->text(), QStringLiteral("c"));
 }
 
 TEST(FeetConvertor, ConvertsIntoTheChosenUnitAndAllowsNegatives)
