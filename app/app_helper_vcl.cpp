@@ -10,8 +10,10 @@
 #include "app/library_panel.h"
 #include "app/main_window.h"
 #include "app/plan_view.h"
+#include "app/properties_dialogs.h"
 #include "core/application_core.h"
 #include "dialogs/group_color_form.h"
+#include "dialogs/prop_form.h"
 #include "document/project/floor.h"
 
 QMessageBox::StandardButtons MessageBoxButtonsForFlags(int flags)
@@ -55,6 +57,49 @@ int MessageBoxAnswerCode(QMessageBox::StandardButton button)
 }
 
 CPlAppHelperVCL::CPlAppHelperVCL(TForm1& window) : m_window(window) { }
+
+CPlAppHelperVCL::~CPlAppHelperVCL() = default;
+
+CPlPropertiesDialogs& CPlAppHelperVCL::PropertiesDialogs()
+{
+    if (!m_properties)
+        m_properties = std::make_unique<CPlPropertiesDialogs>(m_window.Core(), &m_window);
+    return *m_properties;
+}
+
+void CPlAppHelperVCL::FillPropertiesDialog(bool textLabel, CPlPart* object)
+{
+    if (textLabel || object == nullptr) {
+        CPlAppHelperDesktop::FillPropertiesDialog(textLabel, object);
+        return;
+    }
+    PropertiesDialogs().Prop().LoadFromPart(*object, false);
+}
+
+void CPlAppHelperVCL::ReadPropertiesIntoObject(bool textLabel, CPlPart* object, int value)
+{
+    if (textLabel || object == nullptr) {
+        CPlAppHelperDesktop::ReadPropertiesIntoObject(textLabel, object, value);
+        return;
+    }
+    PropertiesDialogs().Prop().SaveToPart(*object, false);
+}
+
+void CPlAppHelperVCL::SetPropertiesDialogMode(bool flag)
+{
+    PropertiesDialogs().Prop().SetMode(flag ? kPlPropPlanObjects : kPlPropLibraryObject);
+}
+
+int CPlAppHelperVCL::ShowPropertiesDialog(bool textLabel, uint8_t* recreate)
+{
+    if (textLabel)
+        return CPlAppHelperDesktop::ShowPropertiesDialog(textLabel, recreate);
+    bool libraryChanged = false;
+    const bool ok = PropertiesDialogs().Show(&libraryChanged);
+    if (recreate != nullptr)
+        *recreate = libraryChanged ? 1 : 0;
+    return ok ? kPlDialogOk : kPlDialogCancel;
+}
 
 bool CPlAppHelperVCL::WindowReady() const
 {

@@ -5,11 +5,13 @@
 
 #include <QMessageBox>
 #include <functional>
+#include <memory>
 
 #include "app/plan_view.h"
 #include "foundation/app_helper_desktop.h"
 #include "foundation/plan_cursor.h"
 
+class CPlPropertiesDialogs;
 class TForm1;
 
 // The buttons and the icon of a message box for the portable code's flag bits (one icon
@@ -23,6 +25,7 @@ int MessageBoxAnswerCode(QMessageBox::StandardButton button);
 class CPlAppHelperVCL : public CPlAppHelperDesktop {
 public:
     explicit CPlAppHelperVCL(TForm1& window);
+    ~CPlAppHelperVCL() override;
 
     int ShowMessageBox(const CPlStringW& text, const CPlStringW& caption, int flags, void* owner) override;
     void GetCursorPlanPos(double& x, double& y) override;
@@ -70,6 +73,14 @@ public:
     void UpdateBackgroundImageCommands() override;
     void EditGroupColors(CPlGroupColorMerger& merger) override;
 
+    // The object properties dialog; the label dialog keeps the interface's defaults.
+    void FillPropertiesDialog(bool textLabel, CPlPart* object) override;
+    void ReadPropertiesIntoObject(bool textLabel, CPlPart* object, int value) override;
+    void SetPropertiesDialogMode(bool flag) override;
+    int ShowPropertiesDialog(bool textLabel, uint8_t* recreate) override;
+    // Made on first use.
+    CPlPropertiesDialogs& PropertiesDialogs();
+
 private:
     // Window refreshes asked before the end of start-up do nothing.
     bool WindowReady() const;
@@ -77,4 +88,5 @@ private:
     TForm1& m_window;
     CPlPlanCursor m_cursor;
     bool m_hintOn = false;
+    std::unique_ptr<CPlPropertiesDialogs> m_properties;
 };

@@ -11,6 +11,7 @@
 #include "app/library_panel.h"
 #include "app/library_view_rules.h"
 #include "app/main_window.h"
+#include "app/properties_dialogs.h"
 #include "core/application_core.h"
 #include "foundation/localize.h"
 #include "foundation/options.h"
@@ -158,6 +159,8 @@ void TForm1::ImportObjectListing1Click()
 void TForm1::CreateLibraryPanel()
 {
     m_libPanel = new CPlLibraryPanel(*this, *m_core);
+    m_libPanel->editLibraryObject = [this](int index) { m_helper->PropertiesDialogs().EditLibraryObject(index); };
+    m_libPanel->browseUserLibrary = [this] { m_helper->PropertiesDialogs().BrowseUserLibrary(); };
     m_libDock = new QDockWidget(this);
     m_libDock->setObjectName(QStringLiteral("LibDock"));
     m_libDock->setTitleBarWidget(new QWidget(m_libDock));

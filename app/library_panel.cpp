@@ -17,7 +17,7 @@
 #include <algorithm>
 
 #include "app/floor_strip.h"
-#include "app/image_control.h"
+#include "dialogs/image_control.h"
 #include "app/main_window.h"
 #include "app/qt_text.h"
 #include "app/plan_input.h"
@@ -222,7 +222,11 @@ CPlLibraryPanel::CPlLibraryPanel(TForm1& window, CPlAppCore& core) : QWidget(&wi
 
     m_menu = new QMenu(this);
     m_menu->setObjectName(QStringLiteral("LibPopupMenu1"));
-    m_menu->addAction(QStringLiteral("Object Properties..."))->setObjectName(QStringLiteral("LibObjProperties1"));
+    m_menu->addAction(QStringLiteral("Object Properties..."), this, [this] {
+              QListWidgetItem* item = LibView->currentItem();
+              if (item != nullptr && editLibraryObject)
+                  editLibraryObject(item->data(Qt::UserRole).toInt());
+          })->setObjectName(QStringLiteral("LibObjProperties1"));
     m_menu->addAction(QStringLiteral("Remove Object"), this, [this] { LibRemoveObject1Click(); })
         ->setObjectName(QStringLiteral("LibRemoveObject1"));
     m_menu->addAction(QStringLiteral("Rename Object"))->setObjectName(QStringLiteral("LibRenameObject1"));
@@ -238,7 +242,10 @@ CPlLibraryPanel::CPlLibraryPanel(TForm1& window, CPlAppCore& core) : QWidget(&wi
         ->setObjectName(QStringLiteral("LibSortbyType1"));
     m_menu->addSeparator();
     m_menu->addAction(QStringLiteral("Import Objects..."))->setObjectName(QStringLiteral("LibImportObject1"));
-    m_menu->addAction(QStringLiteral("Browse User Library..."))->setObjectName(QStringLiteral("BrowseUserLibrary2"));
+    m_menu->addAction(QStringLiteral("Browse User Library..."), this, [this] {
+              if (browseUserLibrary)
+                  browseUserLibrary();
+          })->setObjectName(QStringLiteral("BrowseUserLibrary2"));
     BtnLibHideBuildClick(false);
 }
 

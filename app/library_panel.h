@@ -122,6 +122,10 @@ public:
     void LibSortClick(int kind);
     // Replaces showing the context menu (a test looks at it instead).
     std::function<void(QMenu*)> showMenu;
+    // "Object Properties..." on a library object (its index in the core's library) and
+    // "Browse User Library...": the window's properties dialog.
+    std::function<void(int index)> editLibraryObject;
+    std::function<void()> browseUserLibrary;
 
     // ---- Reordering and dropping
     // The item under the view point goes after or before the target as the drop point

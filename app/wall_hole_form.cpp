@@ -8,8 +8,9 @@
 #include <QPainter>
 #include <QPushButton>
 
-#include "app/image_control.h"
+#include "dialogs/image_control.h"
 #include "app/qt_text.h"
+#include "dialogs/length_entry.h"
 #include "drawing/draw_helpers.h"
 #include "editors/wall_dialog_values.h"
 #include "foundation/feet_inches.h"
@@ -109,6 +110,7 @@ TFormWallHoleProp::TFormWallHoleProp(QWidget* parent) : QDialog(parent)
     });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     resize(362, 102);
+    WireLengthEdits(this, {EdPosX, EdPosY, EdWidth, EdHeight});
 }
 
 void TFormWallHoleProp::LoadHole(const CPlHoleInFloor& hole, const CPlStringA& unitText)

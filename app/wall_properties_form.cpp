@@ -18,6 +18,7 @@
 #include "app/wall_hole_form.h"
 #include "app/wall_edits.h"
 #include "core/application_core.h"
+#include "dialogs/length_entry.h"
 #include "drawing/device_context.h"
 #include "drawing/drawing_context.h"
 #include "editors/wall_dialog_values.h"
@@ -202,6 +203,7 @@ TFormWallProp::TFormWallProp(TForm1& window) : QDialog(&window)
         connect(polar, &QLineEdit::textChanged, this, [this] { EdRotationChange(); });
     resize(300, 310);
     m_wallEdits->muted = false;
+    WireLengthEdits(this, {EdFromX, EdFromY, EdToX, EdToY, EdLength, EdThick, EdFromZHeight, EdToZHeight});
 }
 
 TFormWallProp::~TFormWallProp() = default;

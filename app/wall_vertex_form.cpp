@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "app/qt_text.h"
+#include "dialogs/length_entry.h"
 #include "foundation/feet_inches.h"
 #include "foundation/localize.h"
 #include "walls/plan_graph.h"
@@ -35,6 +36,7 @@ TFormWallVertex::TFormWallVertex(QWidget* parent) : QDialog(parent)
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     resize(267, 87);
+    WireLengthEdits(this, {EdFromX, EdFromY, EdFromZHeight});
 }
 
 void TFormWallVertex::LoadVertex(const CPlPlanVertex& vertex, const CPlStringA& unitText, double height)

@@ -17,12 +17,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/image_control.h"
+#include "dialogs/image_control.h"
 #include "app/main_window.h"
 #include "app/qt_text.h"
 #include "app/wall_hole_form.h"
 #include "app/wall_edits.h"
 #include "core/application_core.h"
+#include "dialogs/length_entry.h"
 #include "document/project/floor.h"
 #include "document/project/wall_normalization.h"
 #include "drawing/device_context.h"
@@ -267,6 +268,7 @@ TFormWalls::TFormWalls(TForm1& window) : QDialog(&window)
     resize(736, 343);
     setMinimumSize(736, 343);
     LogPrintf("TFormWalls\n");
+    WireLengthEdits(this, {EdFromX, EdFromY, EdToX, EdToY, EdLength, EdThick, EdFromZHeight, EdToZHeight});
 }
 
 TFormWalls::~TFormWalls() = default;

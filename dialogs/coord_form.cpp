@@ -19,6 +19,7 @@
 #include <cmath>
 
 #include "core/application_core.h"
+#include "dialogs/length_entry.h"
 #include "document/project/floor.h"
 #include "foundation/app_helper.h"
 #include "foundation/feet_inches.h"
@@ -130,6 +131,7 @@ TFormCoord::TFormCoord(CPlAppCore& core, QWidget* parent) : QDialog(parent), m_c
 
     LogPrintf("TFormCoord\n");
     Localize();
+    WireLengthEdits(this, {EdPosX, EdPosY});
 }
 
 TFormCoord::~TFormCoord()

@@ -10,7 +10,7 @@
 #include <QSignalSpy>
 #include <QToolButton>
 
-#include "app/image_control.h"
+#include "dialogs/image_control.h"
 #include "app/walls_form.h"
 #include "app_test_support.h"
 #include "core/application_core.h"

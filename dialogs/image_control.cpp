@@ -1,4 +1,4 @@
-#include "app/image_control.h"
+#include "dialogs/image_control.h"
 
 #include <QPainter>
 #include <algorithm>

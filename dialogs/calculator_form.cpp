@@ -1,0 +1,300 @@
+#include "dialogs/calculator_form.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QToolButton>
+
+#include "dialogs/dialog_text.h"
+#include "dialogs/feet_conv_form.h"
+#include "dialogs/length_entry.h"
+#include "document/length_units.h"
+#include "foundation/feet_inches.h"
+#include "foundation/localize.h"
+#include "foundation/options.h"
+
+namespace {
+
+int ProjectUnit()
+{
+    const int unit = CurrentLengthUnitProvider()->GetLengthUnit();
+    return unit >= 0 && unit < kPlUnitCount ? unit : kPlUnitCm;
+}
+
+QToolButton* MakeButton(QWidget* parent, const char* name, const QString& text, const char* colour, int x, int y,
+    int width = 23)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setText(text);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    if (colour != nullptr)
+        button->setStyleSheet(QStringLiteral("color: %1").arg(QString::fromLatin1(colour)));
+    button->setGeometry(x, y, width, 22);
+    return button;
+}
+
+}  // namespace
+
+void PlaceToolWindow(QWidget& window, QPoint topLeft)
+{
+    const QScreen* screen = window.screen() != nullptr ? window.screen() : QApplication::primaryScreen();
+    const QSize area = screen != nullptr ? screen->geometry().size() : QSize(1024, 768);
+    int x = std::max(0, topLeft.x());
+    int y = std::max(0, topLeft.y());
+    if (x + window.width() > area.width())
+        x = area.width() - window.width();
+    if (y + window.height() > area.height())
+        y = area.height() - window.height();
+    window.move(x, y);
+}
+
+TFormCalc::TFormCalc(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("FormCalc"));
+    setFixedSize(115, 207);
+    ImgDisplay = new QLabel(QStringLiteral("0"), this);
+    ImgDisplay->setObjectName(QStringLiteral("ImgDisplay"));
+    ImgDisplay->setGeometry(7, 4, 101, 22);
+    ImgDisplay->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    ImgDisplay->setFrameShape(QFrame::Box);
+    ImgDisplay->setAutoFillBackground(true);
+    ImgDisplay->setBackgroundRole(QPalette::Base);
+
+    BtnYard = MakeButton(this, "BtnYard", QStringLiteral("yd"), "fuchsia", 8, 32);
+    BtnFoot = MakeButton(this, "BtnFoot", QStringLiteral("ft '"), "fuchsia", 32, 32);
+    BtnInch = MakeButton(this, "BtnInch", QStringLiteral("in \""), "fuchsia", 56, 32);
+    auto* del = MakeButton(this, "BtnDel", QStringLiteral("Del"), "red", 84, 32);
+    connect(BtnYard, &QToolButton::clicked, this, [this] { BtnYardClick(); });
+    connect(BtnFoot, &QToolButton::clicked, this, [this] { BtnFootClick(); });
+    connect(BtnInch, &QToolButton::clicked, this, [this] { BtnInchClick(); });
+    connect(del, &QToolButton::clicked, this, [this] { BtnDelClick(); });
+
+    static const int kDigitRows[3] = {58, 81, 104};
+    for (int digit = 1; digit <= 9; ++digit) {
+        const int row = 2 - (digit - 1) / 3;
+        const int column = (digit - 1) % 3;
+        const QByteArray name = "Btn" + QByteArray::number(digit);
+        auto* button = MakeButton(this, name.constData(), QString::number(digit), "blue", 8 + 24 * column,
+            kDigitRows[row]);
+        connect(button, &QToolButton::clicked, this, [this, digit] { Btn1Click(digit); });
+    }
+    auto* zero = MakeButton(this, "Btn0", QStringLiteral("0"), "blue", 8, 127);
+    connect(zero, &QToolButton::clicked, this, [this] { Btn1Click(0); });
+    auto* unary = MakeButton(this, "BtnUnary", QStringLiteral("+/-"), "blue", 32, 127);
+    connect(unary, &QToolButton::clicked, this, [this] { BtnUnaryClick(); });
+    BtnDot = MakeButton(this, "BtnDot", QStringLiteral(","), "blue", 56, 127);
+    connect(BtnDot, &QToolButton::clicked, this, [this] { BtnDotClick(); });
+
+    const struct {
+        const char* name;
+        const char* text;
+        CPlLengthCalculator::EOperator op;
+        int y;
+    } operators[] = {{"BtnDiv", "/", CPlLengthCalculator::kDivide, 58},
+        {"BtnMult", "*", CPlLengthCalculator::kMultiply, 81}, {"BtnMinus", "-", CPlLengthCalculator::kMinus, 104},
+        {"BtnPlus", "+", CPlLengthCalculator::kPlus, 127}};
+    for (const auto& entry : operators) {
+        auto* button = MakeButton(this, entry.name, QString::fromLatin1(entry.text), "red", 84, entry.y);
+        const CPlLengthCalculator::EOperator op = entry.op;
+        connect(button, &QToolButton::clicked, this, [this, op] { BtnPlusClick(op); });
+    }
+    auto* equals = MakeButton(this, "BtnEq", QStringLiteral("="), "red", 8, 153);
+    connect(equals, &QToolButton::clicked, this, [this] { BtnEqClick(); });
+    BtnCopy = MakeButton(this, "BtnCopy", QStringLiteral("Copy"), "red", 32, 153, 75);
+    connect(BtnCopy, &QToolButton::clicked, this, [this] { BtnCopyClick(); });
+    BtnFeetConvert = MakeButton(this, "BtnFeetConvert", QStringLiteral(" Feet Convertor"), nullptr, 8, 181, 99);
+    connect(BtnFeetConvert, &QToolButton::clicked, this, [this] { BtnFeetConvertClick(); });
+
+    const CPlOptions& options = *CPlOptions::GetInstance();
+    if (options.FeetConvX != -1)
+        PlaceToolWindow(*this, QPoint(options.FeetConvX, options.FeetConvY));
+    m_calc.Reset(kPlUnitCm);
+}
+
+void TFormCalc::Localize()
+{
+    const CPlLocalize& texts = *CPlLocalize::GetInstance();
+    const int section = texts.FindSection("FeetConvertorDlg");
+    if (section < 0)
+        return;
+    BtnFeetConvert->setText(Qt16(texts.GetText(section, 1, Pl16(BtnFeetConvert->text()))));
+    BtnCopy->setText(Qt16(texts.GetText(section, 6, Pl16(BtnCopy->text()))));
+}
+
+void TFormCalc::FormShow()
+{
+    CPlOptions::GetInstance()->CalcNotFeetConv = true;
+    const CPlLocalize& texts = *CPlLocalize::GetInstance();
+    const int unit = ProjectUnit();
+    setWindowTitle(Qt16(texts.GetMessageText(60, u"Calculator")) + QStringLiteral(" [")
+        + QString::fromLatin1(UnitLongNames[unit]) + QStringLiteral("]"));
+    m_calc.ErrorText = texts.GetMessageText(34, u"Error");
+    m_calc.Reset(unit);
+    MoveBelowTarget();
+    UpdateButtons();
+}
+
+void TFormCalc::MoveBelowTarget()
+{
+    if (Target == nullptr)
+        return;
+    const QWidget* parent = Target->parentWidget();
+    const QPoint corner(Target->x(), Target->y() + Target->height());
+    PlaceToolWindow(*this, parent != nullptr ? parent->mapToGlobal(corner) : corner);
+}
+
+void TFormCalc::UpdateButtons()
+{
+    BtnYard->setEnabled(m_calc.CanYard());
+    BtnFoot->setEnabled(m_calc.CanFoot());
+    BtnInch->setEnabled(m_calc.CanInch());
+    BtnDot->setEnabled(m_calc.CanSeparate());
+    ImgDisplay->setText(Qt16(m_calc.Display()));
+}
+
+void TFormCalc::Btn1Click(int digit)
+{
+    m_calc.Digit(digit);
+    UpdateButtons();
+}
+
+void TFormCalc::BtnPlusClick(CPlLengthCalculator::EOperator op)
+{
+    m_calc.Operator(op);
+    UpdateButtons();
+}
+
+void TFormCalc::BtnEqClick()
+{
+    m_calc.Equals();
+    UpdateButtons();
+}
+
+void TFormCalc::BtnUnaryClick()
+{
+    m_calc.ToggleSign();
+    UpdateButtons();
+}
+
+void TFormCalc::BtnDotClick()
+{
+    m_calc.Separator();
+    UpdateButtons();
+}
+
+void TFormCalc::BtnYardClick()
+{
+    m_calc.YardMark();
+    UpdateButtons();
+}
+
+void TFormCalc::BtnFootClick()
+{
+    m_calc.FootMark();
+    UpdateButtons();
+}
+
+void TFormCalc::BtnInchClick()
+{
+    m_calc.InchMark();
+    UpdateButtons();
+}
+
+void TFormCalc::BtnDelClick()
+{
+    m_calc.DeleteLast();
+    UpdateButtons();
+}
+
+void TFormCalc::BtnCopyClick()
+{
+    const bool ok = m_calc.Equals();
+    UpdateButtons();
+    // A failed division shows its error and leaves the edit as it was.
+    if (!ok)
+        return;
+    const QString text = Qt16(m_calc.Display());
+    if (Target != nullptr) {
+        Target->setText(text);
+        Target->selectAll();
+    } else {
+        QApplication::clipboard()->setText(text);
+    }
+    hide();
+}
+
+void TFormCalc::BtnFeetConvertClick()
+{
+    TFormFeetConv& other = FeetConvertorForm();
+    other.move(pos());
+    if (ModalMode) {
+        Reopen = true;
+        CPlOptions::GetInstance()->CalcNotFeetConv = false;
+    } else {
+        other.show();
+    }
+    hide();
+}
+
+void TFormCalc::showEvent(QShowEvent* event)
+{
+    FormShow();
+    QDialog::showEvent(event);
+}
+
+void TFormCalc::hideEvent(QHideEvent* event)
+{
+    // Hiding ends a modal showing with OK.
+    setResult(QDialog::Accepted);
+    QDialog::hideEvent(event);
+}
+
+void TFormCalc::keyPressEvent(QKeyEvent* event)
+{
+    const bool keypad = (event->modifiers() & Qt::KeypadModifier) != 0;
+    const int key = event->key();
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) {
+        Btn1Click(key - Qt::Key_0);
+        return;
+    }
+    switch (key) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Clear: BtnDelClick(); break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // The first Enter evaluates, the second transfers and closes.
+        if (m_calc.PendingOp() == CPlLengthCalculator::kNone && m_calc.StartNew())
+            BtnCopyClick();
+        else
+            BtnEqClick();
+        break;
+    case Qt::Key_Escape: hide(); break;
+    case Qt::Key_F: BtnFootClick(); break;
+    case Qt::Key_I: BtnInchClick(); break;
+    case Qt::Key_Y: BtnYardClick(); break;
+    case Qt::Key_Asterisk:
+        if (keypad)
+            BtnPlusClick(CPlLengthCalculator::kMultiply);
+        break;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal: BtnPlusClick(CPlLengthCalculator::kPlus); break;
+    case Qt::Key_Minus:
+    case Qt::Key_Underscore: BtnPlusClick(CPlLengthCalculator::kMinus); break;
+    case Qt::Key_Period:
+    case Qt::Key_Comma: BtnDotClick(); break;
+    case Qt::Key_Slash:
+        if (keypad)
+            BtnPlusClick(CPlLengthCalculator::kDivide);
+        break;
+    case Qt::Key_F9: BtnUnaryClick(); break;
+    case Qt::Key_Apostrophe: BtnFootClick(); break;
+    case Qt::Key_QuoteDbl: BtnInchClick(); break;
+    default: QDialog::keyPressEvent(event); return;
+    }
+    event->accept();
+}

@@ -1,0 +1,38 @@
+#pragma once
+// Texts and numbers between the dialogs' Qt edits and the portable code: UTF-16 strings
+// both ways, and lengths and plain numbers read from an edit with a fallback.
+
+#include <QString>
+
+#include "foundation/feet_inches.h"
+#include "foundation/string_w.h"
+
+class QLineEdit;
+
+inline QString Qt16(const CPlStringW& text)
+{
+    return QString::fromUtf16(text.c_str(), static_cast<qsizetype>(text.size()));
+}
+
+inline CPlStringW Pl16(const QString& text)
+{
+    return CPlStringW(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<int>(text.size()));
+}
+
+// The edit's text as the length parser reads it.
+class CPlLineEditText final : public IPlEditText {
+public:
+    explicit CPlLineEditText(const QLineEdit& edit) : m_edit(edit) { }
+    CPlStringW GetEditText() const override;
+
+private:
+    const QLineEdit& m_edit;
+};
+
+// The length typed into the edit; def when it does not parse (also when empty).
+double EditLength(const QLineEdit& edit, double def);
+// The plain number typed into the edit in the user's notation; def when it does not
+// parse (also when empty).
+double EditDouble(const QLineEdit& edit, double def);
+// The platform's float-to-text: the general form with 15 significant digits.
+QString FloatText(double value);

@@ -1,0 +1,162 @@
+#include "dialogs/length_entry.h"
+
+#include <QAbstractButton>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include "dialogs/calculator_form.h"
+#include "dialogs/feet_conv_form.h"
+#include "foundation/options.h"
+
+TFormCalc& CalculatorForm()
+{
+    // Made on first use and kept for the whole run, as the other dialogs are.
+    static TFormCalc* const form = new TFormCalc();
+    return *form;
+}
+
+TFormFeetConv& FeetConvertorForm()
+{
+    static TFormFeetConv* const form = new TFormFeetConv();
+    return *form;
+}
+
+void AttachCalcButton(QLineEdit* edit, QAbstractButton* button)
+{
+    if (!CPlOptions::GetInstance()->UseIntegratedCalc || edit == nullptr || button == nullptr)
+        return;
+    if (button->parentWidget() != edit->parentWidget())
+        button->setParent(edit->parentWidget());
+    button->move(edit->x() + edit->width() - 1, edit->y());
+    button->raise();
+    button->setVisible(true);
+    CalculatorForm().Target = edit;
+}
+
+void DetachCalcButton(QLineEdit* sender, QAbstractButton* button)
+{
+    TFormCalc& calc = CalculatorForm();
+    if (!CPlOptions::GetInstance()->UseIntegratedCalc || sender != calc.Target)
+        return;
+    if (button != nullptr)
+        button->setVisible(false);
+    calc.Target = nullptr;
+}
+
+bool CalcEditKeyPress(QLineEdit* sender, char16_t key)
+{
+    if ((key != u'C' && key != u'c') || sender == nullptr || sender != CalculatorForm().Target)
+        return false;
+    ShowCalculatorModal();
+    return true;
+}
+
+void ShowCalculator()
+{
+    CalculatorForm().ModalMode = false;
+    if (CPlOptions::GetInstance()->CalcNotFeetConv)
+        CalculatorForm().show();
+    else
+        FeetConvertorForm().show();
+}
+
+void ShowCalculatorModal()
+{
+    TFormCalc& calc = CalculatorForm();
+    calc.ModalMode = true;
+    calc.Reopen = true;
+    while (calc.Reopen) {
+        calc.Reopen = false;
+        if (CPlOptions::GetInstance()->CalcNotFeetConv)
+            calc.exec();
+        else
+            FeetConvertorForm().exec();
+    }
+}
+
+void HideCalculators()
+{
+    if (FeetConvertorForm().isVisible())
+        FeetConvertorForm().hide();
+    if (CalculatorForm().isVisible())
+        CalculatorForm().hide();
+}
+
+namespace {
+
+// Routes a length edit's focus changes and the C key to the helpers. Losing the focus
+// to one of the tools does not count as leaving the edit.
+class CLengthEditFilter final : public QObject {
+public:
+    CLengthEditFilter(QLineEdit* edit, QAbstractButton* button) : QObject(edit), m_edit(edit), m_button(button) { }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_edit)
+            return false;
+        if (event->type() == QEvent::FocusIn) {
+            AttachCalcButton(m_edit, m_button);
+        } else if (event->type() == QEvent::FocusOut) {
+            const auto reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                DetachCalcButton(m_edit, m_button);
+        } else if (event->type() == QEvent::KeyPress) {
+            const QString text = static_cast<QKeyEvent*>(event)->text();
+            if (text.size() == 1 && CalcEditKeyPress(m_edit, text.at(0).unicode()))
+                return true;
+        }
+        return false;
+    }
+
+private:
+    QLineEdit* m_edit;
+    QAbstractButton* m_button;
+};
+
+}  // namespace
+
+void WireLengthEdit(QLineEdit* edit, QAbstractButton* button)
+{
+    edit->installEventFilter(new CLengthEditFilter(edit, button));
+}
+
+namespace {
+
+// Hides both tools when the dialog it watches closes.
+class CDialogCloseFilter final : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide)
+            HideCalculators();
+        return false;
+    }
+};
+
+}  // namespace
+
+QAbstractButton* WireLengthEdits(QWidget* dialog, std::initializer_list<QLineEdit*> edits)
+{
+    auto* button = new QToolButton(dialog);
+    button->setObjectName(QStringLiteral("BtnCalc"));
+    button->setText(QStringLiteral("="));
+    button->setToolTip(QStringLiteral("Feet Convertor"));
+    button->setFocusPolicy(Qt::NoFocus);
+    button->resize(23, 22);
+    QObject::connect(button, &QToolButton::clicked, button, [] {
+        if (CPlOptions::GetInstance()->UseIntegratedCalc)
+            ShowCalculatorModal();
+        else
+            ShowCalculator();
+    });
+    if (CPlOptions::GetInstance()->UseIntegratedCalc)
+        button->hide();
+    for (QLineEdit* edit : edits) {
+        if (edit != nullptr)
+            WireLengthEdit(edit, button);
+    }
+    dialog->installEventFilter(new CDialogCloseFilter(dialog));
+    return button;
+}

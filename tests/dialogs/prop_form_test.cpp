@@ -1,0 +1,365 @@
+// The object properties dialog over a core of the test's own, offscreen: the type rules,
+// the values it shows and stores, the preview controls, the advanced page and the way the
+// core's properties command applies it.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "dialogs/dialog_text.h"
+#include "dialogs/image_box.h"
+#include "dialogs/prop_advanced_form.h"
+#include "dialogs/prop_form.h"
+#include "dialogs/thumb_select_form.h"
+#include "document/project/floor.h"
+#include "foundation/feet_inches.h"
+#include "foundation/format_settings.h"
+#include "tests/core/core_test_support.h"
+
+using namespace mirvale_test;
+
+namespace {
+
+// Routes the core's properties command to the dialog, as the window's services do; the
+// script edits the open dialog and closes it.
+class DialogHelper : public RecordingHelper {
+public:
+    using RecordingHelper::RecordingHelper;
+    void SetPropertiesDialogMode(bool flag) override { form->SetMode(flag ? 1 : 2); }
+    void FillPropertiesDialog(bool, CPlPart* object) override { form->LoadFromPart(*object, false); }
+    void ReadPropertiesIntoObject(bool, CPlPart* object, int) override { form->SaveToPart(*object, false); }
+    int ShowPropertiesDialog(bool, uint8_t* recreate) override
+    {
+        QTimer::singleShot(0, [this] { script(); });
+        const int result = form->exec();
+        if (recreate != nullptr)
+            *recreate = form->LibraryChanged ? 1 : 0;
+        return result == 1 ? kPlDialogOk : kPlDialogCancel;
+    }
+    TFormProp* form = nullptr;
+    std::function<void()> script;
+};
+
+class PropForm : public CoreTest {
+protected:
+    void SetUp() override
+    {
+        CoreTest::SetUp();
+        CPlFormatSettings::SetOverride(CPlFormatSettings{});
+        picker = std::make_unique<TFormThumbSelect>(core.get());
+        advanced = std::make_unique<TFormPropAdvanced>(*picker);
+        form = std::make_unique<TFormProp>(*core, *advanced, *picker);
+        form->SetMode(kPlPropPlanObjects);
+    }
+    void TearDown() override
+    {
+        SetAppHelperCallback(&helper);
+        form.reset();
+        advanced.reset();
+        picker.reset();
+        CPlFormatSettings::ClearOverride();
+        CoreTest::TearDown();
+    }
+    static CPlPart Part(int type, double width, double depth)
+    {
+        CPlPart part;
+        part.Type = static_cast<int16_t>(type);
+        part.Width = width;
+        part.Height = depth;
+        part.ZHeight = 80;
+        part.Present = true;
+        return part;
+    }
+    // The part as the dialog stores it after the edits.
+    CPlPart Applied(const CPlPart& part, const std::function<void()>& edit = {})
+    {
+        form->LoadFromPart(part, false);
+        if (edit)
+            edit();
+        CPlPart out = part;
+        form->SaveToPart(out, false);
+        return out;
+    }
+    std::string Saved(const char* name)
+    {
+        const std::string path = root / name;
+        EXPECT_TRUE(core->m_project.Save(Wide(path), false));
+        std::ifstream file(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    }
+
+    std::unique_ptr<TFormThumbSelect> picker;
+    std::unique_ptr<TFormPropAdvanced> advanced;
+    std::unique_ptr<TFormProp> form;
+};
+
+struct STypeRule {
+    const char* name;
+    int type;
+    double width, depth;
+    const char* typedWidth;  // null: the width edit is left alone
+    double storedWidth, storedDepth;
+};
+
+class PropFormTypeRules : public PropForm, public ::testing::WithParamInterface<STypeRule> { };
+
+TEST_P(PropFormTypeRules, StoreTheShapeOfTheType)
+{
+    const STypeRule& rule = GetParam();
+    const CPlPart out = Applied(Part(rule.type, rule.width, rule.depth), [&] {
+        if (rule.typedWidth != nullptr)
+            form->EdWidth->setText(QString::fromLatin1(rule.typedWidth));
+    });
+    EXPECT_DOUBLE_EQ(out.Width, rule.storedWidth) << rule.name;
+    EXPECT_DOUBLE_EQ(out.Height, rule.storedDepth) << rule.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, PropFormTypeRules,
+    ::testing::Values(STypeRule{"window", kPlPartWindow, 100, 20, nullptr, 100, 10.0},
+        STypeRule{"line", kPlPartLine, 100, 200, nullptr, 1.0, 200},
+        STypeRule{"circle", kPlPartCircle, 50, 50, "80", 80, 80},
+        STypeRule{"aspect", kPlPartLogo, 100, 50, "200", 200, 100}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PropForm, WindowShowsTheWallThicknessAndALockedRotation)
+{
+    Floor().WallThickness = 24;
+    CPlPart window = Part(kPlPartWindow, 100, 20);
+    window.Rotation = 30;
+    form->LoadFromPart(window, false);
+    EXPECT_EQ(form->EdHeight->text(), Qt16(FormatLength(24, 2, false)));
+    EXPECT_FALSE(form->EdHeight->isEnabled());
+    EXPECT_EQ(form->EdRotation->text(), QStringLiteral("0"));
+    EXPECT_FALSE(form->EdRotation->isEnabled());
+    EXPECT_FALSE(form->ImgRot->isEnabled());
+}
+
+TEST_F(PropForm, LineHasNoWidthAndCircleCopiesItsWidthAtOnce)
+{
+    form->LoadFromPart(Part(kPlPartLine, 100, 200), false);
+    EXPECT_TRUE(form->EdWidth->text().isEmpty());
+    EXPECT_FALSE(form->EdWidth->isEnabled());
+    form->LoadFromPart(Part(kPlPartCircle, 50, 50), false);
+    form->EdWidth->setText(QStringLiteral("70"));
+    EXPECT_EQ(form->EdHeight->text(), QStringLiteral("70"));
+    form->LoadFromPart(Part(kPlPartLogo, 100, 50), false);
+    form->EdWidth->setText(QStringLiteral("200"));
+    EXPECT_EQ(form->EdHeight->text(), QStringLiteral("100"));
+}
+
+TEST_F(PropForm, PriceShowsHundredthsAndStoresRounded)
+{
+    CPlPart part = Part(kPlPartRectangle, 100, 50);
+    part.Price = 1250;
+    form->LoadFromPart(part, false);
+    EXPECT_EQ(form->EdPrice->text(), QStringLiteral("12.50"));
+    EXPECT_EQ(Applied(part, [&] { form->EdPrice->setText(QStringLiteral("3.456")); }).Price, 346);
+    EXPECT_EQ(Applied(part, [&] { form->EdPrice->clear(); }).Price, 1250);
+    part.Price = 50;
+    form->LoadFromPart(part, false);
+    EXPECT_EQ(form->EdPrice->text(), QStringLiteral(".50"));
+    part.Price = 0;
+    form->LoadFromPart(part, false);
+    EXPECT_TRUE(form->EdPrice->text().isEmpty());
+}
+
+TEST_F(PropForm, RotationIsNormalisedAndTextKeepsIt)
+{
+    CPlPart part = Part(kPlPartRectangle, 100, 50);
+    part.Rotation = 45;
+    EXPECT_DOUBLE_EQ(Applied(part, [&] { form->EdRotation->setText(QStringLiteral("370")); }).Rotation, 10.0);
+    EXPECT_DOUBLE_EQ(Applied(part, [&] { form->EdRotation->setText(QStringLiteral("abc")); }).Rotation, 45.0);
+    form->LoadFromPart(part, false);
+    form->EdRotation->setText(QStringLiteral("370"));
+    form->EdRotationExit();
+    EXPECT_EQ(form->EdRotation->text(), QStringLiteral("10"));
+}
+
+TEST_F(PropForm, UntickingTheLineKeepsItsColourForLater)
+{
+    CPlPart part = Part(kPlPartRectangle, 100, 50);
+    part.LineColor = 0x123456;
+    const CPlPart off = Applied(part, [&] { form->ChkLine->setChecked(false); });
+    EXPECT_EQ(off.LineColor, 0xEF123456u);
+    form->LoadFromPart(off, false);
+    EXPECT_FALSE(form->ChkLine->isChecked());
+    CPlPart on = off;
+    form->ChkLine->setChecked(true);
+    form->SaveToPart(on, false);
+    EXPECT_EQ(on.LineColor, 0x123456u);
+}
+
+TEST_F(PropForm, EmissionIsKeptInsideAByte)
+{
+    const CPlPart part = Part(kPlPartRectangle, 100, 50);
+    EXPECT_EQ(Applied(part, [&] { advanced->EdEmission->setText(QStringLiteral("300")); }).EmissiveColor, 255);
+    EXPECT_EQ(Applied(part, [&] { advanced->EdEmission->setText(QStringLiteral("-4")); }).EmissiveColor, 0);
+    EXPECT_EQ(Applied(part, [&] { advanced->EdEmission->setText(QStringLiteral("77")); }).EmissiveColor, 77);
+}
+
+struct SDialCase {
+    int x, y;
+    bool shift;
+    int angle;
+};
+
+class RotationDial : public ::testing::TestWithParam<SDialCase> { };
+
+TEST_P(RotationDial, PointsUpAtZeroAndGrowsClockwise)
+{
+    const SDialCase& row = GetParam();
+    EXPECT_EQ(DialAngle(row.x, row.y, 30, 30, row.shift), row.angle) << row.x << "," << row.y;
+}
+
+// 22 and 23 degrees clockwise from up, 100 pixels out from the centre (15, 15).
+INSTANTIATE_TEST_SUITE_P(Pointer, RotationDial,
+    ::testing::Values(SDialCase{15, 0, false, 0}, SDialCase{30, 15, false, 90}, SDialCase{0, 15, false, 270},
+        SDialCase{15, 30, false, 180}, SDialCase{15, 15, false, 0}, SDialCase{15 + 41, 15 - 100, true, 0},
+        SDialCase{15 + 43, 15 - 100, true, 45}, SDialCase{15 + 41, 15 - 100, false, 22},
+        SDialCase{15 + 43, 15 - 100, false, 23}));
+
+TEST_F(PropForm, DialSetsTheRotationOnlyWhileDraggingAnUnlockedObject)
+{
+    form->LoadFromPart(Part(kPlPartRectangle, 100, 50), false);
+    form->ImgRotMouseDown(30, 15, false);
+    EXPECT_EQ(form->EdRotation->text(), QStringLiteral("90"));
+    form->ImgRotMouseUp();
+    EXPECT_FALSE(form->DialDragging);
+    form->LoadFromPart(Part(kPlPartWindow, 100, 20), false);
+    form->ImgRotMouseDown(30, 15, false);
+    EXPECT_EQ(form->EdRotation->text(), QStringLiteral("0"));
+}
+
+TEST_F(PropForm, NewPictureGivesTheLengthOfItsAspect)
+{
+    const std::string file = root / "picture.png";
+    QImage image(400, 400, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(QString::fromStdString(file)));
+    CPlPart picture = Part(kPlPartLogo, 200, 100);
+    form->LoadFromPart(picture, false);
+    form->FillAppearance.texture = Wide(file);
+    form->LoadPictureForTexture();
+    EXPECT_DOUBLE_EQ(form->EditPart.Height, 200.0);
+    EXPECT_EQ(form->EdHeight->text(), QStringLiteral("200"));
+    // A file that cannot be read changes nothing.
+    form->FillAppearance.texture = Wide(root / "missing.png");
+    form->EditPart.Width = 300;
+    form->LoadPictureForTexture();
+    EXPECT_DOUBLE_EQ(form->EditPart.Height, 200.0);
+    EXPECT_EQ(form->EdHeight->text(), QStringLiteral("200"));
+}
+
+TEST_F(PropForm, AdvancedPageCancelRestoresItsTexts)
+{
+    CPlPart part = Part(kPlPartRectangle, 100, 50);
+    part.WrlPrototype = u"Chair";
+    part.Lib3DImgIdx = 7;
+    form->LoadFromPart(part, false);
+    QString before[TFormPropAdvanced::kEditCount];
+    for (int i = 0; i < TFormPropAdvanced::kEditCount; ++i)
+        before[i] = advanced->Edit(i)->text();
+    QTimer::singleShot(0, [&] {
+        for (int i = 0; i < TFormPropAdvanced::kEditCount; ++i)
+            advanced->Edit(i)->setText(QStringLiteral("changed"));
+        advanced->BtnLib3DImgResetClick();
+        EXPECT_TRUE(advanced->EdLib3DImg->text().isEmpty());
+        EXPECT_EQ(advanced->EdLib3DImgIdx->text(), QStringLiteral("-1"));
+        advanced->BtnCancel->click();
+    });
+    form->BtnAdvancedClick();
+    for (int i = 0; i < TFormPropAdvanced::kEditCount; ++i)
+        EXPECT_EQ(advanced->Edit(i)->text(), before[i]) << i;
+    QTimer::singleShot(0, [&] {
+        advanced->EdWrlProtoName->setText(QStringLiteral("Table"));
+        advanced->BtnOK->click();
+    });
+    form->BtnAdvancedClick();
+    EXPECT_EQ(advanced->EdWrlProtoName->text(), QStringLiteral("Table"));
+}
+
+TEST_F(PropForm, FileBelowTheBaseFolderShowsRelativeAndIsStoredResolved)
+{
+    const CPlStringW base = form->BaseFolder;
+    ASSERT_FALSE(base.IsEmpty());
+    const std::string folder = Narrow(base) + "sounds";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/clip.wav") << "RIFF";
+    CPlPart part = Part(kPlPartRectangle, 100, 50);
+    part.SoundClip = Wide(folder + "/clip.wav");
+    const CPlPart out = Applied(part, [&] {
+        EXPECT_EQ(advanced->EdSoundClip->text(), QStringLiteral("sounds\\clip.wav"));
+    });
+    EXPECT_EQ(Narrow(out.SoundClip), folder + "/clip.wav");
+}
+
+TEST_F(PropForm, HidingTheExtendedRowsComposesTheLinkLabel)
+{
+    form->LoadFromPart(Part(kPlPartRectangle, 100, 50), false);
+    form->ShowExtendedInfo(true);
+    const int height = form->height();
+    form->ShowExtendedInfo(false);
+    EXPECT_EQ(form->LbFileLink->text(), QStringLiteral("Link, ID, Price..."));
+    EXPECT_LT(form->height(), height);
+    EXPECT_FALSE(form->EdPrice->isVisibleTo(form.get()));
+    form->ShowExtendedInfo(true);
+    EXPECT_EQ(form->LbFileLink->text(), QStringLiteral("Link:"));
+    EXPECT_EQ(form->height(), height);
+}
+
+class PropFormOnCore : public PropForm {
+protected:
+    void SetUp() override
+    {
+        PropForm::SetUp();
+        dialogs.form = form.get();
+        SetAppHelperCallback(&dialogs);
+        door = AddObject(kPlPartDoor, 100, 100, 90, 10);
+        Floor().Parts[door].Caption = u"Front door";
+    }
+    DialogHelper dialogs{root};
+    int door = -1;
+};
+
+TEST_F(PropFormOnCore, OkAppliesAsOneUndoStep)
+{
+    dialogs.script = [this] {
+        form->EdWidth->setText(QStringLiteral("120"));
+        form->EdCaption->setText(QStringLiteral("Back door"));
+        form->BtnOK->click();
+    };
+    ASSERT_TRUE(core->ShowProperties(&Floor().Parts[door]));
+    EXPECT_DOUBLE_EQ(Floor().Parts[door].Width, 120.0);
+    EXPECT_EQ(Narrow(Floor().Parts[door].Caption), "Back door");
+    core->Undo();
+    EXPECT_DOUBLE_EQ(Floor().Parts[door].Width, 90.0);
+    EXPECT_EQ(Narrow(Floor().Parts[door].Caption), "Front door");
+}
+
+TEST_F(PropFormOnCore, CancelLeavesTheProjectAsItWas)
+{
+    const std::string before = Saved("before.mvp");
+    dialogs.script = [this] {
+        form->EdWidth->setText(QStringLiteral("120"));
+        form->EdCaption->setText(QStringLiteral("Back door"));
+        form->BtnCancel->click();
+    };
+    EXPECT_FALSE(core->ShowProperties(&Floor().Parts[door]));
+    EXPECT_EQ(Saved("after.mvp"), before);
+}
+
+}  // namespace
