@@ -1,6 +1,7 @@
 #include "viewer/engine/render/x3d_shader_program.h"
 
 #include "viewer/engine/base/logging.h"
+#include "viewer/engine/scene/scene_core.h"
 #include "viewer/engine/x3d/x3d_events_engine.h"
 #include "viewer/engine/x3d/x3d_interfaces.h"
 #include "viewer/engine/x3d/x3d_multi_fields.h"
@@ -195,5 +196,9 @@ void TX3DShaderProgram::FieldChanged(TX3DEvent* event, const TX3DField& value, c
         StopWatching(event);
         return;
     }
-    if (TX3DEventsEngine* scene = event->ParentScene()) scene->VisibleChangeHere();
+    // Both kinds: the shader may move vertices as well as change colours.
+    if (auto* scene = dynamic_cast<TZidariSceneCore*>(event->ParentScene()))
+        scene->VisibleChangeHere(vcVisibleGeometry | vcVisibleNonGeometry);
+    else if (TX3DEventsEngine* engine = event->ParentScene())
+        engine->VisibleChangeHere();
 }

@@ -67,6 +67,8 @@
     X(GL20, void, glUniform2fv, (GLint, GLsizei, const GLfloat*))                                           \
     X(GL20, void, glUniform3fv, (GLint, GLsizei, const GLfloat*))                                           \
     X(GL20, void, glUniformMatrix3fv, (GLint, GLsizei, GLboolean, const GLfloat*))                           \
+    X(GL20, void, glGetUniformfv, (GLuint, GLint, GLfloat*))                                                \
+    X(GL20, void, glGetUniformiv, (GLuint, GLint, GLint*))                                                  \
     X(GL21, void, glUniformMatrix2x3fv, (GLint, GLsizei, GLboolean, const GLfloat*))                         \
     X(GL30, const GLubyte*, glGetStringi, (GLenum, GLuint))                                                 \
     X(GL30, void, glGenFramebuffers, (GLsizei, GLuint*))                                                    \
