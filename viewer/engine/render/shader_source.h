@@ -25,6 +25,8 @@ public:
     // items of the other stages, which start empty there.
     void Append(const TShaderSource& other);
 
+    bool operator==(const TShaderSource&) const = default;
+
 private:
     std::array<std::vector<std::string>, ShaderStageCount> m_lists;
 };
