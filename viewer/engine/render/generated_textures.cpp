@@ -7,7 +7,7 @@
 #include "viewer/engine/base/rays_window.h"
 #include "viewer/engine/render/cube_map_capture.h"
 #include "viewer/engine/render/gl_renderer.h"
-#include "viewer/engine/render/glsl_support.h"
+#include "viewer/engine/render/glsl_program.h"
 #include "viewer/engine/render/rendering_camera.h"
 #include "viewer/engine/x3d/x3d_cube_map_texturing_nodes.h"
 #include "viewer/engine/x3d/x3d_extension_nodes.h"
@@ -252,7 +252,7 @@ bool TGLGeneratedShadowMap::HandlesNode(TX3DNode* node) { return dynamic_cast<TG
 bool TGLGeneratedShadowMap::VarianceWanted(const TRenderingAttributes& attributes)
 {
     // Variance maps are read by generated shaders, which need GLSL.
-    return attributes.ShadowMapSampling() == smsVariance && GLSLSupportLevel() != TGLSupportLevel::None &&
+    return attributes.ShadowMapSampling() == smsVariance && TGLSLProgram::DetectSupport() != TGLSupportLevel::None &&
            GLFeatures->HasFloatTextures;
 }
 

@@ -2,7 +2,9 @@
 
 #include "viewer/engine/base/gl/gl_version.h"
 #include "viewer/engine/base/logging.h"
+#include "viewer/engine/render/bump_mapping_renderer.h"
 #include "viewer/engine/render/coordinate_renderers.h"
+#include "viewer/engine/render/glsl_program.h"
 #include "viewer/engine/render/text_renderers.h"
 #include "viewer/engine/render/texture_node_renderers.h"
 #include "viewer/engine/scene/arrays_generator.h"
@@ -34,7 +36,8 @@ void TX3DRendererShape::ReleaseArraysEntry()
 
 TGLRenderer::TGLRenderer(TRenderingAttributes::TClass attributesClass, TGLRendererContextCache* contextCache)
     : m_attributes(attributesClass()), m_contextCache(contextCache),
-      m_textureRenderers(std::make_unique<TGLTextureNodes>())
+      m_textureRenderers(std::make_unique<TGLTextureNodes>()),
+      m_normalMapRenderers(std::make_unique<TBumpMappingRendererList>())
 {
 }
 
@@ -50,6 +53,7 @@ void TGLRenderer::PrepareShapeForDrawing(TX3DGraphTraverseState& state)
     m_textureRenderers->PrepareNode(&state, texture, *this);
     auto* shapeNode = dynamic_cast<TAbstractShapeNode*>(state.ShapeNode);
     TAppearanceNode* appearance = shapeNode ? shapeNode->GetAppearance() : nullptr;
+    m_normalMapRenderers->PrepareAppearance(state, *this);
     if (appearance) {
         for (TMFNode* list : {appearance->FdEffects, static_cast<TMFNode*>(appearance->FdShaders)})
             for (std::int32_t i = 0; i < list->Count(); ++i)
@@ -68,7 +72,21 @@ void TGLRenderer::PrepareShapeForDrawing(TX3DGraphTraverseState& state)
 
 void TGLRenderer::ReleaseTexture(TX3DNode* textureNode) { m_textureRenderers->ReleaseNode(textureNode); }
 
-void TGLRenderer::UnprepareAll() { m_textureRenderers->ReleaseAll(); }
+void TGLRenderer::UnprepareAll()
+{
+    // The normal maps first: they give their textures back to the texture renderers.
+    m_normalMapRenderers->ReleaseAll();
+    m_textureRenderers->ReleaseAll();
+}
+
+TNormalMapMethod TGLRenderer::NormalMappingInEffect() const
+{
+    if (m_attributes->NormalMapMethod() != nmNone && m_attributes->TexturesEnabled() &&
+        m_attributes->DrawMode() == dmComplete && GLFeatures && GLFeatures->MultiTextureEnabled &&
+        TGLSLProgram::DetectSupport() != TGLSupportLevel::None)
+        return m_attributes->NormalMapMethod();
+    return nmNone;
+}
 
 void TGLRenderer::BeginPass(const TLightInstancesList* globalLights, TLightFilter lightEvent,
                             std::int32_t passIndex)

@@ -24,6 +24,7 @@
 
 class TGLRenderer;
 class TGLTextureNodes;
+class TBumpMappingRendererList;
 class TAbstractTextRenderer;
 class TMeshRenderer;
 struct TCurrentCameraView;
@@ -94,6 +95,15 @@ public:
                            float projectionNear, float projectionFar, bool& needsRestoreViewport,
                            const TCurrentCameraView& camera);
 
+    // The attributes' normal-map method when it can be used here (textures
+    // on, complete drawing, multi-texturing and GLSL), else none.
+    TNormalMapMethod NormalMappingInEffect() const;
+    // Per shape: whether its arrays can carry tangents, and whether it is bump-mapped.
+    bool NormalMapSupported = false;
+    bool NormalMapActive = false;
+    // The normal maps of the appearances this renderer met.
+    TBumpMappingRendererList& NormalMapRenderers() { return *m_normalMapRenderers; }
+
     // The lights drawer of the running pass (null outside a pass).
     TVRMLGLLightsRenderer* LightsDrawer() { return m_lightsDrawer.get(); }
 
@@ -122,6 +132,7 @@ private:
     std::unique_ptr<TRenderingAttributes> m_attributes;
     TGLRendererContextCache* m_contextCache;
     std::unique_ptr<TGLTextureNodes> m_textureRenderers;
+    std::unique_ptr<TBumpMappingRendererList> m_normalMapRenderers;
 
     std::int32_t m_currentCulling = 0;
     bool m_currentSmooth = true;

@@ -3,7 +3,7 @@
 #include "viewer/engine/base/core_utils.h"
 #include "viewer/engine/base/string_utils.h"
 #include "viewer/engine/base/gl/gl_textures.h"
-#include "viewer/engine/render/glsl_support.h"
+#include "viewer/engine/render/glsl_program.h"
 
 #include <GL/glu.h>
 
@@ -94,7 +94,7 @@ std::string GLInformationReport()
         f.FramebufferSupport == TGLSupportLevel::Standard ? "Standard (or ARB \"core extension\")"
                                                            : SupportName(f.FramebufferSupport);
     const std::pair<const char*, std::string> features[] = {
-        {"  GLSL shaders support: ", SupportName(GLSLSupportLevel())},
+        {"  GLSL shaders support: ", SupportName(TGLSLProgram::DetectSupport())},
         {"  Multi-texturing: ", Truth(f.MultiTextureEnabled)},
         {"  Framebuffer Object: ", framebuffer},
         {"  Multi-sampling for FBO buffers and textures: ", Truth(f.FramebufferMultisampling)},

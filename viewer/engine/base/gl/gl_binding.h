@@ -59,6 +59,16 @@
     X(GL20, void, glEnableVertexAttribArray, (GLuint))                                                      \
     X(GL20, void, glDisableVertexAttribArray, (GLuint))                                                     \
     X(GL20, void, glDrawBuffers, (GLsizei, const GLenum*))                                                  \
+    X(GL20, void, glDetachShader, (GLuint, GLuint))                                                         \
+    X(GL20, GLint, glGetAttribLocation, (GLuint, const GLchar*))                                            \
+    X(GL20, void, glUniform1f, (GLint, GLfloat))                                                            \
+    X(GL20, void, glUniform1iv, (GLint, GLsizei, const GLint*))                                             \
+    X(GL20, void, glUniform1fv, (GLint, GLsizei, const GLfloat*))                                           \
+    X(GL20, void, glUniform2fv, (GLint, GLsizei, const GLfloat*))                                           \
+    X(GL20, void, glUniform3fv, (GLint, GLsizei, const GLfloat*))                                           \
+    X(GL20, void, glUniformMatrix3fv, (GLint, GLsizei, GLboolean, const GLfloat*))                           \
+    X(GL20, void, glGetUniformfv, (GLuint, GLint, GLfloat*))                                                \
+    X(GL20, void, glGetUniformiv, (GLuint, GLint, GLint*))                                                  \
     X(GL21, void, glUniformMatrix2x3fv, (GLint, GLsizei, GLboolean, const GLfloat*))                         \
     X(GL30, const GLubyte*, glGetStringi, (GLenum, GLuint))                                                 \
     X(GL30, void, glGenFramebuffers, (GLsizei, GLuint*))                                                    \
@@ -104,7 +114,32 @@
     X(MESAWindowPos, void, glWindowPos2iMESA, (GLint, GLint))                                               \
     X(EXTFogCoord, void, glFogCoordfEXT, (GLfloat))                                                         \
     X(GL20Stencil, void, glStencilOpSeparate, (GLenum, GLenum, GLenum, GLenum))                             \
-    X(ATISeparateStencil, void, glStencilOpSeparateATI, (GLenum, GLenum, GLenum, GLenum))
+    X(ATISeparateStencil, void, glStencilOpSeparateATI, (GLenum, GLenum, GLenum, GLenum))                  \
+    X(ARBShaderObjects, GLhandleARB, glCreateProgramObjectARB, ())                                          \
+    X(ARBShaderObjects, GLhandleARB, glCreateShaderObjectARB, (GLenum))                                     \
+    X(ARBShaderObjects, void, glDeleteObjectARB, (GLhandleARB))                                             \
+    X(ARBShaderObjects, void, glShaderSourceARB, (GLhandleARB, GLsizei, const GLcharARB**, const GLint*))    \
+    X(ARBShaderObjects, void, glCompileShaderARB, (GLhandleARB))                                            \
+    X(ARBShaderObjects, void, glGetObjectParameterivARB, (GLhandleARB, GLenum, GLint*))                     \
+    X(ARBShaderObjects, void, glGetInfoLogARB, (GLhandleARB, GLsizei, GLsizei*, GLcharARB*))                 \
+    X(ARBShaderObjects, void, glAttachObjectARB, (GLhandleARB, GLhandleARB))                                \
+    X(ARBShaderObjects, void, glDetachObjectARB, (GLhandleARB, GLhandleARB))                                \
+    X(ARBShaderObjects, void, glLinkProgramARB, (GLhandleARB))                                              \
+    X(ARBShaderObjects, void, glUseProgramObjectARB, (GLhandleARB))                                         \
+    X(ARBShaderObjects, GLint, glGetUniformLocationARB, (GLhandleARB, const GLcharARB*))                    \
+    X(ARBShaderObjects, void, glUniform1iARB, (GLint, GLint))                                               \
+    X(ARBShaderObjects, void, glUniform1fARB, (GLint, GLfloat))                                             \
+    X(ARBShaderObjects, void, glUniform1ivARB, (GLint, GLsizei, const GLint*))                              \
+    X(ARBShaderObjects, void, glUniform1fvARB, (GLint, GLsizei, const GLfloat*))                            \
+    X(ARBShaderObjects, void, glUniform2fvARB, (GLint, GLsizei, const GLfloat*))                            \
+    X(ARBShaderObjects, void, glUniform3fvARB, (GLint, GLsizei, const GLfloat*))                            \
+    X(ARBShaderObjects, void, glUniform4fvARB, (GLint, GLsizei, const GLfloat*))                            \
+    X(ARBShaderObjects, void, glUniformMatrix3fvARB, (GLint, GLsizei, GLboolean, const GLfloat*))            \
+    X(ARBShaderObjects, void, glUniformMatrix4fvARB, (GLint, GLsizei, GLboolean, const GLfloat*))            \
+    X(ARBVertexShader, GLint, glGetAttribLocationARB, (GLhandleARB, const GLcharARB*))                      \
+    X(ARBVertexShader, void, glEnableVertexAttribArrayARB, (GLuint))                                        \
+    X(ARBVertexShader, void, glDisableVertexAttribArrayARB, (GLuint))                                       \
+    X(ARBVertexShader, void, glVertexAttribPointerARB, (GLuint, GLint, GLenum, GLboolean, GLsizei, const void*))
 
 // The groups of the table, each with a flag telling whether all its entry points were found.
 enum class TGLEntryGroup {
@@ -114,6 +149,8 @@ enum class TGLEntryGroup {
     // Separate stencil operations for front and back faces, apart from GL20
     // so that a driver without them still counts as 2.0 for shaders.
     GL20Stencil, ATISeparateStencil,
+    // The shading language before OpenGL 2.0.
+    ARBShaderObjects, ARBVertexShader,
     Count
 };
 
