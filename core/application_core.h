@@ -29,7 +29,8 @@ class CPlPrintSizeCalculator;
 class IPlSpecialEditor;
 class IPlWallEditorMode;
 class CPlSideEditor;
-class CPlPageLayoutEditor;
+class IPlPageLayoutEditorMode;
+struct SPlPageMetrics;
 class CPlPolygonEditor;
 class CPlAttachmentEditor;
 class CPlViewpointsEditor;
@@ -275,7 +276,7 @@ public:
     int SetSideEditorMode(bool enter, bool discard, int side);
     int SwitchSideEditorSide(int side);
     int SetPageLayoutEditorMode(bool enter, bool discard, const CPlStringW& layoutFile,
-        CPlPrintSizeCalculator* page);
+        const SPlPageMetrics& metrics);
     // The object, when given, goes to the polygon mode, which owns it from then on.
     int SetPolygonEditorMode(bool enter, bool discard, int index, std::unique_ptr<CPlPart> object);
     int EditPrintArea(const CPlDRect& area);
@@ -468,7 +469,7 @@ public:
     IPlSpecialEditor* m_activeEditor = nullptr;
     std::unique_ptr<IPlWallEditorMode> m_wallEditor;
     std::unique_ptr<CPlSideEditor> m_sideEditor;
-    std::unique_ptr<CPlPageLayoutEditor> m_pageLayoutEditor;
+    std::unique_ptr<IPlPageLayoutEditorMode> m_pageLayoutEditor;
     std::unique_ptr<CPlPolygonEditor> m_polygonEditor;
     std::unique_ptr<CPlAttachmentEditor> m_attachmentEditor;
     std::unique_ptr<CPlViewpointsEditor> m_viewpointsEditor;
