@@ -62,27 +62,14 @@ bool CPrintSizeCalculator::Calculate(IPlPrinterReader& printer, const CPlPrintCo
 
     if (RequestedScale > 0.0 && RequestedScale < 0.01)
         RequestedScale = 0.01;
-    SPlPrintLayoutInput in;
-    in.pageWidth = PageWidth;
-    in.pageHeight = PageHeight;
-    in.dpiX = DpiX;
-    in.dpiY = DpiY;
-    in.offsetX = OffsetX;
-    in.offsetY = OffsetY;
-    in.unprintableRight = UnprintableRight;
-    in.unprintableBottom = UnprintableBottom;
+    SPlPrintLayoutInput in = LayoutInput(choices, {double(PageWidth), double(PageHeight), double(DpiX),
+                                                      double(DpiY), double(OffsetX), double(OffsetY),
+                                                      double(UnprintableRight), double(UnprintableBottom)});
     in.pageBorder = PageBorder;
     in.layoutInUse = layoutChecked;
     std::copy(std::begin(LayoutMargins), std::end(LayoutMargins), in.layoutMargins);
     in.titleLineHeight = TitleLineHeight;
     in.noteLineHeight = NoteLineHeight;
-    in.title = choices.Title;
-    in.note1 = choices.Note1;
-    in.note2 = choices.Note2;
-    in.drawScale = choices.DrawScale;
-    in.multiPage = choices.MultiPage;
-    in.centerHorz = choices.CenterHorz;
-    in.centerVert = choices.CenterVert;
     in.requestedScale = RequestedScale;
     in.drawingWidth = ImageWidth;
     in.drawingHeight = ImageHeight;

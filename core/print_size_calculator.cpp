@@ -136,6 +136,27 @@ bool ComputePrintLayout(const SPlPrintLayoutInput& in, bool wholePixels, bool fa
     return fits;
 }
 
+SPlPrintLayoutInput LayoutInput(const CPlPrintConfig& choices, const SPlPrintPage& page)
+{
+    SPlPrintLayoutInput in;
+    in.pageWidth = page.width;
+    in.pageHeight = page.height;
+    in.dpiX = static_cast<int>(page.dpiX);
+    in.dpiY = static_cast<int>(page.dpiY);
+    in.offsetX = page.offsetX;
+    in.offsetY = page.offsetY;
+    in.unprintableRight = page.unprintableRight;
+    in.unprintableBottom = page.unprintableBottom;
+    in.title = choices.Title;
+    in.note1 = choices.Note1;
+    in.note2 = choices.Note2;
+    in.drawScale = choices.DrawScale;
+    in.multiPage = choices.MultiPage;
+    in.centerHorz = choices.CenterHorz;
+    in.centerVert = choices.CenterVert;
+    return in;
+}
+
 SPlPageWindow PageWindow(int pageIndex, int pagesAcross, double pageWidth, double pageHeight, double marginsX,
     double marginsY)
 {
@@ -204,27 +225,14 @@ bool CPlPrintSizeCalculator::Calculate(const CPlProject& project)
     if (Note2Text.IsEmpty())
         Note2 = false;
 
-    SPlPrintLayoutInput in;
-    in.pageWidth = PageWidth;
-    in.pageHeight = PageHeight;
-    in.dpiX = DpiX;
-    in.dpiY = DpiY;
-    in.offsetX = OffsetX;
-    in.offsetY = OffsetY;
-    in.unprintableRight = UnprintableRight;
-    in.unprintableBottom = UnprintableBottom;
+    SPlPrintLayoutInput in = LayoutInput(*this, {PageWidth, PageHeight, static_cast<double>(DpiX),
+                                                    static_cast<double>(DpiY), OffsetX, OffsetY, UnprintableRight,
+                                                    UnprintableBottom});
     in.pageBorder = PageBorder;
     in.layoutInUse = PageLayoutInUse;
     std::copy(std::begin(LayoutMargins), std::end(LayoutMargins), in.layoutMargins);
     in.titleLineHeight = TitleLineHeight;
     in.noteLineHeight = NoteLineHeight;
-    in.title = Title;
-    in.note1 = Note1;
-    in.note2 = Note2;
-    in.drawScale = DrawScale;
-    in.multiPage = MultiPage;
-    in.centerHorz = CenterHorz;
-    in.centerVert = CenterVert;
     in.requestedScale = RequestedScale;
     in.drawingWidth = DrawingWidth;
     in.drawingHeight = DrawingHeight;

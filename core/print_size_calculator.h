@@ -156,6 +156,19 @@ public:
     bool PrintsPageLayout() const;
 };
 
+// The printer's page and the choices as the layout's input; the rest is the caller's.
+struct SPlPrintPage {
+    double width;
+    double height;
+    double dpiX;
+    double dpiY;
+    double offsetX;
+    double offsetY;
+    double unprintableRight;
+    double unprintableBottom;
+};
+SPlPrintLayoutInput LayoutInput(const CPlPrintConfig& choices, const SPlPrintPage& page);
+
 // The drawing bounds of a print: the print area when given and not empty, else the
 // project's drawing rectangle.
 CPlDRect PrintDrawingBounds(const CPlProject& project, bool printAreaInUse, const CPlDRect& area);

@@ -129,6 +129,40 @@ TEST_F(PrintedPage, BlackAndWhiteJobDrawsEverySheetGrey)
     SetPrintInGrey(false);
 }
 
+TEST_F(PrintedPage, NeighbouringSheetsContinueTheCanvasWithoutGapOrOverlap)
+{
+    const int index = AddObject(kPlPartRectangle, 100, 50, 250, 100);
+    Floor().Parts[index].AppearFill.color = 0x0000FF;
+    page.PagesAcross = 2;
+    page.PagesDown = 2;
+    page.MultiPage = true;
+    const QImage sheets[2][2] = {{PaintSheet(0), PaintSheet(1)}, {PaintSheet(2), PaintSheet(3)}};
+    // The same canvas on one sheet as large as four contents.
+    page.PagesAcross = 1;
+    page.PagesDown = 1;
+    page.PageWidth = kPaperWidth + 650;
+    page.PageHeight = kPaperHeight + 1050;
+    QImage whole(page.PageWidth, page.PageHeight, QImage::Format_RGB32);
+    whole.fill(Qt::white);
+    {
+        CPlDeviceContext device(&whole);
+        std::unique_ptr<CPlDC> dc(CPlDC::Create(&device, false, PrintInGrey()));
+        core->PaintPrintedPage(*dc, 0, page);
+    }
+    int differences = 0;
+    for (int row = 0; row < 2; ++row) {
+        for (int column = 0; column < 2; ++column) {
+            for (int y = 150; y < 1200; y += 3) {
+                for (int x = 150; x < 800; x += 3) {
+                    if (sheets[row][column].pixel(x, y) != whole.pixel(x + column * 650, y + row * 1050))
+                        ++differences;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(differences, 0);
+}
+
 // The scale bar's three lines and its text in the recording context.
 class PrintedScaleBar : public PrintedPage {
 protected:
