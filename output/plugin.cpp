@@ -59,7 +59,8 @@ CPlStringW SaveProjectCopy(CPlProject& project, const char* name, bool compresse
         return CPlStringW();
     const bool modified = project.Modified;
     const CPlStringW wide = Utf8ToWide(path);
-    const bool saved = project.Save(wide, compressed);
+    // The writer replaces the file, which then has the default mode.
+    const bool saved = project.Save(wide, compressed) && platform::RestrictToOwner(path);
     project.Modified = modified;
     if (!saved) {
         platform::DeleteFile(path);

@@ -74,4 +74,9 @@ std::string CreateUniqueFile(const std::string& folder, const std::string& name)
     return std::string();
 }
 
+bool RestrictToOwner(const std::string& path)
+{
+    return ::chmod(path.c_str(), 0600) == 0;
+}
+
 }  // namespace platform

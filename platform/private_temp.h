@@ -14,4 +14,8 @@ std::string PrivateTempFolder();
 // else "<stem>-<n><extension>"; its path, empty when none could be made.
 std::string CreateUniqueFile(const std::string& folder, const std::string& name);
 
+// Makes the file readable and writable by its owner only (a file that was written by
+// replacing it takes the default mode); false when it cannot.
+bool RestrictToOwner(const std::string& path);
+
 }  // namespace platform

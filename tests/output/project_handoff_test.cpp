@@ -15,7 +15,7 @@ namespace {
 std::string RecordingProgram(const ScratchFolder& folder, const std::string& name, const std::string& log)
 {
     const std::string path = folder.Write(name, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + log
-            + ".part'\nmv '" + log + ".part' '" + log + "'\n");
+            + ".part'\n/bin/mv '" + log + ".part' '" + log + "'\n");
     ::chmod(path.c_str(), 0700);
     return path;
 }
