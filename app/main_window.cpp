@@ -18,6 +18,7 @@
 #include "app/window_helpers.h"
 #include "core/application_core.h"
 #include "drawing/drawing_speed.h"
+#include "editors/page_layout_editor.h"
 #include "editors/wall_editor.h"
 #include "foundation/localize.h"
 #include "foundation/log_file.h"
@@ -82,6 +83,7 @@ TForm1::TForm1(const QStringList& arguments, SPlStartHooks hooks) : m_hooks(std:
     LogPrintf("Init - after GDI+ init\n");
 
     InstallWallEditor();
+    InstallPageLayoutEditor();
     m_core = CPlAppCore::Instance();
     m_core->m_programFolder = GetProgramFolder();
     LogPrintf("Init - after AppCore create\n");

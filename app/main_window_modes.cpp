@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QTimer>
 #include <QToolBar>
 #include <tuple>
 #include <vector>
@@ -292,6 +293,9 @@ void TForm1::SwitchEditorMode(int mode, bool entering, bool discarded)
         UpdatePlanView(false, false);
     }
     ClearActiveControl();
+    // The layout was edited from the print dialog, which comes back.
+    if (mode == kPlEditorPageLayout && !entering)
+        QTimer::singleShot(0, this, [this] { Print1Click(); });
     (void)discarded;
 }
 

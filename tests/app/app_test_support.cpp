@@ -1,5 +1,6 @@
 #include "app_test_support.h"
 
+#include "editors/page_layout_editor.h"
 #include "editors/wall_editor.h"
 
 #include <QDir>
@@ -84,6 +85,7 @@ std::unique_ptr<CStartedWindow> StartWindow(
     *CPlOptions::GetInstance() = CPlOptions();
     // The process-wide core made here gets the wall editor the window installs.
     InstallWallEditor();
+    InstallPageLayoutEditor();
     CPlAppCore::Instance()->m_projectFileName.clear();
 
     auto started = std::make_unique<CStartedWindow>();
