@@ -98,8 +98,7 @@ void UpdatePreview(benchmark::State& state)
     SPreviewFixture& f = Fixture();
     for (auto _ : state)
         f.form->UpdatePreview();
-    const SPlPrintLayout& layout = f.form->Calculator().Layout;
-    state.counters["pages"] = layout.pagesAcross * layout.pagesDown;
+    state.counters["pages"] = f.form->PreviewGrid().across * f.form->PreviewGrid().down;
 }
 BENCHMARK(UpdatePreview)->Unit(benchmark::kMillisecond);
 
