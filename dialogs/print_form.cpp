@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDialog>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -296,6 +297,31 @@ TFormPrint::TFormPrint(CPlAppCore& core, QWidget* parent)
     connect(BtnSelectPrintArea, &QPushButton::clicked, this, &TFormPrint::BtnSelectPrintAreaClick);
     connect(ChkPrintArea, &QCheckBox::clicked, this, &TFormPrint::ChkPrintAreaClick);
     connect(ChkPrintInColor, &QCheckBox::clicked, this, &TFormPrint::UpdatePreview);
+    connect(BtnFontTitle, &QPushButton::clicked, this, [this] { ChooseFont(m_titleFont); });
+    connect(BtnFontNote, &QPushButton::clicked, this, [this] { ChooseFont(m_noteFont); });
+}
+
+void TFormPrint::ChooseFont(CPlFont& font)
+{
+    QFont initial(Qt16(font.Face));
+    initial.setPointSizeF(font.Size);
+    initial.setBold(font.Bold);
+    initial.setItalic(font.Italic);
+    initial.setUnderline(font.Underline);
+    initial.setStrikeOut(font.Strikeout);
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, initial, this);
+    if (!ok)
+        return;
+    font.Face = Pl16(chosen.family());
+    font.Size = chosen.pointSizeF();
+    font.Bold = chosen.bold();
+    font.Italic = chosen.italic();
+    font.Underline = chosen.underline();
+    font.Strikeout = chosen.strikeOut();
+    m_calc.ReleaseFonts();
+    Calculate();
+    UpdatePreview();
 }
 
 TFormPrint::~TFormPrint()

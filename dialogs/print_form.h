@@ -153,6 +153,8 @@ protected:
 
 private:
     bool Calculate();
+    // The font dialog on the font; the printer's line heights are measured again after OK.
+    void ChooseFont(CPlFont& font);
     int PrintMethod() const;
     double PageBorderEdit() const;
     void SetEditEnabled(QLineEdit* edit, bool on);
