@@ -263,7 +263,6 @@ TFormPrint::TFormPrint(CPlAppCore& core, QWidget* parent)
 
     connect(BtnOK, &QPushButton::clicked, this, &TFormPrint::BtnOKClick);
     connect(BtnCancel, &QPushButton::clicked, this, &TFormPrint::BtnCancelClick);
-    connect(BtnHelp, &QPushButton::clicked, this, [] { CurrentAppHelper()->ShellOpen(u"help:28"); });
     connect(RbMethodVector, &QRadioButton::clicked, this, &TFormPrint::BoxPrintMethodClick);
     connect(RbMethodBitmap, &QRadioButton::clicked, this, &TFormPrint::BoxPrintMethodClick);
     connect(ChkMultiPage, &QCheckBox::clicked, this, &TFormPrint::ChkMultiPageClick);
