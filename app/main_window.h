@@ -17,6 +17,7 @@
 
 #include "app/start_up.h"
 #include "app/view_state.h"
+#include "output/plugin.h"
 #include "foundation/file_change_monitor.h"
 #include "foundation/string_a.h"
 #include "foundation/string_w.h"
@@ -43,6 +44,7 @@ class TFormWallScanCalibrate;
 class TFormWallVertex;
 class TFormWallHoleProp;
 class TFormCoord;
+class TFormPrint;
 class TFormWallProp;
 class TFormWalls;
 class TFormNewRoom;
@@ -211,6 +213,18 @@ public:
     bool PrintVector(QPrinter& printer, const CPlPrintSizeCalculator& page,
         const std::function<bool(int)>& isPageSelected);
 
+    // ---- Print, e-mail and plug-ins (main_window_print.cpp)
+    // The Print command: the dialog, then what its result asks for; the dialog's result.
+    int Print1Click();
+    // The print job of the dialog's choices after OK; false after a reported failure.
+    bool PrintFromDialog(TFormPrint& form);
+    void SendasMail1Click();
+    // The Plugins menu from the key store, hidden while it has no items.
+    void BuildPluginMenu();
+    void PluginMenuClick(int id);
+    TFormPrint* PrintForm();
+    const std::vector<CPlPlugin>& Plugins() const { return m_plugins; }
+
     // ---- The viewer's messages (viewer_link_handlers.cpp)
     // Starts the endpoint the viewer talks to (from the start timer).
     void StartViewerLink();
@@ -348,6 +362,7 @@ private:
     void CreateFloorCommands();
     CPlStringW ChooseImageFile();
     void CreateExportCommands();
+    void CreatePrintCommands();
     void CreateLayersWindow();
     // Moves the layers window into the library panel's dock or out to float.
     void DockLayersWindow(bool dock);
@@ -389,6 +404,8 @@ private:
     QMenu* m_emptyPlaceMenu = nullptr;
     QMenu* m_objectMenu = nullptr;
     TFormAlign* m_alignForm = nullptr;
+    TFormPrint* m_printForm = nullptr;
+    std::vector<CPlPlugin> m_plugins;
     TFormLayers* m_layersForm = nullptr;
     bool m_layersHiddenForMode = false;
     QMenu* m_addObjectMenu = nullptr;

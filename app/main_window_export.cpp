@@ -43,6 +43,7 @@ void TForm1::CreateExportCommands()
     project->insertMenu(Action("Exit1"), output);
     AddCommand(output, "SaveAsImage1", QStringLiteral("Save As &Image..."), [this] { SaveAsImage1Click(); });
     AddCommand(output, "CopytoClipboard1", QStringLiteral("Copy to &Clipboard"), [this] { CopytoClipboard1Click(); });
+    CreatePrintCommands();
 }
 
 double TForm1::GetExportZoom(bool large) const
@@ -182,7 +183,7 @@ bool TForm1::PrintVector(QPrinter& printer, const CPlPrintSizeCalculator& page, 
     QPainter painter;
     bool begun = false;
     bool failed = false;
-    const int pages = page.Columns * page.Rows;
+    const int pages = page.PagesAcross * page.PagesDown;
     for (int p = 1; p <= pages && !failed; ++p) {
         if (!isPageSelected(p))
             continue;

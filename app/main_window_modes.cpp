@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QTimer>
 #include <QToolBar>
 #include <tuple>
 #include <vector>
@@ -309,6 +310,9 @@ void TForm1::SwitchEditorMode(int mode, bool entering, bool discarded)
         const CPlDRect area {given->PosX, given->PosY, given->PosX + given->Width, given->PosY + given->Height};
         printAreaEdited(discarded ? nullptr : &area);
     }
+    // The layout was edited from the print dialog, which comes back.
+    if (mode == kPlEditorPageLayout && !entering)
+        QTimer::singleShot(0, this, [this] { Print1Click(); });
 }
 
 void TForm1::SetWallEditorTool(int tool)

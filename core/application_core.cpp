@@ -34,7 +34,7 @@ CPlAppCore::CPlAppCore() : m_services(*this)
     m_floorPlan = std::make_unique<CPlFloorPlan>();
     m_wallEditor = MakeWallEditorMode(*this);
     m_sideEditor = std::make_unique<CPlSideEditor>(*this);
-    m_pageLayoutEditor = std::make_unique<CPlPageLayoutEditor>(*this);
+    m_pageLayoutEditor = MakePageLayoutEditorMode(*this);
     m_polygonEditor = MakePolygonEditorMode(*this);
     m_attachmentEditor = std::make_unique<CPlAttachmentEditor>(*this);
     m_viewpointsEditor = std::make_unique<CPlViewpointsEditor>(*this);

@@ -29,8 +29,9 @@ class CPlPrintSizeCalculator;
 class IPlSpecialEditor;
 class IPlWallEditorMode;
 class CPlSideEditor;
-class CPlPageLayoutEditor;
+class IPlPageLayoutEditorMode;
 class IPlPolygonEditorMode;
+struct SPlPageMetrics;
 class CPlAttachmentEditor;
 class CPlViewpointsEditor;
 
@@ -282,7 +283,7 @@ public:
     int SetSideEditorMode(bool enter, bool discard, int side);
     int SwitchSideEditorSide(int side);
     int SetPageLayoutEditorMode(bool enter, bool discard, const CPlStringW& layoutFile,
-        CPlPrintSizeCalculator* page);
+        const SPlPageMetrics& metrics);
     // The object, when given, goes to the polygon mode, which owns it from then on.
     int SetPolygonEditorMode(bool enter, bool discard, int index, std::unique_ptr<CPlPart> object);
     int EditPrintArea(const CPlDRect& area);
@@ -475,7 +476,7 @@ public:
     IPlSpecialEditor* m_activeEditor = nullptr;
     std::unique_ptr<IPlWallEditorMode> m_wallEditor;
     std::unique_ptr<CPlSideEditor> m_sideEditor;
-    std::unique_ptr<CPlPageLayoutEditor> m_pageLayoutEditor;
+    std::unique_ptr<IPlPageLayoutEditorMode> m_pageLayoutEditor;
     std::unique_ptr<IPlPolygonEditorMode> m_polygonEditor;
     std::unique_ptr<CPlAttachmentEditor> m_attachmentEditor;
     std::unique_ptr<CPlViewpointsEditor> m_viewpointsEditor;

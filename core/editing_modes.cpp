@@ -148,10 +148,36 @@ bool CPlSideEditor::Start(int side)
 
 // ---- Page layout
 
-bool CPlPageLayoutEditor::Start(const CPlStringW& layoutFile, CPlPrintSizeCalculator*)
+namespace {
+
+PlPageLayoutEditorMaker& RegisteredPageLayoutEditorMaker()
 {
-    if (!StartOnCopy())
-        return false;
+    static PlPageLayoutEditorMaker maker = nullptr;
+    return maker;
+}
+
+}  // namespace
+
+void RegisterPageLayoutEditorMaker(PlPageLayoutEditorMaker maker)
+{
+    RegisteredPageLayoutEditorMaker() = maker;
+}
+
+std::unique_ptr<IPlPageLayoutEditorMode> MakePageLayoutEditorMode(CPlAppCore& core)
+{
+    if (PlPageLayoutEditorMaker maker = RegisteredPageLayoutEditorMaker())
+        return maker(core);
+    return std::make_unique<CPlPlainPageLayoutEditor>(core);
+}
+
+bool CPlPlainPageLayoutEditor::StartEditing(const CPlStringW& layoutFile, const SPlPageMetrics&)
+{
+    if (m_active)
+        return true;
+    BeginEditing();
+    m_workingProject.Reset();
+    m_targetProject->CopyTo(m_workingProject);
+    CreateUndoManager();
     if (!layoutFile.IsEmpty() && !m_targetProject->Load(layoutFile)) {
         EndEditing(true);
         return false;
@@ -159,10 +185,27 @@ bool CPlPageLayoutEditor::Start(const CPlStringW& layoutFile, CPlPrintSizeCalcul
     return true;
 }
 
-bool CPlPageLayoutEditor::EndEditing(bool)
+void CPlPlainPageLayoutEditor::RecordUndo(bool arm)
+{
+    RecordTargetState(arm);
+}
+
+int CPlPlainPageLayoutEditor::Undo()
+{
+    RestoreTargetState(false);
+    return 0;
+}
+
+int CPlPlainPageLayoutEditor::Redo()
+{
+    RestoreTargetState(true);
+    return 0;
+}
+
+bool CPlPlainPageLayoutEditor::EndEditing(bool)
 {
     // The layout is edited outside the project: the project always comes back.
-    return CPlProjectCopyEditor::EndEditing(true);
+    return EndOnTarget(true);
 }
 
 // ---- Polygon

@@ -9,13 +9,13 @@
 #include <memory>
 
 #include "core/polygon_editor_mode.h"
+#include "core/page_layout_mode.h"
 #include "core/special_editor.h"
 #include "core/wall_editor_mode.h"
 #include "foundation/string_w.h"
 #include "objects/part.h"
 
 class CPlFloorPlan;
-class CPlPrintSizeCalculator;
 
 // The shared behaviour: editing the target in place, the start state in the working copy.
 class CPlProjectCopyEditor : public IPlSpecialEditor {
@@ -65,13 +65,17 @@ private:
     int m_side = 0;
 };
 
-class CPlPageLayoutEditor : public CPlProjectCopyEditor {
+// The page layout mode without the editor: the layout file replaces the core's project
+// while the mode runs (none: the mode edits a copy of it).
+class CPlPlainPageLayoutEditor : public IPlPageLayoutEditorMode {
 public:
-    using CPlProjectCopyEditor::CPlProjectCopyEditor;
+    using IPlPageLayoutEditorMode::IPlPageLayoutEditorMode;
 
-    // The layout file replaces the core's project while the mode runs (none: the mode
-    // edits a copy of it); false when the file cannot be loaded.
-    bool Start(const CPlStringW& layoutFile, CPlPrintSizeCalculator* page);
+    // False when the file cannot be loaded.
+    bool StartEditing(const CPlStringW& layoutFile, const SPlPageMetrics& metrics) override;
+    void RecordUndo(bool arm) override;
+    int Undo() override;
+    int Redo() override;
     // The core's project comes back whatever was done.
     bool EndEditing(bool discard) override;
 };

@@ -111,19 +111,22 @@ int CPlAppCore::SwitchSideEditorSide(int side)
 }
 
 int CPlAppCore::SetPageLayoutEditorMode(bool enter, bool discard, const CPlStringW& layoutFile,
-    CPlPrintSizeCalculator* page)
+    const SPlPageMetrics& metrics)
 {
     if (!m_pageLayoutEditor)
         return enter ? 0 : 1;
     if (enter) {
         CancelCurrentTool(1);
-        if (!m_pageLayoutEditor->Start(layoutFile, page))
+        if (!m_pageLayoutEditor->StartEditing(layoutFile, metrics))
             return 0;
         CurrentAppHelper()->SwitchEditorMode(kPlEditorPageLayout, true, discard);
         return 1;
     }
     // The layout lives outside the project: no undo step, no modified flag.
     m_pageLayoutEditor->EndEditing(discard);
+    // A layout that could not be saved keeps the mode.
+    if (m_pageLayoutEditor->IsActive())
+        return 0;
     FinishLeavingMode(kPlEditorPageLayout, discard, false);
     return 1;
 }
@@ -242,7 +245,7 @@ int CPlAppCore::LeaveSpecialEditor(bool discard)
     if (IsModeActive(m_sideEditor.get()))
         return SetSideEditorMode(false, discard, 0);
     if (IsModeActive(m_pageLayoutEditor.get()))
-        return SetPageLayoutEditorMode(false, discard, CPlStringW(), nullptr);
+        return SetPageLayoutEditorMode(false, discard, CPlStringW(), SPlPageMetrics());
     if (IsModeActive(m_polygonEditor.get()))
         return SetPolygonEditorMode(false, discard, -1, nullptr);
     if (IsModeActive(m_attachmentEditor.get()))

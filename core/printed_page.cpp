@@ -16,8 +16,6 @@
 
 namespace {
 
-bool g_printInGrey = false;
-
 constexpr uint32_t kBlack = 0x000000;
 
 void DrawLine(CPlDC& dc, const CPlIntRect& box, const CPlStringW& text, uint32_t format)
@@ -35,87 +33,78 @@ void DrawMark(CPlDC& dc, int x1, int y1, int x2, int y2)
 
 }  // namespace
 
-void SetPrintInGrey(bool grey)
-{
-    g_printInGrey = grey;
-}
-
-bool PrintInGrey()
-{
-    return g_printInGrey;
-}
-
 void CPlAppCore::PaintPrintedPage(CPlDC& dc, int sheet, const CPlPrintSizeCalculator& page)
 {
     m_printing = true;
     // Every sheet of a black-and-white job is grey, also one whose context was made
     // before the job said so.
-    SetPrintInGrey(!page.InColor);
+    SetPrintInGrey(!page.PrintInColor);
     const int oldColorMode = dc.GetColorMode();
     if (PrintInGrey())
         dc.SetColorMode(kPlColorModeGrey);
-    dc.PushFont(page.NotesFont);
+    dc.PushFont(page.NoteFont);
 
     CPlFloor& floor = CurrentFloor();
-    const double x0 = page.PlanRect.left;
-    const double y0 = page.PlanRect.top;
-    const double x1 = page.PlanRect.right;
-    const double y1 = page.PlanRect.bottom;
-    const double r = x1 > x0 ? page.PrintableWidth / (x1 - x0) * page.SheetZoom : 0.0;
-    const int planWidth = static_cast<int>((x1 - x0) * r);
-    const int planHeight = static_cast<int>((y1 - y0) * r);
+    const CPlDRect bounds = page.GetDrawingBounds(m_project);
+    const double r = page.Scale;
+    const int planWidth = static_cast<int>((bounds.right - bounds.left) * r);
+    const int planHeight = static_cast<int>((bounds.bottom - bounds.top) * r);
 
     // The scale bar covers whole grid steps, at least an inch.
-    const int unitsPerInch = r > 0.0 ? static_cast<int>(page.Resolution / r) : 0;
+    const int unitsPerInch = r > 0.0 ? static_cast<int>(page.DpiX / r) : 0;
     int grid = static_cast<int>(m_project.GridSize);
     if (grid < 1)
         grid = 50;
     const int barUnits = std::max((unitsPerInch + grid - 1) / grid, 1) * grid;
 
     CPlStringW scaleText;
-    if (page.GridLengthText) {
+    if (page.GridSizeText) {
         scaleText.Format(u"%d ", barUnits);
         scaleText += Utf8ToWide(m_project.UnitName);
     }
-    if (page.RatioText) {
+    if (page.ScaleText) {
         if (!scaleText.IsEmpty())
             scaleText += u"; ";
         const double scale =
-            page.WantedScale > 0.0 ? page.WantedScale : std::round(page.ComputedScale * 100.0) * 0.01;
+            page.RequestedScale > 0.0 ? page.RequestedScale : std::round(page.ResultScale * 100.0) * 0.01;
         scaleText += u"1 : " + FormatLength(scale, 4, false);
     }
-    const int cropLength = static_cast<int>(page.Resolution * 5 / 25.4);
+    const int cropLength = static_cast<int>(page.DpiX * 0.19685);
 
-    if (page.CustomLayout
-        && (page.CustomLayoutRect.left != 0.0 || page.CustomLayoutRect.top != 0.0
-            || page.CustomLayoutRect.right != 0.0 || page.CustomLayoutRect.bottom != 0.0)) {
+    if (page.PrintsPageLayout()) {
         // Layout coordinates count from the paper's edge, at true size.
         CPlProject layout;
         if (layout.Load(CPlOptions::GetInstance()->PrintCustomLayoutFile)) {
-            const double zoom = page.Resolution * UnitCentimetres(layout.UnitIndex) / 2.54;
+            const double zoom = page.DpiX * UnitCentimetres(layout.UnitIndex) / 2.54;
             for (CPlPart& part : layout.GetCurrentFloor()->Parts) {
                 if (part.Present && part.Type != kPlPartPageArea)
-                    part.Draw(dc, -page.UnprintableLeft, -page.UnprintableTop, zoom, 0, 0, 1.0);
+                    part.Draw(dc, static_cast<int>(-page.OffsetX), static_cast<int>(-page.OffsetY), zoom, 0, 0, 1.0);
             }
         }
         layout.DeleteTempFolder();
     }
 
-    const int columns = std::max(page.Columns, 1);
-    const int rows = std::max(page.Rows, 1);
-    const int column = sheet % columns;
-    const int row = sheet / columns;
-    const int offsetX = column * (page.SheetWidth - page.MarginLeft);
-    const int offsetY = row * (page.SheetHeight - page.MarginTop);
+    const int columns = std::max(page.PagesAcross, 1);
+    const int rows = std::max(page.PagesDown, 1);
+    const SPlPageWindow window =
+        PageWindow(sheet, columns, page.PageWidth, page.PageHeight, page.MarginsX, page.MarginsY);
+    const int column = window.column;
+    const int row = window.row;
+    const int shiftX = static_cast<int>(window.shiftX);
+    const int shiftY = static_cast<int>(window.shiftY);
     CPlIntRect sheetRect;
-    IntRectSet(sheetRect, page.MarginLeft, page.MarginTop, page.SheetWidth, page.SheetHeight);
+    IntRectSet(sheetRect, static_cast<int>(page.MarginLeft), static_cast<int>(page.MarginTop),
+        static_cast<int>(page.PageWidth - page.MarginRight), static_cast<int>(page.PageHeight - page.MarginBottom));
     dc.SetClipRect(&sheetRect);
 
+    // Title and notes span the canvas between the side margins.
+    const int textLeft = static_cast<int>(page.MarginLeft) - shiftX;
+    const int textRight = static_cast<int>(page.DrawingWidthPx - page.MarginRight) - shiftX;
     if (page.Title) {
         dc.PushFont(page.TitleFont);
+        const int top = static_cast<int>(page.MarginTop) + page.VerticalOffset - shiftY;
         CPlIntRect box;
-        IntRectSet(box, page.MarginLeft, page.TitleTop - offsetY, page.SheetWidth,
-            page.TitleTop - offsetY + page.TitleHeight);
+        IntRectSet(box, textLeft, top, textRight, top + page.TitleLineHeight);
         DrawLine(dc, box, page.TitleText, kPlDtCenter | kPlDtVCenter);
         dc.PopFont();
     }
@@ -124,11 +113,11 @@ void CPlAppCore::PaintPrintedPage(CPlDC& dc, int sheet, const CPlPrintSizeCalcul
     floor.RoomWalls.UpdateJoins();
     dc.PushFont(m_project.CaptionPrintFont);
     dc.SetBkMode(kPlBkTransparent);
-    const int planLeft = page.PlanLeft - offsetX;
-    const int planTop = page.PlanTop - offsetY;
-    const int originX = static_cast<int>(planLeft - x0 * r);
-    const int originY = static_cast<int>(planTop - y0 * r);
-    if (page.PrintArea && x0 < x1 && y0 < y1) {
+    const int planLeft = page.OriginX - shiftX;
+    const int planTop = page.OriginY - shiftY;
+    const int originX = static_cast<int>(planLeft - bounds.left * r);
+    const int originY = static_cast<int>(planTop - bounds.top * r);
+    if (page.HasPrintArea()) {
         CPlIntRect area;
         IntRectSet(area, std::max(planLeft, sheetRect.left), std::max(planTop, sheetRect.top),
             std::min(planLeft + planWidth, sheetRect.right), std::min(planTop + planHeight, sheetRect.bottom));
@@ -141,10 +130,10 @@ void CPlAppCore::PaintPrintedPage(CPlDC& dc, int sheet, const CPlPrintSizeCalcul
     dc.PopFont();
 
     dc.SetClipRect(&sheetRect);
-    const int h = page.LineHeight;
-    int lineTop = planTop + planHeight + h;
-    if (page.ScaleBar) {
-        const double rightUnits = std::floor(std::min(m_project.Width, x1) / grid) * grid;
+    const int h = page.NoteLineHeight;
+    int lineTop = static_cast<int>(planTop + page.DrawingHeight * r) + h;
+    if (page.DrawScale) {
+        const double rightUnits = std::floor(std::min(m_project.Width, bounds.right) / grid) * grid;
         const int right = static_cast<int>(originX + rightUnits * r + 0.5);
         const int left = static_cast<int>(originX + (rightUnits - barUnits) * r + 0.5);
         const int baseline = lineTop;
@@ -152,27 +141,29 @@ void CPlAppCore::PaintPrintedPage(CPlDC& dc, int sheet, const CPlPrintSizeCalcul
         dc.Line(left, baseline - h, left, baseline - h / 2);
         dc.Line(left, baseline - 3 * h / 4, right, baseline - 3 * h / 4);
         dc.Line(right, baseline - h, right, baseline - h / 2);
+        // Centred on the bar, the text's bottom edge half a line and two pixels below.
         CPlIntRect box;
-        const int textTop = baseline + h / 2 + 2;
-        IntRectSet(box, left - page.SheetWidth, textTop, right + page.SheetWidth, textTop + h);
+        const int textBottom = baseline + h / 2 + 2;
+        const int halfWidth = static_cast<int>(page.PageWidth);
+        IntRectSet(box, left - halfWidth, textBottom - h, right + halfWidth, textBottom);
         DrawLine(dc, box, scaleText, kPlDtCenter);
         lineTop += h;
     }
     if (page.Note1) {
         CPlIntRect box;
-        IntRectSet(box, page.MarginLeft, lineTop, page.SheetWidth, lineTop + h);
+        IntRectSet(box, textLeft, lineTop, textRight, lineTop + h);
         DrawLine(dc, box, page.Note1Text, kPlDtLeft);
         lineTop += h * 3 / 2;
     }
     if (page.Note2) {
         CPlIntRect box;
-        IntRectSet(box, page.MarginLeft, lineTop, page.SheetWidth, lineTop + h);
+        IntRectSet(box, textLeft, lineTop, textRight, lineTop + h);
         DrawLine(dc, box, page.Note2Text, kPlDtLeft);
     }
     // The marks reach into the margins, where the sheets are cut.
     dc.SetClipRect(nullptr);
 
-    if (page.CropMarks && columns * rows > 1) {
+    if (page.CropMarks) {
         dc.SelectPen(kPlPenSolid, 1, dc.MapColor(kBlack), 255);
         const int l = sheetRect.left;
         const int t = sheetRect.top;

@@ -1,6 +1,7 @@
 #include "app_test_support.h"
 
 #include "editors/polygon_editor.h"
+#include "editors/page_layout_editor.h"
 #include "editors/wall_editor.h"
 
 #include <QDir>
@@ -86,6 +87,7 @@ std::unique_ptr<CStartedWindow> StartWindow(
     // The process-wide core made here gets the wall editor the window installs.
     InstallWallEditor();
     InstallPolygonEditor();
+    InstallPageLayoutEditor();
     CPlAppCore::Instance()->m_projectFileName.clear();
 
     auto started = std::make_unique<CStartedWindow>();

@@ -163,16 +163,17 @@ TEST_F(PlanImage, ClipboardPicturesKeepTwoThousandPixelsASide)
 TEST_F(PlanImage, OnlyTheChosenPagesArePrintedWithoutALeadingBreak)
 {
     CPlPrintSizeCalculator page;
-    page.Columns = 2;
-    page.Rows = 2;
-    page.Resolution = 300;
-    page.PlanRect = CPlDRect(-60, -60, 560, 360);
-    page.PrintableWidth = 1200;
-    page.SheetWidth = 800;
-    page.SheetHeight = 1100;
-    page.MarginLeft = 50;
-    page.MarginTop = 50;
-    page.LineHeight = 30;
+    page.PagesAcross = 2;
+    page.PagesDown = 2;
+    page.DpiX = page.DpiY = 300;
+    page.PrepareDrawing(window->Core().m_project);
+    page.Scale = 1200.0 / 620.0;
+    page.PageWidth = 850;
+    page.PageHeight = 1150;
+    page.MarginLeft = page.MarginTop = page.MarginRight = page.MarginBottom = 50;
+    page.MarginsX = page.MarginsY = 100;
+    page.OriginX = page.OriginY = 50;
+    page.NoteLineHeight = 30;
     const std::string pdf = folder + "/plan.pdf";
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);

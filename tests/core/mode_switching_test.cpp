@@ -109,7 +109,7 @@ TEST_F(CoreTest, AttachmentsAndPageLayoutRecordNoUndoStep)
     EXPECT_EQ(core->m_project.Attachments.Items.size(), 1u);
 
     core->m_project.Modified = false;
-    ASSERT_EQ(core->SetPageLayoutEditorMode(true, false, CPlStringW(), nullptr), 1);
+    ASSERT_EQ(core->SetPageLayoutEditorMode(true, false, CPlStringW(), SPlPageMetrics()), 1);
     core->RecordUndo(true);
     core->m_project.Width = 300;
     core->LeaveSpecialEditor(false);

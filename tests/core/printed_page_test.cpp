@@ -12,7 +12,7 @@ namespace mirvale_test {
 namespace {
 
 constexpr int kDpi = 600;
-// The printable area of a sheet runs from (150, 150) to (800, 1200); the paper is larger.
+// The content of a sheet runs from (150, 150) to (800, 1200) of its printable area.
 constexpr int kPaperWidth = 950;
 constexpr int kPaperHeight = 1350;
 
@@ -22,17 +22,24 @@ protected:
     {
         CoreTest::SetUp();
         CPlOptions::GetInstance()->ShowGrid = false;
-        page.Resolution = kDpi;
-        // 2.5 pixels per plan unit: 620 units of plan and margins.
-        page.PlanRect = CPlDRect(-60, -60, 560, 360);
-        page.PrintableWidth = 1550;
-        page.SheetWidth = 800;
-        page.SheetHeight = 1200;
-        page.MarginLeft = 150;
-        page.MarginTop = 150;
-        page.PlanLeft = 150;
-        page.PlanTop = 200;
-        page.LineHeight = 40;
+        page.DpiX = kDpi;
+        page.DpiY = kDpi;
+        // 2.5 pixels per plan unit: 620 × 420 units of plan and margins.
+        page.PrepareDrawing(core->m_project);
+        page.Scale = 2.5;
+        page.PageWidth = kPaperWidth;
+        page.PageHeight = kPaperHeight;
+        page.MarginLeft = page.MarginTop = page.MarginRight = page.MarginBottom = 150;
+        page.MarginsX = page.MarginsY = 300;
+        page.DrawingWidthPx = kPaperWidth;
+        page.OriginX = 150;
+        page.OriginY = 200;
+        page.NoteLineHeight = 40;
+        page.CropMarks = false;
+        page.DrawScale = false;
+        page.GridSizeText = false;
+        page.ScaleText = false;
+        page.Title = false;
     }
 
     // The sheet on white paper of the sheet's size at 600 dots per inch.
@@ -58,7 +65,7 @@ protected:
 TEST_F(PrintedPage, CropMarksReachFiveMillimetresBothWaysOnlyBetweenSheets)
 {
     page.CropMarks = true;
-    page.Columns = 2;
+    page.PagesAcross = 2;
     page.MultiPage = true;
     const QImage first = PaintSheet(0);
     const QImage second = PaintSheet(1);
@@ -97,7 +104,7 @@ TEST_F(PrintedPage, BlackAndWhiteJobDrawsEverySheetGrey)
     const int index = AddObject(kPlPartRectangle, 100, 50, 250, 100);
     Floor().Parts[index].AppearFill.color = 0x0000FF;
     Floor().Parts[index].LineColor = 0x00FF00;
-    page.Columns = 2;
+    page.PagesAcross = 2;
     page.MultiPage = true;
     auto coloured = [](const QImage& image) {
         for (int y = 0; y < image.height(); ++y) {
@@ -109,17 +116,51 @@ TEST_F(PrintedPage, BlackAndWhiteJobDrawsEverySheetGrey)
         }
         return false;
     };
-    page.InColor = true;
+    page.PrintInColor = true;
     SetPrintInGrey(false);
     EXPECT_TRUE(coloured(PaintSheet(0)));
     EXPECT_TRUE(coloured(PaintSheet(1)));
 
-    page.InColor = false;
+    page.PrintInColor = false;
     SetPrintInGrey(false);
     // The first sheet's context was made before the job said black and white.
     EXPECT_FALSE(coloured(PaintSheet(0)));
     EXPECT_FALSE(coloured(PaintSheet(1)));
     SetPrintInGrey(false);
+}
+
+TEST_F(PrintedPage, NeighbouringSheetsContinueTheCanvasWithoutGapOrOverlap)
+{
+    const int index = AddObject(kPlPartRectangle, 100, 50, 250, 100);
+    Floor().Parts[index].AppearFill.color = 0x0000FF;
+    page.PagesAcross = 2;
+    page.PagesDown = 2;
+    page.MultiPage = true;
+    const QImage sheets[2][2] = {{PaintSheet(0), PaintSheet(1)}, {PaintSheet(2), PaintSheet(3)}};
+    // The same canvas on one sheet as large as four contents.
+    page.PagesAcross = 1;
+    page.PagesDown = 1;
+    page.PageWidth = kPaperWidth + 650;
+    page.PageHeight = kPaperHeight + 1050;
+    QImage whole(page.PageWidth, page.PageHeight, QImage::Format_RGB32);
+    whole.fill(Qt::white);
+    {
+        CPlDeviceContext device(&whole);
+        std::unique_ptr<CPlDC> dc(CPlDC::Create(&device, false, PrintInGrey()));
+        core->PaintPrintedPage(*dc, 0, page);
+    }
+    int differences = 0;
+    for (int row = 0; row < 2; ++row) {
+        for (int column = 0; column < 2; ++column) {
+            for (int y = 150; y < 1200; y += 3) {
+                for (int x = 150; x < 800; x += 3) {
+                    if (sheets[row][column].pixel(x, y) != whole.pixel(x + column * 650, y + row * 1050))
+                        ++differences;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(differences, 0);
 }
 
 // The scale bar's three lines and its text in the recording context.
@@ -149,10 +190,10 @@ protected:
 
 TEST_F(PrintedScaleBar, CoversWholeGridStepsOfAtLeastAnInch)
 {
-    page.ScaleBar = true;
-    page.GridLengthText = true;
-    page.RatioText = true;
-    page.ComputedScale = 24.996;
+    page.DrawScale = true;
+    page.GridSizeText = true;
+    page.ScaleText = true;
+    page.ResultScale = 24.996;
     struct Case {
         double gridSize;
         std::string text;
@@ -182,10 +223,10 @@ TEST_F(PrintedScaleBar, CoversWholeGridStepsOfAtLeastAnInch)
 
 TEST_F(PrintedScaleBar, WantedScaleNamesTheRatio)
 {
-    page.ScaleBar = true;
-    page.RatioText = true;
-    page.WantedScale = 50;
-    page.ComputedScale = 24.996;
+    page.DrawScale = true;
+    page.ScaleText = true;
+    page.RequestedScale = 50;
+    page.ResultScale = 24.996;
     CPlRecordingDC dc;
     BarLines(dc);
     EXPECT_EQ(ScaleText(dc), "1 : 50");
@@ -195,10 +236,10 @@ TEST_F(PrintedScaleBar, TitleAndNotesTakeTheirLinesBelowThePlan)
 {
     page.Title = true;
     page.TitleText = u"Kitchen plan";
-    page.TitleTop = 160;
-    page.TitleHeight = 30;
-    page.ScaleBar = true;
-    page.GridLengthText = true;
+    page.VerticalOffset = 10;
+    page.TitleLineHeight = 30;
+    page.DrawScale = true;
+    page.GridSizeText = true;
     page.Note1 = true;
     page.Note1Text = u"First note";
     page.Note2 = true;
@@ -210,7 +251,7 @@ TEST_F(PrintedScaleBar, TitleAndNotesTakeTheirLinesBelowThePlan)
     ASSERT_EQ(texts.size(), 4u);
     EXPECT_EQ(texts[0], "DrawTextInRect(Kitchen plan,150,160,800,190,0x008825,0x000000,0)");
     EXPECT_EQ(texts[1].substr(0, 22), "DrawTextInRect(250 cm,");
-    // Scale text half a line and two pixels below the baseline at 1290; then a line
+    // The scale text ends half a line and two pixels below the baseline at 1290; then a line
     // lower the first note, one and a half lines after it the second.
     EXPECT_NE(texts[1].find(",1312,"), std::string::npos) << texts[1];
     EXPECT_EQ(texts[2], "DrawTextInRect(First note,150,1330,800,1370,0x008820,0x000000,0)");

@@ -1,0 +1,121 @@
+// The Print command's jobs from the print dialog into PDF files, read back with the
+// poppler tools.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QImage>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QProcess>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+#include "app_test_support.h"
+#include "core/application_core.h"
+#include "dialogs/print_form.h"
+
+namespace {
+
+QString Tool(const char* name)
+{
+    return QStandardPaths::findExecutable(QString::fromLatin1(name));
+}
+
+class PrintCommand : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(Tool("pdftotext").isEmpty()) << "poppler-utils are part of the set-up";
+        run = apptest::StartWindow(apptest::UsualSettings(), {}, true);
+        window = run->window.get();
+        ASSERT_TRUE(window->OpenProjectFile(apptest::SampleProject(), true));
+        folder = QString::fromStdString(apptest::NewFolder("print"));
+        form = window->PrintForm();
+        form->Printer().setOutputFormat(QPrinter::PdfFormat);
+        form->Printer().setPageSize(QPageSize(QPageSize::A4));
+        form->FormShow();
+    }
+
+    QString PrintTo(const QString& name)
+    {
+        const QString pdf = folder + QLatin1Char('/') + name;
+        form->Printer().setOutputFileName(pdf);
+        EXPECT_TRUE(window->PrintFromDialog(*form));
+        return pdf;
+    }
+    static int Pages(const QString& pdf)
+    {
+        QFile file(pdf);
+        file.open(QIODevice::ReadOnly);
+        const QString text = QString::fromLatin1(file.readAll());
+        return static_cast<int>(text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
+    }
+    static QString Text(const QString& pdf)
+    {
+        QProcess process;
+        process.start(Tool("pdftotext"), {pdf, QStringLiteral("-")});
+        process.waitForFinished(20000);
+        return QString::fromUtf8(process.readAllStandardOutput());
+    }
+    // Every page rendered by pdftoppm holds something besides white paper.
+    void ExpectNoBlankPage(const QString& pdf, int pages)
+    {
+        const QString prefix = pdf + QStringLiteral("-page");
+        QProcess process;
+        process.start(Tool("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("20"), QStringLiteral("-png"), pdf, prefix});
+        ASSERT_TRUE(process.waitForFinished(20000));
+        const QStringList rendered =
+            QDir(folder).entryList({QFileInfo(prefix).fileName() + QStringLiteral("*.png")}, QDir::Files, QDir::Name);
+        ASSERT_EQ(rendered.size(), pages);
+        for (const QString& name : rendered) {
+            const QImage image(folder + QLatin1Char('/') + name);
+            bool marked = false;
+            for (int y = 0; y < image.height() && !marked; ++y)
+                for (int x = 0; x < image.width() && !marked; ++x)
+                    marked = (image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+            EXPECT_TRUE(marked) << name.toStdString();
+        }
+    }
+
+    std::unique_ptr<apptest::CStartedWindow> run;
+    TFormPrint* form = nullptr;
+    TForm1* window = nullptr;
+    QString folder;
+};
+
+TEST_F(PrintCommand, MaximizedSampleIsOnePageWithTitleAndScale)
+{
+    const QString pdf = PrintTo(QStringLiteral("one.pdf"));
+    EXPECT_EQ(Pages(pdf), 1);
+    const QString text = Text(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("sample"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("1 : "))) << text.toStdString();
+    ExpectNoBlankPage(pdf, 1);
+}
+
+TEST_F(PrintCommand, PageRangePrintsOnlyTheChosenPagesOfFour)
+{
+    // Landscape paper has the sample's proportions.
+    form->CbOrientation->setCurrentIndex(1);
+    form->ChkMultiPage->setChecked(true);
+    form->ChkMultiPageClick();
+    form->RbScale->setChecked(true);
+    // The first scale that spreads the sample over two pages each way.
+    bool found = false;
+    for (int scale = 10; scale <= 200 && !found; ++scale) {
+        form->EdPrintInScale->setText(QString::number(scale));
+        found = form->PreviewGrid().across == 2 && form->PreviewGrid().down == 2;
+    }
+    ASSERT_TRUE(found);
+    form->EdPrintRange->setText(QStringLiteral("2,4"));
+    ASSERT_TRUE(form->RbRangePages->isChecked());
+    const QString pdf = PrintTo(QStringLiteral("pages.pdf"));
+    EXPECT_EQ(Pages(pdf), 2);
+    ExpectNoBlankPage(pdf, 2);
+}
+
+}  // namespace
