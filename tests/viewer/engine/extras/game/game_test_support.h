@@ -5,6 +5,7 @@
 #include "tests/viewer/engine/scene/scene_core_test_support.h"
 #include "viewer/engine/base/logging.h"
 #include "viewer/engine/base/streams.h"
+#include "viewer/engine/extras/game/resources_3d.h"
 #include "viewer/engine/x3d/x3d_node.h"
 #include "viewer/engine/x3d/x3d_node_registry.h"
 
@@ -60,6 +61,22 @@ private:
 
     std::string m_name;
     int m_count = 0;
+};
+
+// A kind with the animations of the test files.
+class TTestResource : public T3DResource {
+public:
+    explicit TTestResource(const std::string& name) : T3DResource(name)
+    {
+        Idle = new T3DResourceAnimation(*this, "idle", true);
+        Walk = new T3DResourceAnimation(*this, "walk", false);
+        Wave = new T3DResourceAnimation(*this, "wave", false);
+    }
+    void InstantiateInWorld(T3DWorld&, const TVector3Single&, const TVector3Single&, bool, std::int64_t) override {}
+
+    T3DResourceAnimation* Idle;
+    T3DResourceAnimation* Walk;
+    T3DResourceAnimation* Wave;
 };
 
 }  // namespace game_test
