@@ -68,7 +68,22 @@ TAnimationScene::TAnimationScene(TZidariPrecalculatedAnimation* parentAnimation,
     InitialViewpointName = parentAnimation->InitialViewpointName;
     // Nodes shared with other frames must not report to this one.
     SetDetached(isStatic);
-    LoadRootNode(rootNode, ownsRootNode, true);
+    m_pendingRoot = rootNode;
+    m_pendingRootOwned = ownsRootNode;
+}
+
+TAnimationScene::~TAnimationScene()
+{
+    if (m_pendingRootOwned) delete m_pendingRoot;
+}
+
+void TAnimationScene::EnsureLoaded()
+{
+    if (!m_pendingRoot) return;
+    TX3DRootNode* rootNode = m_pendingRoot;
+    m_pendingRoot = nullptr;
+    LoadRootNode(rootNode, m_pendingRootOwned, true);
+    m_pendingRootOwned = false;
 }
 
 void TAnimationScene::CursorChange()
@@ -119,6 +134,13 @@ void TZidariPrecalculatedAnimation::SetShadowMapsDefaultSize(std::uint32_t value
 {
     m_shadowMapsDefaultSize = value;
     for (TAnimationScene* scene : m_scenes) scene->SetShadowMapsDefaultSize(value);
+}
+
+TAnimationScene* TZidariPrecalculatedAnimation::Scenes(std::int32_t position) const
+{
+    TAnimationScene* scene = m_scenes.at(static_cast<std::size_t>(position));
+    scene->EnsureLoaded();
+    return scene;
 }
 
 std::int32_t TZidariPrecalculatedAnimation::ScenePosition(double time, bool loop) const
@@ -393,7 +415,7 @@ TBox3D TZidariPrecalculatedAnimation::BoundingBox()
     if (!m_loaded || !GetExists()) return EmptyBox3D;
     if (!m_boxValid) {
         m_box = EmptyBox3D;
-        for (TAnimationScene* scene : m_scenes) m_box.Add(scene->BoundingBox());
+        for (std::int32_t i = 0; i < ScenesCount(); ++i) m_box.Add(Scenes(i)->BoundingBox());
         m_boxValid = true;
     }
     return m_box;
@@ -462,8 +484,8 @@ void TZidariPrecalculatedAnimation::PrepareResources(TPrepareResourcesOptions op
 {
     TZidariPrecalculatedAnimationCore::PrepareResources(options, progressStep, baseLights);
     if (!m_loaded) return;
-    for (std::size_t i = 0; i < m_scenes.size(); ++i) {
-        TAnimationScene* scene = m_scenes[i];
+    for (std::int32_t i = 0; i < ScenesCount(); ++i) {
+        TAnimationScene* scene = Scenes(i);
         if (i == 0 || !(options & prManifoldAndBorderEdges)) {
             scene->PrepareResources(options, false, baseLights);
         } else {

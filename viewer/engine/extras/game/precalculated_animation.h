@@ -38,6 +38,12 @@ public:
     // A static frame's graph never changes: its nodes report nothing to it.
     TAnimationScene(TZidariPrecalculatedAnimation* parentAnimation, TX3DRootNode* rootNode, bool ownsRootNode,
                     bool isStatic);
+    ~TAnimationScene() override;
+
+    // The scene of the graph is built on first use: of the many frames of an
+    // animation only those shown or asked about cost a full build.
+    void EnsureLoaded();
+    bool Built() const { return !m_pendingRoot; }
 
     TZidariPrecalculatedAnimation* ParentAnimation() const { return m_parentAnimation; }
 
@@ -50,6 +56,8 @@ public:
 
 private:
     TZidariPrecalculatedAnimation* m_parentAnimation;
+    TX3DRootNode* m_pendingRoot = nullptr;
+    bool m_pendingRootOwned = false;
 };
 
 class TZidariPrecalculatedAnimationCore : public T3D {
@@ -97,7 +105,8 @@ public:
 
     // The frame positions (0 unless loaded); one scene may stand at several.
     std::int32_t ScenesCount() const { return m_loaded ? static_cast<std::int32_t>(m_scenes.size()) : 0; }
-    TAnimationScene* Scenes(std::int32_t position) const { return m_scenes.at(static_cast<std::size_t>(position)); }
+    // The frame at the position, built.
+    TAnimationScene* Scenes(std::int32_t position) const;
     TAnimationScene* FirstScene() const { return Scenes(0); }
     TAnimationScene* LastScene() const { return Scenes(ScenesCount() - 1); }
     // The frame position shown at the time.
