@@ -2,6 +2,7 @@
 // sharing the unchanged nodes, the jump between structurally different
 // keys, the frame shown at a time, and the limits of a load.
 #include "game_test_support.h"
+#include "viewer/engine/base/xml_config.h"
 #include "viewer/engine/extras/game/key_model_frames.h"
 #include "viewer/engine/extras/game/precalculated_animation.h"
 #include "viewer/engine/x3d/x3d_grouping_nodes.h"
@@ -235,4 +236,19 @@ TEST(PrecalculatedAnimationFile, LoadsKeysAndPlayingFlags)
     EXPECT_TRUE(animation.TimeLoop);
     EXPECT_TRUE(animation.TimeBackwards);
     EXPECT_EQ(log.Occurrences("Loaded " + DataFile("wave.tanim") + ": 21 precalculated scenes"), 1u) << log.Text();
+}
+
+TEST(AnimationSmoothness, KeptInTheConfigurationOnlyWhenNotOne)
+{
+    TZidariConfig config;
+    AnimationSmoothness = 2.5f;
+    SaveAnimationSmoothness(config);
+    AnimationSmoothness = 1;
+    LoadAnimationSmoothness(config);
+    EXPECT_FLOAT_EQ(AnimationSmoothness, 2.5f);
+    AnimationSmoothness = 1;
+    SaveAnimationSmoothness(config);
+    EXPECT_EQ(config.GetValue("video_options/animation_smoothness", "absent"), "absent");
+    LoadAnimationSmoothness(config);
+    EXPECT_FLOAT_EQ(AnimationSmoothness, 1);
 }
