@@ -2,6 +2,7 @@
 
 #include "viewer/app/qt_virtual_keys.h"
 #include "viewer/engine/base/gl/gl_binding.h"
+#include "viewer/engine/extras/game/game_scene_manager.h"
 
 #include <QCursor>
 #include <QExposeEvent>
@@ -48,7 +49,8 @@ bool ButtonOf(Qt::MouseButton button, TWindowMouseButton& result)
 
 }  // namespace
 
-TZidariWindow::TZidariWindow() : TZidariControl(nullptr)
+TZidariWindow::TZidariWindow()
+    : TZidariControl(nullptr, [](TComponent* owner) -> TZidariSceneManager* { return new TGameSceneManager(owner); })
 {
     setSurfaceType(QWindow::OpenGLSurface);
     if (!g_idleTimer) {

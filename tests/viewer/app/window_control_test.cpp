@@ -4,6 +4,7 @@
 #include "tests/viewer/app/viewer_window_test_support.h"
 
 #include "viewer/app/qt_virtual_keys.h"
+#include "viewer/engine/extras/game/game_scene_manager.h"
 
 #include <QOpenGLContext>
 #include <QWheelEvent>
@@ -23,6 +24,12 @@ protected:
     }
     std::vector<TInputEvent> Presses;
 };
+
+TEST_F(WindowControl, RunsOnTheGameSceneManager)
+{
+    Start({});
+    EXPECT_NE(dynamic_cast<TGameSceneManager*>(&Main->Browser->SceneManager()), nullptr);
+}
 
 TEST_F(WindowControl, WheelDeltasArriveInNotches)
 {

@@ -249,7 +249,13 @@ std::unique_ptr<TRGBImage> TZidariControlCustom::SaveScreen()
 // ---------------------------------------------------------------------------
 // TZidariControl
 
-TZidariControl::TZidariControl(TComponent* owner) : TZidariControlCustom(owner), m_sceneManager(new TZidariSceneManager(this))
+TZidariControl::TZidariControl(TComponent* owner)
+    : TZidariControl(owner, [](TComponent* o) { return new TZidariSceneManager(o); })
+{
+}
+
+TZidariControl::TZidariControl(TComponent* owner, TSceneManagerFactory makeSceneManager)
+    : TZidariControlCustom(owner), m_sceneManager(makeSceneManager(this))
 {
     m_sceneManager->SetName("SceneManager");
     Container().Controls().Add(m_sceneManager);

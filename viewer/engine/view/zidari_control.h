@@ -120,7 +120,11 @@ std::int32_t IdleIntervalMilliseconds();
 
 class TZidariControl : public TZidariControlCustom {
 public:
+    // Makes the control's scene manager (a layer above may bring its own class).
+    using TSceneManagerFactory = TZidariSceneManager* (*)(TComponent* owner);
+
     explicit TZidariControl(TComponent* owner);
+    TZidariControl(TComponent* owner, TSceneManagerFactory makeSceneManager);
     ~TZidariControl() override;
 
     TZidariSceneManager& SceneManager() { return *m_sceneManager; }

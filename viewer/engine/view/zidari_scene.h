@@ -162,8 +162,11 @@ public:
     // Counts of the resource passes, for the manager's tests and statistics.
     std::int32_t ShapePreparations() const { return m_shapePreparations; }
 
-private:
+protected:
+    // A renderer given is not owned; without one the scene makes its own over the cache.
     TZidariScene(TComponent* owner, TGLRendererContextCache* cache, TGLRenderer* renderer);
+
+private:
     bool Busy() const { return m_busy > 0 || RebuildDepth() > 0; }
     void RenderWithTest(const TShapeTest& test, const TFrustum& frustum, TRenderParams& params);
     TShapeTest CullingTest(TFrustumCulling culling, bool acceptAllWhenNone);

@@ -70,6 +70,14 @@ std::int32_t NurbsTessellationCount(std::int32_t tessellation, std::int32_t dime
     return static_cast<std::int32_t>(std::min<std::int64_t>(segments + 1, MaxProxyPoints + 1));
 }
 
+std::uint32_t NurbsTessellationPointCount(std::int32_t tessellation, std::uint32_t dimension)
+{
+    if (tessellation > 0) return std::uint32_t(tessellation) + 1u;
+    if (tessellation == 0) return 2u * dimension + 1u;
+    // -tessellation in unsigned arithmetic also covers the lowest int32.
+    return (0u - std::uint32_t(tessellation)) * dimension + 1u;
+}
+
 void NurbsKnotIfNeeded(TDoubleList& knots, std::int32_t dimension, std::int32_t order)
 {
     if (knots.Count() == dimension + order) return;
@@ -82,18 +90,21 @@ void NurbsKnotIfNeeded(TDoubleList& knots, std::int32_t dimension, std::int32_t 
     for (std::int32_t i = 0; i < dimension + order; ++i) k[i] /= m;
 }
 
-std::int32_t NurbsFindSpan(std::int32_t dimension, std::int32_t order, const TDoubleList& knots, float u)
+std::int32_t NurbsKnotSpanIndex(std::int32_t pointsCount, std::int32_t order, const TDoubleList& knots, float u)
 {
-    const double* k = knots.L();
-    if (u >= k[dimension + order - 1]) return dimension - 1;
-    std::int32_t low = order - 1, high = dimension, mid = (low + high) / 2;
-    while (!(k[mid] <= u && u < k[mid + 1])) {
+    // Every test is u >= knot in double precision, false for a NaN on either side.
+    const double x = u;
+    const auto atOrAbove = [&](std::int32_t index) { return x >= knots.Items(index); };
+    if (atOrAbove(pointsCount + order - 1)) return pointsCount - 1;
+    std::int32_t low = order - 1, high = pointsCount, mid = (low + high) / 2;
+    while (!atOrAbove(mid) || atOrAbove(mid + 1)) {
         const std::int32_t oldLow = low, oldHigh = high, oldMid = mid;
-        if (u < k[mid])
-            high = mid;
-        else
+        if (atOrAbove(mid))
             low = mid;
+        else
+            high = mid;
         mid = (low + high) / 2;
+        // Low and high only close in; a step that changes nothing ends the search.
         if (low == oldLow && high == oldHigh && mid == oldMid) break;
     }
     return mid;
@@ -132,7 +143,7 @@ void NurbsBasisFunctions(std::int32_t span, std::int32_t order, const TDoubleLis
 bool NurbsCurvePoint(const TVector3SingleList& points, std::int32_t order, const TDoubleList& knots,
                      const TDoubleList& weights, float u, TVector3Single& point, TVector3Single* tangent)
 {
-    const std::int32_t span = NurbsFindSpan(points.Count(), order, knots, u);
+    const std::int32_t span = NurbsKnotSpanIndex(points.Count(), order, knots, u);
     TDoubleList n, d;
     NurbsBasisFunctions(span, order, knots, d, n, u);
     const bool weighted = WeightsUsed(points, weights);
@@ -154,12 +165,23 @@ bool NurbsCurvePoint(const TVector3SingleList& points, std::int32_t order, const
     return true;
 }
 
+TVector3Single NurbsCurvePositionFromList(const TVector3SingleList& points, std::int32_t order,
+                                          const TDoubleList& knots, float u, const TDoubleList& weights,
+                                          TVector3Single* tangent)
+{
+    TVector3Single point{0, 0, 0};
+    // The span's control points s - order + 1 .. s exist only for 2 <= order <= points.
+    if (!NurbsOrderProblem(order, points.Count()).empty()) return point;
+    NurbsCurvePoint(points, order, knots, weights, u, point, tangent);
+    return point;
+}
+
 bool NurbsSurfacePoint(const TVector3SingleList& points, std::int32_t uDimension, std::int32_t vDimension,
                        std::int32_t uOrder, std::int32_t vOrder, const TDoubleList& uKnots, const TDoubleList& vKnots,
                        const TDoubleList& weights, float u, float v, TVector3Single& point, TVector3Single* normal)
 {
-    const std::int32_t spanU = NurbsFindSpan(uDimension, uOrder, uKnots, u);
-    const std::int32_t spanV = NurbsFindSpan(vDimension, vOrder, vKnots, v);
+    const std::int32_t spanU = NurbsKnotSpanIndex(uDimension, uOrder, uKnots, u);
+    const std::int32_t spanV = NurbsKnotSpanIndex(vDimension, vOrder, vKnots, v);
     TDoubleList nu, du, nv, dv;
     NurbsBasisFunctions(spanU, uOrder, uKnots, du, nu, u);
     NurbsBasisFunctions(spanV, vOrder, vKnots, dv, nv, v);

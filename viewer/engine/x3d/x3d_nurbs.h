@@ -31,12 +31,21 @@ std::string NurbsSurfaceProblem(std::int32_t pointCount, std::int32_t uDimension
 extern const char* const NurbsZeroWeightMessage;
 void WarnNurbs(const std::string& message);
 
-// Sample points for a tessellation value over a dimension of control points.
+// Parameter values along one direction, both ends included: tessellation + 1
+// when positive, (-tessellation) * dimension + 1 when negative, 2 * dimension
+// + 1 for 0; unsigned 32-bit arithmetic that wraps.
+std::uint32_t NurbsTessellationPointCount(std::int32_t tessellation, std::uint32_t dimension);
+// The same count bounded by the proxies' sample budget (beyond it they draw nothing).
 std::int32_t NurbsTessellationCount(std::int32_t tessellation, std::int32_t dimension);
 // A knot vector of another length than dimension + order becomes the open
 // uniform one over [0, 1].
 void NurbsKnotIfNeeded(TDoubleList& knots, std::int32_t dimension, std::int32_t order);
-std::int32_t NurbsFindSpan(std::int32_t dimension, std::int32_t order, const TDoubleList& knots, float u);
+// The knot span s holding u (knots[s] <= u < knots[s + 1]), always between
+// order - 1 and pointsCount - 1: u at or past the last knot gives the last
+// span, u below the first span or NaN the first. The search ends for any
+// knot values. Knots are read checked: a vector shorter than pointsCount +
+// order raises EListError before any step.
+std::int32_t NurbsKnotSpanIndex(std::int32_t pointsCount, std::int32_t order, const TDoubleList& knots, float u);
 // The order non-zero basis values at u and their first derivatives.
 void NurbsBasisFunctions(std::int32_t span, std::int32_t order, const TDoubleList& knots, TDoubleList& derivatives,
                          TDoubleList& values, float u);
@@ -48,6 +57,12 @@ bool NurbsSurfacePoint(const TVector3SingleList& points, std::int32_t uDimension
                        std::int32_t uOrder, std::int32_t vOrder, const TDoubleList& uKnots, const TDoubleList& vKnots,
                        const TDoubleList& weights, float u, float v, TVector3Single& point,
                        TVector3Single* normal = nullptr);
+// The curve position at u (the unit tangent too when asked). An order that
+// the control points cannot carry (below 2 or above their count) or a
+// weighted sum of 0 gives the zero vector and leaves the tangent alone.
+TVector3Single NurbsCurvePositionFromList(const TVector3SingleList& points, std::int32_t order,
+                                          const TDoubleList& knots, float u, const TDoubleList& weights,
+                                          TVector3Single* tangent);
 TBox3D NurbsBoundingBox(const TVector3SingleList& points, const TDoubleList& weights);
 TBox3D NurbsBoundingBox(const TVector3SingleList& points, const TDoubleList& weights, const TMatrix4Single& matrix);
 TBox3D NurbsBoundingBox(const TVector3SingleList& points, const TSingleList& weights);

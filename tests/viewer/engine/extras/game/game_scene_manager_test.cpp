@@ -1,0 +1,91 @@
+// The game scene manager and its level, the played flags of the available
+// levels in the configuration, and script output on the game notifications.
+#include "game_test_support.h"
+#include "tests/viewer/engine/extras/script/script_test_support.h"
+#include "viewer/engine/base/file_utils.h"
+#include "viewer/engine/base/xml_config.h"
+#include "viewer/engine/extras/game/game_layer.h"
+#include "viewer/engine/extras/game/game_scene_manager.h"
+#include "viewer/engine/extras/game/levels.h"
+#include "viewer/engine/ui/notifications.h"
+
+#include <gtest/gtest.h>
+
+using namespace game_test;
+
+namespace {
+
+// What the configuration's save handlers write, into a fresh document.
+std::string SavedPlayed(const std::string& levelName, TZidariConfig& config)
+{
+    for (int i = 0; i < Config().OnSave.Count(); ++i) Config().OnSave[i](config);
+    const std::string path = "levels_available/" + levelName + "/played";
+    if (config.GetValue(path, "absent") == "absent") return "absent";
+    return config.GetValueBool(path, false) ? "true" : "false";
+}
+
+// A level added to the available ones for the test's length.
+class TAvailableLevel {
+public:
+    TAvailableLevel(const std::string& name) : Level(new TLevelInfo)
+    {
+        InitializeGameLayer();
+        Level->Name = name;
+        LevelsAvailable()->Add(Level);
+    }
+    ~TAvailableLevel() { LevelsAvailable()->Remove(Level); }
+    TLevelInfo* Level;
+};
+
+}  // namespace
+
+TEST(LevelsAvailable, PlayedIsSavedOnlyWhereItDiffersFromTheDefault)
+{
+    TAvailableLevel available("L");
+    TZidariConfig config;
+    available.Level->Played = true;
+    EXPECT_EQ(SavedPlayed("L", config), "true");
+    available.Level->Played = false;
+    EXPECT_EQ(SavedPlayed("L", config), "absent");
+    available.Level->DefaultPlayed = true;
+    EXPECT_EQ(SavedPlayed("L", config), "false");
+}
+
+TEST(GameSceneManager, WithoutALevelLeavesTheLevelsAlone)
+{
+    InitializeGameLayer();
+    const std::int32_t references = LevelsAvailable()->References;
+    delete new TGameSceneManager(nullptr);
+    ASSERT_NE(LevelsAvailable(), nullptr);
+    EXPECT_EQ(LevelsAvailable()->References, references);
+}
+
+TEST(GameSceneManager, ReleasesTheResourcesItPreparedForItsLevel)
+{
+    TAvailableLevel available("Castle");
+    TTestResource resource("Torch");
+    resource.Idle->TimeSensor = "Idle";
+    resource.SetModelURL(DataFile("sensors.wrl"));
+    available.Level->LevelResources.Add(&resource);
+    const std::int32_t references = LevelsAvailable()->References;
+
+    auto* manager = new TGameSceneManager(nullptr);
+    manager->Info = available.Level;
+    available.Level->LevelResources.Prepare(nullptr, {0, 1, 0}, "level");
+    manager->LevelResourcesPrepared = true;
+    ++LevelsAvailable()->References;
+    ASSERT_TRUE(resource.Prepared());
+    delete manager;
+    EXPECT_FALSE(resource.Prepared());
+    EXPECT_EQ(LevelsAvailable()->References, references);
+}
+
+TEST(GameNotifications, ScriptWritelnIsShownNotLogged)
+{
+    InitializeGameLayer();
+    scene_test::TWarningCatcher warnings;
+    EXPECT_EQ(EvaluateScript("writeln('door opens')"), "string 'door opens'");
+    ASSERT_FALSE(Notifications().Messages().empty());
+    EXPECT_EQ(Notifications().Messages().back().Text, "door opens");
+    EXPECT_TRUE(scene_test::Warnings().empty());
+}
