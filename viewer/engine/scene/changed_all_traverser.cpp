@@ -6,6 +6,7 @@
 #include "viewer/engine/x3d/x3d_environmental_sensor_nodes.h"
 #include "viewer/engine/x3d/x3d_geometry_nodes.h"
 #include "viewer/engine/x3d/x3d_grouping_nodes.h"
+#include "viewer/engine/x3d/x3d_key_device_sensor_nodes.h"
 #include "viewer/engine/x3d/x3d_lighting_nodes.h"
 #include "viewer/engine/x3d/x3d_navigation_nodes.h"
 
@@ -13,6 +14,8 @@ void TChangedAllTraverser::TraverseNode(TX3DNode* node, TX3DGraphTraverseStateSt
                                         const TTraverseParentInfo* parentInfo)
 {
     const std::int32_t stackCount = stateStack.Count();
+    if (X3DNodeSupports<ITransformNode>(*node))
+        m_stateBefore = std::make_unique<TX3DGraphTraverseState>(*stateStack.Top());
     try {
         node->TraverseWithStack(
             stateStack, nullptr,
@@ -106,7 +109,7 @@ void TChangedAllTraverser::Handle(TX3DNode* node, TX3DGraphTraverseStateStack& s
     } else if (X3DNodeSupports<ITransformNode>(*node)) {
         auto* group = new TShapeTreeTransform(OwnerScene);
         group->GroupingNode = node;
-        group->SavedState().Assign(state);
+        group->SavedState().Assign(*m_stateBefore);
         TargetGroup->Members().Add(group);
         TTransformInstancesList& instances =
             dynamic_cast<TBillboardNode*>(node) ? scene.m_billboardNodes : scene.m_transformNodes;
@@ -126,15 +129,11 @@ void TChangedAllTraverser::Handle(TX3DNode* node, TX3DGraphTraverseStateStack& s
     } else if (auto* visibilitySensor = dynamic_cast<TVisibilitySensorNode*>(node)) {
         auto* instance = new TVisibilitySensorInstance(OwnerScene);
         instance->Sensor = visibilitySensor;
-        instance->Transform = state.Transform;
-        try {
-            instance->WorldBox = visibilitySensor->Box().Transform(state.Transform);
-        } catch (const ETransformedResultInvalid&) {
-            // A projection sends the box to infinity: the sensor is never seen.
-            instance->WorldBox = EmptyBox3D;
-        }
+        instance->SetTransform(state.Transform);
         TargetGroup->Members().Add(instance);
         scene.m_visibilitySensorInstances.Instances(node, true)->push_back(instance);
+    } else if (Active && dynamic_cast<TAbstractKeyDeviceSensorNode*>(node)) {
+        scene.m_keyDeviceSensors.AddIfAbsent(node);
     }
     // The children go through TraverseNode, so an error in one of them
     // spares its siblings.

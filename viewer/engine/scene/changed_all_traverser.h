@@ -7,6 +7,8 @@
 #include "viewer/engine/x3d/x3d_node_fields.h"
 #include "viewer/engine/x3d/x3d_traversal_state.h"
 
+#include <memory>
+
 class TZidariSceneCore;
 class TShapeTreeGroup;
 
@@ -34,4 +36,8 @@ private:
     // Child i of the group's children into member group i, active when chosen.
     void TraverseChoices(TX3DNode* node, TMFNode& children, TShapeTreeGroup& chooser, std::int32_t chosen,
                          TX3DGraphTraverseStateStack& stateStack, const TTraverseParentInfo* parentInfo);
+
+    // The state in front of the transforming node being visited: a change of
+    // its transformation walks it again from there.
+    std::unique_ptr<TX3DGraphTraverseState> m_stateBefore;
 };

@@ -18,12 +18,15 @@
 #include "viewer/engine/scene/ray_collision.h"
 #include "viewer/engine/scene/render_params.h"
 #include "viewer/engine/scene/triangle.h"
+#include "viewer/engine/ui/keys.h"
 
 // Supplied by the scene manager and the renderer.
-struct TInputPressRelease;
 class TBaseShadowVolumeRenderer;
 class TLightInstancesList;
 class TSectorList;
+
+// A key, mouse button or wheel event as the world items get it.
+struct TInputPressRelease : TInputEvent {};
 
 class T3DList;
 class T3DWorld;

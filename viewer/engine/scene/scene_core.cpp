@@ -6,7 +6,6 @@
 #include "viewer/engine/x3d/x3d_root_node.h"
 
 #include <algorithm>
-#include <ctime>
 
 namespace {
 
@@ -63,6 +62,7 @@ void TZidariSceneCore::LoadRootNode(TX3DRootNode* rootNode, bool ownsRootNode, b
 {
     const bool processEvents = m_processEvents;
     SetProcessEvents(false);
+    ClearPointingDeviceState();
     ReleaseNodeReferences(false);
     FreeEdges();
     if (m_rootNode != rootNode) {
@@ -79,15 +79,8 @@ void TZidariSceneCore::LoadRootNode(TX3DRootNode* rootNode, bool ownsRootNode, b
     m_noTransitionDuringLoad = true;
     RequestRebuild();
     if (resetTime)
-        ResetWorldTime();
+        StartWorldTimeForLoad();
     SetProcessEvents(processEvents);
-}
-
-void TZidariSceneCore::ResetWorldTime()
-{
-    // The time origin of the bound navigation info is read by the events part.
-    m_worldTime.Seconds = static_cast<double>(std::time(nullptr));
-    m_worldTime.Ticks = 0;
 }
 
 void TZidariSceneCore::LoadURL(const std::string& url, bool allowStandardInput, bool resetTime)
@@ -128,6 +121,9 @@ void TZidariSceneCore::ReleaseNodeReferences(bool forRebuild)
     m_transformNodes.Clear();
     m_billboardNodes.Clear();
     m_timedNodeHandlers.Clear();
+    m_keyDeviceSensors.Clear();
+    // Its triangle belongs to a shape that is about to go.
+    m_pointerOverTriangle = nullptr;
     // Its entries name shapes, which a rebuild replaces.
     m_generatedTextures.clear();
     // Their instances belong to the tree, which a rebuild replaces.
@@ -334,12 +330,4 @@ void TZidariSceneCore::BoundNavigationInfoChanged()
 {
     if (OnBoundNavigationInfoChange)
         OnBoundNavigationInfoChange(this);
-}
-
-void TZidariSceneCore::ChangedField(TX3DField* field)
-{
-    // A rebuild under way reads the values as they are now.
-    if (m_rebuildDepth > 0 || !field || field->ChangesToExecute().Empty())
-        return;
-    RequestRebuild();
 }

@@ -5,6 +5,7 @@
 // and caches its box and counts. A scene is a 3D object of a world.
 #pragma once
 
+#include "viewer/engine/cameras/camera.h"
 #include "viewer/engine/scene/bindable_stacks.h"
 #include "viewer/engine/scene/generated_textures.h"
 #include "viewer/engine/scene/objects_3d.h"
@@ -23,6 +24,15 @@
 
 class TX3DRootNode;
 class TAbstractViewpointNode;
+class TUniversalCamera;
+
+// A handler the hosting application registers for compiled Script nodes:
+// it gets the received value (null for "initialize" and "shutdown") and the time.
+using TCompiledScriptHandler = std::function<void(const TX3DField* value, const TX3DTime& time)>;
+struct TCompiledScriptHandlerInfo {
+    std::string Name;
+    TCompiledScriptHandler Handler;
+};
 
 // What changed in the geometry, for the scene's spatial structures.
 enum TGeometryChange : std::uint8_t {
@@ -238,9 +248,78 @@ public:
     // A detached scene's nodes do not report changes or events to it.
     void SetDetached(bool value);
     bool ProcessEvents() const { return m_processEvents; }
-    virtual void SetProcessEvents(bool value) { m_processEvents = value; }
+    // On: scripts initialize, proximity sensors are evaluated; off: scripts
+    // shut down and the pointer state is forgotten.
+    virtual void SetProcessEvents(bool value);
     const TX3DTime& WorldTime() const { return m_worldTime; }
     bool NoTransitionDuringLoad() const { return m_noTransitionDuringLoad; }
+
+    // --- world time (forward only, but for RestartWorldTime)
+
+    void AdvanceWorldTimeTo(double newSeconds);
+    // Steps that are not positive do nothing.
+    void AdvanceWorldTime(double timeStep);
+    // Routes and scripts forget their last event times; the time-dependent nodes restart.
+    void RestartWorldTime(double newSeconds);
+    // 0 for a navigation info that asks for its origin at load, else now (UTC seconds since 1970).
+    void StartWorldTimeForLoad();
+    void NextTimeTick() { ++m_worldTime.Ticks; }
+    const TX3DTime& CurrentWorldTime() const { return m_worldTime; }
+    void Idle(float compSpeed, TRemoveRequest& removeMe) override;
+
+    // --- input (key events never count as consumed)
+
+    bool Press(const TInputPressRelease& event) override;
+    bool Release(const TInputPressRelease& event) override;
+    bool PointingDeviceMove(const TRayCollisionNode& pick, float distance) override;
+    bool PointingDeviceActivate(bool active, float distance) override;
+    bool Dragging() const override;
+    // The cursor follows the sensors under the pointer.
+    virtual void SensorsUnderPointerChanged();
+    // Those of the triangle under the pointer; null when nothing is under it.
+    TPointingDeviceSensorList* SensorsUnderPointer() const;
+    const TTriangle* PointerOverTriangle() const { return m_pointerOverTriangle; }
+    const TVector3Single& PointerHitPoint() const { return m_pointerHitPoint; }
+    TX3DNodeList& ActivatedPointerSensors() { return m_activatedPointerSensors; }
+    TX3DNodeList& KeyDeviceSensors() { return m_keyDeviceSensors; }
+    TSceneNotify OnSensorsUnderPointerChange;
+
+    // --- the camera
+
+    // The camera moved: LOD levels, proximity sensors, billboards and the end of a transition.
+    void CameraChanged(TCamera& camera, TVisibleChanges changes);
+    bool CameraViewReceived() const { return m_cameraViewReceived; }
+    const TVector3Single& LastCameraPosition() const { return m_lastCameraPosition; }
+    void RefreshLodLevel(TShapeTreeLOD* lod);
+    void EvaluateProximitySensor(TProximitySensorInstance& instance);
+
+    // Types, radius, heights and speed of the camera from the bound
+    // NavigationInfo (or the box without one). An empty forced type and a
+    // radius not above 0 force nothing.
+    void ConfigureCameraFromNavigation(TCamera& camera, const TBox3D& box, const std::string& forcedType = "",
+                                       float forcedRadius = 0);
+    TUniversalCamera* MakeSceneCamera(TComponent* owner, const TBox3D& box, const std::string& forcedType = "");
+    // The camera to the bound viewpoint (or a view of the box without one).
+    void PlaceCameraAtBoundViewpoint(TCamera& camera, bool relative, bool allowAnimation);
+    // Animated or at once, as the bound NavigationInfo's transition says.
+    void MoveCameraToView(TCamera& camera, const TVector3Single& position, const TVector3Single& direction,
+                          const TVector3Single& up);
+    void MoveCameraToView(TCamera& camera, const TVector3Single& position, const TVector3Single& direction,
+                          const TVector3Single& up, const TVector3Single& gravityUp);
+    bool CameraTransitionRunning() const { return m_cameraTransitionRunning; }
+    bool HeadlightEnabled() const { return m_headlightEnabled; }
+    // Also into the bound NavigationInfo's headlight field.
+    void SetHeadlightEnabled(bool value);
+    void SyncHeadlightWithNavigation();
+    // The light of the bound engine NavigationInfo's headlightNode; null when none.
+    TX3DNode* NavigationHeadlightNode();
+    TSceneNotify OnHeadlightChange;
+
+    // --- scripts
+
+    // Handlers of compiled Script nodes, by name (the first of a name wins).
+    std::vector<TCompiledScriptHandlerInfo> NamedScriptHandlers;
+    void RunNamedScriptHandler(const std::string& handlerName, const TX3DField* value) override;
 
     // --- events
 
@@ -256,13 +335,18 @@ public:
     virtual void GeometryChanged(TGeometryChange change, TShape* localGeometryShape);
     void BoundNavigationInfoChanged();
     virtual void ViewpointBound() {}
-    virtual void UpdateHeadlightOnFromNavigationInfo() {}
+    virtual void UpdateHeadlightOnFromNavigationInfo() { SyncHeadlightWithNavigation(); }
     virtual void ProcessShadowMapsReceivers() {}
 
     // --- the events engine
 
-    // Any change rebuilds everything, which is always right, if slow.
+    // The narrowest update for the field's change kinds.
     void ChangedField(TX3DField* field) override;
+    // The re-walk below every instance of the transforming node.
+    void TransformationChanged(TX3DNode* node, const std::vector<TShapeTreeTransform*>& instances,
+                               const TX3DChanges& changes);
+    // Generated shadow maps of the light render again.
+    void MarkShadowMapsOfLight(TX3DNode* light);
     TX3DTime CurrentTime() const override { return m_worldTime; }
     void BeginChangesSchedule() override { BeginChangeBatch(); }
     void EndChangesSchedule() override { EndChangeBatch(); }
@@ -294,7 +378,13 @@ private:
     // Every node of the graph that reports to this scene forgets it.
     void DisconnectNodes(TX3DNode* root);
     void ForAllStacks(void (TX3DBindableStack::*operation)());
-    void ResetWorldTime();
+    // Another Switch choice or LOD level: the counts, box and main light are found again.
+    void ActiveShapesChanged();
+    void ApplyWorldTimeChange(const TX3DTime& newTime, double timeStep, bool reset);
+    void ClearPointingDeviceState();
+    void ForEachScript(const std::function<void(TX3DNode* script)>& action);
+    void ApplyNavigationType(const std::string& type, TCamera& camera, bool& found);
+    bool RunKeySensors(const TInputPressRelease& event, bool down);
 
     bool m_rootNodeOwned = true;
     std::unique_ptr<TShapeTreeGroup> m_shapeTree;
@@ -318,6 +408,17 @@ private:
     std::vector<TProximitySensorInstance*> m_proximitySensorInstances;
     TVisibilitySensors m_visibilitySensorInstances;
     bool m_processEvents = false;
+    TX3DNodeList m_keyDeviceSensors{false};
+    const TTriangle* m_pointerOverTriangle = nullptr;
+    TVector3Single m_pointerHitPoint{0, 0, 0};
+    bool m_pointerButtonDown = false;
+    TX3DNodeList m_activatedPointerSensors{false};
+    bool m_cameraViewReceived = false;
+    TVector3Single m_lastCameraPosition{0, 0, 0};
+    TVector3Single m_lastCameraDirection{0, 0, -1};
+    TVector3Single m_lastCameraUp{0, 1, 0};
+    bool m_cameraTransitionRunning = false;
+    bool m_headlightEnabled = true;
     TTimeDependentHandlerList m_timedNodeHandlers;
     TX3DTime m_worldTime;
     TBackgroundStack m_backgroundStack{this};

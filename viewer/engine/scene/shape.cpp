@@ -117,6 +117,17 @@ void TProximitySensorInstance::DescribeTree(const std::string& indent, std::stri
     DescribeSensor(indent, "ProximitySensor", Sensor, text);
 }
 
+void TVisibilitySensorInstance::SetTransform(const TMatrix4Single& transform)
+{
+    Transform = transform;
+    try {
+        WorldBox = Sensor->Box().Transform(transform);
+    } catch (const ETransformedResultInvalid&) {
+        // A projection sends the box to infinity: the sensor is never seen.
+        WorldBox = EmptyBox3D;
+    }
+}
+
 void TVisibilitySensorInstance::DescribeTree(const std::string& indent, std::string& text)
 {
     DescribeSensor(indent, "VisibilitySensor", Sensor, text);
@@ -223,6 +234,16 @@ void TShape::ValidateProxy(bool refined)
         m_usedGeometry[r] = m_sourceGeometry;
         m_usedState[r] = m_sourceState;
     }
+}
+
+void TShape::AssignTransformState(const TX3DGraphTraverseState& state)
+{
+    // A proxy's state is a copy made from the source state, so it keeps the old
+    // transformation unless told too.
+    m_sourceState->AssignTransform(state);
+    for (std::size_t r = 0; r < 2; ++r)
+        if (m_usedState[r] && m_usedState[r] != m_sourceState && (r == 0 || m_usedState[1] != m_usedState[0]))
+            m_usedState[r]->AssignTransform(state);
 }
 
 void TShape::ReleaseProxies()

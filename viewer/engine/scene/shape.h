@@ -173,6 +173,8 @@ public:
     TVisibilitySensorNode* Sensor = nullptr;
     TMatrix4Single Transform = IdentityMatrix4Single;
     TBox3D WorldBox = EmptyBox3D;
+    // The transformation at the sensor, and the world box through it.
+    void SetTransform(const TMatrix4Single& transform);
     void DescribeTree(const std::string& indent, std::string& text) override;
 };
 
@@ -201,6 +203,9 @@ public:
     TAbstractGeometryNode* ProxyGeometryOrNil(bool refined);
     TX3DGraphTraverseState* ProxyStateOrNil(bool refined);
     void ReleaseProxies();
+    // A new transformation at the shape's place: into its own state and the
+    // states of the proxies made so far.
+    void AssignTransformState(const TX3DGraphTraverseState& state);
 
     // The state's current Shape node; null for VRML 1.0 shapes.
     TAbstractShapeNode* ShapeNode();

@@ -17,9 +17,6 @@
 #include <functional>
 #include <memory>
 
-// A key, mouse button or wheel event as the world items get it.
-struct TInputPressRelease : TInputEvent {};
-
 class TCamera;
 class TWalkCamera;
 class TZidariScene;

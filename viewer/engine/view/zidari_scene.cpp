@@ -493,7 +493,8 @@ void TZidariScene::UpdateFromCamera(TCamera& camera, TVisibleChanges changes)
 {
     camera.GetView(m_cameraPosition, m_cameraDirection, m_cameraUp);
     m_cameraViewKnown = true;
-    if (changes) VisibleChangeHere(changes);
+    // LOD levels, proximity sensors, billboards and viewpoint transitions follow the camera.
+    CameraChanged(camera, changes);
 }
 
 bool TZidariScene::HeadlightOn()

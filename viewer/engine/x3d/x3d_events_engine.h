@@ -33,6 +33,9 @@ public:
     virtual TX3DBindableStackBasic* FogStack() { return nullptr; }
     // Something visible other than geometry changed (a background or fog was bound).
     virtual void VisibleChangeHere() {}
+    // Runs the handler the application registered under the name for
+    // compiled Script nodes; an unknown name does nothing. value may be null.
+    virtual void RunNamedScriptHandler(const std::string& handlerName, const TX3DField* value) {}
 };
 
 class IX3DFieldParentNode {

@@ -36,6 +36,7 @@
 #include "viewer/engine/x3d/x3d_particle_system_nodes.h"
 #include "viewer/engine/x3d/x3d_picking_follower_nodes.h"
 #include "viewer/engine/x3d/x3d_rigid_body_nodes.h"
+#include "viewer/engine/x3d/x3d_script_nodes.h"
 #include "viewer/engine/x3d/x3d_vrml97_hanim_nurbs_nodes.h"
 
 #include <array>
@@ -184,6 +185,7 @@ void InitializeX3DNodesUnit()
         RegisterTextNodes(manager);
         RegisterSoundNodes(manager);
         RegisterEventUtilitiesNodes(manager);
+        RegisterScriptNodes(manager);
         RegisterShaderNodes(manager);
         RegisterTexturing3DNodes(manager);
         RegisterCubeMapTexturingNodes(manager);

@@ -7,10 +7,6 @@
 #include <string>
 #include <vector>
 
-struct TInputPressRelease {
-    int Key = 0;
-};
-
 class TBoxObject : public T3D {
 public:
     TBoxObject(TComponent* owner, const TBox3D& box, std::vector<std::string>* log = nullptr, std::string name = "")
