@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
@@ -13,9 +14,11 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include "app_test_support.h"
 #include "core/application_core.h"
+#include "core/print_setup.h"
 #include "dialogs/print_form.h"
 
 namespace {
@@ -116,6 +119,44 @@ TEST_F(PrintCommand, PageRangePrintsOnlyTheChosenPagesOfFour)
     const QString pdf = PrintTo(QStringLiteral("pages.pdf"));
     EXPECT_EQ(Pages(pdf), 2);
     ExpectNoBlankPage(pdf, 2);
+}
+
+// Leaving the print-area frame accepted stores the area with the project's print
+// choices and brings the dialog back; discarded, the stored area stays.
+TEST_F(PrintCommand, AcceptedPrintAreaIsStoredAndTheDialogReturns)
+{
+    const CPlDRect area {30, 20, 230, 120};
+    int shown = 0;
+    auto closeWhenShown = [&shown] {
+        QTimer::singleShot(0, [&shown] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                ++shown;
+                dialog->done(kPlPrintResultCancel);
+            }
+        });
+    };
+    ASSERT_TRUE(window->printAreaEdited);
+    window->printAreaEdited(&area);
+    // The dialog comes back through the event loop: the first timer runs Print1Click,
+    // whose modal loop then runs the one that closes it.
+    QTimer::singleShot(0, closeWhenShown);
+    for (int i = 0; i < 20 && shown == 0; ++i)
+        QApplication::processEvents();
+    EXPECT_EQ(shown, 1);
+    SPlPrintSetup stored;
+    ASSERT_TRUE(ReadPrintSetup(window->Core().m_project.PrintSetup, stored));
+    EXPECT_DOUBLE_EQ(stored.printArea.left, 30);
+    EXPECT_DOUBLE_EQ(stored.printArea.top, 20);
+    EXPECT_DOUBLE_EQ(stored.printArea.right, 230);
+    EXPECT_DOUBLE_EQ(stored.printArea.bottom, 120);
+
+    window->printAreaEdited(nullptr);
+    QTimer::singleShot(0, closeWhenShown);
+    for (int i = 0; i < 20 && shown == 1; ++i)
+        QApplication::processEvents();
+    EXPECT_EQ(shown, 2);
+    ASSERT_TRUE(ReadPrintSetup(window->Core().m_project.PrintSetup, stored));
+    EXPECT_DOUBLE_EQ(stored.printArea.right, 230);
 }
 
 }  // namespace
