@@ -119,7 +119,6 @@ void TFormPartsList::CreateControls()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     Panel1 = new QWidget(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFixedHeight(28);
     auto* bar = new QHBoxLayout(Panel1);
     bar->setContentsMargins(2, 2, 4, 2);
@@ -134,7 +133,6 @@ void TFormPartsList::CreateControls()
     EdFind->setFixedWidth(120);
     EdFind->setPlaceholderText(QStringLiteral("Search"));
     BtnFind = EdFind->addAction(QIcon::fromTheme(QStringLiteral("edit-find")), QLineEdit::TrailingPosition);
-    BtnFind->setObjectName(QStringLiteral("BtnFind"));
     bar->addWidget(EdFind);
     LbTotalPrice = new QLabel(QStringLiteral("Total price: N/A"), Panel1);
     LbTotalPrice->setObjectName(QStringLiteral("LbTotalPrice"));
@@ -186,23 +184,16 @@ void TFormPartsList::CreateControls()
         });
 }
 
-QAction* TFormPartsList::AddMenuItem(QMenu* menu, const char* name, const QString& text, std::function<void()> handler)
+QAction* TFormPartsList::AddMenuItem(QMenu* menu, const QString& text, std::function<void()> handler)
 {
     QAction* item = menu->addAction(text);
-    item->setObjectName(QString::fromLatin1(name));
     connect(item, &QAction::triggered, this, std::move(handler));
     return item;
-}
-
-QAction* TFormPartsList::Item(const char* name) const
-{
-    return findChild<QAction*>(QString::fromLatin1(name));
 }
 
 void TFormPartsList::CreatePopupMenu()
 {
     PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     QMenu* menu = PopupMenu1;
     auto forward = [this](const char* command) {
         return [this, command] {
@@ -210,32 +201,30 @@ void TFormPartsList::CreatePopupMenu()
                 runMainCommand(command);
         };
     };
-    AddMenuItem(menu, "Properties1", QStringLiteral("Properties..."), [this] { Properties1Click(); });
-    AddMenuItem(menu, "FollowtheLink1", QStringLiteral("Follow the Link"), forward("FollowtheLink1"));
-    AddMenuItem(menu, "Copy1", QStringLiteral("Copy"), forward("Copy1"));
-    AddMenuItem(menu, "RemoveObject1", QStringLiteral("Remove Object(s)"), forward("RemoveObject1"));
-    AddMenuItem(menu, "ObjectswithSameColor1", QStringLiteral("Objects with Same Color"),
+    Properties1 = AddMenuItem(menu, QStringLiteral("Properties..."), [this] { Properties1Click(); });
+    FollowtheLink1 = AddMenuItem(menu, QStringLiteral("Follow the Link"), forward("FollowtheLink1"));
+    Copy1 = AddMenuItem(menu, QStringLiteral("Copy"), forward("Copy1"));
+    RemoveObject1 = AddMenuItem(menu, QStringLiteral("Remove Object(s)"), forward("RemoveObject1"));
+    ObjectswithSameColor1 = AddMenuItem(menu, QStringLiteral("Objects with Same Color"),
         forward("Selectobjectswithsamecolor1"));
     menu->addSeparator();
-    AddMenuItem(menu, "Lock1", QStringLiteral("Lock"), forward("Lock1"));
-    AddMenuItem(menu, "LockSize1", QStringLiteral("Lock Size"), forward("LockSize1"));
-    AddMenuItem(menu, "Unlock1", QStringLiteral("Unlock"), forward("Unlock1"));
+    Lock1 = AddMenuItem(menu, QStringLiteral("Lock"), forward("Lock1"));
+    LockSize1 = AddMenuItem(menu, QStringLiteral("Lock Size"), forward("LockSize1"));
+    Unlock1 = AddMenuItem(menu, QStringLiteral("Unlock"), forward("Unlock1"));
     menu->addSeparator();
-    AddMenuItem(menu, "Group1", QStringLiteral("Group"), forward("Group1"));
-    AddMenuItem(menu, "Ungroup1", QStringLiteral("Ungroup"), forward("Ungroup1"));
+    Group1 = AddMenuItem(menu, QStringLiteral("Group"), forward("Group1"));
+    Ungroup1 = AddMenuItem(menu, QStringLiteral("Ungroup"), forward("Ungroup1"));
     menu->addSeparator();
-    AddMenuItem(menu, "BringtoFront1", QStringLiteral("Bring to Front"), forward("BringToFront1"));
-    AddMenuItem(menu, "SendtoBack1", QStringLiteral("Send to Back"), forward("SendToBack1"));
-    AddMenuItem(menu, "OrderbyZposition1", QStringLiteral("Order by Z-position"), forward("OrderbyZposition1"));
+    BringtoFront1 = AddMenuItem(menu, QStringLiteral("Bring to Front"), forward("BringToFront1"));
+    SendtoBack1 = AddMenuItem(menu, QStringLiteral("Send to Back"), forward("SendToBack1"));
+    OrderbyZposition1 = AddMenuItem(menu, QStringLiteral("Order by Z-position"), forward("OrderbyZposition1"));
     menu->addSeparator();
-    AddMenuItem(menu, "CopyToClipboard1", QStringLiteral("Copy Object Listing to Clipboard"),
+    CopyToClipboard1 = AddMenuItem(menu, QStringLiteral("Copy Object Listing to Clipboard"),
         [this] { CopyToClipboard1Click(); });
     menu->addSeparator();
-    AddMenuItem(menu, "Refresh1", QStringLiteral("Refresh"), [this] { Refresh1Click(); });
+    Refresh1 = AddMenuItem(menu, QStringLiteral("Refresh"), [this] { Refresh1Click(); });
     Columns1 = menu->addMenu(QStringLiteral("Columns"));
-    Columns1->setObjectName(QStringLiteral("Columns1"));
     PopupMenu2 = new QMenu(this);
-    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
     for (QMenu* columns : {Columns1, PopupMenu2}) {
         for (int kind = 1; kind < kPlListColumnKinds; ++kind) {
             QAction* item = columns->addAction(Qt16(CPlStringW(kColumns[kind].english)));
@@ -622,21 +611,21 @@ void TFormPartsList::PrepareRowMenu(QTreeWidgetItem* under)
 {
     const int selected = static_cast<int>(PartView->selectedItems().size());
     const CPlPart* part = under != nullptr ? RowPart(*under) : nullptr;
-    Item("Properties1")->setEnabled(selected >= 1);
-    Item("FollowtheLink1")->setVisible(part != nullptr && selected == 1 && !part->FileLink.IsEmpty());
-    Item("RemoveObject1")->setEnabled(selected >= 1);
-    Item("ObjectswithSameColor1")->setEnabled(selected == 1);
-    for (const char* name : {"Lock1", "LockSize1"}) {
-        Item(name)->setEnabled(selected >= 1);
-        Item(name)->setVisible(part != nullptr && part->Locked == 0);
+    Properties1->setEnabled(selected >= 1);
+    FollowtheLink1->setVisible(part != nullptr && selected == 1 && !part->FileLink.IsEmpty());
+    RemoveObject1->setEnabled(selected >= 1);
+    ObjectswithSameColor1->setEnabled(selected == 1);
+    for (QAction* item : {Lock1, LockSize1}) {
+        item->setEnabled(selected >= 1);
+        item->setVisible(part != nullptr && part->Locked == 0);
     }
-    Item("Unlock1")->setVisible(part != nullptr && part->Locked != 0);
-    Item("Group1")->setVisible(selected > 1);
-    Item("Group1")->setEnabled(selected > 1);
-    Item("Ungroup1")->setVisible(part != nullptr && part->Type == kPlPartComplex && selected == 1);
-    Item("BringtoFront1")->setEnabled(selected >= 1);
-    Item("SendtoBack1")->setEnabled(selected >= 1);
-    Item("OrderbyZposition1")->setEnabled(selected > 1);
+    Unlock1->setVisible(part != nullptr && part->Locked != 0);
+    Group1->setVisible(selected > 1);
+    Group1->setEnabled(selected > 1);
+    Ungroup1->setVisible(part != nullptr && part->Type == kPlPartComplex && selected == 1);
+    BringtoFront1->setEnabled(selected >= 1);
+    SendtoBack1->setEnabled(selected >= 1);
+    OrderbyZposition1->setEnabled(selected > 1);
 }
 
 void TFormPartsList::PartViewMouseDown(const QPoint& position)
@@ -819,10 +808,7 @@ void TFormPartsList::Localize()
     if (section < 0)
         return;
     auto text = [&texts](int s, int item, const QString& current) { return Qt16(texts.GetText(s, item, Pl16(current))); };
-    auto caption = [&](int s, int item, const char* name) {
-        if (QAction* action = Item(name))
-            action->setText(text(s, item, action->text()));
-    };
+    auto caption = [&](int s, int item, QAction* action) { action->setText(text(s, item, action->text())); };
     setWindowTitle(text(section, 1, windowTitle()));
     for (QMenu* columns : {Columns1, PopupMenu2}) {
         for (QAction* item : columns->actions()) {
@@ -831,26 +817,26 @@ void TFormPartsList::Localize()
             item->setText(text(def.section == 0 ? section : texts.RoomPropertiesDlgSection, def.item, item->text()));
         }
     }
-    caption(section, 5, "Properties1");
-    caption(section, 6, "RemoveObject1");
-    caption(section, 7, "CopyToClipboard1");
+    caption(section, 5, Properties1);
+    caption(section, 6, RemoveObject1);
+    caption(section, 7, CopyToClipboard1);
     BtnGroupByType->setToolTip(text(section, 9, BtnGroupByType->toolTip()));
     Columns1->setTitle(text(section, 10, Columns1->title()));
     BtnColDef->setToolTip(text(section, 10, BtnColDef->toolTip()));
-    caption(texts.MessagesSection, 76, "FollowtheLink1");
-    caption(texts.MessagesSection, 78, "Refresh1");
+    caption(texts.MessagesSection, 76, FollowtheLink1);
+    caption(texts.MessagesSection, 78, Refresh1);
     EdFind->setPlaceholderText(text(texts.MessagesSection, 138, EdFind->placeholderText()));
     const int menu = texts.ObjectPopupMenuSection;
-    caption(menu, 3, "BringtoFront1");
-    caption(menu, 4, "SendtoBack1");
-    caption(menu, 10, "Lock1");
-    caption(menu, 11, "Unlock1");
-    caption(menu, 12, "Group1");
-    caption(menu, 13, "Ungroup1");
-    caption(menu, 14, "OrderbyZposition1");
-    caption(menu, 15, "ObjectswithSameColor1");
-    caption(menu, 20, "LockSize1");
-    caption(texts.MainMenuSection, 44, "Copy1");
+    caption(menu, 3, BringtoFront1);
+    caption(menu, 4, SendtoBack1);
+    caption(menu, 10, Lock1);
+    caption(menu, 11, Unlock1);
+    caption(menu, 12, Group1);
+    caption(menu, 13, Ungroup1);
+    caption(menu, 14, OrderbyZposition1);
+    caption(menu, 15, ObjectswithSameColor1);
+    caption(menu, 20, LockSize1);
+    caption(texts.MainMenuSection, 44, Copy1);
     UpdateColumnCaptions();
     ExportForm->Localize();
 }

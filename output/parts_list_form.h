@@ -104,6 +104,23 @@ public:
     QToolButton* BtnDock = nullptr;
     QTreeWidget* PartView = nullptr;
     QMenu* PopupMenu1 = nullptr;
+    // The row menu's items. They carry no object names: the main window finds its own
+    // commands of the same names by name, also while this window is docked in it.
+    QAction* Properties1 = nullptr;
+    QAction* FollowtheLink1 = nullptr;
+    QAction* Copy1 = nullptr;
+    QAction* RemoveObject1 = nullptr;
+    QAction* ObjectswithSameColor1 = nullptr;
+    QAction* Lock1 = nullptr;
+    QAction* LockSize1 = nullptr;
+    QAction* Unlock1 = nullptr;
+    QAction* Group1 = nullptr;
+    QAction* Ungroup1 = nullptr;
+    QAction* BringtoFront1 = nullptr;
+    QAction* SendtoBack1 = nullptr;
+    QAction* OrderbyZposition1 = nullptr;
+    QAction* CopyToClipboard1 = nullptr;
+    QAction* Refresh1 = nullptr;
     QMenu* PopupMenu2 = nullptr;
     QMenu* Columns1 = nullptr;
     TFormListExport* ExportForm = nullptr;
@@ -129,8 +146,7 @@ protected:
 private:
     void CreateControls();
     void CreatePopupMenu();
-    QAction* AddMenuItem(QMenu* menu, const char* name, const QString& text, std::function<void()> handler);
-    QAction* Item(const char* name) const;
+    QAction* AddMenuItem(QMenu* menu, const QString& text, std::function<void()> handler);
     void StoreColumnWidths();
     void RebuildColumns();
     int ObjectIndexOf(const QTreeWidgetItem& row) const;

@@ -232,23 +232,23 @@ TEST_F(PartsListFormTest, RowMenuOffersWhatTheRowAndSelectionAllow)
     std::vector<std::string> commands;
     form->runMainCommand = [&commands](const char* name) { commands.push_back(name); };
     form->showPopup = [](QMenu*) { };
-    auto visible = [this](const char* name) { return form->PopupMenu1->findChild<QAction*>(name)->isVisible(); };
+    auto visible = [](QAction* item) { return item->isVisible(); };
     auto rowAt = [this](int row) { return form->PartView->visualItemRect(form->PartView->topLevelItem(row)).center(); };
 
     form->PartViewMouseDown(rowAt(0));
-    EXPECT_TRUE(visible("Ungroup1"));
-    EXPECT_TRUE(visible("Lock1"));
-    EXPECT_FALSE(visible("Unlock1"));
-    EXPECT_FALSE(visible("FollowtheLink1"));
-    EXPECT_FALSE(visible("Group1"));
+    EXPECT_TRUE(visible(form->Ungroup1));
+    EXPECT_TRUE(visible(form->Lock1));
+    EXPECT_FALSE(visible(form->Unlock1));
+    EXPECT_FALSE(visible(form->FollowtheLink1));
+    EXPECT_FALSE(visible(form->Group1));
     form->PartView->clearSelection();
     form->PartViewMouseDown(rowAt(1));
-    EXPECT_TRUE(visible("FollowtheLink1"));
-    EXPECT_TRUE(visible("Unlock1"));
+    EXPECT_TRUE(visible(form->FollowtheLink1));
+    EXPECT_TRUE(visible(form->Unlock1));
     form->PartViewMouseDown(rowAt(0));
-    EXPECT_TRUE(visible("Group1"));
-    EXPECT_FALSE(visible("Ungroup1"));
-    form->PopupMenu1->findChild<QAction*>("RemoveObject1")->trigger();
+    EXPECT_TRUE(visible(form->Group1));
+    EXPECT_FALSE(visible(form->Ungroup1));
+    form->RemoveObject1->trigger();
     EXPECT_EQ(commands, std::vector<std::string> {"RemoveObject1"});
 }
 
