@@ -383,7 +383,13 @@ int TFormPartsList::PartViewCompare(const QTreeWidgetItem& a, const QTreeWidgetI
     const bool inRange = m_sortColumn < columns;
     const int kind = inRange ? m_columnKinds[m_sortColumn] : kPlListColCaption;
     const int column = inRange ? m_sortColumn : 0;
-    return ::PartViewCompare(*partA, *partB, Pl16(a.text(column)), Pl16(b.text(column)), kind, m_sortAscending);
+    if (kind == kPlListColCaption || kind == kPlListColGrid) {
+        // Texts compare in the list's own strings, case ignored, without copies.
+        const int order = a.text(column).compare(b.text(column), Qt::CaseInsensitive);
+        const int result = order < 0 ? -1 : (order > 0 ? 1 : 0);
+        return m_sortAscending ? result : -result;
+    }
+    return ::PartViewCompare(*partA, *partB, CPlStringW(), CPlStringW(), kind, m_sortAscending);
 }
 
 void TFormPartsList::SortRows()
@@ -426,33 +432,42 @@ void TFormPartsList::RefreshListing()
     m_sourceCount = static_cast<int>(source.size());
     const SPlPartsListServices services = PartsListServicesOf(m_core);
     const int columns = static_cast<int>(m_columnKinds.size());
+    // The rows are taken out of the list while they are written (no change signals per
+    // cell), reused in place, and put back at once.
+    QList<QTreeWidgetItem*> rows = PartView->invisibleRootItem()->takeChildren();
     int row = 0;
-    int selectedRows = 0;
-    QTreeWidgetItem* firstSelected = nullptr;
     for (int i = 0; i < m_sourceCount; ++i) {
         const CPlPart& part = source[i];
         if (!IsListedPart(part, floor->ViewLayers))
             continue;
-        QTreeWidgetItem* item = PartView->topLevelItem(row);
-        if (item == nullptr) {
-            item = new CPlPartViewItem(*this);
-            PartView->addTopLevelItem(item);
-        }
-        ++row;
+        if (row == rows.size())
+            rows.append(new CPlPartViewItem(*this));
+        QTreeWidgetItem* item = rows[row++];
         const SPlPartsListCells cells = PartsListCells(part, i, m_sourceCount, grouped, services);
         for (int column = 0; column < columns; ++column)
             item->setText(column, Qt16(cells.Text[m_columnKinds[column]]));
         item->setData(0, kRowDataRole, i);
-        item->setSelected(part.Selected);
-        if (part.Selected) {
-            ++selectedRows;
-            if (firstSelected == nullptr)
-                firstSelected = item;
-        }
     }
-    while (PartView->topLevelItemCount() > row)
-        delete PartView->takeTopLevelItem(row);
+    while (rows.size() > row)
+        delete rows.takeLast();
+    PartView->addTopLevelItems(rows);
     SortRows();
+
+    // The selected states in one selection change.
+    QItemSelection selection;
+    int selectedRows = 0;
+    QTreeWidgetItem* firstSelected = nullptr;
+    QAbstractItemModel* model = PartView->model();
+    for (int i = 0; i < row; ++i) {
+        QTreeWidgetItem* item = PartView->topLevelItem(i);
+        const CPlPart* part = RowPart(*item);
+        if (part == nullptr || !part->Selected)
+            continue;
+        selection.select(model->index(i, 0), model->index(i, columns - 1));
+        if (++selectedRows == 1)
+            firstSelected = item;
+    }
+    PartView->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
 
     if (selectedRows == 1) {
         PartView->setCurrentItem(firstSelected, 0, QItemSelectionModel::NoUpdate);

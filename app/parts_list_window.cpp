@@ -1,0 +1,161 @@
+// The objects list window of the main window: its commands (F9, the copy of the listing),
+// the right dock panel it docks into, its settings, and its place while a special
+// editing mode runs.
+
+#include <QAction>
+#include <QDockWidget>
+#include <QMenu>
+#include <QToolBar>
+
+#include "app/main_window.h"
+#include "app/plan_view.h"
+#include "core/application_core.h"
+#include "foundation/options.h"
+#include "output/parts_list_form.h"
+
+void TForm1::CreatePartsListWindow()
+{
+    RightDockPanel = new QDockWidget(this);
+    RightDockPanel->setObjectName(QStringLiteral("RightDockPanel"));
+    RightDockPanel->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    RightDockPanel->setTitleBarWidget(new QWidget(RightDockPanel));
+    RightDockPanel->setMinimumWidth(kPlRightDockMinimum);
+    addDockWidget(Qt::RightDockWidgetArea, RightDockPanel);
+    RightDockPanel->hide();
+
+    // A window of its own (not a child of this one) until it is docked.
+    m_partsList = std::make_unique<TFormPartsList>(*m_core);
+    TFormPartsList& list = *m_partsList;
+    list.RightDockPanel = RightDockPanel;
+    list.repaintPlan = [this] { RepaintPlan(); };
+    list.updateRightDockPanel = [this] { UpdateRightDockPanel(); };
+    list.focusPlan = [this] { m_planView->setFocus(); };
+    list.shownChanged = [this](bool shown) {
+        for (const char* name : {"ShowObjectListing1", "ToolButtonList"})
+            if (QAction* item = Action(name))
+                item->setChecked(shown);
+    };
+    list.runMainCommand = [this](const char* name) { RunPartsListCommand(name); };
+
+    QAction* show = new QAction(QStringLiteral("Show Object Listing"), this);
+    show->setObjectName(QStringLiteral("ShowObjectListing1"));
+    show->setCheckable(true);
+    show->setShortcut(QKeySequence(Qt::Key_F9));
+    connect(show, &QAction::triggered, this, [this] { ShowObjectListing1Click(); });
+    if (QMenu* view = findChild<QMenu*>(QStringLiteral("View1")))
+        view->addAction(show);
+    else
+        addAction(show);
+    if (m_toolBar != nullptr) {
+        QAction* button = m_toolBar->addAction(QStringLiteral("Object Listing"));
+        button->setObjectName(QStringLiteral("ToolButtonList"));
+        button->setCheckable(true);
+        connect(button, &QAction::triggered, this, [this] { ShowObjectListing1Click(); });
+    }
+    QAction* copy = new QAction(QStringLiteral("Copy Object Listing to Clipboard..."), this);
+    copy->setObjectName(QStringLiteral("CopyObjectListingtoClipboard1"));
+    connect(copy, &QAction::triggered, this, [this] {
+        m_partsList->RefreshListing();
+        m_partsList->CopyToClipboard1Click();
+    });
+    if (QMenu* objects = findChild<QMenu*>(QStringLiteral("Objects1")))
+        objects->addAction(copy);
+    else
+        addAction(copy);
+}
+
+void TForm1::RunPartsListCommand(const char* name)
+{
+    const std::string command(name);
+    if (command == "FollowtheLink1")
+        FollowtheLink1Click();
+    else if (command == "Copy1")
+        Copy1Click();
+    else if (command == "RemoveObject1")
+        m_core->RemoveSelected();
+    else if (command == "Selectobjectswithsamecolor1")
+        m_core->SelectSameColor();
+    else if (command == "Lock1")
+        m_core->SetLock(1);
+    else if (command == "LockSize1")
+        m_core->SetLock(2);
+    else if (command == "Unlock1")
+        m_core->SetLock(0);
+    else if (command == "Group1")
+        Group1Click();
+    else if (command == "Ungroup1")
+        Ungroup1Click();
+    else if (command == "BringToFront1")
+        m_core->BringToFront();
+    else if (command == "SendToBack1")
+        m_core->SendToBack();
+    else if (command == "OrderbyZposition1")
+        m_core->OrderByZPosition(true);
+}
+
+void TForm1::ShowObjectListing1Click()
+{
+    TFormPartsList& list = *m_partsList;
+    const bool show = !list.isVisible();
+    list.setVisible(show);
+    UpdateRightDockPanel();
+    if (show && !list.IsDockedRight())
+        list.raise();
+}
+
+void TForm1::RefreshPartsList()
+{
+    // A hidden list is rebuilt when it is shown.
+    if (m_partsList != nullptr && m_partsList->isVisible())
+        m_partsList->RefreshListing();
+}
+
+void TForm1::UpdateRightDockPanel()
+{
+    const bool show = m_core->m_started && !m_core->m_closing && m_partsList != nullptr
+        && m_partsList->IsDockedRight() && !m_partsList->isHidden();
+    if (show) {
+        RightDockPanel->show();
+        resizeDocks({RightDockPanel}, {m_rightDockWidth}, Qt::Horizontal);
+    } else {
+        RightDockPanel->hide();
+    }
+}
+
+void TForm1::DockPartsListAtShow()
+{
+    const CPlOptions& options = *CPlOptions::GetInstance();
+    if (options.PartListingDocked && !m_partsList->IsDockedRight()) {
+        m_partsList->hide();
+        m_partsList->BtnDockClick();
+    }
+    m_partsList->setVisible(options.ShowPartListing);
+    UpdateRightDockPanel();
+}
+
+void TForm1::StorePartsListSettings()
+{
+    CPlOptions& options = *CPlOptions::GetInstance();
+    options.PartListingOptions = m_partsList->GetWindowState();
+    options.ShowPartListing = !m_partsList->isHidden();
+    options.PartListingDocked = m_partsList->IsDockedRight();
+}
+
+void TForm1::ShowPartsListForMode(bool show)
+{
+    TFormPartsList& list = *m_partsList;
+    if (!show && !list.isHidden() && !m_partsListHiddenForMode) {
+        m_partsListHiddenForMode = true;
+        if (list.IsDockedRight())
+            list.SetControlsEnabled(false);
+        else
+            list.hide();
+    } else if (show && m_partsListHiddenForMode) {
+        m_partsListHiddenForMode = false;
+        if (list.IsDockedRight())
+            list.SetControlsEnabled(true);
+        else
+            list.show();
+        list.RefreshListing();
+    }
+}
