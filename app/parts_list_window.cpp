@@ -105,9 +105,12 @@ void TForm1::ShowObjectListing1Click()
 
 void TForm1::RefreshPartsList()
 {
-    // A hidden list is rebuilt when it is shown.
-    if (m_partsList != nullptr && m_partsList->isVisible())
+    // A hidden list is rebuilt when it is shown. The unit of the captions follows the
+    // project (opened files, the project properties).
+    if (m_partsList != nullptr && m_partsList->isVisible()) {
+        m_partsList->UpdateUnitCaptions();
         m_partsList->RefreshListing();
+    }
 }
 
 void TForm1::UpdateRightDockPanel()
