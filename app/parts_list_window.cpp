@@ -6,6 +6,9 @@
 #include <QDockWidget>
 #include <QMenu>
 #include <QToolBar>
+#include <cstring>
+#include <functional>
+#include <utility>
 
 #include "app/main_window.h"
 #include "app/plan_view.h"
@@ -66,31 +69,27 @@ void TForm1::CreatePartsListWindow()
 
 void TForm1::RunPartsListCommand(const char* name)
 {
-    const std::string command(name);
-    if (command == "FollowtheLink1")
-        FollowtheLink1Click();
-    else if (command == "Copy1")
-        Copy1Click();
-    else if (command == "RemoveObject1")
-        m_core->RemoveSelected();
-    else if (command == "Selectobjectswithsamecolor1")
-        m_core->SelectSameColor();
-    else if (command == "Lock1")
-        m_core->SetLock(1);
-    else if (command == "LockSize1")
-        m_core->SetLock(2);
-    else if (command == "Unlock1")
-        m_core->SetLock(0);
-    else if (command == "Group1")
-        Group1Click();
-    else if (command == "Ungroup1")
-        Ungroup1Click();
-    else if (command == "BringToFront1")
-        m_core->BringToFront();
-    else if (command == "SendToBack1")
-        m_core->SendToBack();
-    else if (command == "OrderbyZposition1")
-        m_core->OrderByZPosition(true);
+    const std::pair<const char*, std::function<void()>> commands[] = {
+        {"FollowtheLink1", [this] { FollowtheLink1Click(); }},
+        {"Copy1", [this] { Copy1Click(); }},
+        {"RemoveObject1", [this] { m_core->RemoveSelected(); }},
+        {"Selectobjectswithsamecolor1", [this] { m_core->SelectSameColor(); }},
+        // The lock commands pass their lock states.
+        {"Lock1", [this] { m_core->SetLock(1); }},
+        {"LockSize1", [this] { m_core->SetLock(2); }},
+        {"Unlock1", [this] { m_core->SetLock(0); }},
+        {"Group1", [this] { Group1Click(); }},
+        {"Ungroup1", [this] { Ungroup1Click(); }},
+        {"BringToFront1", [this] { m_core->BringToFront(); }},
+        {"SendToBack1", [this] { m_core->SendToBack(); }},
+        {"OrderbyZposition1", [this] { m_core->OrderByZPosition(true); }},
+    };
+    for (const auto& [command, run] : commands) {
+        if (std::strcmp(command, name) == 0) {
+            run();
+            return;
+        }
+    }
 }
 
 void TForm1::ShowObjectListing1Click()

@@ -256,44 +256,46 @@ CPlStringA TFormListExport::BuildOptionsText() const
     return Options().Build();
 }
 
-void TFormListExport::ChkSizeAllClick()
+void TFormListExport::SetGroupBoxes(QCheckBox* all, std::initializer_list<QCheckBox*> boxes)
 {
     if (m_updating)
         return;
     m_updating = true;
-    const bool on = ChkSizeAll->isChecked();
-    for (QCheckBox* box : {ChkSizeW, ChkSizeL, ChkSizeH})
-        box->setChecked(on);
+    for (QCheckBox* box : boxes)
+        box->setChecked(all->isChecked());
     m_updating = false;
+}
+
+void TFormListExport::FollowGroupBoxes(QCheckBox* all, std::initializer_list<QCheckBox*> boxes)
+{
+    if (m_updating)
+        return;
+    m_updating = true;
+    bool every = true;
+    for (QCheckBox* box : boxes)
+        every = every && box->isChecked();
+    all->setChecked(every);
+    m_updating = false;
+}
+
+void TFormListExport::ChkSizeAllClick()
+{
+    SetGroupBoxes(ChkSizeAll, {ChkSizeW, ChkSizeL, ChkSizeH});
 }
 
 void TFormListExport::ChkPosAllClick()
 {
-    if (m_updating)
-        return;
-    m_updating = true;
-    const bool on = ChkPosAll->isChecked();
-    for (QCheckBox* box : {ChkPosX, ChkPosY, ChkPosZ})
-        box->setChecked(on);
-    m_updating = false;
+    SetGroupBoxes(ChkPosAll, {ChkPosX, ChkPosY, ChkPosZ});
 }
 
 void TFormListExport::ChkSizeWClick()
 {
-    if (m_updating)
-        return;
-    m_updating = true;
-    ChkSizeAll->setChecked(ChkSizeW->isChecked() && ChkSizeL->isChecked() && ChkSizeH->isChecked());
-    m_updating = false;
+    FollowGroupBoxes(ChkSizeAll, {ChkSizeW, ChkSizeL, ChkSizeH});
 }
 
 void TFormListExport::ChkPosXClick()
 {
-    if (m_updating)
-        return;
-    m_updating = true;
-    ChkPosAll->setChecked(ChkPosX->isChecked() && ChkPosY->isChecked() && ChkPosZ->isChecked());
-    m_updating = false;
+    FollowGroupBoxes(ChkPosAll, {ChkPosX, ChkPosY, ChkPosZ});
 }
 
 void TFormListExport::RbSizeSepTabClick()
@@ -326,32 +328,27 @@ void TFormListExport::RbColSepTabClick()
         m_columnSeparator = "\t";
 }
 
-void TFormListExport::RbSizeSepCustomClick()
+void TFormListExport::TakeCustomSeparator(QLineEdit* edit, QRadioButton* button, CPlStringA& separator)
 {
     if (m_updating)
         return;
     m_updating = true;
-    m_sizeSeparator = WideToAnsi(Pl16(EdSizeSepCustom->text()));
-    RbSizeSepCustom->setChecked(true);
+    separator = WideToAnsi(Pl16(edit->text()));
+    button->setChecked(true);
     m_updating = false;
+}
+
+void TFormListExport::RbSizeSepCustomClick()
+{
+    TakeCustomSeparator(EdSizeSepCustom, RbSizeSepCustom, m_sizeSeparator);
 }
 
 void TFormListExport::RbPosSepCustomClick()
 {
-    if (m_updating)
-        return;
-    m_updating = true;
-    m_positionSeparator = WideToAnsi(Pl16(EdPosSepCustom->text()));
-    RbPosSepCustom->setChecked(true);
-    m_updating = false;
+    TakeCustomSeparator(EdPosSepCustom, RbPosSepCustom, m_positionSeparator);
 }
 
 void TFormListExport::RbColSepCustomClick()
 {
-    if (m_updating)
-        return;
-    m_updating = true;
-    m_columnSeparator = WideToAnsi(Pl16(EdColSepCustom->text()));
-    RbColSepCustom->setChecked(true);
-    m_updating = false;
+    TakeCustomSeparator(EdColSepCustom, RbColSepCustom, m_columnSeparator);
 }

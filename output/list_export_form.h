@@ -5,6 +5,7 @@
 // clipboard".
 
 #include <QDialog>
+#include <initializer_list>
 
 #include "output/list_export_text.h"
 
@@ -79,6 +80,11 @@ private:
     // The boxes and flags of the options into the check boxes.
     void SetChecks(const SPlListExportOptions& options);
     void SelectSeparatorButtons();
+    // "Select All" sets its group's boxes; the boxes set "Select All" when all are ticked.
+    void SetGroupBoxes(QCheckBox* all, std::initializer_list<QCheckBox*> boxes);
+    void FollowGroupBoxes(QCheckBox* all, std::initializer_list<QCheckBox*> boxes);
+    // A custom edit's text becomes the separator and its radio button is chosen.
+    void TakeCustomSeparator(QLineEdit* edit, QRadioButton* button, CPlStringA& separator);
 
     // The separators in the ANSI code page ("x", ", " and a Tab at first).
     CPlStringA m_sizeSeparator = "x";

@@ -533,17 +533,20 @@ void TFormPartsList::ListWndProc()
     UpdateTotalPrice();
 }
 
+int TFormPartsList::RowOfObject(int current) const
+{
+    for (int i = 0; current >= 0 && i < PartView->topLevelItemCount(); ++i)
+        if (ObjectIndexOf(*PartView->topLevelItem(i)) == current)
+            return i;
+    return -1;
+}
+
 int TFormPartsList::NextObjectIndex(int current) const
 {
     const int count = PartView->topLevelItemCount();
     if (count == 0)
         return -1;
-    int found = -1;
-    for (int i = 0; current >= 0 && i < count; ++i)
-        if (ObjectIndexOf(*PartView->topLevelItem(i)) == current) {
-            found = i;
-            break;
-        }
+    const int found = RowOfObject(current);
     const int next = found < 0 || found == count - 1 ? 0 : found + 1;
     return ObjectIndexOf(*PartView->topLevelItem(next));
 }
@@ -553,12 +556,7 @@ int TFormPartsList::PreviousObjectIndex(int current) const
     const int count = PartView->topLevelItemCount();
     if (count == 0)
         return -1;
-    int found = -1;
-    for (int i = 0; current >= 0 && i < count; ++i)
-        if (ObjectIndexOf(*PartView->topLevelItem(i)) == current) {
-            found = i;
-            break;
-        }
+    const int found = RowOfObject(current);
     const int previous = found <= 0 ? count - 1 : found - 1;
     return ObjectIndexOf(*PartView->topLevelItem(previous));
 }

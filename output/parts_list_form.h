@@ -150,6 +150,8 @@ private:
     void StoreColumnWidths();
     void RebuildColumns();
     int ObjectIndexOf(const QTreeWidgetItem& row) const;
+    // The row whose object is that index, -1 for none.
+    int RowOfObject(int current) const;
     const CPlFloor* Floor() const;
     CPlStringW ColumnCaption(int kind) const;
     void SortRows();

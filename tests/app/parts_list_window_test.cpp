@@ -108,4 +108,21 @@ TEST_F(PartsListWindow, SpecialModeDisablesTheDockedList)
     EXPECT_TRUE(list->PartView->isEnabled());
 }
 
+TEST_F(PartsListWindow, RowMenuCommandsReachTheSelectedObjects)
+{
+    Start(true, true);
+    const int bed = AddObject(u"Bed");
+    const int desk = AddObject(u"Desk");
+    list->RefreshListing();
+    core->AddToSelection(bed, false);
+    list->Lock1->trigger();
+    EXPECT_EQ(core->CurrentFloor().Parts[bed].Locked, 1);
+    EXPECT_EQ(core->CurrentFloor().Parts[desk].Locked, 0);
+    list->Unlock1->trigger();
+    EXPECT_EQ(core->CurrentFloor().Parts[bed].Locked, 0);
+    list->RemoveObject1->trigger();
+    EXPECT_FALSE(core->CurrentFloor().Parts[bed].Present);
+    EXPECT_EQ(list->PartView->topLevelItemCount(), 1);
+}
+
 }  // namespace
