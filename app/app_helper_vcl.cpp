@@ -163,9 +163,16 @@ void CPlAppHelperVCL::UpdateSelectionCommands()
         m_window.UpdateSelectionCommands();
 }
 
+void CPlAppHelperVCL::RefreshPartsList()
+{
+    if (WindowReady())
+        m_window.RefreshPartsList();
+}
+
 void CPlAppHelperVCL::RefreshPartsListAndCommands()
 {
     UpdateSelectionCommands();
+    RefreshPartsList();
 }
 
 int CPlAppHelperVCL::RefreshCursor()

@@ -36,6 +36,7 @@ public:
     void UpdatePlanView(bool bestFit, bool windowFit) override;
     void UpdateUndoCommands() override;
     void UpdateSelectionCommands() override;
+    void RefreshPartsList() override;
     void RefreshPartsListAndCommands() override;
     int RefreshCursor() override;
     int PopupContextMenu(int objectIndex) override;

@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "output/parts_list_form.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -122,6 +123,7 @@ TForm1::TForm1(const QStringList& arguments, SPlStartHooks hooks) : m_hooks(std:
     CreateFloorCommands();
     CreateExportCommands();
     CreateLayersWindow();
+    CreatePartsListWindow();
     CreateEditingModeControls();
     CreateLocalCoordsCommands();
     RefreshRecentFilesMenu();
@@ -163,6 +165,11 @@ TForm1::TForm1(const QStringList& arguments, SPlStartHooks hooks) : m_hooks(std:
 TForm1::~TForm1()
 {
     m_core->m_started = false;
+    if (m_partsList != nullptr) {
+        m_partsList->shownChanged = nullptr;
+        m_partsList->updateRightDockPanel = nullptr;
+        m_partsList.reset();
+    }
     StopWatchingProjectFile();
     SetAppHelperCallback(nullptr);
 }
@@ -254,6 +261,7 @@ void TForm1::FormShow()
         LocalizeApplication(language, true);
     DockLayersWindowAtShow();
     LogPrintf("FormShow - after left docker update\n");
+    DockPartsListAtShow();
     RepaintPlan();
     m_startTimer.start();
 }
@@ -577,6 +585,7 @@ void TForm1::FormClose()
     options.AlignPaletteY = m_alignForm->y();
     options.ShowAlignPalette = m_alignForm->isVisible();
     StoreLayersWindowSettings();
+    StorePartsListSettings();
     // The library panel and the right dock keep their stored widths while hidden; neither
     // is shown by this window yet.
     options.Save();

@@ -35,6 +35,7 @@ class CPlStatusPanel;
 class QMenu;
 class QToolBar;
 class TFormAlign;
+class TFormPartsList;
 class TFormLayers;
 class TFormImportListing;
 class TFormLibraryFiles;
@@ -188,6 +189,18 @@ public:
     // The layers window's list first when asked, then the Place to Layer menu.
     void RefreshLayersMenu(bool refreshWindow);
     void RefreshLayersWindow();
+
+    // ---- Objects list (parts_list_window.cpp)
+    TFormPartsList* PartsListForm() const { return m_partsList.get(); }
+    // F9: shows or hides the list (and the right dock panel with a docked one).
+    void ShowObjectListing1Click();
+    // Rebuilds the list's rows when it is shown.
+    void RefreshPartsList();
+    // Shows the right dock panel while a docked window in it is visible.
+    void UpdateRightDockPanel();
+    // The main window's object commands the list's row menu runs, by their names.
+    void RunPartsListCommand(const char* name);
+    QDockWidget* RightDockPanel = nullptr;
 
     // ---- Plan pictures and printing (main_window_export.cpp)
     // The zoom a rendered plan gets: at most 3000 pixels a side when large, else 2000.
@@ -364,6 +377,11 @@ private:
     void CreateExportCommands();
     void CreatePrintCommands();
     void CreateLayersWindow();
+    void CreatePartsListWindow();
+    void DockPartsListAtShow();
+    void StorePartsListSettings();
+    // Around special editing modes: docked it is disabled, floating hidden.
+    void ShowPartsListForMode(bool show);
     // Moves the layers window into the library panel's dock or out to float.
     void DockLayersWindow(bool dock);
     void DockLayersWindowAtShow();
@@ -407,6 +425,8 @@ private:
     TFormPrint* m_printForm = nullptr;
     std::vector<CPlPlugin> m_plugins;
     TFormLayers* m_layersForm = nullptr;
+    std::unique_ptr<TFormPartsList> m_partsList;
+    bool m_partsListHiddenForMode = false;
     bool m_layersHiddenForMode = false;
     QMenu* m_addObjectMenu = nullptr;
     CPlLibraryPanel* m_libPanel = nullptr;

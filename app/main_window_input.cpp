@@ -8,6 +8,7 @@
 #include "app/app_helper_vcl.h"
 #include "app/library_panel.h"
 #include "app/main_window.h"
+#include "output/parts_list_form.h"
 #include "app/plan_input.h"
 #include "app/plan_view.h"
 #include "core/application_core.h"
@@ -166,7 +167,11 @@ void TForm1::FormKeyDown(int virtualKey, int modifiers, bool mouseHeld)
     }
     CPlFloor& floor = m_core->CurrentFloor();
     if ((key == kPlKeyPgDn || key == kPlKeyPgUp) && modifiers == 0) {
-        const int index = SteppedObject(floor, m_core->m_currentPart, key == kPlKeyPgDn ? 1 : -1);
+        // A shown objects list steps through its rows in their displayed order.
+        const bool listed = m_partsList != nullptr && m_partsList->isVisible();
+        const int index = !listed ? SteppedObject(floor, m_core->m_currentPart, key == kPlKeyPgDn ? 1 : -1)
+            : key == kPlKeyPgDn ? m_partsList->NextObjectIndex(m_core->m_currentPart)
+                                : m_partsList->PreviousObjectIndex(m_core->m_currentPart);
         if (index >= 0)
             m_core->SelectOnly(index, true);
         return;
@@ -181,6 +186,7 @@ void TForm1::FormKeyDown(int virtualKey, int modifiers, bool mouseHeld)
     if (virtualKey == 'F' && (modifiers & kPlShiftBit)) {
         CPlOptions& options = *CPlOptions::GetInstance();
         options.ConvertFeetInEdit = !options.ConvertFeetInEdit;
+        RefreshPartsList();
         RepaintPlan();
         RepaintStatusBar();
     } else if (virtualKey == '0' && modifiers == kPlCtrlBit) {

@@ -9,6 +9,7 @@
 #include "app/align_form.h"
 #include "app/library_panel.h"
 #include "app/main_window.h"
+#include "output/parts_list_form.h"
 #include "dialogs/layers_form.h"
 #include "app/qt_text.h"
 #include "app/wall_hole_form.h"
@@ -175,6 +176,8 @@ void TForm1::LocalizeApplication(int languageId, bool mainWindowOnly)
         m_layersForm->Relocalize();
     if (m_alignForm != nullptr)
         m_alignForm->Relocalize();
+    if (m_partsList != nullptr)
+        m_partsList->Localize();
     LocalizeNewProjectForms();
 }
 

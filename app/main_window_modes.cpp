@@ -277,6 +277,8 @@ void TForm1::SwitchEditorMode(int mode, bool entering, bool discarded)
         if (mode == kPlEditorViewpoints)
             add->setToolTip(ToQt(m_core->GetCommandText(kCommandAddAttachment, true)));
     }
+    // Every mode disables a docked objects list and hides a floating one.
+    ShowPartsListForMode(!entering);
     if (mode == kPlEditorPolygon || mode == kPlEditorAttachment || mode == kPlEditorViewpoints)
         ShowFloatingToolWindows(!entering);
     // The given object of a stay (the print area frame) ends with the stay.

@@ -1,0 +1,163 @@
+// The objects list window of the main window: its commands (F9, the copy of the listing),
+// the right dock panel it docks into, its settings, and its place while a special
+// editing mode runs.
+
+#include <QAction>
+#include <QDockWidget>
+#include <QMenu>
+#include <QToolBar>
+#include <cstring>
+#include <functional>
+#include <utility>
+
+#include "app/main_window.h"
+#include "app/plan_view.h"
+#include "core/application_core.h"
+#include "foundation/options.h"
+#include "output/parts_list_form.h"
+
+void TForm1::CreatePartsListWindow()
+{
+    RightDockPanel = new QDockWidget(this);
+    RightDockPanel->setObjectName(QStringLiteral("RightDockPanel"));
+    RightDockPanel->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    RightDockPanel->setTitleBarWidget(new QWidget(RightDockPanel));
+    RightDockPanel->setMinimumWidth(kPlRightDockMinimum);
+    addDockWidget(Qt::RightDockWidgetArea, RightDockPanel);
+    RightDockPanel->hide();
+
+    // A window of its own (not a child of this one) until it is docked.
+    m_partsList = std::make_unique<TFormPartsList>(*m_core);
+    TFormPartsList& list = *m_partsList;
+    list.RightDockPanel = RightDockPanel;
+    list.repaintPlan = [this] { RepaintPlan(); };
+    list.updateRightDockPanel = [this] { UpdateRightDockPanel(); };
+    list.focusPlan = [this] { m_planView->setFocus(); };
+    list.shownChanged = [this](bool shown) {
+        for (const char* name : {"ShowObjectListing1", "ToolButtonList"})
+            if (QAction* item = Action(name))
+                item->setChecked(shown);
+    };
+    list.runMainCommand = [this](const char* name) { RunPartsListCommand(name); };
+
+    QAction* show = new QAction(QStringLiteral("Show Object Listing"), this);
+    show->setObjectName(QStringLiteral("ShowObjectListing1"));
+    show->setCheckable(true);
+    show->setShortcut(QKeySequence(Qt::Key_F9));
+    connect(show, &QAction::triggered, this, [this] { ShowObjectListing1Click(); });
+    if (QMenu* view = findChild<QMenu*>(QStringLiteral("View1")))
+        view->addAction(show);
+    else
+        addAction(show);
+    if (m_toolBar != nullptr) {
+        QAction* button = m_toolBar->addAction(QStringLiteral("Object Listing"));
+        button->setObjectName(QStringLiteral("ToolButtonList"));
+        button->setCheckable(true);
+        connect(button, &QAction::triggered, this, [this] { ShowObjectListing1Click(); });
+    }
+    QAction* copy = new QAction(QStringLiteral("Copy Object Listing to Clipboard..."), this);
+    copy->setObjectName(QStringLiteral("CopyObjectListingtoClipboard1"));
+    connect(copy, &QAction::triggered, this, [this] {
+        m_partsList->RefreshListing();
+        m_partsList->CopyToClipboard1Click();
+    });
+    if (QMenu* objects = findChild<QMenu*>(QStringLiteral("Objects1")))
+        objects->addAction(copy);
+    else
+        addAction(copy);
+}
+
+void TForm1::RunPartsListCommand(const char* name)
+{
+    const std::pair<const char*, std::function<void()>> commands[] = {
+        {"FollowtheLink1", [this] { FollowtheLink1Click(); }},
+        {"Copy1", [this] { Copy1Click(); }},
+        {"RemoveObject1", [this] { m_core->RemoveSelected(); }},
+        {"Selectobjectswithsamecolor1", [this] { m_core->SelectSameColor(); }},
+        // The lock commands pass their lock states.
+        {"Lock1", [this] { m_core->SetLock(1); }},
+        {"LockSize1", [this] { m_core->SetLock(2); }},
+        {"Unlock1", [this] { m_core->SetLock(0); }},
+        {"Group1", [this] { Group1Click(); }},
+        {"Ungroup1", [this] { Ungroup1Click(); }},
+        {"BringToFront1", [this] { m_core->BringToFront(); }},
+        {"SendToBack1", [this] { m_core->SendToBack(); }},
+        {"OrderbyZposition1", [this] { m_core->OrderByZPosition(true); }},
+    };
+    for (const auto& [command, run] : commands) {
+        if (std::strcmp(command, name) == 0) {
+            run();
+            return;
+        }
+    }
+}
+
+void TForm1::ShowObjectListing1Click()
+{
+    TFormPartsList& list = *m_partsList;
+    const bool show = !list.isVisible();
+    list.setVisible(show);
+    UpdateRightDockPanel();
+    if (show && !list.IsDockedRight())
+        list.raise();
+}
+
+void TForm1::RefreshPartsList()
+{
+    // A hidden list is rebuilt when it is shown. The unit of the captions follows the
+    // project (opened files, the project properties).
+    if (m_partsList != nullptr && m_partsList->isVisible()) {
+        m_partsList->UpdateUnitCaptions();
+        m_partsList->RefreshListing();
+    }
+}
+
+void TForm1::UpdateRightDockPanel()
+{
+    const bool show = m_core->m_started && !m_core->m_closing && m_partsList != nullptr
+        && m_partsList->IsDockedRight() && !m_partsList->isHidden();
+    if (show) {
+        RightDockPanel->show();
+        resizeDocks({RightDockPanel}, {m_rightDockWidth}, Qt::Horizontal);
+    } else {
+        RightDockPanel->hide();
+    }
+}
+
+void TForm1::DockPartsListAtShow()
+{
+    const CPlOptions& options = *CPlOptions::GetInstance();
+    if (options.PartListingDocked && !m_partsList->IsDockedRight()) {
+        m_partsList->hide();
+        m_partsList->BtnDockClick();
+    }
+    m_partsList->setVisible(options.ShowPartListing);
+    UpdateRightDockPanel();
+}
+
+void TForm1::StorePartsListSettings()
+{
+    CPlOptions& options = *CPlOptions::GetInstance();
+    options.PartListingOptions = m_partsList->GetWindowState();
+    options.ShowPartListing = !m_partsList->isHidden();
+    options.PartListingDocked = m_partsList->IsDockedRight();
+}
+
+void TForm1::ShowPartsListForMode(bool show)
+{
+    TFormPartsList& list = *m_partsList;
+    if (!show && !list.isHidden() && !m_partsListHiddenForMode) {
+        m_partsListHiddenForMode = true;
+        if (list.IsDockedRight())
+            list.SetControlsEnabled(false);
+        else
+            list.hide();
+    } else if (show && m_partsListHiddenForMode) {
+        m_partsListHiddenForMode = false;
+        if (list.IsDockedRight())
+            list.SetControlsEnabled(true);
+        else
+            list.show();
+        list.RefreshListing();
+    }
+}
