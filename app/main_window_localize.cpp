@@ -176,6 +176,7 @@ void TForm1::LocalizeApplication(int languageId, bool mainWindowOnly)
     if (m_alignForm != nullptr)
         m_alignForm->Relocalize();
     LocalizeNewProjectForms();
+    LocalizeExportForms();
 }
 
 void TForm1::Relocalize()
