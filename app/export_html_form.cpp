@@ -503,7 +503,8 @@ SPlWebExportResult TFormExportHTML::GeneratePage(bool openAfter)
         CPlStringW list;
         for (const CPlStringW& file : result.failedFiles)
             list += u"\n" + file;
-        helper.ShowMessageBox(u"These files could not be written:" + list, texts.GetMessageText(34, u"Error"),
+        const CPlStringW intro = texts.GetText(texts.FindSection("ExportHTMLDlg"), 24, u"These files could not be written:");
+        helper.ShowMessageBox(intro + list, texts.GetMessageText(34, u"Error"),
             kPlMsgOk | kPlMsgIconError, nullptr);
     }
     if (openAfter && result.pageWritten)

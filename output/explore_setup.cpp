@@ -1,5 +1,6 @@
 #include "output/explore_setup.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "document/project/project.h"
@@ -47,8 +48,10 @@ int Read3DZoom(const CPlStringW& text, int stored)
 
 double Read3DEyeHeight(const CPlStringW& text, double stored)
 {
-    const double height = StrToDoubleDef(text, stored);
-    return height < 1.0 ? 1.0 : height;
+    double height = StrToDoubleDef(text, stored);
+    if (!std::isfinite(height))
+        height = stored;
+    return height >= 1.0 ? height : 1.0;
 }
 
 CPlStringW ViewpointListLine(const CPlProject& project, int index)
