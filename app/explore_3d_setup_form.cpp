@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -52,6 +53,12 @@ QToolButton* NewToolButton(QWidget* parent, const char* name, QStyle::StandardPi
 }
 
 }  // namespace
+
+bool IsDockedRight(const QWidget* control)
+{
+    const QWidget* parent = control->parentWidget();
+    return parent != nullptr && parent->objectName() == QStringLiteral("RightDockPanel");
+}
 
 bool DesktopHasProgramFor(const CPlStringW& file)
 {
@@ -140,6 +147,17 @@ TForm3DSetup::TForm3DSetup(CPlAppCore& core, QWidget* parent) : QWidget(parent, 
     connect(CkhIncludeStdViews, &QCheckBox::clicked, this, [this] { CkhIncludeStdViewsClick(); });
     connect(BtnHelp, &QPushButton::clicked, this, [this] { BtnHelpClick(); });
     InstallStandInViewpoints();
+}
+
+void TForm3DSetup::ToggleDock(QDockWidget* panel)
+{
+    if (IsDockedRight(this)) {
+        QWidget* owner = panel->parentWidget();
+        panel->setWidget(nullptr);
+        setParent(owner, Qt::Tool);
+        return;
+    }
+    panel->setWidget(this);
 }
 
 void TForm3DSetup::InstallStandInViewpoints()

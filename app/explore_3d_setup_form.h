@@ -12,6 +12,7 @@
 class CPlAppCore;
 class QCheckBox;
 class QComboBox;
+class QDockWidget;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -48,6 +49,8 @@ public:
     void CkhIncludeStdViewsClick();
     void BtnHelpClick();
     void Localize();
+    // Docks the window into the right dock panel, or floats it when it is docked there.
+    void ToggleDock(QDockWidget* panel);
     // The target of a row of the target list.
     int TargetOfRow(int row) const;
     const SPl3DViewerDetection& Detection() const { return m_detection; }
@@ -96,6 +99,9 @@ private:
     std::vector<int> m_targetRows;
     int m_standInSelection = -1;
 };
+
+// The control sits in the main window's right dock panel.
+bool IsDockedRight(const QWidget* control);
 
 // Asks xdg-mime which program opens the file's type; true when there is one.
 bool DesktopHasProgramFor(const CPlStringW& file);

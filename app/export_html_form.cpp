@@ -283,28 +283,27 @@ void TFormExportHTML::ImgBgColorClick(int tag)
         SyncColorEdits();
 }
 
-void TFormExportHTML::Ed2DWidthChange()
+void TFormExportHTML::KeepAspect(QLineEdit* edited, QLineEdit* other, bool widthEdited)
 {
     if (Updating)
         return;
-    const int width = TruncateToInt(StrToDoubleDef(PlText(Ed2DWidth->text()), 0));
-    if (width <= 0)
+    const int value = TruncateToInt(StrToDoubleDef(PlText(edited->text()), 0));
+    if (value <= 0)
         return;
     Updating = true;
-    Ed2DHeight->setText(QString::number(TruncateToInt(width / AspectRatio + 0.5)));
+    const double size = widthEdited ? value / AspectRatio : value * AspectRatio;
+    other->setText(QString::number(TruncateToInt(size + 0.5)));
     Updating = false;
+}
+
+void TFormExportHTML::Ed2DWidthChange()
+{
+    KeepAspect(Ed2DWidth, Ed2DHeight, true);
 }
 
 void TFormExportHTML::Ed2DHeightChange()
 {
-    if (Updating)
-        return;
-    const int height = TruncateToInt(StrToDoubleDef(PlText(Ed2DHeight->text()), 0));
-    if (height <= 0)
-        return;
-    Updating = true;
-    Ed2DWidth->setText(QString::number(TruncateToInt(height * AspectRatio + 0.5)));
-    Updating = false;
+    KeepAspect(Ed2DHeight, Ed2DWidth, false);
 }
 
 void TFormExportHTML::ChkInclude2DClick()

@@ -99,6 +99,8 @@ protected:
 
 private:
     void SetSwatch(int tag, uint32_t colour);
+    // The other edit of the picture size after one was edited, in the plan's aspect.
+    void KeepAspect(QLineEdit* edited, QLineEdit* other, bool widthEdited);
     void Enable3DWarningItems();
 
     CPlAppCore& m_core;

@@ -97,15 +97,18 @@ void TForm1::Show3DSetup(bool show)
         dock->hide();
     }
     if (show) {
-        if (dock->widget() != form)
-            dock->setWidget(form);
+        if (!IsDockedRight(form))
+            form->ToggleDock(dock);
         form->show();
         dock->show();
     } else {
-        // Hiding stores the options; the dock goes while nothing is shown in it.
+        // Hiding stores the options; the window floats again and the dock goes while
+        // nothing is shown in it.
         form->hide();
-        if (dock->widget() == form)
-            dock->hide();
+        if (IsDockedRight(form))
+            form->ToggleDock(dock);
+        form->hide();
+        dock->hide();
     }
 }
 

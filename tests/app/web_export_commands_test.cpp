@@ -238,6 +238,7 @@ TEST_F(WebExportCommands, SetupListsViewpointsAndFollowsTheViewpointsMode)
     auto* dock = window->findChild<QDockWidget*>(QStringLiteral("RightDockPanel"));
     ASSERT_NE(dock, nullptr);
     EXPECT_TRUE(dock->isVisible());
+    EXPECT_TRUE(IsDockedRight(form));
     ASSERT_EQ(form->LsCoords->count(), 2);
     EXPECT_EQ(form->LsCoords->item(0)->text(), QStringLiteral("Viewpoint 1 (Start)"));
     EXPECT_EQ(form->LsCoords->item(1)->text(), QStringLiteral("Kitchen"));
@@ -265,6 +266,8 @@ TEST_F(WebExportCommands, SetupListsViewpointsAndFollowsTheViewpointsMode)
     form->EdZoom->setText(QStringLiteral("75"));
     window->Show3DSetup(false);
     EXPECT_FALSE(dock->isVisible());
+    EXPECT_FALSE(IsDockedRight(form));
+    EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(Options().Opt3DZoom, 75) << "hiding stores the options";
 }
 
