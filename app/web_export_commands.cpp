@@ -52,11 +52,9 @@ TFormExportTransport* TForm1::ExportTransportForm()
 TForm3DView* TForm1::View3DForm()
 {
     if (m_3DViewForm == nullptr) {
-        // Without an owner window: its own task-bar entry.
-        m_3DViewForm = new TForm3DView(nullptr);
-        m_3DViewForm->setAttribute(Qt::WA_DeleteOnClose, false);
+        // A window of its own (freed with the main window).
+        m_3DViewForm = new TForm3DView(this);
         m_3DViewForm->exportWebPage = [this] { HTMLPagewith3D1Click(); };
-        connect(this, &QObject::destroyed, m_3DViewForm, &QObject::deleteLater);
         m_3DViewForm->Localize();
     }
     return m_3DViewForm;
