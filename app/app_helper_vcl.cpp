@@ -133,6 +133,12 @@ bool CPlAppHelperVCL::IsMouseButtonDown(int button)
     return false;
 }
 
+void CPlAppHelperVCL::RefreshViewpointList(int selected)
+{
+    if (WindowReady())
+        m_window.RefreshViewpointList(selected);
+}
+
 void CPlAppHelperVCL::RedrawPlan()
 {
     if (WindowReady())

@@ -53,6 +53,7 @@ public:
     void RefreshLayersMenu(bool alsoWindow) override;
     void RefreshLayersWindow() override;
     void UpdateHomeEditPicker(const CPlStringW& caption, const CPlStringW& properties) override;
+    void RefreshViewpointList(int selected) override;
 
     bool DrawOverlayLine(const CPlDPoint& from, const CPlDPoint& to, bool invert) override;
     bool DrawOverlayRect(const CPlDRect& rect, bool invert) override;

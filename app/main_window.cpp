@@ -13,6 +13,7 @@
 
 #include "app/align_form.h"
 #include "app/app_helper_vcl.h"
+#include "app/view_3d_form.h"
 #include "app/library_panel.h"
 #include "app/new_project_wizard.h"
 #include "app/plan_view.h"
@@ -586,6 +587,8 @@ void TForm1::FormClose()
     options.ShowAlignPalette = m_alignForm->isVisible();
     StoreLayersWindowSettings();
     StorePartsListSettings();
+    if (m_3DViewForm != nullptr)
+        options.View3DFormOptions = m_3DViewForm->SaveWindowState();
     // The library panel and the right dock keep their stored widths while hidden; neither
     // is shown by this window yet.
     options.Save();

@@ -46,6 +46,10 @@ class TFormWallVertex;
 class TFormWallHoleProp;
 class TFormCoord;
 class TFormPrint;
+class TFormExportHTML;
+class TFormExportTransport;
+class TForm3DSetup;
+class TForm3DView;
 class TFormWallProp;
 class TFormWalls;
 class TFormNewRoom;
@@ -238,6 +242,24 @@ public:
     TFormPrint* PrintForm();
     const std::vector<CPlPlugin>& Plugins() const { return m_plugins; }
 
+    // ---- Web page, transport copy and the 3D setup (web_export_commands.cpp); each form
+    // is made on first use and lives with the window.
+    // "Web Page with 3D...": the dialog, and after OK the page, opened once written.
+    void HTMLPagewith3D1Click();
+    // "Collect for Output...": the dialog, which does the work.
+    void PrepareProjectForTransport1Click();
+    TFormExportHTML* ExportHTMLForm();
+    TFormExportTransport* ExportTransportForm();
+    TForm3DSetup* Explore3DSetupForm();
+    TForm3DView* View3DForm();
+    // The 3D setup beside the viewpoints editing mode, in the right dock.
+    void Show3DSetup(bool show);
+    // The folder picker of the export dialogs; empty when cancelled.
+    CPlStringW ChooseOutputFolder(const CPlStringW& title, const CPlStringW& start);
+    void LocalizeExportForms();
+    // The 3D setup's viewpoint list, when the window exists (-2 keeps its selection).
+    void RefreshViewpointList(int selection);
+
     // ---- The viewer's messages (viewer_link_handlers.cpp)
     // Starts the endpoint the viewer talks to (from the start timer).
     void StartViewerLink();
@@ -423,6 +445,10 @@ private:
     QMenu* m_objectMenu = nullptr;
     TFormAlign* m_alignForm = nullptr;
     TFormPrint* m_printForm = nullptr;
+    TFormExportHTML* m_exportHtmlForm = nullptr;
+    TFormExportTransport* m_exportTransportForm = nullptr;
+    TForm3DSetup* m_3DSetupForm = nullptr;
+    TForm3DView* m_3DViewForm = nullptr;
     std::vector<CPlPlugin> m_plugins;
     TFormLayers* m_layersForm = nullptr;
     std::unique_ptr<TFormPartsList> m_partsList;

@@ -43,6 +43,9 @@ void TForm1::CreateExportCommands()
     project->insertMenu(Action("Exit1"), output);
     AddCommand(output, "SaveAsImage1", QStringLiteral("Save As &Image..."), [this] { SaveAsImage1Click(); });
     AddCommand(output, "CopytoClipboard1", QStringLiteral("Copy to &Clipboard"), [this] { CopytoClipboard1Click(); });
+    AddCommand(output, "HTMLPagewith3D1", QStringLiteral("Web Page with 3D..."), [this] { HTMLPagewith3D1Click(); });
+    AddCommand(output, "PrepareProjectForTransport1", QStringLiteral("Collect for Output..."),
+        [this] { PrepareProjectForTransport1Click(); });
     CreatePrintCommands();
 }
 

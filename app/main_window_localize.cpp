@@ -179,6 +179,7 @@ void TForm1::LocalizeApplication(int languageId, bool mainWindowOnly)
     if (m_partsList != nullptr)
         m_partsList->Localize();
     LocalizeNewProjectForms();
+    LocalizeExportForms();
 }
 
 void TForm1::Relocalize()

@@ -281,6 +281,8 @@ void TForm1::SwitchEditorMode(int mode, bool entering, bool discarded)
     ShowPartsListForMode(!entering);
     if (mode == kPlEditorPolygon || mode == kPlEditorAttachment || mode == kPlEditorViewpoints)
         ShowFloatingToolWindows(!entering);
+    if (mode == kPlEditorViewpoints)
+        Show3DSetup(entering);
     // The given object of a stay (the print area frame) ends with the stay.
     std::unique_ptr<CPlPart> given;
     if (mode == kPlEditorPolygon && !entering)
