@@ -7,6 +7,7 @@
 #include <QToolBar>
 
 #include "app/align_form.h"
+#include "app/app_helper_vcl.h"
 #include "app/library_panel.h"
 #include "app/main_window.h"
 #include "dialogs/layers_form.h"
@@ -176,6 +177,8 @@ void TForm1::LocalizeApplication(int languageId, bool mainWindowOnly)
     if (m_alignForm != nullptr)
         m_alignForm->Relocalize();
     LocalizeNewProjectForms();
+    if (m_helper)
+        m_helper->LocalizeDialogs();
 }
 
 void TForm1::Relocalize()

@@ -15,6 +15,7 @@
 #include <cstdio>
 
 #include "dialogs/dialog_text.h"
+#include "dialogs/form_controls.h"
 #include "dialogs/image_box.h"
 #include "dialogs/rename_form.h"
 #include "document/color_use.h"
@@ -32,12 +33,6 @@ namespace {
 
 constexpr uint32_t kFrame = 0xB0B0B0;
 
-QColor Rgb(uint32_t c, int alpha = 255)
-{
-    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF),
-        alpha);
-}
-
 uint32_t FromHex(uint32_t rrggbb)
 {
     return ((rrggbb & 0xFF) << 16) | (rrggbb & 0xFF00) | ((rrggbb >> 16) & 0xFF);
@@ -51,13 +46,6 @@ int IntOf(const QString& text)
     return ok ? value : 0;
 }
 
-QPainter& PainterOf(CPlImageBox* box)
-{
-    QPainter& painter = *box->Control().GetCanvasHdc()->Painter();
-    painter.resetTransform();
-    return painter;
-}
-
 void Finish(CPlImageBox* box)
 {
     box->Control().Repaint();
@@ -66,7 +54,7 @@ void Finish(CPlImageBox* box)
 void FrameRect(QPainter& painter, const QRect& rect, uint32_t colour, Qt::PenStyle style = Qt::SolidLine)
 {
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(Rgb(colour), 1, style));
+    painter.setPen(QPen(ColorRefColor(colour), 1, style));
     painter.drawRect(rect.adjusted(0, 0, -1, -1));
 }
 
@@ -77,45 +65,6 @@ void Marker(QPainter& painter, int x, int y, int size)
     painter.drawEllipse(QRect(x - 6, y - 6, size, size));
     painter.setPen(QPen(Qt::white, 2));
     painter.drawEllipse(QRect(x - 6, y - 6, size, size));
-}
-
-QLabel* Label(QWidget* parent, const char* name, const char* text, int x, int y)
-{
-    auto* label = new QLabel(QString::fromUtf8(text), parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->move(x, y);
-    return label;
-}
-
-QLineEdit* Edit(QWidget* parent, const char* name, int x, int y, int width)
-{
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setGeometry(x, y, width, 21);
-    return edit;
-}
-
-QRadioButton* Radio(QWidget* parent, const char* name, const char* text, int x, int y)
-{
-    auto* button = new QRadioButton(QString::fromUtf8(text), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->move(x, y);
-    return button;
-}
-
-QToolButton* Tool(QWidget* parent, const char* name, const char* text, int x, int y)
-{
-    auto* button = new QToolButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setText(QString::fromUtf8(text));
-    button->setGeometry(x, y, 23, 22);
-    return button;
-}
-
-void Shown(QWidget* widget, bool shown)
-{
-    widget->setVisible(shown);
-    widget->setEnabled(shown);
 }
 
 // Hidden widgets of a form that is not shown yet still answer "not visible"; the form
@@ -197,30 +146,30 @@ void TFormColorSelect::BuildControls()
     setFixedSize(705, 544);
     ImgPicker = new CPlImageBox(this, "ImgPicker", 217, 217);
     ImgPicker->move(8, 8);
-    RbHSB = Radio(this, "RbHSB", "HSB", 236, 8);
-    RbRGB = Radio(this, "RbRGB", "RGB", 300, 8);
+    RbHSB = MakeRadio(this, "RbHSB", "HSB", 236, 8);
+    RbRGB = MakeRadio(this, "RbRGB", "RGB", 300, 8);
     RbHSB->setChecked(true);
-    LbH = Label(this, "LbH", "H:", 236, 40);
-    LbS = Label(this, "LbS", "S:", 236, 66);
-    LbB = Label(this, "LbB", "B:", 236, 92);
+    LbH = MakeLabel(this, "LbH", "H:", 236, 40);
+    LbS = MakeLabel(this, "LbS", "S:", 236, 66);
+    LbB = MakeLabel(this, "LbB", "B:", 236, 92);
     ImgH = new CPlImageBox(this, "ImgH", 170, 17);
     ImgS = new CPlImageBox(this, "ImgS", 170, 17);
     ImgB = new CPlImageBox(this, "ImgB", 170, 17);
-    EdH = Edit(this, "EdH", 430, 38, 40);
-    EdS = Edit(this, "EdS", 430, 64, 40);
-    EdB = Edit(this, "EdB", 430, 90, 40);
+    EdH = MakeEdit(this, "EdH", 430, 38, 40);
+    EdS = MakeEdit(this, "EdS", 430, 64, 40);
+    EdB = MakeEdit(this, "EdB", 430, 90, 40);
     ImgH->move(256, 40);
     ImgS->move(256, 66);
     ImgB->move(256, 92);
     for (CPlImageBox* slider : {ImgH, ImgS, ImgB})
         slider->setCursor(Qt::PointingHandCursor);
-    LbHTML = Label(this, "LbHTML", "#", 236, 120);
-    EdHTML = Edit(this, "EdHTML", 256, 118, 70);
-    LbTransp = Label(this, "LbTransp", "Transparency:", 236, 148);
+    LbHTML = MakeLabel(this, "LbHTML", "#", 236, 120);
+    EdHTML = MakeEdit(this, "EdHTML", 256, 118, 70);
+    LbTransp = MakeLabel(this, "LbTransp", "Transparency:", 236, 148);
     ImgTransp = new CPlImageBox(this, "ImgTransp", 86, 17);
     ImgTransp->move(330, 148);
-    EdTransp = Edit(this, "EdTransp", 430, 146, 40);
-    LbStyle = Label(this, "LbStyle", "Style:", 236, 178);
+    EdTransp = MakeEdit(this, "EdTransp", 430, 146, 40);
+    LbStyle = MakeLabel(this, "LbStyle", "Style:", 236, 178);
     CbStyle = new QComboBox(this);
     CbStyle->setObjectName(QStringLiteral("CbStyle"));
     CbStyle->setGeometry(290, 174, 80, 30);
@@ -228,28 +177,28 @@ void TFormColorSelect::BuildControls()
     ImgResult->move(380, 174);
     ImgStd = new CPlImageBox(this, "ImgStd", 201, 101);
     ImgStd->move(8, 240);
-    LbLastUsed = Label(this, "LbLastUsed", "Colors in the Project:", 8, 348);
+    LbLastUsed = MakeLabel(this, "LbLastUsed", "Colors in the Project:", 8, 348);
     ImgLastUsed = new CPlImageBox(this, "ImgLastUsed", 201, 41);
     ImgLastUsed->move(8, 366);
-    LbFavorite = Label(this, "LbFavorite", "Favorite Colors:", 8, 414);
+    LbFavorite = MakeLabel(this, "LbFavorite", "Favorite Colors:", 8, 414);
     ImgFavorite = new CPlImageBox(this, "ImgFavorite", 201, 61);
     ImgFavorite->move(8, 432);
     ToolBarFav = new QWidget(this);
     ToolBarFav->setObjectName(QStringLiteral("ToolBarFav"));
     ToolBarFav->setGeometry(120, 408, 75, 24);
-    BtnFavColorAdd = Tool(ToolBarFav, "BtnFavColorAdd", "+", 0, 0);
-    BtnFavColorRemove = Tool(ToolBarFav, "BtnFavColorRemove", "-", 25, 0);
-    BtnFavColorRename = Tool(ToolBarFav, "BtnFavColorRename", "A", 50, 0);
+    BtnFavColorAdd = MakeToolButton(ToolBarFav, "BtnFavColorAdd", "+", 0, 0);
+    BtnFavColorRemove = MakeToolButton(ToolBarFav, "BtnFavColorRemove", "-", 25, 0);
+    BtnFavColorRename = MakeToolButton(ToolBarFav, "BtnFavColorRename", "A", 50, 0);
     BtnFavColorAdd->setToolTip(QStringLiteral("Add Color"));
     BtnFavColorRemove->setToolTip(QStringLiteral("Remove"));
     BtnFavColorRename->setToolTip(QStringLiteral("Rename"));
     BtnFavColorRemove->setEnabled(false);
     BtnFavColorRename->setEnabled(false);
-    LbTexture = Label(this, "LbTexture", "Texture (3D):", 236, 250);
+    LbTexture = MakeLabel(this, "LbTexture", "Texture (3D):", 236, 250);
     ImgTexture = new CPlImageBox(this, "ImgTexture", 158, 108);
     ImgTexture->move(236, 270);
-    BtnTextureRemove = Tool(this, "BtnTextureRemove", "x", 400, 270);
-    BtnTextureColorPick = Tool(this, "BtnTextureColorPick", "c", 400, 296);
+    BtnTextureRemove = MakeToolButton(this, "BtnTextureRemove", "x", 400, 270);
+    BtnTextureColorPick = MakeToolButton(this, "BtnTextureColorPick", "c", 400, 296);
     BtnTextureRemove->setToolTip(QStringLiteral("Remove"));
     BtnTextureColorPick->setToolTip(QStringLiteral("Use color from texture"));
     ChkTiling = new QCheckBox(QStringLiteral("Tiles"), this);
@@ -276,15 +225,15 @@ void TFormColorSelect::BuildTileControls()
     for (int i = 0; i < 4; ++i) {
         ImgTile[i] = new CPlImageBox(GroupTiling, names[i], 57, 57);
         ImgTile[i]->move(10 + (i % 2) * 100, 24 + (i / 2) * 84);
-        RbTile[i] = Radio(GroupTiling, radios[i], captions[i], 70 + (i % 2) * 100, 40 + (i / 2) * 84);
+        RbTile[i] = MakeRadio(GroupTiling, radios[i], captions[i], 70 + (i % 2) * 100, 40 + (i / 2) * 84);
     }
     RbTile[0]->setChecked(true);
-    LbTileWidth = Label(GroupTiling, "LbTileWidth", "Tile width:", 10, 200);
-    EdTileWidth = Edit(GroupTiling, "EdTileWidth", 90, 198, 70);
-    LbTileWidthUnit = Label(GroupTiling, "LbTileWidthUnit", "cm", 166, 200);
-    LbTileHeight = Label(GroupTiling, "LbTileHeight", "Height:", 10, 226);
-    EdTileHeight = Edit(GroupTiling, "EdTileHeight", 90, 224, 70);
-    LbTileHeightUnit = Label(GroupTiling, "LbTileHeightUnit", "cm", 166, 226);
+    LbTileWidth = MakeLabel(GroupTiling, "LbTileWidth", "Tile width:", 10, 200);
+    EdTileWidth = MakeEdit(GroupTiling, "EdTileWidth", 90, 198, 70);
+    LbTileWidthUnit = MakeLabel(GroupTiling, "LbTileWidthUnit", "cm", 166, 200);
+    LbTileHeight = MakeLabel(GroupTiling, "LbTileHeight", "Height:", 10, 226);
+    EdTileHeight = MakeEdit(GroupTiling, "EdTileHeight", 90, 224, 70);
+    LbTileHeightUnit = MakeLabel(GroupTiling, "LbTileHeightUnit", "cm", 166, 226);
     ChkTileAspectLock = new QCheckBox(QStringLiteral("Lock"), GroupTiling);
     ChkTileAspectLock->setObjectName(QStringLiteral("ChkTileAspectLock"));
     ChkTileAspectLock->move(90, 250);
@@ -294,19 +243,19 @@ void TFormColorSelect::BuildTileControls()
     ChkJoints->move(10, 276);
     ImgJoint = new CPlImageBox(GroupTiling, "ImgJoint", 75, 17);
     ImgJoint->move(80, 278);
-    EdJoint = Edit(GroupTiling, "EdJoint", 160, 276, 40);
+    EdJoint = MakeEdit(GroupTiling, "EdJoint", 160, 276, 40);
     EdJoint->setText(QStringLiteral("100"));
     RdgTileDesign = new QGroupBox(QStringLiteral("Pattern"), GroupTiling);
     RdgTileDesign->setObjectName(QStringLiteral("RdgTileDesign"));
     RdgTileDesign->setGeometry(10, 302, 197, 44);
     const char* designs[3] = {"Grid", "Bricks", "Checkered"};
     for (int i = 0; i < 3; ++i)
-        RbDesign[i] = Radio(RdgTileDesign, designs[i], designs[i], 6 + i * 62, 20);
+        RbDesign[i] = MakeRadio(RdgTileDesign, designs[i], designs[i], 6 + i * 62, 20);
     RbDesign[0]->setChecked(true);
     ImgBlendPattern = new CPlImageBox(GroupTiling, "ImgBlendPattern", 185, 142);
     ImgBlendPattern->move(16, 356);
-    RbTileCheck1 = Radio(this, "RbTileCheck1", "1", 236, 388);
-    RbTileCheck2 = Radio(this, "RbTileCheck2", "2", 330, 388);
+    RbTileCheck1 = MakeRadio(this, "RbTileCheck1", "1", 236, 388);
+    RbTileCheck2 = MakeRadio(this, "RbTileCheck2", "2", 330, 388);
     RbTileCheck1->setChecked(true);
     ImgTileColor1 = new CPlImageBox(this, "ImgTileColor1", 43, 25);
     ImgTileColor1->move(270, 384);
@@ -450,7 +399,7 @@ void TFormColorSelect::FillFromParams(const CPlColorDialogParams& params)
     } else {
         InitialStyle = 0;
     }
-    Shown(CbStyle, params.OfferStyle);
+    SetShown(CbStyle, params.OfferStyle);
     LbStyle->setVisible(params.OfferStyle);
     HatchColor = params.HatchColor;
 
@@ -460,7 +409,7 @@ void TFormColorSelect::FillFromParams(const CPlColorDialogParams& params)
     } else {
         InitialTransparency = 0;
     }
-    Shown(EdTransp, params.OfferTransparency);
+    SetShown(EdTransp, params.OfferTransparency);
     LbTransp->setVisible(params.OfferTransparency);
     ImgTransp->setVisible(params.OfferTransparency);
 
@@ -476,7 +425,7 @@ void TFormColorSelect::FillFromParams(const CPlColorDialogParams& params)
             caption += QStringLiteral(" (") + Qt16(texts.GetMessageText(48, u"3D")) + QStringLiteral(")");
         LbTexture->setText(caption + QStringLiteral(":"));
     }
-    Shown(ChkTiling, params.OfferAppearance && (Mode & kPlColorModeNoTiles) == 0);
+    SetShown(ChkTiling, params.OfferAppearance && (Mode & kPlColorModeNoTiles) == 0);
     if (params.OfferAppearance) {
         CPlAppearance appearance = params.Appearance;
         LoadAppearance(appearance);
@@ -685,7 +634,7 @@ int TFormColorSelect::SliderValue(CPlImageBox* slider, int& range) const
 
 void TFormColorSelect::PaintSlider(CPlImageBox* slider)
 {
-    QPainter& painter = PainterOf(slider);
+    QPainter& painter = ImagePainter(slider);
     const int width = slider->width(), height = slider->height();
     painter.fillRect(0, 0, width, height, palette().color(QPalette::Button));
     painter.fillRect(4, 0, width - 8, height, Qt::white);
@@ -707,7 +656,7 @@ void TFormColorSelect::PaintSlider(CPlImageBox* slider)
         } else {
             colour = HslToRgb(H, 100, w > 1 ? i * 50 / (w - 1) : 0);
         }
-        painter.fillRect(5 + i, 1, 1, height - 2, Rgb(colour));
+        painter.fillRect(5 + i, 1, 1, height - 2, ColorRefColor(colour));
     }
     int range = 100;
     const int value = SliderValue(slider, range);
@@ -716,7 +665,7 @@ void TFormColorSelect::PaintSlider(CPlImageBox* slider)
         marker = EdTransp->text() != QStringLiteral("?");
         if (EdTransp->isEnabled()) {
             const int bar = static_cast<int>(std::trunc(value * w / 100.0 + 1.5));
-            painter.fillRect(5, 1, std::min(bar, w), height - 2, Rgb(0xFFA0A0));
+            painter.fillRect(5, 1, std::min(bar, w), height - 2, ColorRefColor(0xFFA0A0));
         }
     } else if (slider == ImgJoint) {
         marker = true;
@@ -816,10 +765,10 @@ void TFormColorSelect::PaintPicker()
             for (int x = 0; x < width; ++x) {
                 const double d = std::hypot(x - cx, y - cy);
                 if (d > m_ringInner && d < m_ringOuter)
-                    m_ring.setPixelColor(x, y, Rgb(HslToRgb(HueAt(x, y, cx, cy), 100, 50)));
+                    m_ring.setPixelColor(x, y, ColorRefColor(HslToRgb(HueAt(x, y, cx, cy), 100, 50)));
             }
     }
-    QPainter& painter = PainterOf(ImgPicker);
+    QPainter& painter = ImagePainter(ImgPicker);
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.drawImage(0, 0, m_ring);
     const int R = m_ringOuter, r = m_ringInner;
@@ -829,10 +778,10 @@ void TFormColorSelect::PaintPicker()
         const int x0 = cx - m;
         const int y = cy - n + i;
         for (int j = 0; j <= 2 * m; ++j)
-            painter.fillRect(x0 + j, y, 1, 1, Rgb(HslToRgb(H, j * 100 / (2 * m + 1), 100 - i * 100 / (2 * n + 1))));
+            painter.fillRect(x0 + j, y, 1, 1, ColorRefColor(HslToRgb(H, j * 100 / (2 * m + 1), 100 - i * 100 / (2 * n + 1))));
     }
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(Rgb(kFrame));
+    painter.setPen(ColorRefColor(kFrame));
     const QPoint diamond[5] = {QPoint(cx, cy - n - 1), QPoint(cx + n + 1, cy), QPoint(cx, cy + n + 1),
         QPoint(cx - n - 1, cy), QPoint(cx, cy - n - 1)};
     painter.drawPolyline(diamond, 5);
@@ -916,7 +865,7 @@ void TFormColorSelect::ImgPickerMouseUp()
 
 void TFormColorSelect::PaintSwatchGrid(CPlImageBox* grid)
 {
-    QPainter& painter = PainterOf(grid);
+    QPainter& painter = ImagePainter(grid);
     const int width = grid->width(), height = grid->height();
     painter.fillRect(0, 0, width, height, palette().color(QPalette::Button));
     FrameRect(painter, QRect(0, 0, width, height), kFrame);
@@ -954,8 +903,8 @@ void TFormColorSelect::PaintSwatchGrid(CPlImageBox* grid)
             painter.drawImage(cell, picture,
                 QRect((picture.width() - cropW) / 2, (picture.height() - cropH) / 2, cropW, cropH));
         } else {
-            painter.setPen(Rgb(kFrame));
-            painter.setBrush(Rgb(colour, (100 - std::clamp(transparency, 0, 100)) * 255 / 100));
+            painter.setPen(ColorRefColor(kFrame));
+            painter.setBrush(ColorRefColor(colour, (100 - std::clamp(transparency, 0, 100)) * 255 / 100));
             painter.drawRect(QRect(x, y, c, c));
         }
     }
@@ -1138,7 +1087,7 @@ void TFormColorSelect::BtnFavColorRenameClick()
 
 void TFormColorSelect::PaintResult()
 {
-    QPainter& painter = PainterOf(ImgResult);
+    QPainter& painter = ImagePainter(ImgResult);
     const int w = ImgResult->width(), h = ImgResult->height();
     const auto alphaOf = [](int t) {
         return t > 0 ? static_cast<int>(std::trunc((25500 - t * 255) * 0.01 + 0.5)) : 255;
@@ -1148,14 +1097,14 @@ void TFormColorSelect::PaintResult()
             painter.fillRect(rect, Qt::white);
             return;
         }
-        const QColor fill = Rgb(colour, std::clamp(alphaOf(transparency), 0, 255));
-        painter.setPen(Rgb(colour));
+        const QColor fill = ColorRefColor(colour, std::clamp(alphaOf(transparency), 0, 255));
+        painter.setPen(ColorRefColor(colour));
         painter.setBrush(fill);
         painter.drawRect(rect.adjusted(0, 0, -1, -1));
         if (style > 1 && HatchColor != kPlColorDiffers) {
             static const Qt::BrushStyle kHatches[8] = {Qt::SolidPattern, Qt::NoBrush, Qt::HorPattern, Qt::VerPattern,
                 Qt::FDiagPattern, Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
-            painter.setBrush(QBrush(Rgb(HatchColor), kHatches[std::clamp(style, 0, 7)]));
+            painter.setBrush(QBrush(ColorRefColor(HatchColor), kHatches[std::clamp(style, 0, 7)]));
             painter.drawRect(rect.adjusted(0, 0, -1, -1));
         }
     };
@@ -1167,10 +1116,10 @@ void TFormColorSelect::PaintResult()
         half(QRect(3, 3, w / 2 - 3, h - 6), InitialColor, InitialStyle, InitialTransparency);
         half(QRect(w / 2, 3, w - 3 - w / 2, h - 6), CurrentColor, style, transparency);
     } else {
-        painter.setPen(Rgb(kFrame));
-        painter.setBrush(Rgb(CurrentColor & 0xFFFFFF));
+        painter.setPen(ColorRefColor(kFrame));
+        painter.setBrush(ColorRefColor(CurrentColor & 0xFFFFFF));
         painter.drawRect(QRect(0, 0, w - 1, h - 1));
-        painter.fillRect(QRect(1, 1, w / 2 - 1, h - 1), Rgb(InitialColor & 0xFFFFFF));
+        painter.fillRect(QRect(1, 1, w / 2 - 1, h - 1), ColorRefColor(InitialColor & 0xFFFFFF));
     }
     Finish(ImgResult);
 }
@@ -1184,7 +1133,7 @@ void TFormColorSelect::PaintTexturePreview()
 {
     if (Filling)
         return;
-    QPainter& painter = PainterOf(ImgTexture);
+    QPainter& painter = ImagePainter(ImgTexture);
     const int w = ImgTexture->width(), h = ImgTexture->height();
     painter.fillRect(0, 0, w, h, palette().color(QPalette::Button));
     PictureShown = false;
@@ -1225,7 +1174,7 @@ void TFormColorSelect::PaintTexturePreview()
         const CPlStringW text = TextureName == u"?" ? texts.GetMessageText(37, u"differ.")
             : TextureName.IsEmpty()               ? texts.GetMessageText(155, u"Click to select texture")
                                                   : texts.GetMessageText(34, u"Error");
-        painter.setPen(Rgb(0x505050));
+        painter.setPen(ColorRefColor(0x505050));
         painter.drawText(QRect(2, 2, w - 4, h - 4), Qt::AlignCenter | Qt::TextWordWrap, Qt16(text));
     }
     Finish(ImgTexture);

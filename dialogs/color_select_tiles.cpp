@@ -13,6 +13,7 @@
 
 #include "dialogs/color_select_form.h"
 #include "dialogs/dialog_text.h"
+#include "dialogs/form_controls.h"
 #include "dialogs/image_box.h"
 #include "document/length_units.h"
 #include "drawing/device_context.h"
@@ -25,19 +26,6 @@ namespace {
 
 constexpr int kTileSizeKind = 3;
 constexpr uint32_t kFrame = 0xB0B0B0;
-
-QColor Rgb(uint32_t c, int alpha = 255)
-{
-    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF),
-        alpha);
-}
-
-QPainter& PainterOf(CPlImageBox* box)
-{
-    QPainter& painter = *box->Control().GetCanvasHdc()->Painter();
-    painter.resetTransform();
-    return painter;
-}
 
 QString LengthText(double value)
 {
@@ -288,7 +276,7 @@ void TFormColorSelect::PaintTileColorSwatches()
         const CPlMaterial& tile = i == 0 ? Tile1 : Tile2;
         CPlQtImageControl& control = box->Control();
         if (!RbTileCheck1->isEnabled()) {
-            QPainter& painter = PainterOf(box);
+            QPainter& painter = ImagePainter(box);
             painter.fillRect(0, 0, box->width(), box->height(), palette().color(QPalette::Button));
         } else {
             const CPlStringW texture = (TextureFlags & kPlTextureOptionBlend) ? CPlStringW() : tile.texture;
@@ -310,12 +298,12 @@ void TFormColorSelect::PaintTileThumbnails()
 
 void TFormColorSelect::PaintTileThumbnail(CPlImageBox* image, int tag)
 {
-    QPainter& painter = PainterOf(image);
+    QPainter& painter = ImagePainter(image);
     const int width = image->width(), height = image->height();
     const double f = std::clamp(TileRatio, 0.5, 2.0);
     const int g = width / 3;
     const int h = static_cast<int>(std::trunc(g / f));
-    painter.fillRect(0, 0, width, height, Rgb(static_cast<uint32_t>(Tile1.color)));
+    painter.fillRect(0, 0, width, height, ColorRefColor(static_cast<uint32_t>(Tile1.color)));
     int across = g, along = h;
     if (tag == 90) {
         across = h;
@@ -329,7 +317,7 @@ void TFormColorSelect::PaintTileThumbnail(CPlImageBox* image, int tag)
     }
     across = std::max(across, 2);
     along = std::max(along, 2);
-    painter.setPen(QPen(Rgb(0xC5C5C5), 1));
+    painter.setPen(QPen(ColorRefColor(0xC5C5C5), 1));
     if (tag == 0 || tag == 90) {
         for (int x = across; x < width; x += across)
             painter.drawLine(x, 0, x, height);
@@ -344,7 +332,7 @@ void TFormColorSelect::PaintTileThumbnail(CPlImageBox* image, int tag)
             painter.drawLine(s, 0, s - height, height);
     }
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(Rgb(kFrame));
+    painter.setPen(ColorRefColor(kFrame));
     painter.drawRect(0, 0, width - 1, height - 1);
     image->Control().Repaint();
 }
@@ -353,7 +341,7 @@ void TFormColorSelect::PaintPatternPreview()
 {
     if (Filling)
         return;
-    QPainter& painter = PainterOf(ImgBlendPattern);
+    QPainter& painter = ImagePainter(ImgBlendPattern);
     const int width = ImgBlendPattern->width(), height = ImgBlendPattern->height();
     painter.fillRect(0, 0, width, height, palette().color(QPalette::Button));
     QImage picture;
@@ -370,7 +358,7 @@ void TFormColorSelect::PaintPatternPreview()
     }
     if (picture.isNull()) {
         painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(Rgb(kFrame), 1, Qt::DotLine));
+        painter.setPen(QPen(ColorRefColor(kFrame), 1, Qt::DotLine));
         painter.drawRect(0, 0, width - 1, height - 1);
     } else {
         if (DesignIndex() == 0) {
@@ -386,8 +374,8 @@ void TFormColorSelect::PaintPatternPreview()
         const int pw = std::max(1, static_cast<int>(picture.width() * scale));
         const int ph = std::max(1, static_cast<int>(picture.height() * scale));
         const QRect target((width - pw) / 2, (height - ph) / 2, pw, ph);
-        painter.setPen(Rgb(kFrame));
-        painter.setBrush(Rgb(0xFAF3EE));
+        painter.setPen(ColorRefColor(kFrame));
+        painter.setBrush(ColorRefColor(0xFAF3EE));
         painter.drawRect(target.adjusted(-2, -2, 1, 1));
         painter.drawImage(target, picture);
     }

@@ -18,6 +18,7 @@
 #include "core/application_core.h"
 #include "core/editing_modes.h"
 #include "dialogs/dialog_text.h"
+#include "dialogs/form_controls.h"
 #include "dialogs/image_box.h"
 #include "dialogs/length_entry.h"
 #include "dialogs/prop_merge.h"
@@ -71,41 +72,6 @@ QString StoredPathText(const CPlStringW& path, const CPlStringW& base)
     return Qt16(MakeStoredPath(path, base)).replace(QLatin1Char('/'), QLatin1Char('\\'));
 }
 
-QLabel* MakeLabel(QWidget* parent, const char* name, const char* text, int x, int y)
-{
-    auto* label = new QLabel(QString::fromUtf8(text), parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->move(x, y);
-    return label;
-}
-
-QLineEdit* MakeEdit(QWidget* parent, const char* name, int x, int y, int width, int maxLength = 0)
-{
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setGeometry(x, y, width, 21);
-    if (maxLength > 0)
-        edit->setMaxLength(maxLength);
-    return edit;
-}
-
-QCheckBox* MakeCheck(QWidget* parent, const char* name, const char* text, int x, int y)
-{
-    auto* box = new QCheckBox(QString::fromUtf8(text), parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->move(x, y);
-    return box;
-}
-
-QToolButton* MakeToolButton(QWidget* parent, const char* name, const char* text, int x, int y, int width = 23)
-{
-    auto* button = new QToolButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setText(QString::fromUtf8(text));
-    button->setGeometry(x, y, width, 22);
-    return button;
-}
-
 QPushButton* MakeButton(QWidget* parent, const char* name, const char* text, int x, int y, int width = 75)
 {
     auto* button = new QPushButton(QString::fromUtf8(text), parent);
@@ -119,12 +85,6 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char* text, int
 void SetEditEnabled(QLineEdit* edit, bool enabled)
 {
     edit->setEnabled(enabled);
-}
-
-void SetShown(QWidget* widget, bool shown)
-{
-    widget->setVisible(shown);
-    widget->setEnabled(shown);
 }
 
 bool Checked(const QCheckBox* box)

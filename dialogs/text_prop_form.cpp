@@ -17,6 +17,7 @@
 
 #include "core/application_core.h"
 #include "dialogs/dialog_text.h"
+#include "dialogs/form_controls.h"
 #include "dialogs/image_box.h"
 #include "dialogs/label_measure.h"
 #include "dialogs/prop_form.h"
@@ -71,13 +72,6 @@ T* Make(QWidget* parent, const char* name, int x, int y)
     return widget;
 }
 
-QLabel* Caption(QWidget* parent, const char* name, const char* text, int x, int y)
-{
-    auto* label = Make<QLabel>(parent, name, x, y);
-    label->setText(QString::fromUtf8(text));
-    return label;
-}
-
 void ApplyColour(uint32_t& target, const QCheckBox* box, CPlImageBox* swatch)
 {
     if (box->checkState() == Qt::Checked)
@@ -94,21 +88,21 @@ TFormTextProps::TFormTextProps(CPlAppCore& core, QWidget* parent) : QDialog(pare
     setWindowTitle(QStringLiteral("Label Properties"));
     resize(495, 261);
     setMinimumSize(495, 261);
-    LbPos = Caption(this, "LbPos", "Position", 8, 10);
-    Label1 = Caption(this, "Label1", "x:", 8, 34);
-    Label2 = Caption(this, "Label2", "y:", 8, 60);
+    LbPos = MakeLabel(this, "LbPos", "Position", 8, 10);
+    Label1 = MakeLabel(this, "Label1", "x:", 8, 34);
+    Label2 = MakeLabel(this, "Label2", "y:", 8, 60);
     EdPosX = Make<QLineEdit>(this, "EdPosX", 24, 32);
     EdPosY = Make<QLineEdit>(this, "EdPosY", 24, 58);
     for (QLineEdit* edit : {EdPosX, EdPosY})
         edit->resize(90, 21);
-    LbLocal = Caption(this, "LbLocal", "", 118, 34);
-    LbAlign = Caption(this, "LbAlign", "Alignment:", 8, 90);
+    LbLocal = MakeLabel(this, "LbLocal", "", 118, 34);
+    LbAlign = MakeLabel(this, "LbAlign", "Alignment:", 8, 90);
     CbAlign = Make<QComboBox>(this, "CbAlign", 80, 86);
     CbAlign->resize(90, 22);
-    LbRotation = Caption(this, "LbRotation", "Rotation:", 8, 120);
+    LbRotation = MakeLabel(this, "LbRotation", "Rotation:", 8, 120);
     EdRotation = Make<QLineEdit>(this, "EdRotation", 80, 118);
     EdRotation->resize(50, 21);
-    Label15 = Caption(this, "Label15", "\u00b0", 134, 120);
+    Label15 = MakeLabel(this, "Label15", "\u00b0", 134, 120);
     ImgRot = new CPlImageBox(this, "ImgRot", 30, 30);
     ImgRot->move(146, 112);
     ImgRot->setCursor(Qt::CrossCursor);
@@ -130,7 +124,7 @@ TFormTextProps::TFormTextProps(CPlAppCore& core, QWidget* parent) : QDialog(pare
         swatch->setCursor(Qt::CrossCursor);
     ImgTextColor->SetBrushColor(0);
     ImgFill->SetBrushColor(0xFFFFFF);
-    LbText = Caption(this, "LbText", "Text:", 200, 10);
+    LbText = MakeLabel(this, "LbText", "Text:", 200, 10);
     MmText = Make<QPlainTextEdit>(this, "MmText", 200, 28);
     MmText->setLineWrapMode(QPlainTextEdit::NoWrap);
     MmText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
