@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QToolTip>
 
@@ -12,8 +13,13 @@
 #include "app/plan_view.h"
 #include "app/properties_dialogs.h"
 #include "core/application_core.h"
+#include "dialogs/color_select_form.h"
 #include "dialogs/group_color_form.h"
 #include "dialogs/prop_form.h"
+#include "dialogs/rename_form.h"
+#include "dialogs/text_prop_form.h"
+#include "libraries/texture_library.h"
+#include "libraries/texture_library_form.h"
 #include "document/project/floor.h"
 
 QMessageBox::StandardButtons MessageBoxButtonsForFlags(int flags)
@@ -62,27 +68,89 @@ CPlAppHelperVCL::~CPlAppHelperVCL() = default;
 
 CPlPropertiesDialogs& CPlAppHelperVCL::PropertiesDialogs()
 {
-    if (!m_properties)
-        m_properties = std::make_unique<CPlPropertiesDialogs>(m_window.Core(), &m_window);
+    if (m_properties)
+        return *m_properties;
+    m_properties = std::make_unique<CPlPropertiesDialogs>(m_window.Core(), &m_window);
+    TFormColorSelect& chooser = m_properties->ColorSelect();
+    chooser.askName = [this](const QString& caption, QString& name) {
+        TFormRename& prompt = m_window.RenameForm();
+        const QString kept = prompt.windowTitle();
+        if (!caption.isEmpty())
+            prompt.setWindowTitle(caption);
+        prompt.EdText->setText(name);
+        const int result = prompt.ShowModal();
+        prompt.setWindowTitle(kept);
+        if (result != kPlRenameOk)
+            return false;
+        name = prompt.EdText->text();
+        return true;
+    };
+    chooser.chooseTexture = [this](CPlStringW& texture, int& flags, CPlStringW& key, double& tileWidth) {
+        TFormTextureLibrary& library = m_window.TextureLibraryForm();
+        library.SetCurrentTexture(texture, flags, tileWidth, key);
+        if (library.exec() != 1)
+            return false;
+        library.GetCurrentTexture(texture, tileWidth, flags, key);
+        return true;
+    };
+    chooser.findTileSizes = [](const CPlStringW& key, SPlTextureTileSizes& sizes) {
+        CPlTextureLibPage* page = nullptr;
+        const CPlTextureLibItem* item = GetTextureLibrary()->FindItemByKey(key, false, &page);
+        if (item == nullptr)
+            return false;
+        sizes.pictureWidth = item->GetTileWidthCm();
+        sizes.tileWidth = item->UnitWidth;
+        sizes.tileHeight = item->UnitHeight;
+        return true;
+    };
     return *m_properties;
+}
+
+void CPlAppHelperVCL::LocalizeDialogs()
+{
+    if (m_properties)
+        m_properties->Localize();
 }
 
 void CPlAppHelperVCL::FillPropertiesDialog(bool textLabel, CPlPart* object)
 {
-    if (textLabel || object == nullptr) {
-        CPlAppHelperDesktop::FillPropertiesDialog(textLabel, object);
+    if (object == nullptr)
         return;
-    }
-    PropertiesDialogs().Prop().LoadFromPart(*object, false);
+    if (textLabel)
+        PropertiesDialogs().TextProps().LoadFromPart(*object);
+    else
+        PropertiesDialogs().Prop().LoadFromPart(*object, false);
 }
 
-void CPlAppHelperVCL::ReadPropertiesIntoObject(bool textLabel, CPlPart* object, int value)
+void CPlAppHelperVCL::ReadPropertiesIntoObject(bool textLabel, CPlPart* object, int)
 {
-    if (textLabel || object == nullptr) {
-        CPlAppHelperDesktop::ReadPropertiesIntoObject(textLabel, object, value);
+    if (object == nullptr)
         return;
-    }
-    PropertiesDialogs().Prop().SaveToPart(*object, false);
+    if (textLabel)
+        PropertiesDialogs().TextProps().ApplyToPart(*object, false);
+    else
+        PropertiesDialogs().Prop().SaveToPart(*object, false);
+}
+
+void CPlAppHelperVCL::FillPropertiesFromSelection(bool textLabel, CPlFloor* floor, CPlPart* object)
+{
+    if (floor == nullptr)
+        return;
+    if (textLabel)
+        PropertiesDialogs().TextProps().LoadFromSelection(*floor);
+    else if (object != nullptr)
+        PropertiesDialogs().Prop().LoadFromSelection(*floor, *object);
+}
+
+int CPlAppHelperVCL::ReadPropertiesIntoSelection(bool textLabel, CPlFloor* floor)
+{
+    if (floor == nullptr)
+        return 0;
+    if (textLabel)
+        PropertiesDialogs().TextProps().ApplyToSelection(*floor);
+    else
+        PropertiesDialogs().Prop().SaveToSelection(*floor);
+    return 0;
 }
 
 void CPlAppHelperVCL::SetPropertiesDialogMode(bool flag)
@@ -93,12 +161,23 @@ void CPlAppHelperVCL::SetPropertiesDialogMode(bool flag)
 int CPlAppHelperVCL::ShowPropertiesDialog(bool textLabel, uint8_t* recreate)
 {
     if (textLabel)
-        return CPlAppHelperDesktop::ShowPropertiesDialog(textLabel, recreate);
+        return PropertiesDialogs().TextProps().ShowModal() == 1 ? kPlDialogOk : kPlDialogCancel;
     bool libraryChanged = false;
     const bool ok = PropertiesDialogs().Show(&libraryChanged);
     if (recreate != nullptr)
         *recreate = libraryChanged ? 1 : 0;
     return ok ? kPlDialogOk : kPlDialogCancel;
+}
+
+int CPlAppHelperVCL::ChooseColor(CPlColorDialogParams& params)
+{
+    TFormColorSelect& chooser = PropertiesDialogs().ColorSelect();
+    chooser.UnitIndex = m_window.Core().m_project.UnitIndex;
+    chooser.FillFromParams(params);
+    if (chooser.ShowModal() != 1)
+        return kPlDialogCancel;
+    chooser.ReadToParams(params);
+    return kPlDialogOk;
 }
 
 bool CPlAppHelperVCL::WindowReady() const

@@ -75,13 +75,20 @@ public:
     void UpdateBackgroundImageCommands() override;
     void EditGroupColors(CPlGroupColorMerger& merger) override;
 
-    // The object properties dialog; the label dialog keeps the interface's defaults.
+    // The object properties dialog, or with textLabel the label dialog.
     void FillPropertiesDialog(bool textLabel, CPlPart* object) override;
     void ReadPropertiesIntoObject(bool textLabel, CPlPart* object, int value) override;
+    void FillPropertiesFromSelection(bool textLabel, CPlFloor* floor, CPlPart* object) override;
+    int ReadPropertiesIntoSelection(bool textLabel, CPlFloor* floor) override;
     void SetPropertiesDialogMode(bool flag) override;
     int ShowPropertiesDialog(bool textLabel, uint8_t* recreate) override;
+    // The colour and material chooser, with the texture library and the name prompt of
+    // the window.
+    int ChooseColor(CPlColorDialogParams& params) override;
     // Made on first use.
     CPlPropertiesDialogs& PropertiesDialogs();
+    // The texts of the dialogs made so far.
+    void LocalizeDialogs();
 
 private:
     // Window refreshes asked before the end of start-up do nothing.

@@ -7,6 +7,7 @@
 #include <QToolBar>
 
 #include "app/align_form.h"
+#include "app/app_helper_vcl.h"
 #include "app/library_panel.h"
 #include "app/main_window.h"
 #include "output/parts_list_form.h"
@@ -180,6 +181,8 @@ void TForm1::LocalizeApplication(int languageId, bool mainWindowOnly)
         m_partsList->Localize();
     LocalizeNewProjectForms();
     LocalizeExportForms();
+    if (m_helper)
+        m_helper->LocalizeDialogs();
 }
 
 void TForm1::Relocalize()

@@ -1,9 +1,13 @@
 #include "app/properties_dialogs.h"
 
 #include "core/application_core.h"
+#include "dialogs/color_select_form.h"
 #include "dialogs/prop_advanced_form.h"
 #include "dialogs/prop_form.h"
+#include "dialogs/text_prop_form.h"
 #include "dialogs/thumb_select_form.h"
+#include "foundation/options.h"
+#include "foundation/program_folders.h"
 #include "document/length_units.h"
 #include "foundation/app_helper.h"
 
@@ -11,8 +15,11 @@ CPlPropertiesDialogs::CPlPropertiesDialogs(CPlAppCore& core, QWidget* parent)
     : m_core(core),
       m_picker(std::make_unique<TFormThumbSelect>(&core, parent)),
       m_advanced(std::make_unique<TFormPropAdvanced>(*m_picker, parent)),
-      m_prop(std::make_unique<TFormProp>(core, *m_advanced, *m_picker, parent))
+      m_prop(std::make_unique<TFormProp>(core, *m_advanced, *m_picker, parent)),
+      m_colorSelect(std::make_unique<TFormColorSelect>(parent)),
+      m_textProps(std::make_unique<TFormTextProps>(core, parent))
 {
+    m_colorSelect->LoadFavorites(GetUserTextureLibFolder() + u"Favorites/conf.ini", CPlOptions::GetInstance()->FavColors);
     Localize();
 }
 
@@ -22,6 +29,8 @@ void CPlPropertiesDialogs::Localize()
 {
     m_advanced->Localize();
     m_prop->Localize();
+    m_colorSelect->Localize();
+    m_textProps->Localize();
 }
 
 bool CPlPropertiesDialogs::Show(bool* libraryChanged)

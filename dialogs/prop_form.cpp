@@ -18,8 +18,10 @@
 #include "core/application_core.h"
 #include "core/editing_modes.h"
 #include "dialogs/dialog_text.h"
+#include "dialogs/form_controls.h"
 #include "dialogs/image_box.h"
 #include "dialogs/length_entry.h"
+#include "dialogs/prop_merge.h"
 #include "dialogs/prop_advanced_form.h"
 #include "dialogs/thumb_select_form.h"
 #include "document/appearance_swatch.h"
@@ -70,41 +72,6 @@ QString StoredPathText(const CPlStringW& path, const CPlStringW& base)
     return Qt16(MakeStoredPath(path, base)).replace(QLatin1Char('/'), QLatin1Char('\\'));
 }
 
-QLabel* MakeLabel(QWidget* parent, const char* name, const char* text, int x, int y)
-{
-    auto* label = new QLabel(QString::fromUtf8(text), parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->move(x, y);
-    return label;
-}
-
-QLineEdit* MakeEdit(QWidget* parent, const char* name, int x, int y, int width, int maxLength = 0)
-{
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setGeometry(x, y, width, 21);
-    if (maxLength > 0)
-        edit->setMaxLength(maxLength);
-    return edit;
-}
-
-QCheckBox* MakeCheck(QWidget* parent, const char* name, const char* text, int x, int y)
-{
-    auto* box = new QCheckBox(QString::fromUtf8(text), parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->move(x, y);
-    return box;
-}
-
-QToolButton* MakeToolButton(QWidget* parent, const char* name, const char* text, int x, int y, int width = 23)
-{
-    auto* button = new QToolButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setText(QString::fromUtf8(text));
-    button->setGeometry(x, y, width, 22);
-    return button;
-}
-
 QPushButton* MakeButton(QWidget* parent, const char* name, const char* text, int x, int y, int width = 75)
 {
     auto* button = new QPushButton(QString::fromUtf8(text), parent);
@@ -118,12 +85,6 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char* text, int
 void SetEditEnabled(QLineEdit* edit, bool enabled)
 {
     edit->setEnabled(enabled);
-}
-
-void SetShown(QWidget* widget, bool shown)
-{
-    widget->setVisible(shown);
-    widget->setEnabled(shown);
 }
 
 bool Checked(const QCheckBox* box)
@@ -429,6 +390,92 @@ void TFormProp::LoadFromPart(const CPlPart& part, bool keepPosition)
     Updating = false;
 }
 
+void TFormProp::LoadFromSelection(CPlFloor& floor, const CPlPart& representative)
+{
+    LoadFromPart(representative, false);
+    Updating = true;
+    for (const CPlPart& part : floor.Parts) {
+        if (!part.Present || !part.Selected || &part == &representative)
+            continue;
+        MergeEditMark(*EdCaption, Qt16(part.Caption));
+        MergeLengthEdit(*EdWidth, part.Width);
+        MergeLengthEdit(*EdHeight, part.Height);
+        MergeLengthEdit(*EdZHeight, part.ZHeight);
+        double x = part.PosX, y = part.PosY;
+        m_core.ToDisplayCoords(x, y);
+        MergeNumberEdit(*EdPosX, x);
+        MergeNumberEdit(*EdPosY, y);
+        MergeNumberEdit(*EdRotation, NormalizeAngle360(part.Rotation));
+        MergeNumberEdit(*m_advanced.EdRotation3D, part.Rotation3D);
+        MergeNumberEdit(*EdPosZ, part.PosZ);
+        if (part.HasCapability(kPlCapLineColor)) {
+            MergeColorCheckBox(*ChkLine, *ImgColor, part.LineColor);
+            MergeComboIndex(*CbLineStyle, part.LineStyle);
+            MergeComboIndex(*CbLineEnds, part.LineEnds);
+        }
+        if (part.HasCapability(kPlCapFill)) {
+            MergeColorCheckBox(*ChkFill, *ImgFill, part.AppearFill.color);
+            const CPlAppearance& front = part.FrontColorEnable ? part.AppearFront : part.AppearFill;
+            MergeColorCheckBox(*ChkFrontColor, *ImgFrontColor, front.color);
+            CPlAppearance fill = part.AppearFill;
+            fill.color &= 0xFFFFFF;
+            FillAppearance.MergeFrom(fill);
+            CPlAppearance frontCopy = front;
+            frontCopy.color &= 0xFFFFFF;
+            FrontAppearance.MergeFrom(frontCopy);
+            MergeComboIndex(*CbFillStyle, part.FillStyle);
+        }
+        MergeColorCheckBox(*ChkTextColor, *ImgTextColor, part.TextColor);
+        MergeCheckBox(*ChkSnap, part.SnapToWall);
+        MergeCheckBox(*ChkOpened, part.Opened);
+        MergeCheckBox(*ChkDoorframe, part.Doorframe);
+        MergeEditMark(*EdFileLink, Qt16(part.FileLink));
+        MergeEditMark(*m_advanced.EdSoundClip, StoredPathText(part.SoundClip, BaseFolder));
+        MergeEditMark(*m_advanced.EdLib3DImg, StoredPathText(part.Lib3DImgPng, BaseFolder));
+        MergeEditMark(*m_advanced.EdWrlProto, StoredPathText(part.WrlProto, BaseFolder));
+        MergeEditMark(*m_advanced.EdWrlProtoName, Qt16(part.WrlPrototype));
+        MergeEditMark(*EdID, Qt16(part.CustomID));
+        MergeNumberEdit(*m_advanced.EdEmission, part.EmissiveColor);
+        MergeNumberEdit(*m_advanced.EdLib3DImgIdx, part.Lib3DImgIdx);
+        MergeNumberEdit(*EdPrice, part.Price * 0.01);
+        // The prototype's own size is applied too, so it is compared as well: otherwise
+        // one object's size would reach them all.
+        MergeNumberEdit(*m_advanced.EdWrlWidth, part.WrlProtoWidth);
+        MergeNumberEdit(*m_advanced.EdWrlHeight, part.WrlProtoHeight);
+        MergeNumberEdit(*m_advanced.EdWrlZHeight, part.WrlProtoZHeight);
+        MergeSubType(part.SubType);
+        MergeHandleType(part.HandleType);
+    }
+    if (m_subTypeMark == kPlChoiceDiffers)
+        LbSubType->setText(Qt16(Text(37, u"Appearance")) + QStringLiteral(": ?/?"));
+    if (m_handleTypeMark == kPlChoiceDiffers)
+        LbDoorHandleType->setText(Qt16(Text(45, u"Handle type")) + QStringLiteral(": ?/?"));
+    Updating = false;
+}
+
+void TFormProp::MergeSubType(int value)
+{
+    if (value != SubTypeChoice)
+        m_subTypeMark = kPlChoiceDiffers;
+}
+
+void TFormProp::MergeHandleType(int value)
+{
+    if (value != HandleTypeChoice)
+        m_handleTypeMark = kPlChoiceDiffers;
+}
+
+void TFormProp::SaveToSelection(CPlFloor& floor)
+{
+    for (CPlPart& part : floor.Parts) {
+        if (!part.Present || !part.Selected)
+            continue;
+        SaveToPart(part, true);
+        part.SnapToWalls(floor.RoomWalls);
+        part.InvalidateCache();
+    }
+}
+
 void TFormProp::UpdateControlsForType()
 {
     CPlPart& part = EditPart;
@@ -519,9 +566,13 @@ void TFormProp::SaveToPart(CPlPart& part, bool multi)
     if (part.HasCapability(kPlCapTiltable))
         part.Rotation3D = NormalizeAngle360(EditDouble(*m_advanced.EdRotation3D, part.Rotation3D));
 
-    if (Checked(ChkLine))
+    // Among several objects each row goes only to the objects that have it: a label
+    // keeps its alignment in the line colour.
+    const bool lineRow = !multi || part.HasCapability(kPlCapLineColor);
+    const bool fillRow = !multi || part.HasCapability(kPlCapFill);
+    if (lineRow && Checked(ChkLine))
         part.LineColor = ImgColor->BrushColor();
-    else if (!Grayed(ChkLine))
+    else if (lineRow && !Grayed(ChkLine))
         part.LineColor |= kNoneMask;
     if (Checked(ChkTextColor))
         part.TextColor = ImgTextColor->BrushColor();
@@ -529,7 +580,8 @@ void TFormProp::SaveToPart(CPlPart& part, bool multi)
         part.TextColor |= kNoneMask;
 
     const CPlStringW oldTexture = part.AppearFill.texture;
-    FillAppearance.ApplyMergedTo(part.AppearFill);
+    if (fillRow)
+        FillAppearance.ApplyMergedTo(part.AppearFill);
     if (part.AppearFill.texture != oldTexture && !isEditPart) {
         if (part.HasCapability(kPlCapPictureBearing) && EditPart.HasCapability(kPlCapPictureBearing)) {
             part.SharePicturesFrom(EditPart);
@@ -538,18 +590,18 @@ void TFormProp::SaveToPart(CPlPart& part, bool multi)
             part.Picture = nullptr;
         }
     }
-    if (!Checked(ChkFill) && !Grayed(ChkFill))
+    if (fillRow && !Checked(ChkFill) && !Grayed(ChkFill))
         part.AppearFill.color |= kNoneMask;
     if (!Grayed(ChkFrontColor))
         part.FrontColorEnable = Checked(ChkFrontColor);
     if (part.FrontColorEnable && part.HasCapability(kPlCapLibrary3D))
         FrontAppearance.ApplyMergedTo(part.AppearFront);
 
-    if (CbLineStyle->currentIndex() != -1)
+    if (lineRow && CbLineStyle->currentIndex() != -1)
         part.LineStyle = CbLineStyle->currentIndex();
-    if (CbLineEnds->currentIndex() != -1)
+    if (lineRow && CbLineEnds->currentIndex() != -1)
         part.LineEnds = static_cast<int16_t>(CbLineEnds->currentIndex());
-    if (CbFillStyle->currentIndex() != -1)
+    if (fillRow && CbFillStyle->currentIndex() != -1)
         part.FillStyle = CbFillStyle->currentIndex();
     if (!Grayed(ChkSnap))
         part.SnapToWall = Checked(ChkSnap);

@@ -17,6 +17,7 @@
 #include "objects/part.h"
 
 class CPlAppCore;
+class CPlFloor;
 class CPlImageBox;
 class QCheckBox;
 class QComboBox;
@@ -57,6 +58,14 @@ public:
     // multi: applied to each of several objects, skipping the rows that still show "?".
     void SaveToPart(CPlPart& part, bool multi);
     void ClearFields();
+    // Several objects at once: filled from the representative and marked where the other
+    // selected objects of the floor differ; applied to every selected object.
+    void LoadFromSelection(CPlFloor& floor, const CPlPart& representative);
+    void SaveToSelection(CPlFloor& floor);
+    void MergeSubType(int value);
+    void MergeHandleType(int value);
+    int SubTypeMark() const { return m_subTypeMark; }
+    int HandleTypeMark() const { return m_handleTypeMark; }
     void Localize();
     bool LibraryChanged = false;
 

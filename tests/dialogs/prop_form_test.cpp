@@ -42,6 +42,15 @@ public:
     void SetPropertiesDialogMode(bool flag) override { form->SetMode(flag ? 1 : 2); }
     void FillPropertiesDialog(bool, CPlPart* object) override { form->LoadFromPart(*object, false); }
     void ReadPropertiesIntoObject(bool, CPlPart* object, int) override { form->SaveToPart(*object, false); }
+    void FillPropertiesFromSelection(bool, CPlFloor* floor, CPlPart* object) override
+    {
+        form->LoadFromSelection(*floor, *object);
+    }
+    int ReadPropertiesIntoSelection(bool, CPlFloor* floor) override
+    {
+        form->SaveToSelection(*floor);
+        return 0;
+    }
     int ShowPropertiesDialog(bool, uint8_t* recreate) override
     {
         QTimer::singleShot(0, [this] { script(); });
@@ -360,6 +369,192 @@ TEST_F(PropFormOnCore, CancelLeavesTheProjectAsItWas)
     };
     EXPECT_FALSE(core->ShowProperties(&Floor().Parts[door]));
     EXPECT_EQ(Saved("after.mvp"), before);
+}
+
+// ---- Several objects at once
+
+class PropFormSelection : public PropForm {
+protected:
+    // Two selected rectangles; the first is the representative.
+    void SetUp() override
+    {
+        PropForm::SetUp();
+        a = AddObject(kPlPartRectangle, 100, 100, 100, 50);
+        b = AddObject(kPlPartRectangle, 300, 100, 100, 50);
+        for (int i : {a, b})
+            Floor().Parts[i].Selected = true;
+    }
+    CPlPart& A() { return Floor().Parts[a]; }
+    CPlPart& B() { return Floor().Parts[b]; }
+    void Load() { form->LoadFromSelection(Floor(), A()); }
+    void Apply() { form->SaveToSelection(Floor()); }
+
+    int a = -1, b = -1;
+};
+
+// One row of the dialog: how two objects get different values, the edit that shows
+// them, its marker, a typed value and how an object's value reads.
+struct SMergeRow {
+    const char* name;
+    std::function<void(CPlPart&, int)> set;  // value number 0 or 1
+    std::function<QLineEdit*(TFormProp&, TFormPropAdvanced&)> edit;
+    const char* marker;
+    const char* typed;
+    std::function<std::string(const CPlPart&)> value;
+};
+
+TEST_F(PropFormSelection, DifferingRowsAreMarkedKeptAndTypedForAll)
+{
+    const auto num = [](double v) { return std::to_string(v); };
+    const SMergeRow rows[] = {
+        {"caption", [](CPlPart& p, int i) { p.Caption = i ? u"B" : u"A"; },
+            [](TFormProp& f, TFormPropAdvanced&) { return f.EdCaption; }, "?", "C",
+            [](const CPlPart& p) { return Narrow(p.Caption); }},
+        {"link", [](CPlPart& p, int i) { p.FileLink = i ? u"http://b" : u"http://a"; },
+            [](TFormProp& f, TFormPropAdvanced&) { return f.EdFileLink; }, "?", "http://c",
+            [](const CPlPart& p) { return Narrow(p.FileLink); }},
+        {"id", [](CPlPart& p, int i) { p.CustomID = i ? u"B-2" : u"A-1"; },
+            [](TFormProp& f, TFormPropAdvanced&) { return f.EdID; }, "?", "X",
+            [](const CPlPart& p) { return Narrow(p.CustomID); }},
+        {"width", [](CPlPart& p, int i) { p.Width = i ? 120 : 100; },
+            [](TFormProp& f, TFormPropAdvanced&) { return f.EdWidth; }, "", "150",
+            [num](const CPlPart& p) { return num(p.Width); }},
+        {"x", [](CPlPart& p, int i) { p.PosX = i ? 300 : 100; },
+            [](TFormProp& f, TFormPropAdvanced&) { return f.EdPosX; }, "", "250",
+            [num](const CPlPart& p) { return num(p.PosX); }},
+        {"rotation", [](CPlPart& p, int i) { p.Rotation = i ? 90 : 0; },
+            [](TFormProp& f, TFormPropAdvanced&) { return f.EdRotation; }, "", "45",
+            [num](const CPlPart& p) { return num(p.Rotation); }},
+        {"prototype", [](CPlPart& p, int i) { p.WrlPrototype = i ? u"Chair" : u"Table"; },
+            [](TFormProp&, TFormPropAdvanced& adv) { return adv.EdWrlProtoName; }, "?", "Lamp",
+            [](const CPlPart& p) { return Narrow(p.WrlPrototype); }},
+    };
+    for (const SMergeRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.set(A(), 0);
+        row.set(B(), 1);
+        const std::string first = row.value(A()), second = row.value(B());
+        Load();
+        QLineEdit* edit = row.edit(*form, *advanced);
+        EXPECT_EQ(edit->text().toStdString(), row.marker);
+        Apply();
+        EXPECT_EQ(row.value(A()), first);
+        EXPECT_EQ(row.value(B()), second);
+
+        Load();
+        row.edit(*form, *advanced)->setText(QString::fromLatin1(row.typed));
+        Apply();
+        EXPECT_EQ(row.value(A()), row.value(B()));
+        EXPECT_NE(row.value(A()), first);
+        row.set(A(), 0);
+        row.set(B(), 0);
+    }
+}
+
+TEST_F(PropFormSelection, EqualNumbersAreComparedAsNumbers)
+{
+    A().PosY = 100.0;
+    B().PosY = 100.0 + 1e-9;
+    A().Width = 100.0;
+    B().Width = 100.0 + 1e-9;
+    Load();
+    EXPECT_FALSE(form->EdPosY->text().isEmpty());
+    EXPECT_FALSE(form->EdWidth->text().isEmpty());
+    A().Width = 100.0;
+    B().Width = 100.001;
+    Load();
+    EXPECT_TRUE(form->EdWidth->text().isEmpty());
+}
+
+TEST_F(PropFormSelection, DifferentLineColoursGrayTheBoxUntilAColourIsChosen)
+{
+    A().LineColor = 0x0000FF;
+    B().LineColor = 0x00FF00;
+    Load();
+    EXPECT_EQ(form->ChkLine->checkState(), Qt::PartiallyChecked);
+    Apply();
+    EXPECT_EQ(A().LineColor, 0x0000FFu);
+    EXPECT_EQ(B().LineColor, 0x00FF00u);
+
+    helper.colorChoice = [](CPlColorDialogParams& params) { params.Color = 0x123456; };
+    Load();
+    form->BtnColorClick(form->ImgColor);
+    EXPECT_EQ(form->ChkLine->checkState(), Qt::Checked);
+    Apply();
+    EXPECT_EQ(A().LineColor, 0x123456u);
+    EXPECT_EQ(B().LineColor, 0x123456u);
+}
+
+TEST_F(PropFormSelection, ALabelInTheSelectionKeepsItsAlignment)
+{
+    const int label = AddObject(kPlPartLabel, 50, 50, 40, 10);
+    Floor().Parts[label].LineColor = 2;  // right-aligned
+    Floor().Parts[label].Caption = u"Note";
+    Floor().Parts[label].Selected = true;
+    A().LineColor = 0x0000FF;
+    B().LineColor = 0x0000FF;
+    Load();
+    EXPECT_EQ(form->ChkLine->checkState(), Qt::Checked);  // the label is not compared
+    form->ImgColor->SetBrushColor(0x00FF00);
+    Apply();
+    EXPECT_EQ(A().LineColor, 0x00FF00u);
+    EXPECT_EQ(B().LineColor, 0x00FF00u);
+    EXPECT_EQ(Floor().Parts[label].LineColor, 2u);
+    EXPECT_EQ(Narrow(Floor().Parts[label].Caption), "Note");
+    EXPECT_EQ(Floor().Parts[label].Type, kPlPartLabel);
+}
+
+TEST_F(PropFormSelection, DifferentTexturesUnderEqualFillColoursStayApart)
+{
+    A().AppearFill.color = 0x808080;
+    B().AppearFill.color = 0x808080;
+    A().AppearFill.texture = u"/tmp/a.png";
+    B().AppearFill.texture = u"/tmp/b.png";
+    Load();
+    EXPECT_EQ(form->ChkFill->checkState(), Qt::Checked);
+    EXPECT_EQ(form->ImgFill->BrushColor(), 0x808080u);
+    EXPECT_EQ(Narrow(form->FillAppearance.texture), "?");
+    Apply();
+    EXPECT_EQ(Narrow(A().AppearFill.texture), "/tmp/a.png");
+    EXPECT_EQ(Narrow(B().AppearFill.texture), "/tmp/b.png");
+}
+
+TEST_F(PropFormSelection, DifferentVariantsShowQuestionMarksAndStay)
+{
+    for (int i : {a, b}) {
+        Floor().Parts[i].Type = kPlPartDoor;
+        Floor().Parts[i].Width = 90;
+        Floor().Parts[i].Height = 10;
+    }
+    A().SubType = 2;
+    B().SubType = 5;
+    Load();
+    EXPECT_EQ(form->SubTypeMark(), kPlChoiceDiffers);
+    EXPECT_EQ(form->LbSubType->text(), QStringLiteral("Appearance: ?/?"));
+    Apply();
+    EXPECT_EQ(A().SubType, 2);
+    EXPECT_EQ(B().SubType, 5);
+}
+
+TEST_F(PropFormSelection, OneOkIsOneUndoStepForAll)
+{
+    DialogHelper dialogs{root};
+    dialogs.form = form.get();
+    SetAppHelperCallback(&dialogs);
+    A().Width = 100;
+    B().Width = 120;
+    Select({a, b});
+    dialogs.script = [this] {
+        EXPECT_TRUE(form->EdWidth->text().isEmpty());
+        form->EdWidth->setText(QStringLiteral("150"));
+        form->BtnOK->click();
+    };
+    ASSERT_TRUE(core->ShowProperties(&A()));
+    EXPECT_DOUBLE_EQ(A().Width, 150.0);
+    EXPECT_DOUBLE_EQ(B().Width, 150.0);
+    core->Undo();
+    EXPECT_DOUBLE_EQ(A().Width, 100.0);
+    EXPECT_DOUBLE_EQ(B().Width, 120.0);
 }
 
 }  // namespace

@@ -1,0 +1,86 @@
+// The colour and material chooser as the main window runs it: from a fill swatch of the
+// object properties dialog, through the core's colour dialog and the platform services.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "app/main_window.h"
+#include "core/application_core.h"
+#include "dialogs/color_select_form.h"
+#include "dialogs/image_box.h"
+#include "dialogs/prop_form.h"
+#include "document/project/floor.h"
+#include "objects/part_types.h"
+#include "tests/app/app_test_support.h"
+
+namespace {
+
+class ColorChooserWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        run = apptest::StartWindow(apptest::UsualSettings(), {}, true);
+        core = &run->window->Core();
+        CPlFloor& floor = core->CurrentFloor();
+        floor.AddPart(&index, true);
+        CPlPart& part = floor.Parts[index];
+        part.Type = kPlPartRectangle;
+        part.PosX = 200;
+        part.PosY = 200;
+        part.Width = 100;
+        part.Height = 60;
+        part.AppearFill.color = 0xD9FFFF;
+        part.Present = true;
+    }
+    CPlPart& Part() { return core->CurrentFloor().Parts[index]; }
+    // Opens the object's dialog, clicks its fill swatch, lets `inChooser` work in the
+    // chooser, then confirms the object's dialog.
+    bool EditFill(const std::function<void(TFormColorSelect&)>& inChooser)
+    {
+        QTimer::singleShot(0, [this, inChooser] {
+            auto* prop = dynamic_cast<TFormProp*>(QApplication::activeModalWidget());
+            ASSERT_NE(prop, nullptr);
+            QTimer::singleShot(0, [inChooser] {
+                auto* chooser = dynamic_cast<TFormColorSelect*>(QApplication::activeModalWidget());
+                ASSERT_NE(chooser, nullptr);
+                inChooser(*chooser);
+            });
+            QTest::mouseClick(prop->ImgFill, Qt::LeftButton);
+            QTest::mouseClick(prop->BtnOK, Qt::LeftButton);
+        });
+        return core->ShowProperties(&Part());
+    }
+
+    std::unique_ptr<apptest::CStartedWindow> run;
+    CPlAppCore* core = nullptr;
+    int index = 0;
+};
+
+TEST_F(ColorChooserWindow, APaletteFillIsOneUndoStep)
+{
+    QString title;
+    ASSERT_TRUE(EditFill([&title](TFormColorSelect& chooser) {
+        title = chooser.windowTitle();
+        QTest::mouseClick(chooser.ImgStd, Qt::LeftButton, {}, QPoint(30, 10));  // FF0000
+        QTest::mouseClick(chooser.BtnOK, Qt::LeftButton);
+    }));
+    EXPECT_EQ(title, QStringLiteral("Fill - Color Picker"));
+    EXPECT_EQ(Part().AppearFill.color, kPlStandardPalette[1]);
+    core->Undo();
+    EXPECT_EQ(Part().AppearFill.color, 0xD9FFFFu);
+}
+
+TEST_F(ColorChooserWindow, CancelInTheChooserChangesNothing)
+{
+    ASSERT_TRUE(EditFill([](TFormColorSelect& chooser) {
+        QTest::mouseClick(chooser.ImgStd, Qt::LeftButton, {}, QPoint(30, 10));
+        QTest::mouseClick(chooser.BtnCancel, Qt::LeftButton);
+    }));
+    EXPECT_EQ(Part().AppearFill.color, 0xD9FFFFu);
+}
+
+}  // namespace

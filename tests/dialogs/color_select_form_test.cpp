@@ -1,0 +1,580 @@
+// The colour and material chooser offscreen: what a filling shows, what typing into its
+// edits gives, what OK returns, the colours of the project, the favourites file and the
+// tile designer.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "dialogs/color_select_form.h"
+#include "dialogs/image_box.h"
+#include "document/color_use.h"
+#include "document/length_units.h"
+#include "foundation/format_settings.h"
+#include "tests/core/core_test_support.h"
+
+using namespace mirvale_test;
+
+namespace {
+
+// Types the text as the user does: the old text selected and replaced key by key.
+void Type(QLineEdit* edit, const QString& text)
+{
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, text);
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class ColorSelect : public CoreTest {
+protected:
+    void SetUp() override
+    {
+        CoreTest::SetUp();
+        CPlFormatSettings::SetOverride(CPlFormatSettings{});
+        form = std::make_unique<TFormColorSelect>();
+        form->LoadFavorites(Wide(root.Path() + "/fav/Favorites/conf.ini"), CPlStringW());
+    }
+    void TearDown() override
+    {
+        form.reset();
+        CPlFormatSettings::ClearOverride();
+        CoreTest::TearDown();
+    }
+    // A plain colour with transparency and style, as the object dialog's fill asks.
+    static CPlColorDialogParams Plain(uint32_t colour, int transparency = 0)
+    {
+        CPlColorDialogParams params;
+        params.Color = static_cast<int32_t>(colour);
+        params.Transparency = transparency;
+        params.OfferTransparency = true;
+        params.OfferStyle = true;
+        return params;
+    }
+    // An appearance, as a room floor asks.
+    static CPlColorDialogParams Surface(const CPlAppearance& appearance, int mode = 0)
+    {
+        CPlColorDialogParams params;
+        params.Color = static_cast<int32_t>(appearance.color);
+        params.Appearance = appearance;
+        params.OfferAppearance = true;
+        params.OfferTexture = true;
+        params.Texture = appearance.texture;
+        params.OfferTransparency = true;
+        params.Options = mode;
+        return params;
+    }
+    void Show(const CPlColorDialogParams& params)
+    {
+        form->FillFromParams(params);
+        form->FormShow();
+    }
+    CPlColorDialogParams Ok(CPlColorDialogParams params)
+    {
+        form->ReadToParams(params);
+        return params;
+    }
+    // The centre of cell i of a grid.
+    static void ClickCell(TFormColorSelect& chooser, CPlImageBox* grid, int i)
+    {
+        chooser.ImgStdMouseDown(grid, (i % 10) * 20 + 10, (i / 10) * 20 + 10);
+    }
+
+    std::unique_ptr<TFormColorSelect> form;
+};
+
+TEST_F(ColorSelect, TheUndefinedColourShowsQuestionMarksAndComesBackUnchanged)
+{
+    Show(Plain(kPlColorDiffers));
+    for (QLineEdit* edit : {form->EdH, form->EdS, form->EdB, form->EdHTML})
+        EXPECT_EQ(edit->text(), QStringLiteral("?")) << edit->objectName().toStdString();
+    EXPECT_EQ(static_cast<uint32_t>(Ok(Plain(0)).Color), kPlColorDiffers);
+}
+
+TEST_F(ColorSelect, TransparencyEditReadsBackClamped)
+{
+    struct Row {
+        int filled;
+        const char* shown;
+        const char* typed;  // null: left alone
+        int returned;
+    };
+    const Row rows[] = {
+        {-1, "?", nullptr, -1},
+        {40, "40", nullptr, 40},
+        {40, "40", "", 0},
+        {40, "40", "250", 100},
+        {40, "40", "-5", 0},
+        {40, "40", "abc", 0},
+    };
+    for (const Row& row : rows) {
+        Show(Plain(0x123456, row.filled));
+        EXPECT_EQ(form->EdTransp->text().toStdString(), row.shown);
+        if (row.typed != nullptr)
+            Type(form->EdTransp, QString::fromLatin1(row.typed));
+        EXPECT_EQ(Ok(Plain(0)).Transparency, row.returned) << (row.typed ? row.typed : "untouched");
+    }
+}
+
+TEST_F(ColorSelect, HtmlEditTakesOnlySixHexDigits)
+{
+    struct Row {
+        const char* typed;
+        uint32_t colour;
+    };
+    const Row rows[] = {
+        {"FF8000", 0x0080FF},
+        {"ff8000", 0x0080FF},
+        {"0000Ff", 0xFF0000},
+        {"FF800", 0x123456},
+        {"FF80G0", 0x123456},
+        {"xFF8000", 0x123456},
+    };
+    for (const Row& row : rows) {
+        Show(Plain(0x123456));
+        Type(form->EdHTML, QString::fromLatin1(row.typed));
+        EXPECT_EQ(static_cast<uint32_t>(Ok(Plain(0)).Color), row.colour) << row.typed;
+    }
+}
+
+TEST_F(ColorSelect, HtmlTextOfAColourIsLowerCaseRedFirst)
+{
+    EXPECT_EQ(ColorToHtml(0x0080FF), CPlStringW(u"ff8000"));
+    EXPECT_EQ(ColorToHtml(kPlColorDiffers), CPlStringW(u"?"));
+}
+
+TEST_F(ColorSelect, ValueEditsClampToTheirModel)
+{
+    Show(Plain(0x0000FF));  // pure red: hue 0, saturation 100, lightness 50
+    Type(form->EdH, QStringLiteral("400"));
+    EXPECT_EQ(form->H, 360);
+    EXPECT_EQ(form->EdH->text(), QStringLiteral("400"));  // the edit being typed in keeps its text
+    EXPECT_EQ(form->CurrentColor, 0x0000FFu);
+
+    form->RbRGB->click();
+    EXPECT_EQ(form->LbH->text(), QStringLiteral("R:"));
+    EXPECT_EQ(form->LbS->text(), QStringLiteral("G:"));
+    EXPECT_EQ(form->LbB->text(), QStringLiteral("B:"));
+    Type(form->EdS, QStringLiteral("300"));
+    EXPECT_EQ(form->CurrentColor, 0x00FFFFu);
+    Type(form->EdB, QStringLiteral("-7"));
+    EXPECT_EQ(form->CurrentColor, 0x00FFFFu);
+    form->RbHSB->click();
+}
+
+TEST_F(ColorSelect, HueSliderNeverGivesMoreThan359)
+{
+    Show(Plain(0x0000FF));
+    form->ImgHMouseDown(form->ImgH, form->ImgH->width() + 40, 1);
+    form->ImgHMouseUp();
+    EXPECT_EQ(form->H, 359);
+    form->ImgHMouseDown(form->ImgH, -30, 1);
+    form->ImgHMouseUp();
+    EXPECT_EQ(form->H, 0);
+}
+
+TEST_F(ColorSelect, CaptionAndTextureLabelFollowTitleAndMode)
+{
+    struct Row {
+        const char16_t* title;
+        int mode;
+        const char* caption;
+        const char* texture;
+    };
+    const Row rows[] = {
+        {u"Fill:", 0, "Fill - Color Picker", "Texture (3D):"},
+        {u"", 0, "Color Picker", "Texture (3D):"},
+        {u"a:b:", kPlColorModeNo3DWord, "ab - Color Picker", "Texture:"},
+    };
+    for (const Row& row : rows) {
+        CPlColorDialogParams params = Plain(0);
+        params.Title = row.title;
+        params.OfferTexture = true;
+        params.Options = row.mode;
+        Show(params);
+        EXPECT_EQ(form->windowTitle().toStdString(), row.caption);
+        EXPECT_EQ(form->LbTexture->text().toStdString(), row.texture);
+    }
+}
+
+TEST_F(ColorSelect, TilesAreOfferedOnlyForAnAppearanceWithoutModeBit8)
+{
+    CPlAppearance appearance;
+    Show(Surface(appearance));
+    EXPECT_FALSE(form->ChkTiling->isHidden());
+    Show(Surface(appearance, kPlColorModeNoTiles));
+    EXPECT_TRUE(form->ChkTiling->isHidden());
+    Show(Plain(0));
+    EXPECT_TRUE(form->ChkTiling->isHidden());
+    EXPECT_TRUE(form->LbTexture->isHidden());
+    EXPECT_FALSE(form->EdTransp->isHidden());
+}
+
+TEST_F(ColorSelect, PaletteClickChoosesItsColour)
+{
+    Show(Plain(0));
+    ClickCell(*form, form->ImgStd, 1);  // FF0000 of the first row
+    EXPECT_EQ(form->CurrentColor, 0x0000FFu);
+    EXPECT_EQ(form->SelectedStd, 1);
+    EXPECT_EQ(form->EdHTML->text(), QStringLiteral("ff0000"));
+    ClickCell(*form, form->ImgStd, 49);
+    EXPECT_EQ(form->CurrentColor, 0xFFFFFFu);
+}
+
+// The chooser as the window runs it, answering the core's colour dialog with a script.
+class ChooserHelper : public RecordingHelper {
+public:
+    using RecordingHelper::RecordingHelper;
+    int ChooseColor(CPlColorDialogParams& params) override
+    {
+        form->FillFromParams(params);
+        form->FormShow();
+        if (script)
+            script(*form);
+        form->ReadToParams(params);
+        return kPlDialogOk;
+    }
+    TFormColorSelect* form = nullptr;
+    std::function<void(TFormColorSelect&)> script;
+};
+
+TEST_F(ColorSelect, ProjectColoursListTheLatestChoicesFirst)
+{
+    ChooserHelper chooser(root);
+    chooser.form = form.get();
+    SetAppHelperCallback(&chooser);
+    const int cells[] = {1, 5, 9};  // FF0000, 00B050, 7030A0
+    for (int cell : cells) {
+        chooser.script = [cell](TFormColorSelect& f) { ClickCell(f, f.ImgStd, cell); };
+        uint32_t colour = 0x808080;
+        ASSERT_TRUE(core->RunColorDialog(u"Line:", &colour, nullptr, 1, nullptr, nullptr, 0, nullptr, 0));
+        EXPECT_EQ(colour, kPlStandardPalette[cell]);
+        // Each choice gets a tick of its own.
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    Show(Plain(0x808080));
+    ASSERT_GE(form->ProjectColors.Count(), 3);
+    EXPECT_EQ(form->ProjectColors.items[0].appearance.color, kPlStandardPalette[9]);
+    EXPECT_EQ(form->ProjectColors.items[1].appearance.color, kPlStandardPalette[5]);
+    EXPECT_EQ(form->ProjectColors.items[2].appearance.color, kPlStandardPalette[1]);
+
+    ClickCell(*form, form->ImgLastUsed, 1);
+    EXPECT_EQ(form->CurrentColor, kPlStandardPalette[5]);
+    EXPECT_EQ(form->SelectedProject, 1);
+
+    // Twelve entries: a click on the 15th cell does nothing.
+    form->ProjectColors.items.resize(12);
+    ClickCell(*form, form->ImgLastUsed, 14);
+    EXPECT_EQ(form->CurrentColor, kPlStandardPalette[5]);
+    EXPECT_EQ(form->SelectedProject, 1);
+    SetAppHelperCallback(&helper);
+}
+
+TEST_F(ColorSelect, FavouritesFileHoldsTheEntriesAndReadsBackEqual)
+{
+    QString nextName = QStringLiteral("Sky");
+    form->askName = [&nextName](const QString& caption, QString& name) {
+        EXPECT_EQ(caption, QStringLiteral("Add Color"));
+        name = nextName;
+        return true;
+    };
+    Show(Plain(0x0000FF, 25));
+    form->BtnFavColorAddClick();
+    nextName = QStringLiteral("a|b");
+    ClickCell(*form, form->ImgStd, 5);
+    form->BtnFavColorAddClick();
+    ASSERT_EQ(form->Favorites.Count(), 2);
+    Ok(Plain(0));
+
+    const std::string path = root.Path() + "/fav/Favorites/conf.ini";
+    const std::string text = ReadFile(path);
+    ASSERT_GE(text.size(), 3u);
+    EXPECT_EQ(text.substr(0, 3), "\xEF\xBB\xBF");
+    EXPECT_NE(text.find("[MaterialList]\r\n"), std::string::npos);
+    EXPECT_NE(text.find("Version=720\r\n"), std::string::npos);
+    EXPECT_NE(text.find("ItemName1=Sky|25|\r\n"), std::string::npos);
+    EXPECT_NE(text.find("ItemAppear1="), std::string::npos);
+
+    TFormColorSelect again;
+    again.LoadFavorites(Wide(path), CPlStringW());
+    ASSERT_EQ(again.Favorites.Count(), 2);
+    EXPECT_EQ(again.Favorites.items[0].name, CPlStringW(u"Sky"));
+    EXPECT_EQ(again.Favorites.items[1].name, CPlStringW(u"a|b"));
+    for (int i = 0; i < 2; ++i)
+        EXPECT_TRUE(again.Favorites.items[i].appearance.IsEqual(form->Favorites.items[i].appearance)) << i;
+}
+
+TEST_F(ColorSelect, FavouriteChangesReachTheFileWithoutAnOk)
+{
+    form->askName = [](const QString&, QString& name) {
+        name = QStringLiteral("Kept");
+        return true;
+    };
+    Show(Plain(0x00FF00));
+    form->BtnFavColorAddClick();  // and then Cancel: nothing read back
+    TFormColorSelect again;
+    again.LoadFavorites(form->Favorites.path, CPlStringW());
+    ASSERT_EQ(again.Favorites.Count(), 1);
+    EXPECT_EQ(again.Favorites.items[0].name, CPlStringW(u"Kept"));
+
+    form->askName = [](const QString&, QString&) { return false; };
+    form->BtnFavColorAddClick();
+    EXPECT_EQ(form->Favorites.Count(), 1);
+}
+
+TEST_F(ColorSelect, The31stFavouriteReplacesThe30th)
+{
+    int n = 0;
+    form->askName = [&n](const QString&, QString& name) {
+        name = QString::number(++n);
+        return true;
+    };
+    Show(Plain(0));
+    for (int i = 0; i < 31; ++i)
+        form->BtnFavColorAddClick();
+    ASSERT_EQ(form->Favorites.Count(), 30);
+    EXPECT_EQ(form->Favorites.items[28].name, CPlStringW(u"29"));
+    EXPECT_EQ(form->Favorites.items[29].name, CPlStringW(u"31"));
+}
+
+TEST_F(ColorSelect, RemovingAFavouriteMovesTheOthersUp)
+{
+    int n = 0;
+    form->askName = [&n](const QString&, QString& name) {
+        name = QString::number(++n);
+        return true;
+    };
+    Show(Plain(0));
+    for (int i = 0; i < 3; ++i)
+        form->BtnFavColorAddClick();
+    form->BtnFavColorRemoveClick();  // no selection: nothing
+    EXPECT_EQ(form->Favorites.Count(), 3);
+    ClickCell(*form, form->ImgFavorite, 0);
+    EXPECT_EQ(form->SelectedFavorite, 0);
+    EXPECT_TRUE(form->BtnFavColorRemove->isEnabled());
+    form->BtnFavColorRemoveClick();
+    ASSERT_EQ(form->Favorites.Count(), 2);
+    EXPECT_EQ(form->Favorites.items[0].name, CPlStringW(u"2"));
+    EXPECT_EQ(form->Favorites.items[1].name, CPlStringW(u"3"));
+    EXPECT_EQ(form->SelectedFavorite, -1);
+    EXPECT_FALSE(form->BtnFavColorRemove->isEnabled());
+}
+
+TEST_F(ColorSelect, AFavouriteTextureIsCopiedBesideTheFileOnce)
+{
+    const std::string picture = WritePicture("wood.png");
+    form->askName = [](const QString&, QString& name) {
+        name = QStringLiteral("Wood");
+        return true;
+    };
+    CPlColorDialogParams params = Plain(0x336699);
+    params.OfferTexture = true;
+    params.Texture = Wide(picture);
+    Show(params);
+    form->BtnFavColorAddClick();
+    Ok(params);
+    Ok(params);
+    const std::filesystem::path folder = root.Path() + "/fav/Favorites";
+    int pictures = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        pictures += entry.path().extension() == ".png" ? 1 : 0;
+    EXPECT_EQ(pictures, 1);
+    const std::string copied = Narrow(form->Favorites.items[0].appearance.texture);
+    EXPECT_EQ(std::filesystem::path(copied).parent_path(), folder);
+}
+
+class TileDesigner : public ColorSelect {
+protected:
+    void ShowTiles(CPlAppearance appearance, int unit = kPlUnitCm, int mode = 0)
+    {
+        form->UnitIndex = unit;
+        appearance.tiles = 1;
+        Show(Surface(appearance, mode));
+    }
+};
+
+TEST_F(TileDesigner, DefaultTileSizeIsAThirdOfAMetreInTheProjectUnit)
+{
+    struct Row {
+        int unit;
+        double size;
+    };
+    const Row rows[] = {{kPlUnitCm, 33.3}, {kPlUnitInch, 12.0}, {kPlUnitMm, 333.0}, {kPlUnitM, 0.33}, {kPlUnitFt, 1.09}};
+    for (const Row& row : rows) {
+        ShowTiles(CPlAppearance(), row.unit);
+        CPlAppearance read;
+        form->ReadAppearance(read);
+        EXPECT_DOUBLE_EQ(read.tileWidth, row.size) << UnitLongNames[row.unit];
+        EXPECT_DOUBLE_EQ(read.tileHeight, row.size) << UnitLongNames[row.unit];
+        EXPECT_EQ(form->LbTileWidthUnit->text().toStdString(), UnitLongNames[row.unit]);
+    }
+}
+
+TEST_F(TileDesigner, JointsLoadAndReadAsGreyLevels)
+{
+    CPlAppearance appearance;
+    appearance.jointColor = 0xEF808080;
+    ShowTiles(appearance);
+    EXPECT_FALSE(form->ChkJoints->isChecked());
+    EXPECT_EQ(form->EdJoint->text(), QStringLiteral("50"));
+    form->ChkJoints->click();
+    CPlAppearance read;
+    form->ReadAppearance(read);
+    EXPECT_EQ(read.jointColor, 0x00808080u);
+
+    struct Row {
+        const char* typed;
+        uint32_t joint;
+    };
+    const Row rows[] = {{"100", 0x00FFFFFF}, {"0", 0x00000000}};
+    for (const Row& row : rows) {
+        Type(form->EdJoint, QString::fromLatin1(row.typed));
+        form->ReadAppearance(read);
+        EXPECT_EQ(read.jointColor, row.joint) << row.typed;
+    }
+}
+
+TEST_F(TileDesigner, PatternListOrderDiffersFromTheStoredCodes)
+{
+    const int stored[] = {kPlTilePatternGrid, kPlTilePatternBricks, kPlTilePatternCheckered};
+    for (int index = 0; index < 3; ++index) {
+        CPlAppearance appearance;
+        appearance.tilePattern = stored[index];
+        ShowTiles(appearance);
+        EXPECT_TRUE(form->RbDesign[index]->isChecked()) << index;
+        CPlAppearance read;
+        form->ReadAppearance(read);
+        EXPECT_EQ(read.tilePattern, stored[index]);
+    }
+}
+
+TEST_F(TileDesigner, ModeBit4OffersOnlyRightAngles)
+{
+    CPlAppearance appearance;
+    appearance.tileAngle = 45;
+    ShowTiles(appearance, kPlUnitCm, kPlColorModeRightAngles);
+    CPlAppearance read;
+    form->ReadAppearance(read);
+    EXPECT_EQ(read.tileAngle, 0);
+    EXPECT_TRUE(form->RbTile[1]->isHidden());
+    EXPECT_TRUE(form->RbTile[3]->isHidden());
+    EXPECT_EQ(form->RbTile[2]->y(), form->RbTile[0]->y());
+
+    ShowTiles(appearance);
+    form->ReadAppearance(read);
+    EXPECT_EQ(read.tileAngle, 45);
+    EXPECT_FALSE(form->RbTile[1]->isHidden());
+    EXPECT_GT(form->RbTile[2]->y(), form->RbTile[0]->y());
+}
+
+TEST_F(TileDesigner, LibraryTextureShowsOneTileAndStoresThePicture)
+{
+    form->findTileSizes = [](const CPlStringW& key, SPlTextureTileSizes& sizes) {
+        if (key != u"lib/tiles.png")
+            return false;
+        sizes = SPlTextureTileSizes{120.0, 30.0, 15.0};
+        return true;
+    };
+    CPlAppearance appearance;
+    appearance.textureKey = u"lib/tiles.png";
+    appearance.tileWidth = 120.0;
+    appearance.tileHeight = 60.0;
+    ShowTiles(appearance);
+    EXPECT_EQ(form->EdTileWidth->text(), QStringLiteral("30"));
+    EXPECT_EQ(form->EdTileHeight->text(), QStringLiteral("15"));
+    form->LockRatio = 2.0;
+    Type(form->EdTileWidth, QStringLiteral("20"));
+    EXPECT_DOUBLE_EQ(form->StoredTileWidth, 80.0);
+    EXPECT_EQ(form->EdTileHeight->text(), QStringLiteral("10"));
+}
+
+TEST_F(TileDesigner, UnlockedSizesSetTheRatio)
+{
+    ShowTiles(CPlAppearance());
+    form->ChkTileAspectLock->click();
+    ASSERT_FALSE(form->ChkTileAspectLock->isChecked());
+    EXPECT_TRUE(form->EdTileHeight->isEnabled());
+    Type(form->EdTileHeight, QStringLiteral("20"));
+    Type(form->EdTileWidth, QStringLiteral("40"));
+    EXPECT_DOUBLE_EQ(form->LockRatio, 2.0);
+    EXPECT_DOUBLE_EQ(form->TileRatio, 2.0);
+    Type(form->EdTileWidth, QStringLiteral("x"));  // not a length: sizes stay
+    EXPECT_DOUBLE_EQ(form->StoredTileWidth, 40.0);
+    form->ChkTileAspectLock->click();
+}
+
+TEST_F(TileDesigner, CheckeredOffersTheSecondTile)
+{
+    CPlAppearance appearance;
+    appearance.color = 0x0000FF;
+    appearance.color2 = 0x00FF00;
+    ShowTiles(appearance);
+    EXPECT_TRUE(form->RbTileCheck2->isHidden());
+    form->RbDesign[2]->click();
+    EXPECT_FALSE(form->RbTileCheck2->isHidden());
+    form->RbTileCheck2->click();
+    EXPECT_EQ(form->CurrentColor, 0x00FF00u);
+    ClickCell(*form, form->ImgStd, 49);
+    CPlAppearance read;
+    form->ReadAppearance(read);
+    EXPECT_EQ(read.color, 0x0000FFu);
+    EXPECT_EQ(read.color2, 0xFFFFFFu);
+    form->RbDesign[0]->click();
+    EXPECT_TRUE(form->RbTileCheck2->isHidden());
+    EXPECT_TRUE(form->RbTileCheck1->isChecked());
+    EXPECT_EQ(form->CurrentColor, 0x0000FFu);
+}
+
+TEST_F(TileDesigner, ClosingTheTilesNarrowsTheFormAndReopeningRestoresIt)
+{
+    ShowTiles(CPlAppearance());
+    const int open = form->width();
+    form->ChkTiling->click();
+    EXPECT_EQ(form->width(), form->GroupTiling->x());
+    form->ChkTiling->click();
+    EXPECT_EQ(form->width(), open);
+}
+
+TEST_F(TileDesigner, ATextureChosenWithASizeSwitchesTheTilesOn)
+{
+    const std::string picture = WritePicture("brick.png");
+    form->chooseTexture = [&picture](CPlStringW& texture, int& flags, CPlStringW& key, double& width) {
+        texture = Wide(picture);
+        flags = 0;
+        key = u"";
+        width = 25.0;
+        return true;
+    };
+    CPlAppearance appearance;
+    form->UnitIndex = kPlUnitCm;
+    Show(Surface(appearance));
+    ASSERT_FALSE(form->ChkTiling->isChecked());
+    form->ImgTextureClick();
+    EXPECT_TRUE(form->ChkTiling->isChecked());
+    EXPECT_TRUE(form->PictureShown);
+    CPlColorDialogParams back = Ok(Surface(appearance));
+    EXPECT_EQ(back.Appearance.tiles, 1);
+    EXPECT_DOUBLE_EQ(back.Appearance.tileWidth, 25.0);
+    EXPECT_EQ(back.Appearance.texture, Wide(picture));
+}
+
+}  // namespace
