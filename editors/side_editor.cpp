@@ -242,9 +242,13 @@ bool CPlSideEditor::EndEditing(bool discard)
 {
     if (!m_active)
         return true;
+    // A change the core marked on the scratch view stays marked when it is accepted.
+    const bool markedModified = m_targetProject->Modified;
     if (!discard)
         MergeIntoSavedPlan();
     m_workingProject.CopyTo(*m_targetProject);
+    if (!discard && markedModified)
+        m_targetProject->Modified = true;
     m_core.m_axisX = 1;
     m_core.m_axisY = 2;
     m_core.m_axisZ = 3;
