@@ -22,6 +22,7 @@
 #include "core/application_core.h"
 #include "drawing/drawing_speed.h"
 #include "editors/polygon_editor.h"
+#include "editors/side_editor.h"
 #include "editors/page_layout_editor.h"
 #include "editors/wall_editor.h"
 #include "foundation/localize.h"
@@ -89,6 +90,7 @@ TForm1::TForm1(const QStringList& arguments, SPlStartHooks hooks) : m_hooks(std:
     InstallWallEditor();
     InstallPolygonEditor();
     InstallPageLayoutEditor();
+    InstallSideEditor();
     m_core = CPlAppCore::Instance();
     m_core->m_programFolder = GetProgramFolder();
     LogPrintf("Init - after AppCore create\n");

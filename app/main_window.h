@@ -54,6 +54,7 @@ class TFormWallProp;
 class TFormWalls;
 class TFormNewRoom;
 class TFormRoomMng;
+class TFormSideEdit;
 class TWizNewProject;
 class CPlWall;
 class CPlHoleInFloor;
@@ -331,6 +332,12 @@ public:
     void DimensionthisWall1Click(int tag);
     void AddLine1Click();
     void EditFromSide(int side);
+    // "Edit Selection from Side..." (Ctrl+K): the side chooser, then the side view on the
+    // chosen side; without a selection an error box instead.
+    void EditSelectionfromSide1Click();
+    // "Select the side" of the side view's tool bar: the chooser, then the other side.
+    void ToolButtonSideSelectClick();
+    TFormSideEdit& SideEditForm();
     // The recoloured backdrop pattern as large as the screen; none without its picture.
     void CreateBackTileBitmap();
     const QImage* BackTileBitmap() const { return m_backTile.isNull() ? nullptr : &m_backTile; }
@@ -460,6 +467,7 @@ private:
     TFormLibraryFiles* m_libraryFilesForm = nullptr;
     TFormImportListing* m_importListingForm = nullptr;
     TFormRename* m_renameForm = nullptr;
+    TFormSideEdit* m_sideEditForm = nullptr;
     TFormTextureLibrary* m_textureLibraryForm = nullptr;
     TFormWallScanCalibrate* m_scanCalibrateForm = nullptr;
     TFormWallVertex* m_wallVertexForm = nullptr;

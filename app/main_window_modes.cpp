@@ -28,6 +28,7 @@
 #include "core/application_core.h"
 #include "core/editing_modes.h"
 #include "core/wall_editor_mode.h"
+#include "dialogs/side_edit_form.h"
 #include "document/project/floor.h"
 #include "editors/polygon_editor.h"
 #include "editors/wall_editor.h"
@@ -50,6 +51,8 @@ constexpr int kCommandAddAttachment = 43;
 constexpr int kCommandBackgroundImage = 45;
 constexpr int kCommandAddLine = 77;
 constexpr int kCommandDimensionWall = 115;
+constexpr int kCommandSelectSide = 14;
+constexpr int kCommandEditFromSide = 101;
 
 // The wall editor's tool buttons and the states they show.
 struct SWallTool {
@@ -160,6 +163,10 @@ void TForm1::CreateEditingModeControls()
     AddGenericCommand(side, "ToolButtonSideDiscard", QStringLiteral("Discard"), kCommandDiscard);
     AddGenericCommand(side, "ToolButtonSideUndo", QStringLiteral("Undo"), kCommandUndo);
     AddGenericCommand(side, "ToolButtonSideRedo", QStringLiteral("Redo"), kCommandRedo);
+    side->addSeparator();
+    QAction* selectSide = side->addAction(QStringLiteral("Select the side"), this, [this] { ToolButtonSideSelectClick(); });
+    selectSide->setObjectName(QStringLiteral("ToolButtonSideSelect"));
+    selectSide->setData(kCommandSelectSide);
     side->hide();
 
     QToolBar* page = addToolBar(QStringLiteral("ToolBarPageLayout"));
@@ -181,6 +188,18 @@ void TForm1::CreateEditingModeControls()
     if (QMenu* floors = findChild<QMenu*>(QStringLiteral("Floor1"))) {
         AddGenericCommand(floors, "EditWalls1", QStringLiteral("Edit Walls..."), kCommandEditWalls)
             ->setShortcut(QKeySequence(Qt::Key_F8));
+    }
+    if (QMenu* edit = findChild<QMenu*>(QStringLiteral("Edit1"))) {
+        edit->addSeparator();
+        QAction* fromSide = AddCommand(edit, "EditSelectionfromSide1", QStringLiteral("Edit Selection from Side..."),
+            [this] { EditSelectionfromSide1Click(); });
+        fromSide->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+        fromSide->setData(kCommandEditFromSide);
+    }
+    if (m_toolBar != nullptr) {
+        QAction* fromSide = m_toolBar->addAction(QStringLiteral("Edit from Side"), this, [this] { EditSelectionfromSide1Click(); });
+        fromSide->setObjectName(QStringLiteral("ToolButtonSideEdit"));
+        fromSide->setData(kCommandEditFromSide);
     }
     if (QMenu* objects = findChild<QMenu*>(QStringLiteral("Objects1"))) {
         objects->addSeparator();
@@ -591,6 +610,45 @@ void TForm1::DimensionthisWall1Click(int tag)
 void TForm1::AddLine1Click()
 {
     m_core->ExecuteCommand(kCommandAddLine);
+}
+
+TFormSideEdit& TForm1::SideEditForm()
+{
+    if (m_sideEditForm == nullptr) {
+        m_sideEditForm = new TFormSideEdit(this);
+        m_sideEditForm->Localize();
+    }
+    return *m_sideEditForm;
+}
+
+void TForm1::EditSelectionfromSide1Click()
+{
+    IPlSpecialEditor* editor = m_core->ActiveEditor();
+    if (editor != nullptr && editor == m_core->m_sideEditor.get())
+        return;
+    if (m_core->SelectionCount() < 1) {
+        const CPlLocalize& texts = *CPlLocalize::GetInstance();
+        CurrentAppHelper()->ShowMessageBox(texts.GetMessageText(101, u"Select the objects you want to edit first."),
+            texts.GetMessageText(99, u"Side Editor"), kPlMsgIconError | kPlMsgOk, nullptr);
+        return;
+    }
+    TFormSideEdit& form = SideEditForm();
+    form.CurrentSide = -1;
+    const int result = runDialog ? runDialog(&form) : form.ShowModal();
+    if (result == kPlSideEditOk)
+        EditFromSide(form.ChosenSide);
+}
+
+void TForm1::ToolButtonSideSelectClick()
+{
+    IPlSpecialEditor* editor = m_core->ActiveEditor();
+    if (editor == nullptr || editor != m_core->m_sideEditor.get())
+        return;
+    TFormSideEdit& form = SideEditForm();
+    form.CurrentSide = m_core->m_sideEditor->Side();
+    const int result = runDialog ? runDialog(&form) : form.ShowModal();
+    if (result == kPlSideEditOk)
+        EditFromSide(form.ChosenSide);
 }
 
 void TForm1::EditFromSide(int side)

@@ -33,7 +33,7 @@ CPlAppCore::CPlAppCore() : m_services(*this)
     m_undoManager->SetLimit(kPlCoreUndoLimit);
     m_floorPlan = std::make_unique<CPlFloorPlan>();
     m_wallEditor = MakeWallEditorMode(*this);
-    m_sideEditor = std::make_unique<CPlSideEditor>(*this);
+    m_sideEditor = MakeSideEditorMode(*this);
     m_pageLayoutEditor = MakePageLayoutEditorMode(*this);
     m_polygonEditor = MakePolygonEditorMode(*this);
     m_attachmentEditor = std::make_unique<CPlAttachmentEditor>(*this);

@@ -28,7 +28,7 @@ class CPlFloor;
 class CPlPrintSizeCalculator;
 class IPlSpecialEditor;
 class IPlWallEditorMode;
-class CPlSideEditor;
+class IPlSideEditorMode;
 class IPlPageLayoutEditorMode;
 class IPlPolygonEditorMode;
 struct SPlPageMetrics;
@@ -379,7 +379,8 @@ public:
     void BringForward();
     // Just below the nearest object below the selection that overlaps it.
     void SendBackward();
-    // Sorts the selected objects among their own slots by their top, lowest first.
+    // Sorts the selected objects among their own slots by their top, lowest first (highest
+    // first while the depth axis code is negative).
     void OrderByZPosition(bool repaint);
     // The object that stands for a selection of two or more: the first that is not a
     // label, else the last label; null otherwise.
@@ -475,7 +476,7 @@ public:
     int32_t m_editInfoKind = 0;
     IPlSpecialEditor* m_activeEditor = nullptr;
     std::unique_ptr<IPlWallEditorMode> m_wallEditor;
-    std::unique_ptr<CPlSideEditor> m_sideEditor;
+    std::unique_ptr<IPlSideEditorMode> m_sideEditor;
     std::unique_ptr<IPlPageLayoutEditorMode> m_pageLayoutEditor;
     std::unique_ptr<IPlPolygonEditorMode> m_polygonEditor;
     std::unique_ptr<CPlAttachmentEditor> m_attachmentEditor;

@@ -171,7 +171,7 @@ bool CPlAppCore::IsCommandEnabled(int command, bool* mark)
     case 100:
         return count == 1 && type == kPlPartComplex && !sideMode;
     case 101:
-        return count >= 1 && !sideMode && m_sideEditor && m_sideEditor->CanEditSelection();
+        return count >= 1 && !sideMode && m_sideEditor && CanEditSelectionFromSide(floor);
     case 104:
     case 105: {
         const int lock = command == 104 ? 1 : 2;

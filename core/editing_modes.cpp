@@ -5,6 +5,7 @@
 #include "core/application_core.h"
 #include "document/project/floor.h"
 #include "objects/part_types.h"
+#include "objects/side_view.h"
 
 // ---- Shared behaviour
 
@@ -111,10 +112,32 @@ bool CPlPlainWallEditor::EndEditing(bool discard)
 
 // ---- Side view
 
-bool CPlSideEditor::CanEditSelection()
+namespace {
+
+PlSideEditorMaker& RegisteredSideEditorMaker()
+{
+    static PlSideEditorMaker maker = nullptr;
+    return maker;
+}
+
+}  // namespace
+
+void RegisterSideEditorMaker(PlSideEditorMaker maker)
+{
+    RegisteredSideEditorMaker() = maker;
+}
+
+std::unique_ptr<IPlSideEditorMode> MakeSideEditorMode(CPlAppCore& core)
+{
+    if (PlSideEditorMaker maker = RegisteredSideEditorMaker())
+        return maker(core);
+    return nullptr;
+}
+
+bool CanEditSelectionFromSide(const CPlFloor& floor)
 {
     bool found = false;
-    for (CPlPart& part : m_core.CurrentFloor().Parts) {
+    for (const CPlPart& part : floor.Parts) {
         if (!part.Present || !part.Selected)
             continue;
         switch (part.Type) {
@@ -128,22 +151,10 @@ bool CPlSideEditor::CanEditSelection()
         default:
             break;
         }
-        part.Rotation = std::fmod(part.Rotation, 360.0);
-        if (part.Rotation < 0.0)
-            part.Rotation += 360.0;
-        const double quarters = part.Rotation / 90.0;
-        if (std::fabs(quarters - std::round(quarters)) < 1e-7)
+        if (IsQuarterTurn(part.Rotation))
             found = true;
     }
     return found;
-}
-
-bool CPlSideEditor::Start(int side)
-{
-    if (m_active || !CanEditSelection())
-        return false;
-    m_side = side;
-    return StartOnCopy();
 }
 
 // ---- Page layout

@@ -10,6 +10,7 @@
 
 #include "core/polygon_editor_mode.h"
 #include "core/page_layout_mode.h"
+#include "core/side_editor_mode.h"
 #include "core/special_editor.h"
 #include "core/wall_editor_mode.h"
 #include "foundation/string_w.h"
@@ -49,20 +50,6 @@ public:
     int Undo() override;
     int Redo() override;
     bool EndEditing(bool discard) override;
-};
-
-class CPlSideEditor : public CPlProjectCopyEditor {
-public:
-    using CPlProjectCopyEditor::CPlProjectCopyEditor;
-
-    // A selected object other than lines, dimension lines, compasses, entrances, QR
-    // codes and labels stands at a whole multiple of 90 degrees (angles normalised).
-    bool CanEditSelection();
-    bool Start(int side);
-    int Side() const { return m_side; }
-
-private:
-    int m_side = 0;
 };
 
 // The page layout mode without the editor: the layout file replaces the core's project

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "core/application_core.h"
+#include "core/side_editor_mode.h"
 #include "core/special_editor.h"
 #include "document/project/floor.h"
 #include "foundation/app_helper.h"
@@ -155,11 +156,17 @@ void CPlAppCore::OrderByZPosition(bool repaint)
         if (!part.Present || !part.Selected)
             continue;
         slots.push_back(i);
-        // Insertion keeps equal tops in their old order.
+        // Insertion keeps equal tops in their old order; a reversed depth axis (a side
+        // view looking the other way) sorts the largest first.
         const double top = part.PosZ + part.ZHeight;
+        const bool descending = m_axisZ < 0;
         auto at = sorted.end();
-        while (at != sorted.begin() && (at - 1)->PosZ + (at - 1)->ZHeight > top)
+        while (at != sorted.begin()) {
+            const double before = (at - 1)->PosZ + (at - 1)->ZHeight;
+            if (descending ? !(before < top) : !(before > top))
+                break;
             --at;
+        }
         sorted.insert(at, part);
     }
     for (size_t k = 0; k < slots.size(); ++k)
@@ -205,12 +212,18 @@ bool CPlAppCore::ShowProperties(CPlPart* object)
     }
     CPlPart* multi = GetMultiSelectionPart();
     const bool label = (multi != nullptr ? multi : object)->Type == kPlPartLabel;
+    // In the side view the dialog shows and edits the objects' true plan values.
+    IPlSideEditorMode* side = IsModeActive(m_sideEditor.get()) ? m_sideEditor.get() : nullptr;
     if (!label)
         helper->SetPropertiesDialogMode(true);
+    if (side != nullptr)
+        side->ConvertPartsToPlan(false, false);
     if (multi != nullptr)
         helper->FillPropertiesFromSelection(label, &floor, multi);
     else
         helper->FillPropertiesDialog(label, object);
+    if (side != nullptr)
+        side->ConvertPartsToSide(false, false);
     uint8_t storedInLibrary = 0;
     const int answer = helper->ShowPropertiesDialog(label, label ? nullptr : &storedInLibrary);
     if (storedInLibrary != 0) {
@@ -223,13 +236,18 @@ bool CPlAppCore::ShowProperties(CPlPart* object)
         return false;
     }
     RecordUndo(true);
+    if (side != nullptr)
+        side->ConvertPartsToPlan(false, false);
     if (multi != nullptr) {
         helper->ReadPropertiesIntoSelection(label, &floor);
     } else {
         helper->ReadPropertiesIntoObject(label, object, 0);
         object->SnapToWalls(floor.RoomWalls);
-        object->InvalidateCache();
     }
+    if (side != nullptr)
+        side->ConvertPartsToSide(false, false);
+    if (multi == nullptr)
+        object->InvalidateCache();
     m_selection.Build(floor, m_zoom);
     if (m_currentPart >= 0)
         ShowSelectionInfo(1, m_currentPart);

@@ -323,6 +323,10 @@ void TFormProp::ClearFields()
 void TFormProp::LoadFromPart(const CPlPart& part, bool keepPosition)
 {
     EditPart = part;
+    // In the side view a complex object's members are drawn from the side; the dialog's
+    // copy works on the members of the plan.
+    if (SideEditorActive())
+        m_core.m_sideEditor->RestoreSourceSubParts(EditPart);
     ImgColor->SetBrushColor(0);
     ImgFill->SetBrushColor(0xFFFFFF);
     ImgTextColor->SetBrushColor(0);

@@ -117,6 +117,7 @@ void CPlPart::TransferFieldsFrom(Source&& other)
         Corners[i] = other.Corners[i];
     CachedZoom = other.CachedZoom;
     WallRotation = other.WallRotation;
+    SavedRotation = other.SavedRotation;
     LoadedSection = std::forward<Source>(other).LoadedSection;
 }
 
@@ -195,6 +196,7 @@ void CPlPart::ResetToDefaults()
     BaseEmissiveColor = EmissiveColor;
 
     WallRotation = 0.0;
+    SavedRotation = 0.0;
     Opened = true;
     FileLink.Clear();
     SoundClip.Clear();

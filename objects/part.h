@@ -279,6 +279,8 @@ public:
     CPlDPoint Corners[4];  // cache: corners at CachedZoom
     double CachedZoom;  // 0: cache invalid
     double WallRotation;  // direction of the wall last snapped to
+    // The plan Rotation of an object shown in a side view (not stored in files).
+    double SavedRotation;
     // The name of the section the object was read from; empty for objects made otherwise
     // and after the members have been regrouped.
     CPlStringA LoadedSection;

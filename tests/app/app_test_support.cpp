@@ -1,6 +1,7 @@
 #include "app_test_support.h"
 
 #include "editors/polygon_editor.h"
+#include "editors/side_editor.h"
 #include "editors/page_layout_editor.h"
 #include "editors/wall_editor.h"
 
@@ -88,6 +89,7 @@ std::unique_ptr<CStartedWindow> StartWindow(
     InstallWallEditor();
     InstallPolygonEditor();
     InstallPageLayoutEditor();
+    InstallSideEditor();
     CPlAppCore::Instance()->m_projectFileName.clear();
 
     auto started = std::make_unique<CStartedWindow>();

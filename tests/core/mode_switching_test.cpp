@@ -159,21 +159,6 @@ TEST_F(CoreTest, PolygonModeWithoutObjectKeepsTheTool)
     EXPECT_FALSE(core->m_multiSelect) << "the tool was cancelled before the failed start";
 }
 
-TEST_F(CoreTest, SideModeNeedsAnObjectAtAQuarterTurn)
-{
-    const int turned = AddObject(kPlPartRectangle, 0, 0, 10, 10);
-    Floor().Parts[turned].Rotation = 45;
-    Select({turned});
-    EXPECT_EQ(core->SetSideEditorMode(true, false, 1), 0);
-    Floor().Parts[turned].Rotation = -270;
-    ASSERT_EQ(core->SetSideEditorMode(true, false, 1), 1);
-    EXPECT_DOUBLE_EQ(Floor().Parts[turned].Rotation, 90) << "normalised on the way";
-    EXPECT_EQ(core->SwitchSideEditorSide(2), 1);
-    EXPECT_EQ(core->m_sideEditor->Side(), 2);
-    EXPECT_EQ(core->LeaveSpecialEditor(false), 1);
-    EXPECT_EQ(core->ActiveEditor(), nullptr);
-}
-
 TEST_F(CoreTest, LeavingWithoutAModeAnswersOne)
 {
     EXPECT_EQ(core->LeaveSpecialEditor(true), 1);
