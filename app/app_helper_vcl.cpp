@@ -14,6 +14,7 @@
 #include "core/application_core.h"
 #include "dialogs/group_color_form.h"
 #include "dialogs/prop_form.h"
+#include "dialogs/splash_form.h"
 #include "document/project/floor.h"
 
 QMessageBox::StandardButtons MessageBoxButtonsForFlags(int flags)
@@ -241,7 +242,7 @@ void CPlAppHelperVCL::UpdateWindowTitle()
 
 void CPlAppHelperVCL::CloseStartupSplash()
 {
-    // There is no splash window; the first box simply comes up over the main window.
+    ::CloseStartupSplash();
 }
 
 bool CPlAppHelperVCL::DrawOverlayLine(const CPlDPoint& from, const CPlDPoint& to, bool invert)

@@ -17,6 +17,7 @@
 #include "foundation/localize.h"
 #include "foundation/program_folders.h"
 #include "tests/core/core_test_support.h"
+#include "tests/dialogs/shipped_texts.h"
 
 using namespace mirvale_test;
 
@@ -186,6 +187,13 @@ TEST_F(LangForm, TranslatedTitleKeepsTheEnglishOne)
         Install(kTwoCountries, 0x405, row.title);
         EXPECT_EQ(form->windowTitle().toStdString(), row.shown);
     }
+}
+
+TEST_F(LangForm, TheShippedEnglishTextsAreTheDialogsOwn)
+{
+    TFormLang own;
+    ExpectShippedEnglishTexts("LanguagesDlg",
+        {{1, own.windowTitle()}, {2, own.LbLang->text()}, {4, own.LbCountry->text()}});
 }
 
 TEST_F(LangForm, TheStartPromptAsksOnceAfterShowing)

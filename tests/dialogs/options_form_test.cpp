@@ -22,6 +22,7 @@
 #include "foundation/localize.h"
 #include "foundation/program_folders.h"
 #include "tests/core/core_test_support.h"
+#include "tests/dialogs/shipped_texts.h"
 
 using namespace mirvale_test;
 
@@ -284,29 +285,13 @@ TEST_F(OptionsForm, CaptionFonts)
 
 TEST_F(OptionsForm, TheShippedEnglishTextsAreTheDialogsOwn)
 {
-    CPlLocalize texts;
-    ASSERT_TRUE(texts.Init(GetProgramFolder() + u"Language"));
-    unsigned english = 0;
-    while (english < texts.Catalogue().size()
-           && !texts.Catalogue()[english].Path.ExtractFileName().EqualsNoCase(u"mva_en.lng"))
-        ++english;
-    ASSERT_LT(english, texts.Catalogue().size());
-    texts.SetLanguage(english);
-    const int section = texts.FindSection("OptionsDlg");
-    ASSERT_GE(section, 0);
-    const struct {
-        int item;
-        QString own;
-    } rows[] = {{1, form->windowTitle()}, {2, form->GroupBoxColors->title()}, {3, form->LbLine->text()},
-        {6, form->ChkAutosize->text()}, {9, form->GroupBoxExport->title()}, {11, form->GroupBoxGeneral->title()},
-        {16, form->ChkAutoOpenLast->text()}, {18, form->GroupBoxAppearance->title()}, {22, form->ChkAutoSave->text()},
-        {25, form->LbDays->text()}, {26, form->ChkShowUserLibCaptions->text()}, {28, form->ChkConvertFeet->text()},
-        {29, form->ChkMeasLineRotated->text()}};
-    for (const auto& row : rows) {
-        CPlStringW found;
-        EXPECT_TRUE(texts.LookupText(section, row.item, found)) << row.item;
-        EXPECT_EQ(QString::fromUtf16(found.c_str(), static_cast<qsizetype>(found.size())), row.own) << row.item;
-    }
+    ExpectShippedEnglishTexts("OptionsDlg",
+        {{1, form->windowTitle()}, {2, form->GroupBoxColors->title()}, {3, form->LbLine->text()},
+            {6, form->ChkAutosize->text()}, {9, form->GroupBoxExport->title()},
+            {11, form->GroupBoxGeneral->title()}, {16, form->ChkAutoOpenLast->text()},
+            {18, form->GroupBoxAppearance->title()}, {22, form->ChkAutoSave->text()}, {25, form->LbDays->text()},
+            {26, form->ChkShowUserLibCaptions->text()}, {28, form->ChkConvertFeet->text()},
+            {29, form->ChkMeasLineRotated->text()}});
 }
 
 TEST_F(OptionsForm, LocalizedFeetSwitchNamesItsShortcut)
