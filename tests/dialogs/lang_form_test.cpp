@@ -189,7 +189,7 @@ TEST_F(LangForm, TranslatedTitleKeepsTheEnglishOne)
     }
 }
 
-TEST_F(LangForm, TheShippedEnglishTextsAreTheDialogsOwn)
+TEST(LangFormTexts, TheShippedEnglishTextsAreTheDialogsOwn)
 {
     TFormLang own;
     ExpectShippedEnglishTexts("LanguagesDlg",
