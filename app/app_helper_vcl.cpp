@@ -20,6 +20,7 @@
 #include "dialogs/text_prop_form.h"
 #include "libraries/texture_library.h"
 #include "libraries/texture_library_form.h"
+#include "dialogs/splash_form.h"
 #include "document/project/floor.h"
 
 QMessageBox::StandardButtons MessageBoxButtonsForFlags(int flags)
@@ -333,7 +334,7 @@ void CPlAppHelperVCL::UpdateWindowTitle()
 
 void CPlAppHelperVCL::CloseStartupSplash()
 {
-    // There is no splash window; the first box simply comes up over the main window.
+    ::CloseStartupSplash();
 }
 
 bool CPlAppHelperVCL::DrawOverlayLine(const CPlDPoint& from, const CPlDPoint& to, bool invert)

@@ -129,6 +129,7 @@ TForm1::TForm1(const QStringList& arguments, SPlStartHooks hooks) : m_hooks(std:
     CreatePartsListWindow();
     CreateEditingModeControls();
     CreateLocalCoordsCommands();
+    CreateSettingsCommands();
     RefreshRecentFilesMenu();
     CleanUpTempFolders();
 
@@ -285,6 +286,8 @@ void TForm1::StartTimerTimer()
     BuildAddObjectMenu();
     if (const int language = CPlLocalize::GetInstance()->GetLanguageId(); language > 1)
         LocalizeApplication(language, false);
+    AskLanguageAtStart();
+    m_helper->CloseStartupSplash();
     m_startUpFinished = true;
 }
 

@@ -53,6 +53,9 @@ class TForm3DView;
 class TFormWallProp;
 class TFormWalls;
 class TFormNewRoom;
+class TFormOptions;
+class TFormLang;
+class TFormSplash;
 class TFormRoomMng;
 class TFormSideEdit;
 class TWizNewProject;
@@ -82,6 +85,10 @@ struct SPlStartHooks {
 // The backdrop's colour (red in the low byte) for a grey level of its picture, between
 // the dark blue of grey 179 and the light blue of grey 229.
 uint32_t BackTileColour(int grey);
+
+// The language identifier of the language files for a locale name such as "de_DE"; 0
+// for a locale without one.
+int UserDefaultLanguageId(const QString& localeName);
 
 class TForm1 : public QMainWindow {
 public:
@@ -206,6 +213,19 @@ public:
     // The main window's object commands the list's row menu runs, by their names.
     void RunPartsListCommand(const char* name);
     QDockWidget* RightDockPanel = nullptr;
+    // ---- Settings, language and About (settings_commands.cpp); each form is made on
+    // first use and lives with the window.
+    // The options dialog, then its changes in the open windows; the dialog's result.
+    int Options1Click();
+    int Language1Click();
+    void HelpAbout1Click();
+    // The start timer's language question: first start, or no country chosen yet.
+    void AskLanguageAtStart();
+    TFormOptions& OptionsForm();
+    TFormLang& LangForm();
+    TFormSplash& SplashForm();
+    // The dialog through runDialog, else modally.
+    int RunModal(QDialog* dialog);
 
     // ---- Plan pictures and printing (main_window_export.cpp)
     // The zoom a rendered plan gets: at most 3000 pixels a side when large, else 2000.
@@ -350,6 +370,7 @@ public:
     // ---- Local coordinates (local_coords_commands.cpp)
     // The menu item in the View menu and the tool button.
     void CreateLocalCoordsCommands();
+    void CreateSettingsCommands();
     // Shows the local coordinates dialog; the buttons and the objects list follow.
     void LocalCoordinates1Click();
     // Local coordinates off, or on with the dialog (anything but OK turns them off again).
@@ -478,6 +499,9 @@ private:
     TFormNewRoom* m_newRoomForm = nullptr;
     TWizNewProject* m_newProjectWizard = nullptr;
     TFormRoomMng* m_roomMngForm = nullptr;
+    TFormOptions* m_optionsForm = nullptr;
+    TFormLang* m_langForm = nullptr;
+    TFormSplash* m_splashForm = nullptr;
     bool m_groupButtonUngroups = false;
     QTimer m_startTimer;
     bool m_shown = false;

@@ -16,6 +16,8 @@
 #include "app/wall_hole_form.h"
 #include "app/wall_scan_calibrate_form.h"
 #include "app/wall_vertex_form.h"
+#include "dialogs/lang_form.h"
+#include "dialogs/options_form.h"
 #include "core/application_core.h"
 #include "foundation/localize.h"
 #include "foundation/options.h"
@@ -183,6 +185,10 @@ void TForm1::LocalizeApplication(int languageId, bool mainWindowOnly)
     LocalizeExportForms();
     if (m_helper)
         m_helper->LocalizeDialogs();
+    if (m_optionsForm != nullptr)
+        m_optionsForm->Localize();
+    if (m_langForm != nullptr)
+        m_langForm->Localize();
 }
 
 void TForm1::Relocalize()

@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "app/main_window.h"
+#include "dialogs/splash_form.h"
 #include "foundation/log_file.h"
 #include "foundation/program_folders.h"
 
@@ -15,6 +16,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Mirvale"));
     QApplication::setApplicationDisplayName(QStringLiteral("Mirvale"));
     SetProgramFolderFromExecutable(CPlStringW(QApplication::applicationDirPath().toStdU16String()));
+    ShowStartupSplash(nullptr);
     try {
         QStringList arguments = QApplication::arguments();
         arguments.removeFirst();

@@ -74,6 +74,7 @@ CPlOptions UsualSettings()
 {
     CPlOptions settings;
     settings.Language = 0x409;
+    settings.Country = u"US";
     settings.LastVersion = 740;
     return settings;
 }

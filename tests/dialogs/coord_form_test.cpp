@@ -19,6 +19,7 @@
 #include "foundation/localize.h"
 #include "foundation/program_folders.h"
 #include "tests/core/core_test_support.h"
+#include "tests/dialogs/shipped_texts.h"
 
 using namespace mirvale_test;
 
@@ -279,28 +280,9 @@ TEST_F(CoordForm, CancelLeavesTheFloorAndTheSwitchAsTheyWere)
 
 TEST_F(CoordForm, TheShippedEnglishTextsAreTheDialogsOwn)
 {
-    CPlLocalize texts;
-    ASSERT_TRUE(texts.Init(GetProgramFolder() + u"Language"));
-    unsigned english = 0;
-    while (english < texts.Catalogue().size()
-           && !texts.Catalogue()[english].Path.ExtractFileName().EqualsNoCase(u"mva_en.lng"))
-        ++english;
-    ASSERT_LT(english, texts.Catalogue().size());
-    texts.SetLanguage(english);
-    const int section = texts.FindSection("LocalCoordDlg");
-    ASSERT_GE(section, 0);
-    const struct {
-        int item;
-        QString own;
-    } rows[] = {
-        {1, form->windowTitle()}, {2, form->BoxStart->title()}, {3, form->BtnClickObr->text()},
-        {4, form->ChkUseLocalCoord->text()}, {5, form->BtnItemAdd->text()}, {6, form->BoxCoords->title()},
-    };
-    for (const auto& row : rows) {
-        CPlStringW found;
-        EXPECT_TRUE(texts.LookupText(section, row.item, found)) << row.item;
-        EXPECT_EQ(QString::fromUtf16(found.c_str(), static_cast<qsizetype>(found.size())), row.own) << row.item;
-    }
+    ExpectShippedEnglishTexts("LocalCoordDlg",
+        {{1, form->windowTitle()}, {2, form->BoxStart->title()}, {3, form->BtnClickObr->text()},
+            {4, form->ChkUseLocalCoord->text()}, {5, form->BtnItemAdd->text()}, {6, form->BoxCoords->title()}});
 }
 
 }  // namespace
