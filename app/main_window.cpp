@@ -19,7 +19,9 @@
 #include "app/window_helpers.h"
 #include "core/application_core.h"
 #include "drawing/drawing_speed.h"
+#include "editors/attachment_editor.h"
 #include "editors/polygon_editor.h"
+#include "editors/viewpoints_editor.h"
 #include "editors/page_layout_editor.h"
 #include "editors/wall_editor.h"
 #include "foundation/localize.h"
@@ -87,6 +89,8 @@ TForm1::TForm1(const QStringList& arguments, SPlStartHooks hooks) : m_hooks(std:
     InstallWallEditor();
     InstallPolygonEditor();
     InstallPageLayoutEditor();
+    InstallAttachmentEditor();
+    InstallViewpointsEditor();
     m_core = CPlAppCore::Instance();
     m_core->m_programFolder = GetProgramFolder();
     LogPrintf("Init - after AppCore create\n");

@@ -1,5 +1,7 @@
 #include "app_test_support.h"
 
+#include "editors/attachment_editor.h"
+#include "editors/viewpoints_editor.h"
 #include "editors/polygon_editor.h"
 #include "editors/page_layout_editor.h"
 #include "editors/wall_editor.h"
@@ -88,6 +90,8 @@ std::unique_ptr<CStartedWindow> StartWindow(
     InstallWallEditor();
     InstallPolygonEditor();
     InstallPageLayoutEditor();
+    InstallAttachmentEditor();
+    InstallViewpointsEditor();
     CPlAppCore::Instance()->m_projectFileName.clear();
 
     auto started = std::make_unique<CStartedWindow>();
