@@ -13,7 +13,7 @@ class IPlAttachmentEditorMode : public IPlSpecialEditor {
 public:
     using IPlSpecialEditor::IPlSpecialEditor;
 
-    // Enters the mode on the core's project; true also when it runs already.
+    // Enters the mode on the core's project; false when it did not start.
     virtual bool Start() = 0;
 };
 

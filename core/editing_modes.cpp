@@ -327,9 +327,15 @@ CPlPlainAttachmentEditor::CPlPlainAttachmentEditor(CPlAppCore& core) : IPlAttach
 
 bool CPlPlainAttachmentEditor::Start()
 {
-    if (!BeginEditing())
-        m_targetProject->CopyTo(m_workingProject);
+    if (BeginEditing())
+        return false;
+    m_targetProject->CopyTo(m_workingProject);
     return true;
+}
+
+void CPlPlainAttachmentEditor::RecordUndo(bool arm)
+{
+    RecordTargetState(arm);
 }
 
 bool CPlPlainAttachmentEditor::EndEditing(bool discard)
@@ -349,10 +355,10 @@ CPlPlainViewpointsEditor::CPlPlainViewpointsEditor(CPlAppCore& core) : IPlViewpo
 
 bool CPlPlainViewpointsEditor::Start()
 {
-    if (!BeginEditing()) {
-        m_targetProject->CopyTo(m_workingProject);
-        CreateUndoManager();
-    }
+    if (BeginEditing())
+        return false;
+    m_targetProject->CopyTo(m_workingProject);
+    CreateUndoManager();
     return true;
 }
 

@@ -108,7 +108,10 @@ private:
 class CPlPlainAttachmentEditor : public IPlAttachmentEditorMode {
 public:
     explicit CPlPlainAttachmentEditor(CPlAppCore& core);
+    // False when the mode runs already.
     bool Start() override;
+    // Records nothing (the list has no undo) but counts as a change.
+    void RecordUndo(bool arm) override;
     bool EndEditing(bool discard) override;
 };
 
@@ -117,6 +120,7 @@ public:
 class CPlPlainViewpointsEditor : public IPlViewpointsEditorMode {
 public:
     explicit CPlPlainViewpointsEditor(CPlAppCore& core);
+    // False when the mode runs already.
     bool Start() override;
     void AddViewpoint(const CPlViewpoint& viewpoint) override;
     void RecordUndo(bool arm) override;

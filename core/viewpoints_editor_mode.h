@@ -15,7 +15,7 @@ class IPlViewpointsEditorMode : public IPlSpecialEditor {
 public:
     using IPlSpecialEditor::IPlSpecialEditor;
 
-    // Enters the mode on the core's project; true also when it runs already.
+    // Enters the mode on the core's project; false when it did not start.
     virtual bool Start() = 0;
     // Appends a copy as one undo step (a viewpoint at exactly (0, 0) goes to the middle of
     // the plan) and selects it.
