@@ -392,6 +392,11 @@ int CPlAppHelperVCL::EditWallVertex(CPlPlanVertex& vertex, double height, const 
     return m_window.EditWallVertex(vertex, height, unit);
 }
 
+void CPlAppHelperVCL::EditViewpoint(CPlViewpoint& viewpoint)
+{
+    m_window.EditViewpoint(viewpoint);
+}
+
 int CPlAppHelperVCL::EditFloorHole(CPlHoleInFloor& hole, const CPlStringA& unit)
 {
     return m_window.EditFloorHole(hole, unit);

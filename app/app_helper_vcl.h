@@ -66,6 +66,7 @@ public:
     int PopupWallEditorMenu() override;
     void ShowScanCalibration() override;
     int EditWallVertex(CPlPlanVertex& vertex, double height, const CPlStringA& unit) override;
+    void EditViewpoint(CPlViewpoint& viewpoint) override;
     int EditFloorHole(CPlHoleInFloor& hole, const CPlStringA& unit) override;
     int EditWallsNumerically(CPlProject& project) override;
     int ShowRoomManager(int room) override;

@@ -21,8 +21,10 @@
 #include "app/window_helpers.h"
 #include "core/application_core.h"
 #include "drawing/drawing_speed.h"
+#include "editors/attachment_editor.h"
 #include "editors/polygon_editor.h"
 #include "editors/side_editor.h"
+#include "editors/viewpoints_editor.h"
 #include "editors/page_layout_editor.h"
 #include "editors/wall_editor.h"
 #include "foundation/localize.h"
@@ -91,6 +93,8 @@ TForm1::TForm1(const QStringList& arguments, SPlStartHooks hooks) : m_hooks(std:
     InstallPolygonEditor();
     InstallPageLayoutEditor();
     InstallSideEditor();
+    InstallAttachmentEditor();
+    InstallViewpointsEditor();
     m_core = CPlAppCore::Instance();
     m_core->m_programFolder = GetProgramFolder();
     LogPrintf("Init - after AppCore create\n");

@@ -40,6 +40,9 @@ class TFormLayers;
 class TFormImportListing;
 class TFormLibraryFiles;
 class TFormRename;
+class TFormViewpointProp;
+class CPlAttachmentView;
+class CPlViewpoint;
 class TFormTextureLibrary;
 class TFormWallScanCalibrate;
 class TFormWallVertex;
@@ -344,6 +347,19 @@ public:
     TFormWalls* WallsForm() const { return m_wallsForm; }
     // Replaces the modal showing of a dialog (a test fills it instead); exec when empty.
     std::function<int(QDialog*)> runDialog;
+    // ---- Attachments and viewpoints (main_window_attachments.cpp)
+    // The attachment list beside the plan while the attachments mode runs.
+    CPlAttachmentView* AttachmentView() const { return m_attachmentView; }
+    // "Add Attachment": in the attachments mode the chosen pictures are added in the
+    // dialog's order; otherwise command 43.
+    void ToolButtonAttachAddClick();
+    // Replaces the picture open dialog (paths with "/"); the real dialog when empty.
+    std::function<QStringList()> chooseAttachmentFiles;
+    // The viewpoint properties dialog; after OK the viewpoints mode takes the result.
+    void EditViewpoint(CPlViewpoint& viewpoint);
+    TFormViewpointProp& ViewpointPropForm();
+    // The dock with the attachment list and the Remove button of the attachments mode.
+    void CreateAttachmentView();
     void UpdateBackgroundImageCommands();
     void RemoveAllLabels1Click();
     void RemoveAllDimensionLines1Click();
@@ -489,6 +505,9 @@ private:
     TFormImportListing* m_importListingForm = nullptr;
     TFormRename* m_renameForm = nullptr;
     TFormSideEdit* m_sideEditForm = nullptr;
+    TFormViewpointProp* m_viewpointPropForm = nullptr;
+    CPlAttachmentView* m_attachmentView = nullptr;
+    QDockWidget* m_attachmentDock = nullptr;
     TFormTextureLibrary* m_textureLibraryForm = nullptr;
     TFormWallScanCalibrate* m_scanCalibrateForm = nullptr;
     TFormWallVertex* m_wallVertexForm = nullptr;

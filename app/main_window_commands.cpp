@@ -36,6 +36,7 @@ QString ToQt(const CPlStringW& text)
 // The command ids the generic handler runs.
 constexpr int kCommandUndo = 15;
 constexpr int kCommandRedo = 16;
+constexpr int kCommandAddAttachment = 43;
 constexpr int kCommandGroup = 21;
 constexpr int kCommandUngroup = 100;
 
@@ -170,6 +171,10 @@ void TForm1::CreateEditMenus()
 void TForm1::ToolButtonGenericClick(QAction* sender)
 {
     const int command = sender->data().toInt();
+    if (command == kCommandAddAttachment) {
+        ToolButtonAttachAddClick();
+        return;
+    }
     // Undo and Redo from a tool button leave the pointer where it was on the button,
     // also when the button moves.
     QWidget* button = nullptr;

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCursor>
+#include <QDockWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -237,6 +238,7 @@ void TForm1::CreateEditingModeControls()
     m_genericPopup->setObjectName(QStringLiteral("PopupMenuGeneric1"));
     QAction* generic = m_genericPopup->addAction(QString());
     generic->setObjectName(QStringLiteral("GenericMenuItem1"));
+    CreateAttachmentView();
 }
 
 void TForm1::ShowPopupAtCursor(QMenu* menu)
@@ -289,6 +291,8 @@ void TForm1::SwitchEditorMode(int mode, bool entering, bool discarded)
     if (mode == kPlEditorAttachment) {
         Action("ToolButtonPageLayoutUndo")->setVisible(!entering);
         Action("ToolButtonPageLayoutRedo")->setVisible(!entering);
+        Action("ToolButtonAttachRemove")->setVisible(entering);
+        m_attachmentDock->setVisible(entering);
     }
     if (mode == kPlEditorAttachment || mode == kPlEditorViewpoints) {
         QAction* add = Action("ToolButtonAttachAdd");

@@ -36,14 +36,13 @@ uint32_t TForm1::HandleViewerMessage(const platform::SEndpointMessage& message)
             return 0;
         CPlViewpoint viewpoint
             = ViewpointFromViewer(*record, m_core->m_project, CPlOptions::GetInstance()->Opt3DAvatarHeight);
-        IPlSpecialEditor* editor = m_core->m_viewpointsEditor.get();
+        IPlViewpointsEditorMode* editor = m_core->m_viewpointsEditor.get();
         if (m_core->ActiveEditor() != editor)
             m_core->SetViewpointsEditorMode(true, false);
         // Another mode that stays active keeps its project to itself.
         if (m_core->ActiveEditor() != editor)
             return 0;
-        editor->RecordUndo(true);
-        m_core->m_project.Viewpoints.Viewpoints.push_back(viewpoint);
+        editor->AddViewpoint(viewpoint);
         RepaintPlan();
         return kPlViewerMessageTaken;
     }

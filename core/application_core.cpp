@@ -36,8 +36,8 @@ CPlAppCore::CPlAppCore() : m_services(*this)
     m_sideEditor = MakeSideEditorMode(*this);
     m_pageLayoutEditor = MakePageLayoutEditorMode(*this);
     m_polygonEditor = MakePolygonEditorMode(*this);
-    m_attachmentEditor = std::make_unique<CPlAttachmentEditor>(*this);
-    m_viewpointsEditor = std::make_unique<CPlViewpointsEditor>(*this);
+    m_attachmentEditor = MakeAttachmentEditorMode(*this);
+    m_viewpointsEditor = MakeViewpointsEditorMode(*this);
 }
 
 CPlAppCore::~CPlAppCore()

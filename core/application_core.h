@@ -32,8 +32,8 @@ class IPlSideEditorMode;
 class IPlPageLayoutEditorMode;
 class IPlPolygonEditorMode;
 struct SPlPageMetrics;
-class CPlAttachmentEditor;
-class CPlViewpointsEditor;
+class IPlAttachmentEditorMode;
+class IPlViewpointsEditorMode;
 
 // Modifier bits of shortcuts and input events.
 // The product's web site: the Help menu opens it, exported scenes name it.
@@ -479,8 +479,8 @@ public:
     std::unique_ptr<IPlSideEditorMode> m_sideEditor;
     std::unique_ptr<IPlPageLayoutEditorMode> m_pageLayoutEditor;
     std::unique_ptr<IPlPolygonEditorMode> m_polygonEditor;
-    std::unique_ptr<CPlAttachmentEditor> m_attachmentEditor;
-    std::unique_ptr<CPlViewpointsEditor> m_viewpointsEditor;
+    std::unique_ptr<IPlAttachmentEditorMode> m_attachmentEditor;
+    std::unique_ptr<IPlViewpointsEditorMode> m_viewpointsEditor;
     double m_zoom = 1.0;
     double m_snapStep = 0.0;
     int32_t m_originPx[2] = {0, 0};

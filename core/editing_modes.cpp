@@ -291,22 +291,116 @@ bool CPlPlainPolygonEditor::EndEditing(bool discard)
 
 // ---- Attachments and viewpoints take every input while they run.
 
-CPlAttachmentEditor::CPlAttachmentEditor(CPlAppCore& core) : CPlProjectCopyEditor(core)
+namespace {
+
+PlAttachmentEditorMaker& RegisteredAttachmentEditorMaker()
+{
+    static PlAttachmentEditorMaker maker = nullptr;
+    return maker;
+}
+
+PlViewpointsEditorMaker& RegisteredViewpointsEditorMaker()
+{
+    static PlViewpointsEditorMaker maker = nullptr;
+    return maker;
+}
+
+}  // namespace
+
+void RegisterAttachmentEditorMaker(PlAttachmentEditorMaker maker)
+{
+    RegisteredAttachmentEditorMaker() = maker;
+}
+
+std::unique_ptr<IPlAttachmentEditorMode> MakeAttachmentEditorMode(CPlAppCore& core)
+{
+    if (PlAttachmentEditorMaker maker = RegisteredAttachmentEditorMaker())
+        return maker(core);
+    return std::make_unique<CPlPlainAttachmentEditor>(core);
+}
+
+void RegisterViewpointsEditorMaker(PlViewpointsEditorMaker maker)
+{
+    RegisteredViewpointsEditorMaker() = maker;
+}
+
+std::unique_ptr<IPlViewpointsEditorMode> MakeViewpointsEditorMode(CPlAppCore& core)
+{
+    if (PlViewpointsEditorMaker maker = RegisteredViewpointsEditorMaker())
+        return maker(core);
+    return std::make_unique<CPlPlainViewpointsEditor>(core);
+}
+
+CPlPlainAttachmentEditor::CPlPlainAttachmentEditor(CPlAppCore& core) : IPlAttachmentEditorMode(core)
 {
     m_passThrough = false;
 }
 
-bool CPlAttachmentEditor::Start()
+bool CPlPlainAttachmentEditor::Start()
 {
-    return StartOnCopy();
+    if (BeginEditing())
+        return false;
+    m_targetProject->CopyTo(m_workingProject);
+    return true;
 }
 
-CPlViewpointsEditor::CPlViewpointsEditor(CPlAppCore& core) : CPlProjectCopyEditor(core)
+void CPlPlainAttachmentEditor::RecordUndo(bool arm)
+{
+    RecordTargetState(arm);
+}
+
+bool CPlPlainAttachmentEditor::EndEditing(bool discard)
+{
+    if (!m_active)
+        return true;
+    if (discard)
+        m_targetProject->Attachments = m_workingProject.Attachments;
+    m_workingProject.Reset();
+    return IPlSpecialEditor::EndEditing(discard);
+}
+
+CPlPlainViewpointsEditor::CPlPlainViewpointsEditor(CPlAppCore& core) : IPlViewpointsEditorMode(core)
 {
     m_passThrough = false;
 }
 
-bool CPlViewpointsEditor::Start()
+bool CPlPlainViewpointsEditor::Start()
 {
-    return StartOnCopy();
+    if (BeginEditing())
+        return false;
+    m_targetProject->CopyTo(m_workingProject);
+    CreateUndoManager();
+    return true;
+}
+
+void CPlPlainViewpointsEditor::AddViewpoint(const CPlViewpoint& viewpoint)
+{
+    RecordUndo(true);
+    CPlViewpoint added = viewpoint;
+    if (added.Position.x == 0.0 && added.Position.y == 0.0)
+        added.Position = CPlDPoint(m_targetProject->Width / 2.0, m_targetProject->Height / 2.0);
+    m_targetProject->Viewpoints.Viewpoints.push_back(added);
+    m_modified = true;
+}
+
+void CPlPlainViewpointsEditor::RecordUndo(bool arm)
+{
+    RecordTargetState(arm);
+}
+
+int CPlPlainViewpointsEditor::Undo()
+{
+    RestoreTargetState(false);
+    return 0;
+}
+
+int CPlPlainViewpointsEditor::Redo()
+{
+    RestoreTargetState(true);
+    return 0;
+}
+
+bool CPlPlainViewpointsEditor::EndEditing(bool discard)
+{
+    return EndOnTarget(discard);
 }

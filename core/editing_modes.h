@@ -8,10 +8,12 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/attachment_editor_mode.h"
 #include "core/polygon_editor_mode.h"
 #include "core/page_layout_mode.h"
 #include "core/side_editor_mode.h"
 #include "core/special_editor.h"
+#include "core/viewpoints_editor_mode.h"
 #include "core/wall_editor_mode.h"
 #include "foundation/string_w.h"
 #include "objects/part.h"
@@ -88,15 +90,28 @@ private:
     std::unique_ptr<CPlPart> m_finished;
 };
 
-class CPlAttachmentEditor : public CPlProjectCopyEditor {
+// The attachments mode without its panel, for a core that has no editors layer above it:
+// the attachment list is edited in place and discarding puts it back.
+class CPlPlainAttachmentEditor : public IPlAttachmentEditorMode {
 public:
-    explicit CPlAttachmentEditor(CPlAppCore& core);
-    bool Start();
+    explicit CPlPlainAttachmentEditor(CPlAppCore& core);
+    // False when the mode runs already.
+    bool Start() override;
+    // Records nothing (the list has no undo) but counts as a change.
+    void RecordUndo(bool arm) override;
+    bool EndEditing(bool discard) override;
 };
 
-class CPlViewpointsEditor : public CPlProjectCopyEditor {
+// The viewpoints mode without tools, for a core that has no editors layer above it: it
+// edits the core's project in place with undo of its own.
+class CPlPlainViewpointsEditor : public IPlViewpointsEditorMode {
 public:
-    explicit CPlViewpointsEditor(CPlAppCore& core);
-    // False when active already.
-    bool Start();
+    explicit CPlPlainViewpointsEditor(CPlAppCore& core);
+    // False when the mode runs already.
+    bool Start() override;
+    void AddViewpoint(const CPlViewpoint& viewpoint) override;
+    void RecordUndo(bool arm) override;
+    int Undo() override;
+    int Redo() override;
+    bool EndEditing(bool discard) override;
 };

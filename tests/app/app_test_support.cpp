@@ -1,5 +1,7 @@
 #include "app_test_support.h"
 
+#include "editors/attachment_editor.h"
+#include "editors/viewpoints_editor.h"
 #include "editors/polygon_editor.h"
 #include "editors/side_editor.h"
 #include "editors/page_layout_editor.h"
@@ -91,6 +93,8 @@ std::unique_ptr<CStartedWindow> StartWindow(
     InstallPolygonEditor();
     InstallPageLayoutEditor();
     InstallSideEditor();
+    InstallAttachmentEditor();
+    InstallViewpointsEditor();
     CPlAppCore::Instance()->m_projectFileName.clear();
 
     auto started = std::make_unique<CStartedWindow>();
