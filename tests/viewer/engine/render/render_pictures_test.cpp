@@ -19,16 +19,6 @@ protected:
     TRenderScene scene;
 };
 
-::testing::AssertionResult Near(const TVector3Byte& pixel, int r, int g, int b, int tolerance = 4)
-{
-    if (std::abs(pixel[0] - r) <= tolerance && std::abs(pixel[1] - g) <= tolerance &&
-        std::abs(pixel[2] - b) <= tolerance)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "pixel (" << int(pixel[0]) << ", " << int(pixel[1]) << ", "
-                                         << int(pixel[2]) << "), expected about (" << r << ", " << g << ", " << b
-                                         << ")";
-}
-
 }  // namespace
 
 TEST_F(RenderPictures, RedBoxUnderDirectionalLightOnGrey)

@@ -135,6 +135,17 @@ inline TVector3Byte PixelAt(const TRGBImage& image, std::uint32_t x, std::uint32
     return *reinterpret_cast<const TVector3Byte*>(image.PixelPtr(x, y));
 }
 
+// Every channel of the pixel within the tolerance of the colour.
+inline ::testing::AssertionResult Near(const TVector3Byte& pixel, int r, int g, int b, int tolerance = 4)
+{
+    if (std::abs(pixel[0] - r) <= tolerance && std::abs(pixel[1] - g) <= tolerance &&
+        std::abs(pixel[2] - b) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "pixel (" << int(pixel[0]) << ", " << int(pixel[1]) << ", "
+                                         << int(pixel[2]) << "), expected about (" << r << ", " << g << ", " << b
+                                         << ")";
+}
+
 // Two pictures match when at most 0.5 % of the pixels differ by more than
 // 8 in some channel (rasterisers round differently at edges).
 inline ::testing::AssertionResult PicturesMatch(const TRGBImage& picture, const TRGBImage& reference,

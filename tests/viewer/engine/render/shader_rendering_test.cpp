@@ -49,16 +49,6 @@ protected:
     TRenderScene scene;
 };
 
-::testing::AssertionResult Near(const TVector3Byte& pixel, int r, int g, int b, int tolerance)
-{
-    if (std::abs(pixel[0] - r) <= tolerance && std::abs(pixel[1] - g) <= tolerance &&
-        std::abs(pixel[2] - b) <= tolerance)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "pixel (" << int(pixel[0]) << ", " << int(pixel[1]) << ", "
-                                         << int(pixel[2]) << "), expected about (" << r << ", " << g << ", " << b
-                                         << ")";
-}
-
 struct TPixelRule {
     std::uint32_t X, Y;
     int R, G, B, Tolerance;
@@ -221,6 +211,21 @@ TEST_F(ShaderRendering, ComposedShaderFieldValuesReachThePicture)
     amount->EventIn()->Send(TSFFloat(nullptr, "", 1.0f));
     const auto second = Frame({0, 0, 0});
     EXPECT_TRUE(Near(PixelAt(*second, 128, 128), 255, 0, 0, 1));
+}
+
+TEST_F(ShaderRendering, TextBetweenTwoShapesOfOneProgramLeavesTheSecondDrawnWithIt)
+{
+    // Text draws without program; the next shape must get its program back
+    // although it is the one the shape before the text used.
+    std::string quad = ComposedShaderQuad("gl_FragColor = vec4(1.0, 0.0, 0.0, 1.0);");
+    quad.replace(quad.find("appearance Appearance"), 21, "appearance DEF A Appearance");
+    const auto picture = Render("Transform { translation -2 0 0 children " + quad +
+                                    " }"
+                                    "Shape { geometry Text { string \"x\" } }"
+                                    "Transform { translation 2 0 0 children Shape { appearance USE A geometry QUAD } }",
+                                {0, 0, 0});
+    EXPECT_TRUE(Near(PixelAt(*picture, 66, 128), 255, 0, 0, 1));
+    EXPECT_TRUE(Near(PixelAt(*picture, 190, 128), 255, 0, 0, 1));
 }
 
 TEST_F(ShaderRendering, ShaderThatDoesNotCompileWarnsOnceAndTheShapeIsDrawnWithoutIt)
