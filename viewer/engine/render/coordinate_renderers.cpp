@@ -3,8 +3,12 @@
 #include "viewer/engine/base/logging.h"
 
 #include "viewer/engine/render/gl_renderer.h"
+#include "viewer/engine/render/glsl_program.h"
 #include "viewer/engine/render/rendering_camera.h"
+#include "viewer/engine/render/shader_generation.h"
 #include "viewer/engine/x3d/x3d_geometry_nodes.h"
+#include "viewer/engine/x3d/x3d_shape_nodes.h"
+#include "viewer/engine/x3d/x3d_traversal_state.h"
 
 TMeshRenderer::TMeshRenderer(TGLRenderer& renderer, TX3DRendererShape& shape)
     : OwnerRenderer(renderer),
@@ -95,6 +99,9 @@ void TBaseCoordinateRenderer::DrawArrays()
         glTexCoordPointer(entry->Dimensions, GL_FLOAT, attributeStride, arrays.TexCoordAddress(unit, 0));
         texCoordUnits.push_back(unit);
     }
+    std::vector<std::int32_t> attributeLocations;
+    if (!arrays.Attribs.empty())
+        if (TGLSLProgram* program = TGLSLProgram::ActiveProgram()) EnableAttributes(*program, attributeLocations);
 
     const GLenum mode = PrimitiveGL(arrays.PrimitiveKind);
     if (arrays.Indexed) {
@@ -128,6 +135,33 @@ void TBaseCoordinateRenderer::DrawArrays()
         if (GLFeatures->MultiTextureEnabled) GLExt.glClientActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
         glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     }
+    for (std::int32_t location : attributeLocations) TGLSLProgram::UnbindAttributeArray(location);
+}
+
+void TBaseCoordinateRenderer::EnableAttributes(TGLSLProgram& program, std::vector<std::int32_t>& locations)
+{
+    TGeometryArrays& arrays = *VertexArrays;
+    for (const auto& attrib : arrays.Attribs) {
+        // Matrices take one location per column.
+        std::int32_t columns = 1, components = 1;
+        switch (attrib->AType) {
+        case avkFloat: components = 1; break;
+        case avkVec2: components = 2; break;
+        case avkVec3: components = 3; break;
+        case avkVec4: components = 4; break;
+        case avkMat3: columns = components = 3; break;
+        case avkMat4: columns = components = 4; break;
+        default: throw EInternalError("Arrays.Attribs[I].AType?");
+        }
+        try {
+            for (std::int32_t column = 0; column < columns; ++column)
+                locations.push_back(program.BindAttributeArray(
+                    attrib->Name, column, components, GL_FLOAT, false, arrays.AttributeStride,
+                    arrays.AttributeSlotAddress(*attrib, column * components * static_cast<std::int32_t>(sizeof(float)))));
+        } catch (const EGLSLAttributeNotFound& e) {
+            if (!attrib->Internal) OwnerRenderer.WarnOnce(DrawnGeometry, wtMajor, e.what());
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -136,16 +170,7 @@ void TBaseCoordinateRenderer::DrawArrays()
 namespace {
 
 constexpr GLenum TexGenCoords[4] = {GL_S, GL_T, GL_R, GL_Q};
-constexpr GLenum TexGenSwitches[4] = {GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T, GL_TEXTURE_GEN_R, GL_TEXTURE_GEN_Q};
 constexpr TVector4Single AxisPlanes[3] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}};
-
-void EnableTexGenMode(int components, GLint mode)
-{
-    for (int i = 0; i < components; ++i) {
-        glTexGeni(TexGenCoords[i], GL_TEXTURE_GEN_MODE, mode);
-        glEnable(TexGenSwitches[i]);
-    }
-}
 
 }  // namespace
 
@@ -165,8 +190,7 @@ void TTextureCoordinateRenderer::DrawEnd()
     for (std::int32_t unit = 0; unit < units; ++unit) {
         const TGeometryTexCoord* entry = VertexArrays->TexCoords[static_cast<std::size_t>(unit)].get();
         if (!entry || entry->GenerationKind == tcgExplicit) continue;
-        OwnerRenderer.SelectTextureUnit(unit);
-        for (GLenum s : TexGenSwitches) glDisable(s);
+        OwnerRenderer.ShaderBuilder().StopTexGen(unit);
         if (m_resetTexCoordAfter) {
             if (GLFeatures->MultiTextureEnabled)
                 GLExt.glMultiTexCoord4f(GL_TEXTURE0 + static_cast<GLenum>(unit), 0, 0, 0, 1);
@@ -177,10 +201,19 @@ void TTextureCoordinateRenderer::DrawEnd()
     TBaseCoordinateRenderer::DrawEnd();
 }
 
-void TTextureCoordinateRenderer::EnableObjectLinear(int components, const TVector4Single* planes)
+void TTextureCoordinateRenderer::EnableObjectLinear(std::int32_t unit, int components, const TVector4Single* planes)
 {
     for (int i = 0; i < components; ++i) GLTexGenv(TexGenCoords[i], GL_OBJECT_PLANE, planes[i]);
-    EnableTexGenMode(components, GL_OBJECT_LINEAR);
+    EnablePlanar(unit, components, GL_OBJECT_LINEAR);
+}
+
+void TTextureCoordinateRenderer::EnablePlanar(std::int32_t unit, int components, GLint mode)
+{
+    TShader& shader = OwnerRenderer.ShaderBuilder();
+    for (int i = 0; i < components; ++i) {
+        glTexGeni(TexGenCoords[i], GL_TEXTURE_GEN_MODE, mode);
+        shader.EnableTexGen(unit, mode == GL_EYE_LINEAR ? 0 : 1, i);
+    }
 }
 
 void TTextureCoordinateRenderer::WorldSpaceTransformation(std::int32_t unit)
@@ -200,36 +233,36 @@ void TTextureCoordinateRenderer::WorldSpaceTransformation(std::int32_t unit)
 void TTextureCoordinateRenderer::EnableTextureGen(std::int32_t unit, const TGeometryTexCoord& entry)
 {
     OwnerRenderer.SelectTextureUnit(unit);
-    const auto cubeMapGeneration = [&](GLint mode, bool worldSpace, const char* x3dMode) {
+    TShader& shader = OwnerRenderer.ShaderBuilder();
+    // generation 1 normal map, 2 reflection map.
+    const auto cubeMapGeneration = [&](std::int32_t generation, bool worldSpace, const char* x3dMode) {
         if (GLFeatures->CubeMapSupport != TGLSupportLevel::None) {
             if (worldSpace) WorldSpaceTransformation(unit);
-            EnableTexGenMode(3, mode);
+            shader.EnableTexGen(unit, generation, worldSpace);
             return;
         }
         OwnerRenderer.WarnOnce(DrawnGeometry, wtMajor,
                                std::string("ARB_texture_cube_map not supported by your OpenGL implementation, cannot "
                                            "generate texture coordinates with mode = \"") +
                                    x3dMode + "\", will do \"COORD\" instead");
-        EnableObjectLinear(3, AxisPlanes);
+        EnableObjectLinear(unit, 3, AxisPlanes);
     };
     switch (entry.GenerationKind) {
-    case tcgBounds2D: EnableObjectLinear(2, entry.BoundsPlanes); break;
-    case tcgBounds3D: EnableObjectLinear(3, entry.BoundsPlanes); break;
-    case tcgSphereMap: EnableTexGenMode(2, GL_SPHERE_MAP); break;
-    case tcgObjectLinear: EnableObjectLinear(3, AxisPlanes); break;
+    case tcgBounds2D: EnableObjectLinear(unit, 2, entry.BoundsPlanes); break;
+    case tcgBounds3D: EnableObjectLinear(unit, 3, entry.BoundsPlanes); break;
+    case tcgSphereMap: shader.EnableTexGen(unit, 0, false); break;
+    case tcgObjectLinear: EnableObjectLinear(unit, 3, AxisPlanes); break;
     case tcgEyeLinear:
         glPushMatrix();
         glLoadIdentity();
         for (int i = 0; i < 3; ++i) GLTexGenv(TexGenCoords[i], GL_EYE_PLANE, AxisPlanes[i]);
         glPopMatrix();
-        EnableTexGenMode(3, GL_EYE_LINEAR);
+        EnablePlanar(unit, 3, GL_EYE_LINEAR);
         break;
-    case tcgCameraSpaceNormal: cubeMapGeneration(GL_NORMAL_MAP, false, "CAMERASPACENORMAL"); break;
-    case tcgWorldSpaceNormal: cubeMapGeneration(GL_NORMAL_MAP, true, "CAMERASPACENORMAL"); break;
-    case tcgCameraSpaceReflection:
-        cubeMapGeneration(GL_REFLECTION_MAP, false, "CAMERASPACEREFLECTIONVECTOR");
-        break;
-    case tcgWorldSpaceReflection: cubeMapGeneration(GL_REFLECTION_MAP, true, "CAMERASPACEREFLECTIONVECTOR"); break;
+    case tcgCameraSpaceNormal: cubeMapGeneration(1, false, "CAMERASPACENORMAL"); break;
+    case tcgWorldSpaceNormal: cubeMapGeneration(1, true, "CAMERASPACENORMAL"); break;
+    case tcgCameraSpaceReflection: cubeMapGeneration(2, false, "CAMERASPACEREFLECTIONVECTOR"); break;
+    case tcgWorldSpaceReflection: cubeMapGeneration(2, true, "CAMERASPACEREFLECTIONVECTOR"); break;
     case tcgProjection: {
         if (!entry.ProjectorMatrix) break;
         TMatrix4Single bias = IdentityMatrix4Single;
@@ -241,7 +274,7 @@ void TTextureCoordinateRenderer::EnableTextureGen(std::int32_t unit, const TGeom
         for (int row = 0; row < 4; ++row)
             GLTexGenv(TexGenCoords[row], GL_EYE_PLANE, TVector4Single{m[0][row], m[1][row], m[2][row], m[3][row]});
         glPopMatrix();
-        EnableTexGenMode(4, GL_EYE_LINEAR);
+        EnablePlanar(unit, 4, GL_EYE_LINEAR);
         break;
     }
     default: throw EInternalError("EnableTextureGen - Gen?");
@@ -265,6 +298,7 @@ void TFogCoordinateRenderer::DrawBegin()
     glFogi(GL_FOG_MODE, GL_LINEAR);
     glFogf(GL_FOG_START, 0);
     glFogf(GL_FOG_END, 1);
+    OwnerRenderer.ShaderBuilder().ReplaceFogParameters(sftLinear, sfsFogCoordinate, 1, 0);
 }
 
 void TFogCoordinateRenderer::DrawEnd()
@@ -283,11 +317,54 @@ void TMaterialFromColorCoordinateRenderer::DrawBegin()
 {
     TFogCoordinateRenderer::DrawBegin();
     m_colorDrivesMaterial = ColorArrayInUse() && IsLit;
-    if (m_colorDrivesMaterial) glEnable(GL_COLOR_MATERIAL);
+    if (m_colorDrivesMaterial) OwnerRenderer.ShaderBuilder().RequestColorMaterial();
 }
 
 void TMaterialFromColorCoordinateRenderer::DrawEnd()
 {
     if (m_colorDrivesMaterial) glDisable(GL_COLOR_MATERIAL);
     TFogCoordinateRenderer::DrawEnd();
+}
+
+// ---------------------------------------------------------------------------
+// TShaderCoordinateRenderer
+
+void TShaderCoordinateRenderer::DrawBegin()
+{
+    TMaterialFromColorCoordinateRenderer::DrawBegin();
+    TGLSLProgram* program = nullptr;
+    if (Attributes.OverrideProgram) {
+        program = Attributes.OverrideProgramAlphaTest && OwnerRenderer.AlphaTestOn() ? Attributes.OverrideProgramAlphaTest
+                                                                                    : Attributes.OverrideProgram;
+    } else {
+        TShader& shader = OwnerRenderer.ShaderBuilder();
+        TAbstractShapeNode* shapeNode = DrawnShape.ShapeNode();
+        TAppearanceNode* appearance = shapeNode ? shapeNode->GetAppearance() : nullptr;
+        if (appearance) shader.SetAppearanceEffects(appearance->FdEffects);
+        shader.SetGroupEffects(DrawnState->Effects());
+        if (OwnerRenderer.ShadersUsed()) program = ShapeProgram(shader);
+    }
+    TGLSLProgram::MakeCurrent(program);
+    if (program) {
+        std::uint32_t units = UnitsBound;
+        program->BeforeDrawUniforms(units);
+    }
+}
+
+TGLSLProgram* TShaderCoordinateRenderer::ShapeProgram(TShader& shader)
+{
+    TShaderProgramCache::TItem*& item = DrawnShape.PassPrograms[OwnerRenderer.PassIndex() == 1 ? 1 : 0];
+    TGLRendererContextCache& cache = OwnerRenderer.ContextCache();
+    if (!item || !(item->Hash == shader.FinalHash())) {
+        if (item) cache.Program_DecReference(item);
+        item = cache.Program_IncReference(OwnerRenderer, shader, DrawnShape.DescribeGeometry());
+        DrawnShape.ProgramsCache = &cache;
+    }
+    TX3DShaderProgram* program = item->Program.get();
+    if (program) {
+        // The per-draw uniforms (fog) are set while the program is current.
+        TGLSLProgram::MakeCurrent(program);
+        shader.UpdateDrawUniforms(*program);
+    }
+    return program;
 }

@@ -9,12 +9,15 @@
 #include "viewer/engine/scene/geometry_arrays.h"
 
 #include <cstdint>
+#include <vector>
 
 class TGLRenderer;
 class TX3DRendererShape;
 class TRenderingAttributes;
 class TAbstractGeometryNode;
 class TX3DGraphTraverseState;
+class TGLSLProgram;
+class TShader;
 
 class TMeshRenderer {
 public:
@@ -57,6 +60,8 @@ protected:
 
 private:
     void DrawArrays();
+    // The arrays' GLSL attributes of the current program; their locations are added to the list.
+    void EnableAttributes(TGLSLProgram& program, std::vector<std::int32_t>& locations);
 };
 
 // Texture coordinates that OpenGL generates (bounds planes, sphere, object
@@ -71,7 +76,9 @@ protected:
 
 private:
     void EnableTextureGen(std::int32_t unit, const TGeometryTexCoord& entry);
-    void EnableObjectLinear(int components, const TVector4Single* planes);
+    void EnableObjectLinear(std::int32_t unit, int components, const TVector4Single* planes);
+    // Eye- or object-linear generation of the first components, in OpenGL and in the shader.
+    void EnablePlanar(std::int32_t unit, int components, GLint mode);
     void WorldSpaceTransformation(std::int32_t unit);
     bool m_resetTexCoordAfter = false;
 };
@@ -103,5 +110,20 @@ private:
     bool m_colorDrivesMaterial = false;
 };
 
+// Makes the shape's program current: the override program of the
+// attributes, else the generated one when shaders are used (the linked
+// program of the shader's code hash, kept per pass in the shape), else none.
+class TShaderCoordinateRenderer : public TMaterialFromColorCoordinateRenderer {
+public:
+    using TMaterialFromColorCoordinateRenderer::TMaterialFromColorCoordinateRenderer;
+
+protected:
+    void DrawBegin() override;
+
+private:
+    // Null when linking the shader's code failed.
+    TGLSLProgram* ShapeProgram(TShader& shader);
+};
+
 // The drawer the renderer makes for every geometry that has an arrays generator.
-using TCoordinateRenderer = TMaterialFromColorCoordinateRenderer;
+using TCoordinateRenderer = TShaderCoordinateRenderer;

@@ -9,6 +9,7 @@
 #include "viewer/engine/render/gl_renderer.h"
 #include "viewer/engine/render/glsl_program.h"
 #include "viewer/engine/render/rendering_camera.h"
+#include "viewer/engine/render/shader_generation.h"
 #include "viewer/engine/x3d/x3d_cube_map_texturing_nodes.h"
 #include "viewer/engine/x3d/x3d_extension_nodes.h"
 #include "viewer/engine/x3d/x3d_lighting_nodes.h"
@@ -284,6 +285,12 @@ void TGLGeneratedShadowMap::PrepareTexture(TX3DGraphTraverseState*)
     m_offscreenTarget->Buffer = UsesVariance ? rtbColor : rtbDepth;
     m_offscreenTarget->Stencil = false;
     m_offscreenTarget->GLContextOpen();
+}
+
+void TGLGeneratedShadowMap::EnableInShader(std::int32_t unit, const TTextureEnv& env, TShader& shader)
+{
+    auto* node = static_cast<TGeneratedShadowMapNode*>(SourceNode());
+    shader.EnableTexture(unit, utkShadowMap, node, env, EdgeSize, node->FdLight->Value(), NoCompare);
 }
 
 void TGLGeneratedShadowMap::Release()

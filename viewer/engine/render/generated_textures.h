@@ -75,6 +75,10 @@ public:
     bool BindToUnit(std::int32_t unit) override { return BindTexture(unit, GL_TEXTURE_2D); }
     void Update(const TRenderFromViewFunction& render, bool& needsRestoreViewport, TAbstractLightNode& light);
 
+protected:
+    // A shadow map: its size, its light and whether it is only shown as depths.
+    void EnableInShader(std::int32_t unit, const TTextureEnv& env, TShader& shader) override;
+
     bool UsesVariance = false;
     bool WantsMipmaps = false;
     std::int32_t EdgeSize = 0;

@@ -5,12 +5,15 @@
 #include "viewer/engine/render/bump_mapping_renderer.h"
 #include "viewer/engine/render/coordinate_renderers.h"
 #include "viewer/engine/render/glsl_program.h"
+#include "viewer/engine/render/shader_generation.h"
 #include "viewer/engine/render/text_renderers.h"
 #include "viewer/engine/render/texture_node_renderers.h"
 #include "viewer/engine/scene/arrays_generator.h"
 #include "viewer/engine/x3d/x3d_environmental_effects_nodes.h"
 #include "viewer/engine/x3d/x3d_geometry_nodes.h"
+#include "viewer/engine/x3d/x3d_interfaces.h"
 #include "viewer/engine/x3d/x3d_rendering_nodes.h"
+#include "viewer/engine/x3d/x3d_shader_nodes.h"
 #include "viewer/engine/x3d/x3d_shape_nodes.h"
 #include "viewer/engine/x3d/x3d_texturing_nodes.h"
 #include "viewer/engine/x3d/x3d_traversal_state.h"
@@ -29,6 +32,10 @@ void TX3DRendererShape::ReleaseArraysEntry()
     if (ArraysEntry && ArraysRenderer) ArraysRenderer->ContextCache().Shape_DecReference(ArraysEntry);
     ArraysEntry = nullptr;
     ArraysRenderer = nullptr;
+    for (TShaderProgramCache::TItem*& item : PassPrograms)
+        if (item && ProgramsCache) ProgramsCache->Program_DecReference(item);
+    PassPrograms[0] = PassPrograms[1] = nullptr;
+    ProgramsCache = nullptr;
 }
 
 // ---------------------------------------------------------------------------
@@ -37,7 +44,8 @@ void TX3DRendererShape::ReleaseArraysEntry()
 TGLRenderer::TGLRenderer(TRenderingAttributes::TClass attributesClass, TGLRendererContextCache* contextCache)
     : m_attributes(attributesClass()), m_contextCache(contextCache),
       m_textureRenderers(std::make_unique<TGLTextureNodes>()),
-      m_normalMapRenderers(std::make_unique<TBumpMappingRendererList>())
+      m_normalMapRenderers(std::make_unique<TBumpMappingRendererList>()),
+      m_shaderBuilder(std::make_unique<TShader>())
 {
 }
 
@@ -106,7 +114,8 @@ void TGLRenderer::EndPass()
     m_fog.FogOn = false;
     glPopMatrix();
     ResetGLState(false);
-    if (GLExt.glUseProgram) GLExt.glUseProgram(0);
+    // Through the program class, so that its record of the current program stays true.
+    TGLSLProgram::Disable();
 }
 
 void TGLRenderer::ResetGLState(bool beginning)
@@ -248,7 +257,23 @@ void TGLRenderer::WarnOnce(const TX3DNode* node, int kind, const std::string& me
 // ---------------------------------------------------------------------------
 // The shape chain
 
-void TGLRenderer::DrawShape(TX3DRendererShape& shape, IAbstractFogObject* fog) { RenderShapeLineStyle(shape, fog); }
+bool TGLRenderer::ShadersUsed() const
+{
+    if (m_attributes->DrawMode() != dmComplete) return false;
+    return m_attributes->ShaderUse() == suAlways ||
+           (m_attributes->ShaderUse() == suWhenNeeded && m_shaderBuilder->NeedsShaderPipeline);
+}
+
+void TGLRenderer::DrawShape(TX3DRendererShape& shape, IAbstractFogObject* fog)
+{
+    TShader& shader = *m_shaderBuilder;
+    shader.Clear();
+    shader.ShapeBox = shape.BoundingBox();
+    shader.ShadowFilterKind = static_cast<std::int32_t>(m_attributes->ShadowMapSampling());
+    if (auto* shapeNode = dynamic_cast<TShapeNode*>(shape.ShapeNode()); shapeNode && shapeNode->FdShading->IsPhong())
+        shader.NeedsShaderPipeline = true;
+    RenderShapeLineStyle(shape, fog);
+}
 
 void TGLRenderer::RenderShapeLineStyle(TX3DRendererShape& shape, IAbstractFogObject* fog)
 {
@@ -306,6 +331,7 @@ void TGLRenderer::RenderShapeMaterialColors(TX3DRendererShape& shape, IAbstractF
     const bool shapeLit = lit && geometry->Lit(*state);
     const bool shapeLighting = m_attributes->LightingEnabled && shapeLit && m_attributes->DrawMode() != dmDepthOnly;
     if (m_attributes->DrawMode() != dmOneColor) ApplyLightingSwitch(shapeLighting);
+    if (shapeLighting) m_shaderBuilder->RequestLighting();
 
     TMaterialColors colors;
     if (material) {
@@ -336,6 +362,13 @@ void TGLRenderer::RenderShapeMaterialColors(TX3DRendererShape& shape, IAbstractF
     if (m_attributes->DrawMode() == dmComplete) {
         for (TVector4Single* c : {&colors.Ambient, &colors.Diffuse, &colors.Specular, &colors.Emissive})
             (*c)[3] = shapeOpacity;
+        TShader& shader = *m_shaderBuilder;
+        shader.MaterialAmbient = colors.Ambient;
+        shader.MaterialDiffuse = colors.Diffuse;
+        shader.MaterialSpecular = colors.Specular;
+        shader.MaterialEmission = colors.Emissive;
+        shader.MaterialShininessExp = colors.ShininessExp;
+        shader.MaterialUnlit = shapeLit ? colors.Diffuse : Rgba(colors.Unlit, shapeOpacity);
         if (shapeLighting) {
             GLMaterialv(GL_FRONT_AND_BACK, GL_AMBIENT, colors.Ambient);
             GLMaterialv(GL_FRONT_AND_BACK, GL_DIFFUSE, colors.Diffuse);
@@ -354,7 +387,8 @@ void TGLRenderer::RenderShapeLightSources(TX3DRendererShape& shape, IAbstractFog
 {
     if (shapeLighting && m_lightsDrawer)
         m_lightsDrawer->ApplyLights(m_globalLights,
-                                    m_attributes->SceneLightsEnabled ? shape.State(true)->Lights() : nullptr);
+                                    m_attributes->SceneLightsEnabled ? shape.State(true)->Lights() : nullptr,
+                                    m_shaderBuilder.get());
     RenderShapeFog(shape, fog, shapeLighting, shapeOpacity);
 }
 
@@ -402,6 +436,11 @@ void TGLRenderer::RenderShapeFog(TX3DRendererShape& shape, IAbstractFogObject* f
                                  float shapeOpacity)
 {
     if (!m_lastFogKnown || fog != m_lastFog) ApplyFogParameters(fog);
+    // Every shape, so that a program from the cache gets this draw's fog values.
+    if (m_fog.FogOn)
+        m_shaderBuilder->SetupFog(m_fogKind == ftLinear ? sftLinear : sftExponential,
+                                  m_fog.FogIsVolumetric ? sfsFogCoordinate : sfsDepth, m_fogRGB, m_fogEndDistance,
+                                  m_fogDensity);
     RenderShapeTexMatrices(shape, fog, shapeLighting, shapeOpacity);
 }
 
@@ -476,7 +515,7 @@ void TGLRenderer::RenderShapeClipping(TX3DRendererShape& shape, IAbstractFogObje
             const TVector4Single& p = node->FdPlane->Value();
             const GLenum plane = GL_CLIP_PLANE0 + static_cast<GLenum>(count);
             GLClipPlane(plane, TVector4Double{p[0], p[1], p[2], p[3]});
-            glEnable(plane);
+            m_shaderBuilder->AddClipPlane(count);
             glPopMatrix();
             ++count;
         }
@@ -488,17 +527,19 @@ void TGLRenderer::RenderShapeClipping(TX3DRendererShape& shape, IAbstractFogObje
         RenderShapeMeshDrawer(shape, fog, shapeLighting, shapeOpacity);
     } catch (...) {
         glPopMatrix();
-        for (std::int32_t i = 0; i < count; ++i) glDisable(GL_CLIP_PLANE0 + static_cast<GLenum>(i));
+        for (std::int32_t i = 0; i < count; ++i) m_shaderBuilder->RemoveClipPlane(i);
         throw;
     }
     glPopMatrix();
-    for (std::int32_t i = 0; i < count; ++i) glDisable(GL_CLIP_PLANE0 + static_cast<GLenum>(i));
+    for (std::int32_t i = 0; i < count; ++i) m_shaderBuilder->RemoveClipPlane(i);
 }
 
 void TGLRenderer::RenderShapeMeshDrawer(TX3DRendererShape& shape, IAbstractFogObject* fog, bool shapeLighting,
                                         float shapeOpacity)
 {
     TAbstractGeometryNode* geometry = shape.Geometry(true);
+    NormalMapSupported = false;
+    NormalMapActive = false;
     if (std::unique_ptr<TAbstractTextRenderer> text = MakeTextRenderer(*this, shape)) {
         RenderShapeText(shape, *text);
         return;
@@ -510,8 +551,10 @@ void TGLRenderer::RenderShapeMeshDrawer(TX3DRendererShape& shape, IAbstractFogOb
         return;
     }
     TCoordinateRenderer drawer(*this, shape);
+    NormalMapSupported = GeneratorCanUseNormalMap(geometry);
 
-    const std::uint32_t texCoordUnits = RenderShapeTextureUnits(shape);
+    std::uint32_t unitsBound = 0;
+    const std::uint32_t texCoordUnits = RenderShapeTextureUnits(shape, RenderShapeShaderCoords(shape), unitsBound);
 
     const bool useBuffers = m_attributes->BufferObjectsEnabled() && GLFeatures->UseVertexBuffers;
     if (!shape.ArraysEntry) {
@@ -526,7 +569,7 @@ void TGLRenderer::RenderShapeMeshDrawer(TX3DRendererShape& shape, IAbstractFogOb
         generator->FogIsVolumetric = m_fog.FogIsVolumetric;
         generator->VolumetricFogDirection = m_fog.VolumetricFogDirection;
         generator->VolumetricFogStart = m_fog.VolumetricFogStart;
-        generator->NormalMapActive = false;
+        generator->NormalMapActive = NormalMapActive;
         generator->RadianceTransferCallback = m_attributes->RadianceTransferCallback().Call;
         generator->VertexColorCallback = m_attributes->VertexColorCallback().Call;
         entry.VertexArrays = generator->BuildArrays();
@@ -536,7 +579,7 @@ void TGLRenderer::RenderShapeMeshDrawer(TX3DRendererShape& shape, IAbstractFogOb
     }
     if (useBuffers) std::copy(std::begin(entry.BufferIds), std::end(entry.BufferIds), drawer.BufferIds);
     drawer.VertexArrays = entry.VertexArrays.get();
-    drawer.UnitsBound = texCoordUnits;
+    drawer.UnitsBound = unitsBound;
     drawer.IsLit = shapeLighting;
     DrawClearingUnits(drawer, texCoordUnits);
     if (useBuffers) {
@@ -562,14 +605,54 @@ void TGLRenderer::DrawClearingUnits(TMeshRenderer& drawer, std::uint32_t texCoor
 
 void TGLRenderer::RenderShapeText(TX3DRendererShape& shape, TAbstractTextRenderer& drawer)
 {
-    const std::uint32_t texCoordUnits = RenderShapeTextureUnits(shape);
+    std::uint32_t unitsBound = 0;
+    const std::uint32_t texCoordUnits = RenderShapeTextureUnits(shape, RenderShapeShaderCoords(shape), unitsBound);
     drawer.TexCoordUnits = texCoordUnits;
     DrawClearingUnits(drawer, texCoordUnits);
 }
 
-std::uint32_t TGLRenderer::RenderShapeTextureUnits(TX3DRendererShape& shape)
+namespace {
+
+// Texture units a shader-node field binds: a MultiTexture its textures, another texture one.
+std::uint32_t BoundUnitsOf(TX3DNode* value)
 {
+    if (auto* multi = dynamic_cast<TMultiTextureNode*>(value)) return static_cast<std::uint32_t>(multi->FdTexture->Count());
+    return dynamic_cast<TAbstractTextureNode*>(value) ? 1 : 0;
+}
+
+}  // namespace
+
+std::uint32_t TGLRenderer::RenderShapeShaderCoords(TX3DRendererShape& shape)
+{
+    TAbstractShapeNode* shapeNode = shape.ShapeNode();
+    TAppearanceNode* appearance = shapeNode ? shapeNode->GetAppearance() : nullptr;
+    TComposedShaderNode* shaderNode = nullptr;
+    if (!appearance || !m_shaderBuilder->UseShaderNodeCode(*appearance->FdShaders, shaderNode)) return 0;
+    std::uint32_t bound = 0;
+    const TX3DInterfaceDeclarationList* declarations = shaderNode->InterfaceDeclarations();
+    for (std::int32_t i = 0; declarations && i < declarations->Count(); ++i) {
+        TX3DField* field = declarations->Items(i)->Field;
+        if (auto* single = dynamic_cast<TSFNode*>(field))
+            bound += BoundUnitsOf(single->Value());
+        else if (auto* list = dynamic_cast<TMFNode*>(field))
+            for (std::int32_t j = 0; j < list->Count(); ++j) bound += BoundUnitsOf(list->GetItem(j));
+    }
+    if (bound == 0) return 0;
+    std::uint32_t defined = 0;
+    TSFNode* texCoordField = shape.Geometry(true)->TexCoordField();
+    if (TX3DNode* texCoord = texCoordField ? texCoordField->Value() : nullptr) {
+        auto* multi = dynamic_cast<TMultiTextureCoordinateNode*>(texCoord);
+        defined = multi ? static_cast<std::uint32_t>(multi->FdTexCoord->Count()) : 1;
+    }
+    return std::max(bound, defined);
+}
+
+std::uint32_t TGLRenderer::RenderShapeTextureUnits(TX3DRendererShape& shape, std::uint32_t shaderTexCoordUnits,
+                                                   std::uint32_t& unitsBound)
+{
+    unitsBound = 0;
     if (m_attributes->DrawMode() == dmOneColor) return 0;
+    TShader& shader = *m_shaderBuilder;
     std::int32_t texCoordUnits = 0;
     bool alphaTest = false;
     TX3DGraphTraverseState* state = shape.State(true);
@@ -578,13 +661,22 @@ std::uint32_t TGLRenderer::RenderShapeTextureUnits(TX3DRendererShape& shape)
     // Points and lines of VRML 97 and X3D take no texture.
     const bool pointsOrLines =
         dynamic_cast<TPointSetNode*>(geometry) || dynamic_cast<TIndexedLineSetNode*>(geometry);
-    if (texture && m_attributes->TexturesEnabled() && !pointsOrLines) {
+    if (shaderTexCoordUnits > 0) {
+        // The shader node's program binds its textures itself.
+        texCoordUnits = static_cast<std::int32_t>(shaderTexCoordUnits);
+    } else if (texture && m_attributes->TexturesEnabled() && !pointsOrLines) {
         if (TGLTextureNode* item = m_textureRenderers->RendererOfNode(texture)) {
-            item->EnableUnits(GLFeatures->TextureUnitCount, texCoordUnits);
+            item->EnableUnits(GLFeatures->TextureUnitCount, texCoordUnits, &shader);
+            unitsBound = static_cast<std::uint32_t>(texCoordUnits);
             alphaTest = texture->EffectiveAlphaChannel() == acSimpleYesNo;
+            if (texCoordUnits > 0 && texCoordUnits < GLFeatures->TextureUnitCount) {
+                std::int32_t unit = texCoordUnits;
+                if (m_normalMapRenderers->EnableAppearance(*state, unit, shader)) unitsBound = static_cast<std::uint32_t>(unit);
+            }
         }
     }
     ApplyAlphaTestSwitch(alphaTest);
+    if (alphaTest) shader.RequestAlphaTest();
     if (texCoordUnits > 0 && GLFeatures->MultiTextureEnabled) SelectTextureUnit(0);
     return static_cast<std::uint32_t>(texCoordUnits);
 }

@@ -11,6 +11,7 @@
 #include "viewer/engine/render/lights_renderer.h"
 #include "viewer/engine/render/renderer_context_cache.h"
 #include "viewer/engine/render/rendering_attributes.h"
+#include "viewer/engine/render/shader_program_cache.h"
 #include "viewer/engine/scene/shape.h"
 #include "viewer/engine/x3d/x3d_node_types.h"
 
@@ -25,6 +26,7 @@
 class TGLRenderer;
 class TGLTextureNodes;
 class TBumpMappingRendererList;
+class TShader;
 class TAbstractTextRenderer;
 class TMeshRenderer;
 struct TCurrentCameraView;
@@ -39,11 +41,15 @@ public:
     TShapeCache* ArraysEntry = nullptr;
     // The renderer whose cache holds ArraysEntry.
     TGLRenderer* ArraysRenderer = nullptr;
+    // The linked program of each pass index (null item: not drawn with shaders yet).
+    TShaderProgramCache::TItem* PassPrograms[2] = {nullptr, nullptr};
+    // The cache that holds PassPrograms.
+    TGLRendererContextCache* ProgramsCache = nullptr;
     // Set by the caller to the camera matrix before DrawShape; the chain
     // multiplies in the shape's transformation.
     TMatrix4Single ModelViewMatrix = IdentityMatrix4Single;
 
-    // Gives the arrays back to the cache (at context close or when the shape goes).
+    // Gives the arrays and the programs back to the cache (at context close or when the shape goes).
     void ReleaseArraysEntry();
 };
 
@@ -104,6 +110,12 @@ public:
     // The normal maps of the appearances this renderer met.
     TBumpMappingRendererList& NormalMapRenderers() { return *m_normalMapRenderers; }
 
+    // The generated-shader builder of the shape being drawn, cleared for every shape.
+    TShader& ShaderBuilder() { return *m_shaderBuilder; }
+    // Whether the shape being drawn uses a generated program: complete
+    // drawing and either always, or when its features need one.
+    bool ShadersUsed() const;
+
     // The lights drawer of the running pass (null outside a pass).
     TVRMLGLLightsRenderer* LightsDrawer() { return m_lightsDrawer.get(); }
 
@@ -126,13 +138,18 @@ private:
     // Draws (or only prepares), then clears the units the shape's texture took, also when drawing raises.
     void DrawClearingUnits(TMeshRenderer& drawer, std::uint32_t texCoordUnits);
 
+    // The units that the shape's ComposedShader binds itself, at least the
+    // coordinate sets its geometry defines (0 without a usable shader node).
+    std::uint32_t RenderShapeShaderCoords(TX3DRendererShape& shape);
     // Binds the shape's texture; the number of units that need texture coordinates.
-    std::uint32_t RenderShapeTextureUnits(TX3DRendererShape& shape);
+    std::uint32_t RenderShapeTextureUnits(TX3DRendererShape& shape, std::uint32_t shaderTexCoordUnits,
+                                          std::uint32_t& unitsBound);
 
     std::unique_ptr<TRenderingAttributes> m_attributes;
     TGLRendererContextCache* m_contextCache;
     std::unique_ptr<TGLTextureNodes> m_textureRenderers;
     std::unique_ptr<TBumpMappingRendererList> m_normalMapRenderers;
+    std::unique_ptr<TShader> m_shaderBuilder;
 
     std::int32_t m_currentCulling = 0;
     bool m_currentSmooth = true;

@@ -2,6 +2,7 @@
 
 #include "viewer/engine/base/gl/gl_features.h"
 #include "viewer/engine/render/rendering_camera.h"
+#include "viewer/engine/render/shader_generation.h"
 #include "viewer/engine/x3d/x3d_lighting_nodes.h"
 #include "viewer/engine/x3d/x3d_vrml1_camera_light_nodes.h"
 
@@ -10,17 +11,18 @@ TVRMLGLLightsRenderer::TVRMLGLLightsRenderer(TLightFilter lightFilter) : m_light
     m_slotContents.assign(static_cast<std::size_t>(GLFeatures ? GLFeatures->MaxLights : 0), TSlot{});
 }
 
-void TVRMLGLLightsRenderer::ApplyLights(const TLightInstancesList* passLights, const TLightInstancesList* shapeLights)
+void TVRMLGLLightsRenderer::ApplyLights(const TLightInstancesList* passLights, const TLightInstancesList* shapeLights,
+                                        TShader* shader)
 {
     const auto maxLights = static_cast<std::int32_t>(m_slotContents.size());
     if (maxLights == 0) return;
     std::int32_t n = 0;
     if (passLights) {
-        ApplyLightList(*passLights, n);
+        ApplyLightList(*passLights, n, shader);
         if (n >= maxLights) return;
     }
     if (shapeLights) {
-        ApplyLightList(*shapeLights, n);
+        ApplyLightList(*shapeLights, n, shader);
         if (n >= maxLights) return;
     }
     for (std::int32_t i = n; i < maxLights; ++i)
@@ -28,7 +30,7 @@ void TVRMLGLLightsRenderer::ApplyLights(const TLightInstancesList* passLights, c
     m_slotsValid = true;
 }
 
-void TVRMLGLLightsRenderer::ApplyLightList(const TLightInstancesList& lights, std::int32_t& n)
+void TVRMLGLLightsRenderer::ApplyLightList(const TLightInstancesList& lights, std::int32_t& n, TShader* shader)
 {
     const auto maxLights = static_cast<std::int32_t>(m_slotContents.size());
     for (std::int32_t i = 0; i < lights.Count() && n < maxLights; ++i) {
@@ -39,6 +41,7 @@ void TVRMLGLLightsRenderer::ApplyLightList(const TLightInstancesList& lights, st
         if (m_lightFilter) m_lightFilter(light, lightOn);
         if (!lightOn) continue;
         if (SlotNeedsUpdate(n, &light)) SendLight(n, light);
+        if (shader) shader->EnableLight(n, light);
         ++n;
     }
 }

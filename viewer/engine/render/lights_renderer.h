@@ -10,6 +10,8 @@
 #include <functional>
 #include <vector>
 
+class TShader;
+
 // May switch a light off for this shape by clearing lightOn.
 using TLightFilter = std::function<void(const TLightInstance& light, bool& lightOn)>;
 
@@ -18,15 +20,18 @@ public:
     explicit TVRMLGLLightsRenderer(TLightFilter lightFilter);
 
     // The pass-wide lights first, then the shape's own (may be null); what
-    // does not fit into the slots is ignored, unused slots are disabled.
-    void ApplyLights(const TLightInstancesList* passLights, const TLightInstancesList* shapeLights);
+    // does not fit into the slots is ignored, unused slots are disabled. Every
+    // light that shines, kept in its slot or sent again, is also registered
+    // with the shape's shader generator when one is given.
+    void ApplyLights(const TLightInstancesList* passLights, const TLightInstancesList* shapeLights,
+                     TShader* shader = nullptr);
 
     // Slots found already holding what was wanted, and slots set up or disabled.
     std::uint32_t SlotsKept = 0;
     std::uint32_t SlotsSent = 0;
 
 private:
-    void ApplyLightList(const TLightInstancesList& lights, std::int32_t& n);
+    void ApplyLightList(const TLightInstancesList& lights, std::int32_t& n, TShader* shader);
     bool SlotNeedsUpdate(std::int32_t index, const TLightInstance* light);
     void SendLight(std::int32_t number, const TLightInstance& light);
 

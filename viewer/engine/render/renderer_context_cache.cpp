@@ -2,6 +2,7 @@
 
 #include "viewer/engine/base/logging.h"
 #include "viewer/engine/render/gl_renderer.h"
+#include "viewer/engine/render/x3d_glsl_program.h"
 #include "viewer/engine/scene/shape.h"
 #include "viewer/engine/x3d/x3d_shape_nodes.h"
 #include "viewer/engine/x3d/x3d_traversal_state.h"
@@ -255,4 +256,11 @@ void TGLRendererContextCache::Shape_DecReference(TShapeCache*& cache)
         throw EInternalError("TGLRendererContextCache.Shape_DecReference: no reference found");
     if (--(*at)->UseCount == 0) m_shapeArrays.erase(at);
     cache = nullptr;
+}
+
+TShaderProgramCache::TItem* TGLRendererContextCache::Program_IncReference(TGLRenderer& renderer, TShader& shader,
+                                                                          const std::string& shapeName)
+{
+    return m_programs.Item_IncReference(shader, shapeName,
+                                        [&renderer] { return std::make_unique<TX3DGLSLProgram>(renderer); });
 }

@@ -1,6 +1,7 @@
 // OpenGL resources that several renderers (several scenes) of one context
 // share, each with a use count: 2D image textures, depth and float
-// textures, and the vertex arrays of shapes with their buffer objects. An
+// textures, the vertex arrays of shapes with their buffer objects, and
+// the linked programs of generated shaders. An
 // inc-reference operation returns the existing resource when the key
 // matches, else makes a new one; the matching dec-reference operation
 // frees it when the count reaches zero.
@@ -10,6 +11,7 @@
 #include "viewer/engine/base/gl/outline_font.h"
 #include "viewer/engine/render/fog_parameters.h"
 #include "viewer/engine/render/rendering_attributes.h"
+#include "viewer/engine/render/shader_program_cache.h"
 #include "viewer/engine/scene/geometry_arrays.h"
 
 #include <cstdint>
@@ -106,6 +108,15 @@ public:
     // Sets the variable to null.
     void Shape_DecReference(TShapeCache*& cache);
 
+    // The linked program of the shader's code: shared when an item's hash,
+    // sources and uniform source nodes are equal, else linked for the
+    // renderer (a failed link is remembered as an item without program).
+    TShaderProgramCache::TItem* Program_IncReference(TGLRenderer& renderer, TShader& shader,
+                                                     const std::string& shapeName);
+    // Sets the variable to null.
+    void Program_DecReference(TShaderProgramCache::TItem*& item) { m_programs.Item_DecReference(item); }
+    std::int32_t LinkedProgramCount() const { return m_programs.Count(); }
+
     // The drawable outline font of the data, its glyph faces recorded on
     // first use; kept while the context lives.
     TGLOutlineFont& OutlineFont(const TOutlineFontData& fontData);
@@ -122,4 +133,5 @@ private:
     std::vector<std::unique_ptr<TTextureDepthOrFloatCache>> m_depthFloatTextures;
     std::vector<std::unique_ptr<TShapeCache>> m_shapeArrays;
     std::map<const TOutlineFontData*, std::unique_ptr<TGLOutlineFont>> m_outlineFonts;
+    TShaderProgramCache m_programs;
 };

@@ -3,6 +3,7 @@
 #include "viewer/engine/base/core_utils.h"
 #include "viewer/engine/base/gl/gl_binding.h"
 #include "viewer/engine/render/gl_renderer.h"
+#include "viewer/engine/render/glsl_program.h"
 #include "viewer/engine/x3d/x3d_events_engine.h"
 #include "viewer/engine/x3d/x3d_extension_geometry_nodes.h"
 #include "viewer/engine/x3d/x3d_traversal_state.h"
@@ -63,7 +64,8 @@ void TAbstractTextRenderer::DrawTextLines(const TTextLinesParams& params)
 {
     TGLOutlineFont& font = OwnerRenderer.ContextCache().OutlineFont(*params.Font);
     if (PrepareOnly) return;
-    if (GLExt.glUseProgram) GLExt.glUseProgram(0);
+    // Through the program class, so that the next shape's program is made current again.
+    TGLSLProgram::Disable();
 
     const float rowHeight = font.RowHeight;
     const float scale = params.Size / rowHeight;

@@ -6,6 +6,7 @@
 #include "viewer/engine/base/logging.h"
 #include "viewer/engine/render/generated_textures.h"
 #include "viewer/engine/render/gl_renderer.h"
+#include "viewer/engine/render/shader_generation.h"
 #include "viewer/engine/x3d/x3d_cube_map_texturing_nodes.h"
 #include "viewer/engine/x3d/x3d_extension_nodes.h"
 #include "viewer/engine/x3d/x3d_interfaces.h"
@@ -125,10 +126,11 @@ bool TGLTextureNodes::BindNode(const TX3DNode* node, std::int32_t unit) const
     return item && item->BindToUnit(unit);
 }
 
-bool TGLTextureNodes::EnableNode(const TX3DNode* node, std::int32_t unit, const TTextureEnv& env) const
+bool TGLTextureNodes::EnableNode(const TX3DNode* node, std::int32_t unit, const TTextureEnv& env,
+                                 TShader* shader) const
 {
     TGLTextureNode* item = RendererOfNode(node);
-    return item && item->EnableOnUnit(unit, env);
+    return item && item->EnableOnUnit(unit, env, shader);
 }
 
 namespace {
@@ -212,21 +214,30 @@ void TGLTextureNode::FiltersFrom(const TX3DNode* textureProperties, TTextureFilt
 // ---------------------------------------------------------------------------
 // Single textures
 
-void TGLSingleTextureNode::EnableUnits(std::int32_t unitCount, std::int32_t& unitsUsed)
+void TGLSingleTextureNode::EnableUnits(std::int32_t unitCount, std::int32_t& unitsUsed, TShader* shader)
 {
     unitsUsed = 0;
     const TTextureEnv env;
-    if (unitCount > 0 && EnableOnUnit(0, env)) {
+    if (unitCount > 0 && EnableOnUnit(0, env, shader)) {
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, static_cast<GLint>(CombinerOpGL(env.Combine.Rgb)));
         unitsUsed = 1;
     }
 }
 
-bool TGLSingleTextureNode::EnableOnUnit(std::int32_t unit, const TTextureEnv&)
+bool TGLSingleTextureNode::EnableOnUnit(std::int32_t unit, const TTextureEnv& env, TShader* shader)
 {
     if (!BindToUnit(unit)) return false;
-    GLEnableTexture(FixedFunctionTarget());
+    if (shader)
+        EnableInShader(unit, env, *shader);
+    else
+        GLEnableTexture(FixedFunctionTarget());
     return true;
+}
+
+void TGLSingleTextureNode::EnableInShader(std::int32_t unit, const TTextureEnv& env, TShader& shader)
+{
+    // The shader's operation also enables the fixed-function target of the kind.
+    shader.EnableTexture(unit, ShaderTextureKind(), SourceNode(), env);
 }
 
 bool TGLSingleTextureNode::BindTexture(std::int32_t unit, GLenum target)
@@ -438,7 +449,7 @@ void TGLMultiTextureNode::Release()
     for (TX3DNode* child : ChildNodes) OwnerRenderer().TextureRenderers().ReleaseNode(child);
 }
 
-void TGLMultiTextureNode::EnableUnits(std::int32_t unitCount, std::int32_t& unitsUsed)
+void TGLMultiTextureNode::EnableUnits(std::int32_t unitCount, std::int32_t& unitsUsed, TShader* shader)
 {
     auto* node = static_cast<TMultiTextureNode*>(SourceNode());
     unitsUsed = std::min(node->FdTexture->Count(), unitCount);
@@ -455,7 +466,7 @@ void TGLMultiTextureNode::EnableUnits(std::int32_t unitCount, std::int32_t& unit
             if (dynamic_cast<TMultiTextureNode*>(child))
                 OwnerRenderer().WarnOnce(child, wtMajor, MultiTextureChildWarning);
             else
-                enabled = OwnerRenderer().TextureRenderers().EnableNode(child, i, env);
+                enabled = OwnerRenderer().TextureRenderers().EnableNode(child, i, env, shader);
         }
         if (!enabled) {
             OwnerRenderer().ClearTextureUnit(i);

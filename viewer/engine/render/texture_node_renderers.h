@@ -9,6 +9,7 @@
 #include "viewer/engine/base/gl/gl_textures.h"
 #include "viewer/engine/render/rendering_attributes.h"
 #include "viewer/engine/render/texture_combine_setup.h"
+#include "viewer/engine/render/texture_shader.h"
 
 #include <cstdint>
 #include <memory>
@@ -20,6 +21,7 @@ class TGLVideo3D;
 class TX3DNode;
 class TX3DGraphTraverseState;
 class TTexturePropertiesNode;
+class TShader;
 
 class TResourceRenderer {
 public:
@@ -68,8 +70,9 @@ public:
     void PrepareSafely(TX3DGraphTraverseState* state);
     virtual void PrepareTexture(TX3DGraphTraverseState* state) = 0;
     virtual bool BindToUnit(std::int32_t unit) = 0;
-    virtual bool EnableOnUnit(std::int32_t unit, const TTextureEnv& env) = 0;
-    virtual void EnableUnits(std::int32_t unitCount, std::int32_t& unitsUsed) = 0;
+    // With a shader the texture is also registered with the shape's shader generator.
+    virtual bool EnableOnUnit(std::int32_t unit, const TTextureEnv& env, TShader* shader = nullptr) = 0;
+    virtual void EnableUnits(std::int32_t unitCount, std::int32_t& unitsUsed, TShader* shader = nullptr) = 0;
 
     static GLenum RepeatToWrapMode(bool repeat);
     // From a TextureProperties node; the attributes' defaults and 1 without one.
@@ -79,10 +82,13 @@ public:
 class TGLSingleTextureNode : public TGLTextureNode {
 public:
     using TGLTextureNode::TGLTextureNode;
-    void EnableUnits(std::int32_t unitCount, std::int32_t& unitsUsed) override;
-    bool EnableOnUnit(std::int32_t unit, const TTextureEnv& env) override;
+    void EnableUnits(std::int32_t unitCount, std::int32_t& unitsUsed, TShader* shader = nullptr) override;
+    bool EnableOnUnit(std::int32_t unit, const TTextureEnv& env, TShader* shader = nullptr) override;
 
 protected:
+    // Tells the shader generator what the unit samples (the texture is bound already).
+    virtual void EnableInShader(std::int32_t unit, const TTextureEnv& env, TShader& shader);
+    virtual TUnitTextureKind ShaderTextureKind() const { return utk2D; }
     // Binds TextureId to target on the unit; false without texture.
     bool BindTexture(std::int32_t unit, GLenum target);
     // What the fixed-function pipeline enables on the unit.
@@ -120,6 +126,7 @@ public:
 
 protected:
     TTextureTarget FixedFunctionTarget() const override { return ttCubeMap; }
+    TUnitTextureKind ShaderTextureKind() const override { return utkCubeMap; }
     // False, with the warning, without cube-map support.
     static bool CubeMapsAvailable();
 };
@@ -148,6 +155,7 @@ public:
 
 protected:
     TTextureTarget FixedFunctionTarget() const override { return tt3D; }
+    TUnitTextureKind ShaderTextureKind() const override { return utk3D; }
 };
 
 // Its colours come from shader effects: always bound, nothing to upload.
@@ -160,6 +168,7 @@ public:
 
 protected:
     TTextureTarget FixedFunctionTarget() const override { return ttNone; }
+    TUnitTextureKind ShaderTextureKind() const override { return utkShader; }
 };
 
 class TGLMultiTextureNode : public TGLTextureNode {
@@ -169,8 +178,8 @@ public:
     void PrepareTexture(TX3DGraphTraverseState* state) override;
     void Release() override;
     bool BindToUnit(std::int32_t) override { return false; }
-    bool EnableOnUnit(std::int32_t, const TTextureEnv&) override { return false; }
-    void EnableUnits(std::int32_t unitCount, std::int32_t& unitsUsed) override;
+    bool EnableOnUnit(std::int32_t, const TTextureEnv&, TShader* = nullptr) override { return false; }
+    void EnableUnits(std::int32_t unitCount, std::int32_t& unitsUsed, TShader* shader = nullptr) override;
 
     std::vector<TX3DNode*> ChildNodes;
 };
@@ -179,7 +188,7 @@ class TGLTextureNodes : public TResourceRendererList {
 public:
     TGLTextureNode* RendererOfNode(const TX3DNode* node) const;
     bool BindNode(const TX3DNode* node, std::int32_t unit) const;
-    bool EnableNode(const TX3DNode* node, std::int32_t unit, const TTextureEnv& env) const;
+    bool EnableNode(const TX3DNode* node, std::int32_t unit, const TTextureEnv& env, TShader* shader = nullptr) const;
     void PrepareNode(TX3DGraphTraverseState* state, TX3DNode* node, TGLRenderer& renderer);
     // Every texture node in an SFNode or MFNode field of the node's interface declarations.
     void PrepareFieldTextures(TX3DNode* node, TX3DGraphTraverseState* state, TGLRenderer& renderer);

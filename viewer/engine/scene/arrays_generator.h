@@ -328,3 +328,5 @@ inline constexpr const char* TangentToObjectSpaceAttrib = "zidari_tangent_to_obj
 using TGeneratorClassRef = std::unique_ptr<TArraysGenerator> (*)(TShape& shape, bool refined);
 // Null for geometry that has no generator (primitives reach one through their proxies).
 TGeneratorClassRef GeneratorClassFor(TAbstractGeometryNode* geometry);
+// Whether the generator of the geometry can give tangents for a normal map.
+bool GeneratorCanUseNormalMap(TAbstractGeometryNode* geometry);

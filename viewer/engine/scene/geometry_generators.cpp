@@ -465,25 +465,40 @@ std::unique_ptr<TArraysGenerator> CreateGenerator(TShape& shape, bool refined)
     return std::make_unique<TGenerator>(shape, refined);
 }
 
+struct TGeneratorKind {
+    TGeneratorClassRef Create = nullptr;
+    bool CanUseNormalMap = false;
+};
+
+template <class TGenerator>
+TGeneratorKind Kind()
+{
+    return {&CreateGenerator<TGenerator>, TGenerator::CanUseNormalMap()};
+}
+
+TGeneratorKind FindGenerator(TAbstractGeometryNode* geometry)
+{
+    if (dynamic_cast<TIndexedFaceSetNode*>(geometry)) return Kind<TIndexedFaceSetGenerator>();
+    if (dynamic_cast<TIndexedFaceSetNode_1*>(geometry)) return Kind<TIndexedFaceSet_1Generator>();
+    if (dynamic_cast<TIndexedLineSetNode_1*>(geometry)) return Kind<TIndexedLineSet_1Generator>();
+    if (dynamic_cast<TPointSetNode_1*>(geometry)) return Kind<TPointSet_1Generator>();
+    if (dynamic_cast<TIndexedTriangleMeshNode_1*>(geometry)) return Kind<TTriangleStripSetGenerator>();
+    if (dynamic_cast<TIndexedLineSetNode*>(geometry) || dynamic_cast<TLineSetNode*>(geometry))
+        return Kind<TLineSetGenerator>();
+    if (dynamic_cast<TPointSetNode*>(geometry)) return Kind<TPointSetGenerator>();
+    if (dynamic_cast<TTriangleSetNode*>(geometry) || dynamic_cast<TIndexedTriangleSetNode*>(geometry))
+        return Kind<TTriangleSetGenerator>();
+    if (dynamic_cast<TTriangleFanSetNode*>(geometry) || dynamic_cast<TIndexedTriangleFanSetNode*>(geometry))
+        return Kind<TTriangleFanSetGenerator>();
+    if (dynamic_cast<TTriangleStripSetNode*>(geometry) || dynamic_cast<TIndexedTriangleStripSetNode*>(geometry))
+        return Kind<TTriangleStripSetGenerator>();
+    if (dynamic_cast<TQuadSetNode*>(geometry) || dynamic_cast<TIndexedQuadSetNode*>(geometry))
+        return Kind<TQuadSetGenerator>();
+    return {};
+}
+
 }  // namespace
 
-TGeneratorClassRef GeneratorClassFor(TAbstractGeometryNode* geometry)
-{
-    if (dynamic_cast<TIndexedFaceSetNode*>(geometry)) return &CreateGenerator<TIndexedFaceSetGenerator>;
-    if (dynamic_cast<TIndexedFaceSetNode_1*>(geometry)) return &CreateGenerator<TIndexedFaceSet_1Generator>;
-    if (dynamic_cast<TIndexedLineSetNode_1*>(geometry)) return &CreateGenerator<TIndexedLineSet_1Generator>;
-    if (dynamic_cast<TPointSetNode_1*>(geometry)) return &CreateGenerator<TPointSet_1Generator>;
-    if (dynamic_cast<TIndexedTriangleMeshNode_1*>(geometry)) return &CreateGenerator<TTriangleStripSetGenerator>;
-    if (dynamic_cast<TIndexedLineSetNode*>(geometry) || dynamic_cast<TLineSetNode*>(geometry))
-        return &CreateGenerator<TLineSetGenerator>;
-    if (dynamic_cast<TPointSetNode*>(geometry)) return &CreateGenerator<TPointSetGenerator>;
-    if (dynamic_cast<TTriangleSetNode*>(geometry) || dynamic_cast<TIndexedTriangleSetNode*>(geometry))
-        return &CreateGenerator<TTriangleSetGenerator>;
-    if (dynamic_cast<TTriangleFanSetNode*>(geometry) || dynamic_cast<TIndexedTriangleFanSetNode*>(geometry))
-        return &CreateGenerator<TTriangleFanSetGenerator>;
-    if (dynamic_cast<TTriangleStripSetNode*>(geometry) || dynamic_cast<TIndexedTriangleStripSetNode*>(geometry))
-        return &CreateGenerator<TTriangleStripSetGenerator>;
-    if (dynamic_cast<TQuadSetNode*>(geometry) || dynamic_cast<TIndexedQuadSetNode*>(geometry))
-        return &CreateGenerator<TQuadSetGenerator>;
-    return nullptr;
-}
+TGeneratorClassRef GeneratorClassFor(TAbstractGeometryNode* geometry) { return FindGenerator(geometry).Create; }
+
+bool GeneratorCanUseNormalMap(TAbstractGeometryNode* geometry) { return FindGenerator(geometry).CanUseNormalMap; }

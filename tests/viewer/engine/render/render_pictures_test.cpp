@@ -1,5 +1,6 @@
 // Whole frames of small scenes against their reference pictures, with the
 // colours that the lighting, fog and blending rules give checked at chosen pixels.
+#include "tests/viewer/engine/render/reference_scenes.h"
 #include "tests/viewer/engine/render/render_test_support.h"
 
 using namespace render_test;
@@ -18,24 +19,11 @@ protected:
     TRenderScene scene;
 };
 
-::testing::AssertionResult Near(const TVector3Byte& pixel, int r, int g, int b, int tolerance = 4)
-{
-    if (std::abs(pixel[0] - r) <= tolerance && std::abs(pixel[1] - g) <= tolerance &&
-        std::abs(pixel[2] - b) <= tolerance)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "pixel (" << int(pixel[0]) << ", " << int(pixel[1]) << ", "
-                                         << int(pixel[2]) << "), expected about (" << r << ", " << g << ", " << b
-                                         << ")";
-}
-
 }  // namespace
 
 TEST_F(RenderPictures, RedBoxUnderDirectionalLightOnGrey)
 {
-    const auto picture = Render(
-        "Viewpoint { position 3 4 8 orientation -0.84 0.54 0 0.55 }"
-        "DirectionalLight { direction -0.3 -0.5 -1 }"
-        "Shape { appearance Appearance { material Material { diffuseColor 1 0 0 } } geometry Box { size 3 3 3 } }");
+    const auto picture = Render(RedBoxUnderDirectionalLight);
     EXPECT_TRUE(MatchesReference(*picture, "red_box_directional_light"));
     EXPECT_TRUE(Near(PixelAt(*picture, 2, 2), 127, 127, 127, 1));
     const TVector3Byte middle = PixelAt(*picture, 128, 128);
@@ -46,14 +34,7 @@ TEST_F(RenderPictures, RedBoxUnderDirectionalLightOnGrey)
 
 TEST_F(RenderPictures, TwoLightsOfDifferentColoursLightTheirSides)
 {
-    // A white quad facing the camera, lit by red light from the left and
-    // green light from the right at grazing angles: both colours add up
-    // on the whole face.
-    const auto picture = Render(
-        "DirectionalLight { direction 1 0 -1 color 1 0 0 }"
-        "DirectionalLight { direction -1 0 -1 color 0 1 0 intensity 0.5 }"
-        "Shape { appearance Appearance { material Material { diffuseColor 1 1 1 ambientIntensity 0 } } "
-        "geometry QUAD }");
+    const auto picture = Render(TwoColouredLights);
     EXPECT_TRUE(MatchesReference(*picture, "two_coloured_lights"));
     // cos 45° = 0.707: red 0.707, green 0.354.
     EXPECT_TRUE(Near(PixelAt(*picture, 128, 128), 180, 90, 0, 4));
@@ -61,11 +42,7 @@ TEST_F(RenderPictures, TwoLightsOfDifferentColoursLightTheirSides)
 
 TEST_F(RenderPictures, LinearFogAtHalfItsRangeGivesHalfTheFogColour)
 {
-    const auto picture = Render(
-        "Fog { fogType \"LINEAR\" visibilityRange 20 color 1 1 1 }"
-        "Shape { appearance Appearance { material Material { diffuseColor 0 0 0 ambientIntensity 0 } } "
-        "geometry QUAD }",
-        {0, 0, 0});
+    const auto picture = Render(LinearFogAtHalfRange, {0, 0, 0});
     EXPECT_TRUE(MatchesReference(*picture, "linear_fog_half_range"));
     EXPECT_TRUE(Near(PixelAt(*picture, 128, 128), 127, 127, 127, 3));
     // Outside the quad the black background is not fogged.
@@ -74,12 +51,7 @@ TEST_F(RenderPictures, LinearFogAtHalfItsRangeGivesHalfTheFogColour)
 
 TEST_F(RenderPictures, HalfTransparentRedOverOpaqueBlueMixes)
 {
-    const auto picture = Render(
-        "Transform { translation 0 0 -1 children Shape { appearance Appearance { material Material { "
-        "diffuseColor 0 0 0 emissiveColor 0 0 1 } } geometry QUAD } }"
-        "Transform { scale 0.5 0.5 1 children Shape { appearance Appearance { material Material { "
-        "diffuseColor 0 0 0 emissiveColor 1 0 0 transparency 0.5 } } geometry QUAD } }",
-        {0, 0, 0});
+    const auto picture = Render(TransparentRedOverBlue, {0, 0, 0});
     EXPECT_TRUE(MatchesReference(*picture, "transparent_red_over_blue"));
     EXPECT_TRUE(Near(PixelAt(*picture, 128, 128), 127, 0, 127, 2));
     // Blue alone where the red quad does not reach.
@@ -88,9 +60,7 @@ TEST_F(RenderPictures, HalfTransparentRedOverOpaqueBlueMixes)
 
 TEST_F(RenderPictures, ShapeWithoutMaterialIsUnlitWhite)
 {
-    const auto picture = Render(
-        "DirectionalLight { direction 0 0 -1 color 1 0 0 }"
-        "Shape { geometry QUAD }");
+    const auto picture = Render(ShapeWithoutMaterial);
     EXPECT_TRUE(MatchesReference(*picture, "shape_without_material"));
     EXPECT_TRUE(Near(PixelAt(*picture, 128, 128), 255, 255, 255, 0));
 }
@@ -98,14 +68,7 @@ TEST_F(RenderPictures, ShapeWithoutMaterialIsUnlitWhite)
 TEST_F(RenderPictures, DegenerateGeometryLeavesTheOtherShapesDrawnWithOneWarningPerNode)
 {
     scene_test::TWarningCatcher warnings;
-    const std::string body =
-        "Transform { translation -1.5 0 0 children Shape { geometry IndexedFaceSet { creaseAngle 0 "
-        "coord Coordinate { point [ 0 0 0, 1 0 0, 1e39 1 0, 0 1 0, 1 1 0 ] } coordIndex [ 0 1 2 -1 0 1 4 3 -1 ] } } }"
-        "Shape { geometry IndexedFaceSet { coordIndex [ ] coord Coordinate { point [ 0 0 0 ] } } }"
-        "Shape { geometry Arc2D { } }"
-        "Transform { translation 1 -1 0 children Shape { geometry IndexedFaceSet { coord Coordinate { "
-        "point [ 0 0 0, 1 0 0, 1 1 0, 0 1 0 ] } coordIndex [ 0 1 2 3 ] } } }";
-    const auto picture = Render(body, {0, 0, 0});
+    const auto picture = Render(DegenerateGeometry, {0, 0, 0});
     scene.RenderFrame(*Context, {0, 0, 0});
     EXPECT_TRUE(MatchesReference(*picture, "degenerate_geometry"));
     // The good face of the bad set and the whole good set are drawn.

@@ -135,9 +135,41 @@ inline TVector3Byte PixelAt(const TRGBImage& image, std::uint32_t x, std::uint32
     return *reinterpret_cast<const TVector3Byte*>(image.PixelPtr(x, y));
 }
 
-// The picture matches the reference when at most 0.5 % of its pixels
-// differ by more than 8 in some channel (rasterisers round differently at
-// edges). With MIRVALE_WRITE_REFERENCE=1 a missing reference is written instead.
+// Every channel of the pixel within the tolerance of the colour.
+inline ::testing::AssertionResult Near(const TVector3Byte& pixel, int r, int g, int b, int tolerance = 4)
+{
+    if (std::abs(pixel[0] - r) <= tolerance && std::abs(pixel[1] - g) <= tolerance &&
+        std::abs(pixel[2] - b) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "pixel (" << int(pixel[0]) << ", " << int(pixel[1]) << ", "
+                                         << int(pixel[2]) << "), expected about (" << r << ", " << g << ", " << b
+                                         << ")";
+}
+
+// Two pictures match when at most 0.5 % of the pixels differ by more than
+// 8 in some channel (rasterisers round differently at edges).
+inline ::testing::AssertionResult PicturesMatch(const TRGBImage& picture, const TRGBImage& reference,
+                                                const std::string& what)
+{
+    if (reference.Width() != picture.Width() || reference.Height() != picture.Height())
+        return ::testing::AssertionFailure() << "size differs from " << what;
+    std::uint32_t off = 0;
+    for (std::uint32_t y = 0; y < picture.Height(); ++y)
+        for (std::uint32_t x = 0; x < picture.Width(); ++x) {
+            const TVector3Byte a = PixelAt(picture, x, y), b = PixelAt(reference, x, y);
+            for (int c = 0; c < 3; ++c)
+                if (std::abs(int(a[c]) - int(b[c])) > 8) {
+                    ++off;
+                    break;
+                }
+        }
+    if (off * 200 > picture.Width() * picture.Height())
+        return ::testing::AssertionFailure() << off << " pixels differ from " << what;
+    return ::testing::AssertionSuccess();
+}
+
+// The picture matches the reference picture tests/data/render/<name>.png.
+// With MIRVALE_WRITE_REFERENCE=1 a missing reference is written instead.
 inline ::testing::AssertionResult MatchesReference(const TRGBImage& picture, const std::string& name)
 {
     const std::string path = std::string(MIRVALE_TEST_DATA_DIR) + "/render/" + name + ".png";
@@ -151,21 +183,7 @@ inline ::testing::AssertionResult MatchesReference(const TRGBImage& picture, con
     std::unique_ptr<TZidariImage> loaded = LoadImage(path);
     TRGBImage reference;
     reference.Assign(*loaded);
-    if (reference.Width() != picture.Width() || reference.Height() != picture.Height())
-        return ::testing::AssertionFailure() << "size differs from " << path;
-    std::uint32_t off = 0;
-    for (std::uint32_t y = 0; y < picture.Height(); ++y)
-        for (std::uint32_t x = 0; x < picture.Width(); ++x) {
-            const TVector3Byte a = PixelAt(picture, x, y), b = PixelAt(reference, x, y);
-            for (int c = 0; c < 3; ++c)
-                if (std::abs(int(a[c]) - int(b[c])) > 8) {
-                    ++off;
-                    break;
-                }
-        }
-    if (off * 200 > picture.Width() * picture.Height())
-        return ::testing::AssertionFailure() << off << " pixels differ from " << path;
-    return ::testing::AssertionSuccess();
+    return PicturesMatch(picture, reference, path);
 }
 
 }  // namespace render_test

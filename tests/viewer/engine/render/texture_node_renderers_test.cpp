@@ -1,6 +1,7 @@
 // Texture-node renderers: what each texture node uploads, binds and
 // enables, the MultiTexture combiner set-up on the texture units, and a
 // textured quad against its reference picture.
+#include "tests/viewer/engine/render/reference_scenes.h"
 #include "tests/viewer/engine/render/render_test_support.h"
 #include "viewer/engine/render/texture_node_renderers.h"
 #include "viewer/engine/x3d/x3d_extension_nodes.h"
@@ -58,11 +59,7 @@ protected:
 
 TEST_F(TextureNodeRenderers, QuadWithTwoByTwoImageShowsEachTexelInItsQuarter)
 {
-    const std::string url = std::string(MIRVALE_TEST_DATA_DIR) + "/render/textures/texels_2x2.png";
-    scene.Load("Shape { appearance Appearance { texture ImageTexture { url \"" + url +
-               "\" textureProperties TextureProperties { minificationFilter \"NEAREST_PIXEL\" "
-               "magnificationFilter \"NEAREST_PIXEL\" } } } geometry IndexedFaceSet { "
-               "coord Coordinate { point [ -4 -4 0, 4 -4 0, 4 4 0, -4 4 0 ] } coordIndex [ 0 1 2 3 -1 ] } }");
+    scene.Load(TwoByTwoTexelsQuad());
     scene.RenderFrame(*Context);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     const auto picture = GrabPicture(*Context);
