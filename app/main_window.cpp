@@ -255,6 +255,7 @@ void TForm1::FormShow()
     DockLayersWindowAtShow();
     LogPrintf("FormShow - after left docker update\n");
     RepaintPlan();
+    UpdateCartButton();
     m_startTimer.start();
 }
 

@@ -39,6 +39,7 @@ class TFormLayers;
 class TFormImportListing;
 class TFormLibraryFiles;
 class TFormRename;
+class TFormShoppingCart;
 class TFormTextureLibrary;
 class TFormWallScanCalibrate;
 class TFormWallVertex;
@@ -170,6 +171,14 @@ public:
     // The shared name prompt and the texture library window, made on first use.
     TFormRename& RenameForm();
     TFormTextureLibrary& TextureLibraryForm();
+    // Command 52: the catalogue textures of the project.
+    TFormShoppingCart& ShoppingCartForm();
+    void ShoppingCart1Click();
+    // The cart button is shown only when some catalogue page has sub-pages.
+    void UpdateCartButton();
+    // The language dialog in its country-request mode; the texture update asks through
+    // it when no country is set. Set by whoever makes the language dialog.
+    std::function<void()> askCountry;
     QMenu* AddObjectMenu() const { return m_addObjectMenu; }
 
     // ---- Library panel (library_commands.cpp) and floor controls (floor_controls.cpp)
@@ -415,6 +424,7 @@ private:
     TFormImportListing* m_importListingForm = nullptr;
     TFormRename* m_renameForm = nullptr;
     TFormTextureLibrary* m_textureLibraryForm = nullptr;
+    TFormShoppingCart* m_shoppingCartForm = nullptr;
     TFormWallScanCalibrate* m_scanCalibrateForm = nullptr;
     TFormWallVertex* m_wallVertexForm = nullptr;
     TFormWallHoleProp* m_wallHoleForm = nullptr;

@@ -15,8 +15,10 @@
 #include "app/wall_scan_calibrate_form.h"
 #include "app/wall_vertex_form.h"
 #include "core/application_core.h"
+#include "dialogs/shopping_cart_form.h"
 #include "foundation/localize.h"
 #include "foundation/options.h"
+#include "libraries/texture_library_form.h"
 
 namespace {
 
@@ -175,6 +177,10 @@ void TForm1::LocalizeApplication(int languageId, bool mainWindowOnly)
         m_layersForm->Relocalize();
     if (m_alignForm != nullptr)
         m_alignForm->Relocalize();
+    if (m_textureLibraryForm != nullptr)
+        m_textureLibraryForm->Localize();
+    if (m_shoppingCartForm != nullptr)
+        m_shoppingCartForm->Localize();
     LocalizeNewProjectForms();
 }
 

@@ -15,12 +15,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "foundation/options.h"
-#include "foundation/program_folders.h"
-#include "libraries/texture_library.h"
 #include "libraries/texture_library_form.h"
-#include "tests/core/core_test_support.h"
-#include "tests/foundation/test_http_server.h"
+#include "tests/libraries/update_server_test.h"
 
 using namespace mirvale_test;
 namespace fs = std::filesystem;
@@ -35,31 +31,12 @@ std::vector<std::string> Lines(const QListWidget& list)
     return out;
 }
 
-class TextureDownloadFormTest : public CoreTest {
+class TextureDownloadFormTest : public UpdateServerTest {
 protected:
     void SetUp() override
     {
-        CoreTest::SetUp();
-        ResetDataFolderCache();
-        SetProgramFolder(Wide(root / "prog/"));
-        fs::create_directories(root / "prog");
-        SetTextureLibraryProject(&core->m_project);
-        CPlOptions* options = CPlOptions::GetInstance();
-        m_kept = {options->TextureServer, options->Country};
-        m_keptPort = options->TextureServerPort;
-        options->TextureServer = u"127.0.0.1";
-        options->TextureServerPort = server.Port();
-        options->Country = u"US";
-        server.SetReply({TestHttpServer::Response(404, "Not Found", "missing")});
-    }
-    void TearDown() override
-    {
-        CPlOptions* options = CPlOptions::GetInstance();
-        options->TextureServer = m_kept[0];
-        options->Country = m_kept[1];
-        options->TextureServerPort = m_keptPort;
-        SetTextureLibraryProject(nullptr);
-        CoreTest::TearDown();
+        UpdateServerTest::SetUp();
+        CPlOptions::GetInstance()->Country = u"US";
     }
     // A list with one new library of one page and no textures: one file to fetch.
     void OfferOneLibrary(int delayMs = 0)
@@ -77,11 +54,6 @@ protected:
             QTest::qWait(10);
     }
 
-    TestHttpServer server;
-
-private:
-    std::array<CPlStringW, 2> m_kept;
-    int m_keptPort = 80;
 };
 
 TEST_F(TextureDownloadFormTest, ProgressSetsTheBarInTenthsOfAPercent)

@@ -9,11 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "foundation/options.h"
-#include "foundation/program_folders.h"
-#include "libraries/texture_library.h"
-#include "tests/core/core_test_support.h"
-#include "tests/foundation/test_http_server.h"
+#include "tests/libraries/update_server_test.h"
 
 using namespace mirvale_test;
 namespace fs = std::filesystem;
@@ -64,22 +60,12 @@ std::string ReadBytes(const fs::path& path)
     return text.str();
 }
 
-class TextureUpdaterTest : public CoreTest {
+class TextureUpdaterTest : public UpdateServerTest {
 protected:
     void SetUp() override
     {
-        CoreTest::SetUp();
-        ResetDataFolderCache();
-        SetProgramFolder(Wide(root / "prog/"));
-        fs::create_directories(root / "prog");
-        SetTextureLibraryProject(&core->m_project);
-        CPlOptions* options = CPlOptions::GetInstance();
-        m_keptServer = options->TextureServer;
-        m_keptPort = options->TextureServerPort;
-        options->TextureServer = u"127.0.0.1";
-        options->TextureServerPort = server.Port();
+        UpdateServerTest::SetUp();
         shared = Narrow(GetSharedTextureFolder());
-        server.SetReply({TestHttpServer::Response(404, "Not Found", "missing")});
         updater.SetProgressCallback(
             [this](const CPlStringW& text, double progress, void* data) {
                 EXPECT_EQ(data, this);
@@ -89,15 +75,6 @@ protected:
             },
             this);
     }
-    void TearDown() override
-    {
-        CPlOptions* options = CPlOptions::GetInstance();
-        options->TextureServer = m_keptServer;
-        options->TextureServerPort = m_keptPort;
-        SetTextureLibraryProject(nullptr);
-        CoreTest::TearDown();
-    }
-
     // The list names each library at /lib/<name> of this server.
     void ServeList(const std::vector<std::string>& libraries, const std::string& country = "US")
     {
@@ -134,15 +111,10 @@ protected:
         return out;
     }
 
-    TestHttpServer server;
     CPlTextureLibraryUpdater updater;
     std::string shared;
     std::vector<std::string> lines;
     std::vector<double> progresses;
-
-private:
-    CPlStringW m_keptServer;
-    int m_keptPort = 80;
 };
 
 TEST_F(TextureUpdaterTest, CheckWithoutAnythingToFetchSaysWhyAndQueuesNothing)
