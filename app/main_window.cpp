@@ -271,6 +271,7 @@ void TForm1::FormShow()
     LogPrintf("FormShow - after left docker update\n");
     DockPartsListAtShow();
     RepaintPlan();
+    UpdateCartButton();
     m_startTimer.start();
 }
 

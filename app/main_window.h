@@ -43,6 +43,7 @@ class TFormRename;
 class TFormViewpointProp;
 class CPlAttachmentView;
 class CPlViewpoint;
+class TFormShoppingCart;
 class TFormTextureLibrary;
 class TFormWallScanCalibrate;
 class TFormWallVertex;
@@ -186,6 +187,14 @@ public:
     // The shared name prompt and the texture library window, made on first use.
     TFormRename& RenameForm();
     TFormTextureLibrary& TextureLibraryForm();
+    // Command 52: the catalogue textures of the project.
+    TFormShoppingCart& ShoppingCartForm();
+    void ShoppingCart1Click();
+    // The cart button is shown only when some catalogue page has sub-pages.
+    void UpdateCartButton();
+    // The language dialog in its country-request mode; the texture update asks through
+    // it when no country is set. Set by whoever makes the language dialog.
+    std::function<void()> askCountry;
     QMenu* AddObjectMenu() const { return m_addObjectMenu; }
 
     // ---- Library panel (library_commands.cpp) and floor controls (floor_controls.cpp)
@@ -509,6 +518,7 @@ private:
     CPlAttachmentView* m_attachmentView = nullptr;
     QDockWidget* m_attachmentDock = nullptr;
     TFormTextureLibrary* m_textureLibraryForm = nullptr;
+    TFormShoppingCart* m_shoppingCartForm = nullptr;
     TFormWallScanCalibrate* m_scanCalibrateForm = nullptr;
     TFormWallVertex* m_wallVertexForm = nullptr;
     TFormWallHoleProp* m_wallHoleForm = nullptr;

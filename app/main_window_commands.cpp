@@ -148,6 +148,12 @@ void TForm1::CreateEditMenus()
             Group1Click();
     });
     m_toolBar->addAction(group);
+    QAction* cart = new QAction(QStringLiteral("Shopping Cart"), m_toolBar);
+    cart->setObjectName(QStringLiteral("ToolButtonCart"));
+    cart->setData(52);
+    cart->setVisible(false);
+    QObject::connect(cart, &QAction::triggered, this, [this] { ShoppingCart1Click(); });
+    m_toolBar->addAction(cart);
 
     // The plan's context menus open only through PopupContextMenu.
     m_emptyPlaceMenu = new QMenu(this);

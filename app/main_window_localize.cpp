@@ -19,8 +19,10 @@
 #include "dialogs/lang_form.h"
 #include "dialogs/options_form.h"
 #include "core/application_core.h"
+#include "dialogs/shopping_cart_form.h"
 #include "foundation/localize.h"
 #include "foundation/options.h"
+#include "libraries/texture_library_form.h"
 
 namespace {
 
@@ -181,6 +183,10 @@ void TForm1::LocalizeApplication(int languageId, bool mainWindowOnly)
         m_alignForm->Relocalize();
     if (m_partsList != nullptr)
         m_partsList->Localize();
+    if (m_textureLibraryForm != nullptr)
+        m_textureLibraryForm->Localize();
+    if (m_shoppingCartForm != nullptr)
+        m_shoppingCartForm->Localize();
     LocalizeNewProjectForms();
     LocalizeExportForms();
     if (m_helper)

@@ -7,7 +7,9 @@
 #include "app/main_window.h"
 #include "app/qt_text.h"
 #include "dialogs/rename_form.h"
+#include "dialogs/shopping_cart_form.h"
 #include "foundation/localize.h"
+#include "libraries/texture_library.h"
 #include "libraries/texture_library_form.h"
 
 TFormRename& TForm1::RenameForm()
@@ -25,6 +27,11 @@ TFormTextureLibrary& TForm1::TextureLibraryForm()
         return *m_textureLibraryForm;
     m_textureLibraryForm = new TFormTextureLibrary(*m_core, this);
     m_textureLibraryForm->Localize();
+    m_textureLibraryForm->askCountry = [this] {
+        if (askCountry)
+            askCountry();
+    };
+    m_textureLibraryForm->showCartButton = [this](bool) { UpdateCartButton(); };
     m_textureLibraryForm->askName = [this](const CPlStringW& caption, CPlStringW& text) {
         TFormRename& prompt = RenameForm();
         const QString kept = prompt.windowTitle();
@@ -54,4 +61,26 @@ TFormTextureLibrary& TForm1::TextureLibraryForm()
         return PlText(dialog.selectedFiles().front());
     };
     return *m_textureLibraryForm;
+}
+
+TFormShoppingCart& TForm1::ShoppingCartForm()
+{
+    if (!m_shoppingCartForm) {
+        m_shoppingCartForm = new TFormShoppingCart(*m_core, this);
+        m_shoppingCartForm->Localize();
+    }
+    return *m_shoppingCartForm;
+}
+
+void TForm1::ShoppingCart1Click()
+{
+    TFormShoppingCart& cart = ShoppingCartForm();
+    cart.Fill();
+    cart.ShowModal();
+}
+
+void TForm1::UpdateCartButton()
+{
+    if (QAction* cart = Action("ToolButtonCart"))
+        cart->setVisible(GetTextureLibrary()->HasReadOnlyPageWithSubPages());
 }

@@ -150,6 +150,8 @@ public:
     CPlStringW Country;
     // Host name of the update server that texture web links are redirected through.
     CPlStringW TextureServer = u"textures.korwen.example";
+    // Its port for the texture list and the statistics requests.
+    int TextureServerPort = 80;
     int LastVersion = 110;
     bool CalcNotFeetConv = true;
     bool HomeHideBuildSection = false;

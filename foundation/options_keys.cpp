@@ -149,6 +149,7 @@ const std::vector<SPlOptionKey>& OptionKeyTable()
         Number("Language", &CPlOptions::Language),
         Text("Country", &CPlOptions::Country),
         Text("TextureServer", &CPlOptions::TextureServer),
+        Number("TextureServerPort", &CPlOptions::TextureServerPort),
         Flag("MainWndMax", &CPlOptions::MainWndMax),
         Number("MainWndLeft", &CPlOptions::MainWndLeft, true),
         Number("MainWndTop", &CPlOptions::MainWndTop, true),

@@ -23,6 +23,11 @@ CPlStringW PercentEncodePath(const CPlStringW& path)
     return Utf8ToWide(out);
 }
 
+CPlStringW PercentEncodeQueryValue(const CPlStringW& value)
+{
+    return PercentEncodePath(value).ReplaceAll(u"/", u"%2F");
+}
+
 CPlStringW FileUrlFromPath(const CPlStringW& path)
 {
     int first = 0;

@@ -131,11 +131,6 @@ void SearchFolder(const CPlStringW& pattern, const std::function<void(const CPlS
     helper->FindClose(record);
 }
 
-CPlStringW QueryValue(const CPlStringW& value)
-{
-    return PercentEncodePath(value).ReplaceAll(u"/", u"%2F");
-}
-
 }  // namespace
 
 // ---- CPlTextureLibItem
@@ -553,6 +548,55 @@ CPlTextureLibItem* CPlTextureLibrary::FindItemByKey(const CPlStringW& key, bool 
     return nullptr;
 }
 
+namespace {
+
+bool VisitPageItems(CPlTextureLibPage& page,
+    const std::function<bool(CPlTextureLibItem&, CPlTextureLibPage&)>& visit)
+{
+    for (CPlTextureLibItem& item : page.Items) {
+        if (visit(item, page))
+            return true;
+    }
+    for (CPlTextureLibPage& sub : page.SubPages) {
+        if (VisitPageItems(sub, visit))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool CPlTextureLibrary::ForEachItem(bool readOnlyOnly,
+    const std::function<bool(CPlTextureLibItem& item, CPlTextureLibPage& page)>& visit)
+{
+    for (size_t i = 0; i < Pages.size(); ++i) {
+        if (readOnlyOnly && (i == 0 || !Pages[i].ReadOnly))
+            continue;
+        if (VisitPageItems(Pages[i], visit))
+            return true;
+    }
+    return false;
+}
+
+CPlTextureLibItem* CPlTextureLibrary::FindItemByFile(const CPlStringW& file, bool readOnlyOnly,
+    CPlTextureLibPage** page)
+{
+    if (page != nullptr)
+        *page = nullptr;
+    CPlTextureLibItem* found = nullptr;
+    if (file.IsEmpty())
+        return nullptr;
+    ForEachItem(readOnlyOnly, [&](CPlTextureLibItem& item, CPlTextureLibPage& holder) {
+        if (item.Appearance.texture != file)
+            return false;
+        found = &item;
+        if (page != nullptr)
+            *page = &holder;
+        return true;
+    });
+    return found;
+}
+
 CPlTextureLibItem* CPlTextureLibrary::FindItemByTexturePath(const CPlStringW& path)
 {
     if (path.IsEmpty())
@@ -661,11 +705,11 @@ CPlStringW TextureWebLinkAddress(const CPlStringW& link, const CPlStringW& key)
         return CPlStringW();
     const CPlOptions* options = CPlOptions::GetInstance();
     const CPlStringW redirect = u"http://" + options->TextureServer + u"/manutexredirect.php?link=";
-    const CPlStringW country = u"&country=" + QueryValue(options->Country);
+    const CPlStringW country = u"&country=" + PercentEncodeQueryValue(options->Country);
     if (link == u"?id")
-        return redirect + QueryValue(key) + country;
+        return redirect + PercentEncodeQueryValue(key) + country;
     if (link.CharAt(0) == u'?')
-        return redirect + QueryValue(link.Mid(1)) + country;
+        return redirect + PercentEncodeQueryValue(link.Mid(1)) + country;
     const CPlStringW lower = link.Lower();
     if (StartsWithText(lower, u"http://") || StartsWithText(lower, u"https://"))
         return link;

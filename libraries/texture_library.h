@@ -4,6 +4,7 @@
 // by file, the user texture folder and the web links of textures.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "document/appearance.h"
@@ -125,6 +126,13 @@ public:
     CPlTextureLibPage* FindParentPage(const CPlTextureLibPage* page);
     // readOnlyOnly: only the read-only pages from index 1 on.
     CPlTextureLibItem* FindItemByKey(const CPlStringW& key, bool readOnlyOnly, CPlTextureLibPage** page);
+    // Every item in search order: each top-level page's own items, then its sub-pages depth
+    // first; readOnlyOnly as above. The visit answers true to stop; true when it did.
+    bool ForEachItem(bool readOnlyOnly,
+        const std::function<bool(CPlTextureLibItem& item, CPlTextureLibPage& page)>& visit);
+    // The first item in that order whose texture file equals the file exactly; page
+    // receives the page that holds it. An empty file finds nothing.
+    CPlTextureLibItem* FindItemByFile(const CPlStringW& file, bool readOnlyOnly, CPlTextureLibPage** page);
     // On the top-level pages' own items, case ignored.
     CPlTextureLibItem* FindItemByTexturePath(const CPlStringW& path);
     bool HasReadOnlyPageWithSubPages() const;

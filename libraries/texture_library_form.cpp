@@ -1,5 +1,7 @@
 #include "libraries/texture_library_form.h"
 
+#include "libraries/texture_download_form.h"
+
 #include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
@@ -333,6 +335,7 @@ TFormTextureLibrary::TFormTextureLibrary(CPlAppCore& core, QWidget* parent) : QD
     connect(LsCategory, &QListWidget::itemClicked, this, [this] { CbCategoryChange(); });
     connect(BtnLoadFromFile, &QPushButton::clicked, this, [this] { BtnLoadFromFileClick(); });
     connect(BtnPaste, &QPushButton::clicked, this, [this] { BtnPasteClick(); });
+    connect(BtnCheckUpdates, &QPushButton::clicked, this, [this] { BtnCheckUpdatesClick(); });
     connect(BtnSaveToLib, &QToolButton::clicked, this, [this] { BtnSaveToLibClick(); });
     connect(BtnTextureSave, &QToolButton::clicked, this, [this] { BtnTextureSaveClick(); });
     connect(EdCaption, &QLineEdit::textChanged, this, [this] { EdCaptionChange(EdCaption); });
@@ -421,6 +424,8 @@ void TFormTextureLibrary::Localize()
         m_openFilter = s + QStringLiteral(" (*.bmp;*.png;*.jpg;*.tif;*.gif)|*.bmp;*.png;*.jpg;*.jpe;*.jpeg;*.tif;*.tiff;*.gif");
     });
     apply(t[kPageAddHint], false, [this](const QString& s) { m_addPageCaption = FromQString(s); });
+    if (m_downloadForm != nullptr)
+        m_downloadForm->Localize();
 }
 
 // ---- Current texture
@@ -1460,4 +1465,38 @@ bool TFormTextureLibrary::AskName(const CPlStringW& caption, CPlStringW& text)
     if (ok)
         text = FromQString(typed);
     return ok;
+}
+
+TFormTextureDownload& TFormTextureLibrary::TextureDownloadForm()
+{
+    if (m_downloadForm == nullptr) {
+        m_downloadForm = new TFormTextureDownload(this);
+        m_downloadForm->Localize();
+    }
+    return *m_downloadForm;
+}
+
+void TFormTextureLibrary::BtnCheckUpdatesClick()
+{
+    CPlOptions* options = CPlOptions::GetInstance();
+    if (options->Country.IsEmpty() && askCountry)
+        askCountry();
+    if (options->Country.IsEmpty())
+        return;
+    TFormTextureDownload& dialog = TextureDownloadForm();
+    dialog.exec();
+    if (!dialog.librariesUpdated)
+        return;
+    updatingFields = true;
+    int subPage = 0;
+    lastPageIndex = GetSelectedPageKey(subPage);
+    FillPageList(false);
+    CPlTextureLibrary& library = Library();
+    if (lastPageIndex >= library.PageCount())
+        lastPageIndex = library.PageCount() - 1;
+    SelectPage(lastPageIndex, 0);
+    CbCategoryChange();
+    if (showCartButton)
+        showCartButton(library.HasReadOnlyPageWithSubPages());
+    updatingFields = false;
 }

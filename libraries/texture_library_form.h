@@ -29,6 +29,7 @@ class QScrollArea;
 class QTimer;
 class QToolBar;
 class QToolButton;
+class TFormTextureDownload;
 class TTextureThumbs;
 
 class TFormTextureLibrary : public QDialog {
@@ -75,6 +76,11 @@ public:
     void BtnPasteClick();
     void TimerCheckClipboardTimer();
     void LbVisitWebSiteClick();
+    // "Check for updates": without a country the language dialog asks first; after an
+    // update the page list comes from the rebuilt library.
+    void BtnCheckUpdatesClick();
+    // The update dialog, made on first use and kept for the run.
+    TFormTextureDownload& TextureDownloadForm();
 
     // ---- Shared helpers
     void FillPageList(bool keepList);
@@ -98,6 +104,10 @@ public:
         chooseSaveFile;
     // The 10 x 10 icons of the layer image list (14 link, 15 recolourable texture).
     std::function<QImage(int index)> layerIcon;
+    // The language dialog in its country-request mode (it stores the Country setting).
+    std::function<void()> askCountry;
+    // Shows or hides the main window's shopping-cart tool button.
+    std::function<void(bool visible)> showCartButton;
 
     // ---- Controls
     QListWidget* LsCategory = nullptr;
@@ -189,6 +199,7 @@ private:
     QImage LayerIcon(int index) const;
 
     CPlAppCore& m_core;
+    TFormTextureDownload* m_downloadForm = nullptr;
     QImage m_gridImage;
     std::unordered_map<QString, QImage> m_thumbnails;
     QString m_editText;

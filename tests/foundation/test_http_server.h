@@ -7,6 +7,7 @@
 #include <arpa/inet.h>
 #include <chrono>
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <netinet/in.h>
 #include <poll.h>
@@ -14,6 +15,7 @@
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace mirvale_test {
 
@@ -64,6 +66,15 @@ public:
         m_reply = std::move(reply);
     }
 
+    // The reply for one request path (with its query); other paths get the common reply.
+    void SetReplyFor(const std::string& path, Reply reply)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_replies[path] = std::move(reply);
+    }
+    // A 200 reply with the body, for SetReply and SetReplyFor.
+    static Reply Ok(const std::string& body) { return Reply {Response(200, "OK", body)}; }
+
     static std::string Response(int status, const std::string& reason, const std::string& body,
         const std::string& extraHeaders = std::string())
     {
@@ -75,6 +86,12 @@ public:
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_request;
+    }
+    // The path (with its query) of every request so far, in order.
+    std::vector<std::string> RequestPaths()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_paths;
     }
     int Requests()
     {
@@ -133,7 +150,12 @@ private:
             m_request = request;
             ++m_requests;
             m_clientClosed = false;
-            reply = m_reply;
+            const size_t start = request.find(' ');
+            const size_t end = start == std::string::npos ? start : request.find(' ', start + 1);
+            const std::string path = end == std::string::npos ? std::string() : request.substr(start + 1, end - start - 1);
+            m_paths.push_back(path);
+            const auto routed = m_replies.find(path);
+            reply = routed != m_replies.end() ? routed->second : m_reply;
         }
         if (reply.delayMs > 0) {
             pollfd stop = {m_stop[0], POLLIN, 0};
@@ -164,6 +186,8 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     Reply m_reply;
+    std::map<std::string, Reply> m_replies;
+    std::vector<std::string> m_paths;
     std::string m_request;
     int m_requests = 0;
     bool m_clientClosed = false;
