@@ -2,6 +2,7 @@
 
 #include "viewer/engine/extras/script/script_control_functions.h"
 #include "viewer/engine/extras/script/script_core_functions.h"
+#include "viewer/engine/extras/script/script_vectors.h"
 
 #include <algorithm>
 
@@ -96,6 +97,7 @@ TCasScriptFunctionHandlers& FunctionHandlers()
         auto* h = new TCasScriptFunctionHandlers;
         RegisterCasScriptControlHandlers(*h);
         RegisterCasScriptCoreHandlers(*h);
+        RegisterCasScriptVectorHandlers(*h);
         return h;
     }();
     return *handlers;
