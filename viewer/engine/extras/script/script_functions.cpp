@@ -1,5 +1,6 @@
 #include "viewer/engine/extras/script/script_functions.h"
 
+#include "viewer/engine/extras/script/script_arrays.h"
 #include "viewer/engine/extras/script/script_control_functions.h"
 #include "viewer/engine/extras/script/script_core_functions.h"
 #include "viewer/engine/extras/script/script_vectors.h"
@@ -98,6 +99,7 @@ TCasScriptFunctionHandlers& FunctionHandlers()
         RegisterCasScriptControlHandlers(*h);
         RegisterCasScriptCoreHandlers(*h);
         RegisterCasScriptVectorHandlers(*h);
+        RegisterCasScriptArrayHandlers(*h);
         return h;
     }();
     return *handlers;
