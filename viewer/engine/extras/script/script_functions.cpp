@@ -3,6 +3,7 @@
 #include "viewer/engine/extras/script/script_arrays.h"
 #include "viewer/engine/extras/script/script_control_functions.h"
 #include "viewer/engine/extras/script/script_core_functions.h"
+#include "viewer/engine/extras/script/script_images.h"
 #include "viewer/engine/extras/script/script_vectors.h"
 
 #include <algorithm>
@@ -100,6 +101,7 @@ TCasScriptFunctionHandlers& FunctionHandlers()
         RegisterCasScriptCoreHandlers(*h);
         RegisterCasScriptVectorHandlers(*h);
         RegisterCasScriptArrayHandlers(*h);
+        RegisterCasScriptImageHandlers(*h);
         return h;
     }();
     return *handlers;
@@ -139,6 +141,7 @@ void TCasScriptFunction::CheckArguments()
     m_evaluatedCount = greedy < 0 ? Args.size() : std::min(Args.size(), static_cast<std::size_t>(greedy));
     m_argumentValues.assign(Args.size(), nullptr);
     m_argumentClasses.assign(Args.size(), nullptr);
+    CheckMoreArguments();
 }
 
 void TCasScriptFunction::NoHandler() const
