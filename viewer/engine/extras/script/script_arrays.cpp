@@ -4,20 +4,10 @@
 
 #include <type_traits>
 
-namespace {
-
-template <class T>
-TCasScriptValue* CreateValue(bool writeable)
-{
-    return new T(writeable);
-}
-
-}  // namespace
-
 const TCasScriptValueClassInfo TCasScriptArray::ClassInfo{"TCasScriptArray", &TCasScriptValue::ClassInfo, nullptr};
 
 #define CAS_SCRIPT_ARRAY_CLASS_INFO(ClassName) \
-    const TCasScriptValueClassInfo ClassName::ClassInfo{#ClassName, &TCasScriptArray::ClassInfo, &CreateValue<ClassName>}
+    const TCasScriptValueClassInfo ClassName::ClassInfo{#ClassName, &TCasScriptArray::ClassInfo, &CreateCasScriptValue<ClassName>}
 
 CAS_SCRIPT_ARRAY_CLASS_INFO(TCasScriptLongIntArray);
 CAS_SCRIPT_ARRAY_CLASS_INFO(TCasScriptSingleArray);

@@ -8,14 +8,8 @@
 #include <cmath>
 #include <filesystem>
 
-namespace {
-
-TCasScriptValue* CreateImageValue(bool writeable) { return new TCasScriptImage(writeable); }
-
-}  // namespace
-
 const TCasScriptValueClassInfo TCasScriptImage::ClassInfo{"TCasScriptImage", &TCasScriptValue::ClassInfo,
-                                                          &CreateImageValue};
+                                                          &CreateCasScriptValue<TCasScriptImage>};
 
 TCasScriptImage::TCasScriptImage(bool writeable)
     : TCasScriptValue(&ClassInfo, writeable), m_value(std::make_unique<TRGBImage>(0, 0, 1))

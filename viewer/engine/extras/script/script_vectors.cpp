@@ -11,18 +11,8 @@
 #include <cmath>
 #include <cstring>
 
-namespace {
-
-template <class T>
-TCasScriptValue* CreateValue(bool writeable)
-{
-    return new T(writeable);
-}
-
-}  // namespace
-
 #define CAS_SCRIPT_RECORD_CLASS_INFO(ClassName) \
-    const TCasScriptValueClassInfo ClassName::ClassInfo{#ClassName, &TCasScriptValue::ClassInfo, &CreateValue<ClassName>}
+    const TCasScriptValueClassInfo ClassName::ClassInfo{#ClassName, &TCasScriptValue::ClassInfo, &CreateCasScriptValue<ClassName>}
 
 CAS_SCRIPT_RECORD_CLASS_INFO(TCasScriptVec2f);
 CAS_SCRIPT_RECORD_CLASS_INFO(TCasScriptVec3f);
@@ -195,16 +185,24 @@ void VectorGet(TCasScriptFunction&, TArgs a, TCasScriptValue*& result, bool& own
     SetFloat(result, owned, Rec<V>(a, 0)[i]);
 }
 
-template <class V>
-void VectorSet(TCasScriptFunction&, TArgs a, TCasScriptValue*& result, bool& owned)
+// Part i of the first argument (a component or a column) set from argument
+// 2, in place: the first argument becomes the result.
+template <class V, class TPart, bool Column>
+void SetPart(TCasScriptFunction&, TArgs a, TCasScriptValue*& result, bool& owned)
 {
     SetResultToArgument(result, owned, nullptr);
     const int n = V::TRecordType::Count;
     const int i = IndexArg(a, 1);
-    if (i < 0 || i >= n) InvalidIndex("vector_set", i, n, "element vector");
+    if (i < 0 || i >= n) {
+        if (Column) InvalidIndex("matrix_set", i, n, "column matrix");
+        InvalidIndex("vector_set", i, n, "element vector");
+    }
     auto& target = *static_cast<V*>(a[0]);
     auto value = target.Value();
-    value[i] = static_cast<TComponent<typename V::TRecordType>>(FloatArg(a, 2));
+    if constexpr (Column)
+        value[i] = Rec<TPart>(a, 2);
+    else
+        value[i] = static_cast<TComponent<typename V::TRecordType>>(FloatArg(a, 2));
     target.SetValue(value);
     SetResultToArgument(result, owned, a[0]);
 }
@@ -354,20 +352,6 @@ void MatrixGet(TCasScriptFunction&, TArgs a, TCasScriptValue*& result, bool& own
     CreateValueIfNeeded<C>(result, owned).SetValue(Rec<M>(a, 0)[i]);
 }
 
-template <class M, class C>
-void MatrixSet(TCasScriptFunction&, TArgs a, TCasScriptValue*& result, bool& owned)
-{
-    SetResultToArgument(result, owned, nullptr);
-    const int n = M::TRecordType::Count;
-    const int i = IndexArg(a, 1);
-    if (i < 0 || i >= n) InvalidIndex("matrix_set", i, n, "column matrix");
-    auto& target = *static_cast<M*>(a[0]);
-    auto value = target.Value();
-    value[i] = Rec<C>(a, 2);
-    target.SetValue(value);
-    SetResultToArgument(result, owned, a[0]);
-}
-
 template <class V, class TConstructor>
 void RegisterVectorSet(TCasScriptFunctionHandlers& h)
 {
@@ -386,7 +370,7 @@ void RegisterVectorSet(TCasScriptFunctionHandlers& h)
     h.RegisterHandler(&Construct<V>, &TConstructor::ClassInfo,
                       TCasScriptValueClassArray(std::size_t(V::TRecordType::Count), f), false);
     h.RegisterHandler(&VectorGet<V>, &TCasScriptVectorGet::ClassInfo, {v, i}, false);
-    h.RegisterHandler(&VectorSet<V>, &TCasScriptVectorSet::ClassInfo, {v, i, f}, false);
+    h.RegisterHandler(&SetPart<V, TCasScriptFloat, false>, &TCasScriptVectorSet::ClassInfo, {v, i, f}, false);
     h.RegisterHandler(&GetCount<V>, &TCasScriptVectorGetCount::ClassInfo, {v}, false);
     h.RegisterHandler(&VectorLength<V>, &TCasScriptVectorLength::ClassInfo, {v}, false);
     h.RegisterHandler(&VectorSqrLength<V>, &TCasScriptVectorSqrLength::ClassInfo, {v}, false);
@@ -412,7 +396,7 @@ void RegisterMatrixSet(TCasScriptFunctionHandlers& h)
     h.RegisterHandler(&MatrixConstruct<M, C>, &TCasScriptMatrixFun::ClassInfo,
                       TCasScriptValueClassArray(std::size_t(M::TRecordType::Count), c), false);
     h.RegisterHandler(&MatrixGet<M, C>, &TCasScriptMatrixGet::ClassInfo, {m, i}, false);
-    h.RegisterHandler(&MatrixSet<M, C>, &TCasScriptMatrixSet::ClassInfo, {m, i, c}, false);
+    h.RegisterHandler(&SetPart<M, C, true>, &TCasScriptMatrixSet::ClassInfo, {m, i, c}, false);
     h.RegisterHandler(&GetCount<M>, &TCasScriptMatrixGetCount::ClassInfo, {m}, false);
 }
 

@@ -47,15 +47,10 @@ struct TImageFixture : TScriptFixture {
 
     std::string Run(const std::string& expression)
     {
-        try {
-            TCasScriptValuesArray variables = Variables();
-            variables.insert(variables.end(), {&Img, &Other});
-            std::unique_ptr<TCasScriptProgram> program(ParseProgram("function f() " + expression, variables));
-            SetEnvironment(*program->UserFunctions.at(0)->Body);
-            return Describe(*program->UserFunctions.at(0)->Body->ExecuteMath());
-        } catch (const Exception& e) {
-            return std::string(e.ClassName()) + ": " + e.Message();
-        }
+        TCasScriptValuesArray variables = Variables();
+        variables.insert(variables.end(), {&Img, &Other});
+        return RunScriptExpression(expression, variables, &Describe,
+                                   [this](TCasScriptExpression& body) { SetEnvironment(body); });
     }
 
     // Gives every function node of the tree this fixture's environment.
@@ -69,18 +64,7 @@ struct TImageFixture : TScriptFixture {
     std::uint8_t Byte(int x, int y, int channel) const { return Img.Value().PixelPtr(x, y)[channel]; }
 };
 
-struct TCase {
-    const char* Expression;
-    const char* Expected;
-};
-
-void ExpectAll(const std::vector<TCase>& cases)
-{
-    for (const TCase& c : cases) {
-        TImageFixture fixture;
-        EXPECT_EQ(fixture.Run(c.Expression), c.Expected) << c.Expression;
-    }
-}
+void ExpectAll(const std::vector<TScriptCase>& cases) { ExpectScriptCases<TImageFixture>(cases); }
 
 TEST(ScriptImages, CreatingReadingAndPainting)
 {

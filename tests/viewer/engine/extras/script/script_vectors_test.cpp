@@ -60,29 +60,13 @@ struct TVectorFixture : TScriptFixture {
 
     std::string Run(const std::string& expression)
     {
-        try {
-            TCasScriptValuesArray variables = Variables();
-            variables.insert(variables.end(), {&V, &W, &D, &M});
-            std::unique_ptr<TCasScriptProgram> program(ParseProgram("function f() " + expression, variables));
-            return Describe(*program->UserFunctions.at(0)->Body->ExecuteMath());
-        } catch (const Exception& e) {
-            return std::string(e.ClassName()) + ": " + e.Message();
-        }
+        TCasScriptValuesArray variables = Variables();
+        variables.insert(variables.end(), {&V, &W, &D, &M});
+        return RunScriptExpression(expression, variables, &Describe);
     }
 };
 
-struct TCase {
-    const char* Expression;
-    const char* Expected;
-};
-
-void ExpectAll(const std::vector<TCase>& cases)
-{
-    for (const TCase& c : cases) {
-        TVectorFixture fixture;
-        EXPECT_EQ(fixture.Run(c.Expression), c.Expected) << c.Expression;
-    }
-}
+void ExpectAll(const std::vector<TScriptCase>& cases) { ExpectScriptCases<TVectorFixture>(cases); }
 
 TEST(ScriptVectors, ConstructionArithmeticAndComponents)
 {
