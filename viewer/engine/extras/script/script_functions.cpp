@@ -1,7 +1,10 @@
 #include "viewer/engine/extras/script/script_functions.h"
 
+#include "viewer/engine/extras/script/script_arrays.h"
 #include "viewer/engine/extras/script/script_control_functions.h"
 #include "viewer/engine/extras/script/script_core_functions.h"
+#include "viewer/engine/extras/script/script_images.h"
+#include "viewer/engine/extras/script/script_vectors.h"
 
 #include <algorithm>
 
@@ -96,6 +99,9 @@ TCasScriptFunctionHandlers& FunctionHandlers()
         auto* h = new TCasScriptFunctionHandlers;
         RegisterCasScriptControlHandlers(*h);
         RegisterCasScriptCoreHandlers(*h);
+        RegisterCasScriptVectorHandlers(*h);
+        RegisterCasScriptArrayHandlers(*h);
+        RegisterCasScriptImageHandlers(*h);
         return h;
     }();
     return *handlers;
@@ -135,6 +141,7 @@ void TCasScriptFunction::CheckArguments()
     m_evaluatedCount = greedy < 0 ? Args.size() : std::min(Args.size(), static_cast<std::size_t>(greedy));
     m_argumentValues.assign(Args.size(), nullptr);
     m_argumentClasses.assign(Args.size(), nullptr);
+    CheckMoreArguments();
 }
 
 void TCasScriptFunction::NoHandler() const

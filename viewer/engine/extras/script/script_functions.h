@@ -92,6 +92,9 @@ public:
 
 protected:
     explicit TCasScriptFunction(TCasScriptFunctionClass functionClass) : m_class(functionClass) {}
+    // Checks of a function class of its own, run after the common checks
+    // when the call is built; raises ECasScriptFunctionArgumentsError.
+    virtual void CheckMoreArguments() {}
 
 private:
     friend TCasScriptFunction* CreateCasScriptFunction(TCasScriptFunctionClass, const TCasScriptExpressionList&);

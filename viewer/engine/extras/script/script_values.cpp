@@ -2,23 +2,13 @@
 
 #include <cmath>
 
-namespace {
-
-template <class T>
-TCasScriptValue* CreateValue(bool writeable)
-{
-    return new T(writeable);
-}
-
-}  // namespace
-
 const TCasScriptValueClassInfo TCasScriptValue::ClassInfo{"TCasScriptValue", nullptr, nullptr};
-const TCasScriptValueClassInfo TCasScriptInteger::ClassInfo{"TCasScriptInteger", &TCasScriptValue::ClassInfo, &CreateValue<TCasScriptInteger>};
-const TCasScriptValueClassInfo TCasScriptFloat::ClassInfo{"TCasScriptFloat", &TCasScriptValue::ClassInfo, &CreateValue<TCasScriptFloat>};
-const TCasScriptValueClassInfo TCasScriptBoolean::ClassInfo{"TCasScriptBoolean", &TCasScriptValue::ClassInfo, &CreateValue<TCasScriptBoolean>};
-const TCasScriptValueClassInfo TCasScriptString::ClassInfo{"TCasScriptString", &TCasScriptValue::ClassInfo, &CreateValue<TCasScriptString>};
+const TCasScriptValueClassInfo TCasScriptInteger::ClassInfo{"TCasScriptInteger", &TCasScriptValue::ClassInfo, &CreateCasScriptValue<TCasScriptInteger>};
+const TCasScriptValueClassInfo TCasScriptFloat::ClassInfo{"TCasScriptFloat", &TCasScriptValue::ClassInfo, &CreateCasScriptValue<TCasScriptFloat>};
+const TCasScriptValueClassInfo TCasScriptBoolean::ClassInfo{"TCasScriptBoolean", &TCasScriptValue::ClassInfo, &CreateCasScriptValue<TCasScriptBoolean>};
+const TCasScriptValueClassInfo TCasScriptString::ClassInfo{"TCasScriptString", &TCasScriptValue::ClassInfo, &CreateCasScriptValue<TCasScriptString>};
 const TCasScriptValueClassInfo TCasScriptParameterValue::ClassInfo{"TCasScriptParameterValue", &TCasScriptValue::ClassInfo,
-                                                                   &CreateValue<TCasScriptParameterValue>};
+                                                                   &CreateCasScriptValue<TCasScriptParameterValue>};
 
 bool CasScriptSameTextAscii(std::string_view a, std::string_view b)
 {

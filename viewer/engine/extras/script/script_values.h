@@ -36,6 +36,13 @@ struct TCasScriptValueClassInfo {
 using TCasScriptValueClass = const TCasScriptValueClassInfo*;
 using TCasScriptValueClassArray = std::vector<TCasScriptValueClass>;
 
+// The virtual constructor of a value class.
+template <class T>
+TCasScriptValue* CreateCasScriptValue(bool writeable)
+{
+    return new T(writeable);
+}
+
 // Whether the class is the ancestor or one of its descendants.
 inline bool CasScriptClassIs(TCasScriptValueClass c, TCasScriptValueClass ancestor)
 {

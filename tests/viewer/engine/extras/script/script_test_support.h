@@ -5,6 +5,7 @@
 
 #include "viewer/engine/extras/script/script_parser.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,5 +58,36 @@ inline std::string EvaluateScript(const std::string& expression)
         return DescribeScriptValue(*program->UserFunctions.at(0)->Body->ExecuteMath());
     } catch (const Exception& e) {
         return std::string(e.ClassName()) + ": " + e.Message();
+    }
+}
+
+// The described value of the expression as the body of a user function over
+// the variables, or "<error class>: <message>"; prepare sees the body first.
+template <class TDescribe>
+std::string RunScriptExpression(const std::string& expression, const TCasScriptValuesArray& variables,
+                                TDescribe describe, const std::function<void(TCasScriptExpression&)>& prepare = {})
+{
+    try {
+        std::unique_ptr<TCasScriptProgram> program(ParseProgram("function f() " + expression, variables));
+        TCasScriptExpression& body = *program->UserFunctions.at(0)->Body;
+        if (prepare) prepare(body);
+        return describe(*body.ExecuteMath());
+    } catch (const Exception& e) {
+        return std::string(e.ClassName()) + ": " + e.Message();
+    }
+}
+
+struct TScriptCase {
+    const char* Expression;
+    const char* Expected;
+};
+
+// Each case run on a fresh fixture, whose Run gives the described result.
+template <class TFixture>
+void ExpectScriptCases(const std::vector<TScriptCase>& cases)
+{
+    for (const TScriptCase& c : cases) {
+        TFixture fixture;
+        EXPECT_EQ(fixture.Run(c.Expression), c.Expected) << c.Expression;
     }
 }
