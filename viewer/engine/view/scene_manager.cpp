@@ -126,14 +126,14 @@ void TZidariSceneManager::DropMainSceneHandlers(TZidariScene* scene)
 void TZidariSceneManager::InstallMainSceneHandlers(TZidariScene* scene)
 {
     scene->ViewpointStack()->OnBoundNodeChanged = [this](IX3DBindableStackOwner*) {
-        if (Camera()) m_mainScene->ApplyViewpointToCamera(*Camera(), false, true);
+        if (Camera()) m_mainScene->PlaceCameraAtBoundViewpoint(*Camera(), false, true);
         NotifyBoundViewpointChanged();
     };
     scene->OnBoundViewpointMoved = [this](TZidariSceneCore*) {
-        if (Camera()) m_mainScene->ApplyViewpointToCamera(*Camera(), true);
+        if (Camera()) m_mainScene->PlaceCameraAtBoundViewpoint(*Camera(), true, false);
     };
     const auto navigationChanged = [this] {
-        if (Camera()) m_mainScene->ApplyNavigationInfoToCamera(*Camera(), m_items->BoundingBox());
+        if (Camera()) m_mainScene->ConfigureCameraFromNavigation(*Camera(), m_items->BoundingBox());
         NotifyBoundNavigationInfoChanged();
     };
     scene->NavigationInfoStack()->OnBoundNodeChanged = [navigationChanged](IX3DBindableStackOwner*) {
@@ -196,7 +196,7 @@ void TZidariSceneManager::NotifyBoundViewpointChanged()
 TCamera* TZidariSceneManager::CreateCameraForWorld(TComponent* owner)
 {
     const TBox3D box = m_items->BoundingBox();
-    if (m_mainScene) return m_mainScene->CreateCameraForScene(owner, box);
+    if (m_mainScene) return m_mainScene->MakeSceneCamera(owner, box);
     TVector3Single position, direction, up, gravityUp;
     CameraViewForBox(box, 2, 1, false, true, position, direction, up, gravityUp);
     auto* camera = new TUniversalCamera(owner);

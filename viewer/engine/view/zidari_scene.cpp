@@ -426,81 +426,12 @@ TSceneBackground* TZidariScene::Background()
 // ---------------------------------------------------------------------------
 // Camera, headlight, lights
 
-namespace {
-
-TNavigationType NavigationTypeOf(TNavigationInfoNode* navigation)
-{
-    if (!navigation) return ntExamine;
-    for (std::int32_t i = 0; i < navigation->FdType->Count(); ++i) {
-        const std::string& type = navigation->FdType->Item(i);
-        if (type == "EXAMINE") return ntExamine;
-        if (type == "WALK") return ntWalk;
-        if (type == "FLY") return ntFly;
-        if (type == "NONE") return ntNone;
-        if (type == "ANY") return ntExamine;
-    }
-    return ntExamine;
-}
-
-}  // namespace
-
-TUniversalCamera* TZidariScene::CreateCameraForScene(TComponent* owner, const TBox3D& worldBox)
-{
-    auto* camera = new TUniversalCamera(owner);
-    ApplyNavigationInfoToCamera(*camera, worldBox);
-    ApplyViewpointToCamera(*camera, false);
-    return camera;
-}
-
-void TZidariScene::ApplyNavigationInfoToCamera(TCamera& camera, const TBox3D& worldBox)
-{
-    TNavigationInfoNode* navigation = NavigationInfoStack()->TopNode();
-    float radius = 0;
-    if (navigation && navigation->FdAvatarSize->Count() > 0) radius = navigation->FdAvatarSize->Item(0);
-    if (!(radius > 0)) radius = worldBox.AverageSize(false, 1.0f) * 0.005f;
-    camera.SetRadius(radius);
-    // Walking and flying go at the navigation info's speed (1 without one).
-    const float speed = navigation ? navigation->FdSpeed->Value() : 1.0f;
-    TWalkCamera* walk = dynamic_cast<TWalkCamera*>(&camera);
-    if (auto* universal = dynamic_cast<TUniversalCamera*>(&camera)) walk = &universal->Walk();
-    if (walk) walk->MoveSpeed = speed;
-    if (auto* universal = dynamic_cast<TUniversalCamera*>(&camera)) {
-        universal->SetNavigationType(NavigationTypeOf(navigation));
-        universal->Examine().SetModelBox(worldBox);
-    }
-}
-
-void TZidariScene::ApplyViewpointToCamera(TCamera& camera, bool relative, bool allowAnimation)
-{
-    TVector3Single position{0, 0, 10}, direction{0, 0, -1}, up{0, 1, 0}, gravityUp{0, 1, 0};
-    if (TAbstractViewpointNode* viewpoint = ViewpointStack()->TopNode())
-        viewpoint->GetView(position, direction, up, gravityUp);
-    camera.SetInitialView(position, direction, up, relative);
-    if (relative) return;
-    TNavigationInfoNode* navigation = NavigationInfoStack()->TopNode();
-    const bool teleport = navigation && navigation->FdTransitionType->Count() > 0 &&
-                          navigation->FdTransitionType->Item(0) == "TELEPORT";
-    if (allowAnimation && navigation && !teleport && navigation->FdTransitionTime->Value() > 0) {
-        camera.AnimateTo(position, direction, up, navigation->FdTransitionTime->Value());
-        return;
-    }
-    camera.GoToInitial();
-    if (auto* universal = dynamic_cast<TUniversalCamera*>(&camera))
-        universal->Walk().SetView(position, direction, up, gravityUp);
-}
-
 void TZidariScene::UpdateFromCamera(TCamera& camera, TVisibleChanges changes)
 {
     camera.GetView(m_cameraPosition, m_cameraDirection, m_cameraUp);
     m_cameraViewKnown = true;
     // LOD levels, proximity sensors, billboards and viewpoint transitions follow the camera.
     CameraChanged(camera, changes);
-}
-
-bool TZidariScene::HeadlightOn()
-{
-    TNavigationInfoNode* navigation = NavigationInfoStack()->TopNode();
-    return !navigation || navigation->FdHeadlight->Value();
 }
 
 void TZidariScene::GlobalLights(TLightInstancesList& lights)

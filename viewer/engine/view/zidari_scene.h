@@ -138,24 +138,18 @@ public:
     void InvalidateBackground();
 
     // --- camera, headlight, lights
-    // A universal camera with the bound navigation info applied for the
-    // world box and the bound viewpoint as initial and current view.
-    TUniversalCamera* CreateCameraForScene(TComponent* owner, const TBox3D& worldBox);
-    void ApplyNavigationInfoToCamera(TCamera& camera, const TBox3D& worldBox);
-    // relative: the camera's current view moves with the change of its
-    // initial view, without animation. Otherwise the current view goes to
-    // the new initial one, animated by the bound navigation info's
-    // transition when animation is allowed and one applies.
-    void ApplyViewpointToCamera(TCamera& camera, bool relative, bool allowAnimation = false);
+    // The camera set-up from the bound navigation info and viewpoint is the
+    // scene core's (MakeSceneCamera, ConfigureCameraFromNavigation,
+    // PlaceCameraAtBoundViewpoint).
     // The camera's view for the billboards and the later view-dependent queries.
     void UpdateFromCamera(TCamera& camera, TVisibleChanges changes);
     bool CameraViewKnown() const { return m_cameraViewKnown; }
     const TVector3Single& CameraPosition() const { return m_cameraPosition; }
-    // The bound navigation info's headlight (on without one).
-    bool HeadlightOn();
-    // The headlight node the scene names; the navigation info of this node
-    // set names none, so the viewport uses its default directional light.
-    TX3DNode* HeadlightNode() { return nullptr; }
+    // The bound navigation info's headlight (on without one), switchable by the user.
+    bool HeadlightOn() const { return HeadlightEnabled(); }
+    // The light the bound navigation info names as headlight; without one the
+    // viewport uses its default directional light.
+    TX3DNode* HeadlightNode() { return NavigationHeadlightNode(); }
     // The scene-wide lights marked global, in the scene's coordinates.
     void GlobalLights(TLightInstancesList& lights);
 

@@ -289,7 +289,8 @@ TEST_F(SceneManager, BindingAnotherViewpointMovesTheCameraAtOnceOrAnimated)
         const char* Navigation;
         bool Animated;
     } cases[] = {
-        {"", false},
+        // Without a NavigationInfo its defaults hold: a linear transition of 1 s.
+        {"", true},
         {"NavigationInfo { transitionType \"TELEPORT\" }", false},
         {"NavigationInfo { transitionTime 2 }", true},
     };
