@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 #include <QTimer>
 #include <cstdint>
@@ -192,8 +193,8 @@ public:
     void ShoppingCart1Click();
     // The cart button is shown only when some catalogue page has sub-pages.
     void UpdateCartButton();
-    // The language dialog in its country-request mode; the texture update asks through
-    // it when no country is set. Set by whoever makes the language dialog.
+    // The texture update asks for the country through this when no country is set;
+    // unset, the language dialog is shown (tests replace it).
     std::function<void()> askCountry;
     QMenu* AddObjectMenu() const { return m_addObjectMenu; }
 
@@ -501,6 +502,9 @@ private:
     TFormExportHTML* m_exportHtmlForm = nullptr;
     TFormExportTransport* m_exportTransportForm = nullptr;
     TForm3DSetup* m_3DSetupForm = nullptr;
+    // What the right dock held before the 3D set-up took it, given back afterwards.
+    QPointer<QWidget> m_rightDockHeld;
+    bool m_rightDockHeldVisible = false;
     TForm3DView* m_3DViewForm = nullptr;
     std::vector<CPlPlugin> m_plugins;
     TFormLayers* m_layersForm = nullptr;

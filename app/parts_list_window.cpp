@@ -10,6 +10,7 @@
 #include <functional>
 #include <utility>
 
+#include "app/explore_3d_setup_form.h"
 #include "app/main_window.h"
 #include "app/plan_view.h"
 #include "core/application_core.h"
@@ -114,8 +115,9 @@ void TForm1::RefreshPartsList()
 
 void TForm1::UpdateRightDockPanel()
 {
-    const bool show = m_core->m_started && !m_core->m_closing && m_partsList != nullptr
-        && m_partsList->IsDockedRight() && !m_partsList->isHidden();
+    const bool listShown = m_partsList != nullptr && m_partsList->IsDockedRight() && !m_partsList->isHidden();
+    const bool setupShown = m_3DSetupForm != nullptr && IsDockedRight(m_3DSetupForm) && !m_3DSetupForm->isHidden();
+    const bool show = m_core->m_started && !m_core->m_closing && (listShown || setupShown);
     if (show) {
         RightDockPanel->show();
         resizeDocks({RightDockPanel}, {m_rightDockWidth}, Qt::Horizontal);

@@ -10,6 +10,7 @@
 #include "app/export_html_form.h"
 #include "app/export_transport_form.h"
 #include "app/main_window.h"
+#include "editors/viewpoints_editor.h"
 #include "app/qt_text.h"
 #include "app/view_3d_form.h"
 #include "core/application_core.h"
@@ -66,6 +67,15 @@ TForm3DSetup* TForm1::Explore3DSetupForm()
         m_3DSetupForm = new TForm3DSetup(*m_core, this);
         m_3DSetupForm->hide();
         m_3DSetupForm->inWindowAvailable = [this] { return View3DForm()->IsAvailable(); };
+        // The list's operations go through the viewpoints mode, with its undo steps.
+        if (auto* editor = dynamic_cast<CPlViewpointsEditor*>(m_core->m_viewpointsEditor.get())) {
+            SPl3DSetupViewpoints& viewpoints = m_3DSetupForm->viewpoints;
+            viewpoints.listText = [editor](int index) { return editor->GetViewpointDisplayName(index); };
+            viewpoints.select = [editor](int index) { editor->SelectViewpoint(index); };
+            viewpoints.add = [editor](const CPlViewpoint& viewpoint) { editor->AddViewpoint(viewpoint); };
+            viewpoints.remove = [editor](int index) { return editor->RemoveViewpoint(index); };
+            viewpoints.move = [editor](int index, bool up) { editor->MoveViewpoint(index, up); };
+        }
         m_3DSetupForm->askName = [this](const CPlStringW& caption, CPlStringW& name) {
             TFormRename& form = RenameForm();
             const QString oldCaption = form.windowTitle();
@@ -95,18 +105,30 @@ void TForm1::Show3DSetup(bool show)
         dock->hide();
     }
     if (show) {
-        if (!IsDockedRight(form))
+        // A docked objects list gives its place to the set-up while the mode lasts.
+        if (!IsDockedRight(form)) {
+            m_rightDockHeld = dock->widget();
+            m_rightDockHeldVisible = m_rightDockHeld != nullptr && !m_rightDockHeld->isHidden();
             form->ToggleDock(dock);
+        }
         form->show();
         dock->show();
     } else {
-        // Hiding stores the options; the window floats again and the dock goes while
-        // nothing is shown in it.
+        // Hiding stores the options; the window floats again and the dock gets back
+        // what it held, or goes while nothing is shown in it.
         form->hide();
         if (IsDockedRight(form))
             form->ToggleDock(dock);
         form->hide();
-        dock->hide();
+        if (m_rightDockHeld != nullptr) {
+            dock->setWidget(m_rightDockHeld);
+            m_rightDockHeld->setVisible(m_rightDockHeldVisible);
+            m_rightDockHeld = nullptr;
+        }
+        if (RightDockPanel == dock)
+            UpdateRightDockPanel();
+        else
+            dock->hide();
     }
 }
 

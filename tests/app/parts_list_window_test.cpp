@@ -6,6 +6,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include "app/explore_3d_setup_form.h"
 #include "app_test_support.h"
 #include "core/application_core.h"
 #include "document/project/floor.h"
@@ -106,6 +107,28 @@ TEST_F(PartsListWindow, SpecialModeDisablesTheDockedList)
     EXPECT_FALSE(list->PartView->isEnabled());
     core->LeaveSpecialEditor(true);
     EXPECT_TRUE(list->PartView->isEnabled());
+}
+
+// The 3D set-up takes the right dock while the viewpoints mode lasts; the docked list
+// comes back afterwards as it was.
+TEST_F(PartsListWindow, DockedListComesBackAfterThe3DSetup)
+{
+    Start(true, true);
+    ASSERT_TRUE(list->IsDockedRight());
+    ASSERT_TRUE(list->isVisible());
+    TForm3DSetup* setup = window->Explore3DSetupForm();
+    setup->hasAssociatedProgram = [](const CPlStringW&) { return false; };
+    window->Show3DSetup(true);
+    EXPECT_EQ(window->RightDockPanel->widget(), setup);
+    EXPECT_TRUE(window->RightDockPanel->isVisible());
+    window->UpdateRightDockPanel();
+    EXPECT_TRUE(window->RightDockPanel->isVisible()) << "the set-up keeps the dock shown";
+
+    window->Show3DSetup(false);
+    EXPECT_TRUE(list->IsDockedRight());
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_TRUE(window->RightDockPanel->isVisible());
+    EXPECT_FALSE(setup->isVisible());
 }
 
 TEST_F(PartsListWindow, RowMenuCommandsReachTheSelectedObjects)
