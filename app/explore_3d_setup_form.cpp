@@ -18,6 +18,7 @@
 
 #include "app/qt_text.h"
 #include "core/application_core.h"
+#include "core/viewpoints_editor_mode.h"
 #include "document/project/project.h"
 #include "foundation/app_helper.h"
 #include "foundation/localize.h"
@@ -164,7 +165,7 @@ void TForm3DSetup::InstallStandInViewpoints()
 {
     // Stand-ins for the viewpoints editor's operations: the project's list changed
     // directly, the selection kept here.
-    viewpoints.listText = [this](int index) { return ViewpointListLine(m_core.m_project, index); };
+    viewpoints.listText = [this](int index) { return ViewpointDisplayName(m_core.m_project, index); };
     viewpoints.select = [this](int index) {
         if (index == m_standInSelection)
             return;

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "core/application_core.h"
+#include "core/viewpoints_editor_mode.h"
+#include "foundation/localize.h"
 #include "document/project/floor.h"
 #include "objects/part_types.h"
 #include "objects/side_view.h"
@@ -403,4 +405,22 @@ int CPlPlainViewpointsEditor::Redo()
 bool CPlPlainViewpointsEditor::EndEditing(bool discard)
 {
     return EndOnTarget(discard);
+}
+
+CPlStringW ViewpointDisplayName(const CPlProject& project, int index)
+{
+    const std::vector<CPlViewpoint>& viewpoints = project.Viewpoints.Viewpoints;
+    if (index < 0 || index >= static_cast<int>(viewpoints.size()))
+        return CPlStringW();
+    const CPlViewpoint& viewpoint = viewpoints[index];
+    const CPlLocalize& texts = *CPlLocalize::GetInstance();
+    CPlStringW line;
+    if (project.GetFloorCount() > 1)
+        line = CPlStringW(viewpoint.Floor + 1) + u" - ";
+    if (!viewpoint.Caption.IsEmpty())
+        return line + viewpoint.Caption;
+    line += texts.GetText(texts.Explore3DDlgSection, 14, u"Viewpoint") + u" " + CPlStringW(index + 1);
+    if (index == 0)
+        line += u" (" + texts.GetMessageText(49, u"Start") + u")";
+    return line;
 }

@@ -215,7 +215,8 @@ bool CPlViewpointsEditor::RemoveViewpoint(int index)
     RecordUndo(true);
     list.erase(list.begin() + index);
     m_modified = true;
-    SelectViewpoint(-1);
+    // The list changed even when nothing was selected.
+    ShowSelection(-1);
     return true;
 }
 
@@ -227,13 +228,17 @@ void CPlViewpointsEditor::MoveViewpoint(int index, bool earlier)
         return;
     RecordUndo(true);
     std::swap(list[index], list[target]);
-    SelectViewpoint(target);
+    ShowSelection(target);
 }
 
 void CPlViewpointsEditor::SelectViewpoint(int index)
 {
-    if (index == m_selected)
-        return;
+    if (index != m_selected)
+        ShowSelection(index);
+}
+
+void CPlViewpointsEditor::ShowSelection(int index)
+{
     m_selected = index;
     const std::vector<CPlViewpoint>& list = m_core.m_project.Viewpoints.Viewpoints;
     if (index >= 0 && index < static_cast<int>(list.size()) && !OnCurrentFloor(list[index]))
@@ -258,26 +263,7 @@ void CPlViewpointsEditor::SetSelectedViewpoint(const CPlViewpoint& viewpoint)
 
 CPlStringW CPlViewpointsEditor::GetViewpointDisplayName(int index) const
 {
-    const CPlProject& project = m_core.m_project;
-    const std::vector<CPlViewpoint>& list = project.Viewpoints.Viewpoints;
-    if (index < 0 || index >= static_cast<int>(list.size()))
-        return CPlStringW();
-    const CPlViewpoint& viewpoint = list[index];
-    CPlStringW name = viewpoint.Caption;
-    if (name.IsEmpty()) {
-        const CPlLocalize& texts = *CPlLocalize::GetInstance();
-        CPlStringW number;
-        number.Format(u"%d", index + 1);
-        name = texts.GetText(texts.Explore3DDlgSection, 14, u"Viewpoint") + u" " + number;
-        if (index == 0)
-            name += CPlStringW(u" (") + texts.GetMessageText(49, u"Start") + u")";
-    }
-    if (project.GetFloorCount() > 1) {
-        CPlStringW floor;
-        floor.Format(u"%d - ", viewpoint.Floor + 1);
-        name = floor + name;
-    }
-    return name;
+    return ViewpointDisplayName(m_core.m_project, index);
 }
 
 // ---- Geometry and hit test

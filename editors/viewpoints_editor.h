@@ -67,6 +67,8 @@ private:
     CPlDPoint HandleOf(const CPlViewpoint& viewpoint) const;
     bool OnCurrentFloor(const CPlViewpoint& viewpoint) const;
     void RestoreSnapshot(bool redo);
+    // Selects, switches to the viewpoint's floor, repaints the plan and the 3D set-up list.
+    void ShowSelection(int index);
 
     int32_t m_dragged = -1;
     int32_t m_selected = -1;

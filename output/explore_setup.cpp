@@ -54,24 +54,6 @@ double Read3DEyeHeight(const CPlStringW& text, double stored)
     return height >= 1.0 ? height : 1.0;
 }
 
-CPlStringW ViewpointListLine(const CPlProject& project, int index)
-{
-    const std::vector<CPlViewpoint>& viewpoints = project.Viewpoints.Viewpoints;
-    if (index < 0 || index >= static_cast<int>(viewpoints.size()))
-        return CPlStringW();
-    const CPlViewpoint& viewpoint = viewpoints[index];
-    const CPlLocalize& texts = *CPlLocalize::GetInstance();
-    CPlStringW line;
-    if (project.GetFloorCount() > 1)
-        line = CPlStringW(viewpoint.Floor + 1) + u" - ";
-    if (!viewpoint.Caption.IsEmpty())
-        return line + viewpoint.Caption;
-    line += texts.GetText(texts.Explore3DDlgSection, 14, u"Viewpoint") + u" " + CPlStringW(index + 1);
-    if (index == 0)
-        line += u" (" + texts.GetMessageText(49, u"Start") + u")";
-    return line;
-}
-
 bool Parse3DViewSize(const CPlStringA& text, int screenWidth, int screenHeight, SPlWindowBounds& bounds)
 {
     if (text.Length() <= 9)

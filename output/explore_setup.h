@@ -43,11 +43,6 @@ int Read3DZoom(const CPlStringW& text, int stored);
 // least 1.
 double Read3DEyeHeight(const CPlStringW& text, double stored);
 
-// A line of the viewpoint list: the name, or for an unnamed one the localised
-// "Viewpoint", a blank and its number (the first also " (Start)"); with more than one
-// floor the floor number and " - " first.
-CPlStringW ViewpointListLine(const CPlProject& project, int index);
-
 // ---- In-window 3D view placement
 
 struct SPlWindowBounds {

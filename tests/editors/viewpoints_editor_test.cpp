@@ -193,6 +193,14 @@ TEST_F(ViewpointsEditorTest, ListOperationsKeepTheOrderInRangeAndSelect)
     EXPECT_TRUE(Editor().RemoveViewpoint(0));
     EXPECT_EQ(order(), "ac");
     EXPECT_EQ(Editor().SelectedViewpoint(), -1);
+    // With nothing selected a removal still refreshes the 3D set-up's list.
+    tools.listed.clear();
+    EXPECT_TRUE(Editor().RemoveViewpoint(1));
+    EXPECT_EQ(order(), "a");
+    EXPECT_EQ(tools.listed, std::vector<int>{-1});
+    Editor().AddViewpoint(CPlViewpoint::FromName(u"c"));
+    Editor().SelectViewpoint(-1);
+    EXPECT_EQ(order(), "ac");
 
     // Command 43 adds an unnamed viewpoint in the middle of the plan, selected.
     core->ExecuteCommand(43);

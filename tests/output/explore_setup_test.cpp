@@ -1,6 +1,7 @@
 // The 3D setup's decisions: detection, the target rows, the options read from their
 // edits, the viewpoint lines, and the in-window view's stored placement.
 
+#include "core/viewpoints_editor_mode.h"
 #include "document/project/floor.h"
 #include "output/explore_setup.h"
 #include "tests/core/core_test_support.h"
@@ -74,15 +75,15 @@ TEST_F(ViewpointLines, NamesNumbersAndFloors)
     CPlProject& project = core->m_project;
     project.Viewpoints.Viewpoints = {CPlViewpoint::FromName(u""), CPlViewpoint::FromName(u"Kitchen"),
         CPlViewpoint::FromName(u"")};
-    EXPECT_EQ(ViewpointListLine(project, 0), u"Viewpoint 1 (Start)");
-    EXPECT_EQ(ViewpointListLine(project, 1), u"Kitchen");
-    EXPECT_EQ(ViewpointListLine(project, 2), u"Viewpoint 3");
-    EXPECT_EQ(ViewpointListLine(project, 3), u"");
+    EXPECT_EQ(ViewpointDisplayName(project, 0), u"Viewpoint 1 (Start)");
+    EXPECT_EQ(ViewpointDisplayName(project, 1), u"Kitchen");
+    EXPECT_EQ(ViewpointDisplayName(project, 2), u"Viewpoint 3");
+    EXPECT_EQ(ViewpointDisplayName(project, 3), u"");
 
     project.Floors.push_back(std::make_unique<CPlFloor>());
     project.Viewpoints.Viewpoints[1].Floor = 1;
-    EXPECT_EQ(ViewpointListLine(project, 1), u"2 - Kitchen");
-    EXPECT_EQ(ViewpointListLine(project, 0), u"1 - Viewpoint 1 (Start)");
+    EXPECT_EQ(ViewpointDisplayName(project, 1), u"2 - Kitchen");
+    EXPECT_EQ(ViewpointDisplayName(project, 0), u"1 - Viewpoint 1 (Start)");
 }
 
 TEST(View3DPlacement, StoredSizeKeptOnTheScreen)
