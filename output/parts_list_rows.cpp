@@ -1,6 +1,7 @@
 #include "output/parts_list_rows.h"
 
 #include "core/application_core.h"
+#include "core/side_editor_mode.h"
 #include "core/editing_modes.h"
 #include "document/project/floor.h"
 #include "document/view_layers.h"
@@ -43,9 +44,9 @@ SPlPartsListServices PartsListServicesOf(CPlAppCore& core)
     SPlPartsListServices services;
     IPlSpecialEditor* active = core.ActiveEditor();
     if (active != nullptr && active == core.m_sideEditor.get()) {
-        // The side editor's own conversion is hooked in here once it offers one; until
-        // then the values stay those of the plan, shown as in the side view (three sizes).
-        services.toSideView = [](CPlPart&) { };
+        // Listed dimensions are the plan's, read back from the side view's copy.
+        const IPlSideEditorMode* side = core.m_sideEditor.get();
+        services.toSideView = [side](CPlPart& part) { side->PartSideViewToPlan(part); };
     }
     services.toDisplay = [&core](double& x, double& y) { core.ToDisplayCoords(x, y); };
     services.gridCellName = [&core](double x, double y) { return core.GetGridCellName(x, y); };
