@@ -30,6 +30,8 @@ TFormTextureLibrary& TForm1::TextureLibraryForm()
     m_textureLibraryForm->askCountry = [this] {
         if (askCountry)
             askCountry();
+        else
+            Language1Click();
     };
     m_textureLibraryForm->showCartButton = [this](bool) { UpdateCartButton(); };
     m_textureLibraryForm->askName = [this](const CPlStringW& caption, CPlStringW& text) {
