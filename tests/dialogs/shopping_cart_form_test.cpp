@@ -29,6 +29,7 @@ protected:
     void SetUp() override
     {
         CoreTest::SetUp();
+        m_savedFolder = GetProgramFolder();
         SetProgramFolder(Wide(root / "prog/"));
         fs::create_directories(root / "prog");
         SetTextureLibraryProject(&core->m_project);
@@ -56,10 +57,13 @@ protected:
     void TearDown() override
     {
         form.reset();
+        // The other tests read the shipped data again.
+        SetProgramFolder(m_savedFolder);
         GetTextureLibrary()->Build();
         SetTextureLibraryProject(nullptr);
         CoreTest::TearDown();
     }
+    CPlStringW m_savedFolder;
     static CPlTextureLibItem Item(const char16_t* name, const char16_t* file, const char16_t* link)
     {
         CPlTextureLibItem item;
