@@ -5,11 +5,8 @@
 #include <cmath>
 #include <vector>
 
-#include "document/project/wall_dimension_lines.h"
-#include "editors/room_shapes.h"
-#include "editors/wall_editor.h"
 #include "objects/part_types.h"
-#include "tests/core/core_test_support.h"
+#include "tests/editors/room_shapes_fixture.h"
 
 using namespace mirvale_test;
 
@@ -71,38 +68,7 @@ const std::vector<std::vector<SParameterRow>> kShapeParameters = {
     {{0, 3, 500}, {3, 2, 300}, {2, 7, 500}, {4, 5, 150}, {1, 4, 100}, {7, 6, 100}},
 };
 
-class RoomShapeCatalogue : public CoreTest {
-protected:
-    void SetUp() override
-    {
-        InstallWallEditor();
-        CoreTest::SetUp();
-        BuildNewRoomShapes(shapes);
-    }
-    void TearDown() override
-    {
-        Editor().EndEditing(true);
-        CoreTest::TearDown();
-        RegisterWallEditorMaker(nullptr);
-    }
-
-    CPlWallEditor& Editor() { return static_cast<CPlWallEditor&>(*core->m_wallEditor); }
-
-    CPlFloor& Open(int shape)
-    {
-        *project.GetFloor(0) = shapes[shape];
-        CPlFloor& floor = *project.GetFloor(0);
-        floor.RebuildPlan(plan);
-        UpdateWallDimensionLines(floor, &plan, 1, false);
-        Editor().Start(true, true);
-        Editor().SetTarget(&project, &plan);
-        return floor;
-    }
-
-    TPlNewRoomShapes shapes;
-    CPlProject project;
-    CPlFloorPlan plan;
-};
+using RoomShapeCatalogue = RoomShapesFixture;
 
 TEST_F(RoomShapeCatalogue, WallsMatchTheTableOfEveryShape)
 {

@@ -1,44 +1,14 @@
 // The new-room wizard's thirteen shapes and the side lengths typed into them.
 #include <gtest/gtest.h>
 
-#include "document/project/wall_dimension_lines.h"
-#include "editors/room_shapes.h"
-#include "editors/wall_editor.h"
-#include "tests/core/core_test_support.h"
+#include "tests/editors/room_shapes_fixture.h"
 
 using namespace mirvale_test;
 
 namespace {
 
-class RoomShapesTest : public CoreTest {
+class RoomShapesTest : public RoomShapesFixture {
 protected:
-    void SetUp() override
-    {
-        InstallWallEditor();
-        CoreTest::SetUp();
-        BuildNewRoomShapes(shapes);
-    }
-    void TearDown() override
-    {
-        Editor().EndEditing(true);
-        CoreTest::TearDown();
-        RegisterWallEditorMaker(nullptr);
-    }
-
-    CPlWallEditor& Editor() { return static_cast<CPlWallEditor&>(*core->m_wallEditor); }
-
-    // The wizard's way: the shape in a project of its own behind a hidden editor.
-    CPlFloor& Open(int shape)
-    {
-        *wizard.GetFloor(0) = shapes[shape];
-        CPlFloor& floor = *wizard.GetFloor(0);
-        floor.RebuildPlan(plan);
-        UpdateWallDimensionLines(floor, &plan, 1, false);
-        Editor().Start(true, true);
-        Editor().SetTarget(&wizard, &plan);
-        return floor;
-    }
-
     // Types a new length for the label as the wizard does.
     bool Type(CPlFloor& floor, const char16_t* caption, double value, int shape)
     {
@@ -53,10 +23,6 @@ protected:
     {
         return floor.Parts[FindFloorPartByCaption(floor, caption)].Height;
     }
-
-    TPlNewRoomShapes shapes;
-    CPlProject wizard;
-    CPlFloorPlan plan;
 };
 
 TEST_F(RoomShapesTest, EveryShapeIsOneClosedRoomWithItsLabels)
@@ -89,7 +55,7 @@ TEST_F(RoomShapesTest, RectangleWidthMovesTheRightWall)
     EXPECT_DOUBLE_EQ(floor.RoomWalls.walls[2].length, 600);
     EXPECT_DOUBLE_EQ(LabelLength(floor, u"A"), 600);
     EXPECT_DOUBLE_EQ(LabelLength(floor, u"B"), 300);
-    EXPECT_DOUBLE_EQ(wizard.Width, 600) << "the area fits the content";
+    EXPECT_DOUBLE_EQ(shapeProject.Width, 600) << "the area fits the content";
 }
 
 TEST_F(RoomShapesTest, NotchSideMovesItsWallAcross)
