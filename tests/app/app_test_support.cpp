@@ -120,4 +120,18 @@ std::unique_ptr<CStartedWindow> StartWindow(
     return started;
 }
 
+std::unique_ptr<CStartedWindow> StartWindowOnSample()
+{
+    auto run = StartWindow(UsualSettings(), {}, true);
+    CPlAppCore& core = run->window->Core();
+    run->answer = 2;  // Yes
+    for (int i = 0; i < 6 && core.ActiveEditor() != nullptr; ++i)
+        core.LeaveSpecialEditor(true);
+    run->answer = 3;
+    EXPECT_TRUE(run->window->OpenProjectFile(SampleProject(), false));
+    core.m_mouseMode = kPlMouseModeNormal;
+    run->window->activateWindow();
+    return run;
+}
+
 }  // namespace apptest

@@ -49,4 +49,8 @@ std::unique_ptr<CStartedWindow> StartWindow(
 // Settings of a program that ran before: no first run, no benchmark.
 CPlOptions UsualSettings();
 
+// A shown window with the usual settings on the sample project, no special mode left
+// running from an earlier test (the core outlives the windows), the normal mouse mode.
+std::unique_ptr<CStartedWindow> StartWindowOnSample();
+
 }  // namespace apptest

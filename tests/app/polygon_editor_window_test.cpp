@@ -18,17 +18,10 @@ class PolygonEditorWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        run = apptest::StartWindow(apptest::UsualSettings(), {}, true);
+        run = apptest::StartWindowOnSample();
         window = run->window.get();
         core = &window->Core();
-        // The core outlives the windows: a mode an earlier test left running ends here.
-        run->answer = 2;  // Yes
-        for (int i = 0; i < 6 && core->ActiveEditor() != nullptr; ++i)
-            core->LeaveSpecialEditor(true);
-        run->answer = 3;
-        ASSERT_TRUE(window->OpenProjectFile(apptest::SampleProject(), false));
-        core->m_mouseMode = kPlMouseModeNormal;
-        window->activateWindow();
+        ASSERT_FALSE(HasFailure());
 
         // A triangle of the sample's size, the only selected object.
         CPlFloor& floor = core->CurrentFloor();

@@ -22,17 +22,10 @@ class SideEditorWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        run = apptest::StartWindow(apptest::UsualSettings(), {}, true);
+        run = apptest::StartWindowOnSample();
         window = run->window.get();
         core = &window->Core();
-        // The core outlives the windows: a mode an earlier test left running ends here.
-        run->answer = 2;  // Yes
-        for (int i = 0; i < 6 && core->ActiveEditor() != nullptr; ++i)
-            core->LeaveSpecialEditor(true);
-        run->answer = 3;
-        ASSERT_TRUE(window->OpenProjectFile(apptest::SampleProject(), false));
-        core->m_mouseMode = kPlMouseModeNormal;
-        window->activateWindow();
+        ASSERT_FALSE(HasFailure());
         folder = apptest::NewFolder("side_editor_window");
     }
     // The chooser, once shown modally, answers with the button of the side the test names.

@@ -22,16 +22,10 @@ class TourEditorsWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        run = apptest::StartWindow(apptest::UsualSettings(), {}, true);
+        run = apptest::StartWindowOnSample();
         window = run->window.get();
         core = &window->Core();
-        run->answer = 2;  // Yes
-        for (int i = 0; i < 6 && core->ActiveEditor() != nullptr; ++i)
-            core->LeaveSpecialEditor(true);
-        run->answer = 3;
-        ASSERT_TRUE(window->OpenProjectFile(apptest::SampleProject(), false));
-        core->m_mouseMode = kPlMouseModeNormal;
-        window->activateWindow();
+        ASSERT_FALSE(HasFailure());
         folder = apptest::NewFolder("tour");
     }
     void TearDown() override
