@@ -215,8 +215,10 @@ void TFormRoomMng::Localize()
     set(section, 3, [this](const QString& t) { BoxRoom->setTitle(t); });
     const std::pair<int, QLabel*> labels[] = {{4, LbName}, {5, LbDims}, {6, LbPerimeter}, {7, LbArea},
         {8, LbProjectArea}, {11, LbStatUnit}, {14, LbOuterArea}, {18, LbClickWallHint}};
-    for (const auto& [item, label] : labels)
-        set(section, item, [label](const QString& t) { label->setText(t); });
+    for (const auto& entry : labels) {
+        QLabel* label = entry.second;
+        set(section, entry.first, [label](const QString& t) { label->setText(t); });
+    }
     set(section, 10, [this](const QString& t) { BoxStat->setTitle(t); });
     set(section, 12, [this](const QString& t) { BtnInsertArea->setText(t); });
     set(section, 15, [this](const QString& t) { BtnExportAreas->setText(t); });
