@@ -7,7 +7,12 @@
 #include "viewer/engine/x3d/x3d_pointing_device_sensor_nodes.h"
 #include "viewer/engine/x3d/x3d_script_nodes.h"
 
+#include "viewer/engine/base/urls.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 using namespace scene_test;
 
@@ -171,6 +176,36 @@ TEST_F(ScriptBridge, AnEndlessLoopInInitializeWarnsOnceAndTheSceneStillLoads)
     EXPECT_EQ(Scene.Shapes(false), 1);
     // What was assigned before the error is still sent.
     EXPECT_EQ(sent.Items, std::vector<std::int32_t>{4});
+}
+
+TEST_F(ScriptBridge, AProgramFileBesideTheSceneIsFoundByItsExtension)
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "mirvale_script_bridge";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "scene.wrl") << "#VRML V2.0 utf8\nDEF S Script { eventOut SFInt32 out url \"counter.redevezudaro\" }";
+    std::ofstream(folder / "counter.redevezudaro") << "function initialize(time) out := 7";
+    Scene.LoadRootNode(LoadX3DClassicFromUrl(FilenameToURISafe((folder / "scene.wrl").string()), false, false), true);
+    TSentValues sent;
+    sent.Listen(Script()->FindEvent("out"));
+    Scene.SetProcessEvents(true);
+    std::filesystem::remove_all(folder);
+    EXPECT_TRUE(Script()->Initialized());
+    EXPECT_EQ(sent.Items, std::vector<std::int32_t>{7});
+}
+
+// The Script scene offered to the classic reader's fuzz target runs as written.
+TEST_F(ScriptBridge, TheFuzzSeedSceneRunsItsScript)
+{
+    const std::string seed = std::string(MIRVALE_TEST_DATA_DIR) + "/fuzz/x3d_parser/script_redevezudaro.x3dv";
+    Scene.LoadRootNode(LoadX3DClassicFromUrl(FilenameToURISafe(seed), false, false), true);
+    TSentValues sent;
+    sent.Listen(Script()->FindEvent("out"));
+    Scene.SetProcessEvents(true);
+    ASSERT_EQ(Warnings().size(), 1u) << Warnings().back();
+    EXPECT_EQ(Warnings()[0], "VRML/X3D: Note that RedeveZudaro is not yet suitable to process values of type SFNode");
+    EXPECT_EQ(static_cast<TSFInt32*>(Script()->FindField("count"))->Value(), 11);
+    // The weights count, then nothing more: the route back is cut at this time stamp.
+    EXPECT_EQ(sent.Items, std::vector<std::int32_t>{2});
 }
 
 TEST_F(ScriptBridge, AProgramThatDoesNotParseIsALoadWarning)
