@@ -28,21 +28,6 @@ struct TSentValues {
     void Listen(TX3DEvent* event) { event->OnReceive().Add(MakeEventReceive<TSentValues, &TSentValues::Receive>(this)); }
 };
 
-// The log while it lives.
-class TLogCapture {
-public:
-    TLogCapture() { SetLog(true, &m_stream); }
-    ~TLogCapture() { SetLog(false); }
-    std::string Text() const
-    {
-        const auto* bytes = reinterpret_cast<const char*>(m_stream.Memory());
-        return bytes ? std::string(bytes, static_cast<std::size_t>(m_stream.Size())) : std::string();
-    }
-
-private:
-    mutable TMemoryStream m_stream;
-};
-
 std::string SavedValue(TX3DField& field)
 {
     TMemoryStream stream;
