@@ -4,6 +4,7 @@
 // without any window and exits.
 #include "viewer/app/main_form.h"
 #include "viewer/app/scene_screenshot.h"
+#include "viewer/engine/extras/script/script_x3d.h"
 #include "viewer/engine/view/game_shortcuts.h"
 
 #include <QApplication>
@@ -43,6 +44,8 @@ int RunScreenshot(const std::vector<std::string>& arguments)
 int main(int argc, char** argv)
 {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
+    // Script nodes of the scenes shown or captured run RedeveZudaro programs.
+    RegisterCasScriptX3DLanguage();
     if (WantsScreenshot(arguments)) return RunScreenshot(arguments);
 
     QApplication application(argc, argv);

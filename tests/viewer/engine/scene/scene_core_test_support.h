@@ -51,6 +51,28 @@ private:
     TWarningProc m_previous = nullptr;
 };
 
+// The log while it lives.
+class TLogCapture {
+public:
+    TLogCapture() { SetLog(true, &m_stream); }
+    ~TLogCapture() { SetLog(false); }
+    std::string Text() const
+    {
+        const auto* bytes = reinterpret_cast<const char*>(m_stream.Memory());
+        return bytes ? std::string(bytes, static_cast<std::size_t>(m_stream.Size())) : std::string();
+    }
+    std::size_t Occurrences(const std::string& line) const
+    {
+        const std::string text = Text();
+        std::size_t count = 0;
+        for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++count;
+        return count;
+    }
+
+private:
+    mutable TMemoryStream m_stream;
+};
+
 class TTestScene : public TZidariSceneCore {
 public:
     TTestScene() : TZidariSceneCore(nullptr)

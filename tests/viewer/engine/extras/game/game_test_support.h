@@ -20,26 +20,7 @@ inline std::string DataFile(const std::string& name)
     return std::string(MIRVALE_TEST_DATA_DIR) + "/game/" + name;
 }
 
-// The log while it lives.
-class TLogCapture {
-public:
-    TLogCapture() { SetLog(true, &m_stream); }
-    ~TLogCapture() { SetLog(false); }
-    std::string Text() const
-    {
-        return std::string(reinterpret_cast<const char*>(m_stream.Memory()), static_cast<std::size_t>(m_stream.Size()));
-    }
-    std::size_t Occurrences(const std::string& line) const
-    {
-        const std::string text = Text();
-        std::size_t count = 0;
-        for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++count;
-        return count;
-    }
-
-private:
-    mutable TMemoryStream m_stream;
-};
+using scene_test::TLogCapture;
 
 // Counts the nodes of one name freed while it lives.
 class TFreedNodes {
