@@ -886,7 +886,7 @@ void TFormColorSelect::PaintSwatchGrid(CPlImageBox* grid)
             bool owned = false;
             CPlPicBuf* buffer = appearance.GetPicture(owned, true, false);
             if (buffer != nullptr) {
-                picture = PictureImage(buffer);
+                picture = PictureImage(buffer).copy();  // the picture goes below
                 if (owned)
                     buffer->Release();
             }
@@ -1145,7 +1145,7 @@ void TFormColorSelect::PaintTexturePreview()
             appearance.tiles = 0;
             bool owned = false;
             if (CPlPicBuf* buffer = appearance.GetGeneratedPicture(owned, false, true)) {
-                picture = PictureImage(buffer);
+                picture = PictureImage(buffer).copy();  // the picture goes below
                 if (owned)
                     buffer->Release();
             }
@@ -1153,7 +1153,7 @@ void TFormColorSelect::PaintTexturePreview()
         }
         if (picture.isNull()) {
             if (CPlPicBuf* buffer = LoadPicture(TextureName.c_str(), false, true)) {
-                picture = PictureImage(buffer);
+                picture = PictureImage(buffer).copy();  // the picture goes below
                 buffer->Release();
             }
         }

@@ -350,7 +350,7 @@ void TFormColorSelect::PaintPatternPreview()
         ReadAppearance(appearance);
         bool owned = false;
         if (CPlPicBuf* buffer = appearance.GetGeneratedPicture(owned, false, false)) {
-            picture = PictureImage(buffer);
+            picture = PictureImage(buffer).copy();  // the picture goes below
             if (owned)
                 buffer->Release();
         }
