@@ -33,7 +33,9 @@ public:
     TRenderScene() : TZidariSceneCore(nullptr), Renderer(&TRenderingAttributes::Create, &SharedContextCache()) {}
     ~TRenderScene() override
     {
-        // The shapes give their arrays back while the renderer is alive.
+        // The renderer's resources go while their nodes live, then the shapes give their
+        // arrays back while the renderer is alive.
+        Renderer.UnprepareAll();
         LoadRootNode(nullptr, true);
     }
 
