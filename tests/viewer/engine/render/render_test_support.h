@@ -44,7 +44,12 @@ public:
     {
         return new TTestGLShape(this, geometry, state, parentInfo, Renderer);
     }
-    void Load(const std::string& body) { LoadRootNode(scene_test::ReadVrml97(body), true); }
+    // A new scene frees the old nodes: the renderer's resources keyed by them go first.
+    void Load(const std::string& body)
+    {
+        Renderer.UnprepareAll();
+        LoadRootNode(scene_test::ReadVrml97(body), true);
+    }
 
     std::vector<TTestGLShape*> Shapes()
     {
