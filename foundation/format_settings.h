@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/exceptions.h"
+
 struct CPlFormatSettings {
     char16_t DecimalSeparator = u'.';
     char16_t ThousandSeparator = 0;  // 0: the notation has no grouping character
@@ -17,8 +19,5 @@ struct CPlFormatSettings {
     static void ClearOverride();
 };
 
-// Raised by CPlStringW::ToDouble for text that is not a number in the user's notation.
-class EConvertError : public std::runtime_error {
-public:
-    explicit EConvertError(const std::string& message) : std::runtime_error(message) {}
-};
+// CPlStringW::ToDouble raises the class library's EConvertError for text that is not a
+// number in the user's notation.

@@ -1,7 +1,6 @@
 // Any project text loaded and exported as a 3D scene: what the reader accepts must export,
 // and the scene must hold together as classic VRML text: every string closed, brackets and
-// braces balanced outside strings and comments, no zero byte. (The engine's lexer cannot
-// join this program: the editor and the engine each define a class EConvertError.) Every
+// braces balanced outside strings and comments, no zero byte. Every
 // file the input may name stays inside a private scratch folder.
 
 #include <cstdint>

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/exceptions.h"
+
 // ---------------------------------------------------------------------------
 // Sets of the 256 byte values
 
@@ -122,20 +124,10 @@ std::string FloatToStrG(double value, int precision);
 // ---------------------------------------------------------------------------
 // Exceptions
 
-// Root of the engine's exceptions: a message text and the class name that
-// ExceptMessage reports. Subclasses override ClassName, usually through
+// The root of the engine's exceptions (Exception: a message text and the
+// class name that ExceptMessage reports) and EConvertError are shared with
+// the editor. Subclasses override ClassName, usually through
 // ZIDARI_EXCEPTION_CLASS.
-class Exception : public std::exception {
-public:
-    explicit Exception(std::string message = std::string()) : m_message(std::move(message)) {}
-    const std::string& Message() const { return m_message; }
-    void SetMessage(std::string message) { m_message = std::move(message); }
-    virtual const char* ClassName() const { return "Exception"; }
-    const char* what() const noexcept override { return m_message.c_str(); }
-
-private:
-    std::string m_message;
-};
 
 // Declares an exception class with its parent's constructors and its own name.
 #define ZIDARI_EXCEPTION_CLASS(Name, Parent)                               \
@@ -145,7 +137,6 @@ private:
         const char* ClassName() const override { return #Name; }           \
     }
 
-ZIDARI_EXCEPTION_CLASS(EConvertError, Exception);
 ZIDARI_EXCEPTION_CLASS(EOutOfMemory, Exception);
 
 // An input/output failure with its run-time error code (see ExceptMessage).
