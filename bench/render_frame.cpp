@@ -4,6 +4,9 @@
 // triangles from one vertex buffer, and beside the whole frame of the
 // viewer (scene manager, projection, headlight, four passes), measured in
 // the same run. All report frames per second and triangles per second.
+// The viewer's window control (its engine half) then walks a scripted path
+// through the house with collisions and gravity, and opens a generated
+// 10 MB scene file up to its first frame, each stage timed.
 
 #include <benchmark/benchmark.h>
 
@@ -12,13 +15,19 @@
 #include "tests/viewer/engine/scene/scene_core_test_support.h"
 #include "viewer/engine/base/gl/gl_features.h"
 #include "viewer/engine/render/gl_shape.h"
-#include "viewer/engine/render/rendering_camera.h"
+#include "viewer/engine/scene/rendering_camera.h"
 #include "viewer/engine/view/offscreen_container.h"
+#include "viewer/engine/view/zidari_control.h"
+#include "viewer/engine/x3d/x3d_load_model.h"
 #include "viewer/engine/view/scene_manager.h"
 #include "viewer/engine/view/zidari_scene.h"
 #include "viewer/engine/x3d/x3d_navigation_nodes.h"
 
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <unistd.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,7 +78,9 @@ std::string Pipe()
 }
 
 // With textured, the boxes carry a small image texture as exported walls do.
-std::string HouseScene(bool textured)
+// With unique, every shape has its own geometry (as in an exported file),
+// and floors sets the number of storeys.
+std::string HouseScene(bool textured, bool unique = false, int floors = 3)
 {
     const std::string texture = textured ? "texture PixelTexture { image 2 2 3 0xCC9966 0xAA7744 0xAA7744 0xCC9966 } "
                                          : "";
@@ -79,11 +90,12 @@ std::string HouseScene(bool textured)
                              "geometry " + Pipe() + " }";
     std::string body = "Viewpoint { position 10 14 34 orientation -1 0 0 0.35 } DirectionalLight { direction -0.3 -1 -0.5 }";
     bool boxDefined = false, pipeDefined = false;
-    for (int floor = 0; floor < 3; ++floor)
+    for (int floor = 0; floor < floors; ++floor)
         for (int k = 0; k < 168; ++k) {
             const float x = float(k % 14) * 1.5f, z = float(k / 14) * 1.5f - 8, y = floor * 3.0f;
             const bool isBox = k % 2 == 0;
             std::string shape = isBox ? (boxDefined ? "USE B" : box) : (pipeDefined ? "USE P" : pipe);
+            if (unique) shape = (isBox ? box : pipe).substr(6);  // without "DEF B "
             (isBox ? boxDefined : pipeDefined) = true;
             body += "Transform { translation " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(z) +
                     " scale 1 " + std::to_string(1 + 0.1f * (k % 5)) + " 1 children " + shape + " }";
@@ -280,5 +292,123 @@ void SceneManagerFrame(benchmark::State& state)
     scene.reset();
 }
 BENCHMARK(SceneManagerFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The viewer's window control on the test context: its frames go to the
+// bound offscreen framebuffer, idle steps count a fixed time.
+class TBenchControl : public TZidariControl {
+public:
+    TBenchControl() : TZidariControl(nullptr) { FixedSecondsPassed = 1.0f / 30; }
+    ~TBenchControl() override { FreeScene(); }
+    bool PlatformMakeCurrent() override { return TGLTestContext::Get() != nullptr; }
+    void PlatformSwapBuffers() override { glFinish(); }
+    void PlatformInvalidate() override {}
+    std::uint32_t Width() override { return ::Width; }
+    std::uint32_t Height() override { return ::Height; }
+    void PlatformSetCursor(TMouseCursor) override {}
+    void PlatformSetMousePosition(std::int32_t, std::int32_t) override {}
+    // What the viewer sets up after loading a scene.
+    void PrepareScene()
+    {
+        MainScene()->SetSpatial(
+            static_cast<TSceneSpatialStructures>((1u << ssRendering) | (1u << ssDynamicCollisions)));
+        MainScene()->SetProcessEvents(true);
+    }
+};
+
+void HoldKey(TBenchControl& control, std::uint32_t virtualKey, bool down)
+{
+    std::uint32_t key = virtualKey;
+    if (down)
+        control.KeyDown(key, 0);
+    else
+        control.KeyUp(key, 0);
+}
+
+// Ten seconds at 30 steps a second: forward into the house along the
+// ground floor, turning right for a second and left for another, with
+// gravity holding the eye above the ground and the boxes stopping it.
+void WalkThroughHouse(benchmark::State& state)
+{
+    if (!ContextReady(state)) return;
+    TOffscreen offscreen;
+    // The first viewpoint is bound: the walk starts in front of the house.
+    const std::string scene = "NavigationInfo { type \"WALK\" speed 2 } Viewpoint { position 10 1.6 16 } " +
+                              HouseScene(false) +
+                              " Transform { translation 10 -0.5 0 children Shape { geometry Box { size 60 1 60 } } }";
+    constexpr int Steps = 300;
+    enum : std::uint32_t { VkLeft = 37, VkUp = 38, VkRight = 39 };
+    double frames = 0, travelled = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        TBenchControl control;
+        control.LoadRootNode(scene_test::ReadVrml97(scene), true);
+        control.PrepareScene();
+        control.Paint();  // arrays and buffers made outside the timing
+        TVector3Single start, direction, up;
+        control.Camera()->GetView(start, direction, up);
+        state.ResumeTiming();
+        HoldKey(control, VkUp, true);
+        for (int step = 0; step < Steps; ++step) {
+            if (step == 100) HoldKey(control, VkRight, true);
+            if (step == 130) HoldKey(control, VkRight, false);
+            if (step == 200) HoldKey(control, VkLeft, true);
+            if (step == 230) HoldKey(control, VkLeft, false);
+            control.DoUpdate();
+            control.Paint();
+        }
+        HoldKey(control, VkUp, false);
+        frames += Steps;
+        state.PauseTiming();
+        TVector3Single end;
+        control.Camera()->GetView(end, direction, up);
+        travelled = PointsDistance(start, end);
+        state.ResumeTiming();
+    }
+    state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+    state.counters["travelled_m"] = travelled;
+}
+BENCHMARK(WalkThroughHouse)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+double SecondsSince(std::chrono::steady_clock::time_point& since)
+{
+    const auto now = std::chrono::steady_clock::now();
+    const double seconds = std::chrono::duration<double>(now - since).count();
+    since = now;
+    return seconds;
+}
+
+// A generated scene file of at least 10 MB, opened as the viewer opens one:
+// reading, the scene, the octrees and the first frame (GL preparation).
+void FirstFrameOfLargeScene(benchmark::State& state)
+{
+    if (!ContextReady(state)) return;
+    TOffscreen offscreen;
+    std::string text = "#VRML V2.0 utf8\n";
+    for (int floors = 3; text.size() < 10u << 20; ++floors)
+        text = "#VRML V2.0 utf8\n" + HouseScene(false, true, floors);
+    const std::string path = "/tmp/mirvale-bench-large-" + std::to_string(::getpid()) + ".wrl";
+    std::ofstream(path, std::ios::binary) << text;
+    double reading = 0, building = 0, octrees = 0, firstFrame = 0;
+    for (auto _ : state) {
+        TBenchControl control;
+        auto clock = std::chrono::steady_clock::now();
+        std::unique_ptr<TX3DRootNode> root(LoadModelFromUrl(path, false, false));
+        reading += SecondsSince(clock);
+        control.LoadRootNode(root.release(), true);
+        building += SecondsSince(clock);
+        control.PrepareScene();
+        octrees += SecondsSince(clock);
+        control.Paint();
+        firstFrame += SecondsSince(clock);
+    }
+    std::remove(path.c_str());
+    const double n = double(state.iterations());
+    state.counters["file_MB"] = double(text.size()) / (1 << 20);
+    state.counters["reading_s"] = reading / n;
+    state.counters["scene_s"] = building / n;
+    state.counters["octrees_s"] = octrees / n;
+    state.counters["first_frame_s"] = firstFrame / n;
+}
+BENCHMARK(FirstFrameOfLargeScene)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace

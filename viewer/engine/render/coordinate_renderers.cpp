@@ -4,7 +4,7 @@
 
 #include "viewer/engine/render/gl_renderer.h"
 #include "viewer/engine/render/glsl_program.h"
-#include "viewer/engine/render/rendering_camera.h"
+#include "viewer/engine/scene/rendering_camera.h"
 #include "viewer/engine/render/shader_generation.h"
 #include "viewer/engine/x3d/x3d_geometry_nodes.h"
 #include "viewer/engine/x3d/x3d_shape_nodes.h"

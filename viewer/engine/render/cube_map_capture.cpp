@@ -3,7 +3,7 @@
 #include "viewer/engine/base/gl/gl_features.h"
 #include "viewer/engine/base/gl/render_to_texture.h"
 #include "viewer/engine/base/matrices.h"
-#include "viewer/engine/render/rendering_camera.h"
+#include "viewer/engine/scene/rendering_camera.h"
 
 const TCubeFaceView CubeFaceViews[6] = {
     {{1, 0, 0}, {0, -1, 0}},  {{-1, 0, 0}, {0, -1, 0}}, {{0, 1, 0}, {0, 0, 1}},

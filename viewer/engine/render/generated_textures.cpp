@@ -8,7 +8,7 @@
 #include "viewer/engine/render/cube_map_capture.h"
 #include "viewer/engine/render/gl_renderer.h"
 #include "viewer/engine/render/glsl_program.h"
-#include "viewer/engine/render/rendering_camera.h"
+#include "viewer/engine/scene/rendering_camera.h"
 #include "viewer/engine/render/shader_generation.h"
 #include "viewer/engine/x3d/x3d_cube_map_texturing_nodes.h"
 #include "viewer/engine/x3d/x3d_extension_nodes.h"

@@ -8,11 +8,14 @@
 #include "viewer/engine/x3d/x3d_environmental_sensor_nodes.h"
 #include "viewer/engine/x3d/x3d_extension_nodes.h"
 #include "viewer/engine/x3d/x3d_geometry_nodes.h"
+#include "viewer/engine/x3d/x3d_hanim_nodes.h"
 #include "viewer/engine/x3d/x3d_lighting_nodes.h"
 #include "viewer/engine/x3d/x3d_pointing_device_sensor_nodes.h"
 #include "viewer/engine/x3d/x3d_rendering_nodes.h"
 #include "viewer/engine/x3d/x3d_shape_nodes.h"
 #include "viewer/engine/x3d/x3d_texturing_nodes.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -237,6 +240,11 @@ void TZidariSceneCore::TransformationChanged(TX3DNode* node, const std::vector<T
         for (TShapeTreeTransform* instance : instances) {
             helper.WalkInstance(instance, instance->SavedState());
             anythingChanged = anythingChanged || helper.AnythingChanged;
+            TX3DNode* humanoid = instance->SavedState().Humanoid;
+            if (humanoid && dynamic_cast<THAnimJointNode*>(node) &&
+                std::find(m_humanoidsToAnimate.begin(), m_humanoidsToAnimate.end(), humanoid) ==
+                    m_humanoidsToAnimate.end())
+                m_humanoidsToAnimate.push_back(humanoid);
         }
     } catch (const EShapeTreeMismatch& e) {
         // A stale tree would answer every later query wrongly: make it anew.

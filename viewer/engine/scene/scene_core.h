@@ -25,6 +25,8 @@
 class TX3DRootNode;
 class TAbstractViewpointNode;
 class TUniversalCamera;
+class TRenderingCamera;
+struct TCameraChangedEvent;
 
 // A handler the hosting application registers for compiled Script nodes:
 // it gets the received value (null for "initialize" and "shutdown") and the time.
@@ -288,6 +290,10 @@ public:
 
     // The camera moved: LOD levels, proximity sensors, billboards and the end of a transition.
     void CameraChanged(TCamera& camera, TVisibleChanges changes);
+    // The bound (or given) viewpoint's camera-matrix outputs send the
+    // rendering camera's matrices, for the screen unless the viewpoint asks
+    // for offscreen passes too. Heard while events are processed.
+    void RenderingCameraChanged(TRenderingCamera& camera, TAbstractViewpointNode* viewpoint);
     bool CameraViewReceived() const { return m_cameraViewReceived; }
     const TVector3Single& LastCameraPosition() const { return m_lastCameraPosition; }
     void RefreshLodLevel(TShapeTreeLOD* lod);
@@ -382,6 +388,7 @@ private:
     void ActiveShapesChanged();
     void ApplyWorldTimeChange(const TX3DTime& newTime, double timeStep, bool reset);
     void ClearPointingDeviceState();
+    TCameraChangedEvent RenderingCameraListener();
     void ForEachScript(const std::function<void(TX3DNode* script)>& action);
     void ApplyNavigationType(const std::string& type, TCamera& camera, bool& found);
     bool RunKeySensors(const TInputPressRelease& event, bool down);
@@ -413,6 +420,8 @@ private:
     TVector3Single m_pointerHitPoint{0, 0, 0};
     bool m_pointerButtonDown = false;
     TX3DNodeList m_activatedPointerSensors{false};
+    // Humanoids whose joints moved since the last time step (not owned).
+    std::vector<TX3DNode*> m_humanoidsToAnimate;
     bool m_cameraViewReceived = false;
     TVector3Single m_lastCameraPosition{0, 0, 0};
     TVector3Single m_lastCameraDirection{0, 0, -1};

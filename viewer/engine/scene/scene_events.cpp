@@ -2,11 +2,13 @@
 // pointing-device sensors, the camera's effect on LOD levels, proximity
 // sensors and billboards, and the compiled-script handlers.
 #include "viewer/engine/scene/change_batch.h"
+#include "viewer/engine/scene/rendering_camera.h"
 #include "viewer/engine/scene/scene_core.h"
 #include "viewer/engine/scene/triangle.h"
 #include "viewer/engine/x3d/x3d_camera_vectors.h"
 #include "viewer/engine/x3d/x3d_environmental_sensor_nodes.h"
 #include "viewer/engine/x3d/x3d_extension_scene_nodes.h"
+#include "viewer/engine/x3d/x3d_hanim_nodes.h"
 #include "viewer/engine/x3d/x3d_key_device_sensor_nodes.h"
 #include "viewer/engine/x3d/x3d_navigation_nodes.h"
 #include "viewer/engine/x3d/x3d_networking_nodes.h"
@@ -79,10 +81,42 @@ void TZidariSceneCore::SetProcessEvents(bool value)
             for (TProximitySensorInstance* instance : m_proximitySensorInstances)
                 EvaluateProximitySensor(*instance);
         }
+        ActiveRenderingCamera().ChangeListeners.Add(RenderingCameraListener());
     } else {
         ForEachScript([](TX3DNode* node) { static_cast<TAbstractScriptNode*>(node)->SetScriptActive(false); });
         ClearPointingDeviceState();
         m_processEvents = false;
+        ActiveRenderingCamera().ChangeListeners.Remove(RenderingCameraListener());
+    }
+}
+
+TCameraChangedEvent TZidariSceneCore::RenderingCameraListener()
+{
+    return {[](void* scene, TRenderingCamera& camera, TAbstractViewpointNode* viewpoint) {
+                static_cast<TZidariSceneCore*>(scene)->RenderingCameraChanged(camera, viewpoint);
+            },
+            this};
+}
+
+void TZidariSceneCore::RenderingCameraChanged(TRenderingCamera& camera, TAbstractViewpointNode* viewpoint)
+{
+    if (!viewpoint) viewpoint = ViewpointStack()->TopNode();
+    if (!m_processEvents || !viewpoint ||
+        (camera.TargetKind != ctScreen && !viewpoint->FdCameraMatrixSendAlsoOnOffscreenRendering->Value()))
+        return;
+    NextTimeTick();
+    TChangeBatch batch(*this);
+    if (viewpoint->EventCameraMatrix->HasReceivers())
+        viewpoint->EventCameraMatrix->Send(camera.ViewMatrix(), m_worldTime);
+    if (viewpoint->EventCameraInverseMatrix->HasReceivers()) {
+        camera.EnsureInverseViewMatrix();
+        viewpoint->EventCameraInverseMatrix->Send(camera.InverseViewMatrix(), m_worldTime);
+    }
+    if (viewpoint->EventCameraRotationMatrix->HasReceivers())
+        viewpoint->EventCameraRotationMatrix->Send(camera.ViewRotation3(), m_worldTime);
+    if (viewpoint->EventCameraRotationInverseMatrix->HasReceivers()) {
+        camera.EnsureInverseViewRotation();
+        viewpoint->EventCameraRotationInverseMatrix->Send(camera.InverseViewRotation3(), m_worldTime);
     }
 }
 
@@ -102,6 +136,11 @@ void TZidariSceneCore::ApplyWorldTimeChange(const TX3DTime& newTime, double time
         }
         if (somethingVisibleChanged)
             VisibleChangeHere(vcVisibleGeometry | vcVisibleNonGeometry);
+        // Joints moved since the last step: their skins follow once per step.
+        for (TX3DNode* node : m_humanoidsToAnimate)
+            if (TMFVec3f* points = static_cast<THAnimHumanoidNode*>(node)->AnimateSkin())
+                points->NotifyChanged();
+        m_humanoidsToAnimate.clear();
     }
     m_worldTime = newTime;
 }

@@ -3,7 +3,7 @@
 #include "viewer/engine/base/gl/gl_features.h"
 #include "viewer/engine/base/rays_window.h"
 #include "viewer/engine/cameras/universal_camera.h"
-#include "viewer/engine/render/rendering_camera.h"
+#include "viewer/engine/scene/rendering_camera.h"
 #include "viewer/engine/render/shadow_volume_renderer.h"
 #include "viewer/engine/view/game_shortcuts.h"
 #include "viewer/engine/view/zidari_scene.h"

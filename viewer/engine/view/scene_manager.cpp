@@ -2,7 +2,7 @@
 
 #include "viewer/engine/base/progress.h"
 #include "viewer/engine/cameras/universal_camera.h"
-#include "viewer/engine/render/rendering_camera.h"
+#include "viewer/engine/scene/rendering_camera.h"
 #include "viewer/engine/view/zidari_scene.h"
 #include "viewer/engine/x3d/x3d_camera_vectors.h"
 

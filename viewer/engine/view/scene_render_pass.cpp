@@ -2,7 +2,7 @@
 // the order the attributes ask for, with the wireframe effects around it.
 #include "viewer/engine/view/zidari_scene.h"
 
-#include "viewer/engine/render/rendering_camera.h"
+#include "viewer/engine/scene/rendering_camera.h"
 #include "viewer/engine/x3d/x3d_lighting_nodes.h"
 
 namespace {

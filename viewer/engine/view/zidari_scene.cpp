@@ -5,7 +5,7 @@
 #include "viewer/engine/cameras/universal_camera.h"
 #include "viewer/engine/render/background.h"
 #include "viewer/engine/render/generated_textures.h"
-#include "viewer/engine/render/rendering_camera.h"
+#include "viewer/engine/scene/rendering_camera.h"
 #include "viewer/engine/render/shadow_map_receivers.h"
 #include "viewer/engine/x3d/x3d_camera_vectors.h"
 #include "viewer/engine/x3d/x3d_cube_map_texturing_nodes.h"

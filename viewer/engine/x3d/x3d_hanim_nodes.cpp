@@ -221,7 +221,7 @@ void THAnimHumanoidNode::NodeDestroyed(TX3DNode* node)
 
 void THAnimHumanoidNode::JointsReceive(TX3DEvent*, const TX3DField&, const TX3DTime&) { BuildSkinTable(); }
 
-TMFVec3f* THAnimHumanoidNode::ApplySkin()
+TMFVec3f* THAnimHumanoidNode::AnimateSkin()
 {
     TCoordinateNode* coordinate = SkinCoordinate();
     if (!coordinate || m_skinTable.empty() ||
@@ -263,7 +263,7 @@ void THAnimHumanoidNode::BeforeTraverse(TX3DGraphTraverseStateStack& stateStack)
 
 void THAnimHumanoidNode::AfterTraverse(TX3DGraphTraverseStateStack& stateStack)
 {
-    ApplySkin();
+    AnimateSkin();
     stateStack.Pop();
     TAbstractChildNode::AfterTraverse(stateStack);
 }

@@ -57,7 +57,7 @@ public:
     void BuildSkinTable();
     // Moves the skin points by the joints' humanoid-space transformations;
     // the changed point field, or none when the table does not match the skin.
-    TMFVec3f* ApplySkin();
+    TMFVec3f* AnimateSkin();
 
     void EnumerateActiveChildren(const TX3DNodeChildHandler& handler) override;
     void BeforeTraverse(TX3DGraphTraverseStateStack& stateStack) override;

@@ -1,6 +1,9 @@
 #include "scene_core_test_support.h"
 
 #include "viewer/engine/cameras/walk_camera.h"
+#include "viewer/engine/scene/rendering_camera.h"
+#include "viewer/engine/x3d/x3d_hanim_nodes.h"
+#include "viewer/engine/x3d/x3d_navigation_nodes.h"
 #include "viewer/engine/x3d/x3d_environmental_sensor_nodes.h"
 #include "viewer/engine/x3d/x3d_key_device_sensor_nodes.h"
 #include "viewer/engine/x3d/x3d_pointing_device_sensor_nodes.h"
@@ -193,4 +196,96 @@ TEST(SceneKeys, AKeyReachesTheKeySensorsButIsNeverConsumed)
     EXPECT_FALSE(scene.Press(press));
     EXPECT_FALSE(scene.Release(press));
     EXPECT_EQ(log.Items, std::vector<std::string>{"keyPress"});
+}
+
+TEST(SceneHumanoids, AMovedJointSkinsItsHumanoidAtTheNextTimeStep)
+{
+    TTestScene scene;
+    scene.Load(R"(Humanoid {
+  skeleton DEF A Joint { center 1 0 0 skinCoordIndex [ 0 ] skinCoordWeight [ 1 ] }
+  joints USE A
+  skin Shape { geometry PointSet { coord DEF SKIN Coordinate { point [ 2 0 0, 5 5 5 ] } } }
+  skinCoord USE SKIN
+})");
+    scene.SetProcessEvents(true);
+    auto* skin = Named<TCoordinateNode>(scene, "SKIN");
+    auto pointX = [&](int i) { return skin->FdPoint->Item(i)[0]; };
+    ASSERT_FLOAT_EQ(pointX(0), 2);
+
+    // A half turn about y around the joint's centre takes point 0 to x = 0.
+    Named<THAnimJointNode>(scene, "A")->FdRotation->Send(TVector4Single{0, 1, 0, 3.14159265f});
+    EXPECT_FLOAT_EQ(pointX(0), 2) << "the skin waits for the time step";
+    scene.AdvanceWorldTime(0.1);
+    EXPECT_NEAR(pointX(0), 0, 1e-5);
+    EXPECT_FLOAT_EQ(pointX(1), 5) << "a point of no joint stays";
+    TShapeTreeIterator shapes(scene.ShapeTree(), false);
+    ASSERT_TRUE(shapes.Advance());
+    EXPECT_NEAR(shapes.Current()->BoundingBox().Data[0][0], 0, 1e-5) << "the shape sees the moved points";
+
+    // The joint rests again, the skin with it; a step without moves keeps it.
+    Named<THAnimJointNode>(scene, "A")->FdRotation->Send(TVector4Single{0, 0, 1, 0});
+    scene.AdvanceWorldTime(0.1);
+    EXPECT_NEAR(pointX(0), 2, 1e-5);
+    skin->FdPoint->Items()[0] = {9, 9, 9};
+    scene.AdvanceWorldTime(0.1);
+    EXPECT_FLOAT_EQ(pointX(0), 9) << "no humanoid is skinned without a moved joint";
+}
+
+TEST(SceneRenderingCamera, TheBoundViewpointSendsTheCameraMatricesItsReceiversWant)
+{
+    TRenderingCamera& camera = ActiveRenderingCamera();
+    const std::int32_t listenersBefore = camera.ChangeListeners.Count();
+    TMatrix4Single view = IdentityMatrix4Single;
+    view[3] = {1, 2, 3, 1};
+    {
+        TTestScene scene;
+        scene.Load("DEF V Viewpoint { } DEF W Viewpoint { cameraMatrixSendAlsoOnOffscreenRendering TRUE }");
+        auto* first = Named<TAbstractViewpointNode>(scene, "V");
+        auto* second = Named<TAbstractViewpointNode>(scene, "W");
+        std::vector<TMatrix4Single> matrices;
+        std::vector<TMatrix4Single> inverses;
+        int rotations = 0;
+        struct TSink {
+            std::vector<TMatrix4Single>* Into;
+            void Receive(TX3DEvent*, const TX3DField& value, const TX3DTime&)
+            {
+                Into->push_back(static_cast<const TSFMatrix4f&>(value).Value());
+            }
+        } matrixSink{&matrices}, inverseSink{&inverses};
+        struct TCounter {
+            int* Count;
+            void Receive(TX3DEvent*, const TX3DField&, const TX3DTime&) { ++*Count; }
+        } rotationCounter{&rotations};
+        for (TAbstractViewpointNode* viewpoint : {first, second}) {
+            viewpoint->EventCameraMatrix->OnReceive().Add(MakeEventReceive<TSink, &TSink::Receive>(&matrixSink));
+            viewpoint->EventCameraInverseMatrix->OnReceive().Add(
+                MakeEventReceive<TSink, &TSink::Receive>(&inverseSink));
+            viewpoint->EventCameraRotationMatrix->OnReceive().Add(
+                MakeEventReceive<TCounter, &TCounter::Receive>(&rotationCounter));
+        }
+
+        camera.TargetKind = ctScreen;
+        camera.SetFromMatrices(view, IdentityMatrix4Single, IdentityMatrix4Single);
+        EXPECT_TRUE(matrices.empty()) << "nothing is sent while events are off";
+
+        scene.SetProcessEvents(true);
+        camera.SetFromMatrices(view, IdentityMatrix4Single, IdentityMatrix4Single);
+        ASSERT_EQ(matrices.size(), 1u) << "the bound viewpoint only";
+        EXPECT_EQ(matrices[0][3][0], 1);
+        ASSERT_EQ(inverses.size(), 1u);
+        EXPECT_EQ(inverses[0][3][2], -3);
+        EXPECT_EQ(rotations, 1);
+
+        // An offscreen pass reaches only a viewpoint that asks for it.
+        camera.TargetKind = ctShadowMap;
+        camera.SetFromMatrices(view, IdentityMatrix4Single, IdentityMatrix4Single);
+        camera.SetFromMatrices(view, IdentityMatrix4Single, IdentityMatrix4Single, first);
+        EXPECT_EQ(matrices.size(), 1u);
+        camera.SetFromMatrices(view, IdentityMatrix4Single, IdentityMatrix4Single, second);
+        EXPECT_EQ(matrices.size(), 2u);
+        camera.TargetKind = ctScreen;
+    }
+    // A freed scene no longer listens (the camera outlives every scene).
+    EXPECT_EQ(camera.ChangeListeners.Count(), listenersBefore);
+    camera.SetFromMatrices(view, IdentityMatrix4Single, IdentityMatrix4Single);
 }

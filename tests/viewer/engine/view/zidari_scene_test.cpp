@@ -3,7 +3,7 @@
 #include "tests/viewer/engine/view/view_test_support.h"
 
 #include "tests/viewer/engine/render/render_test_support.h"
-#include "viewer/engine/render/rendering_camera.h"
+#include "viewer/engine/scene/rendering_camera.h"
 
 using namespace view_test;
 

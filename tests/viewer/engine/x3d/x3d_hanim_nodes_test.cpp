@@ -154,6 +154,6 @@ TEST(X3DHAnim, ASkinWhosePointCountChangedStaysAsItIs)
     coordinate->FdPoint->Items().Add({9, 9, 9});
     h.Joint("A")->FdRotation->SetValue({0, 1, 0, 1.5707963f});
     h.Traverse();
-    EXPECT_EQ(h.Node->ApplySkin(), nullptr);
+    EXPECT_EQ(h.Node->AnimateSkin(), nullptr);
     EXPECT_EQ(h.Point(0), "2 0 0");
 }

@@ -1,5 +1,5 @@
 // The rendering camera's lazy inverses and its listeners.
-#include "viewer/engine/render/rendering_camera.h"
+#include "viewer/engine/scene/rendering_camera.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "viewer/engine/render/rendering_camera.h"
+#include "viewer/engine/scene/rendering_camera.h"
 
 #include "viewer/engine/cameras/camera.h"
 
