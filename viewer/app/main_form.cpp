@@ -255,6 +255,7 @@ bool TMain::LoadScene(const std::string& url, bool paintAfter)
     TZidariScene* scene = Browser->MainScene();
     scene->SetSpatial(static_cast<TSceneSpatialStructures>((1u << ssRendering) | (1u << ssDynamicCollisions)));
     scene->SetProcessEvents(true);
+    scene->OnSensorsUnderPointerChange = [this](TZidariSceneCore*) { SensorsChanged(); };
     if (scene->RootNode())
         scene->RootNode()->EnumerateNodes(
             [this](TX3DNode* node) {
@@ -633,6 +634,15 @@ void TMain::CentreInBrowser(TZidariImageControl& control)
     if (!control.Image()) return;
     control.SetLeft((static_cast<std::int32_t>(Browser->Width()) - static_cast<std::int32_t>(control.Image()->Width())) / 2);
     control.SetBottom((static_cast<std::int32_t>(Browser->Height()) - static_cast<std::int32_t>(control.Image()->Height())) / 2);
+}
+
+void TMain::SensorsChanged()
+{
+    const TPointingDeviceSensorList* sensors = Browser->MainScene() ? Browser->MainScene()->SensorsUnderPointer() : nullptr;
+    const bool active = sensors && sensors->EnabledCount() > 0;
+    if (active == m_sensorUnderMouse) return;
+    m_sensorUnderMouse = active;
+    UpdateCrosshair();
 }
 
 void TMain::UpdateCrosshair()

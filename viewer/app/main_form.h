@@ -86,6 +86,9 @@ public:
     void FormKeyDown(int qtKey, Qt::KeyboardModifiers modifiers);
     void MenuMouseLookClick();
     void UpdateCrosshair();
+    // The main scene's pointing-device sensors under the mouse changed: the
+    // crosshair shows whether one of them is enabled.
+    void SensorsChanged();
     void BtnReloadClick();
     // The viewpoint entries of the popup, in order (without separator and "Add Viewpoint...").
     std::vector<QAction*> ViewpointEntries() const;

@@ -4,6 +4,7 @@
 
 #include "viewer/engine/cameras/camera.h"
 #include "viewer/engine/view/zidari_scene.h"
+#include "viewer/engine/x3d/x3d_root_node.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -213,6 +214,22 @@ TEST_F(BadFiles, TheMessageShowsTheWindowRunsOnAndRefreshThenLoadsAGoodFile)
         EXPECT_FALSE(Main->ImgWaiter->isVisible());
         std::filesystem::remove(path);
     }
+}
+
+TEST_F(BadFiles, AParseErrorInTheFifthStatementKeepsTheFourBefore)
+{
+    // The fifth statement's translation lacks a number: the reader warns and
+    // keeps what it read, so the load succeeds with four viewpoints.
+    const std::string text = "#VRML V2.0 utf8\n"
+                             "Viewpoint { description \"A\" }\nViewpoint { description \"B\" }\n"
+                             "Viewpoint { description \"C\" }\nViewpoint { description \"D\" }\n"
+                             "Transform { translation 1 2 }\nViewpoint { description \"E\" }\n";
+    Start({WriteFile(Folder, "parse-error.wrl", text).string()});
+    EXPECT_TRUE(Errors.empty());
+    ASSERT_NE(Main->Browser->MainScene(), nullptr);
+    EXPECT_EQ(Main->Browser->MainScene()->RootNode()->FdChildren->Count(), 4);
+    ASSERT_EQ(Main->Viewpoints.size(), 4u);
+    EXPECT_EQ(Main->Viewpoints.back().Name, "D");
 }
 
 TEST_F(BadFiles, AFailedReloadKeepsTheSceneTheCameraAndTheList)

@@ -98,6 +98,43 @@ TEST_F(MouseLook, GHidesThePointerAndCentresTheCrosshairEscRemovesIt)
     EXPECT_EQ(Main->CrosshairControl, nullptr);
 }
 
+// The crosshair's pixels, to tell the plain picture from the active one.
+std::string CrosshairPixels(TMain& main)
+{
+    const TEncodedImage& image = *main.CrosshairControl->Image();
+    const auto* bytes = static_cast<const char*>(image.RawPixels());
+    return std::string(bytes, bytes + std::size_t(image.Width()) * image.Height() * 4);
+}
+
+class CrosshairOverSensors : public TViewerWindowTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CrosshairOverSensors, TheCrosshairTurnsActiveOnlyOverAnEnabledSensor)
+{
+    const bool enabled = GetParam();
+    const std::string scene = WalkScene + "Group { children [ TouchSensor { enabled " +
+                              (enabled ? "TRUE" : "FALSE") +
+                              " } Transform { translation 0 1.6 0 children Shape { geometry Box { size 40 40 1 } } } ] }\n";
+    Start({WriteFile(Folder, "sensor.wrl", scene).string()});
+    ASSERT_TRUE(Errors.empty()) << Errors.front();
+    QTest::keyClick(Main->Browser, Qt::Key_G);
+    ASSERT_NE(Main->CrosshairControl, nullptr);
+    const std::string plain = CrosshairPixels(*Main);
+    // The pointer over the box, where the sensor is.
+    const auto centreX = static_cast<std::int32_t>(Main->Browser->Width() / 2);
+    const auto centreY = static_cast<std::int32_t>(Main->Browser->Height() / 2);
+    Main->Browser->MouseMove(0, centreX, centreY);
+    Step(1);
+    Main->Browser->MouseMove(0, centreX + 1, centreY);
+    Step(1);
+    ASSERT_NE(Main->Browser->MainScene()->SensorsUnderPointer(), nullptr) << "the pointer is over the box";
+    if (enabled)
+        EXPECT_NE(CrosshairPixels(*Main), plain);
+    else
+        EXPECT_EQ(CrosshairPixels(*Main), plain) << "a disabled sensor leaves the crosshair plain";
+}
+
+INSTANTIATE_TEST_SUITE_P(Enabled, CrosshairOverSensors, ::testing::Bool());
+
 std::string ThreeViewpoints(const std::string& extra = "")
 {
     return "#VRML V2.0 utf8\nNavigationInfo { type \"WALK\" transitionType \"TELEPORT\" }\n"
