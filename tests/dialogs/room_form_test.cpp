@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/image_box.h"
 #include "dialogs/room_form.h"
+#include "dialogs/room_mng_form.h"
 #include "document/project/floor.h"
 #include "foundation/app_helper.h"
 #include "tests/core/core_test_support.h"
@@ -311,6 +313,97 @@ TEST_F(RoomForm, ZoomWallContourAndPrecisionGoToTheProject)
     form->ChkWallContour->setChecked(true);
     form->ApplyAll();
     EXPECT_EQ(WorkFloor().WallsContour >> 24, 0u);
+}
+
+TEST_F(RoomForm, EachSwatchOpensTheChooserWithWhatItOffersAndTakesTheChoice)
+{
+    Rectangle(400, 300);
+    Show();
+    const struct {
+        CPlImageBox* TFormRoom::*image;
+        const char* title;
+        bool style, eightStyles, transparency, appearance;
+        int options;
+    } rows[] = {
+        {&TFormRoom::ImgWallColor, "Wall color:", true, true, false, false, 0},
+        {&TFormRoom::ImgWallContour, "Contour around walls:", false, false, false, false, 0},
+        {&TFormRoom::ImgColor, "Floor color:", false, false, false, true, 1},
+        {&TFormRoom::ImgWallColor3D, "Wall color (3D):", false, false, true, true, 7},
+        {&TFormRoom::ImgExtWallColor, "Exterior wall color:", false, false, false, true, 7},
+        {&TFormRoom::ImgGridColor, "Grid color:", true, false, false, false, 0},
+        {&TFormRoom::ImgGroundColor, "Ground color (3D):", false, false, false, true, 1},
+        {&TFormRoom::ImgSkyColor, "Sky color (3D):", false, false, false, false, 0},
+    };
+    CPlColorDialogParams seen;
+    helper.colorChoice = [&seen](CPlColorDialogParams& params) {
+        seen = params;
+        params.Color = 0x112233;
+        params.Appearance.color = 0x112233;
+        params.FillStyle = 2;
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.title);
+        CPlImageBox* image = form.get()->*row.image;
+        form->BtnColorClick(image);
+        EXPECT_EQ(Narrow(seen.Title), row.title);
+        EXPECT_EQ(seen.OfferStyle, row.style);
+        if (row.style) {
+            EXPECT_EQ(seen.EightStyles != 0, row.eightStyles);
+        }
+        EXPECT_EQ(seen.OfferTransparency, row.transparency);
+        EXPECT_EQ(seen.OfferAppearance, row.appearance);
+        EXPECT_EQ(seen.Options, row.options);
+        EXPECT_EQ(seen.HatchColor, kPlColorDiffers);
+        EXPECT_EQ(image->BrushColor(), 0x112233u);
+    }
+    EXPECT_EQ(form->WallFillStyle, 2);
+    EXPECT_EQ(Work().GridLineStyle, 2);
+    EXPECT_EQ(form->WallAppearance.color, 0x112233u);
+    form->ApplyAll();
+    EXPECT_EQ(Work().SkyColor, 0x112233u);
+    EXPECT_EQ(WorkFloor().WallsColor, 0x112233u);
+    EXPECT_EQ(Work().GroundAppear.color, 0x112233u);
+    EXPECT_EQ(WorkFloor().WallExtAppear.color, 0x112233u);
+    EXPECT_EQ(WorkFloor().RoomWalls.walls[0].fillStyle, 2) << "walls of the common style take the chosen one";
+}
+
+TEST_F(RoomForm, FontsAndTheRoomsManagerComeBackIntoTheDialog)
+{
+    Rectangle(400, 300);
+    Show();
+    form->chooseFont = [](CPlFont& font) {
+        font.Face = u"DejaVu Sans";
+        font.Size = 12;
+        return true;
+    };
+    form->BtnFontClick();
+    EXPECT_EQ(form->LbCaptionFont->text(), "Caption font: DejaVu Sans 12pt");
+    form->BtnPrintFontClick();
+    EXPECT_EQ(form->LbCaptionPrintFont->text(), "Print: DejaVu Sans 12pt");
+
+    TFormRoomMng manager(*core);
+    form->roomManager = [&manager] { return &manager; };
+    int shown = 0;
+    form->runModal = [&](QDialog* dialog) {
+        ++shown;
+        EXPECT_EQ(dialog, &manager);
+        CPlFloor& floor = *manager.WorkingProject.GetCurrentFloor();
+        floor.RebuildPlan(manager.FloorPlan);
+        for (CPlFloorRegion& room : manager.FloorPlan.rooms) {
+            room.floorAppearance.color = 0x0000AA;
+            room.wallsAppearance.color = 0x00AA00;
+        }
+        floor.FloorPlanDef = manager.FloorPlan.ExportDefinitions();
+        return static_cast<int>(QDialog::Accepted);
+    };
+    form->BtnRoomsClick();
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(form->FloorAppearance.color, 0x0000AAu);
+    EXPECT_EQ(WorkFloor().FloorAppear.color, 0x0000AAu);
+    EXPECT_EQ(form->WallAppearance.color, 0x00AA00u);
+    form->ApplyAll();
+    EXPECT_EQ(Work().CaptionFont.Face, CPlStringW(u"DejaVu Sans"));
+    EXPECT_DOUBLE_EQ(Work().CaptionPrintFont.Size, 12);
 }
 
 TEST_F(RoomForm, TheOwnTextsAreTheShippedEnglishOnes)
