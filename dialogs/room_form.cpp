@@ -617,6 +617,7 @@ bool TFormRoom::ApplyWallsAndRooms()
     p.Height = content.bottom;
     double typedW = std::fabs(ReadLength(*EdWidth, p.Width));
     double typedH = std::fabs(ReadLength(*EdHeight, p.Height));
+    bool keptWalls = false;
     if (!walls.isDefaultRoom && (typedW != p.Width || typedH != p.Height)) {
         if (std::fabs(shownW - typedW) < kSizeTolerance && std::fabs(shownH - typedH) < kSizeTolerance) {
             // Left as shown: the walls set the size, the margins keep the area's far edge.
@@ -639,11 +640,14 @@ bool TFormRoom::ApplyWallsAndRooms()
             == kPlMsgResultYes) {
             walls.isDefaultRoom = true;
         } else {
+            // Only the size goes back to the walls' edges; the rest of the step applies.
+            keptWalls = true;
+            typedW = p.Width;
+            typedH = p.Height;
             EdWidth->setText(LengthText(p.Width, kFeetAndInches));
             EdHeight->setText(LengthText(p.Height, kFeetAndInches));
             Ask(m_texts.GetMessageText(39, u"Width and height were changed back to correspond room walls."),
                 kPlMsgOk | kPlMsgIconInformation);
-            return false;
         }
     }
     p.Width = typedW;
@@ -685,7 +689,7 @@ bool TFormRoom::ApplyWallsAndRooms()
         plan.rooms[0].wallsAppearance = WallAppearance;
     AssignWallSideAppearances(floor, plan);
     floor.FloorPlanDef = plan.ExportDefinitions();
-    return true;
+    return !keptWalls;
 }
 
 void TFormRoom::ApplyAll()

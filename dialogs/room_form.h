@@ -54,7 +54,8 @@ public:
     void EdUnitTextChange();
     void ChkSubUnitMovesClick();
     // The size, walls and rooms of the current floor into WorkProject; false when the
-    // user kept the walls against a new size (the rest of the step was skipped).
+    // user kept the walls against a new size (the size then follows the walls, the rest
+    // of the step applies all the same).
     bool ApplyWallsAndRooms();
     void ApplyAll();
     void PaintSwatch(CPlImageBox* image);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -15,6 +16,7 @@
 #include "app_test_support.h"
 #include "core/application_core.h"
 #include "core/wall_editor_mode.h"
+#include "dialogs/coord_form.h"
 #include "dialogs/merge_form.h"
 #include "dialogs/room_form.h"
 #include "dialogs/transform_form.h"
@@ -87,12 +89,14 @@ TEST_F(ProjectDialogsWindow, EachDialogsOkIsOneUndoStepAndCancelLeavesTheProject
 {
     TForm1& window = *run->window;
     const CPlStringW sample = apptest::SampleProject();
+    int coordResult = 0;
     const struct {
         const char* name;
         std::function<int()> command;
         std::function<int(QDialog*)> changeAndOk;
         std::function<int(QDialog*)> changeAndCancel;
         std::function<double()> measure;  // what the change alters
+        bool undone = true;  // the change is part of the undoable state
     } rows[] = {
         {"project properties", [&] { return window.ProjectProperties1Click(); },
             [](QDialog* d) {
@@ -144,6 +148,29 @@ TEST_F(ProjectDialogsWindow, EachDialogsOkIsOneUndoStepAndCancelLeavesTheProject
                 return form->result();
             },
             [this] { return static_cast<double>(core->CurrentFloor().RoomWalls.wallCount); }},
+        // The origins are saved with the project but stay out of undo.
+        {"local coordinates",
+            [&] {
+                window.LocalCoordinates1Click();
+                return coordResult;
+            },
+            [&](QDialog* d) {
+                auto* form = static_cast<TFormCoord*>(d);
+                form->show();
+                form->EdPosX->setText("123");
+                form->BtnOKClick();
+                form->hide();
+                return coordResult = 1;
+            },
+            [&](QDialog* d) {
+                auto* form = static_cast<TFormCoord*>(d);
+                form->show();
+                form->EdPosX->setText("123");
+                form->ChkUseLocalCoord->setChecked(!core->m_project.UserCoord);
+                form->hide();
+                return coordResult = 2;
+            },
+            [this] { return core->CurrentFloor().LocalCoords.Origins.at(0).Position.x; }, false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -161,8 +188,9 @@ TEST_F(ProjectDialogsWindow, EachDialogsOkIsOneUndoStepAndCancelLeavesTheProject
         EXPECT_NE(row.measure(), measured);
         EXPECT_TRUE(core->m_project.IsModified());
         EXPECT_EQ(Snapshots(), snapshots + 1);
+        const double changed = row.measure();
         core->Undo();
-        EXPECT_EQ(row.measure(), measured);
+        EXPECT_EQ(row.measure(), row.undone ? measured : changed);
         // Undo keeps the local origins as they are now.
         EXPECT_EQ(FirstDifference(Saved("undone.mvp"), before, true), "");
         window.runDialog = nullptr;

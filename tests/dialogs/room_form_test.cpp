@@ -188,7 +188,7 @@ TEST_F(RoomForm, ATypedSizeAgainstUserWallsAsksWhetherTheWallsBecomeARectangle)
         size_t boxes;
     } rows[] = {
         {"Yes: a rectangle of the typed size and thickness", kPlMsgResultYes, 700, 25, 1},
-        {"No: the walls' size, the rest of the wall step skipped", kPlMsgResultNo, 400, 10, 2},
+        {"No: the walls' size, the rest of the wall step still applies", kPlMsgResultNo, 400, 25, 2},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
