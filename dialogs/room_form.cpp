@@ -476,6 +476,10 @@ void TFormRoom::BtnColorClick(CPlImageBox* image)
         appearance->color = colour;
         if (shownTransparency != nullptr)
             appearance->transparency = transparency;
+    } else if (image == ImgColor) {
+        // Rooms of differing floors: the plain colour chosen becomes the floor's, rather
+        // than the marker of differing values reaching the project.
+        FloorAppearance.color = colour & 0xFFFFFF;
     }
     image->SetBrushColor(colour & 0xFFFFFF);
     PaintSwatch(image);

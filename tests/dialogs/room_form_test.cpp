@@ -365,6 +365,13 @@ TEST_F(RoomForm, EachSwatchOpensTheChooserWithWhatItOffersAndTakesTheChoice)
     EXPECT_EQ(Work().GroundAppear.color, 0x112233u);
     EXPECT_EQ(WorkFloor().WallExtAppear.color, 0x112233u);
     EXPECT_EQ(WorkFloor().RoomWalls.walls[0].fillStyle, 2) << "walls of the common style take the chosen one";
+
+    // Rooms with differing floors: a plain colour is offered and becomes the floor's.
+    form->FloorAppearance.color = kPlColorDiffers;
+    form->BtnColorClick(form->ImgColor);
+    EXPECT_FALSE(seen.OfferAppearance);
+    EXPECT_EQ(seen.Options, 0);
+    EXPECT_EQ(form->FloorAppearance.color, 0x112233u);
 }
 
 TEST_F(RoomForm, FontsAndTheRoomsManagerComeBackIntoTheDialog)
