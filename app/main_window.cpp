@@ -133,6 +133,7 @@ TForm1::TForm1(const QStringList& arguments, SPlStartHooks hooks) : m_hooks(std:
     CreatePartsListWindow();
     CreateEditingModeControls();
     CreateLocalCoordsCommands();
+    CreateProjectDialogCommands();
     CreateSettingsCommands();
     RefreshRecentFilesMenu();
     CleanUpTempFolders();

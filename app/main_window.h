@@ -50,6 +50,9 @@ class TFormWallScanCalibrate;
 class TFormWallVertex;
 class TFormWallHoleProp;
 class TFormCoord;
+class TFormRoom;
+class TFormTransform;
+class TFormMerge;
 class TFormPrint;
 class TFormExportHTML;
 class TFormExportTransport;
@@ -403,6 +406,20 @@ public:
     void ToolButtonCoordClick();
     TFormCoord& CoordForm();
 
+    // ---- Whole-project dialogs (project_dialogs_commands.cpp)
+    void CreateProjectDialogCommands();
+    // Ctrl+Q: the project properties dialog and what its result asks for (1 OK, 2 Cancel,
+    // 6 the wall editor, from which the dialog opens again); the dialog's result.
+    int ProjectProperties1Click();
+    // The wall editor entered from the project properties dialog was left.
+    void WallEditorLeftForProjectDialog(bool discarded);
+    int Transformations1Click();
+    int MergeRooms1Click();
+    TFormRoom& RoomForm();
+    TFormTransform& TransformForm();
+    TFormMerge& MergeForm();
+    void LocalizeProjectDialogs();
+
     QAction* Action(const char* name) const;
     TFormAlign* AlignForm() const { return m_alignForm; }
     bool ShiftKeyDown = false;
@@ -527,6 +544,9 @@ private:
     TFormWallVertex* m_wallVertexForm = nullptr;
     TFormWallHoleProp* m_wallHoleForm = nullptr;
     TFormCoord* m_coordForm = nullptr;
+    TFormRoom* m_roomForm = nullptr;
+    TFormTransform* m_transformForm = nullptr;
+    TFormMerge* m_mergeForm = nullptr;
     TFormWallProp* m_wallPropForm = nullptr;
     TFormWalls* m_wallsForm = nullptr;
     TFormNewRoom* m_newRoomForm = nullptr;

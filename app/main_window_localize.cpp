@@ -189,6 +189,7 @@ void TForm1::LocalizeApplication(int languageId, bool mainWindowOnly)
         m_shoppingCartForm->Localize();
     LocalizeNewProjectForms();
     LocalizeExportForms();
+    LocalizeProjectDialogs();
     if (m_helper)
         m_helper->LocalizeDialogs();
     if (m_optionsForm != nullptr)

@@ -318,6 +318,8 @@ void TForm1::SwitchEditorMode(int mode, bool entering, bool discarded)
         UpdateUndoCommands();
         RepaintPlan();
         UpdateWindowTitle();
+        if (!entering)
+            WallEditorLeftForProjectDialog(discarded);
         return;
     }
     UpdateUndoCommands();

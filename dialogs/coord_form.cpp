@@ -34,6 +34,7 @@ constexpr int kPlainNumber = 4;
 // How near the pointer must come to a wall, and to a wall's end, to snap, in pixels.
 constexpr double kSnapPixels = 15.0;
 constexpr uint32_t kMarkerGreen = 0x00FF00;
+constexpr int kHelpContext = 27;
 
 QString Qt16(const CPlStringW& text)
 {
@@ -115,6 +116,10 @@ TFormCoord::TFormCoord(CPlAppCore& core, QWidget* parent) : QDialog(parent), m_c
         done(1);
     });
     connect(BtnCancel, &QPushButton::clicked, this, [this] { done(2); });
+    connect(BtnHelp, &QPushButton::clicked, this, [this] {
+        if (showHelp)
+            showHelp(kHelpContext);
+    });
 
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(BtnOK);
@@ -130,8 +135,9 @@ TFormCoord::TFormCoord(CPlAppCore& core, QWidget* parent) : QDialog(parent), m_c
     layout->addLayout(buttons);
 
     LogPrintf("TFormCoord\n");
+    BtnCalc = WireLengthEdits(this, {EdPosX, EdPosY});
+    buttons->addWidget(BtnCalc);
     Localize();
-    WireLengthEdits(this, {EdPosX, EdPosY});
 }
 
 TFormCoord::~TFormCoord()
@@ -167,6 +173,7 @@ void TFormCoord::Localize()
     BtnOK->setText(Qt16(texts.GetMessageText(1, Pl16(BtnOK->text()))));
     BtnCancel->setText(Qt16(texts.GetMessageText(2, Pl16(BtnCancel->text()))));
     BtnHelp->setText(Qt16(texts.GetMessageText(4, Pl16(BtnHelp->text()))));
+    BtnCalc->setToolTip(Qt16(texts.GetMessageText(60, u"Calculator") + u" (C)"));
 }
 
 void TFormCoord::showEvent(QShowEvent* event)
@@ -429,9 +436,8 @@ void TFormCoord::BtnOKClick()
 {
     StoreEditsToOrigin(m_current);
     m_copy.Selected = m_current;
-    // The origins are saved with the project, so the change asks to be saved; the undo
-    // history keeps origins out on purpose, so no undo step is recorded for them.
-    m_core.m_project.Modified = true;
+    // One undo step, which also marks the project modified.
+    m_core.RecordUndo(true);
     m_core.m_project.UserCoord = ChkUseLocalCoord->isChecked();
     m_core.CurrentFloor().LocalCoords = m_copy;
 }

@@ -16,6 +16,7 @@
 #include "foundation/d_point.h"
 
 class CPlAppCore;
+class QAbstractButton;
 class QAction;
 class QCheckBox;
 class QGroupBox;
@@ -39,6 +40,8 @@ public:
     // Asks for an origin's name (caption, text in and out); true on OK. A plain text
     // prompt when empty.
     std::function<bool(const QString& caption, QString& text)> askName;
+    // Opens the help page at a help context.
+    std::function<void(int context)> showHelp;
 
     // ---- Handlers
     void FormShow();
@@ -83,6 +86,7 @@ public:
     QPushButton* BtnOK;
     QPushButton* BtnCancel;
     QPushButton* BtnHelp;
+    QAbstractButton* BtnCalc = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -1,8 +1,12 @@
 #include "dialogs/dialog_text.h"
 
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 
 #include "foundation/float_text.h"
+#include "foundation/localize.h"
 
 CPlStringW CPlLineEditText::GetEditText() const
 {
@@ -25,4 +29,19 @@ double EditDouble(const QLineEdit& edit, double def)
 QString FloatText(double value)
 {
     return Qt16(FloatToGeneralText(value, 15, CPlFormatSettings::Current()));
+}
+
+void SetLocalText(const CPlLocalize& texts, int section, int item, QWidget* control)
+{
+    CPlStringW text;
+    if (control == nullptr || !texts.LookupText(section, item, text) || text.IsEmpty())
+        return;
+    if (auto* label = qobject_cast<QLabel*>(control))
+        label->setText(Qt16(text));
+    else if (auto* button = qobject_cast<QAbstractButton*>(control))
+        button->setText(Qt16(text));
+    else if (auto* box = qobject_cast<QGroupBox*>(control))
+        box->setTitle(Qt16(text));
+    else if (control->isWindow())
+        control->setWindowTitle(Qt16(text));
 }

@@ -7,7 +7,9 @@
 #include "foundation/feet_inches.h"
 #include "foundation/string_w.h"
 
+class CPlLocalize;
 class QLineEdit;
+class QWidget;
 
 inline QString Qt16(const CPlStringW& text)
 {
@@ -36,3 +38,6 @@ double EditLength(const QLineEdit& edit, double def);
 double EditDouble(const QLineEdit& edit, double def);
 // The platform's float-to-text: the general form with 15 significant digits.
 QString FloatText(double value);
+// The item's text, when the language has it, as the caption of a label, button, check
+// box or group box, or as the title of a window; otherwise the control keeps its text.
+void SetLocalText(const CPlLocalize& texts, int section, int item, QWidget* control);

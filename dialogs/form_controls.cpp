@@ -1,13 +1,18 @@
 #include "dialogs/form_controls.h"
 
 #include <QCheckBox>
+#include <QFontDialog>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QRadioButton>
 #include <QToolButton>
 
+#include "dialogs/dialog_text.h"
 #include "dialogs/image_box.h"
+#include "drawing/font.h"
 #include "drawing/device_context.h"
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const char* text, int x, int y)
@@ -70,4 +75,50 @@ QPainter& ImagePainter(CPlImageBox* image)
     QPainter& painter = *image->Control().GetCanvasHdc()->Painter();
     painter.resetTransform();
     return painter;
+}
+
+bool ChooseFontDialog(QWidget* parent, CPlFont& font)
+{
+    SPlVclFont record;
+    font.ToVclFont(record);
+    QFont initial(Qt16(record.Name));
+    initial.setPointSize(record.Size > 0 ? record.Size : 8);
+    initial.setBold(record.Bold);
+    initial.setItalic(record.Italic);
+    initial.setUnderline(record.Underline);
+    initial.setStrikeOut(record.StrikeOut);
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, initial, parent);
+    if (!ok)
+        return false;
+    record.Name = Pl16(chosen.family());
+    record.Size = chosen.pointSize();
+    record.Bold = chosen.bold();
+    record.Italic = chosen.italic();
+    record.Underline = chosen.underline();
+    record.StrikeOut = chosen.strikeOut();
+    font.FromVclFont(record);
+    return true;
+}
+
+QHBoxLayout* MakeDialogButtonRow(QWidget* dialog, QAbstractButton* calc, QPushButton*& ok, QPushButton*& cancel,
+    QPushButton*& help)
+{
+    ok = new QPushButton(QStringLiteral("OK"), dialog);
+    ok->setObjectName(QStringLiteral("BtnOK"));
+    ok->setDefault(true);
+    cancel = new QPushButton(QStringLiteral("Cancel"), dialog);
+    cancel->setObjectName(QStringLiteral("BtnCancel"));
+    cancel->setAutoDefault(false);
+    help = new QPushButton(QStringLiteral("Help"), dialog);
+    help->setObjectName(QStringLiteral("BtnHelp"));
+    help->setAutoDefault(false);
+    auto* row = new QHBoxLayout();
+    if (calc != nullptr)
+        row->addWidget(calc);
+    row->addStretch();
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    row->addWidget(help);
+    return row;
 }

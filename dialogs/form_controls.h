@@ -6,8 +6,12 @@
 
 #include <cstdint>
 
+class CPlFont;
 class CPlImageBox;
+class QAbstractButton;
 class QCheckBox;
+class QHBoxLayout;
+class QPushButton;
 class QLabel;
 class QLineEdit;
 class QPainter;
@@ -28,3 +32,9 @@ void SetShown(QWidget* widget, bool shown);
 QColor ColorRefColor(uint32_t colour, int alpha = 255);
 // The painter on the image's picture, untransformed; the image shows it after Repaint.
 QPainter& ImagePainter(CPlImageBox* image);
+// The font dialog on the font (name, size and styles); false when cancelled.
+bool ChooseFontDialog(QWidget* parent, CPlFont& font);
+// The row under a dialog: the calculator button (when given) on the left, then "OK" (the
+// default button), "Cancel" and "Help" on the right.
+QHBoxLayout* MakeDialogButtonRow(QWidget* dialog, QAbstractButton* calc, QPushButton*& ok, QPushButton*& cancel,
+    QPushButton*& help);

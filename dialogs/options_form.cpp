@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFontDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -18,6 +17,7 @@
 
 #include "core/application_core.h"
 #include "dialogs/dialog_text.h"
+#include "dialogs/form_controls.h"
 #include "dialogs/image_box.h"
 #include "document/appearance_swatch.h"
 #include "document/length_units.h"
@@ -445,26 +445,7 @@ bool TFormOptions::ChooseFont(CPlFont& font)
 {
     if (chooseFont)
         return chooseFont(font);
-    SPlVclFont record;
-    font.ToVclFont(record);
-    QFont initial(Qt16(record.Name));
-    initial.setPointSize(record.Size > 0 ? record.Size : 8);
-    initial.setBold(record.Bold);
-    initial.setItalic(record.Italic);
-    initial.setUnderline(record.Underline);
-    initial.setStrikeOut(record.StrikeOut);
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, initial, this);
-    if (!ok)
-        return false;
-    record.Name = Pl16(chosen.family());
-    record.Size = chosen.pointSize();
-    record.Bold = chosen.bold();
-    record.Italic = chosen.italic();
-    record.Underline = chosen.underline();
-    record.StrikeOut = chosen.strikeOut();
-    font.FromVclFont(record);
-    return true;
+    return ChooseFontDialog(this, font);
 }
 
 void TFormOptions::BtnFontClick()

@@ -87,7 +87,7 @@ protected:
     QString askedText;
 };
 
-TEST_F(CoordForm, AFloorWithoutOriginsShowsOneAtZeroAndOkStoresAndSelectsItAndMarksTheProjectChangedWithoutAnUndoStep)
+TEST_F(CoordForm, AFloorWithoutOriginsShowsOneAtZeroAndOkStoresAndSelectsItAsOneUndoStep)
 {
     Floor().LocalCoords.Selected = 3;
     core->m_project.Modified = false;
@@ -108,7 +108,7 @@ TEST_F(CoordForm, AFloorWithoutOriginsShowsOneAtZeroAndOkStoresAndSelectsItAndMa
     EXPECT_DOUBLE_EQ(stored.Origins[0].Position.y, 45.5);
     EXPECT_TRUE(core->m_project.UserCoord);
     EXPECT_TRUE(core->m_project.IsModified()) << "the origins are saved with the project";
-    EXPECT_EQ(Snapshots(), snapshots) << "origins stay out of the undo history";
+    EXPECT_EQ(Snapshots(), snapshots + 1) << "OK records one undo step";
 }
 
 TEST_F(CoordForm, RowsShowTheNameOrTheBracketedPosition)

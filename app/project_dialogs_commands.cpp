@@ -1,0 +1,199 @@
+// The main window's whole-project dialogs: Project Properties (Ctrl+Q, with its detour
+// into the wall editor and back), Transformations and Merge Projects. Each form is made
+// on first use and lives with the window; each OK is one undo step.
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+
+#include "app/app_helper_vcl.h"
+#include "app/main_window.h"
+#include "app/qt_text.h"
+#include "core/application_core.h"
+#include "core/wall_editor_mode.h"
+#include "dialogs/layers_form.h"
+#include "dialogs/merge_form.h"
+#include "dialogs/room_form.h"
+#include "dialogs/room_mng_form.h"
+#include "dialogs/transform_form.h"
+#include "document/project/floor.h"
+#include "document/project/wall_side_appearances.h"
+#include "foundation/localize.h"
+#include "foundation/options.h"
+
+void TForm1::CreateProjectDialogCommands()
+{
+    const CPlLocalize& texts = *CPlLocalize::GetInstance();
+    const int mainMenu = texts.FindSection("MainMenu");
+    QMenu* project = findChild<QMenu*>(QStringLiteral("Project1"));
+    if (project == nullptr)
+        return;
+    QAction* before = m_recent[0];
+    const auto add = [&](const char* name, int item, const char16_t* text, std::function<void()> handler) {
+        QAction* action = AddCommand(project, name, QtText(texts.GetText(mainMenu, item, text)), std::move(handler));
+        project->removeAction(action);
+        project->insertAction(before, action);
+        return action;
+    };
+    add("ProjectProperties1", 2, u"Project &Properties...", [this] { ProjectProperties1Click(); })
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    add("MergeRooms1", 58, u"&Merge Projects...", [this] { MergeRooms1Click(); });
+    add("Transformations1", 59, u"&Transformations...", [this] { Transformations1Click(); });
+    project->insertSeparator(before);
+    if (m_toolBar != nullptr) {
+        QAction* button = m_toolBar->addAction(QtText(texts.GetText(mainMenu, 2, u"Project &Properties...")).remove('&'),
+            this, [this] { ProjectProperties1Click(); });
+        button->setObjectName(QStringLiteral("ProjectProperties2"));
+    }
+    if (auto* walls = findChild<QToolBar*>(QStringLiteral("ToolBarWallEdit"))) {
+        QAction* button = walls->addAction(QStringLiteral("Transformations"), this, [this] { Transformations1Click(); });
+        button->setObjectName(QStringLiteral("ToolButtonWallTx"));
+    }
+}
+
+TFormRoom& TForm1::RoomForm()
+{
+    if (m_roomForm == nullptr) {
+        m_roomForm = new TFormRoom(*m_core, this);
+        m_roomForm->roomManager = [this] { return RoomManagerForm(); };
+        m_roomForm->runModal = [this](QDialog* dialog) { return RunModal(dialog); };
+        m_roomForm->messageBox = [this](const CPlStringW& text, const CPlStringW& caption, int flags) {
+            return m_helper->ShowMessageBox(text, caption, flags, m_roomForm);
+        };
+        m_roomForm->Localize();
+    }
+    return *m_roomForm;
+}
+
+TFormTransform& TForm1::TransformForm()
+{
+    if (m_transformForm == nullptr) {
+        m_transformForm = new TFormTransform(*m_core, this);
+        m_transformForm->Localize();
+    }
+    return *m_transformForm;
+}
+
+TFormMerge& TForm1::MergeForm()
+{
+    if (m_mergeForm == nullptr) {
+        m_mergeForm = new TFormMerge(*m_core, this);
+        m_mergeForm->chooseFile = [this](const CPlStringW& folder) { return ChooseFile(false, folder, CPlStringW()); };
+        m_mergeForm->messageBox = [this](const CPlStringW& text, const CPlStringW& caption, int flags) {
+            return m_helper->ShowMessageBox(text, caption, flags, m_mergeForm);
+        };
+        m_mergeForm->Localize();
+    }
+    return *m_mergeForm;
+}
+
+void TForm1::LocalizeProjectDialogs()
+{
+    if (m_roomForm != nullptr)
+        m_roomForm->Localize();
+    if (m_transformForm != nullptr)
+        m_transformForm->Localize();
+    if (m_mergeForm != nullptr)
+        m_mergeForm->Localize();
+}
+
+int TForm1::ProjectProperties1Click()
+{
+    CPlProject& live = m_core->m_project;
+    TFormRoom& form = RoomForm();
+    live.CopyTo(form.WorkProject);
+    // The wall sides get their appearances on the copy, so that Cancel leaves the project
+    // exactly as it was.
+    CPlFloor& floor = *form.WorkProject.GetCurrentFloor();
+    CPlFloorPlan plan;
+    floor.RebuildPlan(plan);
+    if (AssignWallSideAppearances(floor, plan))
+        floor.RelinkWalls(&plan);
+    const int result = RunModal(&form);
+    const bool cancelled = result != TFormRoom::kResultOK && result != TFormRoom::kResultEditWalls;
+    bool fromDialog = false;
+    if (m_core->m_wallEditor) {
+        fromDialog = m_core->m_wallEditor->m_returnToProjectDialog;
+        m_core->m_wallEditor->m_returnToProjectDialog = false;
+    }
+    if (cancelled) {
+        // Everything since the dialog first opened goes, the wall editing included.
+        if (fromDialog)
+            form.BackupProject.CopyTo(live);
+        form.WallsModified = false;
+    } else if (result == TFormRoom::kResultOK) {
+        if (fromDialog)
+            form.BackupProject.CopyTo(live);
+        // One step covers the dialog and the walls edited from it.
+        m_core->RecordUndo(true);
+        CPlOptions& options = *CPlOptions::GetInstance();
+        const CPlProject& edited = form.WorkProject;
+        if (edited.SubUnitMoves != live.SubUnitMoves)
+            options.SubUnitMoves = edited.SubUnitMoves;
+        if (edited.DecimalPrecision != live.DecimalPrecision)
+            options.DecimalPrecision = edited.DecimalPrecision;
+        if (edited.InchesPrecision != live.InchesPrecision)
+            options.InchesPrecision = edited.InchesPrecision;
+        form.WallsModified = false;
+    } else if (!fromDialog) {
+        live.CopyTo(form.BackupProject);
+    }
+    if (!cancelled) {
+        form.WorkProject.CopyTo(live);
+        live.RelinkWalls();
+        if (result == TFormRoom::kResultOK)
+            live.Modified = true;
+    }
+    m_core->RebuildFloorPlan();
+    m_core->UpdateZoom();
+    UpdatePlanView(false, CPlOptions::GetInstance()->Autosize && !(cancelled && !fromDialog));
+    UpdateWindowTitle();
+    UpdateUndoCommands();
+    m_helper->RefreshPartsList();
+    if (result == TFormRoom::kResultEditWalls)
+        m_core->SetWallEditorMode(true, false, true);
+    return result;
+}
+
+void TForm1::WallEditorLeftForProjectDialog(bool discarded)
+{
+    if (!m_core->m_wallEditor || !m_core->m_wallEditor->m_returnToProjectDialog)
+        return;
+    if (!discarded)
+        RoomForm().WallsModified = true;
+    ProjectProperties1Click();
+}
+
+int TForm1::Transformations1Click()
+{
+    const int result = RunModal(&TransformForm());
+    if (result == 1)
+        UpdateWindowTitle();
+    return result;
+}
+
+int TForm1::MergeRooms1Click()
+{
+    CPlProject& live = m_core->m_project;
+    TFormMerge& form = MergeForm();
+    live.CopyTo(form.WorkProject);
+    const int result = RunModal(&form);
+    // Without a loaded project OK merged nothing: the document stays as it was.
+    if (result != 1 || !form.Loaded)
+        return result;
+    m_core->RecordUndo(true);
+    form.WorkProject.CopyTo(live);
+    form.WorkProject.Reset();
+    live.Modified = true;
+    live.RelinkWalls();
+    m_core->RebuildFloorPlan();
+    m_core->UpdateZoom();
+    UpdatePlanView(false, false);
+    UpdateWindowTitle();
+    UpdateFloorControls();
+    m_helper->RefreshPartsList();
+    if (m_core->CurrentFloor().ViewLayers.GetCount() > 1 && (LayersForm() == nullptr || !LayersForm()->isVisible()))
+        ShowLayersWindow(true);
+    RefreshLayersMenu(true);
+    return result;
+}
