@@ -136,6 +136,7 @@ TForm1::TForm1(const QStringList& arguments, SPlStartHooks hooks) : m_hooks(std:
     CreateSettingsCommands();
     RefreshRecentFilesMenu();
     CleanUpTempFolders();
+    ApplyHomePanelLook();
 
     resize(kDesignClientWidth, kDesignClientHeight);
     if (options.MainWndWidth > 0 && options.MainWndHeight > 0)
