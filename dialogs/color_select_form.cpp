@@ -8,9 +8,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyleOptionComboBox>
-#include <QStylePainter>
-#include <QStyledItemDelegate>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -23,6 +20,7 @@
 #include "dialogs/form_controls.h"
 #include "dialogs/image_box.h"
 #include "dialogs/rename_form.h"
+#include "dialogs/sample_combo.h"
 #include "document/color_use.h"
 #include "drawing/device_context.h"
 #include "drawing/drawing_context.h"
@@ -84,50 +82,6 @@ int Clamp(int value, int low, int high)
 {
     return std::clamp(value, low, high);
 }
-
-using DrawItemFn = std::function<void(QPainter& painter, const QRect& rect, int index, bool selected)>;
-
-// The entries of the style list as the form draws them, 30 pixels high.
-class CPlStyleItems final : public QStyledItemDelegate {
-public:
-    CPlStyleItems(DrawItemFn draw, QObject* parent) : QStyledItemDelegate(parent), m_draw(std::move(draw)) {}
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        return QSize(QStyledItemDelegate::sizeHint(option, index).width(), 30);
-    }
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        m_draw(*painter, option.rect, index.row(), (option.state & QStyle::State_Selected) != 0);
-    }
-
-private:
-    DrawItemFn m_draw;
-};
-
-// A fixed list whose shown entry is drawn by the form as well, never as its text.
-class CPlStyleCombo final : public QComboBox {
-public:
-    CPlStyleCombo(QWidget* parent, DrawItemFn draw) : QComboBox(parent), m_draw(std::move(draw))
-    {
-        setItemDelegate(new CPlStyleItems(m_draw, this));
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QStylePainter painter(this);
-        QStyleOptionComboBox option;
-        initStyleOption(&option);
-        option.currentText.clear();
-        option.currentIcon = QIcon();
-        painter.drawComplexControl(QStyle::CC_ComboBox, option);
-        const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
-        m_draw(painter, field, currentIndex(), false);
-    }
-
-private:
-    DrawItemFn m_draw;
-};
 
 }  // namespace
 
@@ -252,9 +206,11 @@ void TFormColorSelect::BuildControls()
     ImgTransp->move(330, 148);
     EdTransp = MakeEdit(this, "EdTransp", 430, 146, 40);
     LbStyle = MakeLabel(this, "LbStyle", "Style:", 236, 178);
-    CbStyle = new CPlStyleCombo(this, [this](QPainter& painter, const QRect& rect, int index, bool selected) {
-        CbStyleDrawItem(painter, rect, index, selected);
-    });
+    CbStyle = new CPlSampleComboBox(
+        this, [this](QPainter& painter, int index, const QRect& rect, bool selected) {
+            CbStyleDrawItem(painter, rect, index, selected);
+        },
+        30);
     CbStyle->setObjectName(QStringLiteral("CbStyle"));
     CbStyle->setGeometry(290, 174, 80, 30);
     ImgResult = new CPlImageBox(this, "ImgResult", 97, 65);

@@ -9,8 +9,7 @@
 #include <QRadioButton>
 
 #include "core/print_setup.h"
-#include "foundation/localize.h"
-#include "foundation/program_folders.h"
+#include "tests/dialogs/shipped_texts.h"
 #include "tests/core/core_test_support.h"
 
 namespace mirvale_test {
@@ -232,31 +231,19 @@ TEST_F(PrintForm, BitmappedMethodTurnsOffPagesAndHeaderFooter)
 
 TEST_F(PrintForm, TheShippedEnglishTextsAreTheDialogsOwn)
 {
-    CPlLocalize texts;
-    ASSERT_TRUE(texts.Init(GetProgramFolder() + u"Language"));
-    unsigned english = 0;
-    while (english < texts.Catalogue().size()
-           && !texts.Catalogue()[english].Path.ExtractFileName().EqualsNoCase(u"mva_en.lng"))
-        ++english;
-    ASSERT_LT(english, texts.Catalogue().size());
-    texts.SetLanguage(english);
-    const int section = texts.FindSection("PrintDlg");
-    ASSERT_GE(section, 0);
     // The form as built, before any language file reached it.
-    const struct {
-        int item;
-        QString own;
-    } rows[] = {{1, form->windowTitle()}, {2, form->BoxPrinter->title()}, {4, form->LbOrientation->text()},
-        {8, form->ChkPrintInColor->text()}, {9, form->BoxLayout->title()}, {10, form->ChkTitle->text()},
-        {12, form->ChkScale->text()}, {13, form->ChkNote1->text()}, {14, form->ChkNote2->text()},
-        {15, form->BoxImageScale->title()}, {16, form->RbMaximize->text()}, {17, form->RbScale->text()},
-        {18, form->BoxPrintAttr->title()}, {22, form->LbPageBorder->text()}, {23, form->BoxPrintMethod->title()},
-        {24, form->RbMethodVector->text()}, {25, form->RbMethodBitmap->text()}, {26, form->ChkMultiPage->text()},
-        {27, form->ChkCropmarks->text()}, {29, form->ChkCenterHorz->text()}, {30, form->ChkCenterVert->text()},
-        {31, form->ChkScaleTextGrid->text()}, {32, form->BoxPrintRange->title()}, {33, form->RbRangeAll->text()},
-        {34, form->RbRangePages->text()}, {35, form->LbPrintRangeHint->text()}, {40, form->ChkPrintArea->text()}};
-    for (const auto& row : rows)
-        EXPECT_EQ(QString::fromStdU16String(texts.GetText(section, row.item, u"")), row.own) << row.item;
+    ExpectShippedEnglishTexts("PrintDlg",
+        {{1, form->windowTitle()}, {2, form->BoxPrinter->title()}, {4, form->LbOrientation->text()},
+            {8, form->ChkPrintInColor->text()}, {9, form->BoxLayout->title()}, {10, form->ChkTitle->text()},
+            {12, form->ChkScale->text()}, {13, form->ChkNote1->text()}, {14, form->ChkNote2->text()},
+            {15, form->BoxImageScale->title()}, {16, form->RbMaximize->text()}, {17, form->RbScale->text()},
+            {18, form->BoxPrintAttr->title()}, {22, form->LbPageBorder->text()},
+            {23, form->BoxPrintMethod->title()}, {24, form->RbMethodVector->text()},
+            {25, form->RbMethodBitmap->text()}, {26, form->ChkMultiPage->text()}, {27, form->ChkCropmarks->text()},
+            {29, form->ChkCenterHorz->text()}, {30, form->ChkCenterVert->text()},
+            {31, form->ChkScaleTextGrid->text()}, {32, form->BoxPrintRange->title()},
+            {33, form->RbRangeAll->text()}, {34, form->RbRangePages->text()}, {35, form->LbPrintRangeHint->text()},
+            {40, form->ChkPrintArea->text()}});
 }
 
 }  // namespace
