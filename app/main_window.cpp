@@ -312,7 +312,7 @@ bool TForm1::AskToSaveChanges()
     return answer == kPlMsgResultNo;
 }
 
-CPlStringW TForm1::ChooseFile(bool save, const CPlStringW& folder, const CPlStringW& name)
+CPlStringW TForm1::ChooseFile(bool save, const CPlStringW& folder, const CPlStringW& name, const CPlStringW& title)
 {
     if (m_hooks.chooseFile)
         return m_hooks.chooseFile(save, folder, name).BackslashesToSlashes();
@@ -320,7 +320,8 @@ CPlStringW TForm1::ChooseFile(bool save, const CPlStringW& folder, const CPlStri
     const QString filterName = ToQt(texts.GetMessageText(18, u"Mirvale projects"));
     QString chosen;
     if (save) {
-        QFileDialog dialog(this, ToQt(texts.GetMessageText(22, u"Save room into the file")), ToQt(folder),
+        QFileDialog dialog(this, ToQt(title.IsEmpty() ? texts.GetMessageText(22, u"Save room into the file") : title),
+            ToQt(folder),
             filterName + QStringLiteral(" (*.mvp)"));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(QStringLiteral("mvp"));

@@ -493,7 +493,9 @@ private:
     void StartTimerTimer();
     // The save question of New and Open: false when the command must stop.
     bool AskToSaveChanges();
-    CPlStringW ChooseFile(bool save, const CPlStringW& folder, const CPlStringW& name);
+    // title: the save dialog's for this showing (its usual one when empty).
+    CPlStringW ChooseFile(bool save, const CPlStringW& folder, const CPlStringW& name,
+        const CPlStringW& title = CPlStringW());
     // The autosave file goes when its project is saved or replaced.
     void DeleteAutoSaveFile();
 

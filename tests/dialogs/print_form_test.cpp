@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <vector>
+
 #include "core/print_setup.h"
 #include "tests/dialogs/shipped_texts.h"
 #include "tests/core/core_test_support.h"
@@ -227,6 +229,38 @@ TEST_F(PrintForm, BitmappedMethodTurnsOffPagesAndHeaderFooter)
     EXPECT_TRUE(form->ChkHeader->isEnabled());
     EXPECT_TRUE(form->BtnHeaderEdit->isEnabled());
     EXPECT_EQ(form->ChkHeader->text(), QStringLiteral("Header, footer: a.mvp"));
+}
+
+TEST_F(PrintForm, NewAndOpenLayoutTakeTheChosenFile)
+{
+    form->FormShow();
+    struct Asked {
+        bool save;
+        CPlStringW name, title;
+    };
+    std::vector<Asked> asked;
+    CPlStringW answer;
+    form->chooseLayoutFile = [&](bool save, const CPlStringW&, const CPlStringW& name, const CPlStringW& title) {
+        asked.push_back({save, name, title});
+        return answer;
+    };
+    form->BtnHeaderNew->click();  // cancelled
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(asked[0].save);
+    EXPECT_EQ(asked[0].title, CPlStringW(u"New Page Layout"));
+    EXPECT_FALSE(form->BtnHeaderEdit->isEnabled());
+
+    answer = u"/plans/letter head.mvp";
+    form->BtnHeaderNew->click();
+    EXPECT_TRUE(form->BtnHeaderEdit->isEnabled());
+    EXPECT_EQ(form->LayoutFile(), answer);
+    EXPECT_TRUE(form->ChkHeader->text().endsWith(QStringLiteral("letter head.mvp"))) << form->ChkHeader->text().toStdString();
+
+    form->BtnHeaderOpen->click();
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_FALSE(asked[2].save);
+    EXPECT_EQ(asked[2].name, answer) << "the current layout is proposed";
+    EXPECT_TRUE(asked[2].title.IsEmpty());
 }
 
 TEST_F(PrintForm, TheShippedEnglishTextsAreTheDialogsOwn)
