@@ -73,19 +73,7 @@ CPlPropertiesDialogs& CPlAppHelperVCL::PropertiesDialogs()
         return *m_properties;
     m_properties = std::make_unique<CPlPropertiesDialogs>(m_window.Core(), &m_window);
     TFormColorSelect& chooser = m_properties->ColorSelect();
-    chooser.askName = [this](const QString& caption, QString& name) {
-        TFormRename& prompt = m_window.RenameForm();
-        const QString kept = prompt.windowTitle();
-        if (!caption.isEmpty())
-            prompt.setWindowTitle(caption);
-        prompt.EdText->setText(name);
-        const int result = prompt.ShowModal();
-        prompt.setWindowTitle(kept);
-        if (result != kPlRenameOk)
-            return false;
-        name = prompt.EdText->text();
-        return true;
-    };
+    chooser.askName = [this](const QString& caption, QString& name) { return m_window.AskName(caption, name); };
     chooser.chooseTexture = [this](CPlStringW& texture, int& flags, CPlStringW& key, double& tileWidth) {
         TFormTextureLibrary& library = m_window.TextureLibraryForm();
         library.SetCurrentTexture(texture, flags, tileWidth, key);

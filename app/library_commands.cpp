@@ -161,6 +161,7 @@ void TForm1::CreateLibraryPanel()
     m_libPanel = new CPlLibraryPanel(*this, *m_core);
     m_libPanel->editLibraryObject = [this](int index) { m_helper->PropertiesDialogs().EditLibraryObject(index); };
     m_libPanel->browseUserLibrary = [this] { m_helper->PropertiesDialogs().BrowseUserLibrary(); };
+    m_libPanel->askName = [this](QString& name) { return AskName(QString(), name); };
     m_libDock = new QDockWidget(this);
     m_libDock->setObjectName(QStringLiteral("LibDock"));
     m_libDock->setTitleBarWidget(new QWidget(m_libDock));
@@ -182,6 +183,8 @@ void TForm1::ShowLibraryPanel(bool show)
     CPlOptions& options = *CPlOptions::GetInstance();
     m_libPanel->setEnabled(show);
     m_libDock->setVisible(show);
+    if (show != options.ShowLibTab && options.Autosize)
+        AutoSizeWindow();
     options.ShowLibTab = show;
     if (QAction* item = Action("ShowLibraryWindow1"))
         item->setChecked(show);

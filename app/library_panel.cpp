@@ -5,6 +5,7 @@
 #include <QStyle>
 #include <QComboBox>
 #include <QCursor>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
@@ -229,10 +230,12 @@ CPlLibraryPanel::CPlLibraryPanel(TForm1& window, CPlAppCore& core) : QWidget(&wi
           })->setObjectName(QStringLiteral("LibObjProperties1"));
     m_menu->addAction(QStringLiteral("Remove Object"), this, [this] { LibRemoveObject1Click(); })
         ->setObjectName(QStringLiteral("LibRemoveObject1"));
-    m_menu->addAction(QStringLiteral("Rename Object"))->setObjectName(QStringLiteral("LibRenameObject1"));
+    m_menu->addAction(QStringLiteral("Rename Object"), this, [this] { LibRenameObject1Click(); })
+        ->setObjectName(QStringLiteral("LibRenameObject1"));
     m_transferMenu = m_menu->addMenu(QStringLiteral("Transfer to Page"));
     m_transferMenu->menuAction()->setObjectName(QStringLiteral("LibTransfertoPage1"));
-    m_menu->addAction(QStringLiteral("Export Object..."))->setObjectName(QStringLiteral("LibExportObject1"));
+    m_menu->addAction(QStringLiteral("Export Object..."), this, [this] { LibExportObject1Click(); })
+        ->setObjectName(QStringLiteral("LibExportObject1"));
     m_menu->addSeparator();
     m_menu->addAction(QStringLiteral("Sort by Name"), this, [this] { LibSortClick(kPlSortByCaption); })
         ->setObjectName(QStringLiteral("LibSortbyName1"));
@@ -241,7 +244,8 @@ CPlLibraryPanel::CPlLibraryPanel(TForm1& window, CPlAppCore& core) : QWidget(&wi
     m_menu->addAction(QStringLiteral("Sort by Type"), this, [this] { LibSortClick(kPlSortByType); })
         ->setObjectName(QStringLiteral("LibSortbyType1"));
     m_menu->addSeparator();
-    m_menu->addAction(QStringLiteral("Import Objects..."))->setObjectName(QStringLiteral("LibImportObject1"));
+    m_menu->addAction(QStringLiteral("Import Objects..."), this, [this] { LibImportObject1Click(); })
+        ->setObjectName(QStringLiteral("LibImportObject1"));
     m_menu->addAction(QStringLiteral("Browse User Library..."), this, [this] {
               if (browseUserLibrary)
                   browseUserLibrary();
@@ -1217,13 +1221,75 @@ void CPlLibraryPanel::LibRemoveObject1Click()
         m_core.RemoveLibraryObject(item->data(Qt::UserRole).toInt());
 }
 
-void CPlLibraryPanel::LibTransferToPageClick(int page)
+int CPlLibraryPanel::CurrentLibraryObject() const
 {
     QListWidgetItem* item = LibView->currentItem();
     if (item == nullptr)
-        return;
+        return -1;
     const int index = item->data(Qt::UserRole).toInt();
-    if (index < 0 || index >= m_core.m_userLibrary.GetPartCount())
+    return index >= 0 && index < m_core.m_userLibrary.GetPartCount() ? index : -1;
+}
+
+void CPlLibraryPanel::LibRenameObject1Click()
+{
+    const int index = CurrentLibraryObject();
+    if (index < 0)
+        return;
+    QString name = QtText(m_core.m_userLibrary.Parts[index].Caption);
+    if (!askName || !askName(name))
+        return;
+    m_core.RenameLibraryObject(index, PlText(name));
+}
+
+void CPlLibraryPanel::LibExportObject1Click()
+{
+    const int index = CurrentLibraryObject();
+    if (index < 0)
+        return;
+    CPlOptions& options = *CPlOptions::GetInstance();
+    const CPlStringW proposed = m_core.m_userLibrary.Parts[index].Caption + u".mvo";
+    CPlStringW path;
+    if (chooseExportFile) {
+        path = chooseExportFile(options.LastOpenFolder, proposed);
+    } else {
+        const CPlLocalize& texts = *CPlLocalize::GetInstance();
+        path = PlText(QFileDialog::getSaveFileName(this, QString(), QtText(options.LastOpenFolder + proposed),
+            QtText(texts.GetMessageText(18, u"Mirvale projects")) + QStringLiteral(" (*.mvo)")));
+    }
+    if (path.IsEmpty())
+        return;
+    path = path.BackslashesToSlashes();
+    options.LastOpenFolder = path.ExtractFolder();
+    m_core.ExportLibraryObject(index, path);
+}
+
+void CPlLibraryPanel::LibImportObject1Click()
+{
+    const SPlLibraryEntry entry = ResolvedEntry();
+    if (!entry.IsUserPage(static_cast<int>(m_core.m_userLibrary.Pages.size())))
+        return;
+    CPlOptions& options = *CPlOptions::GetInstance();
+    std::vector<CPlStringW> files;
+    if (chooseImportFiles) {
+        files = chooseImportFiles(options.LastOpenFolder);
+    } else {
+        const CPlLocalize& texts = *CPlLocalize::GetInstance();
+        for (const QString& file : QFileDialog::getOpenFileNames(this, QString(), QtText(options.LastOpenFolder),
+                 QtText(texts.GetMessageText(18, u"Mirvale projects")) + QStringLiteral(" (*.mvo *.kdt)")))
+            files.push_back(PlText(file));
+    }
+    if (files.empty())
+        return;
+    options.LastOpenFolder = files.front().BackslashesToSlashes().ExtractFolder();
+    for (const CPlStringW& file : files)
+        m_core.m_userLibrary.ImportObjectFile(file.BackslashesToSlashes(), entry.userPage);
+    LibraryChanged();
+}
+
+void CPlLibraryPanel::LibTransferToPageClick(int page)
+{
+    const int index = CurrentLibraryObject();
+    if (index < 0)
         return;
     m_core.m_userLibrary.Parts[index].UserLibID = page;
     LibraryChanged();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/library_view_rules.h"
+#include "foundation/string_w.h"
 
 class CPlAppCore;
 class QComboBox;
@@ -119,6 +120,11 @@ public:
     QMenu* LibraryMenu() const { return m_menu; }
     void LibRemoveObject1Click();
     void LibTransferToPageClick(int page);
+    // Rename, export and import of the user library's objects; each does nothing when
+    // its dialog is cancelled.
+    void LibRenameObject1Click();
+    void LibExportObject1Click();
+    void LibImportObject1Click();
     void LibSortClick(int kind);
     // Replaces showing the context menu (a test looks at it instead).
     std::function<void(QMenu*)> showMenu;
@@ -126,6 +132,12 @@ public:
     // "Browse User Library...": the window's properties dialog.
     std::function<void(int index)> editLibraryObject;
     std::function<void()> browseUserLibrary;
+    // The name prompt (name in and out, true on OK); the export target (start folder and
+    // proposed name in; empty when cancelled; the desktop's save dialog when unset); the
+    // files to import (start folder in; the desktop's open dialog when unset).
+    std::function<bool(QString& name)> askName;
+    std::function<CPlStringW(const CPlStringW& folder, const CPlStringW& name)> chooseExportFile;
+    std::function<std::vector<CPlStringW>(const CPlStringW& folder)> chooseImportFiles;
 
     // ---- Reordering and dropping
     // The item under the view point goes after or before the target as the drop point
@@ -172,6 +184,8 @@ private:
     bool LibViewMouseMoved(QMouseEvent* event);
     bool LibViewMouseReleased(QMouseEvent* event);
     void LibraryChanged();
+    // The library index of the current item, -1 for none.
+    int CurrentLibraryObject() const;
     void HomeLinkClicked(int tag);
 
     TForm1& m_window;

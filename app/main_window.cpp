@@ -137,6 +137,7 @@ TForm1::TForm1(const QStringList& arguments, SPlStartHooks hooks) : m_hooks(std:
     CreateSettingsCommands();
     RefreshRecentFilesMenu();
     CleanUpTempFolders();
+    ApplyHomePanelLook();
 
     resize(kDesignClientWidth, kDesignClientHeight);
     if (options.MainWndWidth > 0 && options.MainWndHeight > 0)
@@ -312,7 +313,7 @@ bool TForm1::AskToSaveChanges()
     return answer == kPlMsgResultNo;
 }
 
-CPlStringW TForm1::ChooseFile(bool save, const CPlStringW& folder, const CPlStringW& name)
+CPlStringW TForm1::ChooseFile(bool save, const CPlStringW& folder, const CPlStringW& name, const CPlStringW& title)
 {
     if (m_hooks.chooseFile)
         return m_hooks.chooseFile(save, folder, name).BackslashesToSlashes();
@@ -320,7 +321,8 @@ CPlStringW TForm1::ChooseFile(bool save, const CPlStringW& folder, const CPlStri
     const QString filterName = ToQt(texts.GetMessageText(18, u"Mirvale projects"));
     QString chosen;
     if (save) {
-        QFileDialog dialog(this, ToQt(texts.GetMessageText(22, u"Save room into the file")), ToQt(folder),
+        QFileDialog dialog(this, ToQt(title.IsEmpty() ? texts.GetMessageText(22, u"Save room into the file") : title),
+            ToQt(folder),
             filterName + QStringLiteral(" (*.mvp)"));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(QStringLiteral("mvp"));

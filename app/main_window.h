@@ -190,6 +190,9 @@ public:
     TFormImportListing& ImportListingForm();
     // The shared name prompt and the texture library window, made on first use.
     TFormRename& RenameForm();
+    // The name prompt with the caption for one showing (its own when empty); true on OK
+    // with the name typed.
+    bool AskName(const QString& caption, QString& name);
     TFormTextureLibrary& TextureLibraryForm();
     // Command 52: the catalogue textures of the project.
     TFormShoppingCart& ShoppingCartForm();
@@ -204,6 +207,9 @@ public:
     // ---- Library panel (library_commands.cpp) and floor controls (floor_controls.cpp)
     CPlLibraryPanel* LibraryPanel() const { return m_libPanel; }
     void ShowLibraryPanel(bool show);
+    // Fits the window to the plan (window_autosize.cpp); a maximized or snapped window
+    // only centres the plan.
+    void AutoSizeWindow();
     // The Add Object menu, then the panel's captions only or its whole page list.
     void RefreshLibraryMenus(bool captionsOnly);
     // The library panel's home view (F2).
@@ -266,6 +272,10 @@ public:
     // false after a reported failure, which leaves no output file.
     bool PrintVector(QPrinter& printer, const CPlPrintSizeCalculator& page,
         const std::function<bool(int)>& isPageSelected);
+    // The bitmap method: the plan rendered as one picture, stretched onto one page at the
+    // dialog calculator's origin and scale under the title, with the scale bar and the
+    // notes below; false without a picture or after a reported failure.
+    bool PrintBitmap(TFormPrint& form);
 
     // ---- Print, e-mail and plug-ins (main_window_print.cpp)
     // The Print command: the dialog, then what its result asks for; the dialog's result.
@@ -389,6 +399,8 @@ public:
     TFormSideEdit& SideEditForm();
     // The recoloured backdrop pattern as large as the screen; none without its picture.
     void CreateBackTileBitmap();
+    // The visual style's tool-bar colours (home_panel_look.cpp).
+    void ApplyHomePanelLook();
     const QImage* BackTileBitmap() const { return m_backTile.isNull() ? nullptr : &m_backTile; }
     // The popup menus, for a test to look at before they show.
     QMenu* WallEditorPopup() const { return m_wallEditorPopup; }
@@ -498,7 +510,9 @@ private:
     void StartTimerTimer();
     // The save question of New and Open: false when the command must stop.
     bool AskToSaveChanges();
-    CPlStringW ChooseFile(bool save, const CPlStringW& folder, const CPlStringW& name);
+    // title: the save dialog's for this showing (its usual one when empty).
+    CPlStringW ChooseFile(bool save, const CPlStringW& folder, const CPlStringW& name,
+        const CPlStringW& title = CPlStringW());
     // The autosave file goes when its project is saved or replaced.
     void DeleteAutoSaveFile();
 

@@ -8,7 +8,9 @@
 #include <QFontMetrics>
 #include <QMenu>
 #include <QPainter>
+#include <QLineEdit>
 #include <QPrinter>
+#include <QRadioButton>
 #include <cmath>
 
 #include "app/app_helper_vcl.h"
@@ -16,11 +18,14 @@
 #include "app/qt_text.h"
 #include "app/plan_image_export.h"
 #include "core/application_core.h"
+#include "core/print_image_size.h"
 #include "core/print_size_calculator.h"
 #include "core/special_editor.h"
+#include "dialogs/print_form.h"
 #include "document/project/floor.h"
 #include "drawing/device_context.h"
 #include "drawing/drawing_context.h"
+#include "foundation/code_page.h"
 #include "foundation/localize.h"
 #include "foundation/options.h"
 
@@ -174,15 +179,49 @@ void TForm1::CopytoClipboard1Click()
     QApplication::clipboard()->setImage(*image);
 }
 
+namespace {
+
+// A print job's file output: written beside its name and renamed over it only when the
+// job completed, so that a failed job leaves no file of its own.
+class CPlPrintTarget {
+public:
+    explicit CPlPrintTarget(QPrinter& printer) : m_printer(printer), m_target(printer.outputFileName())
+    {
+        printer.setDocName(QStringLiteral("Mirvale Document"));
+        if (!m_target.isEmpty()) {
+            m_partial = m_target + QStringLiteral(".part");
+            printer.setOutputFileName(m_partial);
+        }
+    }
+    // The name the failure report gives.
+    QString Name() const { return m_target.isEmpty() ? m_printer.printerName() : m_target; }
+    // False when the finished file could not take its name.
+    bool Finish(bool completed)
+    {
+        if (m_partial.isEmpty())
+            return completed;
+        m_printer.setOutputFileName(m_target);
+        bool ok = completed;
+        if (completed) {
+            QFile::remove(m_target);
+            ok = QFile::rename(m_partial, m_target);
+        }
+        QFile::remove(m_partial);
+        return ok;
+    }
+
+private:
+    QPrinter& m_printer;
+    QString m_target;
+    QString m_partial;
+};
+
+}  // namespace
+
 bool TForm1::PrintVector(QPrinter& printer, const CPlPrintSizeCalculator& page, const std::function<bool(int)>& isPageSelected)
 {
     CPlBusyCursor busy;
-    printer.setDocName(QStringLiteral("Mirvale Document"));
-    // A file output is written beside its name and renamed when the job is complete.
-    const QString target = printer.outputFileName();
-    const QString partial = target.isEmpty() ? QString() : target + QStringLiteral(".part");
-    if (!partial.isEmpty())
-        printer.setOutputFileName(partial);
+    CPlPrintTarget target(printer);
     QPainter painter;
     bool begun = false;
     bool failed = false;
@@ -204,15 +243,92 @@ bool TForm1::PrintVector(QPrinter& printer, const CPlPrintSizeCalculator& page, 
     }
     if (begun && !painter.end())
         failed = true;
-    if (!partial.isEmpty()) {
-        printer.setOutputFileName(target);
-        if (!failed && begun) {
-            QFile::remove(target);
-            failed = !QFile::rename(partial, target);
+    // Nothing is told when no page was selected at all.
+    const bool written = target.Finish(begun && !failed);
+    if (!written && (begun || failed))
+        ReportOutputFailure(PlText(target.Name()));
+    return written;
+}
+
+bool TForm1::PrintBitmap(TFormPrint& form)
+{
+    CPlBusyCursor busy;
+    QPrinter& printer = form.Printer();
+    const CPrintSizeCalculator& dialog = form.Calculator();
+    const CPlProject& project = m_core->m_project;
+    const CPlPrintConfig choices = form.Choices();
+    // The number of the scale text: the typed scale, or the computed one when maximized.
+    const CPlStringW scaleField = form.RbScale->isChecked() ? PlText(form.EdPrintInScale->text().trimmed()) : CPlStringW();
+    const CPlDRect region = PrintDrawingBounds(project, choices.PrintAreaInUse, choices.PrintArea);
+    SetPrintInGrey(!choices.PrintInColor);
+    std::unique_ptr<QImage> image = RenderPlanImage(false, choices.HasPrintArea() ? &region : nullptr, -1.0);
+    SetPrintInGrey(false);
+    if (!image || !(region.right > region.left))
+        return false;
+
+    const SPlPrintLayout& layout = dialog.Layout;
+    const double k = layout.scale;
+    const int x0 = layout.originX, y0 = layout.originY;
+    const int h = dialog.NoteLineHeight;
+    const double unitPixels = image->width() / (region.right - region.left);
+    const SPlBitmapScaleBar bar =
+        BitmapScaleBar(k * unitPixels, dialog.DpiX, project.GridSize, region.left, region.right, project.Width, x0);
+    const CPlStringW scaleText = BitmapScaleText(choices.GridSizeText, choices.ScaleText, bar.length,
+        Utf8ToWide(project.UnitName), scaleField, layout.resultScale);
+    const int textLeft = static_cast<int>(layout.marginLeft);
+    const int textRight = static_cast<int>(layout.drawingWidthPx - layout.marginRight);
+
+    CPlPrintTarget target(printer);
+    QPainter painter;
+    const bool begun = painter.begin(&printer);
+    if (begun) {
+        CPlDeviceContext device(&painter);
+        std::unique_ptr<CPlDC> dc(CPlDC::Create(&device, false, false));
+        dc->SetBkMode(kPlBkTransparent);
+        dc->PushFont(form.NoteFont());
+        SPlTextSize extent {};
+        int textX = bar.left;
+        if (!scaleText.IsEmpty() && dc->GetTextExtent(scaleText.CStr(), scaleText.Length(), extent))
+            textX = bar.left + (bar.printedLength - extent.cx) / 2;
+        if (choices.Title) {
+            dc->PushFont(form.TitleFont());
+            const int top = static_cast<int>(layout.marginTop) + layout.verticalOffset;
+            CPlIntRect box;
+            IntRectSet(box, textLeft, top, textRight, top + dialog.TitleLineHeight);
+            dc->DrawTextInRect(choices.TitleText.CStr(), box,
+                kPlDtCenter | kPlDtVCenter | kPlDtSingleLine | kPlDtNoPrefix | kPlDtEndEllipsis, 0x000000, false);
+            dc->PopFont();
         }
-        QFile::remove(partial);
+        const int width = static_cast<int>(image->width() * k);
+        const int height = static_cast<int>(image->height() * k);
+        painter.drawImage(QRect(x0, y0, width, height), *image);
+        int y = static_cast<int>(y0 + image->height() * k + h);
+        if (choices.DrawScale) {
+            dc->PushPen(kPlPenSolid, 1, 0x000000, 255);
+            dc->Line(bar.left, y - h, bar.left, y - h / 2);
+            dc->Line(bar.left, y - 3 * h / 4, bar.left + bar.printedLength, y - 3 * h / 4);
+            dc->Line(bar.left + bar.printedLength, y - h, bar.left + bar.printedLength, y - h / 2);
+            dc->PopPen();
+            dc->TextOutAt(scaleText.CStr(), scaleText.Length(), textX, y - h / 2 + 2, 0, 0x000000);
+            y += h;
+        }
+        const auto note = [&](const CPlStringW& text) {
+            CPlIntRect box;
+            IntRectSet(box, textLeft, y, textRight, y + h);
+            dc->DrawTextInRect(text.CStr(), box, kPlDtLeft | kPlDtSingleLine | kPlDtNoPrefix | kPlDtEndEllipsis,
+                0x000000, false);
+        };
+        if (choices.Note1) {
+            note(choices.Note1Text);
+            y += h / 2 + h;
+        }
+        if (choices.Note2)
+            note(choices.Note2Text);
+        dc->PopFont();
     }
-    if (failed)
-        ReportOutputFailure(PlText(target.isEmpty() ? printer.printerName() : target));
-    return begun && !failed;
+    const bool ended = begun && painter.end();
+    const bool ok = target.Finish(ended);
+    if (!ok)
+        ReportOutputFailure(PlText(target.Name()));
+    return ok;
 }

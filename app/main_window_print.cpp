@@ -40,9 +40,9 @@ TFormPrint* TForm1::PrintForm()
     if (m_printForm == nullptr) {
         m_printForm = new TFormPrint(*m_core, this);
         m_printForm->imageZoom = [this] { return GetExportZoom(false); };
-        m_printForm->chooseLayoutFile = [this](bool save, const CPlStringW& folder, const CPlStringW& name) {
-            return m_hooks.chooseFile ? m_hooks.chooseFile(save, folder, name) : CPlStringW();
-        };
+        // The desktop's file dialog unless a hook stands in for it.
+        m_printForm->chooseLayoutFile = [this](bool save, const CPlStringW& folder, const CPlStringW& name,
+                                           const CPlStringW& title) { return ChooseFile(save, folder, name, title); };
         m_printForm->Localize();
         // Leaving the print-area definition brings the dialog back, with the area when
         // it was accepted.
@@ -73,6 +73,8 @@ int TForm1::Print1Click()
 
 bool TForm1::PrintFromDialog(TFormPrint& form)
 {
+    if (form.Choices().BitmappedMethod)
+        return PrintBitmap(form);
     QPrinter& printer = form.Printer();
     const CPrintSizeCalculator& dialog = form.Calculator();
     CPlPrintSizeCalculator page;
@@ -94,12 +96,6 @@ bool TForm1::PrintFromDialog(TFormPrint& form)
     page.PrepareDrawing(m_core->m_project);
     page.TitleFont = form.TitleFont();
     page.NoteFont = form.NoteFont();
-    if (page.BitmappedMethod) {
-        // One page, without pages, crop marks or header and footer.
-        page.MultiPage = false;
-        page.CropMarks = false;
-        page.PageLayoutInUse = false;
-    }
     page.Calculate(m_core->m_project);
     SetPrintInGrey(!page.PrintInColor);
     const bool printed = PrintVector(printer, page, [&form](int number) { return form.IsPageSelected(number); });

@@ -118,12 +118,15 @@ void TForm1::UpdateRightDockPanel()
     const bool listShown = m_partsList != nullptr && m_partsList->IsDockedRight() && !m_partsList->isHidden();
     const bool setupShown = m_3DSetupForm != nullptr && IsDockedRight(m_3DSetupForm) && !m_3DSetupForm->isHidden();
     const bool show = m_core->m_started && !m_core->m_closing && (listShown || setupShown);
+    const bool wasShown = !RightDockPanel->isHidden();
     if (show) {
         RightDockPanel->show();
         resizeDocks({RightDockPanel}, {m_rightDockWidth}, Qt::Horizontal);
     } else {
         RightDockPanel->hide();
     }
+    if (show != wasShown && CPlOptions::GetInstance()->Autosize)
+        AutoSizeWindow();
 }
 
 void TForm1::DockPartsListAtShow()

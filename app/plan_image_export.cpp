@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "app/plan_zoom.h"
+#include "foundation/float_text.h"
 
 namespace {
 
@@ -88,4 +89,38 @@ bool WriteImageFile(const QImage& image, const QString& path)
         return false;
     }
     return file.commit();
+}
+
+SPlBitmapScaleBar BitmapScaleBar(double pixelsPerUnit, int dpiX, double gridSize, double regionLeft,
+    double regionRight, double projectWidth, int x0)
+{
+    SPlBitmapScaleBar bar;
+    if (!(pixelsPerUnit > 0.0))
+        return bar;
+    const int wanted = static_cast<int>(std::trunc(dpiX / pixelsPerUnit));
+    int step = static_cast<int>(std::trunc(gridSize));
+    if (step < 1)
+        step = 50;
+    bar.length = std::max(step * ((step + wanted - 1) / step), step);
+    bar.printedLength = static_cast<int>(std::trunc(pixelsPerUnit * bar.length + 0.5));
+    const double end = std::trunc(std::min(regionRight, projectWidth) / step) * step;
+    bar.left = static_cast<int>(std::trunc((end - regionLeft - bar.length) * pixelsPerUnit + x0 + 0.5));
+    return bar;
+}
+
+CPlStringW BitmapScaleText(bool gridText, bool scaleText, int length, const CPlStringW& unit,
+    const CPlStringW& scaleField, double resultScale)
+{
+    CPlStringW text;
+    if (gridText) {
+        text.Format(u"%d ", length);
+        text += unit;
+    }
+    if (scaleText) {
+        if (!text.IsEmpty())
+            text += u"; ";
+        text += u"1 : ";
+        text += scaleField.IsEmpty() ? FloatToNumberText(resultScale, 15, 2, CPlFormatSettings::Current()) : scaleField;
+    }
+    return text;
 }

@@ -6,6 +6,8 @@
 #include <QString>
 #include <cstdint>
 
+#include "foundation/string_w.h"
+
 // Longest side of a rendered plan: saved pictures, and clipboard pictures or bitmap prints.
 constexpr int kPlExportSideLarge = 3000;
 constexpr int kPlExportSideNormal = 2000;
@@ -27,3 +29,22 @@ const char* ImageFormatForFile(const QString& path);
 // Writes the picture to a temporary file beside the path and renames it over the path
 // only when it was written whole; false, leaving no file of its own, otherwise.
 bool WriteImageFile(const QImage& image, const QString& path);
+
+// The scale bar under a bitmap print. pixelsPerUnit: printer pixels per plan unit (the
+// image's stretch times its pixels per unit). The bar is the least whole number of grid
+// steps (gridSize truncated; 50 below 1) not shorter than an inch, one step at least;
+// its right end stands on the last step at or left of min(region right, project width);
+// x0 is the printer x of the region's left edge.
+struct SPlBitmapScaleBar {
+    int length = 0;  // plan units
+    int printedLength = 0;  // printer pixels
+    int left = 0;  // printer x of the left end
+};
+SPlBitmapScaleBar BitmapScaleBar(double pixelsPerUnit, int dpiX, double gridSize, double regionLeft,
+    double regionRight, double projectWidth, int x0);
+
+// The text under the bar: "<length> <unit>" with the grid-size text, then ("; " after
+// text) "1 : " and the scale field's text, or when it is empty the computed scale with
+// thousands separators and two decimals, with the scale text.
+CPlStringW BitmapScaleText(bool gridText, bool scaleText, int length, const CPlStringW& unit,
+    const CPlStringW& scaleField, double resultScale);

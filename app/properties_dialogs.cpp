@@ -1,5 +1,7 @@
 #include "app/properties_dialogs.h"
 
+#include "app/window_helpers.h"
+
 #include "core/application_core.h"
 #include "dialogs/color_select_form.h"
 #include "dialogs/prop_advanced_form.h"
@@ -19,6 +21,8 @@ CPlPropertiesDialogs::CPlPropertiesDialogs(CPlAppCore& core, QWidget* parent)
       m_colorSelect(std::make_unique<TFormColorSelect>(parent)),
       m_textProps(std::make_unique<TFormTextProps>(core, parent))
 {
+    ScaleToolBarForDpi(m_colorSelect->ToolBarFav);
+    m_colorSelect->PlaceFavoritesBar();
     m_colorSelect->LoadFavorites(GetUserTextureLibFolder() + u"Favorites/conf.ini", CPlOptions::GetInstance()->FavColors);
     Localize();
 }

@@ -21,6 +21,21 @@ TFormRename& TForm1::RenameForm()
     return *m_renameForm;
 }
 
+bool TForm1::AskName(const QString& caption, QString& name)
+{
+    TFormRename& prompt = RenameForm();
+    const QString kept = prompt.windowTitle();
+    if (!caption.isEmpty())
+        prompt.setWindowTitle(caption);
+    prompt.EdText->setText(name);
+    const int result = prompt.ShowModal();
+    prompt.setWindowTitle(kept);
+    if (result != kPlRenameOk)
+        return false;
+    name = prompt.EdText->text();
+    return true;
+}
+
 TFormTextureLibrary& TForm1::TextureLibraryForm()
 {
     if (m_textureLibraryForm)
@@ -35,16 +50,10 @@ TFormTextureLibrary& TForm1::TextureLibraryForm()
     };
     m_textureLibraryForm->showCartButton = [this](bool) { UpdateCartButton(); };
     m_textureLibraryForm->askName = [this](const CPlStringW& caption, CPlStringW& text) {
-        TFormRename& prompt = RenameForm();
-        const QString kept = prompt.windowTitle();
-        if (!caption.IsEmpty())
-            prompt.setWindowTitle(QtText(caption));
-        prompt.EdText->setText(QtText(text));
-        const int result = prompt.ShowModal();
-        prompt.setWindowTitle(kept);
-        if (result != kPlRenameOk)
+        QString name = QtText(text);
+        if (!AskName(QtText(caption), name))
             return false;
-        text = PlText(prompt.EdText->text());
+        text = PlText(name);
         return true;
     };
     m_textureLibraryForm->chooseSaveFile = [this](const CPlStringW& folder, const CPlStringW& name,

@@ -8,8 +8,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QRadioButton>
-#include <QStyledItemDelegate>
-#include <QStylePainter>
 #include <functional>
 #include <memory>
 
@@ -19,6 +17,7 @@
 #include "app/wall_edits.h"
 #include "core/application_core.h"
 #include "dialogs/length_entry.h"
+#include "dialogs/sample_combo.h"
 #include "drawing/device_context.h"
 #include "drawing/drawing_context.h"
 #include "editors/wall_dialog_values.h"
@@ -29,45 +28,6 @@
 #include "walls/wall.h"
 
 namespace {
-
-// Shows its items and the chosen one as samples drawn by the dialog.
-class CPlStyleSampleDelegate final : public QStyledItemDelegate {
-public:
-    using DrawItem = std::function<void(QPainter&, int, const QRect&, bool)>;
-    CPlStyleSampleDelegate(DrawItem draw, QObject* parent) : QStyledItemDelegate(parent), m_draw(std::move(draw)) { }
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        m_draw(*painter, index.row(), option.rect, (option.state & QStyle::State_Selected) != 0);
-    }
-    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return QSize(80, 18); }
-
-private:
-    DrawItem m_draw;
-};
-
-class CPlStyleComboBox final : public QComboBox {
-public:
-    explicit CPlStyleComboBox(CPlStyleSampleDelegate::DrawItem draw) : m_draw(draw)
-    {
-        setItemDelegate(new CPlStyleSampleDelegate(std::move(draw), this));
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QStylePainter painter(this);
-        QStyleOptionComboBox option;
-        initStyleOption(&option);
-        option.currentText.clear();
-        painter.drawComplexControl(QStyle::CC_ComboBox, option);
-        if (currentIndex() >= 0)
-            m_draw(painter, currentIndex(), style()->subControlRect(QStyle::CC_ComboBox, &option,
-                QStyle::SC_ComboBoxEditField, this), false);
-    }
-
-private:
-    CPlStyleSampleDelegate::DrawItem m_draw;
-};
 
 // The item's background, then a drawing context on the rectangle less two pixels on
 // every side.
@@ -170,14 +130,16 @@ TFormWallProp::TFormWallProp(TForm1& window) : QDialog(&window)
         grid->addWidget(item.unit, row, 2);
         ++row;
     }
-    CbLineStyle = new CPlStyleComboBox(
-        [this](QPainter& painter, int index, const QRect& rect, bool selected) {
+    CbLineStyle = new CPlSampleComboBox(
+        nullptr, [this](QPainter& painter, int index, const QRect& rect, bool selected) {
             CbLineStyleDrawItem(painter, index, rect, selected);
-        });
-    CbFillStyle = new CPlStyleComboBox(
-        [this](QPainter& painter, int index, const QRect& rect, bool selected) {
+        },
+        18);
+    CbFillStyle = new CPlSampleComboBox(
+        nullptr, [this](QPainter& painter, int index, const QRect& rect, bool selected) {
             CbFillStyleDrawItem(painter, index, rect, selected);
-        });
+        },
+        18);
     for (int i = 0; i < 3; ++i)
         CbLineStyle->addItem(QString::number(i));
     for (int i = 0; i < 8; ++i)

@@ -8,18 +8,22 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolBar>
 #include <QToolButton>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 
 #include "dialogs/dialog_text.h"
 #include "dialogs/form_controls.h"
 #include "dialogs/image_box.h"
 #include "dialogs/rename_form.h"
+#include "dialogs/sample_combo.h"
 #include "document/color_use.h"
 #include "drawing/device_context.h"
+#include "drawing/drawing_context.h"
 #include "drawing/paint_helpers.h"
 #include "drawing/pic_buf.h"
 #include "drawing/pic_repos.h"
@@ -94,6 +98,29 @@ const uint32_t kPlStandardPalette[50] = {
     FromHex(0xA5A5A5), FromHex(0xC0C0C0), FromHex(0xD8D8D8), FromHex(0xF2F2F2), FromHex(0xFFFFFF),
 };
 
+const QImage& ColourableTextureIcon()
+{
+    static const QImage icon = [] {
+        QImage image(16, 16, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        // A palette: three paint spots on a white board with a dark rim.
+        painter.setPen(QPen(QColor(0x40, 0x40, 0x40), 1));
+        painter.setBrush(Qt::white);
+        painter.drawEllipse(QRectF(0.5, 0.5, 11, 11));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0xE0, 0x20, 0x20));
+        painter.drawEllipse(QRectF(2.5, 2.5, 3.5, 3.5));
+        painter.setBrush(QColor(0x20, 0xA0, 0x20));
+        painter.drawEllipse(QRectF(6.5, 2.5, 3.5, 3.5));
+        painter.setBrush(QColor(0x20, 0x40, 0xE0));
+        painter.drawEllipse(QRectF(4.0, 6.5, 3.5, 3.5));
+        return image;
+    }();
+    return icon;
+}
+
 CPlStringW ColorToHtml(uint32_t colour)
 {
     if (colour == kPlColorDiffers)
@@ -141,6 +168,15 @@ TFormColorSelect::TFormColorSelect(QWidget* parent) : QDialog(parent)
 
 TFormColorSelect::~TFormColorSelect() = default;
 
+void TFormColorSelect::PlaceFavoritesBar()
+{
+    // The bar keeps its corner at the right end of the favourites' caption line; a bar
+    // grown for the screen pushes the grid down instead of covering it.
+    constexpr int kRight = 195, kTop = 408, kGridTop = 432;
+    ToolBarFav->move(kRight - ToolBarFav->width(), kTop);
+    ImgFavorite->move(ImgFavorite->x(), std::max(kGridTop, kTop + ToolBarFav->height()));
+}
+
 void TFormColorSelect::BuildControls()
 {
     setFixedSize(705, 544);
@@ -170,7 +206,11 @@ void TFormColorSelect::BuildControls()
     ImgTransp->move(330, 148);
     EdTransp = MakeEdit(this, "EdTransp", 430, 146, 40);
     LbStyle = MakeLabel(this, "LbStyle", "Style:", 236, 178);
-    CbStyle = new QComboBox(this);
+    CbStyle = new CPlSampleComboBox(
+        this, [this](QPainter& painter, int index, const QRect& rect, bool selected) {
+            CbStyleDrawItem(painter, rect, index, selected);
+        },
+        30);
     CbStyle->setObjectName(QStringLiteral("CbStyle"));
     CbStyle->setGeometry(290, 174, 80, 30);
     ImgResult = new CPlImageBox(this, "ImgResult", 97, 65);
@@ -183,12 +223,24 @@ void TFormColorSelect::BuildControls()
     LbFavorite = MakeLabel(this, "LbFavorite", "Favorite Colors:", 8, 414);
     ImgFavorite = new CPlImageBox(this, "ImgFavorite", 201, 61);
     ImgFavorite->move(8, 432);
-    ToolBarFav = new QWidget(this);
+    // A freely placed bar of fixed size, so that the window can scale it for the screen.
+    ToolBarFav = new QToolBar(this);
     ToolBarFav->setObjectName(QStringLiteral("ToolBarFav"));
+    ToolBarFav->setFloatable(false);
+    ToolBarFav->setMovable(false);
+    ToolBarFav->setIconSize(QSize(16, 16));
+    ToolBarFav->setContentsMargins(0, 0, 0, 0);
     ToolBarFav->setGeometry(120, 408, 75, 24);
-    BtnFavColorAdd = MakeToolButton(ToolBarFav, "BtnFavColorAdd", "+", 0, 0);
-    BtnFavColorRemove = MakeToolButton(ToolBarFav, "BtnFavColorRemove", "-", 25, 0);
-    BtnFavColorRename = MakeToolButton(ToolBarFav, "BtnFavColorRename", "A", 50, 0);
+    ToolBarFav->setFixedSize(75, 24);
+    const auto favButton = [this](const char* name, const char* text) {
+        QAction* action = ToolBarFav->addAction(QString::fromLatin1(text));
+        auto* button = static_cast<QToolButton*>(ToolBarFav->widgetForAction(action));
+        button->setObjectName(QString::fromLatin1(name));
+        return button;
+    };
+    BtnFavColorAdd = favButton("BtnFavColorAdd", "+");
+    BtnFavColorRemove = favButton("BtnFavColorRemove", "-");
+    BtnFavColorRename = favButton("BtnFavColorRename", "A");
     BtnFavColorAdd->setToolTip(QStringLiteral("Add Color"));
     BtnFavColorRemove->setToolTip(QStringLiteral("Remove"));
     BtnFavColorRename->setToolTip(QStringLiteral("Rename"));
@@ -895,6 +947,13 @@ void TFormColorSelect::PaintSwatchGrid(CPlImageBox* grid)
         if (!picture.isNull()) {
             const QRect cell(x + 1, y + 1, c - 1, c - 1);
             const double aspect = static_cast<double>(cell.width()) / cell.height();
+            const CPlAppearance& entry = list->items[static_cast<size_t>(i)].appearance;
+            const double widthCm = entry.tileWidth * UnitCentimetres(UnitIndex);
+            if ((entry.textureOptions & kPlTextureOptionPhysicalSize) && widthCm > 100.0) {
+                // A real-size sample shows one metre of it, as much as a cell stands for.
+                const int part = std::max(1, static_cast<int>(std::trunc(picture.width() * 100.0 / widthCm + 0.5)));
+                picture = picture.copy((picture.width() - part) / 2, 0, part, picture.height());
+            }
             int cropW = picture.width(), cropH = picture.height();
             if (cropW > cropH * aspect)
                 cropW = static_cast<int>(cropH * aspect);
@@ -1089,32 +1148,32 @@ void TFormColorSelect::PaintResult()
 {
     QPainter& painter = ImagePainter(ImgResult);
     const int w = ImgResult->width(), h = ImgResult->height();
-    const auto alphaOf = [](int t) {
-        return t > 0 ? static_cast<int>(std::trunc((25500 - t * 255) * 0.01 + 0.5)) : 255;
-    };
-    const auto half = [&](const QRect& rect, uint32_t colour, int style, int transparency) {
-        if (colour == kPlColorDiffers) {
-            painter.fillRect(rect, Qt::white);
-            return;
-        }
-        const QColor fill = ColorRefColor(colour, std::clamp(alphaOf(transparency), 0, 255));
-        painter.setPen(ColorRefColor(colour));
-        painter.setBrush(fill);
-        painter.drawRect(rect.adjusted(0, 0, -1, -1));
-        if (style > 1 && HatchColor != kPlColorDiffers) {
-            static const Qt::BrushStyle kHatches[8] = {Qt::SolidPattern, Qt::NoBrush, Qt::HorPattern, Qt::VerPattern,
-                Qt::FDiagPattern, Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
-            painter.setBrush(QBrush(ColorRefColor(HatchColor), kHatches[std::clamp(style, 0, 7)]));
-            painter.drawRect(rect.adjusted(0, 0, -1, -1));
-        }
-    };
     if (StyleListKind == 1) {
         painter.fillRect(0, 0, w, h, palette().color(QPalette::Base));
         FrameRect(painter, QRect(0, 0, w, h), kFrame);
+        // Each half as the plan fills an object: outline in the colour, the fill pattern
+        // with the hatch colour.
+        std::unique_ptr<CPlDC> dc(CPlDC::Create(ImgResult->Control().GetCanvasHdc(), true, false));
+        dc->SetAntialias(false);
+        const auto half = [&](int left, int right, uint32_t colour, int style, int transparency) {
+            if (colour == kPlColorDiffers) {
+                painter.fillRect(QRect(left, 3, right - left, h - 6), Qt::white);
+                return;
+            }
+            const int alpha = transparency > 0
+                ? std::clamp(static_cast<int>(std::trunc((25500 - transparency * 255) * 0.01 + 0.5)), 0, 255)
+                : 255;
+            dc->SetBkMode(kPlBkTransparent);
+            dc->PushPen(kPlPenSolid, 1, colour & 0xFFFFFF, static_cast<uint8_t>(alpha));
+            dc->PushFillBrush(colour & 0xFFFFFF, std::clamp(style, 0, 7), static_cast<uint8_t>(alpha), HatchColor);
+            dc->Rectangle(left, 3, right, h - 3);
+            dc->PopBrush();
+            dc->PopPen();
+        };
         const int style = CbStyle->isEnabled() && CbStyle->currentIndex() >= 0 ? CbStyle->currentIndex() : 0;
         const int transparency = EdTransp->isEnabled() ? TranspNumber() : InitialTransparency;
-        half(QRect(3, 3, w / 2 - 3, h - 6), InitialColor, InitialStyle, InitialTransparency);
-        half(QRect(w / 2, 3, w - 3 - w / 2, h - 6), CurrentColor, style, transparency);
+        half(3, w / 2, InitialColor, InitialStyle, InitialTransparency);
+        half(w / 2, w - 3, CurrentColor, style, transparency);
     } else {
         painter.setPen(ColorRefColor(kFrame));
         painter.setBrush(ColorRefColor(CurrentColor & 0xFFFFFF));
@@ -1127,6 +1186,33 @@ void TFormColorSelect::PaintResult()
 void TFormColorSelect::CbStyleChange()
 {
     PaintResult();
+}
+
+void TFormColorSelect::CbStyleDrawItem(QPainter& painter, const QRect& rect, int index, bool selected)
+{
+    painter.fillRect(rect, palette().color(selected ? QPalette::Highlight : QPalette::Base));
+    if (index < 0)
+        return;
+    constexpr uint32_t kInk = 0x404040;
+    CPlDeviceContext device(&painter);
+    std::unique_ptr<CPlDC> dc(CPlDC::Create(&device, true, false));
+    dc->SetAntialias(true);
+    const int left = rect.left() + 2, top = rect.top() + 2;
+    const int right = rect.right() + 1 - 2, bottom = rect.bottom() + 1 - 2;
+    if (StyleListKind == 1) {
+        dc->SetBkMode(kPlBkTransparent);
+        dc->PushPen(kPlPenSolid, 1, kInk, 255);
+        dc->PushFillBrush(kInk, index, 255, kPlNoHatchColor);
+        dc->Rectangle(left, top, right, bottom);
+        dc->PopBrush();
+        dc->PopPen();
+    } else {
+        const int pen = index == 1 ? kPlPenDot : index == 2 ? kPlPenDashDot : kPlPenSolid;
+        const int middle = (top + bottom) / 2;
+        dc->PushPen(pen, 2, kInk, 255);
+        dc->Line(left, middle, right, middle);
+        dc->PopPen();
+    }
 }
 
 void TFormColorSelect::PaintTexturePreview()
@@ -1159,12 +1245,27 @@ void TFormColorSelect::PaintTexturePreview()
         }
         if (!picture.isNull() && picture.height() > 0) {
             LockRatio = static_cast<double>(picture.width()) / picture.height();
-            const double scale = std::min({1.0, (w - 4.0) / picture.width(), (h - 4.0) / picture.height()});
-            const int pw = std::max(1, static_cast<int>(picture.width() * scale));
-            const int ph = std::max(1, static_cast<int>(picture.height() * scale));
-            const QRect target(w - 2 - pw, 2, pw, ph);
-            painter.drawImage(target, picture);
-            FrameRect(painter, target.adjusted(-2, -2, 2, 2), kFrame);
+            const double widthCm = StoredTileWidth * UnitCentimetres(UnitIndex);
+            QRect target;
+            if ((TextureFlags & kPlTextureOptionPhysicalSize) && StoredTileWidth > 0.0 && widthCm > 200.0) {
+                // A real-size sample: two metres of it, centred, filling the box.
+                target = QRect(2, 2, w - 4, h - 4);
+                const int cropW =
+                    std::clamp(static_cast<int>(std::trunc(picture.width() * 200.0 / widthCm + 0.5)), 1, picture.width());
+                const int cropH = std::clamp(cropW * target.height() / target.width(), 1, picture.height());
+                painter.drawImage(target, picture,
+                    QRect((picture.width() - cropW) / 2, (picture.height() - cropH) / 2, cropW, cropH));
+            } else {
+                const double scale = std::min({1.0, (w - 4.0) / picture.width(), (h - 4.0) / picture.height()});
+                const int pw = std::max(1, static_cast<int>(picture.width() * scale));
+                const int ph = std::max(1, static_cast<int>(picture.height() * scale));
+                target = QRect(w - 2 - pw, 2, pw, ph);
+                painter.drawImage(target, picture);
+            }
+            const QRect frame = target.adjusted(-2, -2, 2, 2);
+            FrameRect(painter, frame, kFrame);
+            if (TextureFlags & (kPlTextureOptionTint | kPlTextureOptionBlend))
+                painter.drawImage(frame.right() + 1 - 12, frame.bottom() + 1 - 12, ColourableTextureIcon());
             PictureShown = true;
         }
     }

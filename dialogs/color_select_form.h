@@ -18,6 +18,9 @@
 class CPlImageBox;
 class QCheckBox;
 class QComboBox;
+class QPainter;
+class QRect;
+class QToolBar;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -35,6 +38,9 @@ constexpr int kPlColorModeNoTiles = 8;
 // The standard palette, row by row, as colour references.
 extern const uint32_t kPlStandardPalette[50];
 
+// The mark of a texture that takes the chosen colour (colourable or two-colour), drawn
+// at the lower right corner of the texture box.
+const QImage& ColourableTextureIcon();
 // The six lower-case hex digits RRGGBB of a colour reference, "?" for the undefined one.
 CPlStringW ColorToHtml(uint32_t colour);
 // The colour reference of a six-digit hex text (any case), false for any other text.
@@ -69,6 +75,9 @@ public:
     int UnitIndex = 1;
     // The favourites file; set before LoadFavorites.
     void LoadFavorites(const CPlStringW& path, const CPlStringW& legacyText);
+    // Puts the favourites' tool bar back in its place after the window scaled it for the
+    // screen, the favourites grid below it.
+    void PlaceFavoritesBar();
 
     // Services of the window, replaceable by tests. askName: the name prompt (caption,
     // text in and out), true on OK. chooseTexture: the texture library window with name,
@@ -108,6 +117,9 @@ public:
     void ImgStdMouseDown(CPlImageBox* grid, int x, int y);
     void ImgLastUsedMouseMove(CPlImageBox* grid, int x, int y);
     void CbStyleChange();
+    // One entry of the style list (index -1: none) in the rectangle, as the list and
+    // the closed box show it: the fill pattern or the line style itself.
+    void CbStyleDrawItem(QPainter& painter, const QRect& rect, int index, bool selected);
     void ImgTextureClick();
     void BtnTextureRemoveClick();
     void BtnTextureColorPickClick();
@@ -177,7 +189,7 @@ public:
     CPlImageBox* ImgLastUsed;
     QLabel* LbFavorite;
     CPlImageBox* ImgFavorite;
-    QWidget* ToolBarFav;
+    QToolBar* ToolBarFav;
     QToolButton* BtnFavColorAdd;
     QToolButton* BtnFavColorRemove;
     QToolButton* BtnFavColorRename;

@@ -932,7 +932,8 @@ void TFormPrint::BtnHeaderOpenClick()
 {
     if (!chooseLayoutFile)
         return;
-    const CPlStringW file = chooseLayoutFile(false, CPlOptions::GetInstance()->LastOpenFolder, m_layoutFile);
+    const CPlStringW file =
+        chooseLayoutFile(false, CPlOptions::GetInstance()->LastOpenFolder, m_layoutFile, CPlStringW());
     if (file.IsEmpty())
         return;
     m_layoutFile = file;
@@ -950,7 +951,9 @@ void TFormPrint::BtnHeaderNewClick()
 {
     if (!chooseLayoutFile)
         return;
-    const CPlStringW file = chooseLayoutFile(true, CPlOptions::GetInstance()->LastOpenFolder, m_layoutFile);
+    // The layout file itself is made by the page layout editor.
+    const CPlStringW file = chooseLayoutFile(true, CPlOptions::GetInstance()->LastOpenFolder, m_layoutFile,
+        CPlLocalize::GetInstance()->GetText(m_section, 36, u"New Page Layout"));
     if (file.IsEmpty())
         return;
     m_layoutFile = file;

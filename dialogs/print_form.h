@@ -51,8 +51,10 @@ public:
     void SetPrinterReader(std::unique_ptr<IPlPrinterReader> reader);
     // The plan-image zoom of the main window; the core's zoom when not set.
     std::function<double()> imageZoom;
-    // Asks for a layout file to open (save: a new one) in the folder; empty when cancelled.
-    std::function<CPlStringW(bool save, const CPlStringW& folder, const CPlStringW& name)> chooseLayoutFile;
+    // Asks for a layout file to open (save: a new one, under the title) in the folder;
+    // empty when cancelled.
+    std::function<CPlStringW(bool save, const CPlStringW& folder, const CPlStringW& name, const CPlStringW& title)>
+        chooseLayoutFile;
 
     // What the print jobs take from the dialog.
     CPrintSizeCalculator& Calculator() { return m_calc; }

@@ -6,9 +6,12 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTimer>
 
 #include "app/main_window.h"
+#include "app/window_helpers.h"
 #include "core/application_core.h"
 #include "dialogs/color_select_form.h"
 #include "dialogs/image_box.h"
@@ -81,6 +84,26 @@ TEST_F(ColorChooserWindow, CancelInTheChooserChangesNothing)
         QTest::mouseClick(chooser.BtnCancel, Qt::LeftButton);
     }));
     EXPECT_EQ(Part().AppearFill.color, 0xD9FFFFu);
+}
+
+TEST(ColorChooserScaling, FavouritesBarGrowsWithTheScreen)
+{
+    TFormColorSelect chooser;
+    const QRect designed = chooser.ToolBarFav->geometry();
+    ScaleToolBarForDpi(chooser.ToolBarFav, 96.0, 1.5);
+    EXPECT_EQ(chooser.ToolBarFav->geometry(), designed) << "96 dots per inch keep the design";
+    const QRect grid = chooser.ImgFavorite->geometry();
+    ScaleToolBarForDpi(chooser.ToolBarFav, 144.0, 1.5);
+    chooser.PlaceFavoritesBar();
+    EXPECT_EQ(chooser.ToolBarFav->size(), QSize(113, 36));
+    EXPECT_EQ(chooser.ToolBarFav->iconSize(), QSize(24, 24));
+    // Grown in place: the same top right corner, the grid moved below it, still inside.
+    EXPECT_EQ(chooser.ToolBarFav->geometry().topRight(), designed.topRight());
+    EXPECT_EQ(chooser.ImgFavorite->y(), designed.y() + 36);
+    EXPECT_EQ(chooser.ImgFavorite->x(), grid.x());
+    EXPECT_LE(chooser.ImgFavorite->geometry().bottom(), chooser.height());
+    for (QToolButton* button : {chooser.BtnFavColorAdd, chooser.BtnFavColorRemove, chooser.BtnFavColorRename})
+        EXPECT_EQ(button->parentWidget(), chooser.ToolBarFav) << button->objectName().toStdString();
 }
 
 }  // namespace

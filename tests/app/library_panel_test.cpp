@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
@@ -24,6 +25,7 @@
 #include "document/undo_manager.h"
 #include "drawing/library_pages.h"
 #include "foundation/app_helper.h"
+#include "foundation/options.h"
 #include "objects/part_types.h"
 
 namespace {
@@ -441,6 +443,64 @@ TEST_F(LibraryPanel, ContextMenuOnlyOnUserPagesWithTransferForTwoPages)
     panel->LibView->setCurrentRow(0);
     ASSERT_TRUE(panel->PopupLibraryMenu(onItem));
     EXPECT_TRUE(visible("LibTransfertoPage1"));
+}
+
+TEST_F(LibraryPanel, ContextMenuRenamesExportsAndImportsUserObjects)
+{
+    AddObject(kPlLibraryPageUser, u"Own").UserLibID = 0;
+    Choose(1);
+    panel->LibView->setCurrentRow(0);
+    const auto run = [this](const char* name) {
+        panel->LibraryMenu()->findChild<QAction*>(QString::fromLatin1(name))->trigger();
+    };
+    const auto caption = [this](int index) { return core->m_userLibrary.Parts[index].Caption; };
+
+    // Rename: the prompt shows the caption; Cancel keeps it.
+    QString asked;
+    panel->askName = [&asked](QString& name) {
+        asked = name;
+        return false;
+    };
+    run("LibRenameObject1");
+    EXPECT_EQ(asked, QStringLiteral("Own"));
+    EXPECT_EQ(caption(0), CPlStringW(u"Own"));
+    panel->askName = [](QString& name) {
+        name = QStringLiteral("Chair ü");
+        return true;
+    };
+    run("LibRenameObject1");
+    EXPECT_EQ(caption(0), CPlStringW(u"Chair ü"));
+
+    // Export: proposed under its caption in the last folder, which then follows the file.
+    panel->LibView->setCurrentRow(0);
+    const std::string folder = apptest::NewFolder("library-menu");
+    const CPlStringW target = CPlStringW(QString::fromStdString(folder + "/chair.mvo").toStdU16String());
+    CPlStringW proposed;
+    panel->chooseExportFile = [&](const CPlStringW&, const CPlStringW& name) {
+        proposed = name;
+        return CPlStringW();
+    };
+    run("LibExportObject1");
+    EXPECT_EQ(proposed, CPlStringW(u"Chair ü.mvo"));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(folder + "/chair.mvo"))) << "cancelled";
+    panel->chooseExportFile = [&](const CPlStringW&, const CPlStringW&) { return target; };
+    run("LibExportObject1");
+    ASSERT_TRUE(QFile::exists(QString::fromStdString(folder + "/chair.mvo")));
+    EXPECT_EQ(CPlOptions::GetInstance()->LastOpenFolder, CPlStringW(QString::fromStdString(folder + "/").toStdU16String()));
+
+    // Import: nothing when cancelled; the chosen file's object joins the page shown.
+    core->m_userLibrary.Pages.push_back(CPlLibraryPage::FromName(u"Other", false));
+    Choose(2);
+    const int before = core->m_userLibrary.GetPartCount();
+    panel->chooseImportFiles = [](const CPlStringW&) { return std::vector<CPlStringW>(); };
+    run("LibImportObject1");
+    EXPECT_EQ(core->m_userLibrary.GetPartCount(), before);
+    panel->chooseImportFiles = [&](const CPlStringW&) { return std::vector<CPlStringW> {target}; };
+    run("LibImportObject1");
+    ASSERT_EQ(core->m_userLibrary.GetPartCount(), before + 1);
+    EXPECT_EQ(caption(before), CPlStringW(u"Chair ü"));
+    EXPECT_EQ(core->m_userLibrary.Parts[before].UserLibID, 1);
+    EXPECT_EQ(panel->LibView->count(), 1) << "the page shows the imported object";
 }
 
 TEST_F(LibraryPanel, DockedLayersWindowHeightFollowsTheSavedHeight)

@@ -19,6 +19,7 @@
 #include "app_test_support.h"
 #include "core/application_core.h"
 #include "core/print_size_calculator.h"
+#include "foundation/format_settings.h"
 
 namespace {
 
@@ -47,6 +48,56 @@ TEST(ExportZoom, KeepsWithinTheSideAndTheMemoryBudget)
         EXPECT_LE(std::trunc(row.extentX * zoom), side);
         EXPECT_LE(std::trunc(row.extentY * zoom), side);
     }
+}
+
+TEST(BitmapScaleBar, WholeGridStepsOfAtLeastAnInchEndingOnAStep)
+{
+    struct Row {
+        double pixelsPerUnit;
+        double gridSize;
+        double regionLeft, regionRight, projectWidth;
+        int x0;
+        int length, printedLength, left;
+        const char* what;
+    };
+    // At 600 dpi: an inch is 600 / pixelsPerUnit plan units.
+    const Row rows[] = {
+        {2.0, 0.0, -100, 900, 800, 100, 300, 600, 1300, "grid 0: steps of 50, the end at the project width"},
+        {2.0, 0.5, -100, 900, 800, 100, 300, 600, 1300, "grid below 1: steps of 50"},
+        {3.0, 40.0, 0, 500, 800, 0, 200, 600, 840, "the end at the last step left of the region's right"},
+        {7.0, 30.0, 10, 1000, 1000, 50, 90, 630, 6280, "rounded up to three steps"},
+        {1000.0, 10.0, 0, 100, 100, 0, 10, 10000, 90000, "a unit longer than an inch: one step"},
+    };
+    for (const Row& row : rows) {
+        const SPlBitmapScaleBar bar =
+            BitmapScaleBar(row.pixelsPerUnit, 600, row.gridSize, row.regionLeft, row.regionRight, row.projectWidth, row.x0);
+        EXPECT_EQ(bar.length, row.length) << row.what;
+        EXPECT_EQ(bar.printedLength, row.printedLength) << row.what;
+        EXPECT_EQ(bar.left, row.left) << row.what;
+    }
+}
+
+TEST(BitmapScaleBar, TextGivesTheLengthAndTheTypedOrComputedScale)
+{
+    CPlFormatSettings settings;
+    settings.ThousandSeparator = u',';
+    CPlFormatSettings::SetOverride(settings);
+    struct Row {
+        bool grid, scale;
+        const char16_t* field;
+        const char16_t* text;
+    };
+    const Row rows[] = {
+        {true, true, u"", u"300 cm; 1 : 1,234.50"},
+        {true, true, u"50", u"300 cm; 1 : 50"},
+        {false, true, u"", u"1 : 1,234.50"},
+        {true, false, u"50", u"300 cm"},
+        {false, false, u"50", u""},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(BitmapScaleText(row.grid, row.scale, 300, u"cm", row.field, 1234.5), CPlStringW(row.text))
+            << &row - rows;
+    CPlFormatSettings::ClearOverride();
 }
 
 TEST(ExportZoom, FileKindsFollowTheExtensionWhateverItsCase)

@@ -159,4 +159,37 @@ TEST_F(PrintCommand, AcceptedPrintAreaIsStoredAndTheDialogReturns)
     EXPECT_DOUBLE_EQ(stored.printArea.right, 230);
 }
 
+TEST_F(PrintCommand, BitmapMethodPutsOnePictureWithTitleScaleBarAndNotesOnOnePage)
+{
+    form->RbMethodBitmap->click();
+    form->ChkNote1->setChecked(true);
+    form->EdNote1->setText(QStringLiteral("north wall"));
+    form->ChkNote2->setChecked(true);
+    form->EdNote2->setText(QStringLiteral("second note"));
+    const QString pdf = PrintTo(QStringLiteral("bitmap.pdf"));
+    EXPECT_EQ(Pages(pdf), 1);
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.contains("/Subtype /Image")) << "the plan goes as one picture";
+    const QString text = Text(pdf);
+    for (const char* expected : {"sample", "1 : ", "north wall", "second note"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(expected))) << expected << " in " << text.toStdString();
+    // The grid-size text: a whole number of grid steps in the project's unit.
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("\\d+ \\S+; 1 : ")))) << text.toStdString();
+    ExpectNoBlankPage(pdf, 1);
+}
+
+TEST_F(PrintCommand, BitmapMethodFailureIsToldAndLeavesNoFile)
+{
+    form->RbMethodBitmap->click();
+    const QString pdf = folder + QStringLiteral("/missing/bitmap.pdf");
+    form->Printer().setOutputFileName(pdf);
+    run->boxes.clear();
+    EXPECT_FALSE(window->PrintFromDialog(*form));
+    EXPECT_EQ(run->boxes.size(), 1u) << "the failure is told";
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_FALSE(QFile::exists(pdf + QStringLiteral(".part")));
+}
+
 }  // namespace

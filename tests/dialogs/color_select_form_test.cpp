@@ -9,7 +9,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QImage>
+#include <QPainter>
 #include <QRadioButton>
+#include <QSet>
 #include <QTest>
 #include <QToolButton>
 
@@ -575,6 +578,192 @@ TEST_F(TileDesigner, ATextureChosenWithASizeSwitchesTheTilesOn)
     EXPECT_EQ(back.Appearance.tiles, 1);
     EXPECT_DOUBLE_EQ(back.Appearance.tileWidth, 25.0);
     EXPECT_EQ(back.Appearance.texture, Wide(picture));
+}
+
+// ---- What the result preview, the style list and the texture pictures show
+
+// The colours (RGB, no alpha) inside a rectangle of a picture.
+QSet<QRgb> ColoursIn(const QImage& image, const QRect& rect)
+{
+    QSet<QRgb> colours;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            colours.insert(image.pixel(x, y) & 0xFFFFFF);
+    return colours;
+}
+
+// Every row (or every column) of the rectangle is of one colour.
+bool Uniform(const QImage& image, const QRect& rect, bool rows)
+{
+    const int outer = rows ? rect.height() : rect.width();
+    const int inner = rows ? rect.width() : rect.height();
+    for (int i = 0; i < outer; ++i) {
+        const QRgb first = rows ? image.pixel(rect.left(), rect.top() + i) : image.pixel(rect.left() + i, rect.top());
+        for (int j = 1; j < inner; ++j) {
+            const QRgb here = rows ? image.pixel(rect.left() + j, rect.top() + i) : image.pixel(rect.left() + i, rect.top() + j);
+            if (here != first)
+                return false;
+        }
+    }
+    return true;
+}
+
+constexpr QRgb kRed = 0xFF0000;  // the colour reference 0x0000FF as the picture holds it
+constexpr QRgb kGreen = 0x00FF00;
+constexpr QRgb kInk = 0x404040;
+
+// A square picture, red with a green band of a quarter of its width in the middle.
+std::string WriteBandPicture(const std::string& path)
+{
+    QImage image(400, 400, QImage::Format_RGB32);
+    image.fill(QColor(kRed));
+    for (int y = 0; y < 400; ++y)
+        for (int x = 150; x < 250; ++x)
+            image.setPixel(x, y, 0xFF000000 | kGreen);
+    EXPECT_TRUE(image.save(QString::fromStdString(path), "PNG"));
+    return path;
+}
+
+TEST_F(ColorSelect, ResultPreviewFillsLikeThePlan)
+{
+    struct Row {
+        int style;
+        uint32_t hatch;
+        bool colour, background, hatchInk;  // what the right half's inside holds
+        const char* what;
+    };
+    const Row rows[] = {
+        {0, kPlColorDiffers, true, false, false, "solid"},
+        {1, kPlColorDiffers, false, true, false, "hollow shows no fill"},
+        {2, kPlColorDiffers, true, true, false, "hatch lines alone without a hatch colour"},
+        {2, 0x000000, true, false, true, "hatch colour over the colour"},
+        {7, 0x000000, true, false, true, "diagonal cross"},
+    };
+    for (const Row& row : rows) {
+        CPlColorDialogParams params = Plain(0x0000FF);
+        params.HatchColor = row.hatch;
+        Show(params);
+        form->CbStyle->setCurrentIndex(row.style);
+        const QImage& image = form->ImgResult->Control().Image();
+        const int w = image.width(), h = image.height();
+        const QSet<QRgb> inside = ColoursIn(image, QRect(w / 2 + 2, 6, w / 2 - 8, h - 12));
+        const QRgb base = form->palette().color(QPalette::Base).rgb() & 0xFFFFFF;
+        EXPECT_EQ(inside.contains(kRed), row.colour) << row.what;
+        EXPECT_EQ(inside.contains(base), row.background) << row.what;
+        EXPECT_EQ(inside.contains(0x000000), row.hatchInk) << row.what;
+        if (row.style == 2)
+            EXPECT_TRUE(Uniform(image, QRect(w / 2 + 2, 6, w / 2 - 8, h - 12), true)) << "horizontal lines";
+        // The left half keeps the style the dialog was filled with: solid.
+        EXPECT_EQ(ColoursIn(image, QRect(6, 6, w / 2 - 10, h - 12)), QSet<QRgb>{kRed}) << row.what;
+    }
+}
+
+TEST_F(ColorSelect, StyleListDrawsTheStylesNotTheirNumbers)
+{
+    const auto draw = [this](int index) {
+        QImage image(80, 30, QImage::Format_RGB32);
+        QPainter painter(&image);
+        form->CbStyleDrawItem(painter, image.rect(), index, false);
+        return image;
+    };
+    const QRgb base = form->palette().color(QPalette::Base).rgb() & 0xFFFFFF;
+    const QRect inside(6, 6, 68, 18);
+    EXPECT_EQ(ColoursIn(draw(-1), QRect(0, 0, 80, 30)), QSet<QRgb>{base});
+    // The eight fill patterns.
+    EXPECT_EQ(ColoursIn(draw(0), inside), QSet<QRgb>{kInk});
+    EXPECT_EQ(ColoursIn(draw(1), inside), QSet<QRgb>{base});
+    EXPECT_TRUE(ColoursIn(draw(1), QRect(0, 0, 80, 30)).contains(kInk)) << "the outline";
+    const QImage horizontal = draw(2), vertical = draw(3), diagonal = draw(4);
+    EXPECT_TRUE(Uniform(horizontal, inside, true) && !Uniform(horizontal, inside, false));
+    EXPECT_TRUE(Uniform(vertical, inside, false) && !Uniform(vertical, inside, true));
+    EXPECT_FALSE(Uniform(diagonal, inside, true) || Uniform(diagonal, inside, false));
+    for (int index = 2; index <= 7; ++index)
+        EXPECT_GT(ColoursIn(draw(index), inside).size(), 1) << index;
+
+    // The three line styles: a line through the middle, broken for dots and dash-dot.
+    CPlColorDialogParams params = Plain(0);
+    params.EightStyles = 0;
+    Show(params);
+    ASSERT_EQ(form->CbStyle->count(), 3);
+    const auto middleRow = [](const QImage& image) { return ColoursIn(image, QRect(8, 15, 64, 1)); };
+    EXPECT_FALSE(middleRow(draw(0)).contains(base));
+    EXPECT_TRUE(middleRow(draw(1)).contains(base) && middleRow(draw(1)).size() > 1);
+    EXPECT_TRUE(middleRow(draw(2)).contains(base) && middleRow(draw(2)).size() > 1);
+    EXPECT_NE(middleRow(draw(1)), middleRow(draw(0)));
+    for (int index = 0; index < 3; ++index)
+        EXPECT_EQ(ColoursIn(draw(index), QRect(4, 4, 72, 6)), QSet<QRgb>{base}) << "above the line " << index;
+}
+
+TEST_F(ColorSelect, RealSizeSamplesShowOneOrTwoMetres)
+{
+    const std::string picture = WriteBandPicture(root.Path() + "/band.png");
+    struct Row {
+        int unit;
+        double tileWidth;
+        int flags;
+        bool onlyBand;
+        const char* what;
+    };
+    // The band is a quarter of the picture: a sample 400 cm wide shows just it in a
+    // cell (1 m), 800 cm in the texture box (2 m).
+    const Row cells[] = {
+        {kPlUnitCm, 400.0, kPlTextureOptionPhysicalSize, true, "400 cm"},
+        {kPlUnitM, 4.0, kPlTextureOptionPhysicalSize, true, "4 m"},
+        {kPlUnitCm, 100.0, kPlTextureOptionPhysicalSize, false, "one metre is not cut"},
+        {kPlUnitCm, 400.0, 0, false, "not a real-size sample"},
+    };
+    for (const Row& row : cells) {
+        form->UnitIndex = row.unit;
+        CPlMatTableItem item;
+        item.appearance.texture = Wide(picture);
+        item.appearance.textureOptions = row.flags;
+        item.appearance.tileWidth = row.tileWidth;
+        form->Favorites.items = {item};
+        form->PaintSwatchGrid(form->ImgFavorite);
+        const QSet<QRgb> cell = ColoursIn(form->ImgFavorite->Control().Image(), QRect(2, 2, 17, 17));
+        EXPECT_EQ(cell == QSet<QRgb>{kGreen}, row.onlyBand) << row.what;
+        EXPECT_TRUE(cell.contains(kGreen)) << row.what;
+    }
+    const Row boxes[] = {
+        {kPlUnitCm, 800.0, kPlTextureOptionPhysicalSize, true, "800 cm"},
+        {kPlUnitCm, 200.0, kPlTextureOptionPhysicalSize, false, "two metres are not cut"},
+        {kPlUnitCm, 800.0, 0, false, "not a real-size sample"},
+    };
+    for (const Row& row : boxes) {
+        CPlAppearance appearance;
+        appearance.texture = Wide(picture);
+        appearance.textureOptions = row.flags;
+        appearance.tileWidth = row.tileWidth;
+        appearance.tileHeight = row.tileWidth;
+        form->UnitIndex = row.unit;
+        appearance.tiles = 1;
+        Show(Surface(appearance));
+        ASSERT_TRUE(form->PictureShown) << row.what;
+        const QImage& box = form->ImgTexture->Control().Image();
+        const QSet<QRgb> shown = ColoursIn(box, QRect(4, 4, box.width() - 8, box.height() - 8));
+        EXPECT_EQ(shown == QSet<QRgb>{kGreen}, row.onlyBand) << row.what;
+    }
+}
+
+TEST_F(ColorSelect, ColourableTexturesCarryTheirMark)
+{
+    const std::string picture = WriteBandPicture(root.Path() + "/band.png");
+    const QImage& icon = ColourableTextureIcon();
+    // A paint spot of the mark, fully covered.
+    ASSERT_EQ(qAlpha(icon.pixel(4, 4)), 255);
+    const QRgb mark = icon.pixel(4, 4) & 0xFFFFFF;
+    for (const int flags : {0, kPlTextureOptionTint, kPlTextureOptionBlend}) {
+        CPlAppearance appearance;
+        appearance.texture = Wide(picture);
+        appearance.textureOptions = flags;
+        Show(Surface(appearance));
+        ASSERT_TRUE(form->PictureShown) << flags;
+        // The picture fits 104 pixels high, right-aligned; its frame ends 2 pixels out.
+        const QImage& box = form->ImgTexture->Control().Image();
+        const int right = box.width() - 2 + 2, bottom = 2 + 104 + 2;
+        const QRgb at = box.pixel(right - 12 + 4, bottom - 12 + 4) & 0xFFFFFF;
+        EXPECT_EQ(at == mark, flags != 0) << flags;
+    }
 }
 
 }  // namespace

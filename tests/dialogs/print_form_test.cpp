@@ -3,11 +3,15 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <vector>
+
 #include "core/print_setup.h"
+#include "tests/dialogs/shipped_texts.h"
 #include "tests/core/core_test_support.h"
 
 namespace mirvale_test {
@@ -225,6 +229,55 @@ TEST_F(PrintForm, BitmappedMethodTurnsOffPagesAndHeaderFooter)
     EXPECT_TRUE(form->ChkHeader->isEnabled());
     EXPECT_TRUE(form->BtnHeaderEdit->isEnabled());
     EXPECT_EQ(form->ChkHeader->text(), QStringLiteral("Header, footer: a.mvp"));
+}
+
+TEST_F(PrintForm, NewAndOpenLayoutTakeTheChosenFile)
+{
+    form->FormShow();
+    struct Asked {
+        bool save;
+        CPlStringW name, title;
+    };
+    std::vector<Asked> asked;
+    CPlStringW answer;
+    form->chooseLayoutFile = [&](bool save, const CPlStringW&, const CPlStringW& name, const CPlStringW& title) {
+        asked.push_back({save, name, title});
+        return answer;
+    };
+    form->BtnHeaderNew->click();  // cancelled
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(asked[0].save);
+    EXPECT_EQ(asked[0].title, CPlStringW(u"New Page Layout"));
+    EXPECT_FALSE(form->BtnHeaderEdit->isEnabled());
+
+    answer = u"/plans/letter head.mvp";
+    form->BtnHeaderNew->click();
+    EXPECT_TRUE(form->BtnHeaderEdit->isEnabled());
+    EXPECT_EQ(form->LayoutFile(), answer);
+    EXPECT_TRUE(form->ChkHeader->text().endsWith(QStringLiteral("letter head.mvp"))) << form->ChkHeader->text().toStdString();
+
+    form->BtnHeaderOpen->click();
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_FALSE(asked[2].save);
+    EXPECT_EQ(asked[2].name, answer) << "the current layout is proposed";
+    EXPECT_TRUE(asked[2].title.IsEmpty());
+}
+
+TEST_F(PrintForm, TheShippedEnglishTextsAreTheDialogsOwn)
+{
+    // The form as built, before any language file reached it.
+    ExpectShippedEnglishTexts("PrintDlg",
+        {{1, form->windowTitle()}, {2, form->BoxPrinter->title()}, {4, form->LbOrientation->text()},
+            {8, form->ChkPrintInColor->text()}, {9, form->BoxLayout->title()}, {10, form->ChkTitle->text()},
+            {12, form->ChkScale->text()}, {13, form->ChkNote1->text()}, {14, form->ChkNote2->text()},
+            {15, form->BoxImageScale->title()}, {16, form->RbMaximize->text()}, {17, form->RbScale->text()},
+            {18, form->BoxPrintAttr->title()}, {22, form->LbPageBorder->text()},
+            {23, form->BoxPrintMethod->title()}, {24, form->RbMethodVector->text()},
+            {25, form->RbMethodBitmap->text()}, {26, form->ChkMultiPage->text()}, {27, form->ChkCropmarks->text()},
+            {29, form->ChkCenterHorz->text()}, {30, form->ChkCenterVert->text()},
+            {31, form->ChkScaleTextGrid->text()}, {32, form->BoxPrintRange->title()},
+            {33, form->RbRangeAll->text()}, {34, form->RbRangePages->text()}, {35, form->LbPrintRangeHint->text()},
+            {40, form->ChkPrintArea->text()}});
 }
 
 }  // namespace
