@@ -214,11 +214,13 @@ void TMain::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (!FirstShow) return;
-    LoadSettings();
     OpenLanguageFile();
     LoadLanguage();
-    StartEditorLink();
+    LoadSettings();
+    if (SetAmbientOcclusion) SetAmbientOcclusion(Settings.SoftShadows);
+    Link->Start();
     FirstShow = false;
+    Link->SendStarted();
     if (!SceneURL.empty()) {
         PrepareWaitPicture();
         ImgWaiter->show();

@@ -96,8 +96,6 @@ public:
     std::string GetText(std::string_view section, int item, const std::string& def) const;
 
     // --- the plan editor
-    // Listens for the editor's commands and tells it the viewer has started.
-    void StartEditorLink();
     void HandleEditorCommand(TViewerCommand command);
     // A tour or movie loop runs: the editor's commands wait until EndLongOperation.
     void BeginLongOperation();

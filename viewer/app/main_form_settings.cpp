@@ -152,12 +152,6 @@ void TMain::LoadLanguage()
 // ---------------------------------------------------------------------------
 // The plan editor
 
-void TMain::StartEditorLink()
-{
-    Link->Start();
-    Link->SendStarted();
-}
-
 void TMain::HandleEditorCommand(TViewerCommand command)
 {
     switch (command) {

@@ -134,6 +134,9 @@ TEST_F(SettingsMenu, SoftShadowsOnlyWhereAmbientOcclusionRuns)
         main.SetAmbientOcclusion = [&](bool on) { switched.push_back(on); };
     };
     Start({WriteFile(Folder, "box.wrl", RedBox).string()});
+    // The first showing hands the user's choice to the scene manager.
+    EXPECT_EQ(switched, std::vector<bool>{true});
+    switched.clear();
     EXPECT_FALSE(Main->MenuSoftShadows->isEnabled());
     EXPECT_FALSE(Main->MenuSoftShadows->isChecked());
     QTest::keyClick(Main->Browser, Qt::Key_O);
