@@ -403,6 +403,7 @@ void TMain::SaveSettings()
 void TMain::closeEvent(QCloseEvent* event)
 {
     SaveSettings();
+    Console->close();
     QWidget::closeEvent(event);
 }
 

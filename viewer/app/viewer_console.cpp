@@ -12,6 +12,8 @@ TVrmlConsole* g_warningConsole = nullptr;
 TVrmlConsole::TVrmlConsole()
 {
     setWindowTitle(QStringLiteral("VRML Log"));
+    // An open console does not keep the program running once the main window closes.
+    setAttribute(Qt::WA_QuitOnClose, false);
     resize(713, 381);
     Memo1 = new QPlainTextEdit(this);
     Memo1->setReadOnly(true);

@@ -116,8 +116,9 @@ TEST_F(SettingsMenu, EntriesInTheirOrderAndWhatTheyChange)
     Main->MenuShowLog->trigger();
     EXPECT_TRUE(Main->Console->isVisible());
 
-    // Saved with the window.
+    // Saved with the window, and the console goes with it.
     Main->close();
+    EXPECT_FALSE(Main->Console->isVisible());
     TViewerSettings saved;
     ReadViewerSettings(Store(), saved);
     EXPECT_FALSE(saved.MoviePauses);

@@ -8,6 +8,8 @@
 #include <QPlainTextEdit>
 #include <QToolButton>
 
+#include <tuple>
+
 namespace viewertest {
 namespace {
 
@@ -51,6 +53,22 @@ TEST(ViewerTexts, TheLookupRule)
     // Not UTF-8: read as Latin-1.
     texts.LoadFromText("[Messages]\nItem1=Gr\xFC\xDF\n");
     EXPECT_EQ(texts.GetText("Messages", 1, ""), "Gr\xC3\xBC\xC3\x9F");
+}
+
+TEST(ViewerTexts, TheShippedEnglishFileGivesTheViewersTexts)
+{
+    TViewerTexts texts;
+    ASSERT_TRUE(texts.Load(LanguageFilePath("mva_en.lng", ViewerDataFolder("/nonexistent"))));
+    const std::vector<std::tuple<std::string, int, std::string>> cases{
+        {"Messages", 78, "Refresh"},
+        {"Messages", 87, "Next >"},
+        {"Messages", 50, "Front View"},
+        {"Explore3DDlg", 12, "Add Viewpoint"},
+        {"Explore3DDlg", 26, "Game-like navigation"},
+        {"MainMenu", 93, "Show Log"},
+        {"RoomMngDlg", 4, "Name:"},
+    };
+    for (const auto& [section, item, text] : cases) EXPECT_EQ(texts.GetText(section, item, "?"), text) << item;
 }
 
 TEST(ViewerTexts, OnlyAPlainFileNameNamesALanguageFile)
