@@ -219,6 +219,38 @@ std::optional<std::uint32_t> ParseEndpointToken(std::string_view text)
     return value;
 }
 
+std::optional<SEndpointFrameHead> ReadEndpointFrameHead(std::string_view bytes)
+{
+    if (bytes.size() < EndpointFrameHeadSize)
+        return std::nullopt;
+    SEndpointFrameHead head;
+    head.Command = GetUint32(bytes.data());
+    head.Length = GetUint32(bytes.data() + 4);
+    if (head.Length > MaxMessagePayload)
+        return std::nullopt;
+    return head;
+}
+
+std::optional<SEndpointMessage> DecodeEndpointFrame(std::string_view bytes)
+{
+    std::optional<SEndpointFrameHead> head = ReadEndpointFrameHead(bytes);
+    if (!head || bytes.size() - EndpointFrameHeadSize != head->Length)
+        return std::nullopt;
+    SEndpointMessage message;
+    message.Command = head->Command;
+    message.Payload.assign(bytes.substr(EndpointFrameHeadSize));
+    return message;
+}
+
+std::string EncodeEndpointFrame(std::uint32_t command, std::string_view payload)
+{
+    std::string frame(EndpointFrameHeadSize, '\0');
+    PutUint32(frame.data(), command);
+    PutUint32(frame.data() + 4, static_cast<std::uint32_t>(payload.size()));
+    frame.append(payload);
+    return frame;
+}
+
 MessageEndpoint::MessageEndpoint(uid_t acceptedUser) : m_acceptedUser(acceptedUser) {}
 
 MessageEndpoint::~MessageEndpoint() { Close(); }
@@ -302,17 +334,17 @@ ServeResult MessageEndpoint::ServeOne(
             : result == TransferResult::Closed    ? ServeResult::BadFrame
                                                   : ServeResult::Failed;
     };
-    char header[8];
+    char header[EndpointFrameHeadSize];
     TransferResult result = ReceiveExactly(peer.Get(), header, sizeof header, deadline);
     if (result != TransferResult::Done)
         return failure(result);
-    SEndpointMessage message;
-    message.Command = GetUint32(header);
-    std::uint32_t length = GetUint32(header + 4);
-    if (length > MaxMessagePayload)
+    std::optional<SEndpointFrameHead> head = ReadEndpointFrameHead(std::string_view(header, sizeof header));
+    if (!head)
         return ServeResult::BadFrame;
-    message.Payload.resize(length);
-    result = ReceiveExactly(peer.Get(), message.Payload.data(), length, deadline);
+    SEndpointMessage message;
+    message.Command = head->Command;
+    message.Payload.resize(head->Length);
+    result = ReceiveExactly(peer.Get(), message.Payload.data(), head->Length, deadline);
     if (result != TransferResult::Done)
         return failure(result);
 
@@ -322,44 +354,68 @@ ServeResult MessageEndpoint::ServeOne(
     return result == TransferResult::Done ? ServeResult::Served : failure(result);
 }
 
-std::optional<std::uint32_t> SendEndpointMessage(
+SEndpointAnswer SendEndpointMessageTo(
     std::uint32_t token, std::uint32_t command, std::string_view payload, int timeoutMs)
 {
+    SEndpointAnswer outcome;
     if (payload.size() > MaxMessagePayload)
-        return std::nullopt;
+        return outcome;
     std::string folder = MessageEndpointFolder();
     sockaddr_un address;
     if (folder.empty() || !MakeSocketAddress(folder + "/" + FormatEndpointToken(token), address))
-        return std::nullopt;
+        return outcome;
     SocketHolder link(NewSocket());
     if (link.Get() < 0)
-        return std::nullopt;
+        return outcome;
     Deadline deadline(timeoutMs);
     if (::connect(link.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        // No socket file, or one left behind by a program that is gone.
+        if (errno == ENOENT || errno == ECONNREFUSED) {
+            outcome.Result = SendResult::NoEndpoint;
+            return outcome;
+        }
         // A full backlog makes a non-blocking local connect fail with EAGAIN: give up.
         if (errno != EINPROGRESS)
-            return std::nullopt;
-        if (WaitReady(link.Get(), POLLOUT, deadline) != TransferResult::Done)
-            return std::nullopt;
+            return outcome;
+        if (WaitReady(link.Get(), POLLOUT, deadline) != TransferResult::Done) {
+            outcome.Result = SendResult::TimedOut;
+            return outcome;
+        }
         int error = 0;
         socklen_t length = sizeof error;
         if (::getsockopt(link.Get(), SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0)
-            return std::nullopt;
+            return outcome;
     }
     std::optional<uid_t> user = PeerUser(link.Get());
-    if (!user || *user != ::geteuid())
-        return std::nullopt;
+    if (!user || *user != ::geteuid()) {
+        outcome.Result = SendResult::WrongUser;
+        return outcome;
+    }
 
-    std::string frame(8, '\0');
-    PutUint32(frame.data(), command);
-    PutUint32(frame.data() + 4, static_cast<std::uint32_t>(payload.size()));
-    frame.append(payload);
-    if (SendExactly(link.Get(), frame.data(), frame.size(), deadline) != TransferResult::Done)
-        return std::nullopt;
+    std::string frame = EncodeEndpointFrame(command, payload);
+    TransferResult sent = SendExactly(link.Get(), frame.data(), frame.size(), deadline);
+    if (sent != TransferResult::Done) {
+        outcome.Result = sent == TransferResult::TimedOut ? SendResult::TimedOut : SendResult::Failed;
+        return outcome;
+    }
     char answer[4];
-    if (ReceiveExactly(link.Get(), answer, sizeof answer, deadline) != TransferResult::Done)
+    TransferResult received = ReceiveExactly(link.Get(), answer, sizeof answer, deadline);
+    if (received != TransferResult::Done) {
+        outcome.Result = received == TransferResult::TimedOut ? SendResult::TimedOut : SendResult::Failed;
+        return outcome;
+    }
+    outcome.Result = SendResult::Answered;
+    outcome.Answer = GetUint32(answer);
+    return outcome;
+}
+
+std::optional<std::uint32_t> SendEndpointMessage(
+    std::uint32_t token, std::uint32_t command, std::string_view payload, int timeoutMs)
+{
+    SEndpointAnswer outcome = SendEndpointMessageTo(token, command, payload, timeoutMs);
+    if (outcome.Result != SendResult::Answered)
         return std::nullopt;
-    return GetUint32(answer);
+    return outcome.Answer;
 }
 
 }  // namespace platform

@@ -34,6 +34,22 @@ struct SEndpointMessage {
     std::string Payload;
 };
 
+// The fixed head of a message: the command and the payload length.
+constexpr std::size_t EndpointFrameHeadSize = 8;
+
+struct SEndpointFrameHead {
+    std::uint32_t Command = 0;
+    std::uint32_t Length = 0;
+};
+
+// The head of a frame from its first eight bytes; none when fewer bytes are given or the
+// length passes MaxMessagePayload (such a frame is dropped without reading further).
+std::optional<SEndpointFrameHead> ReadEndpointFrameHead(std::string_view bytes);
+// A whole frame (head and exactly the payload it announces); none for anything else.
+std::optional<SEndpointMessage> DecodeEndpointFrame(std::string_view bytes);
+// The frame of a message; the payload must not pass MaxMessagePayload.
+std::string EncodeEndpointFrame(std::uint32_t command, std::string_view payload);
+
 enum class ServeResult {
     Served,  // a message was read, handled and answered
     NoPeer,  // nobody connected within the time
@@ -70,6 +86,23 @@ private:
     std::uint32_t m_token = 0;
     std::string m_path;
 };
+
+enum class SendResult {
+    Answered,  // the answer came
+    NoEndpoint,  // nothing listens under the token (never made, or its program is gone)
+    WrongUser,  // the endpoint runs as another user: nothing was sent
+    TimedOut,  // the peer took the connection but no answer came in time
+    Failed,  // the payload is too long, no private folder, or the system refused
+};
+
+struct SEndpointAnswer {
+    SendResult Result = SendResult::Failed;
+    std::uint32_t Answer = 0;  // only when Answered
+};
+
+// Sends the message to the endpoint the token names and tells what became of it.
+SEndpointAnswer SendEndpointMessageTo(
+    std::uint32_t token, std::uint32_t command, std::string_view payload, int timeoutMs);
 
 // Sends the message to the endpoint the token names and gives its answer; none when
 // there is no such endpoint, it runs as another user, the payload is too long or the

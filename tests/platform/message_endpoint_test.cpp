@@ -237,6 +237,78 @@ TEST_F(MessageEndpointTest, LengthsAreCheckedBeforeReading)
     EXPECT_EQ(SendEndpointMessage(endpoint.Token(), 6, std::string(MaxMessagePayload + 1, 'a'), 500), std::nullopt);
 }
 
+TEST(EndpointFrame, DecodesOnlyWholeFramesWithinTheLimit)
+{
+    const std::string big(MaxMessagePayload, 'q');
+    const std::string largest = EncodeEndpointFrame(0x11223344u, big);
+    ASSERT_EQ(largest.size(), EndpointFrameHeadSize + MaxMessagePayload);
+    // Command and length little-endian, the payload as it is.
+    EXPECT_EQ(EncodeEndpointFrame(6, "ab"), std::string("\x06\0\0\0\x02\0\0\0ab", 10));
+
+    std::string tooLong = largest.substr(0, 4) + std::string("\x01\x00\x01\x00", 4) + big + "q";
+    struct Case {
+        std::string bytes;
+        std::optional<std::string> payload;  // none: refused
+    };
+    const std::vector<Case> cases = {
+        {EncodeEndpointFrame(8, {}), std::string()},
+        {EncodeEndpointFrame(6, std::string("x\0y", 3)), std::string("x\0y", 3)},
+        {largest, big},
+        {tooLong, std::nullopt},  // one byte past the limit
+        {EncodeEndpointFrame(6, "abc") + "d", std::nullopt},  // more than it announces
+        {EncodeEndpointFrame(6, "abc").substr(0, 10), std::nullopt},  // cut short
+        {std::string("\x06\0\0", 3), std::nullopt},  // not even a head
+        {std::string("\x06\0\0\0\xFF\xFF\xFF\xFF", 8), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        std::optional<SEndpointMessage> message = DecodeEndpointFrame(c.bytes);
+        ASSERT_EQ(message.has_value(), c.payload.has_value()) << c.bytes.size();
+        if (message) {
+            EXPECT_EQ(message->Payload, *c.payload);
+            EXPECT_EQ(EncodeEndpointFrame(message->Command, message->Payload), c.bytes);
+        }
+    }
+    std::optional<SEndpointFrameHead> head = ReadEndpointFrameHead(largest);
+    ASSERT_TRUE(head);
+    EXPECT_EQ(head->Command, 0x11223344u);
+    EXPECT_EQ(head->Length, MaxMessagePayload);
+    EXPECT_FALSE(ReadEndpointFrameHead(tooLong));
+}
+
+TEST_F(MessageEndpointTest, TheSenderLearnsWhyNoAnswerCame)
+{
+    MessageEndpoint endpoint;
+    ASSERT_TRUE(endpoint.Listen());
+
+    // Answered.
+    std::thread server([&] { endpoint.ServeOne([](const SEndpointMessage&) { return 401u; }, 3000); });
+    SEndpointAnswer answered = SendEndpointMessageTo(endpoint.Token(), 4, {}, 3000);
+    server.join();
+    EXPECT_EQ(answered.Result, SendResult::Answered);
+    EXPECT_EQ(answered.Answer, 401u);
+
+    // There, but it does not serve within the time.
+    EXPECT_EQ(SendEndpointMessageTo(endpoint.Token(), 4, {}, 150).Result, SendResult::TimedOut);
+
+    // A socket file whose program is gone, and a token nobody ever had.
+    std::uint32_t stale = 0x00C0FFEEu;
+    std::string path = m_folder.Path() + "/mirvale/" + FormatEndpointToken(stale);
+    int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ::close(fd);
+    ASSERT_TRUE(std::filesystem::exists(path));
+    auto start = Clock::now();
+    EXPECT_EQ(SendEndpointMessageTo(stale, 4, {}, 3000).Result, SendResult::NoEndpoint);
+    EXPECT_EQ(SendEndpointMessageTo(stale + 1, 4, {}, 3000).Result, SendResult::NoEndpoint);
+    EXPECT_LT(MillisecondsSince(start), 1000);
+
+    EXPECT_EQ(SendEndpointMessageTo(endpoint.Token(), 6, std::string(MaxMessagePayload + 1, 'a'), 500).Result,
+              SendResult::Failed);
+}
+
 TEST(MessageEndpointFolder, IsAPrivateFolderOfTheUser)
 {
     ScratchFolder temporary;

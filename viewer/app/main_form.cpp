@@ -1,17 +1,21 @@
 #include "viewer/app/main_form.h"
 
+#include "viewer/app/viewer_console.h"
+#include "viewer/app/viewer_dialogs.h"
 #include "viewer/app/zidari_window.h"
 #include "viewer/engine/cameras/universal_camera.h"
+#include "viewer/engine/base/logging.h"
 #include "viewer/engine/ui/controls_2d.h"
 #include "viewer/engine/view/zidari_scene.h"
 #include "viewer/engine/x3d/x3d_load_model.h"
 #include "viewer/engine/x3d/x3d_navigation_nodes.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGuiApplication>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
@@ -29,7 +33,6 @@ constexpr int DesignWidth = 604, DesignHeight = 584;
 constexpr int PanelHeight = 44, ButtonSize = 36;
 constexpr float NothingSaved = -256.0f;
 constexpr float WalkingHeadBobbing = 0.015f;
-const std::string FrontViewName = "Front View";
 
 // The pictures of the form: drawn, not loaded.
 QImage ReloadIcon()
@@ -160,16 +163,30 @@ TMain::TMain(const std::vector<std::string>& parameters, platform::KeyStore stor
         QMessageBox::critical(this, windowTitle(), QString::fromStdString(message));
     };
     AskViewpointName = [this](std::string& name) {
-        bool ok = false;
-        const QString text = QInputDialog::getText(this, QStringLiteral("Add Viewpoint"), QStringLiteral("Name:"),
-                                                   QLineEdit::Normal, QString(), &ok);
-        name = text.toStdString();
-        return ok;
+        TFormSetName dialog(this, {Captions.NameDialogCaption, Captions.NameLabel, Captions.NameOK,
+                                   Captions.NameCancel});
+        if (dialog.exec() != QDialog::Accepted) return false;
+        name = dialog.EdName->text().toStdString();
+        return true;
     };
+
+    Console = std::make_unique<TVrmlConsole>();
+    SetWarningConsole(Console.get());
+    SetOnWarning(LogWarningToConsole);
+    Link = new TViewerLink(static_cast<std::uint32_t>(EditorWindow), this);
+    Link->OnCommand = [this](TViewerCommand command) { HandleEditorCommand(command); };
+    Link->Busy = [this] { return m_longOperation; };
+    Link->OnLog = [this](const std::string& line) { Console->AddLine(line); };
+    CreateSettingsMenu();
+    DataFolder = ViewerDataFolder(QCoreApplication::applicationDirPath().toStdString());
 }
 
 TMain::~TMain()
 {
+    if (WarningConsole() == Console.get()) {
+        SetOnWarning(nullptr);
+        SetWarningConsole(nullptr);
+    }
     if (CrosshairControl) {
         Browser->Container().Controls().Remove(CrosshairControl);
         delete CrosshairControl;
@@ -197,8 +214,13 @@ void TMain::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (!FirstShow) return;
+    OpenLanguageFile();
+    LoadLanguage();
     LoadSettings();
+    if (SetAmbientOcclusion) SetAmbientOcclusion(Settings.SoftShadows);
+    Link->Start();
     FirstShow = false;
+    Link->SendStarted();
     if (!SceneURL.empty()) {
         PrepareWaitPicture();
         ImgWaiter->show();
@@ -239,6 +261,7 @@ void TMain::HideWaiting(bool overView)
 
 bool TMain::LoadScene(const std::string& url, bool paintAfter)
 {
+    Console->BeginLoad(url);
     const bool overView = BrowserWidget->isVisible() && Browser->MainScene();
     ShowWaiting(overView);
     // The file is read before anything is dropped: a failed reload keeps the view.
@@ -276,7 +299,9 @@ bool TMain::LoadScene(const std::string& url, bool paintAfter)
     SavedPosition[0] = NothingSaved;
     HideWaiting(overView);
     SetupWalkKeys();
+    Console->EndLoad();
     if (paintAfter) Browser->Paint();
+    UpdateRenderMenus();
     return true;
 }
 
@@ -299,8 +324,9 @@ bool TMain::ReloadScene(bool keepCamera)
 
 void TMain::BtnReloadClick()
 {
-    // No editor link yet: the viewer reloads the file itself, keeping the view.
-    ReloadScene(true);
+    // Without an editor (or once it has gone) the viewer reloads the file as it is.
+    if (Link->RequestRefresh() != TRefreshAnswer::Refused) ReloadScene(true);
+    EditorWindow = Link->EditorToken();
 }
 
 void TMain::PrepareWaitPicture()
@@ -341,6 +367,9 @@ void TMain::PrepareWaitPicture()
 void TMain::LoadSettings()
 {
     ReadViewerSettings(m_store, Settings);
+    MenuPauseMovieViewpoints->setChecked(Settings.MoviePauses);
+    MenuWalkEffect->setChecked(Settings.WalkEffect);
+    MenuLimitFPS->setChecked(Settings.LimitFPS);
     Browser->SetMultiSampling(Settings.AntiAliasing ? 4 : 1);
     LimitFPS = Settings.LimitFPS ? 100.0f : 0.0f;
     TZidariWindow::UpdateIdleInterval();
@@ -375,6 +404,7 @@ void TMain::SaveSettings()
 void TMain::closeEvent(QCloseEvent* event)
 {
     SaveSettings();
+    Console->close();
     QWidget::closeEvent(event);
 }
 
@@ -503,7 +533,14 @@ void TMain::MenuViewpointAddClick()
     viewpoint.Name = name;
     camera->GetView(viewpoint.Position, viewpoint.Direction, viewpoint.Up, viewpoint.GravityUp);
     if (auto* universal = dynamic_cast<TUniversalCamera*>(camera)) viewpoint.NavigationType = universal->GetNavigationType();
-    // The editor link that would be told of it comes later.
+    platform::SLinkViewpoint record;
+    for (int i = 0; i < 3; ++i) {
+        record.Position[i] = viewpoint.Position[i];
+        record.Direction[i] = viewpoint.Direction[i];
+    }
+    record.Navigation = NavigationCode(viewpoint.NavigationType);
+    record.Name = name;
+    Link->SendViewpoint(record);
     const std::int32_t index = StdViewsAtEnd ? static_cast<std::int32_t>(Viewpoints.size()) - 5 : -1;
     CurrentViewpoint = AddViewpoint(viewpoint, index);
     TickCurrentEntry();
@@ -522,7 +559,7 @@ void TMain::SetNavigation(TNavigationType type)
         camera->GetView(SavedPosition, SavedDirection, SavedUp, SavedGravityUp);
         std::int32_t front = -1;
         for (std::size_t i = 0; i < Viewpoints.size(); ++i)
-            if (Viewpoints[i].Name == FrontViewName) front = static_cast<std::int32_t>(i);
+            if (Viewpoints[i].Name == Captions.FrontViewName) front = static_cast<std::int32_t>(i);
         if (front >= 0) {
             CurrentViewpoint = front;
             GoToCurrentViewpoint();
@@ -593,7 +630,8 @@ void TMain::FormKeyDown(int qtKey, Qt::KeyboardModifiers)
         case Qt::Key_F3: ViewpointPrevious(); break;
         case Qt::Key_F4: ViewpointNext(); break;
         case Qt::Key_F5: BtnReloadClick(); break;
-        case Qt::Key_O: Settings.SoftShadows = !Settings.SoftShadows; break;
+        case Qt::Key_O: MenuSoftShadowsClick(); break;
+        case Qt::Key_F1: BtnHelpClick(); break;
         case Qt::Key_G: MenuMouseLookClick(); break;
         case Qt::Key_Escape:
             if (TWalkCamera* walk = WalkCamera(); walk && walk->MouseLook()) MenuMouseLookClick();

@@ -1,29 +1,36 @@
 // The viewer's main window: the 3D view over a bottom panel of buttons,
 // the life of the loaded scene (command line, waiting picture, loading and
 // reloading), the viewpoint list with its popup, the navigation modes and
-// mouse look, and the settings kept in the user's key.
+// mouse look, the settings kept in the user's key, the messages with the
+// plan editor, the settings menu, screenshots, language texts and the
+// small windows.
 #pragma once
 
 #include "platform/key_store.h"
 #include "viewer/app/pl_viewpoint.h"
 #include "viewer/app/viewer_command_line.h"
+#include "viewer/app/viewer_link.h"
 #include "viewer/app/viewer_settings.h"
+#include "viewer/app/viewer_texts.h"
 
 #include <QWidget>
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class QLabel;
 class QMenu;
 class QAction;
+class QDialog;
 class QTimer;
 class QToolButton;
 class TZidariWindow;
 class TZidariImageControl;
 class TWalkCamera;
+class TVrmlConsole;
 
 class TMain : public QWidget {
 public:
@@ -44,6 +51,12 @@ public:
     QAction* MenuViewpointSep = nullptr;
     QAction* MenuViewpointAdd = nullptr;
     QTimer* StartTimer = nullptr;
+    QMenu* PopupSettings = nullptr;
+    QAction *MenuPauseMovieViewpoints = nullptr, *MenuSoftShadows = nullptr, *MenuAntiAliasing = nullptr,
+            *MenuWalkEffect = nullptr, *MenuMouseLook = nullptr, *MenuLimitFPS = nullptr, *MenuShowLog = nullptr,
+            *MenuOpenGLInfo = nullptr;
+    std::unique_ptr<TVrmlConsole> Console;
+    TViewerLink* Link = nullptr;
 
     // --- state
     bool FirstShow = true;
@@ -62,6 +75,45 @@ public:
     std::function<void(const std::string& message)> ShowError;
     // The name of a new viewpoint; false when cancelled (a dialog unless replaced).
     std::function<bool(std::string& name)> AskViewpointName;
+    // The screenshot dialog's answer: the file name and the file type (1 JPEG, 2 PNG,
+    // 3 BMP); false when cancelled (a file dialog unless replaced).
+    std::function<bool(std::string& name, int& filterIndex)> AskImageFile;
+    // Screen-space ambient occlusion of the scene manager (the soft shadows): whether
+    // it can run, and switching it.
+    std::function<bool()> AmbientOcclusionAvailable;
+    std::function<void(bool on)> SetAmbientOcclusion;
+    // Shows a modal window and gives its result (exec unless replaced).
+    std::function<int(QDialog& dialog)> RunModal;
+
+    // --- language texts
+    TViewerTexts Texts;
+    TViewerCaptions Captions;
+    // Where the "Language" folder is (the program's data folder unless replaced).
+    std::string DataFolder;
+    // The language file named on the command line, in the data folder.
+    void OpenLanguageFile();
+    void LoadLanguage();
+    std::string GetText(std::string_view section, int item, const std::string& def) const;
+
+    // --- the plan editor
+    void HandleEditorCommand(TViewerCommand command);
+    // A tour or movie loop runs: the editor's commands wait until EndLongOperation.
+    void BeginLongOperation();
+    void EndLongOperation();
+    bool LongOperationRunning() const { return m_longOperation; }
+
+    // --- settings menu, screenshots, small windows
+    void BtnSettingsClick();
+    void MenuSoftShadowsClick();
+    void MenuAntiAliasingClick();
+    void UpdateRenderMenus();
+    void MenuShowLogClick();
+    void ShowOpenGLInformation();
+    // The renderer's OpenGL information of the view's context.
+    std::string OpenGLInformationText();
+    void BtnHelpClick();
+    void BtnSaveAsImageClick();
+    bool AskImageFileName(std::string& name);
 
     // --- the scene
     // False when the file could not be read; a scene shown before stays.
@@ -102,6 +154,7 @@ protected:
 
 private:
     QToolButton* AddButton(const QString& text, int left, bool enabled);
+    void CreateSettingsMenu();
     void StartTimerTimer();
     void ShowWaiting(bool overView);
     void HideWaiting(bool overView);
@@ -116,4 +169,6 @@ private:
     double m_prevButtonRatio = 0, m_captureButtonRatio = 0, m_reloadButtonRatio = 0;
     TZidariImageControl* m_waitControl = nullptr;
     bool m_sensorUnderMouse = false;
+    bool m_longOperation = false;
+    std::string m_imageFileName;
 };

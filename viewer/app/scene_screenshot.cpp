@@ -1,5 +1,7 @@
 #include "viewer/app/scene_screenshot.h"
 
+#include "viewer/app/image_file_names.h"
+
 #include "viewer/engine/base/gl/gl_images.h"
 #include "viewer/engine/base/gl/gl_surfaceless_context.h"
 #include "viewer/engine/base/image_files.h"
@@ -7,23 +9,10 @@
 #include "viewer/engine/view/scene_manager.h"
 #include "viewer/engine/view/zidari_scene.h"
 
-#include <unistd.h>
-
 #include <exception>
-#include <filesystem>
 #include <memory>
-#include <system_error>
 
 namespace {
-
-// Beside the target, hidden, with the target's extension (which picks the writer).
-std::filesystem::path TemporaryPathFor(const std::filesystem::path& target)
-{
-    std::filesystem::path temporary = target;
-    temporary.replace_filename("." + target.stem().string() + ".tmp" + std::to_string(getpid()) +
-                               target.extension().string());
-    return temporary;
-}
 
 void RenderFirstFrame(TOffscreenContainer& container, TZidariSceneManager& manager)
 {
@@ -49,8 +38,7 @@ bool SaveSceneScreenshot(const TScreenshotOptions& options, std::string& error)
     if (!context.Open(static_cast<int>(options.Width), static_cast<int>(options.Height), error)) return false;
     context.BindScreen();
 
-    const std::filesystem::path target = options.ScreenshotFile;
-    const std::filesystem::path temporary = TemporaryPathFor(target);
+    std::unique_ptr<TRGBImage> picture;
     try {
         TOffscreenContainer container(options.Width, options.Height);
         TZidariSceneManager manager(nullptr);
@@ -61,9 +49,7 @@ bool SaveSceneScreenshot(const TScreenshotOptions& options, std::string& error)
         manager.SetMainScene(scene.get());
         manager.SetCamera(manager.CreateCameraForWorld());
         RenderFirstFrame(container, manager);
-        std::unique_ptr<TRGBImage> picture =
-            GrabScreenRGBImage(Rectangle(0, 0, options.Width, options.Height), cbColorAttachment0);
-        SaveImage(*picture, temporary.string());
+        picture = GrabScreenRGBImage(Rectangle(0, 0, options.Width, options.Height), cbColorAttachment0);
         // The scene's GL resources go while the context is current.
         container.EventClose(2);  // the context runs its own close events when it goes
         container.Controls().Remove(&manager);
@@ -71,18 +57,8 @@ bool SaveSceneScreenshot(const TScreenshotOptions& options, std::string& error)
         scene.reset();
     } catch (const std::exception& e) {
         scene.reset();
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
         error = e.what();
         return false;
     }
-    std::error_code renameError;
-    std::filesystem::rename(temporary, target, renameError);
-    if (renameError) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        error = "Cannot write " + target.string() + ": " + renameError.message();
-        return false;
-    }
-    return true;
+    return SaveImageBeside(*picture, options.ScreenshotFile, error);
 }

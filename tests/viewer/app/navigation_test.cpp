@@ -33,15 +33,6 @@ float Horizontal(const TVector3Single& from, const TVector3Single& to)
     return std::hypot(to[0] - from[0], to[2] - from[2]);
 }
 
-::testing::AssertionResult Near(const TVector3Single& a, const TVector3Single& b, float tolerance)
-{
-    for (int i = 0; i < 3; ++i)
-        if (std::fabs(a[i] - b[i]) > tolerance)
-            return ::testing::AssertionFailure() << "(" << a[0] << ", " << a[1] << ", " << a[2] << ") vs (" << b[0]
-                                                 << ", " << b[1] << ", " << b[2] << ")";
-    return ::testing::AssertionSuccess();
-}
-
 class Walking : public TViewerWindowTest, public ::testing::WithParamInterface<std::pair<Qt::KeyboardModifiers, float>> {};
 
 TEST_P(Walking, UpHeldForOneSecondMovesBySpeedAlongTheHorizontalDirection)

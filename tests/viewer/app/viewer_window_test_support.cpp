@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <cmath>
 #include <csignal>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -109,6 +110,15 @@ const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new TXServ
 
 }  // namespace
 
+::testing::AssertionResult Near(const TVector3Single& a, const TVector3Single& b, float tolerance)
+{
+    for (int i = 0; i < 3; ++i)
+        if (std::fabs(a[i] - b[i]) > tolerance)
+            return ::testing::AssertionFailure() << "(" << a[0] << ", " << a[1] << ", " << a[2] << ") vs (" << b[0]
+                                                 << ", " << b[1] << ", " << b[2] << ")";
+    return ::testing::AssertionSuccess();
+}
+
 QApplication* Application() { return g_application; }
 const std::string& SkipReason() { return g_skipReason; }
 
@@ -163,6 +173,7 @@ void TViewerWindowTest::Start(const std::vector<std::string>& parameters)
         name = ViewpointName;
         return NameConfirmed;
     };
+    if (BeforeShow) BeforeShow(*Main);
     Main->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Main.get()));
     if (!parameters.empty())

@@ -27,6 +27,8 @@ const std::string& SkipReason();
 std::filesystem::path NewFolder(const std::string& name);
 std::filesystem::path WriteFile(const std::filesystem::path& folder, const std::string& name,
                                 const std::string& content);
+// Each coordinate within the tolerance.
+::testing::AssertionResult Near(const TVector3Single& a, const TVector3Single& b, float tolerance);
 // Processes window events until the predicate holds or the time runs out.
 bool WaitFor(const std::function<bool()>& condition, int milliseconds = 5000);
 
@@ -48,6 +50,8 @@ protected:
     std::vector<std::string> Errors;
     std::string ViewpointName;
     bool NameConfirmed = true;
+    // Runs on the new window before it is shown.
+    std::function<void(TMain&)> BeforeShow;
 };
 
 }  // namespace viewertest

@@ -1,0 +1,367 @@
+// The viewer's messages with a fake plan editor: the start message, new viewpoints,
+// refresh and its answer, and the editor's reload and close commands.
+#include "tests/viewer/app/viewer_window_test_support.h"
+
+#include "platform/link_payloads.h"
+#include "platform/message_endpoint.h"
+#include "viewer/app/viewer_console.h"
+#include "viewer/engine/cameras/universal_camera.h"
+
+#include <QAction>
+#include <QToolButton>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <thread>
+
+namespace viewertest {
+namespace {
+
+const std::string LinkScene = "#VRML V2.0 utf8\n"
+                              "Viewpoint { position 0 1 10 description \"One\" }\n"
+                              "Viewpoint { position 3 1 10 description \"Two\" }\n"
+                              "Shape { geometry Box { } }\n";
+
+// A plan editor that answers every message of the viewer on its own thread.
+class TFakeEditor {
+public:
+    TFakeEditor()
+    {
+        Listening = m_endpoint.Listen();
+        Token = m_endpoint.Token();
+        m_thread = std::thread([this] {
+            while (!m_stop)
+                m_endpoint.ServeOne(
+                    [this](const platform::SEndpointMessage& message) {
+                        if (message.Command == 4 && OnRefresh) OnRefresh();
+                        std::lock_guard<std::mutex> lock(m_mutex);
+                        m_received.push_back(message);
+                        return Answer.load();
+                    },
+                    30);
+        });
+    }
+    ~TFakeEditor() { Quit(); }
+    // The editor's program ends: its endpoint goes.
+    void Quit()
+    {
+        m_stop = true;
+        if (m_thread.joinable()) m_thread.join();
+        m_endpoint.Close();
+    }
+    std::vector<platform::SEndpointMessage> Received()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_received;
+    }
+    // The last message of the command, waiting for it while the viewer runs.
+    std::optional<platform::SEndpointMessage> WaitForCommand(std::uint32_t command, std::size_t count = 1)
+    {
+        std::optional<platform::SEndpointMessage> found;
+        WaitFor([&] {
+            std::size_t seen = 0;
+            for (const platform::SEndpointMessage& message : Received())
+                if (message.Command == command && ++seen == count) found = message;
+            return found.has_value();
+        });
+        return found;
+    }
+
+    bool Listening = false;
+    std::uint32_t Token = 0;
+    std::atomic<std::uint32_t> Answer{401};
+    std::function<void()> OnRefresh;  // runs on the editor's thread
+
+private:
+    platform::MessageEndpoint m_endpoint;
+    std::thread m_thread;
+    std::atomic<bool> m_stop{false};
+    std::mutex m_mutex;
+    std::vector<platform::SEndpointMessage> m_received;
+};
+
+std::uint32_t Uint32At(const std::string& bytes, std::size_t offset)
+{
+    std::uint32_t value = 0;
+    std::memcpy(&value, bytes.data() + offset, 4);
+    return value;
+}
+
+float FloatAt(const std::string& bytes, std::size_t offset)
+{
+    float value = 0;
+    std::memcpy(&value, bytes.data() + offset, 4);
+    return value;
+}
+
+class EditorLink : public TViewerWindowTest {
+protected:
+    void SetUp() override
+    {
+        TViewerWindowTest::SetUp();
+        if (IsSkipped()) return;
+        const char* old = std::getenv("XDG_RUNTIME_DIR");
+        m_oldRuntime = old ? std::optional<std::string>(old) : std::nullopt;
+        // A short folder: a socket's path has little room.
+        Runtime = NewFolder("run");
+        setenv("XDG_RUNTIME_DIR", Runtime.c_str(), 1);
+        Editor = std::make_unique<TFakeEditor>();
+        ASSERT_TRUE(Editor->Listening);
+        Scene = WriteFile(Folder, "scene.wrl", LinkScene);
+    }
+    void TearDown() override
+    {
+        TViewerWindowTest::TearDown();
+        Editor.reset();
+        if (m_oldRuntime)
+            setenv("XDG_RUNTIME_DIR", m_oldRuntime->c_str(), 1);
+        else
+            unsetenv("XDG_RUNTIME_DIR");
+    }
+    void StartLinked() { Start({Scene.string(), platform::FormatEndpointToken(Editor->Token), "none.lng", "0"}); }
+    // Sends a command to the viewer as a program would, while the viewer's events run.
+    void SendToViewer(std::uint32_t command, const std::string& payload)
+    {
+        std::atomic<bool> done{false};
+        std::thread sender([&] {
+            platform::SendEndpointMessageTo(Main->Link->Token(), command, payload, 3000);
+            done = true;
+        });
+        WaitFor([&] { return done.load(); });
+        sender.join();
+        // The command runs once its answer is out.
+        QApplication::processEvents();
+    }
+    int Loads() const
+    {
+        const std::string text = Main->Console->Text();
+        int count = 0;
+        for (std::size_t at = text.find("--- Loading done ---"); at != std::string::npos;
+             at = text.find("--- Loading done ---", at + 1))
+            ++count;
+        return count;
+    }
+
+    std::unique_ptr<TFakeEditor> Editor;
+    std::filesystem::path Scene;
+    std::filesystem::path Runtime;
+
+private:
+    std::optional<std::string> m_oldRuntime;
+};
+
+TEST_F(EditorLink, StartIsToldWithTheViewersTokenAndNewViewpointsCarryTheCamera)
+{
+    StartLinked();
+    std::optional<platform::SEndpointMessage> started = Editor->WaitForCommand(3);
+    ASSERT_TRUE(started);
+    EXPECT_EQ(platform::DecodeTokenPayload(started->Payload), Main->Link->Token());
+    EXPECT_NE(Main->Link->Token(), 0u);
+
+    struct Case {
+        std::string name;
+        TNavigationType navigation;
+        std::size_t bytes;
+        std::uint32_t length, code;
+    };
+    const std::vector<Case> cases{
+        {"", ntWalk, 32, 0, 1},
+        {"Sal\xC3\xB3n", ntTurntable, 38, 6, 2},
+        {"Up", ntFly, 34, 2, 0},
+    };
+    std::size_t sent = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Main->SetNavigation(c.navigation);
+        Step(10);  // examining flies to the front first
+        Main->Browser->Camera()->SetView({1.5f, 2, -3}, {0, 0, -2}, {0, 1, 0}, false);
+        ViewpointName = c.name;
+        Main->MenuViewpointAdd->trigger();
+        std::optional<platform::SEndpointMessage> record = Editor->WaitForCommand(6, ++sent);
+        ASSERT_TRUE(record);
+        ASSERT_EQ(record->Payload.size(), c.bytes);
+        EXPECT_EQ(Uint32At(record->Payload, 28), c.length);
+        EXPECT_EQ(Uint32At(record->Payload, 24), c.code);
+        EXPECT_EQ(record->Payload.substr(32), c.name);
+        EXPECT_FLOAT_EQ(FloatAt(record->Payload, 0), 1.5f);
+        EXPECT_FLOAT_EQ(FloatAt(record->Payload, 8), -3.0f);
+        // The direction as the camera holds it.
+        const TVector3Single direction = CameraDirection();
+        EXPECT_FLOAT_EQ(FloatAt(record->Payload, 20), direction[2]);
+    }
+}
+
+TEST_F(EditorLink, RefreshReloadsKeepingTheViewOnlyWhenTheEditorAnswers401)
+{
+    StartLinked();
+    ASSERT_TRUE(Editor->WaitForCommand(3));
+    // The editor rewrites the scene before it answers.
+    const std::string rewritten = LinkScene + "Viewpoint { position 9 9 9 description \"Three\" }\n";
+    Editor->OnRefresh = [&] { WriteFile(Folder, "scene.wrl", rewritten); };
+    struct Case {
+        std::uint32_t answer;
+        bool reloads;
+    };
+    for (const Case& c : std::vector<Case>{{0, false}, {402, false}, {401, true}}) {
+        SCOPED_TRACE(c.answer);
+        WriteFile(Folder, "scene.wrl", LinkScene);
+        Editor->Answer = c.answer;
+        Main->Browser->Camera()->SetView({2, 3, 4}, {1, 0, 0}, {0, 1, 0}, false);
+        const int loads = Loads();
+        Main->BtnReload->click();
+        EXPECT_EQ(Loads(), loads + (c.reloads ? 1 : 0));
+        EXPECT_EQ(Main->Viewpoints.size(), c.reloads ? 3u : 2u);
+        EXPECT_TRUE(Near(CameraPosition(), {2, 3, 4}, 1e-4f));
+    }
+    EXPECT_EQ(Main->EditorWindow, Editor->Token);
+
+    // The editor has gone: the refresh forgets it and reloads the file as it is, now and later.
+    Editor->Quit();
+    const std::size_t messages = Editor->Received().size();
+    for (int round = 0; round < 2; ++round) {
+        const int loads = Loads();
+        QTest::keyClick(Main->Browser, Qt::Key_F5);
+        EXPECT_EQ(Loads(), loads + 1);
+        EXPECT_EQ(Main->EditorWindow, 0u);
+    }
+    EXPECT_EQ(Editor->Received().size(), messages);
+}
+
+TEST_F(EditorLink, WithoutAnEditorNothingIsSentAndRefreshReloadsAtOnce)
+{
+    Start({Scene.string()});
+    Main->Browser->Camera()->SetView({2, 3, 4}, {1, 0, 0}, {0, 1, 0}, false);
+    ViewpointName = "Mine";
+    Main->MenuViewpointAdd->trigger();
+    const int loads = Loads();
+    Main->BtnReload->click();
+    EXPECT_EQ(Loads(), loads + 1);
+    EXPECT_TRUE(Near(CameraPosition(), {2, 3, 4}, 1e-4f));
+    QApplication::processEvents();
+    EXPECT_TRUE(Editor->Received().empty());
+}
+
+TEST_F(EditorLink, TheEditorsCommandsReloadOrCloseAndNoOtherSendersDo)
+{
+    const std::string fromEditor = [&] {
+        StartLinked();
+        return platform::EncodeTokenPayload(Editor->Token);
+    }();
+    ASSERT_TRUE(Editor->WaitForCommand(3));
+    struct Case {
+        std::string why;
+        std::uint32_t command;
+        std::string payload;
+        bool reloads;
+        bool initialView;  // else the view is kept
+    };
+    const std::vector<Case> cases{
+        {"reload at the scene's own viewpoint", 5, fromEditor, true, true},
+        {"reload keeping the view", 8, fromEditor, true, false},
+        {"another program's reload", 8, platform::EncodeTokenPayload(Editor->Token + 1), false, false},
+        {"a reload naming no sender", 5, {}, false, false},
+        {"another program's close", 7, platform::EncodeTokenPayload(Editor->Token ^ 0xFFu), false, false},
+        {"a command of no meaning", 9, fromEditor, false, false},
+        {"the viewer's own command", 4, fromEditor, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        Main->Browser->Camera()->SetView({2, 3, 4}, {1, 0, 0}, {0, 1, 0}, false);
+        const int loads = Loads();
+        SendToViewer(c.command, c.payload);
+        EXPECT_EQ(Loads(), loads + (c.reloads ? 1 : 0));
+        EXPECT_TRUE(Main->isVisible());
+        if (c.initialView)
+            EXPECT_TRUE(Near(CameraPosition(), {0, 1, 10}, 1e-3f));
+        else
+            EXPECT_TRUE(Near(CameraPosition(), {2, 3, 4}, 1e-4f));
+    }
+
+    // Close saves the settings as closing the window does.
+    const QRect frame = Main->geometry();
+    SendToViewer(7, fromEditor);
+    EXPECT_FALSE(Main->isVisible());
+    TViewerSettings saved;
+    ReadViewerSettings(Store(), saved);
+    EXPECT_TRUE(saved.WindowRead);
+    EXPECT_EQ(saved.Window.Width, frame.width());
+}
+
+TEST_F(EditorLink, CommandsDuringATourOrMovieWaitUntilItsLoopEnds)
+{
+    StartLinked();
+    ASSERT_TRUE(Editor->WaitForCommand(3));
+    const std::string fromEditor = platform::EncodeTokenPayload(Editor->Token);
+    Main->Browser->Camera()->SetView({2, 3, 4}, {1, 0, 0}, {0, 1, 0}, false);
+    const int loads = Loads();
+    Main->BeginLongOperation();
+    SendToViewer(8, fromEditor);
+    SendToViewer(5, fromEditor);
+    Step(3);
+    EXPECT_EQ(Loads(), loads);
+    EXPECT_EQ(Main->Link->WaitingCommands(), 2u);
+    Main->EndLongOperation();
+    EXPECT_EQ(Loads(), loads) << "not from inside the loop's own end";
+    ASSERT_TRUE(WaitFor([&] { return Loads() == loads + 2; }));
+    // In order: the kept view, then the scene's own.
+    EXPECT_TRUE(Near(CameraPosition(), {0, 1, 10}, 1e-3f));
+    EXPECT_EQ(Main->Link->WaitingCommands(), 0u);
+}
+
+TEST_F(EditorLink, HostileOrForeignMessagesAreDroppedWithALogLine)
+{
+    TViewerLink link(Editor->Token);
+    std::vector<std::string> lines;
+    std::vector<TViewerCommand> commands;
+    link.OnLog = [&](const std::string& line) { lines.push_back(line); };
+    link.OnCommand = [&](TViewerCommand command) { commands.push_back(command); };
+    ASSERT_TRUE(link.Start());
+    const std::string path = Runtime.string() + "/mirvale/" + platform::FormatEndpointToken(link.Token());
+    const auto sendRaw = [&](const std::string& bytes) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+        EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        EXPECT_EQ(::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
+        return fd;
+    };
+    struct Case {
+        std::string why;
+        std::string bytes;
+        platform::ServeResult result;
+    };
+    const std::vector<Case> cases{
+        {"a length past the limit", platform::EncodeEndpointFrame(8, {}).substr(0, 4) + std::string("\xFF\xFF\x00\x00", 4),
+         platform::ServeResult::BadFrame},
+        {"a payload that stops short", platform::EncodeEndpointFrame(8, "abcd").substr(0, 10),
+         platform::ServeResult::BadFrame},
+        {"a command of another sender", platform::EncodeEndpointFrame(8, platform::EncodeTokenPayload(7)),
+         platform::ServeResult::Served},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        lines.clear();
+        const int fd = sendRaw(c.bytes);
+        ::shutdown(fd, SHUT_WR);
+        EXPECT_EQ(link.ServeWaiting(1000), c.result);
+        ::close(fd);
+        EXPECT_EQ(lines.size(), 1u);
+        EXPECT_TRUE(commands.empty());
+    }
+    // The editor's own command is taken.
+    const int fd = sendRaw(platform::EncodeEndpointFrame(8, platform::EncodeTokenPayload(Editor->Token)));
+    EXPECT_EQ(link.ServeWaiting(1000), platform::ServeResult::Served);
+    ::close(fd);
+    EXPECT_EQ(commands, std::vector<TViewerCommand>{vcReloadKeepCamera});
+}
+
+}  // namespace
+}  // namespace viewertest
