@@ -166,6 +166,7 @@ TMain::TMain(const std::vector<std::string>& parameters, platform::KeyStore stor
         name = text.toStdString();
         return ok;
     };
+    CreateTourAndMovie();
 }
 
 TMain::~TMain()

@@ -24,6 +24,8 @@ class QToolButton;
 class TZidariWindow;
 class TZidariImageControl;
 class TWalkCamera;
+class TProgressForm;
+class QFileDialog;
 
 class TMain : public QWidget {
 public:
@@ -90,6 +92,16 @@ public:
     // The viewpoint entries of the popup, in order (without separator and "Add Viewpoint...").
     std::vector<QAction*> ViewpointEntries() const;
 
+    // --- tour and movie
+    TProgressForm* ProgressForm = nullptr;
+    QFileDialog* SaveMovieDialog = nullptr;
+    // The movie's file; false when cancelled (the save dialog unless replaced).
+    std::function<bool(std::string& fileName)> AskMovieFileName;
+    void BtnViewpointVisitAllClick();
+    void BtnDoMovieClick();
+    // False when the movie could not be written; the reason went to ShowError.
+    bool CaptureMovie(const std::string& fileName);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -108,6 +120,7 @@ private:
     void PlaceCrosshair();
     void CentreInBrowser(TZidariImageControl& control);
     void LayOutPanel();
+    void CreateTourAndMovie();
 
     platform::KeyStore m_store;
     double m_prevButtonRatio = 0, m_captureButtonRatio = 0, m_reloadButtonRatio = 0;
