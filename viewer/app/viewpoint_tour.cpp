@@ -138,7 +138,7 @@ bool TMain::CaptureMovie(const std::string& fileName)
             ProgressForm->Step(true);
             for (int i = 0; i < options.FrameRate + 1 && TourRunning; ++i) {
                 compressor.WriteFrame(buffer.data(), buffer.size());
-                TourRunning = ProgressForm->Step(false);
+                TourRunning = ProgressForm->Step(false) && TourRunning;
             }
         };
 
@@ -158,7 +158,7 @@ bool TMain::CaptureMovie(const std::string& fileName)
                 bool handleInput = true;
                 Browser->Camera()->Idle(dt, handleInput);
                 writeView();
-                TourRunning = ProgressForm->Step(false);
+                TourRunning = ProgressForm->Step(false) && TourRunning;
             }
             // A view reached at once (no transition) is still recorded.
             if (!moved && TourRunning) writeView();

@@ -81,6 +81,20 @@ TEST_F(Tour, GoesFromTheCurrentViewpointToTheLastWithoutWrapping)
     }
 }
 
+TEST_F(Tour, AKeyDuringThePauseStopsItThere)
+{
+    Start({WriteFile(Folder, "three.wrl", ThreeViewpoints("transitionType \"TELEPORT\"")).string()});
+    ASSERT_TRUE(Errors.empty()) << Errors.front();
+    Main->Settings.MoviePauses = true;
+    Main->CurrentViewpoint = 0;
+    QTimer::singleShot(50, Main.get(), [this] { QTest::keyClick(Main.get(), Qt::Key_Space); });
+    Main->BtnViewpointVisitAllClick();
+    EXPECT_EQ(Main->CurrentViewpoint, 1);
+    EXPECT_TRUE(Near(CameraPosition(), Main->Viewpoints[1].Position));
+    EXPECT_FALSE(Main->TourRunning);
+    EXPECT_TRUE(Main->PanelBottom->isEnabled());
+}
+
 class Movie : public TViewerWindowTest {
 protected:
     void StartThree(const std::string& transition)
