@@ -99,7 +99,8 @@ TEST(CopyImageToBGR, SwapsRedAndBlueKeepsOrReversesRowsAndClipsToTheBuffer)
 
 TEST(AVICompressor, RawFramesAreTheBitmapsInPaddedRowsWithBothIndexes)
 {
-    const fs::path file = NewFolder("raw") / "raw.avi";
+    // Names outside ASCII are used as they are.
+    const fs::path file = NewFolder("raw") / "película 1.avi";
     TAVICompressOptions options = Options(641, 480, false);
     options.StreamName = "Tour";
     const std::size_t rowSize = BGRRowSize(641);
