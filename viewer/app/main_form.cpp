@@ -179,6 +179,7 @@ TMain::TMain(const std::vector<std::string>& parameters, platform::KeyStore stor
     Link->OnLog = [this](const std::string& line) { Console->AddLine(line); };
     CreateSettingsMenu();
     DataFolder = ViewerDataFolder(QCoreApplication::applicationDirPath().toStdString());
+    CreateTourAndMovie();
 }
 
 TMain::~TMain()

@@ -31,6 +31,8 @@ class TZidariWindow;
 class TZidariImageControl;
 class TWalkCamera;
 class TVrmlConsole;
+class TProgressForm;
+class QFileDialog;
 
 class TMain : public QWidget {
 public:
@@ -145,6 +147,16 @@ public:
     // The viewpoint entries of the popup, in order (without separator and "Add Viewpoint...").
     std::vector<QAction*> ViewpointEntries() const;
 
+    // --- tour and movie
+    TProgressForm* ProgressForm = nullptr;
+    QFileDialog* SaveMovieDialog = nullptr;
+    // The movie's file; false when cancelled (the save dialog unless replaced).
+    std::function<bool(std::string& fileName)> AskMovieFileName;
+    void BtnViewpointVisitAllClick();
+    void BtnDoMovieClick();
+    // False when the movie could not be written; the reason went to ShowError.
+    bool CaptureMovie(const std::string& fileName);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -164,6 +176,7 @@ private:
     void PlaceCrosshair();
     void CentreInBrowser(TZidariImageControl& control);
     void LayOutPanel();
+    void CreateTourAndMovie();
 
     platform::KeyStore m_store;
     double m_prevButtonRatio = 0, m_captureButtonRatio = 0, m_reloadButtonRatio = 0;

@@ -4,6 +4,7 @@
 #include "tests/viewer/engine/view/view_test_support.h"
 
 #include "tests/viewer/engine/render/render_test_support.h"
+#include "viewer/engine/render/shadow_volume_renderer.h"
 #include "viewer/engine/view/scene_shadow_volumes.h"
 
 #include <algorithm>
@@ -191,6 +192,41 @@ TEST(SilhouetteShadowVolume, CubeUnderALightExtrudesItsTopEdgesAndCapsItsTop)
             }
         }
         EXPECT_EQ(edges.size(), 4u);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The renderer hears only of casters, and of their box where the parent puts it.
+TEST_F(SceneShadowVolumes, TheRendererClassifiesOnlyCastersByTheirTransformedBox)
+{
+    auto cube = SceneFrom("Shape { geometry IndexedFaceSet { " + CubePoints + "coordIndex [ " + CubeSides + CubeTop +
+                          "] } }");
+    TGLShadowVolumeRenderer renderer;
+    renderer.PrepareForContext();
+    TFrustum frustum;
+    frustum.InitFromMatrices(PerspectiveProjMatrixDeg(90, 1, 1, 100), IdentityMatrix4Single);
+    // A lamp inside the view: every plane of the view bounds what its shadows can reach.
+    const TVector4Single lamp{0, 5, -10, 1};
+    const struct {
+        const char* Name;
+        bool Casts;
+        TVector3Single Shift;
+        std::int32_t Scenes, Invisible;
+    } cases[] = {
+        {"caster in view", true, {0, 0, -20}, 1, 0},
+        {"not a caster", false, {0, 0, -20}, 0, 0},
+        {"caster moved far to the right", true, {500, 0, -20}, 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        renderer.SetFrustumAndLight(frustum, lamp);
+        cube->CastShadowVolumes = c.Casts;
+        cube->RenderShadowVolume(&renderer, false, TranslationMatrix(c.Shift));
+        EXPECT_EQ(renderer.StatScenes, c.Scenes);
+        EXPECT_EQ(renderer.StatShadowInvisible, c.Invisible);
     }
 }
 
