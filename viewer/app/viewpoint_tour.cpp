@@ -49,12 +49,15 @@ void TMain::BtnViewpointVisitAllClick()
     // Nothing else may start meanwhile; the window itself stays enabled so that a key stops the tour.
     PanelBottom->setEnabled(false);
     TourRunning = true;
+    // Editor commands that arrive meanwhile wait until the tour ends.
+    BeginLongOperation();
     struct TRestore {
         TMain& Main;
         ~TRestore()
         {
             Main.PanelBottom->setEnabled(true);
             Main.TourRunning = false;
+            Main.EndLongOperation();
         }
     } restore{*this};
 
@@ -114,6 +117,7 @@ bool TMain::CaptureMovie(const std::string& fileName)
         PanelBottom->setEnabled(false);
         QApplication::setOverrideCursor(Qt::WaitCursor);
         TourRunning = true;
+        BeginLongOperation();
         struct TRestore {
             TMain& Main;
             TZidariSceneManager& Manager;
@@ -121,6 +125,7 @@ bool TMain::CaptureMovie(const std::string& fileName)
             {
                 Main.PanelBottom->setEnabled(true);
                 Main.TourRunning = false;
+                Main.EndLongOperation();
                 QApplication::restoreOverrideCursor();
                 Manager.Paused = false;
                 Main.ProgressForm->hide();
