@@ -5,6 +5,8 @@
 #include "viewer/engine/cameras/universal_camera.h"
 #include "viewer/engine/render/background.h"
 #include "viewer/engine/render/generated_textures.h"
+#include "viewer/engine/render/glsl_program.h"
+#include "viewer/engine/render/x3d_glsl_program.h"
 #include "viewer/engine/render/rendering_camera.h"
 #include "viewer/engine/render/shadow_map_receivers.h"
 #include "viewer/engine/x3d/x3d_camera_vectors.h"
@@ -265,6 +267,7 @@ void TZidariScene::PrepareResources(TPrepareResourcesOptions options, bool progr
             }
         }
         if (options & prBackground) PrepareBackground();
+        if (options & prScreenEffects) PrepareScreenEffects();
     } catch (...) {
         --m_busy;
         throw;
@@ -279,8 +282,16 @@ void TZidariScene::ReleaseRendererSide()
     // Every shape gives its arrays and queries back, visible or not.
     ShapeTree().VisitShapes([](TShape* shape) { static_cast<TGLShape*>(shape)->GLContextClose(); }, false, false,
                             false);
+    // The renderer frees the effects' programs below: the nodes forget them first.
+    for (std::int32_t i = 0; i < ScreenEffects().Count(); ++i)
+        if (auto* effect = dynamic_cast<TScreenEffectNode*>(ScreenEffects().Items(i))) {
+            effect->Shader = nullptr;
+            effect->ShaderLoaded = false;
+        }
     // GL names can only be deleted while a context exists.
     if (!GLFeatures) return;
+    m_depthMomentsShader.reset();
+    m_depthMomentsShaderAlphaTest.reset();
     if (m_ownsRenderer) {
         m_renderer->UnprepareAll();
     } else {
@@ -441,4 +452,46 @@ void TZidariScene::GlobalLights(TLightInstancesList& lights)
         auto* light = dynamic_cast<TAbstractLightNode*>(all.Items(i).Node);
         if (light && light->IsGlobalLight()) lights.Add(all.Items(i));
     }
+}
+
+// ---------------------------------------------------------------------------
+// Screen effects
+
+void TZidariScene::PrepareScreenEffects()
+{
+    for (std::int32_t i = 0; i < ScreenEffects().Count(); ++i)
+        if (auto* effect = dynamic_cast<TScreenEffectNode*>(ScreenEffects().Items(i)))
+            m_renderer->PrepareEffectNode(*effect);
+}
+
+std::int32_t TZidariScene::ScreenEffectsCount()
+{
+    if (Attributes().ShaderUse() == suNever) return 0;
+    std::int32_t count = 0;
+    for (std::int32_t i = 0; i < ScreenEffects().Count(); ++i)
+        if (auto* effect = dynamic_cast<TScreenEffectNode*>(ScreenEffects().Items(i))) {
+            m_renderer->PrepareEffectNode(*effect);
+            if (effect->Shader) ++count;
+        }
+    return count;
+}
+
+TGLSLProgram& TZidariScene::ScreenEffects(std::int32_t index)
+{
+    std::int32_t found = 0;
+    for (std::int32_t i = 0; i < ScreenEffects().Count(); ++i)
+        if (auto* effect = dynamic_cast<TScreenEffectNode*>(ScreenEffects().Items(i)); effect && effect->Shader) {
+            if (found == index) return *effect->Shader;
+            ++found;
+        }
+    throw EInternalError("TZidariScene.ScreenEffects: Invalid index");
+}
+
+bool TZidariScene::ScreenEffectsNeedDepth()
+{
+    for (std::int32_t i = 0; i < ScreenEffects().Count(); ++i)
+        if (auto* effect = dynamic_cast<TScreenEffectNode*>(ScreenEffects().Items(i));
+            effect && effect->Shader && effect->FdNeedsDepth->Value())
+            return true;
+    return false;
 }
