@@ -90,10 +90,20 @@ void TGLRenderer::UnprepareAll()
     m_effectPrograms.clear();
 }
 
+void TGLRenderer::ReleaseEffectProgram(const TX3DGLSLProgram* program)
+{
+    std::erase_if(m_effectPrograms, [program](const auto& item) { return item.get() == program; });
+}
+
 void TGLRenderer::PrepareEffectNode(TScreenEffectNode& node)
 {
     if (node.ShaderLoaded) return;
     node.ShaderLoaded = true;
+    // Prepared again after a switch of enabled: the earlier program goes.
+    if (node.Shader) {
+        ReleaseEffectProgram(node.Shader);
+        node.Shader = nullptr;
+    }
     if (!node.FdEnabled->Value()) return;
     TX3DGraphTraverseState& state = node.StateForShaderPrepare();
     for (std::int32_t i = 0; i < node.FdShaders->Count(); ++i)

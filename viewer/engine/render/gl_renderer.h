@@ -102,6 +102,8 @@ public:
     // Links the effect's shader once (until its ShaderLoaded flag is
     // cleared); a failed link leaves the node without program, with a warning.
     void PrepareEffectNode(TScreenEffectNode& node);
+    // Frees one effect's program (a renderer shared by scenes outlives one scene's effects).
+    void ReleaseEffectProgram(const TX3DGLSLProgram* program);
     std::int32_t EffectProgramCount() const { return static_cast<std::int32_t>(m_effectPrograms.size()); }
     // Renders a generated texture of the shape again when its update field asks for it.
     void RegenerateTexture(TShape& shape, TX3DNode* textureNode, const std::function<void()>& render,

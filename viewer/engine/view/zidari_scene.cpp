@@ -282,14 +282,16 @@ void TZidariScene::ReleaseRendererSide()
     // Every shape gives its arrays and queries back, visible or not.
     ShapeTree().VisitShapes([](TShape* shape) { static_cast<TGLShape*>(shape)->GLContextClose(); }, false, false,
                             false);
-    // The renderer frees the effects' programs below: the nodes forget them first.
+    // GL names can only be deleted while a context exists.
+    const bool context = GLFeatures != nullptr;
+    // The renderer frees the effects' programs: the nodes forget them.
     for (std::int32_t i = 0; i < ScreenEffects().Count(); ++i)
         if (auto* effect = dynamic_cast<TScreenEffectNode*>(ScreenEffects().Items(i))) {
+            if (context && !m_ownsRenderer && effect->Shader) m_renderer->ReleaseEffectProgram(effect->Shader);
             effect->Shader = nullptr;
             effect->ShaderLoaded = false;
         }
-    // GL names can only be deleted while a context exists.
-    if (!GLFeatures) return;
+    if (!context) return;
     m_depthMomentsShader.reset();
     m_depthMomentsShaderAlphaTest.reset();
     if (m_ownsRenderer) {

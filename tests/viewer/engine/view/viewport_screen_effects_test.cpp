@@ -5,6 +5,7 @@
 
 #include "tests/viewer/engine/render/render_test_support.h"
 #include "viewer/engine/render/glsl_program.h"
+#include "viewer/engine/x3d/x3d_extension_nodes.h"
 
 #include <algorithm>
 
@@ -214,4 +215,33 @@ TEST_F(ViewportScreenEffects, TexturesFollowTheViewportSizeAndTheLastPassFillsIt
     EXPECT_TRUE(Near(at(39, 31), {255, 0, 255}));
     EXPECT_TRUE(Near(at(41, 111), {255, 0, 255}));
     EXPECT_TRUE(Near(at(5, 5), {255, 0, 255}));
+}
+
+TEST_F(ViewportScreenEffects, EffectProgramsGoBackWithTheScenesRendererSide)
+{
+    auto owner = SceneFrom("Shape { geometry QUAD }");
+    auto sharing = TZidariScene::CreateWithRenderer(nullptr, &owner->Renderer());
+    sharing->LoadRootNode(scene_test::ReadVrml97(Rotate + "Shape { geometry QUAD }"), true);
+    const TGLRenderer& renderer = owner->Renderer();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        sharing->PrepareResources(prScreenEffects, false, nullptr);
+        sharing->PrepareResources(prScreenEffects, false, nullptr);
+        // Linked once, also after the context closed and opened again.
+        EXPECT_EQ(renderer.EffectProgramCount(), 1);
+        EXPECT_EQ(sharing->ScreenEffectsCount(), 1);
+        // The shared renderer stays for the other scene, without this scene's program.
+        sharing->GLContextClose();
+        EXPECT_EQ(renderer.EffectProgramCount(), 0);
+    }
+
+    // Switching the effect off drops it and its program; on again links it once more.
+    auto* effect = static_cast<TScreenEffectNode*>(sharing->ScreenEffects().Items(0));
+    sharing->SetProcessEvents(true);
+    for (const bool enabled : {false, true}) {
+        effect->FdEnabled->Send(enabled);
+        EXPECT_EQ(sharing->ScreenEffectsCount(), enabled ? 1 : 0);
+        EXPECT_EQ(renderer.EffectProgramCount(), enabled ? 1 : 0);
+    }
+    sharing->GLContextClose();
 }
