@@ -8,8 +8,10 @@
 #include "viewer/engine/render/shader_generation.h"
 #include "viewer/engine/render/text_renderers.h"
 #include "viewer/engine/render/texture_node_renderers.h"
+#include "viewer/engine/render/x3d_glsl_program.h"
 #include "viewer/engine/scene/arrays_generator.h"
 #include "viewer/engine/x3d/x3d_environmental_effects_nodes.h"
+#include "viewer/engine/x3d/x3d_extension_nodes.h"
 #include "viewer/engine/x3d/x3d_geometry_nodes.h"
 #include "viewer/engine/x3d/x3d_interfaces.h"
 #include "viewer/engine/x3d/x3d_rendering_nodes.h"
@@ -85,6 +87,41 @@ void TGLRenderer::UnprepareAll()
     // The normal maps first: they give their textures back to the texture renderers.
     m_normalMapRenderers->ReleaseAll();
     m_textureRenderers->ReleaseAll();
+    m_effectPrograms.clear();
+}
+
+void TGLRenderer::ReleaseEffectProgram(const TX3DGLSLProgram* program)
+{
+    std::erase_if(m_effectPrograms, [program](const auto& item) { return item.get() == program; });
+}
+
+void TGLRenderer::PrepareEffectNode(TScreenEffectNode& node)
+{
+    if (node.ShaderLoaded) return;
+    node.ShaderLoaded = true;
+    // Prepared again after a switch of enabled: the earlier program goes.
+    if (node.Shader) {
+        ReleaseEffectProgram(node.Shader);
+        node.Shader = nullptr;
+    }
+    if (!node.FdEnabled->Value()) return;
+    TX3DGraphTraverseState& state = node.StateForShaderPrepare();
+    for (std::int32_t i = 0; i < node.FdShaders->Count(); ++i)
+        m_textureRenderers->PrepareFieldTextures(node.FdShaders->GetItem(i), &state, *this);
+    TShader shader;
+    TComposedShaderNode* shaderNode = nullptr;
+    if (!shader.UseShaderNodeCode(*node.FdShaders, shaderNode)) return;
+    auto program = std::make_unique<TX3DGLSLProgram>(*this);
+    try {
+        shader.SetupScreenEffect(node.FdNeedsDepth->Value());
+        shader.GenerateAndLink(*program);
+    } catch (const EGLSLError& e) {
+        OnWarning(wtMinor, "VRML/X3D", std::string("Cannot use GLSL shader for ScreenEffect: ") + e.what());
+        return;
+    }
+    program->UniformNotFoundAction = TUniformNotFoundAction::Ignore;
+    node.Shader = program.get();
+    m_effectPrograms.push_back(std::move(program));
 }
 
 TNormalMapMethod TGLRenderer::NormalMappingInEffect() const

@@ -29,6 +29,8 @@ class TBumpMappingRendererList;
 class TShader;
 class TAbstractTextRenderer;
 class TMeshRenderer;
+class TScreenEffectNode;
+class TX3DGLSLProgram;
 struct TCurrentCameraView;
 
 // What the renderer keeps per shape.
@@ -94,8 +96,15 @@ public:
     void PrepareShapeForDrawing(TX3DGraphTraverseState& state);
     // Frees the texture-node renderer of the node, if any.
     void ReleaseTexture(TX3DNode* textureNode);
-    // Gives back everything prepared in the current context.
+    // Gives back everything prepared in the current context (the screen-effect
+    // programs too: the scene makes their nodes forget them first).
     void UnprepareAll();
+    // Links the effect's shader once (until its ShaderLoaded flag is
+    // cleared); a failed link leaves the node without program, with a warning.
+    void PrepareEffectNode(TScreenEffectNode& node);
+    // Frees one effect's program (a renderer shared by scenes outlives one scene's effects).
+    void ReleaseEffectProgram(const TX3DGLSLProgram* program);
+    std::int32_t EffectProgramCount() const { return static_cast<std::int32_t>(m_effectPrograms.size()); }
     // Renders a generated texture of the shape again when its update field asks for it.
     void RegenerateTexture(TShape& shape, TX3DNode* textureNode, const std::function<void()>& render,
                            float projectionNear, float projectionFar, bool& needsRestoreViewport,
@@ -150,6 +159,7 @@ private:
     std::unique_ptr<TGLTextureNodes> m_textureRenderers;
     std::unique_ptr<TBumpMappingRendererList> m_normalMapRenderers;
     std::unique_ptr<TShader> m_shaderBuilder;
+    std::vector<std::unique_ptr<TX3DGLSLProgram>> m_effectPrograms;
 
     std::int32_t m_currentCulling = 0;
     bool m_currentSmooth = true;

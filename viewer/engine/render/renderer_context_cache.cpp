@@ -1,6 +1,8 @@
 #include "viewer/engine/render/renderer_context_cache.h"
 
+#include "viewer/engine/base/gl/gl_video.h"
 #include "viewer/engine/base/logging.h"
+#include "viewer/engine/base/string_utils.h"
 #include "viewer/engine/render/gl_renderer.h"
 #include "viewer/engine/render/x3d_glsl_program.h"
 #include "viewer/engine/scene/shape.h"
@@ -109,6 +111,145 @@ void TGLRendererContextCache::TextureImage_DecReference(GLuint textureId)
         m_imageTextures.erase(at);
     }
 }
+
+// ---------------------------------------------------------------------------
+// Videos, cube maps, 3D textures
+
+TTextureVideoCache::TTextureVideoCache() = default;
+TTextureVideoCache::~TTextureVideoCache() = default;
+
+TGLVideo3D* TGLRendererContextCache::TextureVideo_IncReference(const TVideo& video, const std::string& sourceUrl,
+                                                               const TTextureWrap2D& wrap, float anisotropy,
+                                                               const TTextureFilters& filters, TX3DNode* node)
+{
+    for (const auto& item : m_videoTextures) {
+        if (((!sourceUrl.empty() && sourceUrl == item->SourceUrl) || item->OwnerNode == node) &&
+            item->Filters == filters && item->AnisotropyDegree == anisotropy && item->WrapModes == wrap) {
+            ++item->UseCount;
+            return item->VideoTexture.get();
+        }
+    }
+    auto item = std::make_unique<TTextureVideoCache>();
+    item->VideoTexture = std::make_unique<TGLVideo3D>(video, filters.ForUpload(), anisotropy, wrap);
+    item->SourceUrl = sourceUrl;
+    item->OwnerNode = node;
+    item->Filters = filters;
+    item->AnisotropyDegree = anisotropy;
+    item->WrapModes = wrap;
+    item->UseCount = 1;
+    TGLVideo3D* result = item->VideoTexture.get();
+    m_videoTextures.push_back(std::move(item));
+    return result;
+}
+
+void TGLRendererContextCache::TextureVideo_DecReference(TGLVideo3D* video)
+{
+    auto at = std::find_if(m_videoTextures.begin(), m_videoTextures.end(),
+                           [&](const auto& item) { return item->VideoTexture.get() == video; });
+    if (at == m_videoTextures.end())
+        throw EInternalError::CreateFmt("TGLRendererContextCache.TextureVideo_DecReference: no reference found to texture %s",
+                                        PointerToStr(video));
+    if (--(*at)->UseCount == 0) m_videoTextures.erase(at);
+}
+
+GLuint TGLRendererContextCache::TextureCubeMap_IncReference(TX3DNode* node, const TTextureFilters& filters,
+                                                            const TDDSImage* dds, const TEncodedImage* const faces[6],
+                                                            float anisotropy)
+{
+    for (const auto& item : m_cubeMapTextures) {
+        if (item->OwnerNode == node && item->Filters == filters && item->AnisotropyDegree == anisotropy) {
+            ++item->UseCount;
+            return item->TextureId;
+        }
+    }
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, name);
+    SetTextureFilter(GL_TEXTURE_CUBE_MAP, filters.ForUpload());
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, static_cast<GLint>(GLFeatures->ClampToEdgeMode));
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_T, static_cast<GLint>(GLFeatures->ClampToEdgeMode));
+    try {
+        LoadGLCubeMapTexture(*faces[0], *faces[1], *faces[2], *faces[3], *faces[4], *faces[5], dds,
+                             filters.ForUpload().NeedsMipmaps());
+    } catch (...) {
+        glDeleteTextures(1, &name);
+        throw;
+    }
+    SetTextureAnisotropy(GL_TEXTURE_CUBE_MAP, anisotropy);
+    auto item = std::make_unique<TTextureCubeMapCache>();
+    item->OwnerNode = node;
+    item->Filters = filters;
+    item->AnisotropyDegree = anisotropy;
+    item->UseCount = 1;
+    item->TextureId = name;
+    m_cubeMapTextures.push_back(std::move(item));
+    return name;
+}
+
+void TGLRendererContextCache::TextureCubeMap_DecReference(GLuint textureId)
+{
+    auto at = std::find_if(m_cubeMapTextures.begin(), m_cubeMapTextures.end(),
+                           [&](const auto& item) { return item->TextureId == textureId; });
+    if (at == m_cubeMapTextures.end())
+        throw EInternalError::CreateFmt(
+            "TGLRendererContextCache.TextureCubeMap_DecReference: no reference found to texture %d",
+            static_cast<std::int32_t>(textureId));
+    if (--(*at)->UseCount == 0) {
+        glDeleteTextures(1, &(*at)->TextureId);
+        m_cubeMapTextures.erase(at);
+    }
+}
+
+GLuint TGLRendererContextCache::Texture3D_IncReference(TX3DNode* node, const TTextureFilters& filters,
+                                                       const TDDSImage* dds, const TEncodedImage& image,
+                                                       const TTextureWrap3D& wrap, float anisotropy)
+{
+    for (const auto& item : m_volumeTextures) {
+        if (item->OwnerNode == node && item->Filters == filters && item->AnisotropyDegree == anisotropy &&
+            item->WrapModes == wrap) {
+            ++item->UseCount;
+            return item->TextureId;
+        }
+    }
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_3D, name);
+    try {
+        LoadGLTexture3D(image, filters.ForUpload(), dds);
+    } catch (...) {
+        glDeleteTextures(1, &name);
+        throw;
+    }
+    glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_WRAP_S, static_cast<GLint>(wrap[0]));
+    glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_WRAP_T, static_cast<GLint>(wrap[1]));
+    glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_WRAP_R, static_cast<GLint>(wrap[2]));
+    SetTextureAnisotropy(GL_TEXTURE_3D, anisotropy);
+    auto item = std::make_unique<TTexture3DCache>();
+    item->OwnerNode = node;
+    item->Filters = filters;
+    item->AnisotropyDegree = anisotropy;
+    item->WrapModes = wrap;
+    item->UseCount = 1;
+    item->TextureId = name;
+    m_volumeTextures.push_back(std::move(item));
+    return name;
+}
+
+void TGLRendererContextCache::Texture3D_DecReference(GLuint textureId)
+{
+    auto at = std::find_if(m_volumeTextures.begin(), m_volumeTextures.end(),
+                           [&](const auto& item) { return item->TextureId == textureId; });
+    if (at == m_volumeTextures.end())
+        throw EInternalError::CreateFmt("TGLRendererContextCache.Texture3D_DecReference: no reference found to texture %d",
+                                        static_cast<std::int32_t>(textureId));
+    if (--(*at)->UseCount == 0) {
+        glDeleteTextures(1, &(*at)->TextureId);
+        m_volumeTextures.erase(at);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Depth and float textures
 
 TTextureDepthOrFloatCache* TGLRendererContextCache::FindDepthOrFloat(TX3DNode* node, const TTextureWrap2D& wrap)
 {

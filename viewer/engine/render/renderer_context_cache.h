@@ -27,6 +27,8 @@ class TX3DGraphTraverseState;
 class IAbstractFogObject;
 class TGLRenderer;
 class TSFString;
+class TVideo;
+class TGLVideo3D;
 
 struct TTextureImageCache {
     std::string SourceUrl;
@@ -34,6 +36,35 @@ struct TTextureImageCache {
     TTextureFilters Filters;
     float AnisotropyDegree = 0;
     TTextureWrap2D WrapModes{};
+    std::uint32_t UseCount = 0;
+    GLuint TextureId = 0;
+};
+
+struct TTextureVideoCache {
+    TTextureVideoCache();
+    ~TTextureVideoCache();
+    std::string SourceUrl;
+    TX3DNode* OwnerNode = nullptr;
+    TTextureFilters Filters;
+    float AnisotropyDegree = 0;
+    TTextureWrap2D WrapModes{};
+    std::uint32_t UseCount = 0;
+    std::unique_ptr<TGLVideo3D> VideoTexture;
+};
+
+struct TTextureCubeMapCache {
+    TX3DNode* OwnerNode = nullptr;
+    TTextureFilters Filters;
+    float AnisotropyDegree = 0;
+    std::uint32_t UseCount = 0;
+    GLuint TextureId = 0;
+};
+
+struct TTexture3DCache {
+    TX3DNode* OwnerNode = nullptr;
+    TTextureFilters Filters;
+    float AnisotropyDegree = 0;
+    TTextureWrap3D WrapModes{};
     std::uint32_t UseCount = 0;
     GLuint TextureId = 0;
 };
@@ -96,6 +127,24 @@ public:
                                      const TTextureFilters& filters, TX3DNode* node);
     void TextureImage_DecReference(GLuint textureId);
 
+    // The frames of a movie as textures, by the same key as images.
+    TGLVideo3D* TextureVideo_IncReference(const TVideo& video, const std::string& sourceUrl,
+                                          const TTextureWrap2D& wrap, float anisotropy,
+                                          const TTextureFilters& filters, TX3DNode* node);
+    void TextureVideo_DecReference(TGLVideo3D* video);
+
+    // An item matches on the node, the filters and the anisotropy; a miss
+    // uploads the six faces (positive X, negative X, positive Y, negative Y,
+    // positive Z, negative Z) with edge clamping.
+    GLuint TextureCubeMap_IncReference(TX3DNode* node, const TTextureFilters& filters, const TDDSImage* dds,
+                                       const TEncodedImage* const faces[6], float anisotropy);
+    void TextureCubeMap_DecReference(GLuint textureId);
+
+    // An item matches on the node, the filters, the anisotropy and the three wrap modes.
+    GLuint Texture3D_IncReference(TX3DNode* node, const TTextureFilters& filters, const TDDSImage* dds,
+                                  const TEncodedImage& image, const TTextureWrap3D& wrap, float anisotropy);
+    void Texture3D_DecReference(GLuint textureId);
+
     // Match on the node and the wrap modes (depth and float textures share the list).
     GLuint TextureDepth_IncReference(TX3DNode* node, const TTextureWrap2D& wrap, TSFString* compareMode,
                                      std::uint32_t width, std::uint32_t height, bool showDepth);
@@ -122,6 +171,9 @@ public:
     TGLOutlineFont& OutlineFont(const TOutlineFontData& fontData);
 
     std::int32_t ImageTextureCount() const { return static_cast<std::int32_t>(m_imageTextures.size()); }
+    std::int32_t VideoTextureCount() const { return static_cast<std::int32_t>(m_videoTextures.size()); }
+    std::int32_t CubeMapTextureCount() const { return static_cast<std::int32_t>(m_cubeMapTextures.size()); }
+    std::int32_t Texture3DCount() const { return static_cast<std::int32_t>(m_volumeTextures.size()); }
     std::int32_t ShapeArraysCount() const { return static_cast<std::int32_t>(m_shapeArrays.size()); }
 
 private:
@@ -130,6 +182,9 @@ private:
     void DepthOrFloat_DecReference(GLuint textureId, const char* operation);
 
     std::vector<std::unique_ptr<TTextureImageCache>> m_imageTextures;
+    std::vector<std::unique_ptr<TTextureVideoCache>> m_videoTextures;
+    std::vector<std::unique_ptr<TTextureCubeMapCache>> m_cubeMapTextures;
+    std::vector<std::unique_ptr<TTexture3DCache>> m_volumeTextures;
     std::vector<std::unique_ptr<TTextureDepthOrFloatCache>> m_depthFloatTextures;
     std::vector<std::unique_ptr<TShapeCache>> m_shapeArrays;
     std::map<const TOutlineFontData*, std::unique_ptr<TGLOutlineFont>> m_outlineFonts;

@@ -286,10 +286,15 @@ void TGLMovieTextureNode::PrepareTexture(TX3DGraphTraverseState*)
     float anisotropy = 1;
     FiltersFrom(node->TextureProperties(), filters, anisotropy);
     const TTextureWrap2D wrap{{RepeatToWrapMode(node->RepeatS()), RepeatToWrapMode(node->RepeatT())}};
-    m_videoTexture = std::make_unique<TGLVideo3D>(*node->TextureVideo(), filters.ForUpload(), anisotropy, wrap);
+    m_videoTexture = OwnerRenderer().ContextCache().TextureVideo_IncReference(
+        *node->TextureVideo(), node->TextureUsedFullUrl(), wrap, anisotropy, filters, node);
 }
 
-void TGLMovieTextureNode::Release() { m_videoTexture.reset(); }
+void TGLMovieTextureNode::Release()
+{
+    if (m_videoTexture) OwnerRenderer().ContextCache().TextureVideo_DecReference(m_videoTexture);
+    m_videoTexture = nullptr;
+}
 
 bool TGLMovieTextureNode::BindToUnit(std::int32_t unit)
 {
@@ -303,7 +308,7 @@ bool TGLMovieTextureNode::BindToUnit(std::int32_t unit)
 }
 
 // ---------------------------------------------------------------------------
-// Cube maps and 3D textures: each renderer owns its texture name.
+// Cube maps and 3D textures: the names live in the context cache.
 
 bool TGLCubeMapTextureNode::CubeMapsAvailable()
 {
@@ -312,33 +317,11 @@ bool TGLCubeMapTextureNode::CubeMapsAvailable()
     return false;
 }
 
-void TGLCubeMapTextureNode::Release() { GLFreeTexture(TextureId); }
-
-namespace {
-
-// A new cube-map name bound with its filters and edge clamping, the six
-// faces uploaded (positive X, negative X, positive Y, negative Y, positive Z, negative Z).
-GLuint LoadCubeMap(const TEncodedImage* const faces[6], const TDDSImage* dds, const TTextureFilters& filters,
-                   float anisotropy)
+void TGLCubeMapTextureNode::Release()
 {
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    glBindTexture(GL_TEXTURE_CUBE_MAP, name);
-    SetTextureFilter(GL_TEXTURE_CUBE_MAP, filters.ForUpload());
-    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, static_cast<GLint>(GLFeatures->ClampToEdgeMode));
-    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_T, static_cast<GLint>(GLFeatures->ClampToEdgeMode));
-    try {
-        LoadGLCubeMapTexture(*faces[0], *faces[1], *faces[2], *faces[3], *faces[4], *faces[5], dds,
-                             filters.ForUpload().NeedsMipmaps());
-    } catch (...) {
-        glDeleteTextures(1, &name);
-        throw;
-    }
-    SetTextureAnisotropy(GL_TEXTURE_CUBE_MAP, anisotropy);
-    return name;
+    if (TextureId != 0) OwnerRenderer().ContextCache().TextureCubeMap_DecReference(TextureId);
+    TextureId = 0;
 }
-
-}  // namespace
 
 bool TGLComposedCubeMapTextureNode::HandlesNode(TX3DNode* node)
 {
@@ -367,7 +350,7 @@ void TGLComposedCubeMapTextureNode::PrepareTexture(TX3DGraphTraverseState*)
     const std::unique_ptr<TZidariImage> right = image(node->FdRight)->MakeRotated(2);
     const TEncodedImage* const faces[6] = {right.get(), left.get(), image(node->FdTop), image(node->FdBottom),
                                            back.get(), front.get()};
-    TextureId = LoadCubeMap(faces, nullptr, filters, anisotropy);
+    TextureId = OwnerRenderer().ContextCache().TextureCubeMap_IncReference(node, filters, nullptr, faces, anisotropy);
 }
 
 bool TGLImageCubeMapTextureNode::HandlesNode(TX3DNode* node)
@@ -388,7 +371,7 @@ void TGLImageCubeMapTextureNode::PrepareTexture(TX3DGraphTraverseState*)
     const TEncodedImage* const faces[6] = {
         dds->CubeMapImage(dcsPositiveX, 0), dds->CubeMapImage(dcsNegativeX, 0), dds->CubeMapImage(dcsNegativeY, 0),
         dds->CubeMapImage(dcsPositiveY, 0), dds->CubeMapImage(dcsPositiveZ, 0), dds->CubeMapImage(dcsNegativeZ, 0)};
-    TextureId = LoadCubeMap(faces, dds.get(), filters, anisotropy);
+    TextureId = OwnerRenderer().ContextCache().TextureCubeMap_IncReference(node, filters, dds.get(), faces, anisotropy);
 }
 
 bool TGL3DTextureNode::HandlesNode(TX3DNode* node) { return dynamic_cast<TAbstractTexture3DNode*>(node) != nullptr; }
@@ -405,21 +388,17 @@ void TGL3DTextureNode::PrepareTexture(TX3DGraphTraverseState*)
     TTextureFilters filters;
     float anisotropy = 1;
     FiltersFrom(node->FdTextureProperties->Value(), filters, anisotropy);
-    glGenTextures(1, &TextureId);
-    glBindTexture(GL_TEXTURE_3D, TextureId);
-    try {
-        LoadGLTexture3D(*node->TextureImage(), filters.ForUpload(), node->TextureComposite());
-    } catch (...) {
-        GLFreeTexture(TextureId);
-        throw;
-    }
-    glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_WRAP_S, static_cast<GLint>(RepeatToWrapMode(node->FdRepeatS->Value())));
-    glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_WRAP_T, static_cast<GLint>(RepeatToWrapMode(node->FdRepeatT->Value())));
-    glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_WRAP_R, static_cast<GLint>(RepeatToWrapMode(node->FdRepeatR->Value())));
-    SetTextureAnisotropy(GL_TEXTURE_3D, anisotropy);
+    const TTextureWrap3D wrap{{RepeatToWrapMode(node->FdRepeatS->Value()), RepeatToWrapMode(node->FdRepeatT->Value()),
+                               RepeatToWrapMode(node->FdRepeatR->Value())}};
+    TextureId = OwnerRenderer().ContextCache().Texture3D_IncReference(node, filters, node->TextureComposite(),
+                                                                      *node->TextureImage(), wrap, anisotropy);
 }
 
-void TGL3DTextureNode::Release() { GLFreeTexture(TextureId); }
+void TGL3DTextureNode::Release()
+{
+    if (TextureId != 0) OwnerRenderer().ContextCache().Texture3D_DecReference(TextureId);
+    TextureId = 0;
+}
 
 bool TGLShaderTexture::HandlesNode(TX3DNode* node) { return dynamic_cast<TShaderTextureNode*>(node) != nullptr; }
 

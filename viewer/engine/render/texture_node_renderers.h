@@ -115,7 +115,8 @@ public:
     bool BindToUnit(std::int32_t unit) override;
 
 private:
-    std::unique_ptr<TGLVideo3D> m_videoTexture;
+    // Held in the context cache.
+    TGLVideo3D* m_videoTexture = nullptr;
 };
 
 class TGLCubeMapTextureNode : public TGLSingleTextureNode {

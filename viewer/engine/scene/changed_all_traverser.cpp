@@ -4,6 +4,7 @@
 #include "viewer/engine/scene/scene_core.h"
 #include "viewer/engine/x3d/x3d_environmental_effects_nodes.h"
 #include "viewer/engine/x3d/x3d_environmental_sensor_nodes.h"
+#include "viewer/engine/x3d/x3d_extension_nodes.h"
 #include "viewer/engine/x3d/x3d_geometry_nodes.h"
 #include "viewer/engine/x3d/x3d_grouping_nodes.h"
 #include "viewer/engine/x3d/x3d_key_device_sensor_nodes.h"
@@ -134,6 +135,10 @@ void TChangedAllTraverser::Handle(TX3DNode* node, TX3DGraphTraverseStateStack& s
         scene.m_visibilitySensorInstances.Instances(node, true)->push_back(instance);
     } else if (Active && dynamic_cast<TAbstractKeyDeviceSensorNode*>(node)) {
         scene.m_keyDeviceSensors.AddIfAbsent(node);
+    } else if (auto* screenEffect = dynamic_cast<TScreenEffectNode*>(node)) {
+        // The renderer prepares the effect's shaders later, in the state found here.
+        screenEffect->StateForShaderPrepare().Assign(state);
+        scene.m_screenEffects.Add(node);
     }
     // The children go through TraverseNode, so an error in one of them
     // spares its siblings.

@@ -123,6 +123,7 @@ void TZidariSceneCore::ReleaseNodeReferences(bool forRebuild)
     m_timedNodeHandlers.Clear();
     m_keyDeviceSensors.Clear();
     m_humanoidsToAnimate.clear();
+    m_screenEffects.Clear();
     // Its triangle belongs to a shape that is about to go.
     m_pointerOverTriangle = nullptr;
     // Its entries name shapes, which a rebuild replaces.

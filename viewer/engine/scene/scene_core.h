@@ -284,6 +284,8 @@ public:
     const TVector3Single& PointerHitPoint() const { return m_pointerHitPoint; }
     TX3DNodeList& ActivatedPointerSensors() { return m_activatedPointerSensors; }
     TX3DNodeList& KeyDeviceSensors() { return m_keyDeviceSensors; }
+    // The ScreenEffect nodes of the graph, in traversal order.
+    TX3DNodeList& ScreenEffects() { return m_screenEffects; }
     TSceneNotify OnSensorsUnderPointerChange;
 
     // --- the camera
@@ -416,6 +418,7 @@ private:
     TVisibilitySensors m_visibilitySensorInstances;
     bool m_processEvents = false;
     TX3DNodeList m_keyDeviceSensors{false};
+    TX3DNodeList m_screenEffects{false};
     const TTriangle* m_pointerOverTriangle = nullptr;
     TVector3Single m_pointerHitPoint{0, 0, 0};
     bool m_pointerButtonDown = false;

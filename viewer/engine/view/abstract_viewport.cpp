@@ -4,6 +4,8 @@
 #include "viewer/engine/base/rays_window.h"
 #include "viewer/engine/cameras/universal_camera.h"
 #include "viewer/engine/scene/rendering_camera.h"
+#include "viewer/engine/base/gl/render_to_texture.h"
+#include "viewer/engine/render/glsl_program.h"
 #include "viewer/engine/render/shadow_volume_renderer.h"
 #include "viewer/engine/view/game_shortcuts.h"
 #include "viewer/engine/view/zidari_scene.h"
@@ -43,7 +45,13 @@ TZidariAbstractViewport::TZidariAbstractViewport(TComponent* owner)
 {
 }
 
-TZidariAbstractViewport::~TZidariAbstractViewport() { SetCamera(nullptr); }
+TZidariAbstractViewport::~TZidariAbstractViewport()
+{
+    SetCamera(nullptr);
+    // Normally gone with the context's close already.
+    FreeEffectTargets();
+    GLFreeBuffer(m_effectQuadBuffer);
+}
 
 void TZidariAbstractViewport::SetCamera(TCamera* value)
 {
@@ -297,6 +305,7 @@ void TZidariAbstractViewport::RenderToScreen(TCamera& camera)
     if (rect.Width == 0 || rect.Height == 0) return;
     ActiveRenderingCamera().TargetKind = ctScreen;
     ActiveRenderingCamera().SetFromCamera(camera);
+    if (RenderScreenEffects()) return;
     if (!FullSize) EnableScissor(rect);
     RenderCompleteView();
     if (!FullSize) DisableScissor();

@@ -24,6 +24,8 @@ class TZidariAbstractViewport;
 class TDirectionalLightNode;
 class TSceneBackground;
 class TGLShadowVolumeRenderer;
+class TGLSLProgram;
+class TGLRenderToTexture;
 
 // The render parameters of a frame: the main scene gets its own light list
 // (the headlight only) when its global lights light the other items.
@@ -117,6 +119,27 @@ public:
     // The context can draw stencil shadows and this viewport wants them.
     bool ShadowVolumesPossible();
 
+    // --- screen effects: the frame rendered into a texture, then each
+    // effect reads the last image (and the depth) and writes the next
+    bool ScreenSpaceAmbientOcclusion() const { return m_screenSpaceAmbientOcclusion; }
+    // A change asks for a redraw.
+    void SetScreenSpaceAmbientOcclusion(bool value);
+    // The built-in occlusion shader could be made on this context.
+    bool AmbientOcclusionAvailable() const { return m_ambientOcclusionShader != nullptr; }
+    // The main scene's effects, after the occlusion when it is on.
+    virtual std::int32_t ScreenEffectCount();
+    virtual TGLSLProgram& ScreenEffectAt(std::int32_t index);
+    virtual bool ScreenEffectsNeedDepthTexture();
+    // The frame through the effects; false (nothing drawn) when there are
+    // none or the context lacks what they need.
+    bool RenderScreenEffects();
+    // Of the last frame through the effects.
+    std::int32_t CurrentEffectCount() const { return m_currentEffectCount; }
+    bool CurrentEffectsNeedDepth() const { return m_currentEffectsNeedDepth; }
+    // The occlusion shader is made here; the effects' textures go at close.
+    void GLContextOpen() override;
+    void GLContextClose() override;
+
     // --- the world, from the subclass
     virtual T3DWorld* ManagerItems() = 0;
     virtual TZidariScene* ManagerMainScene() = 0;
@@ -147,6 +170,11 @@ protected:
 private:
     void SetupPerspective(const TRectangle& rect);
     void SetupOrthographic(const TRectangle& rect, TX3DNode* viewpoint, const TBox3D& box);
+    // Textures and render target of the viewport's size; false when the framebuffer is refused.
+    bool PrepareEffectTargets(std::uint32_t width, std::uint32_t height);
+    void FreeEffectTargets();
+    void DrawEffect(TGLSLProgram& program);
+    void MakeAmbientOcclusionShader();
 
     TCamera* m_camera = nullptr;
     std::unique_ptr<TManagerRenderParams> m_frameParams;
@@ -155,4 +183,14 @@ private:
     float m_viewAngleX = 0, m_viewAngleY = 0;
     TVector4Single m_orthoBounds{0, 0, 0, 0};
     float m_nearClip = 0, m_farClip = 0, m_finiteFarClip = 0;
+
+    bool m_screenSpaceAmbientOcclusion = false;
+    GLuint m_effectTextureA = 0, m_effectTextureB = 0, m_effectDepthTexture = 0;
+    GLenum m_effectTextureTarget = 0;
+    std::unique_ptr<TGLRenderToTexture> m_effectRenderTarget;
+    std::uint32_t m_effectTextureWidth = 0, m_effectTextureHeight = 0;
+    std::int32_t m_currentEffectCount = 0;
+    bool m_currentEffectsNeedDepth = false;
+    GLuint m_effectQuadBuffer = 0;
+    std::unique_ptr<TGLSLProgram> m_ambientOcclusionShader;
 };

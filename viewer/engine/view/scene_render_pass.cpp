@@ -3,9 +3,40 @@
 #include "viewer/engine/view/zidari_scene.h"
 
 #include "viewer/engine/scene/rendering_camera.h"
+#include "viewer/engine/render/glsl_program.h"
+#include "viewer/engine/x3d/x3d_environmental_sensor_nodes.h"
 #include "viewer/engine/x3d/x3d_lighting_nodes.h"
 
 namespace {
+
+// Writes the depth and its square (the moments of a variance shadow map);
+// with ALPHA_TEST the texels below half opacity are dropped.
+const char* const DepthMomentsFragmentCode = R"GLSL(
+#ifdef ALPHA_TEST
+uniform sampler2D tex;
+#endif
+
+void main(void)
+{
+#ifdef ALPHA_TEST
+  if (texture2D(tex, gl_TexCoord[0].st).a < 0.5)
+    discard;
+#endif
+  float z = gl_FragCoord.z;
+  gl_FragColor = vec4(z, z * z, 0.0, 1.0);
+}
+)GLSL";
+
+std::unique_ptr<TGLSLProgram> DepthMomentsProgram(bool alphaTest)
+{
+    auto program = std::make_unique<TGLSLProgram>();
+    program->AttachShader(TShaderStage::Fragment,
+                          std::string(alphaTest ? "#define ALPHA_TEST\n" : "") + DepthMomentsFragmentCode);
+    program->Link(true);
+    // The alpha-test variant reads unit 0; the texture stays bound by the renderer.
+    program->UniformNotFoundAction = TUniformNotFoundAction::Ignore;
+    return program;
+}
 
 bool UsesBlending(TGLShape& shape)
 {
@@ -27,6 +58,26 @@ private:
     TDrawMode m_mode;
 };
 
+// Restores the attributes' custom programs on every way out.
+class TCustomProgramsKeeper {
+public:
+    explicit TCustomProgramsKeeper(TRenderingAttributes& attributes)
+        : m_attributes(attributes), m_program(attributes.OverrideProgram),
+          m_alphaTest(attributes.OverrideProgramAlphaTest)
+    {
+    }
+    ~TCustomProgramsKeeper()
+    {
+        m_attributes.OverrideProgram = m_program;
+        m_attributes.OverrideProgramAlphaTest = m_alphaTest;
+    }
+
+private:
+    TRenderingAttributes& m_attributes;
+    TGLSLProgram* m_program;
+    TGLSLProgram* m_alphaTest;
+};
+
 }  // namespace
 
 void TZidariScene::RenderPass(const TShapeTest& test, const TFrustum& frustum, TRenderParams& params)
@@ -35,6 +86,13 @@ void TZidariScene::RenderPass(const TShapeTest& test, const TFrustum& frustum, T
     const TRenderingTargetKind target = ActiveRenderingCamera().TargetKind;
     TDrawModeKeeper mode(attributes);
     if (target == ctShadowMap || target == ctVarianceShadowMap) attributes.SetDrawMode(dmDepthOnly);
+    TCustomProgramsKeeper programs(attributes);
+    if (target == ctVarianceShadowMap) {
+        if (!m_depthMomentsShader) m_depthMomentsShader = DepthMomentsProgram(false);
+        if (!m_depthMomentsShaderAlphaTest) m_depthMomentsShaderAlphaTest = DepthMomentsProgram(true);
+        attributes.OverrideProgram = m_depthMomentsShader.get();
+        attributes.OverrideProgramAlphaTest = m_depthMomentsShaderAlphaTest.get();
+    }
     RenderWireframeEffect(test, frustum, params);
 }
 
@@ -98,7 +156,10 @@ void TZidariScene::RenderWireframePass(const TShapeTest& test, const TFrustum& f
 void TZidariScene::RenderPassBody(const TShapeTest& test, const TFrustum& frustum, TRenderParams& params)
 {
     TSceneRenderingAttributes& attributes = Attributes();
-    if (!params.TransparentPass && params.PassIndex == 0) params.ShapesVisible += ActiveVisibleShapeCount();
+    if (!params.TransparentPass && params.PassIndex == 0) {
+        params.ShapesVisible += ActiveVisibleShapeCount();
+        UpdateVisibilitySensors(frustum);
+    }
     m_boxState.End();
 
     TLightFilter lightFilter;
@@ -221,4 +282,30 @@ void TZidariScene::DrawShape(TGLShape& shape, TRenderParams& params)
         shape.ArraysEntry->ReleaseArraysEntry(AllBufferKinds);
     shape.ModelViewMatrix = m_passModelView;
     m_renderer->DrawShape(shape, ShapeFog(shape));
+}
+
+void TZidariScene::UpdateVisibilitySensors(const TFrustum& frustum)
+{
+    TVisibilitySensors& sensors = VisibilitySensorInstances();
+    if (sensors.Count() == 0 || !ProcessEvents()) return;
+    BeginChangesSchedule();
+    try {
+        for (std::int32_t i = 0; i < sensors.Count(); ++i) {
+            auto* sensor = dynamic_cast<TVisibilitySensorNode*>(sensors.Items(i));
+            if (!sensor || !sensor->FdEnabled->Value()) continue;
+            NextTimeTick();
+            bool visible = false;
+            if (const std::vector<TVisibilitySensorInstance*>* instances = sensors.Instances(sensor, false))
+                for (const TVisibilitySensorInstance* instance : *instances)
+                    if (frustum.BoxMayCollide(instance->WorldBox)) {
+                        visible = true;
+                        break;
+                    }
+            sensor->SetIsActive(visible, CurrentWorldTime());
+        }
+    } catch (...) {
+        EndChangesSchedule();
+        throw;
+    }
+    EndChangesSchedule();
 }

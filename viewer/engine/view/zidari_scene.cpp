@@ -6,6 +6,8 @@
 #include "viewer/engine/render/background.h"
 #include "viewer/engine/render/generated_textures.h"
 #include "viewer/engine/scene/rendering_camera.h"
+#include "viewer/engine/render/glsl_program.h"
+#include "viewer/engine/render/x3d_glsl_program.h"
 #include "viewer/engine/render/shadow_map_receivers.h"
 #include "viewer/engine/x3d/x3d_camera_vectors.h"
 #include "viewer/engine/x3d/x3d_cube_map_texturing_nodes.h"
@@ -265,6 +267,7 @@ void TZidariScene::PrepareResources(TPrepareResourcesOptions options, bool progr
             }
         }
         if (options & prBackground) PrepareBackground();
+        if (options & prScreenEffects) PrepareScreenEffects();
     } catch (...) {
         --m_busy;
         throw;
@@ -280,7 +283,17 @@ void TZidariScene::ReleaseRendererSide()
     ShapeTree().VisitShapes([](TShape* shape) { static_cast<TGLShape*>(shape)->GLContextClose(); }, false, false,
                             false);
     // GL names can only be deleted while a context exists.
-    if (!GLFeatures) return;
+    const bool context = GLFeatures != nullptr;
+    // The renderer frees the effects' programs: the nodes forget them.
+    for (std::int32_t i = 0; i < ScreenEffects().Count(); ++i)
+        if (auto* effect = dynamic_cast<TScreenEffectNode*>(ScreenEffects().Items(i))) {
+            if (context && !m_ownsRenderer && effect->Shader) m_renderer->ReleaseEffectProgram(effect->Shader);
+            effect->Shader = nullptr;
+            effect->ShaderLoaded = false;
+        }
+    if (!context) return;
+    m_depthMomentsShader.reset();
+    m_depthMomentsShaderAlphaTest.reset();
     if (m_ownsRenderer) {
         m_renderer->UnprepareAll();
     } else {
@@ -441,4 +454,46 @@ void TZidariScene::GlobalLights(TLightInstancesList& lights)
         auto* light = dynamic_cast<TAbstractLightNode*>(all.Items(i).Node);
         if (light && light->IsGlobalLight()) lights.Add(all.Items(i));
     }
+}
+
+// ---------------------------------------------------------------------------
+// Screen effects
+
+void TZidariScene::PrepareScreenEffects()
+{
+    for (std::int32_t i = 0; i < ScreenEffects().Count(); ++i)
+        if (auto* effect = dynamic_cast<TScreenEffectNode*>(ScreenEffects().Items(i)))
+            m_renderer->PrepareEffectNode(*effect);
+}
+
+std::int32_t TZidariScene::ScreenEffectsCount()
+{
+    if (Attributes().ShaderUse() == suNever) return 0;
+    std::int32_t count = 0;
+    for (std::int32_t i = 0; i < ScreenEffects().Count(); ++i)
+        if (auto* effect = dynamic_cast<TScreenEffectNode*>(ScreenEffects().Items(i))) {
+            m_renderer->PrepareEffectNode(*effect);
+            if (effect->Shader) ++count;
+        }
+    return count;
+}
+
+TGLSLProgram& TZidariScene::ScreenEffects(std::int32_t index)
+{
+    std::int32_t found = 0;
+    for (std::int32_t i = 0; i < ScreenEffects().Count(); ++i)
+        if (auto* effect = dynamic_cast<TScreenEffectNode*>(ScreenEffects().Items(i)); effect && effect->Shader) {
+            if (found == index) return *effect->Shader;
+            ++found;
+        }
+    throw EInternalError("TZidariScene.ScreenEffects: Invalid index");
+}
+
+bool TZidariScene::ScreenEffectsNeedDepth()
+{
+    for (std::int32_t i = 0; i < ScreenEffects().Count(); ++i)
+        if (auto* effect = dynamic_cast<TScreenEffectNode*>(ScreenEffects().Items(i));
+            effect && effect->Shader && effect->FdNeedsDepth->Value())
+            return true;
+    return false;
 }

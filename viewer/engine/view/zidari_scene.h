@@ -153,6 +153,21 @@ public:
     // The scene-wide lights marked global, in the scene's coordinates.
     void GlobalLights(TLightInstancesList& lights);
 
+    // --- screen effects of the scene's ScreenEffect nodes
+    using TZidariSceneCore::ScreenEffects;
+    // The effects whose shader could be linked (each node prepared first);
+    // none while the attributes forbid shaders.
+    std::int32_t ScreenEffectsCount();
+    // The program of the index-th effect that has one.
+    TGLSLProgram& ScreenEffects(std::int32_t index);
+    // Some effect with a program reads the depth.
+    bool ScreenEffectsNeedDepth();
+
+    // The two programs that write depth moments into a variance shadow map
+    // (made on the first such pass; null before).
+    TGLSLProgram* DepthMomentsShader() const { return m_depthMomentsShader.get(); }
+    TGLSLProgram* DepthMomentsShaderAlphaTest() const { return m_depthMomentsShaderAlphaTest.get(); }
+
     // Counts of the resource passes, for the manager's tests and statistics.
     std::int32_t ShapePreparations() const { return m_shapePreparations; }
 
@@ -176,6 +191,9 @@ private:
     void DrawWithAllTests(TGLShape& shape, const TShapeTest& test, TRenderParams& params);
     void DrawWithTests(TGLShape& shape, TRenderParams& params);
     void DrawShape(TGLShape& shape, TRenderParams& params);
+    // Each enabled VisibilitySensor is active when one of its boxes may be in the frustum.
+    void UpdateVisibilitySensors(const TFrustum& frustum);
+    void PrepareScreenEffects();
 
     TGLRenderer* m_renderer = nullptr;
     bool m_ownsRenderer = false;
@@ -192,6 +210,8 @@ private:
     TOcclusionBoxState m_boxState;
     TMatrix4Single m_passModelView = IdentityMatrix4Single;
     std::int32_t m_busy = 0;
+    std::unique_ptr<TGLSLProgram> m_depthMomentsShader;
+    std::unique_ptr<TGLSLProgram> m_depthMomentsShaderAlphaTest;
     std::int32_t m_shapePreparations = 0;
 
     float m_skySphereRadius = 1.0f;

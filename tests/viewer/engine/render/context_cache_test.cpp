@@ -1,7 +1,12 @@
-// Sharing in the renderers' context cache: textures by key, shape arrays by
-// geometry and state, and buffer uploads only of what changed.
+// Sharing in the renderers' context cache: textures (images, movies, cube
+// maps, 3D) by key, shape arrays by geometry and state, and buffer uploads
+// only of what changed.
 #include "tests/viewer/engine/render/render_test_support.h"
+#include "viewer/engine/base/gl/gl_video.h"
+#include "viewer/engine/base/videos.h"
 #include "viewer/engine/x3d/x3d_shape_nodes.h"
+
+#include <functional>
 
 using namespace render_test;
 
@@ -138,4 +143,83 @@ TEST_F(ContextCache, UnchangedArraysUploadNothing)
     entry->BuffersStale = BufferKindBit(bkCoordinate);
     entry->UploadToBuffers(true);
     EXPECT_EQ(bufferDataCalls, 1);
+}
+
+TEST_F(ContextCache, VideoCubeMapAnd3DTexturesShareByTheirKeys)
+{
+    TGLRendererContextCache cache;
+    const TTextureFilters linear{magfLinear, minfLinear}, nearest{magfNearest, minfNearest};
+    TShapeNode firstNode, secondNode;
+    TX3DNode* first = &firstNode;
+    TX3DNode* second = &secondNode;
+
+    TVideo video;
+    video.LoadFromFile(std::string(MIRVALE_TEST_DATA_DIR) + "/images/rgba.png");
+    ASSERT_TRUE(video.Loaded());
+    const TTextureWrap2D repeat{{GL_REPEAT, GL_REPEAT}}, clamp{{GL_CLAMP_TO_EDGE, GL_REPEAT}};
+    TGLVideo3D* movie = cache.TextureVideo_IncReference(video, "file:///m.png", repeat, 1, linear, first);
+    EXPECT_EQ(cache.TextureVideo_IncReference(video, "file:///m.png", repeat, 1, linear, second), movie);
+    EXPECT_EQ(cache.TextureVideo_IncReference(video, "", repeat, 1, linear, first), movie);
+    EXPECT_NE(cache.TextureVideo_IncReference(video, "file:///m.png", clamp, 1, linear, first), movie);
+    EXPECT_EQ(cache.VideoTextureCount(), 2);
+    for (int i = 0; i < 3; ++i) cache.TextureVideo_DecReference(movie);
+    EXPECT_EQ(cache.VideoTextureCount(), 1);
+
+    const auto checker = Checker();
+    const TEncodedImage* const faces[6] = {checker.get(), checker.get(), checker.get(),
+                                           checker.get(), checker.get(), checker.get()};
+    const GLuint cube = cache.TextureCubeMap_IncReference(first, linear, nullptr, faces, 1);
+    EXPECT_EQ(cache.TextureCubeMap_IncReference(first, linear, nullptr, faces, 1), cube);
+    EXPECT_NE(cache.TextureCubeMap_IncReference(first, nearest, nullptr, faces, 1), cube);
+    EXPECT_NE(cache.TextureCubeMap_IncReference(second, linear, nullptr, faces, 1), cube);
+    EXPECT_EQ(cache.CubeMapTextureCount(), 3);
+    GLint wrap = 0;
+    glBindTexture(GL_TEXTURE_CUBE_MAP, cube);
+    glGetTexParameteriv(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, &wrap);
+    EXPECT_EQ(static_cast<GLenum>(wrap), GLFeatures->ClampToEdgeMode);
+    cache.TextureCubeMap_DecReference(cube);
+    EXPECT_TRUE(glIsTexture(cube));
+    cache.TextureCubeMap_DecReference(cube);
+    EXPECT_FALSE(glIsTexture(cube));
+
+    TRGBImage volume(4, 2, 2);
+    const TTextureWrap3D repeat3{{GL_REPEAT, GL_REPEAT, GL_REPEAT}}, clampR{{GL_REPEAT, GL_REPEAT, GL_CLAMP_TO_EDGE}};
+    const GLuint solid = cache.Texture3D_IncReference(first, linear, nullptr, volume, repeat3, 1);
+    EXPECT_EQ(cache.Texture3D_IncReference(first, linear, nullptr, volume, repeat3, 1), solid);
+    EXPECT_NE(cache.Texture3D_IncReference(first, linear, nullptr, volume, clampR, 1), solid);
+    EXPECT_NE(cache.Texture3D_IncReference(first, linear, nullptr, volume, repeat3, 4), solid);
+    EXPECT_EQ(cache.Texture3DCount(), 3);
+    glBindTexture(GL_TEXTURE_3D, solid);
+    glGetTexParameteriv(GL_TEXTURE_3D, GL_TEXTURE_WRAP_R, &wrap);
+    EXPECT_EQ(wrap, GL_REPEAT);
+    cache.Texture3D_DecReference(solid);
+    cache.Texture3D_DecReference(solid);
+    EXPECT_FALSE(glIsTexture(solid));
+    EXPECT_EQ(cache.Texture3DCount(), 2);
+    glBindTexture(GL_TEXTURE_3D, 0);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
+}
+
+TEST_F(ContextCache, GivingBackAnUnknownTextureOfEachKindNamesTheOperation)
+{
+    TGLRendererContextCache cache;
+    const struct {
+        std::function<void()> GiveBack;
+        const char* Message;
+    } rows[] = {
+        {[&] { cache.TextureCubeMap_DecReference(41); },
+         "TGLRendererContextCache.TextureCubeMap_DecReference: no reference found to texture 41"},
+        {[&] { cache.Texture3D_DecReference(42); },
+         "TGLRendererContextCache.Texture3D_DecReference: no reference found to texture 42"},
+        {[&] { cache.TextureVideo_DecReference(reinterpret_cast<TGLVideo3D*>(&cache)); },
+         "TGLRendererContextCache.TextureVideo_DecReference: no reference found to texture "},
+    };
+    for (const auto& row : rows) {
+        try {
+            row.GiveBack();
+            ADD_FAILURE() << "no error: " << row.Message;
+        } catch (const EInternalError& e) {
+            EXPECT_NE(std::string(e.what()).find(row.Message), std::string::npos) << e.what();
+        }
+    }
 }

@@ -4,6 +4,8 @@
 
 #include "tests/viewer/engine/render/render_test_support.h"
 #include "viewer/engine/scene/rendering_camera.h"
+#include "viewer/engine/render/glsl_program.h"
+#include "viewer/engine/x3d/x3d_environmental_sensor_nodes.h"
 
 using namespace view_test;
 
@@ -272,4 +274,84 @@ TEST_F(RenderedScene, InAShadowedPassTheLightsOfTheShadowVolumesAreOff)
     }
     EXPECT_GT(centreRed[0], 200);
     EXPECT_LT(centreRed[1], 60);
+}
+
+TEST_F(RenderedScene, VisibilitySensorsFollowTheFrustumOfTheFirstOpaquePass)
+{
+    // One sensor at the origin, one far to the right; the third is disabled.
+    auto scene = SceneFrom("DEF Here VisibilitySensor { size 1 1 1 } "
+                           "DEF There VisibilitySensor { center 60 0 0 size 1 1 1 } "
+                           "DEF Off VisibilitySensor { enabled FALSE size 1 1 1 } Shape { geometry QUAD }");
+    scene->SetProcessEvents(true);
+    const auto sensor = [&](const char* name) {
+        return static_cast<TVisibilitySensorNode*>(
+            scene->RootNode()->FindNode(&TVisibilitySensorNode::ClassInfo, name, false));
+    };
+    ASSERT_NE(sensor("Here"), nullptr);
+    const auto lookingAt = [](float x) {
+        TFrustum frustum;
+        frustum.InitFromMatrices(PerspectiveProjMatrixDeg(45, 1, 0.1f, 100),
+                                 LookDirMatrix({x, 0, 10}, {0, 0, -1}, {0, 1, 0}));
+        return frustum;
+    };
+    const struct {
+        float LookAtX;
+        bool Transparent;
+        std::uint8_t PassIndex;
+        bool Here, There;
+    } passes[] = {
+        {0, false, 0, true, false},
+        // Only the opaque pass 0 looks at the sensors.
+        {60, true, 0, true, false},
+        {60, false, 1, true, false},
+        {60, false, 0, false, true},
+        {0, false, 0, true, false},
+    };
+    for (const auto& pass : passes) {
+        TBasicRenderParams params;
+        params.TransparentPass = pass.Transparent;
+        params.PassIndex = pass.PassIndex;
+        scene->Render(lookingAt(pass.LookAtX), params);
+        EXPECT_EQ(sensor("Here")->IsActive(), pass.Here) << pass.LookAtX;
+        EXPECT_EQ(sensor("There")->IsActive(), pass.There) << pass.LookAtX;
+        EXPECT_FALSE(sensor("Off")->IsActive());
+    }
+}
+
+TEST_F(RenderedScene, AVarianceShadowMapPassWritesDepthMomentsAndRestoresTheShaders)
+{
+    auto scene = SceneFrom(OneQuad);
+    // Stands for a program of the caller's, put back after the pass; never drawn with.
+    TGLSLProgram customProgram;
+    TGLSLProgram* const custom = &customProgram;
+    scene->Attributes().OverrideProgram = custom;
+    Context->BindScreen();
+    const TMatrix4Single projection = SetPerspectiveProjection(45, 1, 1, 5);
+    const TMatrix4Single view = LookDirMatrix({0, 0, 3}, {0, 0, -1}, {0, 1, 0});
+    TMatrix4Single rotation = view;
+    rotation[3] = {0, 0, 0, 1};
+    ActiveRenderingCamera().SetFromMatrices(view, rotation, projection);
+    // As the frame sets it up before the passes.
+    glMatrixMode(GL_MODELVIEW);
+    GLLoadMatrix(view);
+    glClearColor(1, 1, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    ActiveRenderingCamera().TargetKind = ctVarianceShadowMap;
+    EXPECT_EQ(RenderedInPass(*scene, false, 0), 1);
+    ActiveRenderingCamera().TargetKind = ctScreen;
+    ASSERT_NE(scene->DepthMomentsShader(), nullptr);
+    ASSERT_NE(scene->DepthMomentsShaderAlphaTest(), nullptr);
+    EXPECT_EQ(scene->Attributes().OverrideProgram, custom);
+    EXPECT_EQ(scene->Attributes().OverrideProgramAlphaTest, nullptr);
+    EXPECT_EQ(scene->Attributes().DrawMode(), dmComplete);
+
+    GLubyte pixel[4] = {0, 0, 0, 0};
+    glReadPixels(Context->Width() / 2, Context->Height() / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    // The square at distance 3 between planes 1 and 5: window depth 0.833.
+    const double z = (1.0 / 1 - 1.0 / 3) / (1.0 / 1 - 1.0 / 5);
+    EXPECT_NEAR(pixel[0], z * 255, 2);
+    EXPECT_NEAR(pixel[1], z * z * 255, 2);
+    EXPECT_EQ(pixel[2], 0);
+    scene->Attributes().OverrideProgram = nullptr;
+    Context->BindScreen();
 }

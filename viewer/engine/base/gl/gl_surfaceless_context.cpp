@@ -3,6 +3,7 @@
 #include "viewer/engine/base/gl/gl_binding.h"
 #include "viewer/engine/base/gl/gl_context_events.h"
 #include "viewer/engine/base/gl/gl_features.h"
+#include "viewer/engine/base/gl/render_to_texture.h"
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
@@ -88,6 +89,8 @@ bool TGLSurfacelessContext::Open(int width, int height, std::string& error)
     }
     // The features were read before the window framebuffer existed; read them against it.
     InitGLInformation();
+    // Render targets that finish go back to this framebuffer, not to the missing window.
+    SetWindowFramebuffer(m_framebuffer);
     BindScreen();
     return true;
 }
@@ -106,8 +109,10 @@ TGLSurfacelessContext::~TGLSurfacelessContext()
 {
     if (m_context) {
         // What the engine holds goes first, while the context is current.
-        if (m_framebuffer)
+        if (m_framebuffer) {
+            if (WindowFramebuffer() == m_framebuffer) SetWindowFramebuffer(0);
             GLExt.glDeleteFramebuffers(1, &m_framebuffer);
+        }
         if (m_colorBuffer)
             GLExt.glDeleteRenderbuffers(1, &m_colorBuffer);
         if (m_depthStencilBuffer)

@@ -98,14 +98,21 @@ void PushFramebuffer(GLuint name)
     BindFramebuffer(name);
 }
 
+namespace {
+GLuint windowFramebuffer = 0;
+}
+
+void SetWindowFramebuffer(GLuint name) { windowFramebuffer = name; }
+GLuint WindowFramebuffer() { return windowFramebuffer; }
+
 void PopFramebuffer(GLenum& previousAttachment)
 {
     TLongWordList& stack = FramebufferStack();
     if (stack.Count() > 0)
         stack.SetCount(stack.Count() - 1);
-    const GLuint name = stack.Count() > 0 ? stack[stack.Count() - 1] : 0;
+    const GLuint name = stack.Count() > 0 ? stack[stack.Count() - 1] : windowFramebuffer;
     BindFramebuffer(name);
-    previousAttachment = stack.Count() > 0 ? GL_COLOR_ATTACHMENT0 : GL_BACK;
+    previousAttachment = name != 0 ? GL_COLOR_ATTACHMENT0 : GL_BACK;
 }
 
 std::int32_t FramebufferStackCount() { return FramebufferStack().Count(); }

@@ -21,6 +21,10 @@ void PushFramebuffer(GLuint name);
 void PopFramebuffer(GLenum& previousAttachment);
 // Names on the stack, bottom first.
 std::int32_t FramebufferStackCount();
+// The framebuffer that stands for the window below the stack: 0, or the
+// offscreen framebuffer of a context that has no window.
+void SetWindowFramebuffer(GLuint name);
+GLuint WindowFramebuffer();
 
 // The text of a glCheckFramebufferStatus answer.
 std::string FramebufferStatusToString(GLenum status);

@@ -58,7 +58,9 @@ TEST_F(RenderToTextureTest, DrawingGoesIntoTheTexture)
     target.GLContextOpen();
     ASSERT_TRUE(target.GLInitialized());
     ASSERT_NE(target.Framebuffer(), 0u);
-    EXPECT_EQ(BoundFramebuffer(), 0);  // opening leaves nothing bound
+    // Opening leaves the context's own framebuffer bound, the one that stands for its window.
+    EXPECT_NE(WindowFramebuffer(), 0u);
+    EXPECT_EQ(BoundFramebuffer(), static_cast<GLint>(WindowFramebuffer()));
 
     target.RenderBegin();
     EXPECT_TRUE(target.FramebufferBound());
@@ -99,19 +101,30 @@ TEST_F(RenderToTextureTest, NestedTargetsKeepTheOuterOneBound)
     inner.RenderEnd();
     EXPECT_EQ(BoundFramebuffer(), static_cast<GLint>(outer.Framebuffer()));
     outer.RenderEnd();
-    EXPECT_EQ(BoundFramebuffer(), 0);
+    EXPECT_EQ(BoundFramebuffer(), static_cast<GLint>(WindowFramebuffer()));
 
-    GLenum attachment = 0;
-    PushFramebuffer(outer.Framebuffer());
-    PushFramebuffer(inner.Framebuffer());
-    PopFramebuffer(attachment);
-    EXPECT_EQ(attachment, static_cast<GLenum>(GL_COLOR_ATTACHMENT0));
-    EXPECT_EQ(BoundFramebuffer(), static_cast<GLint>(outer.Framebuffer()));
-    PopFramebuffer(attachment);
-    EXPECT_EQ(attachment, static_cast<GLenum>(GL_BACK));
-    EXPECT_EQ(BoundFramebuffer(), 0);
-    PopFramebuffer(attachment);  // an empty stack stays empty
-    EXPECT_EQ(FramebufferStackCount(), 0);
+    // Below the stack: a real window's framebuffer 0 with its back buffer, or
+    // the offscreen framebuffer of a context without window.
+    const GLuint contextFramebuffer = WindowFramebuffer();
+    const struct {
+        GLuint Window;
+        GLenum Attachment;
+    } bottoms[] = {{0, GL_BACK}, {contextFramebuffer, GL_COLOR_ATTACHMENT0}};
+    for (const auto& bottom : bottoms) {
+        SetWindowFramebuffer(bottom.Window);
+        GLenum attachment = 0;
+        PushFramebuffer(outer.Framebuffer());
+        PushFramebuffer(inner.Framebuffer());
+        PopFramebuffer(attachment);
+        EXPECT_EQ(attachment, static_cast<GLenum>(GL_COLOR_ATTACHMENT0));
+        EXPECT_EQ(BoundFramebuffer(), static_cast<GLint>(outer.Framebuffer()));
+        PopFramebuffer(attachment);
+        EXPECT_EQ(attachment, bottom.Attachment);
+        EXPECT_EQ(BoundFramebuffer(), static_cast<GLint>(bottom.Window));
+        PopFramebuffer(attachment);  // an empty stack stays empty
+        EXPECT_EQ(FramebufferStackCount(), 0);
+    }
+    SetWindowFramebuffer(contextFramebuffer);
 }
 
 TEST_F(RenderToTextureTest, OtherBufferKindsAreComplete)
