@@ -177,6 +177,9 @@ TMain::TMain(const std::vector<std::string>& parameters, platform::KeyStore stor
     Link->OnCommand = [this](TViewerCommand command) { HandleEditorCommand(command); };
     Link->Busy = [this] { return m_longOperation; };
     Link->OnLog = [this](const std::string& line) { Console->AddLine(line); };
+    // Soft shadows are the viewport's screen-space ambient occlusion.
+    AmbientOcclusionAvailable = [this] { return Browser->SceneManager().AmbientOcclusionAvailable(); };
+    SetAmbientOcclusion = [this](bool on) { Browser->SceneManager().SetScreenSpaceAmbientOcclusion(on); };
     CreateSettingsMenu();
     DataFolder = ViewerDataFolder(QCoreApplication::applicationDirPath().toStdString());
     CreateTourAndMovie();
