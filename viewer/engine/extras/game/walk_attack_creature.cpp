@@ -220,8 +220,13 @@ bool TWalkAttackCreature::MoveAlongTheDirection(float secondsPassed)
 
 void TWalkAttackCreature::RotateTowards(const TVector3Single& vector, float angle, float secondsPassed)
 {
-    if (VectorsParallel(vector, Direction())) return;
-    const TVector3Single axis = VectorProduct(Direction(), vector);
+    TVector3Single axis = VectorProduct(Direction(), vector);
+    if (VectorsParallel(vector, Direction())) {
+        if (VectorDotProduct(vector, Direction()) >= 0) return;
+        // Straight behind: any way round turns towards it (around gravity up for a walker).
+        const TVector3Single up = World() ? World()->GetGravityUp() : TVector3Single{0, 1, 0};
+        axis = VectorsParallel(up, Direction()) ? AnyOrthogonalVector(Direction()) : up;
+    }
     TVector3Single turned = RotatePointAroundAxisRad(std::min(MaxTurnSpeed * secondsPassed, angle), Direction(), axis);
     if (GravityEnabled && World()) MakeVectorsOrthoOnTheirPlane(turned, World()->GetGravityUp());
     SetDirection(turned);
