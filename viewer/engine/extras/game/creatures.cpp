@@ -15,9 +15,9 @@ bool FreezeCreatures = false;
 
 namespace {
 
-TGameSound3DPlayer& SoundPlayer()
+TGameSoundPlayer& SoundPlayer()
 {
-    static TGameSound3DPlayer player;
+    static TGameSoundPlayer player;
     return player;
 }
 
@@ -46,13 +46,19 @@ TCreature* NewCreature(TComponent* owner, float maxLife)
 
 }  // namespace
 
+TSound* GameSound(TSoundType soundType)
+{
+    if (SoundPlayer()) return SoundPlayer()(soundType, false, ZeroVector3Single);
+    return SoundEngine().Sound(soundType);
+}
+
 TSound* GameSound3D(TSoundType soundType, const TVector3Single& position)
 {
-    if (SoundPlayer()) return SoundPlayer()(soundType, position);
+    if (SoundPlayer()) return SoundPlayer()(soundType, true, position);
     return SoundEngine().Sound3D(soundType, &position[0]);
 }
 
-void SetGameSound3DPlayer(TGameSound3DPlayer player)
+void SetGameSoundPlayer(TGameSoundPlayer player)
 {
     SoundPlayer() = std::move(player);
 }

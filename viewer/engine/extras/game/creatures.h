@@ -15,12 +15,15 @@
 class TCreature;
 class TSound;
 
-// Starts a named sound at a point: the sound started, or null. The game
-// layer plays its 3D sounds through this (the sound engine by default).
-using TGameSound3DPlayer = std::function<TSound*(TSoundType soundType, const TVector3Single& position)>;
+// Starts a named sound, at a point when spatial: the sound started, or
+// null. The game layer plays its sounds through this (the sound engine by
+// default).
+using TGameSoundPlayer =
+    std::function<TSound*(TSoundType soundType, bool spatial, const TVector3Single& position)>;
+TSound* GameSound(TSoundType soundType);
 TSound* GameSound3D(TSoundType soundType, const TVector3Single& position);
 // An empty player brings back the sound engine.
-void SetGameSound3DPlayer(TGameSound3DPlayer player);
+void SetGameSoundPlayer(TGameSoundPlayer player);
 
 // Makes a live creature of a class with its owner and maximum life.
 using TCreatureClass = TCreature* (*)(TComponent* owner, float maxLife);

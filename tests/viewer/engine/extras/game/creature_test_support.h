@@ -83,13 +83,13 @@ class TPlayedSounds {
 public:
     TPlayedSounds()
     {
-        for (const char* name : {"pain", "die", "hit", "start", "idle", "fire", "creature_fall"}) NamedSound(name);
-        SetGameSound3DPlayer([this](TSoundType type, const TVector3Single&) -> TSound* {
+        for (const char* name : {"pain", "die", "hit", "start", "idle", "fire", "equip", "creature_fall"}) NamedSound(name);
+        SetGameSoundPlayer([this](TSoundType type, bool, const TVector3Single&) -> TSound* {
             if (type != 0) Played.push_back(SoundEngine().Sounds[type].Name);
             return nullptr;
         });
     }
-    ~TPlayedSounds() { SetGameSound3DPlayer(nullptr); }
+    ~TPlayedSounds() { SetGameSoundPlayer(nullptr); }
     int Count(const std::string& name) const { return int(std::count(Played.begin(), Played.end(), name)); }
 
     std::vector<std::string> Played;
