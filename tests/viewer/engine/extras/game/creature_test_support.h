@@ -83,7 +83,7 @@ class TPlayedSounds {
 public:
     TPlayedSounds()
     {
-        for (const char* name : {"pain", "die", "hit", "start", "idle", "fire", "equip", "creature_fall"}) NamedSound(name);
+        for (const char* name : {"pain", "die", "hit", "start", "idle", "fire", "equip", "creature_fall", "player_fall"}) NamedSound(name);
         SetGameSoundPlayer([this](TSoundType type, bool, const TVector3Single&) -> TSound* {
             if (type != 0) Played.push_back(SoundEngine().Sounds[type].Name);
             return nullptr;
