@@ -7,6 +7,7 @@
 #include "viewer/engine/extras/game/game_layer.h"
 #include "viewer/engine/extras/game/player.h"
 #include "viewer/engine/ui/notifications.h"
+#include "viewer/engine/ui/input_shortcuts.h"
 #include "viewer/engine/x3d/material_properties.h"
 
 using namespace creature_test;
@@ -252,4 +253,31 @@ TEST_F(PlayerTest, FallsSoundFromFourAndHurtFromFiveUnlessSwimming)
     Player->Fall(10);
     EXPECT_EQ(Sounds.Count("player_fall"), 2);
     EXPECT_FLOAT_EQ(Player->Health, health);
+}
+
+TEST(AutoOpenInventory, KeptInTheConfigurationOnlyWhenOff)
+{
+    TZidariConfig config;
+    AutoOpenInventory = false;
+    SaveAutoOpenInventory(config);
+    EXPECT_NE(config.GetValue("auto_open_inventory", "absent"), "absent");
+    EXPECT_FALSE(config.GetValueBool("auto_open_inventory", true));
+    AutoOpenInventory = true;
+    LoadAutoOpenInventory(config);
+    EXPECT_FALSE(AutoOpenInventory);
+    AutoOpenInventory = true;
+    SaveAutoOpenInventory(config);
+    EXPECT_EQ(config.GetValue("auto_open_inventory", "absent"), "absent");
+    LoadAutoOpenInventory(config);
+    EXPECT_TRUE(AutoOpenInventory);
+}
+
+TEST(GameLayer, RegistersTheKindsAndThePlayerShortcuts)
+{
+    InitializeGameLayer();
+    for (const char* type : {"WalkAttack", "Missile", "Still", "Item", "Weapon"})
+        EXPECT_TRUE(ResourceClasses().count(type)) << type;
+    EXPECT_EQ(PlayerInput("move_up").Caption, "Jump (or fly/swim up)");
+    EXPECT_EQ(PlayerInput("move_forward").Key2(), K_Up);
+    EXPECT_EQ(PlayerInput("move_forward").Group, igBasic);
 }
