@@ -371,11 +371,11 @@ bool TPlayer::HeightCollision(const TVector3Single&, const TVector3Single&, cons
     return false;
 }
 
-bool TPlayer::SegmentCollision(const TVector3Single& pos1, const TVector3Single& pos2,
-                               const TTriangleIgnoreFunc& trianglesToIgnore, bool allowedInsideLineOfSight)
+bool TPlayer::SegmentCollision(const TVector3Single&, const TVector3Single&, const TTriangleIgnoreFunc&, bool)
 {
-    if (allowedInsideLineOfSight) return false;
-    return T3DAliveWithInventory::SegmentCollision(pos1, pos2, trianglesToIgnore, allowedInsideLineOfSight);
+    // Segments are asked for lines of sight (the world asks them with either
+    // flag): the player never blocks one.
+    return false;
 }
 
 T3D* TPlayer::ExtraChild() const
