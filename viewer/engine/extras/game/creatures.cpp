@@ -21,17 +21,6 @@ TGameSoundPlayer& SoundPlayer()
     return player;
 }
 
-// A named sound of the repository; an empty name is no sound, an unknown one an error.
-TSoundType RequiredSound(TZidariConfig& config, const std::string& path)
-{
-    return SoundEngine().SoundFromName(config.GetValue(path, ""), true);
-}
-
-float GetSingle(TZidariConfig& config, const std::string& path, float defaultValue)
-{
-    return static_cast<float>(config.GetFloat(path, defaultValue));
-}
-
 // The gravity coordinate: the largest magnitude of gravity up.
 int GravityAxis(const TVector3Single& gravityUp)
 {
@@ -45,6 +34,16 @@ TCreature* NewCreature(TComponent* owner, float maxLife)
 }
 
 }  // namespace
+
+TSoundType ResourceSound(TZidariConfig& config, const std::string& path)
+{
+    return SoundEngine().SoundFromName(config.GetValue(path, ""), true);
+}
+
+float ResourceSingle(TZidariConfig& config, const std::string& path, float defaultValue)
+{
+    return static_cast<float>(config.GetFloat(path, defaultValue));
+}
 
 TSound* GameSound(TSoundType soundType)
 {
@@ -69,23 +68,23 @@ void TCreatureResource::LoadFromFile(TZidariConfig& config)
 {
     T3DResource::LoadFromFile(config);
     Flying = config.GetValueBool("flying", false);
-    SoundSuddenPain = RequiredSound(config, "sound_sudden_pain");
-    SoundDie = RequiredSound(config, "sound_die");
+    SoundSuddenPain = ResourceSound(config, "sound_sudden_pain");
+    SoundDie = ResourceSound(config, "sound_die");
     SoundDieTiedToCreature = config.GetValueBool("sound_die_tied_to_creature", true);
-    DefaultMaxLife = GetSingle(config, "default_max_life", 100);
-    KnockBackDistance = GetSingle(config, "knockback_distance", 4.0f);
-    KnockBackSpeed = GetSingle(config, "knockback_speed", 1.0f);
-    ConfiguredRadius = GetSingle(config, "radius", 0);
-    AttackDamageConst = GetSingle(config, "attack/damage/const", 0);
-    AttackDamageRandom = GetSingle(config, "attack/damage/random", 0);
-    AttackKnockbackDistance = GetSingle(config, "attack/knockback_distance", 0);
-    FallMinHeightToSound = GetSingle(config, "fall/sound/min_height", 1.0f);
-    FallMinHeightToDamage = GetSingle(config, "fall/damage/min_height", 5.0f);
-    FallDamageScaleMin = GetSingle(config, "fall/damage/scale_min", 0.8f);
-    FallDamageScaleMax = GetSingle(config, "fall/damage/scale_max", 1.2f);
+    DefaultMaxLife = ResourceSingle(config, "default_max_life", 100);
+    KnockBackDistance = ResourceSingle(config, "knockback_distance", 4.0f);
+    KnockBackSpeed = ResourceSingle(config, "knockback_speed", 1.0f);
+    ConfiguredRadius = ResourceSingle(config, "radius", 0);
+    AttackDamageConst = ResourceSingle(config, "attack/damage/const", 0);
+    AttackDamageRandom = ResourceSingle(config, "attack/damage/random", 0);
+    AttackKnockbackDistance = ResourceSingle(config, "attack/knockback_distance", 0);
+    FallMinHeightToSound = ResourceSingle(config, "fall/sound/min_height", 1.0f);
+    FallMinHeightToDamage = ResourceSingle(config, "fall/damage/min_height", 5.0f);
+    FallDamageScaleMin = ResourceSingle(config, "fall/damage/scale_min", 0.8f);
+    FallDamageScaleMax = ResourceSingle(config, "fall/damage/scale_max", 1.2f);
     // A fall sound missing from the repository is a silent fall.
     FallSound = SoundEngine().SoundFromName(config.GetValue("fall/sound/name", "creature_fall"), false);
-    MiddleHeight = GetSingle(config, "middle_height", 0.5f);
+    MiddleHeight = ResourceSingle(config, "middle_height", 0.5f);
 }
 
 void TCreatureResource::PrepareCore(TLightInstancesList* baseLights, const TVector3Single& gravityUp, bool doProgress)
@@ -153,30 +152,30 @@ TWalkAttackCreatureResource::TWalkAttackCreatureResource(const std::string& name
 void TWalkAttackCreatureResource::LoadFromFile(TZidariConfig& config)
 {
     TCreatureResource::LoadFromFile(config);
-    MoveSpeed = GetSingle(config, "move_speed", 10.0f);
-    MinLifeLossToHurt = GetSingle(config, "min_life_loss_to_hurt", 0);
-    ChanceToHurt = GetSingle(config, "chance_to_hurt", 1.0f);
-    MaxHeightAcceptableToFall = GetSingle(config, "max_height_acceptable_to_fall", 1.5f);
-    RandomWalkDistance = GetSingle(config, "random_walk_distance", 10.0f);
+    MoveSpeed = ResourceSingle(config, "move_speed", 10.0f);
+    MinLifeLossToHurt = ResourceSingle(config, "min_life_loss_to_hurt", 0);
+    ChanceToHurt = ResourceSingle(config, "chance_to_hurt", 1.0f);
+    MaxHeightAcceptableToFall = ResourceSingle(config, "max_height_acceptable_to_fall", 1.5f);
+    RandomWalkDistance = ResourceSingle(config, "random_walk_distance", 10.0f);
     RemoveDead = config.GetValueBool("remove_dead", false);
-    PreferredDistance = GetSingle(config, "preferred_distance", 2.0f);
-    RunAwayLife = GetSingle(config, "run_away/life", 0.3f);
-    RunAwayDistance = GetSingle(config, "run_away/distance", 10.0f);
-    VisibilityAngle = GetSingle(config, "visibility/angle", 2.0943951f);
-    SmellDistance = GetSingle(config, "smell_distance", 0);
-    AttackMinDelay = GetSingle(config, "attack/min_delay", 2.0f);
-    AttackMaxDistance = GetSingle(config, "attack/max_distance", 2.0f);
-    AttackMaxAngle = GetSingle(config, "attack/max_angle", 0.5235988f);
-    AttackTime = GetSingle(config, "attack/time", 0);
-    AttackSoundHit = RequiredSound(config, "attack/sound_hit");
-    AttackSoundStart = RequiredSound(config, "attack/sound_start");
-    FireMissileTime = GetSingle(config, "fire_missile/time", 0);
-    FireMissileMinDelay = GetSingle(config, "fire_missile/min_delay", 2.0f);
-    FireMissileMaxDistance = GetSingle(config, "fire_missile/max_distance", 30.0f);
-    FireMissileMaxAngle = GetSingle(config, "fire_missile/max_angle", 0.5235988f);
+    PreferredDistance = ResourceSingle(config, "preferred_distance", 2.0f);
+    RunAwayLife = ResourceSingle(config, "run_away/life", 0.3f);
+    RunAwayDistance = ResourceSingle(config, "run_away/distance", 10.0f);
+    VisibilityAngle = ResourceSingle(config, "visibility/angle", 2.0943951f);
+    SmellDistance = ResourceSingle(config, "smell_distance", 0);
+    AttackMinDelay = ResourceSingle(config, "attack/min_delay", 2.0f);
+    AttackMaxDistance = ResourceSingle(config, "attack/max_distance", 2.0f);
+    AttackMaxAngle = ResourceSingle(config, "attack/max_angle", 0.5235988f);
+    AttackTime = ResourceSingle(config, "attack/time", 0);
+    AttackSoundHit = ResourceSound(config, "attack/sound_hit");
+    AttackSoundStart = ResourceSound(config, "attack/sound_start");
+    FireMissileTime = ResourceSingle(config, "fire_missile/time", 0);
+    FireMissileMinDelay = ResourceSingle(config, "fire_missile/min_delay", 2.0f);
+    FireMissileMaxDistance = ResourceSingle(config, "fire_missile/max_distance", 30.0f);
+    FireMissileMaxAngle = ResourceSingle(config, "fire_missile/max_angle", 0.5235988f);
     FireMissileName = config.GetValue("fire_missile/name", "");
-    FireMissileHeight = GetSingle(config, "fire_missile/height", 0.5f);
-    FireMissileSound = RequiredSound(config, "fire_missile/sound");
+    FireMissileHeight = ResourceSingle(config, "fire_missile/height", 0.5f);
+    FireMissileSound = ResourceSound(config, "fire_missile/sound");
 }
 
 TMissileCreatureResource::TMissileCreatureResource(const std::string& name)
@@ -189,15 +188,15 @@ TMissileCreatureResource::TMissileCreatureResource(const std::string& name)
 void TMissileCreatureResource::LoadFromFile(TZidariConfig& config)
 {
     TCreatureResource::LoadFromFile(config);
-    MoveSpeed = GetSingle(config, "move_speed", 10.0f);
-    CloseDirectionToTargetSpeed = GetSingle(config, "close_direction_to_target_speed", 0);
-    PauseBetweenSoundIdle = GetSingle(config, "pause_between_sound_idle", 2.0f);
+    MoveSpeed = ResourceSingle(config, "move_speed", 10.0f);
+    CloseDirectionToTargetSpeed = ResourceSingle(config, "close_direction_to_target_speed", 0);
+    PauseBetweenSoundIdle = ResourceSingle(config, "pause_between_sound_idle", 2.0f);
     HitsPlayer = config.GetValueBool("hits_player", true);
     HitsCreatures = config.GetValueBool("hits_creatures", false);
-    DirectionFallSpeed = GetSingle(config, "direction_fall_speed", 0);
+    DirectionFallSpeed = ResourceSingle(config, "direction_fall_speed", 0);
     RemoveDead = config.GetValueBool("remove_dead", true);
-    SoundHit = RequiredSound(config, "sound_hit");
-    SoundIdle = RequiredSound(config, "sound_idle");
+    SoundHit = ResourceSound(config, "sound_hit");
+    SoundIdle = ResourceSound(config, "sound_idle");
 }
 
 float TMissileCreatureResource::RadiusFromPrepare(const TVector3Single& gravityUp)

@@ -25,6 +25,11 @@ TSound* GameSound3D(TSoundType soundType, const TVector3Single& position);
 // An empty player brings back the sound engine.
 void SetGameSoundPlayer(TGameSoundPlayer player);
 
+// Reading a resource file: a named sound of the repository (an empty name
+// is no sound, an unknown one an error), and a single.
+TSoundType ResourceSound(TZidariConfig& config, const std::string& path);
+float ResourceSingle(TZidariConfig& config, const std::string& path, float defaultValue);
+
 // Makes a live creature of a class with its owner and maximum life.
 using TCreatureClass = TCreature* (*)(TComponent* owner, float maxLife);
 

@@ -22,16 +22,6 @@ TSoundType PlayerDropItemSound = 0;
 
 namespace {
 
-TSoundType RequiredSound(TZidariConfig& config, const std::string& path)
-{
-    return SoundEngine().SoundFromName(config.GetValue(path, ""), true);
-}
-
-float GetSingle(TZidariConfig& config, const std::string& path, float defaultValue)
-{
-    return static_cast<float>(config.GetFloat(path, defaultValue));
-}
-
 // A unit vector orthogonal to up.
 TVector3Single AcrossUp(const TVector3Single& up)
 {
@@ -100,17 +90,17 @@ TItemWeaponResource::TItemWeaponResource(const std::string& name)
 void TItemWeaponResource::LoadFromFile(TZidariConfig& config)
 {
     TItemResource::LoadFromFile(config);
-    EquippingSound = RequiredSound(config, "equipping_sound");
-    AttackTime = GetSingle(config, "attack/time", 0);
-    AttackSoundStart = RequiredSound(config, "attack/sound_start");
+    EquippingSound = ResourceSound(config, "equipping_sound");
+    AttackTime = ResourceSingle(config, "attack/time", 0);
+    AttackSoundStart = ResourceSound(config, "attack/sound_start");
     AttackAmmo = config.GetValue("attack/ammo", "");
-    AttackSoundHit = RequiredSound(config, "attack/sound_hit");
-    AttackDamageConst = GetSingle(config, "attack/damage/const", 0);
-    AttackDamageRandom = GetSingle(config, "attack/damage/random", 0);
-    AttackKnockbackDistance = GetSingle(config, "attack/knockback_distance", 0);
+    AttackSoundHit = ResourceSound(config, "attack/sound_hit");
+    AttackDamageConst = ResourceSingle(config, "attack/damage/const", 0);
+    AttackDamageRandom = ResourceSingle(config, "attack/damage/random", 0);
+    AttackKnockbackDistance = ResourceSingle(config, "attack/knockback_distance", 0);
     AttackShoot = config.GetValueBool("attack/shoot", false);
     FireMissileName = config.GetValue("fire_missile/name", "");
-    FireMissileSound = RequiredSound(config, "fire_missile/sound");
+    FireMissileSound = ResourceSound(config, "fire_missile/sound");
 }
 
 TInventoryItem* TItemWeaponResource::NewItemOfClass()

@@ -400,6 +400,16 @@ void TWalkAttackCreature::WalkAction(const TStep& step)
     AttackOrFire(step);
 }
 
+void TWalkAttackCreature::TimedAction(float stateTime, float actionTime, bool& done, void (TWalkAttackCreature::*action)(),
+                                      T3DResourceAnimation& animation)
+{
+    if (!done && stateTime >= actionTime) {
+        done = true;
+        (this->*action)();
+    }
+    if (stateTime > animation.Duration()) SetState(csIdle);
+}
+
 void TWalkAttackCreature::Idle(float secondsPassed, TRemoveRequest& removeMe)
 {
     TCreature::Idle(secondsPassed, removeMe);
@@ -436,18 +446,12 @@ void TWalkAttackCreature::Idle(float secondsPassed, TRemoveRequest& removeMe)
     case csIdle: IdleAction(step); break;
     case csWalk: WalkAction(step); break;
     case csAttack:
-        if (!ActualAttackDone && stateTime >= r->AttackTime) {
-            ActualAttackDone = true;
-            ActualAttack();
-        }
-        if (stateTime > r->AttackAnimation->Duration()) SetState(csIdle);
+        TimedAction(stateTime, r->AttackTime, ActualAttackDone, &TWalkAttackCreature::ActualAttack,
+                    *r->AttackAnimation);
         break;
     case csFireMissile:
-        if (!ActualFireMissileDone && stateTime >= r->FireMissileTime) {
-            ActualFireMissileDone = true;
-            ActualFireMissile();
-        }
-        if (stateTime > r->FireMissileAnimation->Duration()) SetState(csIdle);
+        TimedAction(stateTime, r->FireMissileTime, ActualFireMissileDone, &TWalkAttackCreature::ActualFireMissile,
+                    *r->FireMissileAnimation);
         break;
     case csDie:
         if (r->RemoveDead && stateTime > r->DieAnimation->Duration()) removeMe = rrRemoveAndFree;

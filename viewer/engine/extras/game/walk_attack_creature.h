@@ -76,6 +76,9 @@ private:
     // After walking: the missile or the attack when allowed.
     void AttackOrFire(const TStep& step);
     bool ShortRangeHit();
+    // The action once its time in the state has come; Idle when the animation is over.
+    void TimedAction(float stateTime, float actionTime, bool& done, void (TWalkAttackCreature::*action)(),
+                     T3DResourceAnimation& animation);
     TSector* SectorOf(const TVector3Single& point);
 
     std::int32_t m_state;

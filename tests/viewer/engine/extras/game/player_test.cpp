@@ -2,6 +2,7 @@
 // the selected inventory item, life losses and death, and its
 // surroundings: drowning, toxic ground and falls.
 #include "creature_test_support.h"
+#include "tests/viewer/engine/extras/sound/sound_test_support.h"
 
 #include "viewer/engine/cameras/walk_camera.h"
 #include "viewer/engine/extras/game/game_layer.h"
@@ -280,4 +281,32 @@ TEST(GameLayer, RegistersTheKindsAndThePlayerShortcuts)
     EXPECT_EQ(PlayerInput("move_up").Caption, "Jump (or fly/swim up)");
     EXPECT_EQ(PlayerInput("move_forward").Key2(), K_Up);
     EXPECT_EQ(PlayerInput("move_forward").Group, igBasic);
+}
+
+TEST_F(PlayerTest, FootstepsOutlastAShortHopAndStopAfterHalfASecond)
+{
+    sound_test::UseNullAudioDevice();
+    SoundEngine().ALContextOpen();
+    if (!SoundEngine().ALActive()) GTEST_SKIP() << "no OpenAL";
+    // Footsteps need a real source to keep; the null device gives one.
+    SetGameSoundPlayer([](TSoundType type, bool, const TVector3Single&) -> TSound* {
+        return type != 0 ? SoundEngine().AllocateSound(1000) : nullptr;
+    });
+    PlayerFootstepsDefaultSound = NamedSound("steps");
+    Player->Camera().IsWalkingOnTheGround = true;
+    World.Run(1);
+    EXPECT_EQ(Player->FootstepsSoundType, PlayerFootstepsDefaultSound);
+    ASSERT_NE(Player->FootstepsSound(), nullptr);
+
+    Player->Camera().IsWalkingOnTheGround = false;
+    World.Run(3);  // 0.3 s in the air
+    EXPECT_EQ(Player->FootstepsSoundType, PlayerFootstepsDefaultSound);
+    EXPECT_NE(Player->FootstepsSound(), nullptr);
+    World.Run(3);  // 0.6 s
+    EXPECT_EQ(Player->FootstepsSoundType, 0u);
+    EXPECT_EQ(Player->FootstepsSound(), nullptr);
+
+    PlayerFootstepsDefaultSound = 0;
+    SetGameSoundPlayer(nullptr);
+    SoundEngine().ALContextClose();
 }
