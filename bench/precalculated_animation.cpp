@@ -72,10 +72,12 @@ void BM_Animation100FramesFromTwoKeys(benchmark::State& state)
         benchmark::DoNotOptimize(animation.CurrentScene()->RootNode());
         state.PauseTiming();
         // Nodes beyond those of the first frame, over the frames after it.
+        // Counted on the graphs: building every frame's scene here would
+        // put their teardown into the measured time.
         std::unordered_set<TX3DNode*> first, all;
-        animation.FirstScene()->RootNode()->EnumerateNodes([&](TX3DNode* n) { first.insert(n); }, false);
+        animation.Frame(0)->Graph()->EnumerateNodes([&](TX3DNode* n) { first.insert(n); }, false);
         for (std::int32_t i = 0; i < animation.ScenesCount(); ++i)
-            animation.Scenes(i)->RootNode()->EnumerateNodes([&](TX3DNode* n) { all.insert(n); }, false);
+            animation.Frame(i)->Graph()->EnumerateNodes([&](TX3DNode* n) { all.insert(n); }, false);
         newNodesPerFrame = std::int64_t(all.size() - first.size()) / (animation.ScenesCount() - 1);
         state.ResumeTiming();
     }

@@ -5,6 +5,7 @@
 
 #include "viewer/engine/base/value_lists.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,14 @@ public:
     std::string NormalMap;
     // The alphaChannel text the texture gets; empty to keep the texture's own.
     std::string AlphaChannel;
+    // What a game player walking on the texture hears and suffers: the
+    // sound type of its footsteps (0: the default ones), and toxic damage
+    // of const + random x Random every ToxicDamageTime seconds.
+    std::uint32_t FootstepsSound = 0;
+    bool Toxic = false;
+    float ToxicDamageConst = 0;
+    float ToxicDamageRandom = 0;
+    float ToxicDamageTime = 0;
 };
 
 class TMaterialProperties : public TZidariObjectList<TMaterialProperty> {

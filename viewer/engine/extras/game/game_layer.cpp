@@ -2,7 +2,10 @@
 
 #include "viewer/engine/base/file_utils.h"
 #include "viewer/engine/base/xml_config.h"
+#include "viewer/engine/extras/game/creatures.h"
+#include "viewer/engine/extras/game/items.h"
 #include "viewer/engine/extras/game/levels.h"
+#include "viewer/engine/extras/game/player.h"
 #include "viewer/engine/extras/game/precalculated_animation.h"
 #include "viewer/engine/extras/game/resources_3d.h"
 #include "viewer/engine/extras/script/script_core_functions.h"
@@ -26,6 +29,20 @@ TZidariConfigEvent SmoothnessSaveEvent()
     return event;
 }
 
+TZidariConfigEvent InventoryLoadEvent()
+{
+    TZidariConfigEvent event;
+    event.Code = [](void*, TZidariConfig& config) { LoadAutoOpenInventory(config); };
+    return event;
+}
+
+TZidariConfigEvent InventorySaveEvent()
+{
+    TZidariConfigEvent event;
+    event.Code = [](void*, TZidariConfig& config) { SaveAutoOpenInventory(config); };
+    return event;
+}
+
 // The writeln hook while the notifications have it; recognised at shutdown by its type.
 struct TNotificationsWriteln {
     TZidariNotifications* Target;
@@ -42,11 +59,18 @@ public:
         m_notifications = std::make_unique<TZidariNotifications>(nullptr);
         m_previousWriteln = OnScriptWriteln;
         OnScriptWriteln = TNotificationsWriteln{m_notifications.get()};
+        RegisterCreatureResourceClasses();
+        RegisterItemResourceClasses();
+        PlayerInput("move_forward");
+        Config().OnLoad.Add(InventoryLoadEvent());
+        Config().OnSave.Add(InventorySaveEvent());
         LevelsAvailable();
     }
     ~TGameLayer()
     {
         ReleaseLevelsAvailable();
+        Config().OnLoad.Remove(InventoryLoadEvent());
+        Config().OnSave.Remove(InventorySaveEvent());
         const auto* hook = OnScriptWriteln.target<TNotificationsWriteln>();
         if (hook && hook->Target == m_notifications.get()) OnScriptWriteln = m_previousWriteln;
         m_notifications.reset();

@@ -44,6 +44,8 @@ public:
     // animation only those shown or asked about cost a full build.
     void EnsureLoaded();
     bool Built() const { return !m_pendingRoot; }
+    // The frame's node graph, built into the scene or not.
+    TX3DRootNode* Graph() const { return m_pendingRoot ? m_pendingRoot : RootNode(); }
 
     TZidariPrecalculatedAnimation* ParentAnimation() const { return m_parentAnimation; }
 
@@ -107,6 +109,8 @@ public:
     std::int32_t ScenesCount() const { return m_loaded ? static_cast<std::int32_t>(m_scenes.size()) : 0; }
     // The frame at the position, built.
     TAnimationScene* Scenes(std::int32_t position) const;
+    // The frame at the position as it is: its scene may not be built yet.
+    TAnimationScene* Frame(std::int32_t position) const { return m_scenes.at(static_cast<std::size_t>(position)); }
     TAnimationScene* FirstScene() const { return Scenes(0); }
     TAnimationScene* LastScene() const { return Scenes(ScenesCount() - 1); }
     // The frame position shown at the time.

@@ -91,6 +91,22 @@ TEST_F(PrecalculatedAnimationTest, TranslationStepIsInterpolatedSharingTheShapes
     EXPECT_EQ(distinct.size(), 11u);
 }
 
+TEST_F(PrecalculatedAnimationTest, FramesAreBuiltOnlyWhenAsked)
+{
+    LoadKeys({Mover(0), Mover(10)}, {0, 1}, 10);
+    // Reading a frame's graph leaves its scene unbuilt; asking for the scene builds it.
+    TX3DRootNode* graph = Animation.Frame(5)->Graph();
+    ASSERT_NE(graph, nullptr);
+    EXPECT_FALSE(Animation.Frame(5)->Built());
+    EXPECT_NEAR(static_cast<TTransformNode*>(graph->FindNode(&TTransformNode::ClassInfo, "Mover", false))
+                    ->FdTranslation->Value()[0],
+                5.0f, 1e-4);
+    EXPECT_EQ(Animation.Scenes(5)->RootNode(), graph);
+    EXPECT_TRUE(Animation.Frame(5)->Built());
+    EXPECT_EQ(Animation.Frame(5)->Graph(), graph);
+    EXPECT_FALSE(Animation.Frame(4)->Built());
+}
+
 TEST_F(PrecalculatedAnimationTest, DifferentNamesJumpAndSayWhy)
 {
     TLogCapture log;
