@@ -134,6 +134,7 @@ TForm1::TForm1(const QStringList& arguments, SPlStartHooks hooks) : m_hooks(std:
     CreateEditingModeControls();
     CreateLocalCoordsCommands();
     CreateSettingsCommands();
+    CreateAutoSaveAndUpdateCommands();
     RefreshRecentFilesMenu();
     CleanUpTempFolders();
 
@@ -153,7 +154,8 @@ TForm1::TForm1(const QStringList& arguments, SPlStartHooks hooks) : m_hooks(std:
     LogPrintf("Init - after creating temp default plan\n");
     WatchProjectFile();
     setAcceptDrops(true);
-    OpenFirstFile();
+    if (!RecoverAutosave())
+        OpenFirstFile();
     m_core->UpdateZoom();
     LogPrintf("Init - after rebuilding room\n");
     UpdateWindowTitle();
@@ -284,7 +286,6 @@ void TForm1::StartTimerTimer()
         m_planView->BestFit();
         LogPrintf("StartTimer - after redrawing\n");
     }
-    LastFileActionTick = m_helper->GetTickCount();
     StartViewerLink();
     if (QWidget* focused = focusWidget(); focused != nullptr && focused != m_planView->viewport())
         focused->clearFocus();
@@ -293,6 +294,10 @@ void TForm1::StartTimerTimer()
         LocalizeApplication(language, false);
     AskLanguageAtStart();
     m_helper->CloseStartupSplash();
+    if (CPlOptions::GetInstance()->LastVersion < 740)
+        CPlOptions::GetInstance()->AutoCheckNewVersionLast = 0;
+    CheckForNewVersion(false);
+    LastFileActionTick = m_helper->GetTickCount();
     m_startUpFinished = true;
 }
 
