@@ -186,6 +186,13 @@ int CPlAppHelperVCL::ShowMessageBox(const CPlStringW& text, const CPlStringW& ca
     return MessageBoxAnswerCode(static_cast<QMessageBox::StandardButton>(answer));
 }
 
+uint32_t CPlAppHelperVCL::GetTickCount()
+{
+    if (m_window.Hooks().tickCount)
+        return m_window.Hooks().tickCount();
+    return CPlAppHelperDesktop::GetTickCount();
+}
+
 void CPlAppHelperVCL::GetCursorPlanPos(double& x, double& y)
 {
     m_window.PlanView()->CursorPlanPos(x, y);

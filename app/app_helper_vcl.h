@@ -28,6 +28,8 @@ public:
     ~CPlAppHelperVCL() override;
 
     int ShowMessageBox(const CPlStringW& text, const CPlStringW& caption, int flags, void* owner) override;
+    // The window's clock hook, else the system's.
+    uint32_t GetTickCount() override;
     void GetCursorPlanPos(double& x, double& y) override;
     bool IsMouseButtonDown(int button) override;
 

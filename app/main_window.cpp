@@ -135,6 +135,7 @@ TForm1::TForm1(const QStringList& arguments, SPlStartHooks hooks) : m_hooks(std:
     CreateLocalCoordsCommands();
     CreateProjectDialogCommands();
     CreateSettingsCommands();
+    CreateAutoSaveAndUpdateCommands();
     RefreshRecentFilesMenu();
     CleanUpTempFolders();
     ApplyHomePanelLook();
@@ -155,7 +156,8 @@ TForm1::TForm1(const QStringList& arguments, SPlStartHooks hooks) : m_hooks(std:
     LogPrintf("Init - after creating temp default plan\n");
     WatchProjectFile();
     setAcceptDrops(true);
-    OpenFirstFile();
+    if (!RecoverAutosave())
+        OpenFirstFile();
     m_core->UpdateZoom();
     LogPrintf("Init - after rebuilding room\n");
     UpdateWindowTitle();
@@ -286,7 +288,6 @@ void TForm1::StartTimerTimer()
         m_planView->BestFit();
         LogPrintf("StartTimer - after redrawing\n");
     }
-    LastFileActionTick = m_helper->GetTickCount();
     StartViewerLink();
     if (QWidget* focused = focusWidget(); focused != nullptr && focused != m_planView->viewport())
         focused->clearFocus();
@@ -295,6 +296,10 @@ void TForm1::StartTimerTimer()
         LocalizeApplication(language, false);
     AskLanguageAtStart();
     m_helper->CloseStartupSplash();
+    if (CPlOptions::GetInstance()->LastVersion < 740)
+        CPlOptions::GetInstance()->AutoCheckNewVersionLast = 0;
+    CheckForNewVersion(false);
+    LastFileActionTick = m_helper->GetTickCount();
     m_startUpFinished = true;
 }
 

@@ -88,6 +88,10 @@ struct SPlStartHooks {
     // Answers message boxes in place of the user (text, caption, flags); the real box
     // when empty.
     std::function<int(const CPlStringW&, const CPlStringW&, int)> answerMessageBox;
+    // The window's clock: the millisecond tick count and today's day number (days since
+    // 30 December 1899); the system's when empty.
+    std::function<uint32_t()> tickCount;
+    std::function<int()> dayNumber;
 };
 
 // The backdrop's colour (red in the low byte) for a grey level of its picture, between
@@ -321,6 +325,22 @@ public:
     // The open project's file was rewritten by another program: reload it, or watch on.
     void FileChangedOnDisk();
 
+    // ---- Autosave (autosave.cpp) and the update check (update_check.cpp)
+    // Every 20 s: a modified project goes into the autosave file once "AutoSaveInterval"
+    // minutes have passed since the last file action; it stays modified.
+    void AutoSaveTimerTimer();
+    // Once at start: offers a leftover autosave file; true when it was loaded.
+    bool RecoverAutosave();
+    // manual: the Help menu's command; else the start timer's check every few days. True
+    // when the server answered with a version number.
+    bool CheckForNewVersion(bool manual);
+    void CheckforNewVersion1Click();
+    QTimer& AutoSaveTimer() { return m_autoSaveTimer; }
+    uint32_t TickCount() const;
+    int DayNumber() const;
+    // Opens a web address in the user's browser; a test replaces it.
+    std::function<void(const CPlStringW&)> openWebAddress;
+
     // ---- Floor and room commands
     void GoUpOneFloor1Click();
     void GoDownOneFloor1Click();
@@ -412,6 +432,7 @@ public:
     // The menu item in the View menu and the tool button.
     void CreateLocalCoordsCommands();
     void CreateSettingsCommands();
+    void CreateAutoSaveAndUpdateCommands();
     // Shows the local coordinates dialog; the buttons and the objects list follow.
     void LocalCoordinates1Click();
     // Local coordinates off, or on with the dialog (anything but OK turns them off again).
@@ -571,6 +592,7 @@ private:
     TFormSplash* m_splashForm = nullptr;
     bool m_groupButtonUngroups = false;
     QTimer m_startTimer;
+    QTimer m_autoSaveTimer;
     bool m_shown = false;
     bool m_startUpFinished = false;
     bool m_benchmarkRan = false;

@@ -152,6 +152,9 @@ public:
     CPlStringW TextureServer = u"textures.korwen.example";
     // Its port for the texture list and the statistics requests.
     int TextureServerPort = 80;
+    // Host name and port of the server that answers the program's version question.
+    CPlStringW UpdateServer = u"mirvale.korwen.example";
+    int UpdateServerPort = 80;
     int LastVersion = 110;
     bool CalcNotFeetConv = true;
     bool HomeHideBuildSection = false;

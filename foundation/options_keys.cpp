@@ -150,6 +150,8 @@ const std::vector<SPlOptionKey>& OptionKeyTable()
         Text("Country", &CPlOptions::Country),
         Text("TextureServer", &CPlOptions::TextureServer),
         Number("TextureServerPort", &CPlOptions::TextureServerPort),
+        Text("UpdateServer", &CPlOptions::UpdateServer),
+        Number("UpdateServerPort", &CPlOptions::UpdateServerPort),
         Flag("MainWndMax", &CPlOptions::MainWndMax),
         Number("MainWndLeft", &CPlOptions::MainWndLeft, true),
         Number("MainWndTop", &CPlOptions::MainWndTop, true),

@@ -9,6 +9,8 @@
 #include "dialogs/splash_form.h"
 #include "foundation/log_file.h"
 #include "foundation/program_folders.h"
+#include "platform/instance_marker.h"
+#include "platform/message_endpoint.h"
 
 int main(int argc, char* argv[])
 {
@@ -16,6 +18,12 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Mirvale"));
     QApplication::setApplicationDisplayName(QStringLiteral("Mirvale"));
     SetProgramFolderFromExecutable(CPlStringW(QApplication::applicationDirPath().toStdU16String()));
+    // Other instances of the editor for this user: they keep their own autosave files,
+    // unpacked projects and texture cache.
+    platform::InstanceMarker instance;
+    if (const std::string folder = platform::MessageEndpointFolder(); !folder.empty())
+        instance.Register(folder + "/", "editor-");
+    SetOtherInstanceProbe([&instance] { return instance.OtherRunning(); });
     ShowStartupSplash(nullptr);
     try {
         QStringList arguments = QApplication::arguments();
@@ -27,5 +35,6 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "Mirval: %s\n", error.what());
         LogPrintf("AppRun Exception - %s\n", error.what());
     }
+    SetOtherInstanceProbe(nullptr);
     return 0;
 }

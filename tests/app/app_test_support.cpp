@@ -7,6 +7,7 @@
 #include "editors/page_layout_editor.h"
 #include "editors/wall_editor.h"
 
+#include <QDate>
 #include <QDir>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +16,7 @@
 
 #include "core/application_core.h"
 #include "platform/key_store.h"
+#include "platform/monotonic_clock.h"
 
 namespace apptest {
 
@@ -72,17 +74,30 @@ std::string ReadAll(const std::string& path)
     return bytes.str();
 }
 
+int TodayDayNumber()
+{
+    return static_cast<int>(QDate::currentDate().toJulianDay() - QDate(1899, 12, 30).toJulianDay());
+}
+
 CPlOptions UsualSettings()
 {
     CPlOptions settings;
     settings.Language = 0x409;
     settings.Country = u"US";
     settings.LastVersion = 740;
+    settings.AutoCheckNewVersionLast = TodayDayNumber();
     return settings;
 }
 
 std::unique_ptr<CStartedWindow> StartWindow(
     const CPlOptions& settings, const QStringList& arguments, bool show, int benchmarkResult)
+{
+    return StartWindowPrepared(settings, arguments, show,
+        [benchmarkResult](CStartedWindow& state) { state.benchmarkResult = benchmarkResult; });
+}
+
+std::unique_ptr<CStartedWindow> StartWindowPrepared(const CPlOptions& settings, const QStringList& arguments,
+    bool show, const std::function<void(CStartedWindow&)>& prepare)
 {
     // Each window starts from an empty key holding only these settings.
     std::filesystem::remove_all(g_home + "/config");
@@ -99,12 +114,15 @@ std::unique_ptr<CStartedWindow> StartWindow(
 
     auto started = std::make_unique<CStartedWindow>();
     CStartedWindow* state = started.get();
-    state->benchmarkResult = benchmarkResult;
+    if (prepare)
+        prepare(*state);
     SPlStartHooks hooks;
     hooks.measureDrawingSpeed = [state] {
         ++state->benchmarkRuns;
         return state->benchmarkResult;
     };
+    hooks.tickCount = [state] { return state->clock ? state->clock() : platform::MillisecondsSinceBoot(); };
+    hooks.dayNumber = [state] { return state->today ? state->today() : TodayDayNumber(); };
     hooks.chooseFile = [state](bool, const CPlStringW&, const CPlStringW&) { return state->chosen; };
     hooks.answerMessageBox = [state](const CPlStringW& text, const CPlStringW& caption, int flags) {
         state->boxes.push_back({text, caption, flags});

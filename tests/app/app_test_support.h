@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QStringList>
 #include <QTest>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,14 +40,24 @@ struct CStartedWindow {
     CPlStringW chosen;
     int benchmarkRuns = 0;
     int benchmarkResult = 100000;
+    // The window's clock while set: its tick count and day number.
+    std::function<uint32_t()> clock;
+    std::function<int()> today;
 };
+
+// Today's day number as the program counts days (since 30 December 1899).
+int TodayDayNumber();
 
 // Writes the settings to the user's key, then starts a window on the arguments; shown
 // and past its start timer when `show` is set.
 std::unique_ptr<CStartedWindow> StartWindow(
     const CPlOptions& settings, const QStringList& arguments, bool show, int benchmarkResult = 100000);
 
-// Settings of a program that ran before: no first run, no benchmark.
+// The same, with the record prepared (answers, clock) before the window is made.
+std::unique_ptr<CStartedWindow> StartWindowPrepared(const CPlOptions& settings, const QStringList& arguments,
+    bool show, const std::function<void(CStartedWindow&)>& prepare);
+
+// Settings of a program that ran before: no first run, no benchmark, versions checked today.
 CPlOptions UsualSettings();
 
 // A shown window with the usual settings on the sample project, no special mode left
