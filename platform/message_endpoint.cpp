@@ -170,6 +170,40 @@ std::uint32_t RandomToken()
 
 }  // namespace
 
+std::optional<SEndpointFrameHead> DecodeEndpointFrameHead(std::string_view bytes)
+{
+    if (bytes.size() < EndpointFrameHeadSize)
+        return std::nullopt;
+    SEndpointFrameHead head;
+    head.Command = GetUint32(bytes.data());
+    head.Length = GetUint32(bytes.data() + 4);
+    if (head.Length > MaxMessagePayload)
+        return std::nullopt;
+    return head;
+}
+
+std::optional<SEndpointMessage> DecodeEndpointFrame(std::string_view bytes)
+{
+    std::optional<SEndpointFrameHead> head = DecodeEndpointFrameHead(bytes);
+    if (!head || bytes.size() - EndpointFrameHeadSize != head->Length)
+        return std::nullopt;
+    SEndpointMessage message;
+    message.Command = head->Command;
+    message.Payload.assign(bytes.substr(EndpointFrameHeadSize));
+    return message;
+}
+
+std::string EncodeEndpointFrame(std::uint32_t command, std::string_view payload)
+{
+    if (payload.size() > MaxMessagePayload)
+        return {};
+    std::string frame(EndpointFrameHeadSize, '\0');
+    PutUint32(frame.data(), command);
+    PutUint32(frame.data() + 4, static_cast<std::uint32_t>(payload.size()));
+    frame.append(payload);
+    return frame;
+}
+
 std::string MessageEndpointFolder()
 {
     std::string folder;
@@ -302,17 +336,17 @@ ServeResult MessageEndpoint::ServeOne(
             : result == TransferResult::Closed    ? ServeResult::BadFrame
                                                   : ServeResult::Failed;
     };
-    char header[8];
+    char header[EndpointFrameHeadSize];
     TransferResult result = ReceiveExactly(peer.Get(), header, sizeof header, deadline);
     if (result != TransferResult::Done)
         return failure(result);
-    SEndpointMessage message;
-    message.Command = GetUint32(header);
-    std::uint32_t length = GetUint32(header + 4);
-    if (length > MaxMessagePayload)
+    std::optional<SEndpointFrameHead> head = DecodeEndpointFrameHead(std::string_view(header, sizeof header));
+    if (!head)
         return ServeResult::BadFrame;
-    message.Payload.resize(length);
-    result = ReceiveExactly(peer.Get(), message.Payload.data(), length, deadline);
+    SEndpointMessage message;
+    message.Command = head->Command;
+    message.Payload.resize(head->Length);
+    result = ReceiveExactly(peer.Get(), message.Payload.data(), head->Length, deadline);
     if (result != TransferResult::Done)
         return failure(result);
 
@@ -350,10 +384,7 @@ std::optional<std::uint32_t> SendEndpointMessage(
     if (!user || *user != ::geteuid())
         return std::nullopt;
 
-    std::string frame(8, '\0');
-    PutUint32(frame.data(), command);
-    PutUint32(frame.data() + 4, static_cast<std::uint32_t>(payload.size()));
-    frame.append(payload);
+    const std::string frame = EncodeEndpointFrame(command, payload);
     if (SendExactly(link.Get(), frame.data(), frame.size(), deadline) != TransferResult::Done)
         return std::nullopt;
     char answer[4];

@@ -34,6 +34,19 @@ struct SEndpointMessage {
     std::string Payload;
 };
 
+// The 8-byte head of a message: the command and the payload's length.
+constexpr std::size_t EndpointFrameHeadSize = 8;
+struct SEndpointFrameHead {
+    std::uint32_t Command = 0;
+    std::uint32_t Length = 0;
+};
+// The head in the first 8 bytes; none for fewer bytes or a length beyond the limit.
+std::optional<SEndpointFrameHead> DecodeEndpointFrameHead(std::string_view bytes);
+// A whole message: none unless the bytes are exactly a head and the payload it announces.
+std::optional<SEndpointMessage> DecodeEndpointFrame(std::string_view bytes);
+// The bytes of a message; empty for a payload beyond the limit.
+std::string EncodeEndpointFrame(std::uint32_t command, std::string_view payload);
+
 enum class ServeResult {
     Served,  // a message was read, handled and answered
     NoPeer,  // nobody connected within the time

@@ -85,6 +85,36 @@ TEST(EndpointToken, FormatsAndParsesTheWindowToken)
         EXPECT_EQ(ParseEndpointToken(text), expected) << text;
 }
 
+TEST(EndpointFrame, DecodesOnlyAHeadWithExactlyItsPayload)
+{
+    const std::string hello = EncodeEndpointFrame(6, "hello");
+    EXPECT_EQ(hello, std::string("\x06\0\0\0\x05\0\0\0hello", 13));
+    std::optional<SEndpointMessage> message = DecodeEndpointFrame(hello);
+    ASSERT_TRUE(message.has_value());
+    EXPECT_EQ(message->Command, 6u);
+    EXPECT_EQ(message->Payload, "hello");
+
+    const std::string atLimit = EncodeEndpointFrame(4, std::string(MaxMessagePayload, 'x'));
+    EXPECT_TRUE(DecodeEndpointFrame(atLimit).has_value());
+    EXPECT_TRUE(EncodeEndpointFrame(4, std::string(MaxMessagePayload + 1, 'x')).empty());
+
+    struct Case {
+        std::string bytes;
+        bool head;
+    };
+    const Case refused[] = {
+        {std::string("\x06\0\0\0\x05\0\0", 7), false},  // a head cut short
+        {hello.substr(0, 12), true},  // a payload one byte short
+        {hello + "!", true},  // bytes past the payload
+        {std::string("\x04\0\0\0\x01\0\x01\0", 8), false},  // 65 537 bytes announced
+        {std::string("\x04\0\0\0\xFF\xFF\xFF\xFF", 8), false},
+    };
+    for (const Case& c : refused) {
+        EXPECT_FALSE(DecodeEndpointFrame(c.bytes).has_value()) << c.bytes.size();
+        EXPECT_EQ(DecodeEndpointFrameHead(c.bytes).has_value(), c.head) << c.bytes.size();
+    }
+}
+
 TEST_F(MessageEndpointTest, TwoEndpointsExchangeMessagesBothWays)
 {
     MessageEndpoint editor;
