@@ -134,6 +134,8 @@ TForm1::TForm1(const QStringList& arguments, SPlStartHooks hooks) : m_hooks(std:
     CreateEditingModeControls();
     CreateLocalCoordsCommands();
     CreateSettingsCommands();
+    CreateHelpCommands();
+    CreateExploreCommands();
     RefreshRecentFilesMenu();
     CleanUpTempFolders();
 
@@ -153,6 +155,7 @@ TForm1::TForm1(const QStringList& arguments, SPlStartHooks hooks) : m_hooks(std:
     LogPrintf("Init - after creating temp default plan\n");
     WatchProjectFile();
     setAcceptDrops(true);
+    qApp->installEventFilter(this);
     OpenFirstFile();
     m_core->UpdateZoom();
     LogPrintf("Init - after rebuilding room\n");
@@ -577,6 +580,7 @@ void TForm1::FormClose()
         return;
     LogPrintf("AppEnd - FormClose started\n");
     m_startTimer.stop();
+    CloseViewer();
     m_core->Shutdown();
     // A regular close leaves no autosave file, so the next start offers nothing.
     DeleteAutoSaveFile();

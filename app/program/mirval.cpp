@@ -15,6 +15,7 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Mirvale"));
     QApplication::setApplicationDisplayName(QStringLiteral("Mirvale"));
+    SetProgramFileVersion(MIRVALE_FILE_VERSION);
     SetProgramFolderFromExecutable(CPlStringW(QApplication::applicationDirPath().toStdU16String()));
     ShowStartupSplash(nullptr);
     try {
