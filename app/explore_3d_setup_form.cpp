@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -25,11 +26,8 @@
 #include "foundation/log_file.h"
 #include "foundation/number_text.h"
 #include "foundation/options.h"
+#include "platform/desktop_entry.h"
 
-namespace {
-
-// The first line xdg-mime prints for the arguments, empty when it fails or takes longer
-// than two seconds.
 QString XdgMimeAnswer(const QStringList& arguments)
 {
     QProcess process;
@@ -43,6 +41,8 @@ QString XdgMimeAnswer(const QStringList& arguments)
         return QString();
     return QString::fromUtf8(process.readAllStandardOutput()).section(QLatin1Char('\n'), 0, 0).trimmed();
 }
+
+namespace {
 
 QToolButton* NewToolButton(QWidget* parent, const char* name, QStyle::StandardPixmap icon, const char* hint)
 {
@@ -59,6 +59,23 @@ bool IsDockedRight(const QWidget* control)
 {
     const QWidget* parent = control->parentWidget();
     return parent != nullptr && parent->objectName() == QStringLiteral("RightDockPanel");
+}
+
+std::vector<std::string> DesktopProgramCommand(
+    const CPlStringW& file, const std::string& url, const std::string& localPath)
+{
+    const QString type = XdgMimeAnswer({QStringLiteral("query"), QStringLiteral("filetype"), QtText(file)});
+    if (type.isEmpty())
+        return {};
+    const QString desktopId = XdgMimeAnswer({QStringLiteral("query"), QStringLiteral("default"), type});
+    const std::string entry = platform::FindDesktopEntry(desktopId.toStdString());
+    QFile entryFile(QString::fromStdString(entry));
+    if (entry.empty() || !entryFile.open(QIODevice::ReadOnly))
+        return {};
+    // A desktop entry is a few lines; more is not one.
+    const QByteArray text = entryFile.read(256 * 1024);
+    return platform::DesktopEntryCommand(std::string_view(text.constData(), static_cast<std::size_t>(text.size())),
+        url, localPath);
 }
 
 bool DesktopHasProgramFor(const CPlStringW& file)
@@ -327,8 +344,9 @@ void TForm3DSetup::CkhIncludeStdViewsClick()
 
 void TForm3DSetup::BtnHelpClick()
 {
+    // The page's part on exploring in 3D.
     if (showHelp)
-        showHelp(26);
+        showHelp(10);
 }
 
 void TForm3DSetup::Localize()

@@ -3,8 +3,11 @@
 // the project's viewpoints (add, remove, reorder, select, edit) and holds the options of
 // exploring in 3D; once per run it finds out which outside VRML viewers there are.
 
+#include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "document/viewpoints.h"
 #include "output/explore_setup.h"
@@ -105,3 +108,10 @@ bool IsDockedRight(const QWidget* control);
 
 // Asks xdg-mime which program opens the file's type; true when there is one.
 bool DesktopHasProgramFor(const CPlStringW& file);
+// The argument vector of that program's desktop entry opening the url (localPath for
+// programs that take files); empty when there is no such program.
+std::vector<std::string> DesktopProgramCommand(
+    const CPlStringW& file, const std::string& url, const std::string& localPath);
+// The first line xdg-mime prints for the arguments, empty when it fails or takes longer
+// than two seconds.
+QString XdgMimeAnswer(const QStringList& arguments);

@@ -136,6 +136,8 @@ TForm1::TForm1(const QStringList& arguments, SPlStartHooks hooks) : m_hooks(std:
     CreateProjectDialogCommands();
     CreateSettingsCommands();
     CreateAutoSaveAndUpdateCommands();
+    CreateHelpCommands();
+    CreateExploreCommands();
     RefreshRecentFilesMenu();
     CleanUpTempFolders();
     ApplyHomePanelLook();
@@ -156,6 +158,7 @@ TForm1::TForm1(const QStringList& arguments, SPlStartHooks hooks) : m_hooks(std:
     LogPrintf("Init - after creating temp default plan\n");
     WatchProjectFile();
     setAcceptDrops(true);
+    qApp->installEventFilter(this);
     if (!RecoverAutosave())
         OpenFirstFile();
     m_core->UpdateZoom();
@@ -585,6 +588,7 @@ void TForm1::FormClose()
         return;
     LogPrintf("AppEnd - FormClose started\n");
     m_startTimer.stop();
+    CloseViewer();
     m_core->Shutdown();
     // A regular close leaves no autosave file, so the next start offers nothing.
     DeleteAutoSaveFile();

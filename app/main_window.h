@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/start_up.h"
 #include "app/view_state.h"
@@ -97,6 +99,9 @@ struct SPlStartHooks {
 // The backdrop's colour (red in the low byte) for a grey level of its picture, between
 // the dark blue of grey 179 and the light blue of grey 229.
 uint32_t BackTileColour(int grey);
+
+// The argument vector of UTF-8 texts as the window's wide texts.
+std::vector<CPlStringW> Utf8Arguments(const std::vector<std::string>& arguments);
 
 // The language identifier of the language files for a locale name such as "de_DE"; 0
 // for a locale without one.
@@ -320,10 +325,54 @@ public:
     uint32_t HandleViewerMessage(const platform::SEndpointMessage& message);
     // The token of the running viewer, 0 for none.
     uint32_t ViewerWindow = 0;
-    // Writes the scene for the editor's own viewer; false when it could not.
-    std::function<bool()> writeExploreScene;
+    // The folder of the project last shown in the viewer.
+    CPlStringW LastViewerProjectFolder;
+
+    // ---- Explore in 3D (explore_3d_commands.cpp)
+    void CreateExploreCommands();
+    // Writes the scene of variant 0 (the own viewer) or of the other targets into the
+    // private temporary folder; scenePath gets its path. False when the export failed.
+    bool WriteExploreScene(CPlStringW& scenePath, int variant);
+    // F5: the scene to the target "Open3DViewMode" names: the own viewer reloads (8 for
+    // the project of the last showing's folder, else 5) or is started; the in-window
+    // view, an outside VRML program, the web browser and the desktop's opening follow
+    // when it cannot be.
+    void ToolButton3DDirectClick();
+    // Ctrl+W: the viewpoints editing mode with the 3D setup.
+    void Explorein3D1Click();
+    // The editor closes: command 7 to a running viewer, which is forgotten.
+    void CloseViewer();
+    // What Explore in 3D and help reach outside the window: a test replaces them. The
+    // desktop's opening of a file or address (xdg-open when empty), and the argument
+    // vector of the program the desktop opens the file's type with, given the address
+    // (url) and the local path it is to open (the desktop entries when empty).
+    std::function<void(const CPlStringW& target)> shellOpen;
+    std::function<std::vector<std::string>(const CPlStringW& file, const std::string& url,
+        const std::string& localPath)> associatedProgram;
+    // startProcess, or the program started by its argument vector; true when it started.
+    bool StartProgram(const std::vector<CPlStringW>& arguments);
+    void ShellOpenTarget(const CPlStringW& target);
+    std::vector<std::string> AssociatedProgram(
+        const CPlStringW& file, const std::string& url, const std::string& localPath);
+
+    // ---- Help (help_commands.cpp)
+    void CreateHelpCommands();
+    // F1 in the main window: the help contents.
+    void ViewHelpFile1Click();
+    // Every help request of the program: command 1 (context in data), 2 (quit) or 3
+    // (contents) opens the help page at the context's anchor; callHelp is always
+    // cleared. True (handled).
+    bool ApplicationEvents1Help(uint16_t command, int data, bool& callHelp);
+    // A dialog's Help button: the page at the dialog's help context.
+    void RequestHelp(int context);
+    // The help context of one of the window's forms; -1 for another window.
+    int HelpContextOf(const QWidget* form) const;
     // The open project's file was rewritten by another program: reload it, or watch on.
     void FileChangedOnDisk();
+    // A horizontal wheel distance (positive: to the right) with the held keys and
+    // buttons (0: none): the plan scrolls by a third of it unless the library list or
+    // page chooser has the focus. False when the event is left to the widget.
+    bool HorizontalWheel(int distance, int keyState);
 
     // ---- Autosave (autosave.cpp) and the update check (update_check.cpp)
     // Every 20 s: a modified project goes into the autosave file once "AutoSaveInterval"
@@ -492,7 +541,11 @@ public:
     bool FormCloseQuery();
     void FormClose();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    bool TellViewer(uint32_t command);
     void CreateMenus();
     void CreateEditMenus();
     void CreateEditingModeControls();

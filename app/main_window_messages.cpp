@@ -1,13 +1,17 @@
-// The main window's notice that the open project was rewritten on disk, and files dropped
-// on it.
+// The main window's notice that the open project was rewritten on disk, files dropped on
+// it and the horizontal mouse wheel.
+#include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMetaObject>
 #include <QMimeData>
 #include <QPointer>
+#include <QWheelEvent>
 
 #include "app/app_helper_vcl.h"
+#include "app/library_panel.h"
 #include "app/main_window.h"
+#include "app/plan_view.h"
 #include "core/application_core.h"
 #include "foundation/app_helper.h"
 #include "foundation/localize.h"
@@ -68,4 +72,38 @@ void TForm1::dropEvent(QDropEvent* event)
         return;
     OpenProjectFile(CPlStringW(urls.front().toLocalFile().toStdU16String()), false);
     DeleteAutoSaveFile();
+}
+
+bool TForm1::HorizontalWheel(int distance, int keyState)
+{
+    if (distance == 0)
+        return false;
+    if (m_libPanel != nullptr
+        && ((m_libPanel->LibView != nullptr && m_libPanel->LibView->hasFocus())
+            || (m_libPanel->CbLibName != nullptr && m_libPanel->CbLibName->hasFocus())))
+        return false;
+    // A third of the distance, toward zero; taken also when nothing scrolls.
+    const int step = distance / 3;
+    if (keyState == 0 && m_planView->IsScrollBarVisible(true))
+        m_planView->SetScroll(m_planView->ScrollX() + step, m_planView->ScrollY());
+    return true;
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    // The horizontal wheel anywhere in this window; the vertical one stays the widgets'.
+    if (event->type() == QEvent::Wheel) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        if (widget != nullptr && widget->window() == this && wheel->angleDelta().x() != 0
+            && wheel->angleDelta().y() == 0) {
+            // Qt's positive horizontal angle turns the view to the left.
+            const int keyState = (wheel->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) != 0
+                    || wheel->buttons() != Qt::NoButton
+                ? 1
+                : 0;
+            return HorizontalWheel(-wheel->angleDelta().x(), keyState);
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }

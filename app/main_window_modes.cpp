@@ -622,6 +622,7 @@ TFormSideEdit& TForm1::SideEditForm()
 {
     if (m_sideEditForm == nullptr) {
         m_sideEditForm = new TFormSideEdit(this);
+        m_sideEditForm->HelpRequested = [this](int context) { RequestHelp(context); };
         m_sideEditForm->Localize();
     }
     return *m_sideEditForm;

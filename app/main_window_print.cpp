@@ -30,7 +30,7 @@ void TForm1::CreatePrintCommands()
     project->insertAction(exit, mail);
     project->insertSeparator(exit);
 
-    QMenu* plugins = menuBar()->addMenu(QStringLiteral("P&lugins"));
+    QMenu* plugins = menuBar()->addMenu(QStringLiteral("Plu&gins"));
     plugins->setObjectName(QStringLiteral("Plugins1"));
     BuildPluginMenu();
 }

@@ -21,9 +21,6 @@
 
 namespace {
 
-// The program's version as the About box names it.
-constexpr const char16_t* kPlVersionText = u"7.4";
-
 struct SLocaleId {
     const char* name;
     int id;
@@ -64,6 +61,7 @@ TFormOptions& TForm1::OptionsForm()
 {
     if (m_optionsForm == nullptr) {
         m_optionsForm = new TFormOptions(*m_core, this);
+        m_optionsForm->showHelp = [this](int context) { RequestHelp(context); };
         m_optionsForm->Localize();
     }
     return *m_optionsForm;
@@ -119,20 +117,6 @@ int TForm1::Options1Click()
 int TForm1::Language1Click()
 {
     return RunModal(&LangForm());
-}
-
-void TForm1::HelpAbout1Click()
-{
-    const CPlLocalize& texts = *CPlLocalize::GetInstance();
-    CPlStringW about = CPlStringW(u"Mirvale, ") + texts.GetMessageText(26, u"version") + u" " + kPlVersionText
-        + u"   " + u"\n" + u"Home interior planning for Linux\n";
-    const CPlStringW credits = texts.GetCredits();
-    if (!credits.IsEmpty())
-        about += credits + u"\n";
-    about += u"\n";
-    TFormSplash& form = SplashForm();
-    form.LbAbout->setText(QString::fromStdU16String(about));
-    RunModal(&form);
 }
 
 void TForm1::AskLanguageAtStart()

@@ -27,8 +27,10 @@ uint32_t TForm1::HandleViewerMessage(const platform::SEndpointMessage& message)
         if (std::optional<std::uint32_t> token = DecodeViewerToken(message.Payload))
             ViewerWindow = *token;
         return 0;
-    case kPlViewerRefreshRequest:
-        return writeExploreScene && writeExploreScene() ? kPlViewerMessageTaken : 0;
+    case kPlViewerRefreshRequest: {
+        CPlStringW scene;
+        return WriteExploreScene(scene, 0) ? kPlViewerMessageTaken : 0;
+    }
     case kPlViewerNewViewpoint: {
         // A record that does not fit its length adds nothing.
         std::optional<SPlViewerViewpointRecord> record = DecodeViewerViewpoint(message.Payload);

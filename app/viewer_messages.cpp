@@ -75,6 +75,23 @@ std::optional<std::uint32_t> DecodeViewerToken(std::string_view payload)
     return ReadUint32(payload, 0);
 }
 
+const char16_t* ExploreSceneFileName(int variant)
+{
+    return variant == 0 ? u"Mirval_Explore3D_cs.wrl" : u"Mirval_Explore3D.wrl";
+}
+
+const char16_t* ExploreLibraryFileName(int variant)
+{
+    return variant == 0 ? u"library_cs.wrl" : u"library.wrl";
+}
+
+std::vector<CPlStringW> ViewerCommandLine(const CPlStringW& programFolder, const CPlStringW& scenePath,
+    std::uint32_t editorToken, const CPlStringW& languageFile, bool includeTopViews)
+{
+    return {programFolder + u"mirscope", scenePath, Utf8ToWide(platform::FormatEndpointToken(editorToken).c_str()),
+        languageFile.IsEmpty() ? CPlStringW(u"mva_en.lng") : languageFile, CPlStringW(includeTopViews ? u"1" : u"0")};
+}
+
 CPlViewpoint ViewpointFromViewer(const SPlViewerViewpointRecord& record, const CPlProject& project, double avatarCm)
 {
     int unit = project.UnitIndex >= 0 && project.UnitIndex < kPlUnitCount ? project.UnitIndex : kPlUnitCm;

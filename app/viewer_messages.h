@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "document/viewpoints.h"
 #include "foundation/string_w.h"
@@ -48,6 +49,17 @@ CPlViewpoint ViewpointFromViewer(const SPlViewerViewpointRecord& record, const C
 
 // The viewer's token in the payload of its start message; none when it carries none.
 std::optional<std::uint32_t> DecodeViewerToken(std::string_view payload);
+
+// The names of the scene files in the private temporary folder and of the prototype
+// libraries in the program folder, for the own viewer (variant 0) and the other targets.
+const char16_t* ExploreSceneFileName(int variant);
+const char16_t* ExploreLibraryFileName(int variant);
+
+// The viewer's argument vector: the program "mirscope" of the program folder (with its
+// closing "/"), the scene, the editor's token as "0x%08X", the language file's name
+// and "1" when the scene ends with the standard top views, else "0".
+std::vector<CPlStringW> ViewerCommandLine(const CPlStringW& programFolder, const CPlStringW& scenePath,
+    std::uint32_t editorToken, const CPlStringW& languageFile, bool includeTopViews);
 
 // The editor's endpoint: a notifier on its socket runs each waiting message through the
 // handler on the user-interface thread.

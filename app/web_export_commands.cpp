@@ -30,6 +30,7 @@ TFormExportHTML* TForm1::ExportHTMLForm()
         m_exportHtmlForm = new TFormExportHTML(*m_core, this);
         m_exportHtmlForm->renderPlan = [this](double zoom) { return RenderPlanImage(false, nullptr, zoom); };
         m_exportHtmlForm->imageZoom = [this] { return GetExportZoom(false); };
+        m_exportHtmlForm->showHelp = [this](int context) { RequestHelp(context); };
         m_exportHtmlForm->chooseFolder = [this](const CPlStringW& title, const CPlStringW& start) {
             return ChooseOutputFolder(title, start);
         };
@@ -56,6 +57,7 @@ TForm3DView* TForm1::View3DForm()
         // A window of its own (freed with the main window).
         m_3DViewForm = new TForm3DView(this);
         m_3DViewForm->exportWebPage = [this] { HTMLPagewith3D1Click(); };
+        m_3DViewForm->showHelp = [this](int context) { RequestHelp(context); };
         m_3DViewForm->Localize();
     }
     return m_3DViewForm;
@@ -67,6 +69,7 @@ TForm3DSetup* TForm1::Explore3DSetupForm()
         m_3DSetupForm = new TForm3DSetup(*m_core, this);
         m_3DSetupForm->hide();
         m_3DSetupForm->inWindowAvailable = [this] { return View3DForm()->IsAvailable(); };
+        m_3DSetupForm->showHelp = [this](int context) { RequestHelp(context); };
         // The list's operations go through the viewpoints mode, with its undo steps.
         if (auto* editor = dynamic_cast<CPlViewpointsEditor*>(m_core->m_viewpointsEditor.get())) {
             SPl3DSetupViewpoints& viewpoints = m_3DSetupForm->viewpoints;

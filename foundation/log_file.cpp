@@ -264,6 +264,14 @@ void SetProgramFileVersion(unsigned major, unsigned minor, unsigned release, uns
     g_version.parts[3] = build;
 }
 
+bool GetProgramFileVersion(unsigned (&parts)[4])
+{
+    std::lock_guard<std::mutex> guard(g_logLock);
+    for (int i = 0; i < 4; ++i)
+        parts[i] = g_version.parts[i];
+    return g_version.known;
+}
+
 void LogProgramVersion()
 {
     SProgramVersion version;

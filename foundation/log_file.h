@@ -40,6 +40,8 @@ int LogVPrintf(const char* format, va_list args);
 // start-up. Until then the program has no version information and LogProgramVersion
 // writes nothing.
 void SetProgramFileVersion(unsigned major, unsigned minor, unsigned release, unsigned build);
+// The four parts of the version set, false while none is.
+bool GetProgramFileVersion(unsigned (&parts)[4]);
 // "Mirvale %u.%u.%u.%u\n" with the version parts, while logging is on.
 void LogProgramVersion();
 // "Running on %s %s\n" with the system's name and release (from uname), while logging

@@ -104,7 +104,9 @@ bool SendProjectByMail(CPlProject& project, const CPlStringW& projectFile)
             return false;
         }
     }
-    const CPlStringW name = file.ExtractFileName();
+    // The mail names the project's own file, also when a copy goes; a project never
+    // saved gives no name.
+    const CPlStringW name = projectFile.ExtractFileName();
     mail.AddAttachment(file, name);
     if (!mail.Send(name, CPlStringW())) {
         helper->ShowMessageBox(texts.GetMessageText(81, u"Failed to send the e-mail."), caption,

@@ -170,6 +170,40 @@ std::uint32_t RandomToken()
 
 }  // namespace
 
+std::optional<SEndpointFrameHead> DecodeEndpointFrameHead(std::string_view bytes)
+{
+    if (bytes.size() < EndpointFrameHeadSize)
+        return std::nullopt;
+    SEndpointFrameHead head;
+    head.Command = GetUint32(bytes.data());
+    head.Length = GetUint32(bytes.data() + 4);
+    if (head.Length > MaxMessagePayload)
+        return std::nullopt;
+    return head;
+}
+
+std::optional<SEndpointMessage> DecodeEndpointFrame(std::string_view bytes)
+{
+    std::optional<SEndpointFrameHead> head = DecodeEndpointFrameHead(bytes);
+    if (!head || bytes.size() - EndpointFrameHeadSize != head->Length)
+        return std::nullopt;
+    SEndpointMessage message;
+    message.Command = head->Command;
+    message.Payload.assign(bytes.substr(EndpointFrameHeadSize));
+    return message;
+}
+
+std::string EncodeEndpointFrame(std::uint32_t command, std::string_view payload)
+{
+    if (payload.size() > MaxMessagePayload)
+        return {};
+    std::string frame(EndpointFrameHeadSize, '\0');
+    PutUint32(frame.data(), command);
+    PutUint32(frame.data() + 4, static_cast<std::uint32_t>(payload.size()));
+    frame.append(payload);
+    return frame;
+}
+
 std::string MessageEndpointFolder()
 {
     std::string folder;
@@ -217,38 +251,6 @@ std::optional<std::uint32_t> ParseEndpointToken(std::string_view text)
         value = (value << 4) | static_cast<std::uint32_t>(digit);
     }
     return value;
-}
-
-std::optional<SEndpointFrameHead> ReadEndpointFrameHead(std::string_view bytes)
-{
-    if (bytes.size() < EndpointFrameHeadSize)
-        return std::nullopt;
-    SEndpointFrameHead head;
-    head.Command = GetUint32(bytes.data());
-    head.Length = GetUint32(bytes.data() + 4);
-    if (head.Length > MaxMessagePayload)
-        return std::nullopt;
-    return head;
-}
-
-std::optional<SEndpointMessage> DecodeEndpointFrame(std::string_view bytes)
-{
-    std::optional<SEndpointFrameHead> head = ReadEndpointFrameHead(bytes);
-    if (!head || bytes.size() - EndpointFrameHeadSize != head->Length)
-        return std::nullopt;
-    SEndpointMessage message;
-    message.Command = head->Command;
-    message.Payload.assign(bytes.substr(EndpointFrameHeadSize));
-    return message;
-}
-
-std::string EncodeEndpointFrame(std::uint32_t command, std::string_view payload)
-{
-    std::string frame(EndpointFrameHeadSize, '\0');
-    PutUint32(frame.data(), command);
-    PutUint32(frame.data() + 4, static_cast<std::uint32_t>(payload.size()));
-    frame.append(payload);
-    return frame;
 }
 
 MessageEndpoint::MessageEndpoint(uid_t acceptedUser) : m_acceptedUser(acceptedUser) {}
@@ -338,7 +340,7 @@ ServeResult MessageEndpoint::ServeOne(
     TransferResult result = ReceiveExactly(peer.Get(), header, sizeof header, deadline);
     if (result != TransferResult::Done)
         return failure(result);
-    std::optional<SEndpointFrameHead> head = ReadEndpointFrameHead(std::string_view(header, sizeof header));
+    std::optional<SEndpointFrameHead> head = DecodeEndpointFrameHead(std::string_view(header, sizeof header));
     if (!head)
         return ServeResult::BadFrame;
     SEndpointMessage message;

@@ -44,10 +44,10 @@ struct SEndpointFrameHead {
 
 // The head of a frame from its first eight bytes; none when fewer bytes are given or the
 // length passes MaxMessagePayload (such a frame is dropped without reading further).
-std::optional<SEndpointFrameHead> ReadEndpointFrameHead(std::string_view bytes);
+std::optional<SEndpointFrameHead> DecodeEndpointFrameHead(std::string_view bytes);
 // A whole frame (head and exactly the payload it announces); none for anything else.
 std::optional<SEndpointMessage> DecodeEndpointFrame(std::string_view bytes);
-// The frame of a message; the payload must not pass MaxMessagePayload.
+// The frame of a message; empty for a payload beyond MaxMessagePayload.
 std::string EncodeEndpointFrame(std::uint32_t command, std::string_view payload);
 
 enum class ServeResult {

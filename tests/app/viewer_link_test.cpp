@@ -4,7 +4,10 @@
 
 #include <QCoreApplication>
 #include <atomic>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <sys/stat.h>
 #include <optional>
 #include <thread>
 
@@ -15,6 +18,7 @@
 #include "document/length_units.h"
 #include "document/project/floor.h"
 #include "foundation/code_page.h"
+#include "platform/private_temp.h"
 
 namespace {
 
@@ -178,19 +182,19 @@ TEST_F(ViewerLink, TheWindowAnswersTheViewersMessages)
     EXPECT_EQ(SendToWindow(kPlViewerStarted, token), 0u);
     EXPECT_EQ(window->ViewerWindow, 0x12345678u);
 
-    int written = 0;
-    bool writes = false;
-    window->writeExploreScene = [&] {
-        ++written;
-        return writes;
-    };
-    EXPECT_EQ(SendToWindow(kPlViewerRefreshRequest, {}), 0u);
-    writes = true;
+    // A refresh request writes the own viewer's scene again; where it cannot be written
+    // the answer is 0 and the viewer keeps its scene.
+    const std::string scene = platform::PrivateTempFolder() + "Mirval_Explore3D_cs.wrl";
+    std::remove(scene.c_str());
     EXPECT_EQ(SendToWindow(kPlViewerRefreshRequest, {}), kPlViewerMessageTaken);
-    EXPECT_EQ(written, 2);
+    EXPECT_EQ(apptest::ReadAll(scene).rfind("#VRML V2.0 utf8", 0), 0u);
+    std::remove(scene.c_str());
+    ASSERT_EQ(::mkdir(scene.c_str(), 0700), 0);
+    EXPECT_EQ(SendToWindow(kPlViewerRefreshRequest, {}), 0u);
+    ::rmdir(scene.c_str());
     // Commands meant for the viewer are not the editor's to take.
     EXPECT_EQ(SendToWindow(kPlViewerReloadKeepCamera, {}), 0u);
-    EXPECT_EQ(written, 2);
+    EXPECT_FALSE(std::filesystem::exists(scene));
 }
 
 }  // namespace

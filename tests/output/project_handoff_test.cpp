@@ -133,7 +133,7 @@ TEST_F(ProjectHandoff, MailAttachesTheProjectOnceAndKeepsItModified)
     ASSERT_TRUE(SendProjectByMail(Project(), u"/plans/a.mvp"));
     const std::string args = WaitForFile(log);
     const std::string folder = platform::PrivateTempFolder();
-    EXPECT_NE(args.find("--subject\nMy Mirvale project"), std::string::npos) << args;
+    EXPECT_NE(args.find("--subject\na.mvp\n"), std::string::npos) << args;
     EXPECT_NE(args.find("--attach\n" + folder + "My Mirvale project"), std::string::npos) << args;
     EXPECT_TRUE(Project().IsModified());
     EXPECT_TRUE(helper.boxes.empty());

@@ -85,6 +85,43 @@ TEST(EndpointToken, FormatsAndParsesTheWindowToken)
         EXPECT_EQ(ParseEndpointToken(text), expected) << text;
 }
 
+TEST(EndpointFrame, DecodesOnlyAHeadWithExactlyItsPayload)
+{
+    const std::string hello = EncodeEndpointFrame(6, "hello");
+    EXPECT_EQ(hello, std::string("\x06\0\0\0\x05\0\0\0hello", 13));
+    std::optional<SEndpointMessage> message = DecodeEndpointFrame(hello);
+    ASSERT_TRUE(message.has_value());
+    EXPECT_EQ(message->Command, 6u);
+    EXPECT_EQ(message->Payload, "hello");
+
+    // An empty payload and one holding zero bytes come back as they went.
+    for (const std::string& payload : {std::string(), std::string("x\0y", 3)}) {
+        std::optional<SEndpointMessage> back = DecodeEndpointFrame(EncodeEndpointFrame(8, payload));
+        ASSERT_TRUE(back.has_value());
+        EXPECT_EQ(back->Payload, payload);
+    }
+
+    const std::string atLimit = EncodeEndpointFrame(4, std::string(MaxMessagePayload, 'x'));
+    EXPECT_TRUE(DecodeEndpointFrame(atLimit).has_value());
+    EXPECT_TRUE(EncodeEndpointFrame(4, std::string(MaxMessagePayload + 1, 'x')).empty());
+
+    struct Case {
+        std::string bytes;
+        bool head;
+    };
+    const Case refused[] = {
+        {std::string("\x06\0\0\0\x05\0\0", 7), false},  // a head cut short
+        {hello.substr(0, 12), true},  // a payload one byte short
+        {hello + "!", true},  // bytes past the payload
+        {std::string("\x04\0\0\0\x01\0\x01\0", 8), false},  // 65 537 bytes announced
+        {std::string("\x04\0\0\0\xFF\xFF\xFF\xFF", 8), false},
+    };
+    for (const Case& c : refused) {
+        EXPECT_FALSE(DecodeEndpointFrame(c.bytes).has_value()) << c.bytes.size();
+        EXPECT_EQ(DecodeEndpointFrameHead(c.bytes).has_value(), c.head) << c.bytes.size();
+    }
+}
+
 TEST_F(MessageEndpointTest, TwoEndpointsExchangeMessagesBothWays)
 {
     MessageEndpoint editor;
@@ -235,44 +272,6 @@ TEST_F(MessageEndpointTest, LengthsAreCheckedBeforeReading)
     }
     EXPECT_FALSE(handled);
     EXPECT_EQ(SendEndpointMessage(endpoint.Token(), 6, std::string(MaxMessagePayload + 1, 'a'), 500), std::nullopt);
-}
-
-TEST(EndpointFrame, DecodesOnlyWholeFramesWithinTheLimit)
-{
-    const std::string big(MaxMessagePayload, 'q');
-    const std::string largest = EncodeEndpointFrame(0x11223344u, big);
-    ASSERT_EQ(largest.size(), EndpointFrameHeadSize + MaxMessagePayload);
-    // Command and length little-endian, the payload as it is.
-    EXPECT_EQ(EncodeEndpointFrame(6, "ab"), std::string("\x06\0\0\0\x02\0\0\0ab", 10));
-
-    std::string tooLong = largest.substr(0, 4) + std::string("\x01\x00\x01\x00", 4) + big + "q";
-    struct Case {
-        std::string bytes;
-        std::optional<std::string> payload;  // none: refused
-    };
-    const std::vector<Case> cases = {
-        {EncodeEndpointFrame(8, {}), std::string()},
-        {EncodeEndpointFrame(6, std::string("x\0y", 3)), std::string("x\0y", 3)},
-        {largest, big},
-        {tooLong, std::nullopt},  // one byte past the limit
-        {EncodeEndpointFrame(6, "abc") + "d", std::nullopt},  // more than it announces
-        {EncodeEndpointFrame(6, "abc").substr(0, 10), std::nullopt},  // cut short
-        {std::string("\x06\0\0", 3), std::nullopt},  // not even a head
-        {std::string("\x06\0\0\0\xFF\xFF\xFF\xFF", 8), std::nullopt},
-    };
-    for (const Case& c : cases) {
-        std::optional<SEndpointMessage> message = DecodeEndpointFrame(c.bytes);
-        ASSERT_EQ(message.has_value(), c.payload.has_value()) << c.bytes.size();
-        if (message) {
-            EXPECT_EQ(message->Payload, *c.payload);
-            EXPECT_EQ(EncodeEndpointFrame(message->Command, message->Payload), c.bytes);
-        }
-    }
-    std::optional<SEndpointFrameHead> head = ReadEndpointFrameHead(largest);
-    ASSERT_TRUE(head);
-    EXPECT_EQ(head->Command, 0x11223344u);
-    EXPECT_EQ(head->Length, MaxMessagePayload);
-    EXPECT_FALSE(ReadEndpointFrameHead(tooLong));
 }
 
 TEST_F(MessageEndpointTest, TheSenderLearnsWhyNoAnswerCame)

@@ -1,0 +1,213 @@
+// Explore in 3D against a fake viewer: the viewer's command line, reload messages by the
+// project's folder, the fallbacks when no viewer runs, and the close message.
+#include <gtest/gtest.h>
+
+#include <QMenu>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <thread>
+#include <unistd.h>
+
+#include "app/explore_3d_setup_form.h"
+#include "app/viewer_messages.h"
+#include "app_test_support.h"
+#include "core/application_core.h"
+#include "foundation/code_page.h"
+#include "foundation/localize.h"
+#include "foundation/options.h"
+#include "platform/message_endpoint.h"
+#include "platform/private_temp.h"
+
+namespace {
+
+// The viewer's side of the link: an endpoint that records the commands it is sent.
+struct SFakeViewer {
+    SFakeViewer() { listening = endpoint.Listen(); }
+    // Runs the action while serving at most one message within waitMs.
+    void Serve(const std::function<void()>& action, int waitMs = 3000)
+    {
+        std::thread viewer([&] {
+            endpoint.ServeOne(
+                [&](const platform::SEndpointMessage& message) {
+                    received.push_back(message.Command);
+                    return 0u;
+                },
+                waitMs);
+        });
+        action();
+        viewer.join();
+    }
+
+    platform::MessageEndpoint endpoint;
+    bool listening = false;
+    std::vector<std::uint32_t> received;
+};
+
+std::string Utf8(const CPlStringW& text)
+{
+    return WideToUtf8(text);
+}
+
+class Explore3D : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        run = apptest::StartWindow(apptest::UsualSettings(), {}, true);
+        window = run->window.get();
+        core = &window->Core();
+        CPlOptions::GetInstance()->Open3DViewMode = 0;
+        window->startProcess = [this](const std::vector<CPlStringW>& arguments) {
+            started.push_back(arguments);
+            return startSucceeds;
+        };
+        window->shellOpen = [this](const CPlStringW& target) { opened.push_back(Utf8(target)); };
+        window->associatedProgram = [this](const CPlStringW& file, const std::string& url, const std::string&) {
+            asked.push_back(Utf8(file) + " " + url);
+            return programs;
+        };
+    }
+    void TearDown() override { CPlOptions::GetInstance()->Open3DViewMode = 0; }
+
+    std::string Scene(const char* name) const { return platform::PrivateTempFolder() + name; }
+
+    std::unique_ptr<apptest::CStartedWindow> run;
+    TForm1* window = nullptr;
+    CPlAppCore* core = nullptr;
+    std::vector<std::vector<CPlStringW>> started;
+    bool startSucceeds = true;
+    std::vector<std::string> opened;
+    std::vector<std::string> asked;
+    std::vector<std::string> programs;
+};
+
+TEST_F(Explore3D, ViewerStartsWithSceneTokenLanguageAndTopViewsFlag)
+{
+    ASSERT_NE(window->ViewerLink(), nullptr);
+    const std::string scene = Scene("Mirval_Explore3D_cs.wrl");
+    std::remove(scene.c_str());
+    for (bool topViews : {true, false}) {
+        started.clear();
+        core->m_project.Viewpoints.IncludeStandardViews = topViews;
+        window->Action("ExploreIn3DDirect")->trigger();
+        ASSERT_EQ(started.size(), 1u);
+        const std::vector<CPlStringW>& arguments = started[0];
+        ASSERT_EQ(arguments.size(), 5u);
+        EXPECT_EQ(arguments[0], core->m_programFolder + u"mirscope");
+        EXPECT_EQ(Utf8(arguments[1]), scene);
+        char token[16];
+        std::snprintf(token, sizeof token, "0x%08X", window->ViewerLink()->Token());
+        EXPECT_EQ(Utf8(arguments[2]), token);
+        EXPECT_EQ(arguments[3], CPlLocalize::GetInstance()->GetLanguageFileName());
+        EXPECT_EQ(Utf8(arguments[4]), topViews ? "1" : "0");
+    }
+    // The own viewer's scene refers to its own prototype library by a file address.
+    const std::string text = apptest::ReadAll(scene);
+    EXPECT_EQ(text.rfind("#VRML V2.0 utf8", 0), 0u);
+    EXPECT_NE(text.find("file://" + Utf8(core->m_programFolder) + "library_cs.wrl"), std::string::npos);
+    EXPECT_TRUE(opened.empty());
+    // The F5 key and the tool button run the same command.
+    EXPECT_EQ(window->Action("ExploreIn3DDirect")->shortcut(), QKeySequence(Qt::Key_F5));
+    EXPECT_EQ(window->Action("ToolButton3DDirect")->data().toInt(), 53);
+}
+
+TEST_F(Explore3D, ARunningViewerReloadsKeepingTheCameraForTheSameFolder)
+{
+    SFakeViewer viewer;
+    ASSERT_TRUE(viewer.listening);
+    window->ViewerWindow = viewer.endpoint.Token();
+    // A project never loaded from a file after none: the same (empty) folder.
+    core->m_project.WorkingFolder.clear();
+    window->LastViewerProjectFolder.clear();
+    viewer.Serve([&] { window->ToolButton3DDirectClick(); });
+    viewer.Serve([&] { window->ToolButton3DDirectClick(); });
+
+    // Another project, from another folder: 5 once, then 8.
+    const std::string folder = apptest::NewFolder("explore_other");
+    apptest::CopyFile(apptest::SampleProject(), folder + "/plan.mvp");
+    core->m_project.Modified = false;
+    ASSERT_TRUE(window->OpenProjectFile(Utf8ToWide((folder + "/plan.mvp").c_str()), false));
+    viewer.Serve([&] { window->ToolButton3DDirectClick(); });
+    viewer.Serve([&] { window->ToolButton3DDirectClick(); });
+    EXPECT_EQ(viewer.received, (std::vector<std::uint32_t> {8, 8, 5, 8}));
+    EXPECT_TRUE(started.empty());
+    EXPECT_EQ(window->ViewerWindow, viewer.endpoint.Token());
+
+    // The user closed the viewer: it is forgotten and a new one started.
+    viewer.endpoint.Close();
+    window->ToolButton3DDirectClick();
+    EXPECT_EQ(window->ViewerWindow, 0u);
+    EXPECT_EQ(started.size(), 1u);
+}
+
+TEST_F(Explore3D, FallbacksWhenTheViewerCannotStartOrAnotherTargetIsChosen)
+{
+    // The own viewer missing: the browser with the scene's address, else the desktop.
+    startSucceeds = false;
+    window->ToolButton3DDirectClick();
+    ASSERT_EQ(started.size(), 1u);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], Scene("Mirval_Explore3D_cs.wrl"));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], Utf8(core->m_programFolder) + "Mirval.html file://" + Scene("Mirval_Explore3D_cs.wrl"));
+
+    // A VRML target chosen and none found: the help page's part on exploring in 3D.
+    std::remove(Scene("Mirval_Explore3D.wrl").c_str());
+    CPlOptions::GetInstance()->Open3DViewMode = 1;
+    started.clear();
+    opened.clear();
+    asked.clear();
+    bool outsideViewer = false;
+    window->Explore3DSetupForm()->hasAssociatedProgram = [&](const CPlStringW&) { return outsideViewer; };
+    window->ToolButton3DDirectClick();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NE(asked[0].find("#explore3D"), std::string::npos) << asked[0];
+    EXPECT_FALSE(std::filesystem::exists(Scene("Mirval_Explore3D.wrl")));
+}
+
+TEST_F(Explore3D, OutsideVrmlProgramAndBrowserGetTheOtherScene)
+{
+    startSucceeds = true;
+    window->Explore3DSetupForm()->hasAssociatedProgram = [](const CPlStringW&) { return true; };
+    CPlOptions::GetInstance()->Open3DViewMode = 1;
+    window->ToolButton3DDirectClick();
+    EXPECT_TRUE(started.empty());
+    EXPECT_EQ(opened, (std::vector<std::string> {Scene("Mirval_Explore3D.wrl")}));
+    const std::string text = apptest::ReadAll(Scene("Mirval_Explore3D.wrl"));
+    EXPECT_NE(text.find("library.wrl"), std::string::npos);
+    EXPECT_EQ(text.find("library_cs.wrl"), std::string::npos);
+
+    // The browser takes the scene's address.
+    CPlOptions::GetInstance()->Open3DViewMode = 2;
+    opened.clear();
+    programs = {"/opt/browser/run", "--new-tab", "file://" + Scene("Mirval_Explore3D.wrl")};
+    window->ToolButton3DDirectClick();
+    ASSERT_EQ(started.size(), 1u);
+    std::vector<std::string> arguments;
+    for (const CPlStringW& argument : started[0])
+        arguments.push_back(Utf8(argument));
+    EXPECT_EQ(arguments, programs);
+    EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(Explore3D, ClosingTheEditorTellsTheViewerToClose)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            SFakeViewer viewer;
+            if (!viewer.listening)
+                _exit(2);
+            window->ViewerWindow = viewer.endpoint.Token();
+            core->m_project.Modified = false;
+            viewer.Serve([&] { window->close(); });
+            if (viewer.received != std::vector<std::uint32_t> {7})
+                _exit(3);
+            if (window->ViewerWindow != 0)
+                _exit(4);
+            _exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace

@@ -1,0 +1,254 @@
+// Help requests, the About box, the horizontal wheel and the Plugins menu of the main
+// window.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QMenu>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <chrono>
+#include <fstream>
+#include <filesystem>
+#include <thread>
+
+#include "app/help_topics.h"
+#include "app/library_panel.h"
+#include "app/plan_view.h"
+#include "app_test_support.h"
+#include "core/application_core.h"
+#include "dialogs/splash_form.h"
+#include "document/project/floor.h"
+#include "foundation/code_page.h"
+#include "foundation/localize.h"
+#include "foundation/log_file.h"
+#include "objects/part_types.h"
+#include "output/plugin.h"
+#include "platform/key_store.h"
+#include "platform/private_temp.h"
+
+namespace {
+
+class HelpCommands : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        run = apptest::StartWindow(apptest::UsualSettings(), {}, true);
+        window = run->window.get();
+        core = &window->Core();
+        LeaveModes();
+        window->startProcess = [this](const std::vector<CPlStringW>& arguments) {
+            std::string line;
+            for (const CPlStringW& argument : arguments)
+                line += (line.empty() ? "" : " ") + WideToUtf8(argument);
+            started.push_back(line);
+            return true;
+        };
+        window->shellOpen = [this](const CPlStringW& target) { opened.push_back(WideToUtf8(target)); };
+        window->associatedProgram = [this](const CPlStringW&, const std::string& url, const std::string&) {
+            return browser ? std::vector<std::string> {"/opt/browser", url} : std::vector<std::string>();
+        };
+    }
+    void TearDown() override { LeaveModes(); }
+    // No mode left running by an earlier test (the core outlives the windows); discarding
+    // is answered Yes.
+    void LeaveModes()
+    {
+        run->answer = 2;
+        for (int i = 0; i < 6 && core->ActiveEditor() != nullptr; ++i)
+            core->LeaveSpecialEditor(true);
+        run->answer = 3;
+    }
+    std::string Page() const { return "file://" + WideToUtf8(core->m_programFolder) + "Mirval.html"; }
+    // The address the browser was given by the last request.
+    std::string Requested(int command, int data)
+    {
+        started.clear();
+        bool callHelp = true;
+        EXPECT_TRUE(window->ApplicationEvents1Help(static_cast<uint16_t>(command), data, callHelp));
+        EXPECT_FALSE(callHelp);
+        if (started.size() != 1)
+            return "(" + std::to_string(started.size()) + " started)";
+        return started[0].substr(std::string("/opt/browser ").size());
+    }
+
+    std::unique_ptr<apptest::CStartedWindow> run;
+    TForm1* window = nullptr;
+    CPlAppCore* core = nullptr;
+    std::vector<std::string> started;
+    std::vector<std::string> opened;
+    bool browser = true;
+};
+
+TEST_F(HelpCommands, ContextsOpenThePageAtTheirAnchors)
+{
+    struct Case {
+        int command, data;
+        const char* anchor;
+    };
+    const Case cases[] = {
+        {kPlHelpContext, 2, "#installation"},
+        {kPlHelpContext, 10, "#explore3D"},
+        {kPlHelpContext, 21, "#EditWallsDlg"},
+        {kPlHelpContext, 36, "#EditWallsDlg"},
+        {kPlHelpContext, 38, "#ImportObjectsDlg"},
+        {kPlHelpContext, 15, ""},
+        {kPlHelpContext, 1, ""},
+        {kPlHelpContext, 0, ""},
+        {kPlHelpContents, 29, ""},  // the contents: context 0 whatever the data
+        {7, 10, ""},  // another command: the page without anchor
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Requested(c.command, c.data), Page() + c.anchor) << c.command << " " << c.data;
+
+    // Quitting help opens nothing.
+    started.clear();
+    bool callHelp = true;
+    EXPECT_TRUE(window->ApplicationEvents1Help(kPlHelpQuit, 0, callHelp));
+    EXPECT_FALSE(callHelp);
+    EXPECT_TRUE(started.empty());
+    EXPECT_TRUE(opened.empty());
+
+    // Without a program for pages the desktop opens the page itself, and the anchor is lost.
+    browser = false;
+    EXPECT_EQ(Requested(kPlHelpContext, 10), "(0 started)");
+    EXPECT_EQ(opened, (std::vector<std::string> {WideToUtf8(core->m_programFolder) + "Mirval.html"}));
+}
+
+TEST_F(HelpCommands, ContentsFollowTheEditingMode)
+{
+    window->Action("ViewHelpFile1")->trigger();
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0], "/opt/browser " + Page());
+
+    core->SetWallEditorMode(true, false, false);
+    ASSERT_NE(core->ActiveEditor(), nullptr);
+    EXPECT_EQ(Requested(kPlHelpContents, 0), Page() + "#EditWallsDlg");
+    core->LeaveSpecialEditor(true);
+
+    int index = 0;
+    core->CurrentFloor().AddPart(&index, true);
+    CPlPart& polygon = core->CurrentFloor().Parts[index];
+    polygon.Type = kPlPartPolygon;
+    polygon.Width = polygon.Height = 100;
+    polygon.Present = true;
+    ASSERT_EQ(core->SetPolygonEditorMode(true, false, index, nullptr), 1);
+    EXPECT_EQ(Requested(kPlHelpContext, 0), Page() + "#polygons");
+}
+
+TEST(HelpTopics, PageAndModeAnchorRules)
+{
+    EXPECT_EQ(HelpPagePath(u"/opt/mirvale/", u""), u"/opt/mirvale/Mirval.html");
+    EXPECT_EQ(HelpPagePath(u"/opt/mirvale/", u"Mirval_de.html"), u"/opt/mirvale/Mirval_de.html");
+    // A language file names only pages of the program folder.
+    EXPECT_EQ(HelpPagePath(u"/opt/mirvale/", u"../../etc/passwd"), u"/opt/mirvale/Mirval.html");
+    EXPECT_EQ(HelpPagePath(u"/opt/mirvale/", u"/tmp/page.html"), u"/opt/mirvale/Mirval.html");
+    // The later test wins: the polygon editor inside the wall editor.
+    EXPECT_EQ(HelpModeAnchor(true, false, true), u"#polygons");
+    EXPECT_EQ(HelpModeAnchor(true, true, false), u"#sideeditor");
+    EXPECT_EQ(HelpModeAnchor(false, false, false), u"");
+}
+
+TEST_F(HelpCommands, AboutNamesTheVersionOfTheProgramFile)
+{
+    int shown = 0;
+    window->runDialog = [&](QDialog*) {
+        ++shown;
+        return 1;
+    };
+    SetProgramFileVersion(7, 4, 0, 322);
+    window->HelpAbout1Click();
+    EXPECT_EQ(shown, 1);
+    const QString text = window->SplashForm().LbAbout->text();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Mirvale, version 7.4  (7.4.0.322)\n"))) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral("\n\n"))) << text.toStdString();
+
+    // Without a version: three blanks; credits get a line of their own.
+    EXPECT_EQ(AboutBoxText(u"Version", nullptr, u""), u"Mirvale, Version 7.4   \nHome interior planning for Linux\n\n");
+    const unsigned version[4] = {1, 2, 3, 4};
+    EXPECT_EQ(AboutBoxText(u"version", version, u"Translated by A. B."),
+        u"Mirvale, version 7.4  (1.2.3.4)\nHome interior planning for Linux\nTranslated by A. B.\n\n");
+}
+
+TEST_F(HelpCommands, HorizontalWheelScrollsAThirdOfItsDistance)
+{
+    CPlPlanView* plan = window->PlanView();
+    // A plan wider than the view, so that it has a horizontal scroll bar.
+    plan->SetZoomAt(false, core->m_zoom * 20);
+    ASSERT_TRUE(plan->IsScrollBarVisible(true));
+    plan->SetScroll(200, plan->ScrollY());
+    struct Case {
+        int distance, keys;
+        bool taken;
+        int scrolled;
+    };
+    const Case cases[] = {
+        {120, 0, true, 40},
+        {-120, 0, true, -40},
+        {-2, 0, true, 0},  // -2 / 3 is 0
+        {120, 1, true, 0},  // Shift held
+        {0, 0, false, 0},
+    };
+    for (const Case& c : cases) {
+        const int64_t before = plan->ScrollX();
+        EXPECT_EQ(window->HorizontalWheel(c.distance, c.keys), c.taken) << c.distance;
+        EXPECT_EQ(plan->ScrollX() - before, c.scrolled) << c.distance;
+    }
+
+    // A real wheel event over the plan: Qt's positive horizontal angle is to the left.
+    const int64_t before = plan->ScrollX();
+    QWheelEvent left(QPointF(10, 10), plan->viewport()->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(120, 0),
+        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(plan->viewport(), &left);
+    EXPECT_EQ(plan->ScrollX() - before, -40);
+
+    // The library list keeps its own wheel while it has the focus.
+    window->ShowLibraryPanel(true);
+    window->activateWindow();
+    (void)QTest::qWaitForWindowActive(window, 1000);
+    window->LibraryPanel()->FillLibraryPageList();
+    window->LibraryPanel()->ChooseEntry(1);
+    window->LibraryPanel()->LibView->setFocus();
+    ASSERT_TRUE(window->LibraryPanel()->LibView->hasFocus());
+    EXPECT_FALSE(window->HorizontalWheel(120, 0));
+    EXPECT_EQ(plan->ScrollX(), before - 40);
+}
+
+TEST_F(HelpCommands, PluginsMenuListsTextValuesAndHandsOverACopyOfAModifiedProject)
+{
+    platform::KeyStore store = platform::KeyStore::FromEnvironment();
+    const std::string log = apptest::NewFolder("plugin") + "/args.txt";
+    const std::string program = apptest::NewFolder("plugin_bin") + "/plugin";
+    {
+        std::ofstream script(program);
+        script << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << log << ".part'\n/bin/mv '" << log << ".part' '" << log
+               << "'\n";
+    }
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    ASSERT_TRUE(store.WriteValues(kPlPluginsKey,
+        {platform::KeyValue::String("Empty", ""), platform::KeyValue::String("Export list", program)}));
+    window->BuildPluginMenu();
+    QMenu* menu = window->findChild<QMenu*>(QStringLiteral("Plugins1"));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_EQ(menu->actions()[0]->text(), QStringLiteral("Export list"));
+    EXPECT_EQ(menu->actions()[0]->data().toInt(), 0);
+    EXPECT_TRUE(menu->menuAction()->isVisible());
+    EXPECT_EQ(menu->title(), QStringLiteral("Plu&gins"));
+
+    core->m_project.Modified = true;
+    menu->actions()[0]->trigger();
+    for (int i = 0; i < 200 && !std::filesystem::exists(log); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    const std::string argument = apptest::ReadAll(log);
+    EXPECT_EQ(argument.rfind(platform::PrivateTempFolder(), 0), 0u) << argument;
+    EXPECT_NE(argument.find("Mirval_temp"), std::string::npos) << argument;
+    EXPECT_TRUE(core->m_project.IsModified());
+
+    // Without the key the menu goes.
+    std::filesystem::remove(store.KeyFile(kPlPluginsKey, false));
+    window->BuildPluginMenu();
+    EXPECT_TRUE(menu->actions().isEmpty());
+    EXPECT_FALSE(menu->menuAction()->isVisible());
+}
+
+}  // namespace
