@@ -19,6 +19,7 @@
 #include "foundation/localize.h"
 #include "foundation/options.h"
 #include "output/explore_setup.h"
+#include "platform/link_payloads.h"
 #include "platform/message_endpoint.h"
 #include "platform/private_temp.h"
 #include "platform/shell_open.h"
@@ -109,8 +110,11 @@ bool TForm1::TellViewer(uint32_t command)
 {
     if (ViewerWindow == 0)
         return false;
-    // A viewer that no longer answers is gone.
-    if (!platform::SendEndpointMessage(ViewerWindow, command, {}, kViewerMessageTimeoutMs)) {
+    // The editor's own token tells the viewer who sends (a socket names no sender window);
+    // a viewer that no longer answers is gone.
+    const std::uint32_t ownToken = m_viewerLink != nullptr ? m_viewerLink->Token() : 0;
+    if (!platform::SendEndpointMessage(ViewerWindow, command, platform::EncodeTokenPayload(ownToken),
+            kViewerMessageTimeoutMs)) {
         ViewerWindow = 0;
         return false;
     }

@@ -16,6 +16,7 @@
 #include "foundation/code_page.h"
 #include "foundation/localize.h"
 #include "foundation/options.h"
+#include "platform/link_payloads.h"
 #include "platform/message_endpoint.h"
 #include "platform/private_temp.h"
 
@@ -31,6 +32,7 @@ struct SFakeViewer {
             endpoint.ServeOne(
                 [&](const platform::SEndpointMessage& message) {
                     received.push_back(message.Command);
+                    payloads.push_back(message.Payload);
                     return 0u;
                 },
                 waitMs);
@@ -42,6 +44,7 @@ struct SFakeViewer {
     platform::MessageEndpoint endpoint;
     bool listening = false;
     std::vector<std::uint32_t> received;
+    std::vector<std::string> payloads;
 };
 
 std::string Utf8(const CPlStringW& text)
@@ -130,6 +133,10 @@ TEST_F(Explore3D, ARunningViewerReloadsKeepingTheCameraForTheSameFolder)
     viewer.Serve([&] { window->ToolButton3DDirectClick(); });
     viewer.Serve([&] { window->ToolButton3DDirectClick(); });
     EXPECT_EQ(viewer.received, (std::vector<std::uint32_t> {8, 8, 5, 8}));
+    // Each carries the editor's token, by which the viewer knows its editor.
+    ASSERT_NE(window->ViewerLink(), nullptr);
+    for (const std::string& payload : viewer.payloads)
+        EXPECT_EQ(platform::DecodeTokenPayload(payload), window->ViewerLink()->Token());
     EXPECT_TRUE(started.empty());
     EXPECT_EQ(window->ViewerWindow, viewer.endpoint.Token());
 
