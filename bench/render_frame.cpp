@@ -327,6 +327,7 @@ void HoldKey(TBenchControl& control, std::uint32_t virtualKey, bool down)
 // Ten seconds at 30 steps a second: forward into the house along the
 // ground floor, turning right for a second and left for another, with
 // gravity holding the eye above the ground and the boxes stopping it.
+// Argument 1: soft shadows (the viewport's screen-space ambient occlusion).
 void WalkThroughHouse(benchmark::State& state)
 {
     if (!ContextReady(state)) return;
@@ -343,6 +344,7 @@ void WalkThroughHouse(benchmark::State& state)
         TBenchControl control;
         control.LoadRootNode(scene_test::ReadVrml97(scene), true);
         control.PrepareScene();
+        control.SceneManager().SetScreenSpaceAmbientOcclusion(state.range(0) != 0);
         control.Paint();  // arrays and buffers made outside the timing
         TVector3Single start, direction, up;
         control.Camera()->GetView(start, direction, up);
@@ -367,7 +369,7 @@ void WalkThroughHouse(benchmark::State& state)
     state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
     state.counters["travelled_m"] = travelled;
 }
-BENCHMARK(WalkThroughHouse)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(WalkThroughHouse)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 double SecondsSince(std::chrono::steady_clock::time_point& since)
 {
