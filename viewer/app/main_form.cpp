@@ -197,6 +197,8 @@ TMain::~TMain()
     }
     Browser->Container().Controls().Remove(m_waitControl);
     delete m_waitControl;
+    // The scene goes with the window after this form's own part: it must not call back.
+    if (TZidariScene* scene = Browser->MainScene()) scene->OnSensorsUnderPointerChange = nullptr;
     // The container widget owns the window; it goes with this form.
 }
 
@@ -278,6 +280,8 @@ bool TMain::LoadScene(const std::string& url, bool paintAfter)
         return false;
     }
     ClearViewpoints();
+    // The old scene is freed on the way: it must not call back while it goes.
+    if (TZidariScene* old = Browser->MainScene()) old->OnSensorsUnderPointerChange = nullptr;
     Browser->LoadRootNode(node.release(), true);
     TZidariScene* scene = Browser->MainScene();
     scene->SetSpatial(static_cast<TSceneSpatialStructures>((1u << ssRendering) | (1u << ssDynamicCollisions)));

@@ -102,20 +102,23 @@ class CrosshairOverSensors : public TViewerWindowTest, public ::testing::WithPar
 TEST_P(CrosshairOverSensors, TheCrosshairTurnsActiveOnlyOverAnEnabledSensor)
 {
     const bool enabled = GetParam();
+    // A small box off to the right of the start view, away from the view's centre.
     const std::string scene = WalkScene + "Group { children [ TouchSensor { enabled " +
                               (enabled ? "TRUE" : "FALSE") +
-                              " } Transform { translation 0 1.6 0 children Shape { geometry Box { size 40 40 1 } } } ] }\n";
+                              " } Transform { translation 5 1.6 0 children Shape { geometry Box { size 1 1 1 } } } ] }\n";
     Start({WriteFile(Folder, "sensor.wrl", scene).string()});
     ASSERT_TRUE(Errors.empty()) << Errors.front();
     QTest::keyClick(Main->Browser, Qt::Key_G);
     ASSERT_NE(Main->CrosshairControl, nullptr);
     const std::string plain = CrosshairPixels(*Main);
-    // The pointer over the box, where the sensor is.
+    // The camera turns to the box; the pointer at the centre is over it.
+    TVector3Single position, direction, up;
+    Main->Browser->Camera()->GetView(position, direction, up);
+    Main->Browser->Camera()->SetView(position, Normalized({5 - position[0], 0, -position[2]}), {0, 1, 0}, false);
+    Step(1);
     const auto centreX = static_cast<std::int32_t>(Main->Browser->Width() / 2);
     const auto centreY = static_cast<std::int32_t>(Main->Browser->Height() / 2);
     Main->Browser->MouseMove(0, centreX, centreY);
-    Step(1);
-    Main->Browser->MouseMove(0, centreX + 1, centreY);
     Step(1);
     ASSERT_NE(Main->Browser->MainScene()->SensorsUnderPointer(), nullptr) << "the pointer is over the box";
     if (enabled)

@@ -54,19 +54,19 @@ void TZidariControlCustom::TContainer::SetCursor(TMouseCursor value)
 {
     if (value == m_shownCursor) return;
     m_shownCursor = value;
-    m_parent->PlatformSetCursor(value);
+    if (!m_parent->PlatformGone()) m_parent->PlatformSetCursor(value);
 }
 
 void TZidariControlCustom::TContainer::Invalidate() { m_parent->Invalidate(); }
 bool TZidariControlCustom::TContainer::GLInitialized() { return m_parent->GLInitialized(); }
-std::uint32_t TZidariControlCustom::TContainer::Width() { return m_parent->Width(); }
-std::uint32_t TZidariControlCustom::TContainer::Height() { return m_parent->Height(); }
-TRectangle TZidariControlCustom::TContainer::Rect() { return m_parent->Rect(); }
+std::uint32_t TZidariControlCustom::TContainer::Width() { return m_parent->PlatformGone() ? 0 : m_parent->Width(); }
+std::uint32_t TZidariControlCustom::TContainer::Height() { return m_parent->PlatformGone() ? 0 : m_parent->Height(); }
+TRectangle TZidariControlCustom::TContainer::Rect() { return Rectangle(0, 0, Width(), Height()); }
 std::int32_t TZidariControlCustom::TContainer::MouseX() { return m_parent->MouseX; }
 std::int32_t TZidariControlCustom::TContainer::MouseY() { return m_parent->MouseY; }
 void TZidariControlCustom::TContainer::SetMousePosition(std::int32_t x, std::int32_t y)
 {
-    m_parent->PlatformSetMousePosition(x, y);
+    if (!m_parent->PlatformGone()) m_parent->PlatformSetMousePosition(x, y);
 }
 TMouseButtons TZidariControlCustom::TContainer::MousePressed() { return m_parent->MousePressed; }
 TKeysPressed* TZidariControlCustom::TContainer::Pressed() { return &m_parent->Pressed; }
@@ -124,7 +124,7 @@ void TZidariControlCustom::Resized()
 void TZidariControlCustom::Invalidate()
 {
     m_invalidated = true;
-    PlatformInvalidate();
+    if (!m_platformGone) PlatformInvalidate();
 }
 
 void TZidariControlCustom::Paint()
@@ -263,6 +263,8 @@ TZidariControl::TZidariControl(TComponent* owner, TSceneManagerFactory makeScene
 
 TZidariControl::~TZidariControl()
 {
+    // The window library's half has gone already: the controls removed below must not reach it.
+    m_platformGone = true;
     FreeScene(false);
     Container().Controls().Remove(m_sceneManager);
     delete m_sceneManager;

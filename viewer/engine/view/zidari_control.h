@@ -72,6 +72,8 @@ public:
     virtual void PlatformSetMousePosition(std::int32_t x, std::int32_t y) = 0;
     // The buffer drawn into before the swap.
     virtual TColorBuffer DrawBuffer() { return cbBack; }
+    // True once the window library's half is destroyed (from the destructors down).
+    bool PlatformGone() const { return m_platformGone; }
 
     // The first success opens the engine side.
     bool MakeCurrent();
@@ -102,6 +104,10 @@ private:
     void UpdateModifiers(TModifierKeys shift);
     void AggressiveUpdate();
 
+protected:
+    bool m_platformGone = false;
+
+private:
     std::unique_ptr<TContainer> m_container;
     bool m_glInitialized = false;
     bool m_invalidated = false;
