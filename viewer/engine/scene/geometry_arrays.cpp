@@ -52,6 +52,8 @@ std::uint8_t* TGeometryArrays::BlockAddress(std::vector<std::uint8_t>& block, st
 {
     // Once released an address is the offset into the bound buffer object.
     if (DataReleased) return reinterpret_cast<std::uint8_t*>(static_cast<std::uintptr_t>(offset));
+    // Arrays without vertices have no block to point into.
+    if (block.empty()) return nullptr;
     return block.data() + offset;
 }
 
