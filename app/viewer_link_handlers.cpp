@@ -6,6 +6,7 @@
 #include "core/application_core.h"
 #include "core/editing_modes.h"
 #include "foundation/options.h"
+#include "platform/link_payloads.h"
 
 void TForm1::StartViewerLink()
 {
@@ -24,7 +25,7 @@ uint32_t TForm1::HandleViewerMessage(const platform::SEndpointMessage& message)
 {
     switch (message.Command) {
     case kPlViewerStarted:
-        if (std::optional<std::uint32_t> token = DecodeViewerToken(message.Payload))
+        if (std::optional<std::uint32_t> token = platform::DecodeTokenPayload(message.Payload))
             ViewerWindow = *token;
         return 0;
     case kPlViewerRefreshRequest: {

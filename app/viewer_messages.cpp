@@ -68,13 +68,6 @@ std::optional<SPlViewerViewpointRecord> DecodeViewerViewpoint(std::string_view p
     return record;
 }
 
-std::optional<std::uint32_t> DecodeViewerToken(std::string_view payload)
-{
-    if (payload.size() != 4)
-        return std::nullopt;
-    return ReadUint32(payload, 0);
-}
-
 const char16_t* ExploreSceneFileName(int variant)
 {
     return variant == 0 ? u"Mirval_Explore3D_cs.wrl" : u"Mirval_Explore3D.wrl";

@@ -47,8 +47,6 @@ std::optional<SPlViewerViewpointRecord> DecodeViewerViewpoint(std::string_view p
 // floor, heading and pitch in degrees. avatarCm: the "3DAvatarHeight" setting.
 CPlViewpoint ViewpointFromViewer(const SPlViewerViewpointRecord& record, const CPlProject& project, double avatarCm);
 
-// The viewer's token in the payload of its start message; none when it carries none.
-std::optional<std::uint32_t> DecodeViewerToken(std::string_view payload);
 
 // The names of the scene files in the private temporary folder and of the prototype
 // libraries in the program folder, for the own viewer (variant 0) and the other targets.

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/viewer_messages.h"
+#include "platform/link_payloads.h"
 #include "platform/message_endpoint.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -24,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     // The payload as the editor reads it, whichever command the frame names.
     const std::string_view payload = message ? std::string_view(message->Payload) : bytes;
-    if (std::optional<std::uint32_t> token = DecodeViewerToken(payload); token && payload.size() != 4)
+    if (std::optional<std::uint32_t> token = platform::DecodeTokenPayload(payload); token && payload.size() != 4)
         std::abort();
     std::optional<SPlViewerViewpointRecord> record = DecodeViewerViewpoint(payload);
     if (record && (payload.size() < 32 || static_cast<std::size_t>(record->Name.size()) > payload.size() - 32))
