@@ -298,15 +298,6 @@ T3DList::~T3DList()
     list.reset();
 }
 
-bool T3DList::AnyChild(const std::function<bool(T3D*)>& visit) const
-{
-    if (T3D* extra = ExtraChild(); extra && visit(extra)) return true;
-    if (!m_list) return false;
-    for (std::int32_t i = 0; i < m_list->Count(); ++i)
-        if (visit(m_list->Items(i))) return true;
-    return false;
-}
-
 void T3DList::Notification(TComponent* component, TOperation operation)
 {
     T3D::Notification(component, operation);

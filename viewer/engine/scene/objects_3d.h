@@ -215,8 +215,18 @@ protected:
 
 private:
     // ExtraChild, then the items by index, the count read again before
-    // every step; stops when visit answers true, and answers that.
-    bool AnyChild(const std::function<bool(T3D*)>& visit) const;
+    // every step; stops when visit answers true, and answers that. A
+    // template: the world's queries walk it for every object they meet, so
+    // the visit is called directly, with nothing to allocate.
+    template <class TVisit>
+    bool AnyChild(TVisit&& visit) const
+    {
+        if (T3D* extra = ExtraChild(); extra && visit(extra)) return true;
+        if (!m_list) return false;
+        for (std::int32_t i = 0; i < m_list->Count(); ++i)
+            if (visit(m_list->Items(i))) return true;
+        return false;
+    }
 
     std::unique_ptr<T3DListCore> m_list;
 };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <utility>
 
 #include "viewer/engine/base/planes.h"
 #include "viewer/engine/x3d/x3d_grouping_nodes.h"
@@ -12,6 +14,70 @@ namespace {
 
 TBox3D BoxAntiTranslated(const TBox3D& box, const TVector3Single& t) { return box.IsEmpty() ? box : box.AntiTranslate(t); }
 TBox3D BoxTransformed(const TBox3D& box, const TMatrix4Single& m) { return box.IsEmpty() ? box : box.Transform(m); }
+
+// --- the test of a query's reach before the children are asked
+
+bool Finite(const TBox3D& box)
+{
+    for (int c = 0; c < 2; ++c)
+        for (int k = 0; k < 3; ++k)
+            if (!std::isfinite(box[c][k])) return false;
+    return true;
+}
+
+// Grown by far more than the rounding of the conversions into the children's space.
+TBox3D WithMargin(const TBox3D& box)
+{
+    float largest = 0;
+    for (int c = 0; c < 2; ++c)
+        for (int k = 0; k < 3; ++k) largest = std::max(largest, std::fabs(box[c][k]));
+    return box.Expand(1e-4f * (1 + largest));
+}
+
+// Both boxes not empty; touching counts.
+bool Overlap(const TBox3D& a, const TBox3D& b)
+{
+    for (int k = 0; k < 3; ++k)
+        if (a[1][k] < b[0][k] || b[1][k] < a[0][k]) return false;
+    return true;
+}
+
+// Whether the points p + t d, t from t0 to t1, may meet the box. Anything
+// not finite may: only a sure miss answers false.
+bool LineMayMeet(const TBox3D& box, const TVector3Single& p, const TVector3Single& d, float t0, float t1)
+{
+    for (int k = 0; k < 3; ++k) {
+        if (d[k] == 0) {
+            if (p[k] < box[0][k] || p[k] > box[1][k]) return false;
+            continue;
+        }
+        float a = (box[0][k] - p[k]) / d[k];
+        float b = (box[1][k] - p[k]) / d[k];
+        if (a > b) std::swap(a, b);
+        if (a > t0) t0 = a;
+        if (b < t1) t1 = b;
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
+// What a move may touch: the way from the old to the new position, the
+// sphere around both, and the moving boxes. False when that is not known.
+bool MoveReach(const TVector3Single& oldPos, const TVector3Single& newPos, bool isRadius, float radius,
+               const TBox3D& oldBox, const TBox3D& newBox, TBox3D& reach)
+{
+    reach = Box3D(oldPos, oldPos);
+    reach.AddPoint(newPos);
+    if (isRadius) {
+        if (!(radius >= 0)) return false;
+        reach.ExpandVar(radius);
+    }
+    if (!oldBox.IsEmpty()) reach.Add(oldBox);
+    if (!newBox.IsEmpty()) reach.Add(newBox);
+    return Finite(reach);
+}
+
+constexpr float Unbounded = std::numeric_limits<float>::infinity();
 
 }  // namespace
 
@@ -43,6 +109,21 @@ TMatrix4Single T3DCustomTransform::InverseTransformMatrix() const
     TMatrix4Single transform, inverse;
     TransformMatrices(transform, inverse);
     return inverse;
+}
+
+bool T3DCustomTransform::WorldBoxOfLocal(const TBox3D& local, TBox3D& world) const
+{
+    if (!IsTranslationOnly()) return false;
+    world = local.Translate(CurrentTranslation());
+    return true;
+}
+
+bool T3DCustomTransform::QueryReach(TBox3D& reach)
+{
+    const TBox3D local = LocalBoundingBox();
+    if (local.IsEmpty() || !WorldBoxOfLocal(local, reach)) return false;
+    reach = WithMargin(reach);
+    return Finite(reach);
 }
 
 float T3DCustomTransform::MeanScaleFactor() const
@@ -183,6 +264,9 @@ bool T3DCustomTransform::HeightCollision(const TVector3Single& position, const T
     aboveHeight = NoGroundHeight;
     aboveGround = nullptr;
     if (!GetCollides()) return false;
+    // The ground is looked for along the line of gravity through the position.
+    if (TBox3D reach; QueryReach(reach) && !LineMayMeet(reach, position, gravityUp, -Unbounded, Unbounded))
+        return false;
     if (IsTranslationOnly())
         return T3DList::HeightCollision(position - CurrentTranslation(), gravityUp, trianglesToIgnore, aboveHeight,
                                         aboveGround);
@@ -224,6 +308,9 @@ bool T3DCustomTransform::MoveAllowedExact(const TVector3Single& oldPos, const TV
                                           const TTriangleIgnoreFunc& trianglesToIgnore)
 {
     if (!GetCollides()) return true;
+    if (TBox3D reach, move; QueryReach(reach) && MoveReach(oldPos, newPos, isRadius, radius, oldBox, newBox, move) &&
+                            !Overlap(reach, move))
+        return true;
     if (IsTranslationOnly()) {
         const TVector3Single t = CurrentTranslation();
         return T3DList::MoveAllowedExact(oldPos - t, newPos - t, isRadius, radius, BoxAntiTranslated(oldBox, t),
@@ -239,6 +326,7 @@ bool T3DCustomTransform::SegmentCollision(const TVector3Single& pos1, const TVec
                                           const TTriangleIgnoreFunc& trianglesToIgnore, bool allowedInsideLineOfSight)
 {
     if (!(GetCollides() || (allowedInsideLineOfSight && GetExists()))) return false;
+    if (TBox3D reach; QueryReach(reach) && !LineMayMeet(reach, pos1, pos2 - pos1, 0, 1)) return false;
     if (IsTranslationOnly()) {
         const TVector3Single t = CurrentTranslation();
         return T3DList::SegmentCollision(pos1 - t, pos2 - t, trianglesToIgnore, allowedInsideLineOfSight);
@@ -252,6 +340,9 @@ bool T3DCustomTransform::SphereCollision(const TVector3Single& pos, float radius
                                          const TTriangleIgnoreFunc& trianglesToIgnore)
 {
     if (!GetCollides()) return false;
+    if (TBox3D reach; QueryReach(reach) && radius >= 0 &&
+                      !Overlap(reach, Box3D(pos, pos).Expand(radius)))
+        return false;
     if (IsTranslationOnly()) return T3DList::SphereCollision(pos - CurrentTranslation(), radius, trianglesToIgnore);
     return T3DList::SphereCollision(MatrixMultPoint(InverseTransformMatrix(), pos), radius / MeanScaleFactor(),
                                     trianglesToIgnore);
@@ -260,6 +351,7 @@ bool T3DCustomTransform::SphereCollision(const TVector3Single& pos, float radius
 bool T3DCustomTransform::BoxCollision(const TBox3D& box, const TTriangleIgnoreFunc& trianglesToIgnore)
 {
     if (!GetCollides()) return false;
+    if (TBox3D reach; !box.IsEmpty() && Finite(box) && QueryReach(reach) && !Overlap(reach, box)) return false;
     if (IsTranslationOnly()) return T3DList::BoxCollision(BoxAntiTranslated(box, CurrentTranslation()), trianglesToIgnore);
     return T3DList::BoxCollision(BoxTransformed(box, InverseTransformMatrix()), trianglesToIgnore);
 }
@@ -357,19 +449,56 @@ void T3DOrient::SetDirectionAndUp(const TVector3Single& direction, const TVector
     VisibleChangeHere(vcVisibleGeometry);
 }
 
-void T3DOrient::TransformMatricesMult(TMatrix4Single& transform, TMatrix4Single& inverse) const
+void T3DOrient::Axes(TVector3Single& x, TVector3Single& y, TVector3Single& z) const
 {
     const TVector3Single& d = m_camera.Direction;
     const TVector3Single& u = m_camera.Up;
-    TVector3Single x, y, z;
     switch (OrientationKind) {
         case okYUpLookMinusZ: x = VectorProduct(d, u); y = u; z = -d; break;
         case okZUpLookMinusY: x = VectorProduct(-d, u); y = -d; z = u; break;
         case okZUpLookPlusX: x = d; y = VectorProduct(u, d); z = u; break;
         default: throw EInternalError("T3DOrient.TransformMatricesMult Orientation?");
     }
+}
+
+void T3DOrient::TransformMatricesMult(TMatrix4Single& transform, TMatrix4Single& inverse) const
+{
+    TVector3Single x, y, z;
+    Axes(x, y, z);
     transform = transform * TransformToCoordsMatrix(m_camera.Position, x, y, z);
     inverse = TransformFromCoordsMatrix(m_camera.Position, x, y, z) * inverse;
+}
+
+TMatrix4Single T3DOrient::InverseTransformMatrix() const
+{
+    // The product with the identity that the general way makes changes nothing.
+    TVector3Single x, y, z;
+    Axes(x, y, z);
+    return TransformFromCoordsMatrix(m_camera.Position, x, y, z);
+}
+
+bool T3DOrient::WorldBoxOfLocal(const TBox3D& local, TBox3D& world) const
+{
+    // The axes are orthonormal: the box's middle goes over as a point, its
+    // half sizes along the absolute values of the axes.
+    TVector3Single x, y, z;
+    Axes(x, y, z);
+    const auto unit = [](const TVector3Single& v) { return std::fabs(VectorLenSqr(v) - 1) < 1e-3f; };
+    const auto square = [](const TVector3Single& a, const TVector3Single& b) {
+        return std::fabs(VectorDotProduct(a, b)) < 1e-3f;
+    };
+    // Axes that lost their length or angle (up along the direction) go the general way.
+    if (!unit(x) || !unit(y) || !unit(z) || !square(x, y) || !square(y, z) || !square(z, x)) return false;
+    const TVector3Single middle = (local[0] + local[1]) * 0.5f;
+    const TVector3Single half = (local[1] - local[0]) * 0.5f;
+    const TVector3Single& p = m_camera.Position;
+    for (int k = 0; k < 3; ++k) {
+        const float c = p[k] + x[k] * middle[0] + y[k] * middle[1] + z[k] * middle[2];
+        const float h = std::fabs(x[k]) * half[0] + std::fabs(y[k]) * half[1] + std::fabs(z[k]) * half[2];
+        world[0][k] = c - h;
+        world[1][k] = c + h;
+    }
+    return true;
 }
 
 void T3DOrient::Translate(const TVector3Single& translation)

@@ -32,7 +32,8 @@ public:
 
     void TransformMatrices(TMatrix4Single& transform, TMatrix4Single& inverse) const;
     TMatrix4Single TransformMatrix() const;
-    TMatrix4Single InverseTransformMatrix() const;
+    // The queries need only this one; a transform that knows it directly says so.
+    virtual TMatrix4Single InverseTransformMatrix() const;
     float MeanScaleFactor() const;
     // The children's box, without the transform.
     TBox3D LocalBoundingBox() { return T3DList::BoundingBox(); }
@@ -61,7 +62,15 @@ public:
     std::unique_ptr<TRayCollision> RayCollision(const TVector3Single& rayOrigin, const TVector3Single& rayDirection,
                                                 const TTriangleIgnoreFunc& trianglesToIgnore) override;
 
+protected:
+    // The box in world space around a box of the children's space, when the
+    // transform has one at little cost (a translation here).
+    virtual bool WorldBoxOfLocal(const TBox3D& local, TBox3D& world) const;
+
 private:
+    // Where the children's answers to a query can lie, in world space: a
+    // query that cannot reach this box is answered without them.
+    bool QueryReach(TBox3D& reach);
     // The box and bottom that Middle and StandingHeight measure from.
     void MiddleBox(int gravityCoordinate, TBox3D& box, float& bottom);
     int GravityCoordinate() const;
@@ -106,9 +115,15 @@ public:
     TVector3Single CurrentTranslation() const override { return m_camera.Position; }
     bool IsTranslationOnly() const override { return false; }
     void TransformMatricesMult(TMatrix4Single& transform, TMatrix4Single& inverse) const override;
+    TMatrix4Single InverseTransformMatrix() const override;
     void Translate(const TVector3Single& translation) override;
 
+protected:
+    bool WorldBoxOfLocal(const TBox3D& local, TBox3D& world) const override;
+
 private:
+    // The children's axes in world space for the orientation kind.
+    void Axes(TVector3Single& x, TVector3Single& y, TVector3Single& z) const;
     TOrientationStore m_camera;
 };
 

@@ -1,5 +1,6 @@
 #include "viewer/engine/scene/triangle.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -103,6 +104,20 @@ bool PointInTriangleOnPlane(const TVector3Single& x, const TTriangle3Single& t, 
 
 namespace {
 
+// Whether the point on the triangle's plane lies within the triangle's box,
+// grown by far more than the tolerance of the exact test: a cheap first
+// answer for the many triangles of a leaf that a line passes by.
+bool NearTriangleBox(const TVector3Single& x, const TTriangle3Single& t)
+{
+    for (int k = 0; k < 3; ++k) {
+        const float low = std::min({t[0][k], t[1][k], t[2][k]});
+        const float high = std::max({t[0][k], t[1][k], t[2][k]});
+        const float margin = 1e-4f * (high - low) + 1e-5f * (1 + std::fabs(low) + std::fabs(high));
+        if (x[k] < low - margin || x[k] > high + margin) return false;
+    }
+    return true;
+}
+
 bool TriangleLineHit(TVector3Single& intersection, float& t, const TTriangle3Single& triangle,
                      const TVector4Single& plane, const TVector3Single& start, const TVector3Single& vector,
                      bool segment)
@@ -110,7 +125,7 @@ bool TriangleLineHit(TVector3Single& intersection, float& t, const TTriangle3Sin
     float hitT;
     if (!TryPlaneLineIntersectionT(hitT, plane, start, vector) || hitT < 0 || (segment && hitT > 1)) return false;
     const TVector3Single hit = start + vector * hitT;
-    if (!PointInTriangleOnPlane(hit, triangle, plane)) return false;
+    if (!NearTriangleBox(hit, triangle) || !PointInTriangleOnPlane(hit, triangle, plane)) return false;
     intersection = hit;
     t = hitT;
     return true;

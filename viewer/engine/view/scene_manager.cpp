@@ -62,11 +62,11 @@ bool T3DWorldConcrete::HeightInWorld(const TVector3Single& position, float& abov
 
 bool T3DWorldConcrete::LineOfSightInWorld(const TVector3Single& pos1, const TVector3Single& pos2)
 {
-    // One can see through glass.
+    // One can see through glass; objects one walks through still hide what is behind them.
     const TTriangleIgnoreFunc seeThrough = [](const void*, const TTriangle* triangle) {
         return triangle && triangle->IsSeeThrough();
     };
-    return !SegmentCollision(pos1, pos2, seeThrough, false);
+    return !SegmentCollision(pos1, pos2, seeThrough, true);
 }
 
 std::unique_ptr<TRayCollision> T3DWorldConcrete::RayCastInWorld(const TVector3Single& rayOrigin,

@@ -113,6 +113,70 @@ TEST(TransformedObjects3D, OrientMapsLocalAxes)
     EXPECT_NEAR(VectorLen(orient.Direction()), 1, 1e-6);
 }
 
+// The queries of an oriented object meet its child where the child really
+// is, turned by the orientation: just inside a corner of the child's box is
+// a hit for every query, just outside nothing, at any heading and kind.
+TEST(TransformedObjects3D, OrientedQueriesFindTheChildAtItsTurnedCorners)
+{
+    // Off the origin and longer along local x, so a wrong turn or middle shows.
+    const TBox3D local = Box3D({0.5f, 0, -0.5f}, {2.5f, 2, 0.5f});
+    const struct {
+        TOrientationKind Kind;
+        TVector3Single Direction, Up;
+    } orientations[] = {
+        {okYUpLookMinusZ, {1, 0, 0}, {0, 1, 0}},
+        {okYUpLookMinusZ, {0.8660254f, 0, 0.5f}, {0, 1, 0}},
+        {okYUpLookMinusZ, {-0.6f, 0, -0.8f}, {0, 1, 0}},
+        {okYUpLookMinusZ, {0.6f, 0.48f, 0.64f}, {0, 1, 0}},
+        {okZUpLookMinusY, {0.5f, 0.8660254f, 0}, {0, 0, 1}},
+        {okZUpLookPlusX, {-0.8f, 0.6f, 0}, {0, 0, 1}},
+    };
+    // Local points: a corner from inside, and beyond each far face.
+    const struct {
+        TVector3Single Local;
+        bool Inside;
+    } points[] = {
+        {{2.45f, 1.95f, 0.45f}, true},  {{0.55f, 0.05f, -0.45f}, true}, {{2.6f, 1, 0}, false},
+        {{0.4f, 1, 0}, false},          {{1.5f, 1, 0.6f}, false},       {{1.5f, 1, -0.6f}, false},
+    };
+    const TVector3Single position{10, 1, -4};
+    for (const auto& o : orientations) {
+        T3DOrient orient(nullptr);
+        orient.OrientationKind = o.Kind;
+        orient.SetView(position, o.Direction, o.Up);
+        TBoxObject child(nullptr, local);
+        orient.Add(&child);
+        const TMatrix4Single toWorld = orient.TransformMatrix();
+        const TVector3Single up = MatrixMultDirection(toWorld, {0, 1, 0});
+        const TVector3Single middle = MatrixMultPoint(toWorld, local.Middle());
+        for (const auto& p : points) {
+            SCOPED_TRACE(::testing::Message() << "kind " << o.Kind << " direction " << o.Direction[0] << ","
+                                              << o.Direction[1] << "," << o.Direction[2] << " point "
+                                              << p.Local[0] << "," << p.Local[1] << "," << p.Local[2]);
+            const TVector3Single w = MatrixMultPoint(toWorld, p.Local);
+            EXPECT_EQ(orient.SphereCollision(w, 0.01f, nullptr), p.Inside);
+            EXPECT_EQ(orient.BoxCollision(Box3DAroundPoint(w, 0.02f), nullptr), p.Inside);
+            // From far above, down through the point: the child's top is 2 - y below.
+            const TVector3Single above = w + up * 10;
+            float height;
+            const TTriangle* ground;
+            EXPECT_EQ(orient.HeightCollision(above, up, nullptr, height, ground), p.Inside);
+            if (p.Inside) {
+                EXPECT_NEAR(height, 10 - (2 - p.Local[1]), 1e-3f);
+            }
+            EXPECT_EQ(orient.SegmentCollision(above, w - up * 10, nullptr, false), p.Inside);
+            // Coming in from outward of the middle: blocked at a point inside, free up to one outside.
+            EXPECT_EQ(orient.MoveAllowedExact(w + (w - middle) * 3, w, true, 0.01f, EmptyBox3D, EmptyBox3D, nullptr),
+                      !p.Inside);
+        }
+        // Far away every query is answered without the child and the same way.
+        const TVector3Single far = position + TVector3Single{50, 0, 50};
+        EXPECT_FALSE(orient.SphereCollision(far, 1, nullptr));
+        EXPECT_TRUE(orient.MoveAllowedExact(far, far + up, true, 1, EmptyBox3D, EmptyBox3D, nullptr));
+        orient.Clear();
+    }
+}
+
 TEST(TransformedObjects3D, DamageDeathAndPushback)
 {
     TTestWorld world(nullptr);

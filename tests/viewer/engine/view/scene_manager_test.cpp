@@ -1,6 +1,8 @@
 // The scene manager's camera, references, picking and move limits.
 #include "tests/viewer/engine/view/view_test_support.h"
 
+#include "tests/viewer/engine/scene/scene_test_support.h"
+
 #include "viewer/engine/cameras/universal_camera.h"
 #include "viewer/engine/x3d/x3d_navigation_nodes.h"
 
@@ -214,6 +216,37 @@ TEST_F(SceneManager, DestroyingAnItemUnderThePointerClearsTheHit)
     // The main scene keeps its own watch: freeing it still clears the reference.
     Scene.reset();
     EXPECT_EQ(Manager->MainScene(), nullptr);
+}
+
+// Sight passes half-transparent surfaces; opaque ones block it, and so does
+// an object that exists though one walks through it.
+TEST_F(SceneManager, LineOfSightStopsAtOpaqueSurfacesAndAtObjectsOneWalksThrough)
+{
+    Scene = SceneFrom(OpaqueAndBlended);
+    Scene->SetSpatial(1u << ssDynamicCollisions);
+    Manager->Items().Add(Scene.get());
+    Manager->SetMainScene(Scene.get());
+    TBoxObject ghost(nullptr, Box3D({2, -1, -1}, {3, 1, 1}));
+    ghost.Collides = false;
+    Manager->Items().Add(&ghost);
+    const struct {
+        const char* Name;
+        TVector3Single From, To;
+        bool GhostExists;
+        bool Sees;
+    } cases[] = {
+        {"through the opaque square", {0, 0, 1}, {0, 0, -0.5f}, true, false},
+        {"through the blended square only", {0, 0, -0.5f}, {0, 0, -2}, true, true},
+        {"through the walk-through object", {2.5f, 0, 2}, {2.5f, 0, -2}, true, false},
+        {"through it while it does not exist", {2.5f, 0, 2}, {2.5f, 0, -2}, false, true},
+        {"beside everything", {5, 0, 2}, {5, 0, -2}, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ghost.Exists = c.GhostExists;
+        EXPECT_EQ(Manager->Items().LineOfSightInWorld(c.From, c.To), c.Sees);
+    }
+    Manager->Items().List()->Remove(&ghost);
 }
 
 TEST_F(SceneManager, ASecondViewportIsLitFromTheManagersCamera)
