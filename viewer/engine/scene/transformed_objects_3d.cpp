@@ -25,13 +25,20 @@ bool Finite(const TBox3D& box)
     return true;
 }
 
-// Grown by far more than the rounding of the conversions into the children's space.
-TBox3D WithMargin(const TBox3D& box)
+// Grown by far more than the rounding of the conversions into the
+// children's space; false when a coordinate is not finite.
+bool GrowForRounding(TBox3D& box)
 {
     float largest = 0;
     for (int c = 0; c < 2; ++c)
         for (int k = 0; k < 3; ++k) largest = std::max(largest, std::fabs(box[c][k]));
-    return box.Expand(1e-4f * (1 + largest));
+    if (!std::isfinite(largest)) return false;
+    const float margin = 1e-4f * (1 + largest);
+    for (int k = 0; k < 3; ++k) {
+        box[0][k] -= margin;
+        box[1][k] += margin;
+    }
+    return true;
 }
 
 // Both boxes not empty; touching counts.
@@ -121,9 +128,7 @@ bool T3DCustomTransform::WorldBoxOfLocal(const TBox3D& local, TBox3D& world) con
 bool T3DCustomTransform::QueryReach(TBox3D& reach)
 {
     const TBox3D local = LocalBoundingBox();
-    if (local.IsEmpty() || !WorldBoxOfLocal(local, reach)) return false;
-    reach = WithMargin(reach);
-    return Finite(reach);
+    return !local.IsEmpty() && WorldBoxOfLocal(local, reach) && GrowForRounding(reach);
 }
 
 float T3DCustomTransform::MeanScaleFactor() const
@@ -427,12 +432,14 @@ T3DOrient::T3DOrient(TComponent* owner) : T3DCustomTransform(owner) {}
 void T3DOrient::SetDirection(const TVector3Single& direction)
 {
     m_camera.SetDirection(direction);
+    m_axes.Kind = -1;
     VisibleChangeHere(vcVisibleGeometry);
 }
 
 void T3DOrient::SetUpPreferred(const TVector3Single& up)
 {
     m_camera.SetUpPreferred(up);
+    m_axes.Kind = -1;
     VisibleChangeHere(vcVisibleGeometry);
 }
 
@@ -440,61 +447,65 @@ void T3DOrient::SetView(const TVector3Single& position, const TVector3Single& di
                         bool adjustUp)
 {
     m_camera.SetView(position, direction, up, adjustUp);
+    m_axes.Kind = -1;
     VisibleChangeHere(vcVisibleGeometry);
 }
 
 void T3DOrient::SetDirectionAndUp(const TVector3Single& direction, const TVector3Single& up, bool adjustUp)
 {
     m_camera.SetDirectionAndUp(direction, up, adjustUp);
+    m_axes.Kind = -1;
     VisibleChangeHere(vcVisibleGeometry);
 }
 
-void T3DOrient::Axes(TVector3Single& x, TVector3Single& y, TVector3Single& z) const
+const T3DOrient::TAxes& T3DOrient::Axes() const
 {
+    if (m_axes.Kind == OrientationKind) return m_axes;
     const TVector3Single& d = m_camera.Direction;
     const TVector3Single& u = m_camera.Up;
+    TAxes& a = m_axes;
     switch (OrientationKind) {
-        case okYUpLookMinusZ: x = VectorProduct(d, u); y = u; z = -d; break;
-        case okZUpLookMinusY: x = VectorProduct(-d, u); y = -d; z = u; break;
-        case okZUpLookPlusX: x = d; y = VectorProduct(u, d); z = u; break;
+        case okYUpLookMinusZ: a.X = VectorProduct(d, u); a.Y = u; a.Z = -d; break;
+        case okZUpLookMinusY: a.X = VectorProduct(-d, u); a.Y = -d; a.Z = u; break;
+        case okZUpLookPlusX: a.X = d; a.Y = VectorProduct(u, d); a.Z = u; break;
         default: throw EInternalError("T3DOrient.TransformMatricesMult Orientation?");
     }
+    const auto unit = [](const TVector3Single& v) { return std::fabs(VectorLenSqr(v) - 1) < 1e-3f; };
+    const auto square = [](const TVector3Single& v, const TVector3Single& w) {
+        return std::fabs(VectorDotProduct(v, w)) < 1e-3f;
+    };
+    a.Orthonormal = unit(a.X) && unit(a.Y) && unit(a.Z) && square(a.X, a.Y) && square(a.Y, a.Z) && square(a.Z, a.X);
+    a.Kind = OrientationKind;
+    return a;
 }
 
 void T3DOrient::TransformMatricesMult(TMatrix4Single& transform, TMatrix4Single& inverse) const
 {
-    TVector3Single x, y, z;
-    Axes(x, y, z);
-    transform = transform * TransformToCoordsMatrix(m_camera.Position, x, y, z);
-    inverse = TransformFromCoordsMatrix(m_camera.Position, x, y, z) * inverse;
+    const TAxes& a = Axes();
+    transform = transform * TransformToCoordsMatrix(m_camera.Position, a.X, a.Y, a.Z);
+    inverse = TransformFromCoordsMatrix(m_camera.Position, a.X, a.Y, a.Z) * inverse;
 }
 
 TMatrix4Single T3DOrient::InverseTransformMatrix() const
 {
     // The product with the identity that the general way makes changes nothing.
-    TVector3Single x, y, z;
-    Axes(x, y, z);
-    return TransformFromCoordsMatrix(m_camera.Position, x, y, z);
+    const TAxes& a = Axes();
+    return TransformFromCoordsMatrix(m_camera.Position, a.X, a.Y, a.Z);
 }
 
 bool T3DOrient::WorldBoxOfLocal(const TBox3D& local, TBox3D& world) const
 {
-    // The axes are orthonormal: the box's middle goes over as a point, its
-    // half sizes along the absolute values of the axes.
-    TVector3Single x, y, z;
-    Axes(x, y, z);
-    const auto unit = [](const TVector3Single& v) { return std::fabs(VectorLenSqr(v) - 1) < 1e-3f; };
-    const auto square = [](const TVector3Single& a, const TVector3Single& b) {
-        return std::fabs(VectorDotProduct(a, b)) < 1e-3f;
-    };
-    // Axes that lost their length or angle (up along the direction) go the general way.
-    if (!unit(x) || !unit(y) || !unit(z) || !square(x, y) || !square(y, z) || !square(z, x)) return false;
+    // Orthonormal axes carry the box's middle over as a point and its half
+    // sizes along their absolute values. Axes that lost their length or
+    // angle (up along the direction) go the general way.
+    const TAxes& a = Axes();
+    if (!a.Orthonormal) return false;
     const TVector3Single middle = (local[0] + local[1]) * 0.5f;
     const TVector3Single half = (local[1] - local[0]) * 0.5f;
     const TVector3Single& p = m_camera.Position;
     for (int k = 0; k < 3; ++k) {
-        const float c = p[k] + x[k] * middle[0] + y[k] * middle[1] + z[k] * middle[2];
-        const float h = std::fabs(x[k]) * half[0] + std::fabs(y[k]) * half[1] + std::fabs(z[k]) * half[2];
+        const float c = p[k] + a.X[k] * middle[0] + a.Y[k] * middle[1] + a.Z[k] * middle[2];
+        const float h = std::fabs(a.X[k]) * half[0] + std::fabs(a.Y[k]) * half[1] + std::fabs(a.Z[k]) * half[2];
         world[0][k] = c - h;
         world[1][k] = c + h;
     }

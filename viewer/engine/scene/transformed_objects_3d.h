@@ -122,9 +122,17 @@ protected:
     bool WorldBoxOfLocal(const TBox3D& local, TBox3D& world) const override;
 
 private:
-    // The children's axes in world space for the orientation kind.
-    void Axes(TVector3Single& x, TVector3Single& y, TVector3Single& z) const;
+    // The children's axes in world space for the orientation kind, kept
+    // until the orientation or its kind changes.
+    struct TAxes {
+        int Kind = -1;  // none kept
+        TVector3Single X, Y, Z;
+        bool Orthonormal = false;
+    };
+    const TAxes& Axes() const;
+
     TOrientationStore m_camera;
+    mutable TAxes m_axes;
 };
 
 class T3DAlive : public T3DOrient {

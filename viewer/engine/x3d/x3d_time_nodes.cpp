@@ -265,6 +265,9 @@ void TTimeSensorNode::FakeTime(double time, bool looping)
     } else {
         ++FakeTimeStamp.Ticks;
     }
+    // Posing a scene whose sensor drives nothing changes nothing: the
+    // resources of still models pose them at every look at their box.
+    if (!EventFraction_changed->HasReceivers() && !EventTime->HasReceivers()) return;
     const double ratio = time / FdCycleInterval->Value();
     float fraction = 0;
     if (looping)
