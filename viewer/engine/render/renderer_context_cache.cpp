@@ -1,6 +1,7 @@
 #include "viewer/engine/render/renderer_context_cache.h"
 
 #include "viewer/engine/base/gl/gl_video.h"
+#include "viewer/engine/base/core_utils.h"
 #include "viewer/engine/base/logging.h"
 #include "viewer/engine/base/string_utils.h"
 #include "viewer/engine/render/gl_renderer.h"
@@ -70,6 +71,23 @@ TGLOutlineFont& TGLRendererContextCache::OutlineFont(const TOutlineFontData& fon
     std::unique_ptr<TGLOutlineFont>& font = m_outlineFonts[&fontData];
     if (!font) font = std::make_unique<TGLOutlineFont>(&fontData, 0.0f, false);
     return *font;
+}
+
+TGLOutlineFont& TGLRendererContextCache::OutlineFont_IncReference(const TOutlineFontData& fontData)
+{
+    TGLOutlineFont& font = OutlineFont(fontData);
+    ++m_outlineFontHolders[&fontData];
+    return font;
+}
+
+void TGLRendererContextCache::OutlineFont_DecReference(const TOutlineFontData& fontData)
+{
+    const auto holders = m_outlineFontHolders.find(&fontData);
+    if (holders == m_outlineFontHolders.end())
+        throw EInternalError("OutlineFont_DecReference: the font was not taken");
+    if (--holders->second > 0) return;
+    m_outlineFontHolders.erase(holders);
+    m_outlineFonts.erase(&fontData);
 }
 
 GLuint TGLRendererContextCache::TextureImage_IncReference(const TEncodedImage& image, const std::string& sourceUrl,

@@ -169,6 +169,12 @@ public:
     // The drawable outline font of the data, its glyph faces recorded on
     // first use; kept while the context lives.
     TGLOutlineFont& OutlineFont(const TOutlineFontData& fontData);
+    // The same font taken by a holder that gives it back: when the last
+    // holder gives it back the font is freed (its display lists go, so the
+    // context must be current). Uncounted users look the font up anew.
+    TGLOutlineFont& OutlineFont_IncReference(const TOutlineFontData& fontData);
+    void OutlineFont_DecReference(const TOutlineFontData& fontData);
+    std::int32_t OutlineFontCount() const { return static_cast<std::int32_t>(m_outlineFonts.size()); }
 
     std::int32_t ImageTextureCount() const { return static_cast<std::int32_t>(m_imageTextures.size()); }
     std::int32_t VideoTextureCount() const { return static_cast<std::int32_t>(m_videoTextures.size()); }
@@ -188,5 +194,6 @@ private:
     std::vector<std::unique_ptr<TTextureDepthOrFloatCache>> m_depthFloatTextures;
     std::vector<std::unique_ptr<TShapeCache>> m_shapeArrays;
     std::map<const TOutlineFontData*, std::unique_ptr<TGLOutlineFont>> m_outlineFonts;
+    std::map<const TOutlineFontData*, std::int32_t> m_outlineFontHolders;
     TShaderProgramCache m_programs;
 };

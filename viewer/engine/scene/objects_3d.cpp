@@ -24,6 +24,9 @@ bool StateCollides(const TBox3D& box, const TVector3Single& pos, const TBox3D& s
 // ---------------------------------------------------------------------------
 // T3D
 
+bool RenderDebug3D = false;
+bool RenderDebugCaptions = false;
+
 T3D::T3D(TComponent* owner) : TComponent(owner) {}
 
 T3D::~T3D()

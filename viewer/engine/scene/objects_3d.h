@@ -45,6 +45,11 @@ enum TRemoveRequest { rrKeep, rrRemove, rrRemoveAndFree };
 // The height reported when nothing is below: the single nearest to 3.4e38.
 inline constexpr float NoGroundHeight = 3.4e38f;
 
+// Debug aids drawn by the game objects: boxes, spheres and axes, and the
+// creatures' captions. Off by default.
+extern bool RenderDebug3D;
+extern bool RenderDebugCaptions;
+
 class T3D : public TComponent {
 public:
     explicit T3D(TComponent* owner);

@@ -2,6 +2,7 @@
 // maps, 3D) by key, shape arrays by geometry and state, and buffer uploads
 // only of what changed.
 #include "tests/viewer/engine/render/render_test_support.h"
+#include "viewer/engine/base/gl/builtin_outline_fonts.h"
 #include "viewer/engine/base/gl/gl_video.h"
 #include "viewer/engine/base/videos.h"
 #include "viewer/engine/x3d/x3d_shape_nodes.h"
@@ -222,4 +223,27 @@ TEST_F(ContextCache, GivingBackAnUnknownTextureOfEachKindNamesTheOperation)
             EXPECT_NE(std::string(e.what()).find(row.Message), std::string::npos) << e.what();
         }
     }
+}
+
+TEST_F(ContextCache, OutlineFontsTakenByHoldersGoWithTheLastOne)
+{
+    TGLRendererContextCache cache;
+    TGLOutlineFont& first = cache.OutlineFont_IncReference(OutlineFontSans());
+    TGLOutlineFont& second = cache.OutlineFont_IncReference(OutlineFontSans());
+    EXPECT_EQ(&first, &second);
+    EXPECT_EQ(&cache.OutlineFont(OutlineFontSans()), &first);
+    const GLuint lists = first.ListBase;
+    ASSERT_NE(lists, 0u);
+
+    cache.OutlineFont_DecReference(OutlineFontSans());
+    EXPECT_EQ(cache.OutlineFontCount(), 1);
+    EXPECT_TRUE(glIsList(lists + 'M'));
+    cache.OutlineFont_DecReference(OutlineFontSans());
+    EXPECT_EQ(cache.OutlineFontCount(), 0);
+    EXPECT_FALSE(glIsList(lists + 'M'));
+    EXPECT_THROW(cache.OutlineFont_DecReference(OutlineFontSans()), EInternalError);
+    // Another font the holders never took is not theirs to give back.
+    cache.OutlineFont(OutlineFontSerif());
+    EXPECT_THROW(cache.OutlineFont_DecReference(OutlineFontSerif()), EInternalError);
+    EXPECT_EQ(cache.OutlineFontCount(), 1);
 }

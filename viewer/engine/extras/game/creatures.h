@@ -13,6 +13,7 @@
 #include <vector>
 
 class TCreature;
+class TGLOutlineFont;
 class TSound;
 
 // Starts a named sound, at a point when spatial: the sound started, or
@@ -172,6 +173,13 @@ extern std::uint32_t CreaturesDisabledCount;
 extern std::function<bool(const TCreature& creature)> CreatureExists;
 // While true the creatures' behaviour does not run.
 extern bool FreezeCreatures;
+// The shared outline font of the creatures' debug captions while an OpenGL
+// context is open (the events below take it and give it back); else null.
+extern TGLOutlineFont* DebugCaptionsFont;
+// Adds to GLContextOpenEvents and GLContextCloseEvents the handlers that
+// take the captions' font from the shared renderer cache and give it back.
+void AddDebugCaptionsFontEvents();
+void RemoveDebugCaptionsFontEvents();
 
 class TCreature : public T3DAlive {
 public:
@@ -199,12 +207,18 @@ public:
     void NotifyFallen(float fallenHeight) override;
     void Idle(float secondsPassed, TRemoveRequest& removeMe) override;
     T3D* ExtraChild() const override;
+    // Then, in the opaque pass of the shadow receivers, the captions and
+    // the 3D aids the debug flags ask for.
+    void Render(const TFrustum& frustum, TRenderParams& params) override;
 
 protected:
     // The frame of the resource's animations shown now; null while not prepared.
     virtual TZidariScene* CurrentScene() { return nullptr; }
 
 private:
+    // The caption lines above the box, in the creature's frame.
+    void DrawDebugCaption(const TBox3D& box);
+
     struct TTiedSound {
         TSound* Sound;
         float Height;

@@ -1,6 +1,7 @@
 #include "viewer/engine/extras/game/game_layer.h"
 
 #include "viewer/engine/base/file_utils.h"
+#include "viewer/engine/base/gl/gl_context_events.h"
 #include "viewer/engine/base/xml_config.h"
 #include "viewer/engine/extras/game/creatures.h"
 #include "viewer/engine/extras/game/items.h"
@@ -61,6 +62,7 @@ public:
         OnScriptWriteln = TNotificationsWriteln{m_notifications.get()};
         RegisterCreatureResourceClasses();
         RegisterItemResourceClasses();
+        AddDebugCaptionsFontEvents();
         PlayerInput("move_forward");
         Config().OnLoad.Add(InventoryLoadEvent());
         Config().OnSave.Add(InventorySaveEvent());
@@ -69,6 +71,7 @@ public:
     ~TGameLayer()
     {
         ReleaseLevelsAvailable();
+        RemoveDebugCaptionsFontEvents();
         Config().OnLoad.Remove(InventoryLoadEvent());
         Config().OnSave.Remove(InventorySaveEvent());
         const auto* hook = OnScriptWriteln.target<TNotificationsWriteln>();
@@ -90,6 +93,8 @@ TGameLayer& GameLayer()
     // What the layer registers with must outlive it: made first, destroyed after.
     Config();
     Resources();
+    GLContextOpenEvents();
+    GLContextCloseEvents();
     static TGameLayer layer;
     return layer;
 }

@@ -1,5 +1,8 @@
 #include "viewer/engine/extras/game/items.h"
 
+#include "viewer/engine/base/gl/gl_features.h"
+#include "viewer/engine/base/gl/gl_images.h"
+#include "viewer/engine/base/images.h"
 #include "viewer/engine/base/matrices.h"
 #include "viewer/engine/base/planes.h"
 #include "viewer/engine/base/xml_config.h"
@@ -50,9 +53,11 @@ void TItemResource::PrepareCore(TLightInstancesList* baseLights, const TVector3S
     T3DResource::PrepareCore(baseLights, gravityUp, doProgress);
     const TBox3D box = BaseAnimation->BoundingBox();
     BoundingBoxRotated = EmptyBox3D;
-    if (box.IsEmpty()) return;
-    for (float degrees : {315.0f, 225.0f, 135.0f, 45.0f})
-        BoundingBoxRotated.Add(box.Transform(RotationMatrixDeg(degrees, gravityUp)));
+    if (!box.IsEmpty())
+        for (float degrees : {315.0f, 225.0f, 135.0f, 45.0f})
+            BoundingBoxRotated.Add(box.Transform(RotationMatrixDeg(degrees, gravityUp)));
+    // The picture is uploaded while a context is open.
+    if (GLFeatures) GLImage();
 }
 
 TInventoryItem* TItemResource::NewItemOfClass()

@@ -17,6 +17,8 @@
 #include <vector>
 
 class T3DAliveWithInventory;
+class TGLImage;
+class TZidariImage;
 class TInventoryItem;
 class TItemOnWorld;
 class TItemWeapon;
@@ -35,6 +37,7 @@ extern TSoundType PlayerDropItemSound;
 class TItemResource : public T3DResource {
 public:
     explicit TItemResource(const std::string& name);
+    ~TItemResource() override;
 
     T3DResourceAnimation* BaseAnimation;
     std::string Caption;
@@ -52,6 +55,21 @@ public:
     // A new instance of the kind's item class (owned by the caller).
     TInventoryItem* CreateItem(std::int32_t quantity);
     virtual TInventoryItem* NewItemOfClass();
+
+    // The picture of the kind for inventory displays, shared by all its
+    // items: read from ImageURL on first use; null when it cannot be read
+    // (a warning, tried again after a release).
+    TZidariImage* Image();
+    // The picture uploaded on first use, while the OpenGL context lives.
+    TGLImage* GLImage();
+    bool HasGLImage() const { return m_glImage != nullptr; }
+    void ReleaseCore() override;
+    void GLContextClose() override;
+
+private:
+    std::unique_ptr<TZidariImage> m_image;
+    bool m_imageFailed = false;
+    std::unique_ptr<TGLImage> m_glImage;
 };
 
 class TItemWeaponResource : public TItemResource {
@@ -167,6 +185,9 @@ public:
     bool GetExists() const override;
     void Idle(float secondsPassed, TRemoveRequest& removeMe) override;
     T3D* ExtraChild() const override;
+    // Then, with RenderDebug3D in the opaque pass of the shadow receivers,
+    // the current and the rotated boxes and an axis cross at the middle.
+    void Render(const TFrustum& frustum, TRenderParams& params) override;
 
 private:
     TInventoryItem* m_item = nullptr;

@@ -40,6 +40,8 @@ class TPlayerBox : public T3D {
 public:
     TPlayerBox(TPlayer& player);
     TBox3D BoundingBox() override;
+    // With RenderDebug3D in the opaque pass of the shadow receivers, the box as a wire box.
+    void Render(const TFrustum& frustum, TRenderParams& params) override;
 
 private:
     TPlayer& m_player;
@@ -125,6 +127,9 @@ public:
                           const TTriangleIgnoreFunc& trianglesToIgnore, bool allowedInsideLineOfSight) override;
     T3D* ExtraChild() const override;
     void Idle(float secondsPassed, TRemoveRequest& removeMe) override;
+    // With RenderOnTop (outside variance shadow maps) the children are drawn
+    // in the near depth range, and the far range is left for what follows.
+    void Render(const TFrustum& frustum, TRenderParams& params) override;
 
 protected:
     void Notification(TComponent* component, TOperation operation) override;

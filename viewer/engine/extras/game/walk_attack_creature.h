@@ -51,6 +51,9 @@ public:
                     T3D* attacker) override;
     std::vector<std::string> DebugCaption() override;
     void Idle(float secondsPassed, TRemoveRequest& removeMe) override;
+    // Then, with RenderDebug3D, axis crosses at the alternative target
+    // (blue) and where the enemy was last sensed (red).
+    void Render(const TFrustum& frustum, TRenderParams& params) override;
 
 protected:
     TZidariScene* CurrentScene() override;
