@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/frame_baseline.h"
 #include "tests/viewer/engine/base/gl/gl_test_context.h"
 #include "tests/viewer/engine/render/test_gl_shape.h"
 #include "tests/viewer/engine/scene/scene_core_test_support.h"
@@ -34,7 +35,7 @@
 
 namespace {
 
-constexpr int Width = 1024, Height = 768;
+constexpr int Width = bench::FrameWidth, Height = bench::FrameHeight;
 
 // A box of side 1 around the origin, each face cut into n x n cells.
 std::string SubdividedBox(int n)
@@ -135,52 +136,13 @@ public:
     std::vector<render_test::TTestGLShape*> Shapes;
 };
 
-// A 1024 x 768 framebuffer with depth, bound for the scope.
-class TOffscreen {
-public:
-    TOffscreen()
-    {
-        GLExt.glGenFramebuffers(1, &m_framebuffer);
-        GLExt.glGenRenderbuffers(2, m_renderbuffers);
-        GLExt.glBindRenderbuffer(GL_RENDERBUFFER, m_renderbuffers[0]);
-        GLExt.glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, Width, Height);
-        GLExt.glBindRenderbuffer(GL_RENDERBUFFER, m_renderbuffers[1]);
-        GLExt.glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, Width, Height);
-        GLExt.glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
-        GLExt.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_renderbuffers[0]);
-        GLExt.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                                        m_renderbuffers[1]);
-        glViewport(0, 0, Width, Height);
-        SetPerspectiveProjection(45, float(Width) / Height, 0.1f, 200);
-    }
-    ~TOffscreen()
-    {
-        GLExt.glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        GLExt.glDeleteFramebuffers(1, &m_framebuffer);
-        GLExt.glDeleteRenderbuffers(2, m_renderbuffers);
-    }
-
-private:
-    GLuint m_framebuffer = 0;
-    GLuint m_renderbuffers[2] = {0, 0};
-};
+using bench::ClearFrame;
+using bench::ContextReady;
+using bench::TOffscreen;
 
 TMatrix4Single ViewOf(TBenchScene& scene) { return scene.ViewpointStack()->TopNode()->GetViewMatrix(); }
 
-void Clear()
-{
-    glClearColor(0.5f, 0.5f, 0.5f, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-}
-
 std::int64_t SceneTriangles(TBenchScene& scene) { return scene.SceneTriangleCount(true); }
-
-bool ContextReady(benchmark::State& state)
-{
-    if (TGLTestContext::Get()) return true;
-    state.SkipWithError(TGLTestContext::Error().c_str());
-    return false;
-}
 
 // Argument 1: the boxes are textured.
 void RendererFrame(benchmark::State& state)
@@ -189,11 +151,11 @@ void RendererFrame(benchmark::State& state)
     TOffscreen offscreen;
     TBenchScene scene(state.range(0) != 0);
     const TMatrix4Single view = ViewOf(scene);
-    Clear();
+    ClearFrame();
     GLLoadMatrix(view);
     scene.RenderFrame(view);  // arrays and buffers made outside the timing
     for (auto _ : state) {
-        Clear();
+        ClearFrame();
         GLLoadMatrix(view);
         scene.RenderFrame(view);
         glFinish();
@@ -210,50 +172,7 @@ void PlainVertexBuffer(benchmark::State& state)
     if (!ContextReady(state)) return;
     TOffscreen offscreen;
     TBenchScene scene;
-    std::vector<float> data;
-    for (render_test::TTestGLShape* shape : scene.Shapes) {
-        std::unique_ptr<TArraysGenerator> generator = GeneratorClassFor(shape->Geometry(true))(*shape, true);
-        const std::unique_ptr<TGeometryArrays> arrays = generator->BuildArrays();
-        const TMatrix4Single& m = shape->State(true)->Transform;
-        const auto vertex = [&](std::int32_t i) {
-            const TVector3Single p = MatrixMultPoint(m, *arrays->PositionAddress(i));
-            const TVector3Single n = MatrixMultDirection(m, *arrays->NormalAddress(i));
-            data.insert(data.end(), {p[0], p[1], p[2], n[0], n[1], n[2]});
-        };
-        if (arrays->Indexed)
-            for (std::int32_t k = 0; k < arrays->IndexCount; ++k) vertex(arrays->IndexList->L()[k]);
-        else
-            for (std::int32_t k = 0; k < arrays->VertexCount(); ++k) vertex(k);
-    }
-    GLuint buffer = 0;
-    GLExt.glGenBuffers(1, &buffer);
-    GLExt.glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    GLExt.glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
-    const GLsizei vertices = GLsizei(data.size() / 6);
-    const TMatrix4Single view = ViewOf(scene);
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_LIGHTING);
-    glEnable(GL_LIGHT0);
-    for (auto _ : state) {
-        Clear();
-        GLLoadMatrix(view);
-        glEnableClientState(GL_VERTEX_ARRAY);
-        glEnableClientState(GL_NORMAL_ARRAY);
-        glVertexPointer(3, GL_FLOAT, 24, nullptr);
-        glNormalPointer(GL_FLOAT, 24, reinterpret_cast<const void*>(12));
-        glDrawArrays(GL_TRIANGLES, 0, vertices);
-        glDisableClientState(GL_VERTEX_ARRAY);
-        glDisableClientState(GL_NORMAL_ARRAY);
-        glFinish();
-    }
-    glDisable(GL_LIGHTING);
-    glDisable(GL_LIGHT0);
-    glDisable(GL_DEPTH_TEST);
-    GLExt.glBindBuffer(GL_ARRAY_BUFFER, 0);
-    GLExt.glDeleteBuffers(1, &buffer);
-    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["triangles"] = double(vertices / 3);
-    state.SetItemsProcessed(state.iterations() * (vertices / 3));
+    bench::DrawFromOneBuffer(state, bench::WorldTriangles({scene.Shapes.begin(), scene.Shapes.end()}), ViewOf(scene));
 }
 BENCHMARK(PlainVertexBuffer)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -267,28 +186,7 @@ void SceneManagerFrame(benchmark::State& state)
     std::unique_ptr<TZidariScene> scene = TZidariScene::CreateWithCache(nullptr, &cache);
     // The same lights as the renderer's frame: no headlight.
     scene->LoadRootNode(scene_test::ReadVrml97(HouseScene(false) + " NavigationInfo { headlight FALSE }"), true);
-    TOffscreenContainer container(Width, Height);
-    container.Opened = true;
-    container.RenderStyle = rs3D;
-    TZidariSceneManager manager(nullptr);
-    container.Controls().Add(&manager);
-    manager.GLContextOpen();
-    manager.Items().Add(scene.get());
-    manager.SetMainScene(scene.get());
-    manager.SetCamera(manager.CreateCameraForWorld());
-    const auto frame = [&] {
-        container.EventBeforeDraw();
-        container.EventRender();
-        glFinish();
-    };
-    frame();  // arrays and buffers made outside the timing
-    for (auto _ : state) frame();
-    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["triangles"] = double(scene->SceneTriangleCount(true));
-    state.SetItemsProcessed(state.iterations() * scene->SceneTriangleCount(true));
-    manager.GLContextClose();
-    container.Controls().Remove(&manager);
-    manager.SetMainScene(nullptr);
+    bench::DrawThroughSceneManager(state, *scene);
     scene.reset();
 }
 BENCHMARK(SceneManagerFrame)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -156,10 +156,11 @@ TEST(StartUpWindow, SampleShowsItsPlanAfterTheStartTimer)
     };
     // The middle of each wall's body: 10 thick, on the right of its line (walls run
     // towards growing x or y), so the top and bottom walls lie above theirs and the
-    // left and inner walls right of theirs.
+    // left and inner walls right of theirs. The points keep clear of the doors and
+    // windows seated in the walls.
     EXPECT_TRUE(dark(pixel(5, 250))) << "left wall";
-    EXPECT_TRUE(dark(pixel(405, 250))) << "inner wall at x 400";
-    EXPECT_TRUE(dark(pixel(200, -5))) << "top wall";
+    EXPECT_TRUE(dark(pixel(405, 100))) << "inner wall at x 400";
+    EXPECT_TRUE(dark(pixel(300, -5))) << "top wall";
     EXPECT_TRUE(dark(pixel(600, 495))) << "bottom wall";
     EXPECT_FALSE(dark(pixel(200, 120))) << "inside the left room";
 }

@@ -72,10 +72,25 @@ inline void BuildSampleProject(CPlProject& project)
     living.P2 = {800, 0};
     ground.FloorPlanDef.Items.push_back(living);
     ground.ViewLayers.AddLayer(u"Furniture");
-    AddObject(ground, kPlPartDoor, 395, 200, 10, 90, u"Door");
-    AddObject(ground, kPlPartDoor, 100, 495, 10, 90, u"Entrance").Rotation = 90;
-    AddObject(ground, kPlPartWindow, 600, -5, 120, 10, u"Window");
-    AddObject(ground, kPlPartWindow, 150, -5, 100, 10, u"Kitchen window");
+    // A door's width runs along its wall and its depth is the leaf's thickness; its
+    // footprint is the square the leaf swings over, the leaf standing in the wall on the
+    // square's far side (walls here lie on the +x / -y side of their lines: 400..410, 490..500).
+    // Doors and windows sit in their walls (wall index, side in the high half) and cut them.
+    const auto inWall = [](CPlPart& part, int32_t wall, int32_t side) -> CPlPart& {
+        part.SnapToWall = true;
+        part.WallLink = wall | side << 16;
+        return part;
+    };
+    inWall(AddObject(ground, kPlPartDoor, 500, 200, 90, 10, u"Door"), 4, 0).Rotation = 90;
+    inWall(AddObject(ground, kPlPartDoor, 100, 400, 90, 10, u"Entrance"), 2, 0);
+    // Windows stand on a sill 90 above the floor.
+    const auto window = [&](CPlPart& part) {
+        part.PosZ = 90;
+        part.ZHeight = 120;
+        inWall(part, 0, 0);
+    };
+    window(AddObject(ground, kPlPartWindow, 600, -5, 120, 10, u"Window"));
+    window(AddObject(ground, kPlPartWindow, 150, -5, 100, 10, u"Kitchen window"));
     AddObject(ground, kPlPartRectangle, 20, 20, 240, 60, u"Worktop").Layer = 1;
     AddObject(ground, kPlPartCircle, 550, 250, 120, 120, u"Table").Layer = 1;
     AddObject(ground, kPlPartRectangle, 450, 380, 200, 90, u"Sofa").Layer = 1;
@@ -96,8 +111,8 @@ inline void BuildSampleProject(CPlProject& project)
     bedroom.P2 = {400, 0};
     upper.FloorPlanDef.Items.push_back(bedroom);
     AddObject(upper, kPlPartRectangle, 100, 150, 160, 200, u"Bed");
-    AddObject(upper, kPlPartWindow, 150, -5, 100, 10, u"Window");
-    AddObject(upper, kPlPartDoor, 395, 400, 10, 80, u"Door");
+    window(AddObject(upper, kPlPartWindow, 150, -5, 100, 10, u"Window"));
+    inWall(AddObject(upper, kPlPartDoor, 320, 480, 80, 10, u"Door"), 1, 180).Rotation = 270;
 
     project.Viewpoints.Viewpoints.push_back(CPlViewpoint({100, 450}, 0, 0, true, true, 0, u"Entrance"));
 }
