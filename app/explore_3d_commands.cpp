@@ -146,7 +146,7 @@ void TForm1::ToolButton3DDirectClick()
         if (TellViewer(sameFolder ? kPlViewerReloadKeepCamera : kPlViewerReload))
             return;
         const uint32_t token = m_viewerLink != nullptr ? m_viewerLink->Token() : 0;
-        const std::vector<CPlStringW> arguments = ViewerCommandLine(m_core->m_programFolder, scene, token,
+        const std::vector<CPlStringW> arguments = ViewerCommandLine(ViewerProgram(), scene, token,
             CPlLocalize::GetInstance()->GetLanguageFileName(), m_core->m_project.Viewpoints.IncludeStandardViews);
         if (StartProgram(arguments))
             return;
