@@ -124,7 +124,7 @@ TEST_F(Explore3D, ARunningViewerReloadsKeepingTheCameraForTheSameFolder)
     ASSERT_TRUE(viewer.listening);
     window->ViewerWindow = viewer.endpoint.Token();
     // A project never loaded from a file after none: the same (empty) folder.
-    core->m_project.WorkingFolder.clear();
+    core->m_projectFileName.clear();
     window->LastViewerProjectFolder.clear();
     viewer.Serve([&] { window->ToolButton3DDirectClick(); });
     viewer.Serve([&] { window->ToolButton3DDirectClick(); });
@@ -136,7 +136,11 @@ TEST_F(Explore3D, ARunningViewerReloadsKeepingTheCameraForTheSameFolder)
     ASSERT_TRUE(window->OpenProjectFile(Utf8ToWide((folder + "/plan.mvp").c_str()), false));
     viewer.Serve([&] { window->ToolButton3DDirectClick(); });
     viewer.Serve([&] { window->ToolButton3DDirectClick(); });
-    EXPECT_EQ(viewer.received, (std::vector<std::uint32_t> {8, 8, 5, 8}));
+    // The same file opened again (as after a change on disk) is the same project.
+    core->m_project.Modified = false;
+    ASSERT_TRUE(window->OpenProjectFile(Utf8ToWide((folder + "/plan.mvp").c_str()), false));
+    viewer.Serve([&] { window->ToolButton3DDirectClick(); });
+    EXPECT_EQ(viewer.received, (std::vector<std::uint32_t> {8, 8, 5, 8, 8}));
     // Each carries the editor's token, by which the viewer knows its editor.
     ASSERT_NE(window->ViewerLink(), nullptr);
     for (const std::string& payload : viewer.payloads)
