@@ -22,9 +22,6 @@
 namespace {
 
 constexpr int kDeadlineMs = 30000;
-constexpr int kViewerPanelHeight = 44;
-// The top of the viewer's waiting picture.
-constexpr std::uint32_t kWaitingShade = 0x28283C;
 constexpr std::uint32_t kClose = 7;
 
 std::string SampleProject()
@@ -38,23 +35,11 @@ std::string SampleProject()
     return std::string();
 }
 
-std::optional<e2e::SWindowInfo> MainWindowOf(e2e::TXSession& x, pid_t pid)
-{
-    std::optional<e2e::SWindowInfo> largest;
-    for (const e2e::SWindowInfo& window : x.WindowsOf(pid))
-        if (!largest || window.Width * window.Height > largest->Width * largest->Height)
-            largest = window;
-    return largest;
-}
-
 // The viewer's window shows a frame: no longer its waiting picture, nor blank.
 bool ShowsFrame(e2e::TXSession& x, pid_t viewer)
 {
-    const std::optional<e2e::SWindowInfo> window = MainWindowOf(x, viewer);
-    if (!window || window->Height <= kViewerPanelHeight)
-        return false;
-    const e2e::SPicture picture = x.Picture(*window);
-    return picture.At(4, 4) != kWaitingShade && picture.LargestColourShare() < 0.95;
+    const std::optional<e2e::SWindowInfo> window = x.MainWindowOf(viewer);
+    return window && e2e::ShowsViewerFrame(x.Picture(*window));
 }
 
 // One X server and one plan editor for the whole run.
@@ -102,20 +87,12 @@ struct SSession {
     }
     std::optional<e2e::SWindowInfo> EditorWindow()
     {
-        std::optional<e2e::SWindowInfo> window = MainWindowOf(x, editor.Pid());
-        if (window && window->Width > 400 && x.Picture(*window).LargestColourShare() < 0.95)
+        std::optional<e2e::SWindowInfo> window = x.MainWindowOf(editor.Pid());
+        if (window && window->Width > 400 && x.Picture(*window).LargestColourShare() < e2e::BlankShare)
             return window;
         return std::nullopt;
     }
-    std::vector<std::string> Sockets() const
-    {
-        std::vector<std::string> names;
-        std::error_code error;
-        for (const auto& entry : std::filesystem::directory_iterator(endpoints, error))
-            if (entry.is_socket(error))
-                names.push_back(entry.path().filename().string());
-        return names;
-    }
+    std::vector<std::string> Sockets() const { return e2e::EndpointNames(endpoints); }
     // Closes the viewer as the editor does, and waits until it is gone.
     bool CloseViewer(const std::string& viewerToken, pid_t viewer)
     {

@@ -9,7 +9,6 @@
 #include <QImage>
 
 #include <chrono>
-#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -36,16 +35,11 @@ constexpr std::uint32_t kNewViewpoint = 6;
 constexpr std::uint32_t kClose = 7;
 constexpr std::uint32_t kReloadKeepCamera = 8;
 
-// The viewer's layout: the bottom panel's height and the viewpoint button's centre in it.
-constexpr int kViewerPanelHeight = 44;
+// The centre of the viewer's viewpoint button in its bottom panel.
 constexpr int kViewpointButtonCentreX = 236 + 18;
-// The viewer's waiting picture starts with this shade at its top.
-constexpr std::uint32_t kWaitingShade = 0x28283C;
 
 // Wide enough for the editor's window beside the viewer's.
 constexpr int kScreenWidth = 1600;
-// A blank window is one colour almost everywhere.
-constexpr double kBlankShare = 0.95;
 
 struct SSceneViewpoint {
     double Position[3] = {};
@@ -74,7 +68,7 @@ std::optional<SSceneViewpoint> SceneViewpoint(const std::string& scene, const st
     return viewpoint;
 }
 
-// Kept beside the run's files, for a look when a check fails.
+// Written beside the run's files when a check failed, for a look.
 void SavePicture(const e2e::SPicture& picture, const std::string& path)
 {
     QImage image(picture.Width, picture.Height, QImage::Format_RGB32);
@@ -82,16 +76,6 @@ void SavePicture(const e2e::SPicture& picture, const std::string& path)
         for (int x = 0; x < picture.Width; ++x)
             image.setPixel(x, y, 0xFF000000u | picture.At(x, y));
     image.save(QString::fromStdString(path));
-}
-
-std::vector<std::string> SocketNames(const std::string& folder)
-{
-    std::vector<std::string> names;
-    std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error))
-        if (entry.is_socket(error))
-            names.push_back(entry.path().filename().string());
-    return names;
 }
 
 // What a program of another user gets when it sends a frame to an endpoint: true when an
@@ -155,20 +139,13 @@ protected:
     void TearDown() override
     {
         if (HasFailure()) {
+            for (const auto& [name, picture] : pictures)
+                SavePicture(picture, work + "/" + name + ".png");
             std::cerr << "--- plan editor's output:\n" << editor.Log() << "\n--- pictures in " << work << "\n";
         }
         editor.Stop();
     }
 
-    // The largest window of the process (its main window), when it shows.
-    std::optional<e2e::SWindowInfo> MainWindowOf(pid_t pid)
-    {
-        std::optional<e2e::SWindowInfo> largest;
-        for (const e2e::SWindowInfo& window : x.WindowsOf(pid))
-            if (!largest || window.Width * window.Height > largest->Width * largest->Height)
-                largest = window;
-        return largest;
-    }
     // A window of the process that was not there before.
     std::optional<e2e::SWindowInfo> NewWindowOf(pid_t pid, const std::vector<e2e::SWindowInfo>& before)
     {
@@ -185,11 +162,11 @@ protected:
     // "Add Viewpoint..." of the viewpoint button's menu, and the name typed into its dialog.
     ::testing::AssertionResult AddViewpointInViewer(pid_t viewer, const std::string& name)
     {
-        const std::optional<e2e::SWindowInfo> main = MainWindowOf(viewer);
+        const std::optional<e2e::SWindowInfo> main = x.MainWindowOf(viewer);
         if (!main)
             return ::testing::AssertionFailure() << "no viewer window";
         const std::vector<e2e::SWindowInfo> before = x.WindowsOf(viewer);
-        x.Click(main->X + kViewpointButtonCentreX, main->Y + main->Height - kViewerPanelHeight / 2);
+        x.Click(main->X + kViewpointButtonCentreX, main->Y + main->Height - e2e::ViewerPanelHeight / 2);
         std::optional<e2e::SWindowInfo> menu;
         if (!e2e::WaitUntil([&] { return (menu = NewWindowOf(viewer, before)).has_value(); }, 10000))
             return ::testing::AssertionFailure() << "the viewpoint menu did not open";
@@ -213,22 +190,25 @@ protected:
     std::string RefreshFromViewer(pid_t viewer, const std::string& scene, const std::string& awaited)
     {
         const fs::file_time_type before = fs::last_write_time(scene);
-        x.Focus(*MainWindowOf(viewer));
+        const std::optional<e2e::SWindowInfo> window = x.MainWindowOf(viewer);
+        if (!window)
+            return std::string();
+        x.Focus(*window);
         x.Key(e2e::KeyF5);
-        std::string text;
-        e2e::WaitUntil([&] {
-            std::error_code error;
-            if (fs::last_write_time(scene, error) == before)
-                return false;
-            text = ReadAll(scene);
-            return text.find(awaited) != std::string::npos;
-        }, 15000);
-        return text;
+        std::error_code error;
+        if (!e2e::WaitUntil([&] { return fs::last_write_time(scene, error) != before
+                && ReadAll(scene).find(awaited) != std::string::npos; }, 15000))
+            return std::string();
+        // Read once the editor has finished writing.
+        e2e::Pause(300);
+        return ReadAll(scene);
     }
 
     e2e::TXSession x;
     e2e::TProgram editor;
     std::string runtime, endpoints, work, project;
+    // The windows as the test saw them.
+    std::vector<std::pair<std::string, e2e::SPicture>> pictures;
 };
 
 TEST_F(BothPrograms, ExploreIn3DWalkEditReloadAndAViewpointSentBack)
@@ -237,20 +217,20 @@ TEST_F(BothPrograms, ExploreIn3DWalkEditReloadAndAViewpointSentBack)
     ASSERT_TRUE(editor.Start({MIRVALE_PLAN_EDITOR, project}, work + "/editor.log"));
     std::optional<e2e::SWindowInfo> editorWindow;
     ASSERT_TRUE(e2e::WaitUntil([&] {
-        editorWindow = MainWindowOf(editor.Pid());
-        return editorWindow && editorWindow->Width > 400 && x.Picture(*editorWindow).LargestColourShare() < kBlankShare;
+        editorWindow = x.MainWindowOf(editor.Pid());
+        return editorWindow && editorWindow->Width > 400 && x.Picture(*editorWindow).LargestColourShare() < e2e::BlankShare;
     }, 30000)) << "the plan editor's window stayed blank";
-    ASSERT_TRUE(e2e::WaitUntil([&] { return SocketNames(endpoints).size() == 1; }, 10000));
-    const std::string editorToken = SocketNames(endpoints)[0];
+    ASSERT_TRUE(e2e::WaitUntil([&] { return e2e::EndpointNames(endpoints).size() == 1; }, 10000));
+    const std::string editorToken = e2e::EndpointNames(endpoints)[0];
     // The start-up picture has gone by now: the main window is the one left.
     e2e::Pause(1000);
-    editorWindow = MainWindowOf(editor.Pid());
+    editorWindow = x.MainWindowOf(editor.Pid());
     ASSERT_TRUE(editorWindow.has_value());
     // Aside, so that the viewer's window opens over the empty (black) screen.
     x.Move(*editorWindow, kScreenWidth - editorWindow->Width, 0);
     const e2e::SPicture plan = x.Picture(*editorWindow);
-    SavePicture(plan, work + "/editor.png");
-    EXPECT_LT(plan.LargestColourShare(), kBlankShare);
+    pictures.emplace_back("editor", plan);
+    EXPECT_LT(plan.LargestColourShare(), e2e::BlankShare);
 
     // F5: the scene written and the viewer started with the editor's token.
     x.Focus(*editorWindow);
@@ -269,13 +249,9 @@ TEST_F(BothPrograms, ExploreIn3DWalkEditReloadAndAViewpointSentBack)
 
     // The viewer's window with the house: its first frame replaces the waiting picture.
     std::optional<e2e::SWindowInfo> viewerWindow;
-    e2e::SPicture first;
     ASSERT_TRUE(e2e::WaitUntil([&] {
-        viewerWindow = MainWindowOf(viewer.Pid);
-        if (!viewerWindow || viewerWindow->Height <= kViewerPanelHeight)
-            return false;
-        first = x.Picture(*viewerWindow);
-        return first.At(4, 4) != kWaitingShade && first.LargestColourShare() < kBlankShare;
+        viewerWindow = x.MainWindowOf(viewer.Pid);
+        return viewerWindow && e2e::ShowsViewerFrame(x.Picture(*viewerWindow));
     }, 30000)) << "the viewer showed no frame";
     const double firstFrameSeconds
         = std::chrono::duration<double>(std::chrono::steady_clock::now() - pressed).count();
@@ -284,12 +260,12 @@ TEST_F(BothPrograms, ExploreIn3DWalkEditReloadAndAViewpointSentBack)
     // Settled: the house in the whole view.
     e2e::Pause(1000);
     const e2e::SPicture house = x.Picture(*viewerWindow);
-    SavePicture(house, work + "/viewer.png");
-    EXPECT_LT(house.LargestColourShare(), kBlankShare);
+    pictures.emplace_back("viewer", house);
+    EXPECT_LT(house.LargestColourShare(), e2e::BlankShare);
     // The viewer told the editor its token.
-    ASSERT_TRUE(e2e::WaitUntil([&] { return SocketNames(endpoints).size() == 2; }, 10000));
+    ASSERT_TRUE(e2e::WaitUntil([&] { return e2e::EndpointNames(endpoints).size() == 2; }, 10000));
     std::string viewerToken;
-    for (const std::string& name : SocketNames(endpoints))
+    for (const std::string& name : e2e::EndpointNames(endpoints))
         if (name != editorToken)
             viewerToken = name;
 
@@ -297,11 +273,11 @@ TEST_F(BothPrograms, ExploreIn3DWalkEditReloadAndAViewpointSentBack)
     // running viewer reloads the new scene; no second viewer starts.
     // Into the view, as a user clicks before walking.
     x.Focus(*viewerWindow);
-    x.Click(viewerWindow->X + viewerWindow->Width / 2, viewerWindow->Y + (viewerWindow->Height - kViewerPanelHeight) / 2);
+    x.Click(viewerWindow->X + viewerWindow->Width / 2, viewerWindow->Y + (viewerWindow->Height - e2e::ViewerPanelHeight) / 2);
     x.Key(e2e::KeyUp, 700);
     e2e::Pause(500);
     const e2e::SPicture walked = x.Picture(*viewerWindow);
-    SavePicture(walked, work + "/walked.png");
+    pictures.emplace_back("walked", walked);
     EXPECT_GT(walked.DifferingShare(house, 8), 0.02) << "walking did not move the view";
     {
         std::string text = ReadAll(project);
@@ -333,7 +309,7 @@ TEST_F(BothPrograms, ExploreIn3DWalkEditReloadAndAViewpointSentBack)
         reloaded = x.Picture(*viewerWindow);
         return reloaded.DifferingShare(walked, 24) > 0.05;
     }, 15000)) << "the viewer did not show the edited wall";
-    SavePicture(reloaded, work + "/reloaded.png");
+    pictures.emplace_back("reloaded", reloaded);
     e2e::Pause(500);
     EXPECT_EQ(e2e::ChildrenOf(editor.Pid()).size(), 1u);
     EXPECT_TRUE(e2e::ProcessRuns(viewer.Pid));

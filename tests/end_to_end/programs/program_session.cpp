@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <dirent.h>
+#include <filesystem>
 #include <fcntl.h>
 #include <fstream>
 #include <poll.h>
@@ -245,6 +246,15 @@ std::vector<SWindowInfo> TXSession::WindowsOf(pid_t pid)
     return found;
 }
 
+std::optional<SWindowInfo> TXSession::MainWindowOf(pid_t pid)
+{
+    std::optional<SWindowInfo> largest;
+    for (const SWindowInfo& window : WindowsOf(pid))
+        if (!largest || window.Width * window.Height > largest->Width * largest->Height)
+            largest = window;
+    return largest;
+}
+
 SPicture TXSession::Picture(const SWindowInfo& window)
 {
     SPicture picture;
@@ -376,6 +386,28 @@ bool ProcessRuns(pid_t pid)
         return false;
     const std::size_t close = line.rfind(')');
     return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z' && line[close + 2] != 'X';
+}
+
+}  // namespace e2e
+
+namespace e2e {
+
+std::vector<std::string> EndpointNames(const std::string& folder)
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder, error))
+        if (entry.is_socket(error))
+            names.push_back(entry.path().filename().string());
+    return names;
+}
+
+bool ShowsViewerFrame(const SPicture& picture)
+{
+    // The waiting picture starts with this shade at its top.
+    constexpr std::uint32_t waitingShade = 0x28283C;
+    return picture.Height > ViewerPanelHeight && picture.At(4, 4) != waitingShade
+        && picture.LargestColourShare() < BlankShare;
 }
 
 }  // namespace e2e

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -77,8 +78,10 @@ public:
     // ":N", for the programs' DISPLAY.
     const std::string& DisplayName() const { return m_name; }
 
-    // The viewable top-level windows of the process, oldest first.
+    // The viewable top-level windows of the process, from the bottom of the stack up.
     std::vector<SWindowInfo> WindowsOf(pid_t pid);
+    // The largest of them, the program's main window; none while it shows none.
+    std::optional<SWindowInfo> MainWindowOf(pid_t pid);
     // The window's pixels as the screen shows them, raised on top of the others first.
     SPicture Picture(const SWindowInfo& window);
     void Focus(const SWindowInfo& window);
@@ -109,5 +112,17 @@ struct SProcess {
 std::vector<SProcess> ChildrenOf(pid_t parent);
 // Whether a process of that id still runs (and is no zombie).
 bool ProcessRuns(pid_t pid);
+
+// The names of the message endpoints (the sockets) in the link's folder: the programs'
+// tokens as "0x%08X".
+std::vector<std::string> EndpointNames(const std::string& folder);
+
+// The height of the viewer's bottom panel of buttons.
+constexpr int ViewerPanelHeight = 44;
+// Whether a picture of the viewer's main window shows a drawn view: neither blank (one
+// colour almost everywhere) nor its waiting picture.
+bool ShowsViewerFrame(const SPicture& picture);
+// A blank window is one colour at least on this share of its pixels.
+constexpr double BlankShare = 0.95;
 
 }  // namespace e2e
