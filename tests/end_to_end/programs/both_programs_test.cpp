@@ -22,6 +22,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "document/project/project.h"
+#include "foundation/app_helper_desktop.h"
+#include "foundation/code_page.h"
 #include "platform/link_payloads.h"
 #include "platform/message_endpoint.h"
 #include "program_session.h"
@@ -38,6 +41,8 @@ constexpr std::uint32_t kReloadKeepCamera = 8;
 // The centre of the viewer's viewpoint button in its bottom panel.
 constexpr int kViewpointButtonCentreX = 236 + 18;
 
+// The first button of the editor's tool bar in a special mode ("Accept").
+constexpr int kAcceptButtonX = 41, kAcceptButtonY = 33;
 // Wide enough for the editor's window beside the viewer's.
 constexpr int kScreenWidth = 1600;
 
@@ -78,10 +83,11 @@ void SavePicture(const e2e::SPicture& picture, const std::string& path)
     image.save(QString::fromStdString(path));
 }
 
-// What a program of another user gets when it sends a frame to an endpoint: true when an
-// answer came. The sender runs as user "nobody" (its files are still reached as root,
-// so that only the endpoint's own check of the peer can refuse it); -1 when no such
-// process could be made.
+// What a program of another user gets when it sends a frame to an endpoint: 1 when an
+// answer came, 0 when none, more when it could not even connect. The sender runs as user
+// "nobody" (its files are still reached as root, so that only the endpoint's own check of
+// the peer can refuse it); -1 when no such process can be made (the test runs as another
+// user than root).
 int AnswerToAnotherUser(const std::string& socketPath, const std::string& frame)
 {
     if (::geteuid() != 0)
@@ -111,8 +117,8 @@ int AnswerToAnotherUser(const std::string& socketPath, const std::string& frame)
         ::_exit(got == sizeof answer ? 1 : 0);
     }
     int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) > 1)
-        return -1;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return 2;
     return WEXITSTATUS(status);
 }
 
@@ -329,6 +335,35 @@ TEST_F(BothPrograms, ExploreIn3DWalkEditReloadAndAViewpointSentBack)
     // The entrance looks along -z (heading 0): walking forward took the camera that way.
     EXPECT_NEAR(porch->Position[0], entrance->Position[0], 0.02);
     EXPECT_LT(porch->Position[2], entrance->Position[2] - 0.2);
+
+    // Accepted in the viewpoints mode the message opened, and saved with the project
+    // (Ctrl+S): the viewer's camera as a viewpoint of the plan, in centimetres, standing
+    // on the first floor, with the entrance's heading.
+    x.Focus(*editorWindow);
+    x.Click(editorWindow->X + kAcceptButtonX, editorWindow->Y + kAcceptButtonY);
+    x.Chord(e2e::KeyControl, 's');
+    static CPlAppHelperDesktop files;
+    SetAppHelperCallback(&files);
+    std::optional<CPlViewpoint> stored;
+    EXPECT_TRUE(e2e::WaitUntil([&] {
+        CPlProject saved;
+        if (!saved.Load(Utf8ToWide(project.c_str())))
+            return false;
+        for (const CPlViewpoint& viewpoint : saved.Viewpoints.Viewpoints)
+            if (viewpoint.Caption == u"porch")
+                stored = viewpoint;
+        return stored.has_value();
+    }, 10000)) << "the viewpoint was not saved with the project";
+    SetAppHelperCallback(nullptr);
+    if (stored) {
+        EXPECT_NEAR(stored->Position.x, porch->Position[0] * 100, 0.5);
+        EXPECT_NEAR(stored->Position.y, porch->Position[2] * 100, 0.5);
+        EXPECT_EQ(stored->Heading, 0.0);
+        EXPECT_EQ(stored->Floor, 0);
+        EXPECT_EQ(stored->Height, 0.0);
+        EXPECT_FALSE(stored->AutomaticHeight);
+        EXPECT_EQ(stored->NavigationType, 1);  // walking
+    }
 
     // A program of another user is refused by both endpoints, even with the right token:
     // the viewer stays and the editor adds nothing.

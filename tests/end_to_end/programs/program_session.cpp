@@ -310,6 +310,19 @@ void TXSession::Key(unsigned long keySymbol, int holdMs)
     Settle();
 }
 
+void TXSession::Chord(unsigned long modifier, unsigned long keySymbol)
+{
+    Display* display = AsDisplay(m_display);
+    const KeyCode held = XKeysymToKeycode(display, modifier);
+    XTestFakeKeyEvent(display, held, True, CurrentTime);
+    XSync(display, False);
+    Settle();
+    Key(keySymbol);
+    XTestFakeKeyEvent(display, held, False, CurrentTime);
+    XSync(display, False);
+    Settle();
+}
+
 void TXSession::Type(const std::string& text)
 {
     for (char c : text)

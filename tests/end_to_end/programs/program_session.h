@@ -19,6 +19,7 @@ enum EKey : unsigned long {
     KeyF5 = 0xFFC2,
     KeyUp = 0xFF52,
     KeyReturn = 0xFF0D,
+    KeyControl = 0xFFE3,
 };
 
 // A top-level window and where it is on the screen.
@@ -88,6 +89,8 @@ public:
     // Moves the window as a user would drag it aside.
     void Move(SWindowInfo& window, int x, int y);
     void Key(unsigned long keySymbol, int holdMs = 0);
+    // A key while a modifier key is held.
+    void Chord(unsigned long modifier, unsigned long keySymbol);
     // Lower-case letters and digits.
     void Type(const std::string& text);
     // A click of the left button at a point of the screen.
