@@ -8,6 +8,7 @@
 
 #include <QImage>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -103,7 +104,8 @@ int AnswerToAnotherUser(const std::string& socketPath, const std::string& frame)
         std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
         if (fd < 0 || ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
             ::_exit(4);
-        if (::write(fd, frame.data(), frame.size()) != static_cast<ssize_t>(frame.size()))
+        // An endpoint that drops the peer may close before the frame is all written.
+        if (::send(fd, frame.data(), frame.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(frame.size()))
             ::_exit(0);  // dropped before the message was all read: no answer
         char answer[4];
         std::size_t got = 0;
@@ -117,7 +119,9 @@ int AnswerToAnotherUser(const std::string& socketPath, const std::string& frame)
         ::_exit(got == sizeof answer ? 1 : 0);
     }
     int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+    pid_t waited = -1;
+    while (child > 0 && (waited = ::waitpid(child, &status, 0)) < 0 && errno == EINTR) { }
+    if (waited != child || !WIFEXITED(status))
         return 2;
     return WEXITSTATUS(status);
 }
