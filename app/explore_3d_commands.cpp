@@ -140,13 +140,15 @@ void TForm1::ToolButton3DDirectClick()
         return;
 
     if (mode == 0) {
-        const CPlStringW folder = m_core->m_project.WorkingFolder;
+        // The folder the project was loaded from: its working folder is a private folder
+        // made new at every load, so the same project opened again would count as another.
+        const CPlStringW folder = m_core->m_projectFileName.ExtractFolder();
         const bool sameFolder = folder == LastViewerProjectFolder;
         LastViewerProjectFolder = folder;
         if (TellViewer(sameFolder ? kPlViewerReloadKeepCamera : kPlViewerReload))
             return;
         const uint32_t token = m_viewerLink != nullptr ? m_viewerLink->Token() : 0;
-        const std::vector<CPlStringW> arguments = ViewerCommandLine(m_core->m_programFolder, scene, token,
+        const std::vector<CPlStringW> arguments = ViewerCommandLine(ViewerProgram(), scene, token,
             CPlLocalize::GetInstance()->GetLanguageFileName(), m_core->m_project.Viewpoints.IncludeStandardViews);
         if (StartProgram(arguments))
             return;

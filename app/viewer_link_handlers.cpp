@@ -34,7 +34,7 @@ uint32_t TForm1::HandleViewerMessage(const platform::SEndpointMessage& message)
     }
     case kPlViewerNewViewpoint: {
         // A record that does not fit its length adds nothing.
-        std::optional<SPlViewerViewpointRecord> record = DecodeViewerViewpoint(message.Payload);
+        std::optional<platform::SLinkViewpoint> record = platform::DecodeLinkViewpoint(message.Payload);
         if (!record || m_core == nullptr || !m_core->m_viewpointsEditor)
             return 0;
         CPlViewpoint viewpoint

@@ -1,8 +1,9 @@
 #include "app/viewer_messages.h"
 
+#include <QCoreApplication>
 #include <QSocketNotifier>
 #include <cmath>
-#include <cstring>
+#include <unistd.h>
 
 #include "document/length_units.h"
 #include "document/project/floor.h"
@@ -12,25 +13,8 @@
 
 namespace {
 
-constexpr std::size_t kRecordSize = 32;
 // How long one message may take to arrive and be answered: the viewer waits for it.
 constexpr int kServeTimeoutMs = 2000;
-
-std::uint32_t ReadUint32(std::string_view bytes, std::size_t offset)
-{
-    std::uint32_t value = 0;
-    for (int i = 3; i >= 0; --i)
-        value = (value << 8) | static_cast<unsigned char>(bytes[offset + static_cast<std::size_t>(i)]);
-    return value;
-}
-
-float ReadFloat(std::string_view bytes, std::size_t offset)
-{
-    std::uint32_t bits = ReadUint32(bytes, offset);
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
 
 constexpr double kDegreesPerRadian = 180.0 / 3.14159265358979323846;
 
@@ -46,28 +30,6 @@ double AngleOfRatio(double ratio)
 
 }  // namespace
 
-std::optional<SPlViewerViewpointRecord> DecodeViewerViewpoint(std::string_view payload)
-{
-    if (payload.size() < kRecordSize)
-        return std::nullopt;
-    SPlViewerViewpointRecord record;
-    for (int i = 0; i < 3; ++i) {
-        record.Eye[i] = ReadFloat(payload, 4 * static_cast<std::size_t>(i));
-        record.Direction[i] = ReadFloat(payload, 12 + 4 * static_cast<std::size_t>(i));
-    }
-    record.NavigationType = static_cast<std::int32_t>(ReadUint32(payload, 24));
-    auto nameLength = static_cast<std::int32_t>(ReadUint32(payload, 28));
-    if (nameLength > 0) {
-        if (static_cast<std::size_t>(nameLength) > payload.size() - kRecordSize)
-            return std::nullopt;
-        // Up to a zero byte, as the viewer's text ends there.
-        std::string_view name = payload.substr(kRecordSize, static_cast<std::size_t>(nameLength));
-        name = name.substr(0, name.find('\0'));
-        record.Name = Utf8ToWide(CPlStringA(std::string(name).c_str()));
-    }
-    return record;
-}
-
 const char16_t* ExploreSceneFileName(int variant)
 {
     return variant == 0 ? u"Mirval_Explore3D_cs.wrl" : u"Mirval_Explore3D.wrl";
@@ -78,23 +40,47 @@ const char16_t* ExploreLibraryFileName(int variant)
     return variant == 0 ? u"library_cs.wrl" : u"library.wrl";
 }
 
-std::vector<CPlStringW> ViewerCommandLine(const CPlStringW& programFolder, const CPlStringW& scenePath,
+CPlStringW ViewerProgramPath(const CPlStringW& executableFolder, const CPlStringW& builtViewer)
+{
+    CPlStringW beside = executableFolder;
+    if (beside.IsEmpty() || beside.back() != u'/')
+        beside += u"/";
+    beside += u"mirscope";
+    auto runnable = [](const CPlStringW& path) {
+        return !path.IsEmpty() && ::access(WideToUtf8(path).c_str(), X_OK) == 0;
+    };
+    if (!runnable(beside) && runnable(builtViewer))
+        return builtViewer;
+    return beside;
+}
+
+CPlStringW ViewerProgram()
+{
+#ifdef MIRVALE_BUILT_VIEWER
+    const CPlStringW built = Utf8ToWide(CPlStringA(MIRVALE_BUILT_VIEWER));
+#else
+    const CPlStringW built;
+#endif
+    return ViewerProgramPath(CPlStringW(QCoreApplication::applicationDirPath().toStdU16String()), built);
+}
+
+std::vector<CPlStringW> ViewerCommandLine(const CPlStringW& viewerProgram, const CPlStringW& scenePath,
     std::uint32_t editorToken, const CPlStringW& languageFile, bool includeTopViews)
 {
-    return {programFolder + u"mirscope", scenePath, Utf8ToWide(platform::FormatEndpointToken(editorToken).c_str()),
+    return {viewerProgram, scenePath, Utf8ToWide(platform::FormatEndpointToken(editorToken).c_str()),
         languageFile.IsEmpty() ? CPlStringW(u"mva_en.lng") : languageFile, CPlStringW(includeTopViews ? u"1" : u"0")};
 }
 
-CPlViewpoint ViewpointFromViewer(const SPlViewerViewpointRecord& record, const CPlProject& project, double avatarCm)
+CPlViewpoint ViewpointFromViewer(const platform::SLinkViewpoint& record, const CPlProject& project, double avatarCm)
 {
     int unit = project.UnitIndex >= 0 && project.UnitIndex < kPlUnitCount ? project.UnitIndex : kPlUnitCm;
     const double d = 100.0 / UnitSizeInCm[unit];
 
-    CPlViewpoint viewpoint = CPlViewpoint::FromName(record.Name);
-    viewpoint.Position.x = RoundToCent(record.Eye[0] * d);
-    viewpoint.Position.y = RoundToCent(record.Eye[2] * d);
+    CPlViewpoint viewpoint = CPlViewpoint::FromName(Utf8ToWide(CPlStringA(record.Name.c_str())));
+    viewpoint.Position.x = RoundToCent(record.Position[0] * d);
+    viewpoint.Position.y = RoundToCent(record.Position[2] * d);
 
-    double h = (record.Eye[1] - 0.01 * avatarCm + 0.4) * d;
+    double h = (record.Position[1] - 0.01 * avatarCm + 0.4) * d;
     if (project.Viewpoints.AllFloors) {
         const int count = project.GetFloorCount();
         int floor = count - 1;
@@ -115,7 +101,7 @@ CPlViewpoint ViewpointFromViewer(const SPlViewerViewpointRecord& record, const C
         e = 0.0;
     viewpoint.Height = RoundToCent(e * d);
     viewpoint.AutomaticHeight = false;
-    viewpoint.NavigationType = record.NavigationType;
+    viewpoint.NavigationType = record.Navigation;
 
     const double dx = record.Direction[0];
     const double dy = record.Direction[1];

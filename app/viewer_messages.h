@@ -1,6 +1,6 @@
 #pragma once
 // The plan editor's side of the messages it exchanges with the 3D viewer: the command
-// numbers, the viewpoint record the viewer sends and its conversion into a project
+// numbers, the conversion of the viewpoint record the viewer sends into a project
 // viewpoint, and the link that listens for the viewer and hands its messages to the
 // user-interface thread.
 
@@ -8,12 +8,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
-#include <string_view>
 #include <vector>
 
 #include "document/viewpoints.h"
 #include "foundation/string_w.h"
+#include "platform/link_payloads.h"
 #include "platform/message_endpoint.h"
 
 class CPlProject;
@@ -31,21 +30,10 @@ enum EPlViewerCommand : std::uint32_t {
 // The answer of a message the editor took.
 constexpr std::uint32_t kPlViewerMessageTaken = 401;
 
-// A viewpoint as the viewer sends it: metres, y up.
-struct SPlViewerViewpointRecord {
-    float Eye[3] = {};
-    float Direction[3] = {};
-    std::int32_t NavigationType = 0;
-    CPlStringW Name;
-};
-
-// The 32-byte record and its name; none when it is shorter than 32 bytes or its name
-// runs past its end.
-std::optional<SPlViewerViewpointRecord> DecodeViewerViewpoint(std::string_view payload);
-
-// The record as a viewpoint of the project: plan position, floor and height above that
-// floor, heading and pitch in degrees. avatarCm: the "3DAvatarHeight" setting.
-CPlViewpoint ViewpointFromViewer(const SPlViewerViewpointRecord& record, const CPlProject& project, double avatarCm);
+// The viewpoint record the viewer sends (metres, y up) as a viewpoint of the project: plan
+// position, floor and height above that floor, heading and pitch in degrees; the name
+// from UTF-8. avatarCm: the "3DAvatarHeight" setting.
+CPlViewpoint ViewpointFromViewer(const platform::SLinkViewpoint& record, const CPlProject& project, double avatarCm);
 
 
 // The names of the scene files in the private temporary folder and of the prototype
@@ -53,10 +41,17 @@ CPlViewpoint ViewpointFromViewer(const SPlViewerViewpointRecord& record, const C
 const char16_t* ExploreSceneFileName(int variant);
 const char16_t* ExploreLibraryFileName(int variant);
 
-// The viewer's argument vector: the program "mirscope" of the program folder (with its
-// closing "/"), the scene, the editor's token as "0x%08X", the language file's name
-// and "1" when the scene ends with the standard top views, else "0".
-std::vector<CPlStringW> ViewerCommandLine(const CPlStringW& programFolder, const CPlStringW& scenePath,
+// The viewer program: "mirscope" beside the editor's own executable (executableFolder,
+// with or without its closing "/"); where there is none, as when the editor runs from
+// its build folder, the viewer that was built with it (builtViewer), when that exists.
+CPlStringW ViewerProgramPath(const CPlStringW& executableFolder, const CPlStringW& builtViewer);
+// ViewerProgramPath for this process: its executable's folder and the viewer of its build.
+CPlStringW ViewerProgram();
+
+// The viewer's argument vector: the viewer program, the scene, the editor's token as
+// "0x%08X", the language file's name and "1" when the scene ends with the standard top
+// views, else "0".
+std::vector<CPlStringW> ViewerCommandLine(const CPlStringW& viewerProgram, const CPlStringW& scenePath,
     std::uint32_t editorToken, const CPlStringW& languageFile, bool includeTopViews);
 
 // The editor's endpoint: a notifier on its socket runs each waiting message through the

@@ -27,8 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view payload = message ? std::string_view(message->Payload) : bytes;
     if (std::optional<std::uint32_t> token = platform::DecodeTokenPayload(payload); token && payload.size() != 4)
         std::abort();
-    std::optional<SPlViewerViewpointRecord> record = DecodeViewerViewpoint(payload);
-    if (record && (payload.size() < 32 || static_cast<std::size_t>(record->Name.size()) > payload.size() - 32))
+    std::optional<platform::SLinkViewpoint> record = platform::DecodeLinkViewpoint(payload);
+    if (record && (payload.size() < 32 || record->Name.size() > payload.size() - 32))
         std::abort();
     return 0;
 }

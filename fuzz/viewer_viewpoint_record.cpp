@@ -8,14 +8,15 @@
 
 #include "app/viewer_messages.h"
 #include "document/project/project.h"
+#include "platform/link_payloads.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     std::string_view payload(reinterpret_cast<const char*>(data), size);
-    std::optional<SPlViewerViewpointRecord> record = DecodeViewerViewpoint(payload);
+    std::optional<platform::SLinkViewpoint> record = platform::DecodeLinkViewpoint(payload);
     if (!record)
         return 0;
-    if (size < 32 || static_cast<std::size_t>(record->Name.size()) > size - 32)
+    if (size < 32 || record->Name.size() > size - 32)
         std::abort();
     static CPlProject project;
     CPlViewpoint viewpoint = ViewpointFromViewer(*record, project, 160);

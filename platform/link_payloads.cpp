@@ -77,10 +77,13 @@ std::optional<SLinkViewpoint> DecodeLinkViewpoint(std::string_view payload)
         viewpoint.Direction[i] = ReadFloat(payload, 12 + 4 * i);
     }
     viewpoint.Navigation = static_cast<std::int32_t>(ReadUint32(payload, 24));
-    const std::uint32_t length = ReadUint32(payload, 28);
-    if (length > payload.size() - LinkViewpointHeadSize)
+    // A length of 0 or less (as a signed number) means the record has no name.
+    const auto length = static_cast<std::int32_t>(ReadUint32(payload, 28));
+    if (length <= 0)
+        return viewpoint;
+    if (static_cast<std::size_t>(length) > payload.size() - LinkViewpointHeadSize)
         return std::nullopt;
-    std::string_view name = payload.substr(LinkViewpointHeadSize, length);
+    std::string_view name = payload.substr(LinkViewpointHeadSize, static_cast<std::size_t>(length));
     viewpoint.Name.assign(name.substr(0, name.find('\0')));
     return viewpoint;
 }

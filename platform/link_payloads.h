@@ -31,7 +31,8 @@ constexpr std::size_t LinkViewpointHeadSize = 32;
 // The 32-byte head and the name up to its first zero byte (the length field counts those
 // bytes, no terminator follows).
 std::string EncodeLinkViewpoint(const SLinkViewpoint& viewpoint);
-// None when shorter than the head or when the name length passes the bytes after it.
+// None when shorter than the head or when the name length passes the bytes after it; a
+// length of 0 or less, read as a signed number, gives a record without a name.
 std::optional<SLinkViewpoint> DecodeLinkViewpoint(std::string_view payload);
 
 }  // namespace platform

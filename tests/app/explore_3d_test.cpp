@@ -5,8 +5,10 @@
 #include <QMenu>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <thread>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "app/explore_3d_setup_form.h"
@@ -96,7 +98,9 @@ TEST_F(Explore3D, ViewerStartsWithSceneTokenLanguageAndTopViewsFlag)
         ASSERT_EQ(started.size(), 1u);
         const std::vector<CPlStringW>& arguments = started[0];
         ASSERT_EQ(arguments.size(), 5u);
-        EXPECT_EQ(arguments[0], core->m_programFolder + u"mirscope");
+        // The viewer program that can run: from the build folder, the one built with the editor.
+        EXPECT_EQ(std::filesystem::path(Utf8(arguments[0])).filename(), "mirscope");
+        EXPECT_EQ(::access(Utf8(arguments[0]).c_str(), X_OK), 0) << Utf8(arguments[0]);
         EXPECT_EQ(Utf8(arguments[1]), scene);
         char token[16];
         std::snprintf(token, sizeof token, "0x%08X", window->ViewerLink()->Token());
@@ -120,7 +124,7 @@ TEST_F(Explore3D, ARunningViewerReloadsKeepingTheCameraForTheSameFolder)
     ASSERT_TRUE(viewer.listening);
     window->ViewerWindow = viewer.endpoint.Token();
     // A project never loaded from a file after none: the same (empty) folder.
-    core->m_project.WorkingFolder.clear();
+    core->m_projectFileName.clear();
     window->LastViewerProjectFolder.clear();
     viewer.Serve([&] { window->ToolButton3DDirectClick(); });
     viewer.Serve([&] { window->ToolButton3DDirectClick(); });
@@ -132,7 +136,11 @@ TEST_F(Explore3D, ARunningViewerReloadsKeepingTheCameraForTheSameFolder)
     ASSERT_TRUE(window->OpenProjectFile(Utf8ToWide((folder + "/plan.mvp").c_str()), false));
     viewer.Serve([&] { window->ToolButton3DDirectClick(); });
     viewer.Serve([&] { window->ToolButton3DDirectClick(); });
-    EXPECT_EQ(viewer.received, (std::vector<std::uint32_t> {8, 8, 5, 8}));
+    // The same file opened again (as after a change on disk) is the same project.
+    core->m_project.Modified = false;
+    ASSERT_TRUE(window->OpenProjectFile(Utf8ToWide((folder + "/plan.mvp").c_str()), false));
+    viewer.Serve([&] { window->ToolButton3DDirectClick(); });
+    EXPECT_EQ(viewer.received, (std::vector<std::uint32_t> {8, 8, 5, 8, 8}));
     // Each carries the editor's token, by which the viewer knows its editor.
     ASSERT_NE(window->ViewerLink(), nullptr);
     for (const std::string& payload : viewer.payloads)
@@ -218,3 +226,36 @@ TEST_F(Explore3D, ClosingTheEditorTellsTheViewerToClose)
 }
 
 }  // namespace
+
+TEST(ViewerProgramPath, BesideTheEditorElseTheBuiltViewer)
+{
+    const std::string beside = apptest::NewFolder("viewer_program/installed");
+    const std::string empty = apptest::NewFolder("viewer_program/build");
+    const std::string built = apptest::NewFolder("viewer_program/viewer") + "/mirscope";
+    for (const std::string& program : {beside + "/mirscope", built}) {
+        std::ofstream(program) << "#!/bin/sh\n";
+        ::chmod(program.c_str(), 0755);
+    }
+    // A viewer file that cannot run does not count.
+    const std::string notRunnable = apptest::NewFolder("viewer_program/plain") + "/mirscope";
+    std::ofstream(notRunnable) << "text";
+    const std::string plainFolder = notRunnable.substr(0, notRunnable.size() - 9);
+    struct Case {
+        std::string executableFolder;
+        std::string builtViewer;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {beside, built, beside + "/mirscope"},  // installed: the one beside it
+        {beside + "/", built, beside + "/mirscope"},
+        {empty, built, built},  // build folder: the built one
+        {plainFolder, built, built},
+        {empty, "", empty + "/mirscope"},  // none at all: the usual place, which fails to start
+        {empty, empty + "/missing", empty + "/mirscope"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Utf8(ViewerProgramPath(Utf8ToWide(CPlStringA(c.executableFolder.c_str())),
+                      Utf8ToWide(CPlStringA(c.builtViewer.c_str())))),
+            c.expected)
+            << c.executableFolder << " " << c.builtViewer;
+}

@@ -17,7 +17,9 @@
 #include "core/editing_modes.h"
 #include "document/length_units.h"
 #include "document/project/floor.h"
+#include "document/project/project.h"
 #include "foundation/code_page.h"
+#include "platform/link_payloads.h"
 #include "platform/private_temp.h"
 
 namespace {
@@ -54,7 +56,7 @@ protected:
     }
     CPlViewpoint Convert(const std::string& bytes, double avatar = 160)
     {
-        std::optional<SPlViewerViewpointRecord> record = DecodeViewerViewpoint(bytes);
+        std::optional<platform::SLinkViewpoint> record = platform::DecodeLinkViewpoint(bytes);
         EXPECT_TRUE(record.has_value());
         return record ? ViewpointFromViewer(*record, core->m_project, avatar) : CPlViewpoint();
     }
@@ -135,9 +137,13 @@ TEST_F(ViewerLink, EyeGivesPlanPositionFloorAndHeight)
 
 TEST(ViewerViewpointRecord, NameAndLengthsAreReadWithinTheRecord)
 {
-    std::optional<SPlViewerViewpointRecord> named = DecodeViewerViewpoint(Record(0, 0, 0, 0, 0, -1, 0, 6, "K\xC3\xBC" "che"));
+    // The editor reads the record with the decoder the viewer's writer pairs with; the name
+    // becomes the viewpoint's wide caption.
+    std::optional<platform::SLinkViewpoint> named
+        = platform::DecodeLinkViewpoint(Record(0, 0, 0, 0, 0, -1, 0, 6, "K\xC3\xBC" "che"));
     ASSERT_TRUE(named.has_value());
-    EXPECT_EQ(named->Name, Utf8ToWide(CPlStringA("K\xC3\xBC" "che")));
+    const CPlProject project;
+    EXPECT_EQ(ViewpointFromViewer(*named, project, 160).Caption, Utf8ToWide(CPlStringA("K\xC3\xBC" "che")));
     struct Case {
         std::string bytes;
         bool accepted;
@@ -150,10 +156,10 @@ TEST(ViewerViewpointRecord, NameAndLengthsAreReadWithinTheRecord)
         {Record(0, 0, 0, 0, 0, -1, 0, 0), true},
     };
     for (const Case& c : cases) {
-        std::optional<SPlViewerViewpointRecord> record = DecodeViewerViewpoint(c.bytes);
+        std::optional<platform::SLinkViewpoint> record = platform::DecodeLinkViewpoint(c.bytes);
         EXPECT_EQ(record.has_value(), c.accepted) << c.bytes.size();
         if (record)
-            EXPECT_TRUE(record->Name.IsEmpty());
+            EXPECT_TRUE(ViewpointFromViewer(*record, project, 160).Caption.IsEmpty());
     }
 }
 

@@ -82,7 +82,7 @@ TEST(LinkPayloads, ViewpointRecordThatDoesNotFitIsRefused)
     viewpoint.Name = "Kitchen";
     const std::string record = EncodeLinkViewpoint(viewpoint);
     std::string huge = record;
-    huge[31] = '\x80';  // a length of 2 GiB and more
+    huge.replace(28, 4, "\xFF\xFF\xFF\x7F");  // the largest length, far past the bytes
     const std::vector<std::string> refused = {
         record.substr(0, 31),  // no whole head
         record.substr(0, record.size() - 1),  // the name runs past the end
@@ -94,4 +94,25 @@ TEST(LinkPayloads, ViewpointRecordThatDoesNotFitIsRefused)
     std::optional<SLinkViewpoint> longer = DecodeLinkViewpoint(record + "tail");
     ASSERT_TRUE(longer);
     EXPECT_EQ(longer->Name, "Kitchen");
+}
+
+TEST(LinkPayloads, ViewpointRecordWithoutPositiveNameLengthHasNoName)
+{
+    SLinkViewpoint viewpoint;
+    viewpoint.Position[0] = 2.5f;
+    viewpoint.Navigation = 1;
+    viewpoint.Name = "Hall";
+    const std::string record = EncodeLinkViewpoint(viewpoint);
+    // Signed lengths of 0 or less, with and without bytes after the head.
+    for (const char* length : {"\x00\x00\x00\x00", "\xFC\xFF\xFF\xFF", "\x00\x00\x00\x80"}) {
+        for (std::size_t size : {LinkViewpointHeadSize, record.size()}) {
+            std::string bytes = record.substr(0, size);
+            bytes.replace(28, 4, std::string(length, 4));
+            std::optional<SLinkViewpoint> back = DecodeLinkViewpoint(bytes);
+            ASSERT_TRUE(back) << size;
+            EXPECT_TRUE(back->Name.empty());
+            EXPECT_EQ(back->Position[0], 2.5f);
+            EXPECT_EQ(back->Navigation, 1);
+        }
+    }
 }

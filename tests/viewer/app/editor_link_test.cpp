@@ -278,6 +278,8 @@ TEST_F(EditorLink, TheEditorsCommandsReloadOrCloseAndNoOtherSendersDo)
         SendToViewer(c.command, c.payload);
         EXPECT_EQ(Loads(), loads + (c.reloads ? 1 : 0));
         EXPECT_TRUE(Main->isVisible());
+        // Also once the reloaded scene has run: its bound viewpoint leaves a kept view alone.
+        Step(3);
         if (c.initialView)
             EXPECT_TRUE(Near(CameraPosition(), {0, 1, 10}, 1e-3f));
         else
