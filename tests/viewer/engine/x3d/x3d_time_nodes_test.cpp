@@ -167,3 +167,30 @@ TEST(X3DTimeSensor, StartAndStopTimesArriveOnlyWhenTheyMayChangeARunningSensor)
     EXPECT_TRUE(Update(sensor, 3.5, 1.5));
     EXPECT_FALSE(sensor.TimeHandler().ActiveNow());
 }
+
+// Posing a sensor sends its fraction and time to whoever listens; a sensor
+// nobody listens to sends nothing, yet its posing still takes a stamp, so
+// the stamps of the heard ones keep counting every posing.
+TEST(X3DTimeSensor, FakeTimeStampsCountPosingsNobodyHears)
+{
+    TTimeSensorNode heard, unheard;
+    heard.FdCycleInterval->SetValue(2);
+    unheard.FdCycleInterval->SetValue(2);
+    TSensorLog log(heard);
+    std::vector<TX3DTime> stamps;
+    TX3DEventReceive receive;
+    receive.Code = [](void* data, TX3DEvent*, const TX3DField&, const TX3DTime& time) {
+        static_cast<std::vector<TX3DTime>*>(data)->push_back(time);
+    };
+    receive.Data = &stamps;
+    heard.EventTime->OnReceive().Add(receive);
+
+    heard.FakeTime(2.5, true);
+    unheard.FakeTime(1, true);
+    heard.FakeTime(3, false);
+    EXPECT_EQ(log.Take(),
+              (std::vector<std::string>{"fraction_changed 0.25", "time 2.5", "fraction_changed 1", "time 3"}));
+    ASSERT_EQ(stamps.size(), 2u);
+    EXPECT_EQ(stamps[1].Seconds, stamps[0].Seconds);
+    EXPECT_EQ(stamps[1].Ticks, stamps[0].Ticks + 2);
+}
