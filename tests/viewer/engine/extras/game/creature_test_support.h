@@ -22,16 +22,19 @@
 
 namespace creature_test {
 
-// A standing 0.4 x 2 x 0.4 box from 0 to 2 along +Y, with a time sensor per animation.
-inline const char* CreatureModel = R"(#VRML V2.0 utf8
-Transform { translation 0 1 0 children Shape { geometry Box { size 0.4 2 0.4 } } }
-DEF Idle TimeSensor { cycleInterval 1 loop TRUE }
+// A time sensor per animation the test resources name.
+inline const std::string CreatureTimeSensors = R"(DEF Idle TimeSensor { cycleInterval 1 loop TRUE }
 DEF Walk TimeSensor { cycleInterval 1 loop TRUE }
 DEF Attack TimeSensor { cycleInterval 0.5 }
 DEF Die TimeSensor { cycleInterval 0.5 }
 DEF Hurt TimeSensor { cycleInterval 0.3 }
 DEF Fly TimeSensor { cycleInterval 1 loop TRUE }
 )";
+
+// A standing 0.4 x 2 x 0.4 box from 0 to 2 along +Y, with the time sensors.
+inline const std::string CreatureModel = "#VRML V2.0 utf8\n"
+                                         "Transform { translation 0 1 0 children Shape { geometry Box { size 0.4 2 0.4 } } }\n" +
+                                         CreatureTimeSensors;
 
 class TScratchResources {
 public:

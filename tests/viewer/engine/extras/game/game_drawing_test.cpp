@@ -29,19 +29,14 @@ namespace {
 
 // Two green cubes of 0.2 at opposite corners: the box (-0.4..0.4, 0..2,
 // -0.1..0.1) of the creature is mostly empty, so its wire box shows.
-const char* CornersModel = R"(#VRML V2.0 utf8
+const std::string CornersModel = R"(#VRML V2.0 utf8
 Transform { translation -0.3 0.1 0 children Shape {
   appearance Appearance { material Material { diffuseColor 0 0 0 emissiveColor 0 0.6 0 } }
   geometry Box { size 0.2 0.2 0.2 } } }
 Transform { translation 0.3 1.9 0 children Shape {
   appearance Appearance { material Material { diffuseColor 0 0 0 emissiveColor 0 0.6 0 } }
   geometry Box { size 0.2 0.2 0.2 } } }
-DEF Idle TimeSensor { cycleInterval 1 loop TRUE }
-DEF Walk TimeSensor { cycleInterval 1 loop TRUE }
-DEF Attack TimeSensor { cycleInterval 0.5 }
-DEF Die TimeSensor { cycleInterval 0.5 }
-DEF Hurt TimeSensor { cycleInterval 0.3 }
-)";
+)" + CreatureTimeSensors;
 
 using TColor = std::array<int, 3>;
 const TColor White{255, 255, 255}, Grey{128, 128, 128}, Yellow{255, 255, 0}, Red{255, 0, 0}, Green{0, 255, 0},
@@ -366,6 +361,11 @@ TEST_F(GameDrawingTest, LyingItemShowsItsRotatedBoxAndMiddleWithRenderDebug3D)
     EXPECT_GT(Count(*image, {PixelX(0.45f), 0, PixelX(0.75f), 255}, Yellow), 5);
 
     image = Draw(World, true, true);
+    EXPECT_EQ(CountAll(*image, Grey) + CountAll(*image, Yellow), 0);
+    // An item the game says does not exist shows nothing.
+    ItemOnWorldExists = [](const TItemOnWorld&) { return false; };
+    image = Draw(World);
+    ItemOnWorldExists = nullptr;
     EXPECT_EQ(CountAll(*image, Grey) + CountAll(*image, Yellow), 0);
     Crate.Release();
 }
