@@ -44,47 +44,43 @@ const std::string& SceneFile(int project)
     return path;
 }
 
-// The scene loaded as the viewer loads it; null (and the benchmark skipped) when the
-// export failed.
-std::unique_ptr<TZidariScene> LoadScene(benchmark::State& state, TGLRendererContextCache& cache)
+// The scene loaded as the viewer loads it, handed to the frames on the offscreen
+// framebuffer; the benchmark is skipped without a context or when the export failed.
+template <typename TFrames>
+void WithExportedScene(benchmark::State& state, const TFrames& frames)
 {
+    if (!bench::ContextReady(state)) return;
     const std::string& file = SceneFile(int(state.range(0)));
     if (file.empty()) {
         state.SkipWithError("the project could not be exported");
-        return nullptr;
+        return;
     }
+    bench::TOffscreen offscreen;
+    TGLRendererContextCache cache;
     std::unique_ptr<TZidariScene> scene = TZidariScene::CreateWithCache(nullptr, &cache);
     scene->LoadURL(file);
     state.SetLabel(state.range(0) == SampleProject ? "sample project" : "3 floors, 500 objects");
-    return scene;
+    frames(*scene);
 }
 
 // Argument: 0 the sample project, 1 the generated one.
 void ExportedSceneFrame(benchmark::State& state)
 {
-    if (!bench::ContextReady(state)) return;
-    bench::TOffscreen offscreen;
-    TGLRendererContextCache cache;
-    std::unique_ptr<TZidariScene> scene = LoadScene(state, cache);
-    if (!scene) return;
-    bench::DrawThroughSceneManager(state, *scene);
+    WithExportedScene(state, [&](TZidariScene& scene) { bench::DrawThroughSceneManager(state, scene); });
 }
 BENCHMARK(ExportedSceneFrame)->Arg(SampleProject)->Arg(GeneratedProject)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The shown shapes' triangles of the same scene, from the bound viewpoint.
 void ExportedScenePlainVertexBuffer(benchmark::State& state)
 {
-    if (!bench::ContextReady(state)) return;
-    bench::TOffscreen offscreen;
-    TGLRendererContextCache cache;
-    std::unique_ptr<TZidariScene> scene = LoadScene(state, cache);
-    if (!scene) return;
-    std::vector<TShape*> shapes;
-    TShapeList list(scene->ShapeTree(), true, true, false);
-    for (std::int32_t i = 0; i < list.Count(); ++i) shapes.push_back(list.GetItem(i));
-    TAbstractViewpointNode* viewpoint = scene->ViewpointStack()->TopNode();
-    const TMatrix4Single view = viewpoint ? viewpoint->GetViewMatrix() : IdentityMatrix4Single;
-    bench::DrawFromOneBuffer(state, bench::WorldTriangles(shapes), view);
+    WithExportedScene(state, [&](TZidariScene& scene) {
+        std::vector<TShape*> shapes;
+        TShapeList list(scene.ShapeTree(), true, true, false);
+        for (std::int32_t i = 0; i < list.Count(); ++i) shapes.push_back(list.GetItem(i));
+        TAbstractViewpointNode* viewpoint = scene.ViewpointStack()->TopNode();
+        const TMatrix4Single view = viewpoint ? viewpoint->GetViewMatrix() : IdentityMatrix4Single;
+        bench::DrawFromOneBuffer(state, bench::WorldTriangles(shapes), view);
+    });
 }
 BENCHMARK(ExportedScenePlainVertexBuffer)
     ->Arg(SampleProject)
