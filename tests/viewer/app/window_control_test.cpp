@@ -90,12 +90,13 @@ TEST_F(WindowControl, LosingTheFocusReleasesHeldKeysAndButtons)
     // The form's deactivation does the same.
     QTest::keyPress(Main->Browser, Qt::Key_S);
     ASSERT_TRUE(Main->Browser->Pressed.Key(K_S));
-    QEvent deactivate(QEvent::ActivationChange);
     Main->clearFocus();
     QWidget other;
     other.show();
     other.activateWindow();
-    ASSERT_TRUE(WaitFor([this] { return !Main->isActiveWindow(); }));
+    // Without a window manager the form may never have been active: what
+    // counts is that the other window has taken the activation and the focus.
+    ASSERT_TRUE(WaitFor([&other] { return other.isActiveWindow(); }));
     EXPECT_FALSE(Main->Browser->Pressed.Key(K_S));
 }
 
