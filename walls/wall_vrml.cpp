@@ -19,10 +19,11 @@
 
 namespace {
 
-// Pieces thinner, narrower or lower than a thousandth of a scene unit are left out.
+// Pieces thinner, narrower or lower than a thousandth of a scene unit are left out, and
+// so is a size that is no number at all. Compared as a double: a huge size has no integer.
 bool TooSmallToWrite(double size)
 {
-    return static_cast<long long>(size * 1000.0) == 0;
+    return !(std::fabs(size * 1000.0) >= 1.0);
 }
 
 // Cuts the opening out of every piece it overlaps; the pieces around it take their place

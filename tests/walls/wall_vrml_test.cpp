@@ -1,5 +1,6 @@
 #include "walls/wall_vrml.h"
 
+#include <cmath>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -225,3 +226,13 @@ TEST_F(WallVrmlTest, TiledFacesRunOnFromPieceToPiece)
 }
 
 }  // namespace
+
+// Sizes from a spoilt file: a huge height is still a wall, a height that is no number is left out.
+TEST_F(WallVrmlTest, HugeSizesAreWrittenAndSizesThatAreNoNumberLeftOut)
+{
+    const int huge = AddWall(0, 0, 400, 0, 1e100, 1e100);
+    EXPECT_EQ(Pieces(Write(huge)).size(), 1u);
+    walls = CPlRoomWalls();
+    const int spoilt = AddWall(0, 0, 400, 0, std::nan(""), std::nan(""));
+    EXPECT_TRUE(Pieces(Write(spoilt)).empty());
+}
