@@ -21,7 +21,7 @@
 #include "libraries/texture_library.h"
 #include "libraries/texture_library_form.h"
 #include "dialogs/splash_form.h"
-#include "document/project/floor.h"
+#include "project/floor.h"
 
 QMessageBox::StandardButtons MessageBoxButtonsForFlags(int flags)
 {

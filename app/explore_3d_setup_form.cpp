@@ -20,7 +20,7 @@
 #include "app/qt_text.h"
 #include "core/application_core.h"
 #include "core/viewpoints_editor_mode.h"
-#include "document/project/project.h"
+#include "project/project.h"
 #include "foundation/app_helper.h"
 #include "foundation/localize.h"
 #include "foundation/log_file.h"

@@ -14,7 +14,7 @@
 #include "app/qt_text.h"
 #include "core/application_core.h"
 #include "dialogs/image_box.h"
-#include "document/project/project.h"
+#include "project/project.h"
 #include "drawing/draw_helpers.h"
 #include "foundation/app_helper.h"
 #include "foundation/localize.h"

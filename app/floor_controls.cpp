@@ -6,7 +6,7 @@
 #include "app/library_panel.h"
 #include "app/main_window.h"
 #include "core/application_core.h"
-#include "document/project/project.h"
+#include "project/project.h"
 
 namespace {
 

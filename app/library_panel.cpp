@@ -27,7 +27,7 @@
 #include "core/application_core.h"
 #include "dialogs/layers_form.h"
 #include "document/appearance_swatch.h"
-#include "document/project/floor.h"
+#include "project/floor.h"
 #include "drawing/device_context.h"
 #include "drawing/drawing_context.h"
 #include "drawing/library_pages.h"

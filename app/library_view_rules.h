@@ -58,7 +58,7 @@ inline bool DropGoesAfter(int x, int left, int right)
 
 // ---- template body
 
-#include "document/project/user_library.h"
+#include "project/user_library.h"
 
 template <class Lower, class Name>
 std::vector<int> SearchLibrary(const CPlUserLibrary& library, const CPlStringW& text, Lower lower, Name name)

@@ -22,7 +22,7 @@
 #include "core/print_size_calculator.h"
 #include "core/special_editor.h"
 #include "dialogs/print_form.h"
-#include "document/project/floor.h"
+#include "project/floor.h"
 #include "drawing/device_context.h"
 #include "drawing/drawing_context.h"
 #include "foundation/code_page.h"

@@ -15,7 +15,7 @@
 #include "core/editing_modes.h"
 #include "core/special_editor.h"
 #include "core/wall_editor_mode.h"
-#include "document/project/floor.h"
+#include "project/floor.h"
 #include "foundation/options.h"
 #include "objects/part_types.h"
 

@@ -30,7 +30,7 @@
 #include "core/editing_modes.h"
 #include "core/wall_editor_mode.h"
 #include "dialogs/side_edit_form.h"
-#include "document/project/floor.h"
+#include "project/floor.h"
 #include "editors/polygon_editor.h"
 #include "editors/wall_editor.h"
 #include "foundation/app_helper.h"

@@ -9,7 +9,7 @@
 #include <array>
 
 #include "document/appearance.h"
-#include "document/project/project.h"
+#include "project/project.h"
 #include "editors/room_shapes.h"
 #include "walls/floor_plan.h"
 

@@ -10,7 +10,7 @@
 #include "core/application_core.h"
 #include "core/editing_modes.h"
 #include "core/special_editor.h"
-#include "document/project/floor.h"
+#include "project/floor.h"
 #include "foundation/localize.h"
 #include "objects/part_types.h"
 

@@ -12,7 +12,7 @@
 #include "core/application_core.h"
 #include "core/editing_modes.h"
 #include "core/special_editor.h"
-#include "document/project/floor.h"
+#include "project/floor.h"
 #include "drawing/device_context.h"
 #include "drawing/drawing_context.h"
 #include "drawing/paint_helpers.h"

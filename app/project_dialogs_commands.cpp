@@ -16,8 +16,8 @@
 #include "dialogs/room_form.h"
 #include "dialogs/room_mng_form.h"
 #include "dialogs/transform_form.h"
-#include "document/project/floor.h"
-#include "document/project/wall_side_appearances.h"
+#include "project/floor.h"
+#include "project/wall_side_appearances.h"
 #include "foundation/localize.h"
 #include "foundation/options.h"
 

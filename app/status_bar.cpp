@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "core/application_core.h"
-#include "document/project/floor.h"
+#include "project/floor.h"
 #include "foundation/feet_inches.h"
 #include "foundation/localize.h"
 

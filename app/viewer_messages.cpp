@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include "document/length_units.h"
-#include "document/project/floor.h"
-#include "document/project/project.h"
+#include "project/floor.h"
+#include "project/project.h"
 #include "foundation/code_page.h"
 #include "foundation/number_text.h"
 

@@ -10,7 +10,7 @@
 #include <functional>
 #include <memory>
 
-#include "document/project/project.h"
+#include "project/project.h"
 #include "foundation/d_point.h"
 
 class CPlQtImageControl;

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/application_core.h"
-#include "document/project/floor.h"
+#include "project/floor.h"
 #include "objects/part_types.h"
 
 namespace bench {

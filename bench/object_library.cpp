@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "bench/scratch_folder.h"
-#include "document/project/user_library.h"
+#include "project/user_library.h"
 #include "foundation/code_page.h"
 #include "foundation/ini_reader.h"
 #include "objects/part.h"

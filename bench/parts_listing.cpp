@@ -10,7 +10,7 @@
 
 #include "bench/scratch_folder.h"
 #include "core/application_core.h"
-#include "document/project/floor.h"
+#include "project/floor.h"
 #include "output/parts_list_form.h"
 #include "output/parts_list_rows.h"
 

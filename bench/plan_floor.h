@@ -5,7 +5,7 @@
 
 #include "bench/scratch_folder.h"
 #include "core/application_core.h"
-#include "document/project/floor.h"
+#include "project/floor.h"
 #include "drawing/pic_buf.h"
 #include "foundation/code_page.h"
 #include "objects/part_types.h"

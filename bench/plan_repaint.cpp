@@ -12,7 +12,7 @@
 
 #include "bench/plan_floor.h"
 #include "core/application_core.h"
-#include "document/project/floor.h"
+#include "project/floor.h"
 #include "drawing/device_context.h"
 #include "drawing/drawing_context.h"
 #include "drawing/pic_buf.h"

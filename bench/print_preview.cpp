@@ -16,7 +16,7 @@
 #include "bench/scratch_folder.h"
 #include "core/application_core.h"
 #include "dialogs/print_form.h"
-#include "document/project/floor.h"
+#include "project/floor.h"
 #include "foundation/options.h"
 
 namespace {

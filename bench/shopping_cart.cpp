@@ -14,8 +14,8 @@
 #include "bench/scratch_folder.h"
 #include "core/application_core.h"
 #include "dialogs/shopping_cart_form.h"
-#include "document/project/floor.h"
-#include "document/project/project.h"
+#include "project/floor.h"
+#include "project/project.h"
 #include "libraries/texture_library.h"
 #include "objects/part.h"
 

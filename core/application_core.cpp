@@ -2,7 +2,7 @@
 
 #include "core/editing_modes.h"
 #include "core/project_scaling.h"
-#include "document/project/floor.h"
+#include "project/floor.h"
 #include "drawing/pic_repos.h"
 #include "foundation/app_helper.h"
 #include "foundation/localize.h"

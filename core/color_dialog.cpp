@@ -2,8 +2,8 @@
 
 #include "core/application_core.h"
 #include "document/color_use.h"
-#include "document/project/floor.h"
-#include "document/project/group_colors.h"
+#include "project/floor.h"
+#include "project/group_colors.h"
 #include "drawing/pic_repos.h"
 #include "drawing/texture_colors.h"
 #include "foundation/app_helper.h"

@@ -1,7 +1,7 @@
 #include "core/core_services.h"
 
 #include "core/application_core.h"
-#include "document/project/floor.h"
+#include "project/floor.h"
 
 void CPlCoreServices::Install()
 {

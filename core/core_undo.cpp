@@ -3,7 +3,7 @@
 
 #include "core/application_core.h"
 #include "core/special_editor.h"
-#include "document/project/floor.h"
+#include "project/floor.h"
 #include "foundation/app_helper.h"
 #include "foundation/options.h"
 

@@ -1,6 +1,6 @@
 #include "core/drawn_floor.h"
 
-#include "document/project/floor.h"
+#include "project/floor.h"
 
 SPlFloorColors CPlDrawnFloor::GetFloorColors() const
 {

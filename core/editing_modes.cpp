@@ -5,7 +5,7 @@
 #include "core/application_core.h"
 #include "core/viewpoints_editor_mode.h"
 #include "foundation/localize.h"
-#include "document/project/floor.h"
+#include "project/floor.h"
 #include "objects/part_types.h"
 #include "objects/side_view.h"
 

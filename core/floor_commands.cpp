@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "core/application_core.h"
-#include "document/project/floor.h"
-#include "document/project/wall_normalization.h"
-#include "document/project/wall_side_appearances.h"
+#include "project/floor.h"
+#include "project/wall_normalization.h"
+#include "project/wall_side_appearances.h"
 #include "foundation/app_helper.h"
 #include "foundation/localize.h"
 

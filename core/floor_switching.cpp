@@ -1,6 +1,6 @@
 #include "core/application_core.h"
 #include "core/wall_editor_mode.h"
-#include "document/project/floor.h"
+#include "project/floor.h"
 #include "foundation/app_helper.h"
 
 bool CPlAppCore::GoToFloor(int index)

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "core/application_core.h"
-#include "document/project/floor.h"
-#include "document/project/group_colors.h"
+#include "project/floor.h"
+#include "project/group_colors.h"
 #include "foundation/app_helper.h"
 #include "objects/part_types.h"
 

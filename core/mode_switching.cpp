@@ -1,6 +1,6 @@
 #include "core/application_core.h"
 #include "core/editing_modes.h"
-#include "document/project/floor.h"
+#include "project/floor.h"
 #include "foundation/app_helper.h"
 #include "foundation/options.h"
 #include "objects/part_types.h"

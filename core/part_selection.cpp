@@ -5,7 +5,7 @@
 
 #include "core/application_core.h"
 #include "core/editing_modes.h"
-#include "document/project/floor.h"
+#include "project/floor.h"
 #include "drawing/footprint.h"
 #include "foundation/angles.h"
 #include "objects/part.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/editing_modes.h"
-#include "document/project/floor.h"
+#include "project/floor.h"
 #include "drawing/footprint.h"
 #include "foundation/angles.h"
 #include "foundation/app_helper.h"

@@ -8,7 +8,7 @@
 
 #include "core/application_core.h"
 #include "core/editing_modes.h"
-#include "document/project/floor.h"
+#include "project/floor.h"
 #include "drawing/draw_helpers.h"
 #include "drawing/drawing_context.h"
 #include "drawing/footprint.h"

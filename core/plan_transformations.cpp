@@ -6,7 +6,7 @@
 
 #include "core/application_core.h"
 #include "document/length_units.h"
-#include "document/project/floor.h"
+#include "project/floor.h"
 #include "foundation/app_helper.h"
 #include "foundation/options.h"
 

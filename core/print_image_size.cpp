@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "document/length_units.h"
-#include "document/project/floor.h"
-#include "document/project/project.h"
+#include "project/floor.h"
+#include "project/project.h"
 #include "foundation/app_helper.h"
 #include "foundation/number_text.h"
 #include "objects/part_types.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "document/length_units.h"
-#include "document/project/project.h"
+#include "project/project.h"
 #include "foundation/number_text.h"
 #include "foundation/options.h"
 

@@ -7,7 +7,7 @@
 #include "core/application_core.h"
 #include "core/print_size_calculator.h"
 #include "document/length_units.h"
-#include "document/project/floor.h"
+#include "project/floor.h"
 #include "drawing/drawing_context.h"
 #include "foundation/code_page.h"
 #include "foundation/feet_inches.h"

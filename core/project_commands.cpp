@@ -1,7 +1,7 @@
 #include <vector>
 
 #include "core/application_core.h"
-#include "document/project/floor.h"
+#include "project/floor.h"
 #include "foundation/app_helper.h"
 #include "foundation/options.h"
 #include "objects/part_types.h"

@@ -1,7 +1,7 @@
 #include "core/project_scaling.h"
 
-#include "document/project/floor.h"
-#include "document/project/project.h"
+#include "project/floor.h"
+#include "project/project.h"
 
 void ScaleProjectKeepingSettings(CPlProject& project, double factor)
 {

@@ -5,8 +5,8 @@
 
 #include "core/application_core.h"
 #include "core/vrml_scene.h"
-#include "document/project/floor.h"
-#include "document/project/project.h"
+#include "project/floor.h"
+#include "project/project.h"
 #include "foundation/axis_rotation.h"
 #include "foundation/localize.h"
 #include "objects/vrml_writer.h"

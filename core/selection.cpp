@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "core/editing_modes.h"
-#include "document/project/floor.h"
+#include "project/floor.h"
 #include "drawing/drawing_context.h"
 #include "drawing/pic_repos.h"
 #include "foundation/app_helper.h"

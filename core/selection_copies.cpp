@@ -1,8 +1,8 @@
 #include <algorithm>
 
 #include "core/application_core.h"
-#include "document/project/floor.h"
-#include "document/project/wall_dimension_lines.h"
+#include "project/floor.h"
+#include "project/wall_dimension_lines.h"
 #include "drawing/footprint.h"
 #include "foundation/app_helper.h"
 #include "foundation/localize.h"

@@ -4,7 +4,7 @@
 #include "core/application_core.h"
 #include "core/side_editor_mode.h"
 #include "core/special_editor.h"
-#include "document/project/floor.h"
+#include "project/floor.h"
 #include "foundation/app_helper.h"
 #include "objects/part_types.h"
 

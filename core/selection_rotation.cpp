@@ -1,5 +1,5 @@
 #include "core/application_core.h"
-#include "document/project/floor.h"
+#include "project/floor.h"
 #include "foundation/angles.h"
 #include "foundation/app_helper.h"
 #include "objects/part_types.h"

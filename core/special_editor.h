@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "document/project/project.h"
+#include "project/project.h"
 #include "document/undo_manager.h"
 #include "foundation/d_rect.h"
 #include "foundation/string_w.h"

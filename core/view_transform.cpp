@@ -1,6 +1,6 @@
 #include "core/application_core.h"
 
-#include "document/project/floor.h"
+#include "project/floor.h"
 
 void CPlAppCore::UpdateZoom()
 {

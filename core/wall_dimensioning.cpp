@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "core/application_core.h"
-#include "document/project/floor.h"
-#include "document/project/wall_dimension_lines.h"
-#include "document/project/wall_side_appearances.h"
+#include "project/floor.h"
+#include "project/wall_dimension_lines.h"
+#include "project/wall_side_appearances.h"
 #include "foundation/app_helper.h"
 #include "foundation/localize.h"
 #include "objects/part_types.h"

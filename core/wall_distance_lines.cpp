@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "core/application_core.h"
-#include "document/project/floor.h"
-#include "document/project/wall_dimension_lines.h"
+#include "project/floor.h"
+#include "project/wall_dimension_lines.h"
 #include "objects/part_types.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "core/wall_selection.h"
 
-#include "document/project/floor.h"
+#include "project/floor.h"
 #include "drawing/footprint.h"
 #include "walls/floor_plan.h"
 #include "walls/hole_in_floor.h"

@@ -13,7 +13,7 @@
 
 #include "document/appearance.h"
 #include "document/material.h"
-#include "document/project/group_colors.h"
+#include "project/group_colors.h"
 
 class CPlImageBox;
 class QCheckBox;

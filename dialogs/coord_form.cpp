@@ -20,7 +20,7 @@
 
 #include "core/application_core.h"
 #include "dialogs/length_entry.h"
-#include "document/project/floor.h"
+#include "project/floor.h"
 #include "foundation/app_helper.h"
 #include "foundation/feet_inches.h"
 #include "foundation/localize.h"

@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-#include "document/project/group_colors.h"
+#include "project/group_colors.h"
 
 class QComboBox;
 class QGroupBox;

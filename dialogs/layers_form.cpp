@@ -17,7 +17,7 @@
 #include <cstdio>
 
 #include "core/application_core.h"
-#include "document/project/floor.h"
+#include "project/floor.h"
 #include "document/view_layers.h"
 #include "foundation/app_helper.h"
 #include "foundation/localize.h"

@@ -10,7 +10,7 @@
 
 #include <functional>
 
-#include "document/project/project.h"
+#include "project/project.h"
 #include "foundation/string_w.h"
 
 class CPlAppCore;

@@ -25,7 +25,7 @@
 
 #include "core/application_core.h"
 #include "core/print_setup.h"
-#include "document/project/floor.h"
+#include "project/floor.h"
 #include "drawing/device_context.h"
 #include "drawing/drawing_context.h"
 #include "foundation/app_helper.h"

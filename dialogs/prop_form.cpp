@@ -26,7 +26,7 @@
 #include "dialogs/thumb_select_form.h"
 #include "document/appearance_swatch.h"
 #include "document/length_units.h"
-#include "document/project/floor.h"
+#include "project/floor.h"
 #include "drawing/draw_helpers.h"
 #include "drawing/drawing_context.h"
 #include "drawing/pic_repos.h"

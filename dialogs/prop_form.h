@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "document/appearance.h"
-#include "document/project/user_library.h"
+#include "project/user_library.h"
 #include "objects/part.h"
 
 class CPlAppCore;

@@ -11,7 +11,7 @@
 #include <functional>
 
 #include "document/appearance.h"
-#include "document/project/project.h"
+#include "project/project.h"
 #include "drawing/font.h"
 #include "foundation/string_w.h"
 

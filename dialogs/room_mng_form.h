@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "document/project/project.h"
+#include "project/project.h"
 #include "foundation/polygon.h"
 #include "walls/floor_plan.h"
 

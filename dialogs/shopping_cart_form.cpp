@@ -12,9 +12,9 @@
 
 #include "core/application_core.h"
 #include "document/length_units.h"
-#include "document/project/floor.h"
-#include "document/project/project.h"
-#include "document/project/wall_side_appearances.h"
+#include "project/floor.h"
+#include "project/project.h"
+#include "project/wall_side_appearances.h"
 #include "drawing/device_context.h"
 #include "drawing/drawing_context.h"
 #include "drawing/pic_buf.h"

@@ -22,7 +22,7 @@
 #include "dialogs/label_measure.h"
 #include "dialogs/prop_form.h"
 #include "dialogs/prop_merge.h"
-#include "document/project/floor.h"
+#include "project/floor.h"
 #include "drawing/draw_helpers.h"
 #include "drawing/font.h"
 #include "foundation/localize.h"

@@ -16,8 +16,8 @@
 #include "core/application_core.h"
 #include "core/vrml_scene.h"
 #include "dialogs/dialog_text.h"
-#include "document/project/floor.h"
-#include "document/project/project.h"
+#include "project/floor.h"
+#include "project/project.h"
 #include "foundation/feet_inches.h"
 #include "foundation/localize.h"
 

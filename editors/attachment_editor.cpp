@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "core/application_core.h"
-#include "document/project/project.h"
+#include "project/project.h"
 #include "drawing/device_context.h"
 #include "drawing/footprint.h"
 #include "drawing/pic_buf.h"

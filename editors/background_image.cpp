@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "core/application_core.h"
-#include "document/project/floor.h"
-#include "document/project/project.h"
+#include "project/floor.h"
+#include "project/project.h"
 #include "drawing/pic_buf.h"
 #include "drawing/pic_repos.h"
 #include "editors/wall_editor.h"

@@ -5,7 +5,7 @@
 #include "core/application_core.h"
 #include "core/command_table.h"
 #include "document/length_units.h"
-#include "document/project/floor.h"
+#include "project/floor.h"
 #include "foundation/app_helper.h"
 #include "foundation/localize.h"
 #include "foundation/number_text.h"

@@ -5,7 +5,7 @@
 #include <iterator>
 
 #include "core/application_core.h"
-#include "document/project/project.h"
+#include "project/project.h"
 #include "editors/polygon_editor.h"
 #include "foundation/app_helper.h"
 #include "foundation/localize.h"

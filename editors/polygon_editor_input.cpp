@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "core/application_core.h"
-#include "document/project/project.h"
+#include "project/project.h"
 #include "editors/polygon_editor.h"
 #include "foundation/app_helper.h"
 #include "foundation/localize.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/application_core.h"
-#include "document/project/floor.h"
-#include "document/project/project.h"
+#include "project/floor.h"
+#include "project/project.h"
 #include "drawing/draw_helpers.h"
 #include "drawing/drawing_context.h"
 #include "editors/edge_length_label.h"

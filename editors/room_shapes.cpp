@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "document/project/project.h"
-#include "document/project/wall_dimension_lines.h"
-#include "document/project/wall_normalization.h"
+#include "project/project.h"
+#include "project/wall_dimension_lines.h"
+#include "project/wall_normalization.h"
 #include "editors/wall_editor.h"
 #include "walls/floor_plan.h"
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "document/project/floor.h"
+#include "project/floor.h"
 #include "foundation/string_w.h"
 
 class CPlWallEditor;

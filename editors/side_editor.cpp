@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "core/application_core.h"
-#include "document/project/floor.h"
-#include "document/project/project.h"
+#include "project/floor.h"
+#include "project/project.h"
 #include "foundation/app_helper.h"
 #include "foundation/localize.h"
 #include "objects/part.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/application_core.h"
-#include "document/project/project.h"
+#include "project/project.h"
 #include "drawing/drawing_context.h"
 #include "drawing/pic_buf.h"
 #include "drawing/pic_repos.h"

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "core/application_core.h"
-#include "document/project/floor.h"
-#include "document/project/project.h"
-#include "document/project/wall_normalization.h"
+#include "project/floor.h"
+#include "project/project.h"
+#include "project/wall_normalization.h"
 #include "editors/wall_tool_states.h"
 #include "foundation/app_helper.h"
 #include "foundation/localize.h"

@@ -2,8 +2,8 @@
 // its keys.
 
 #include "core/application_core.h"
-#include "document/project/floor.h"
-#include "document/project/project.h"
+#include "project/floor.h"
+#include "project/project.h"
 #include "editors/wall_editor.h"
 #include "editors/wall_tool_states.h"
 #include "foundation/app_helper.h"

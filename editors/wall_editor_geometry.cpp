@@ -8,10 +8,10 @@
 #include <cmath>
 
 #include "core/application_core.h"
-#include "document/project/floor.h"
-#include "document/project/project.h"
-#include "document/project/wall_dimension_lines.h"
-#include "document/project/wall_normalization.h"
+#include "project/floor.h"
+#include "project/project.h"
+#include "project/wall_dimension_lines.h"
+#include "project/wall_normalization.h"
 #include "editors/wall_editor.h"
 #include "foundation/app_helper.h"
 #include "foundation/feet_inches.h"

@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "core/application_core.h"
-#include "document/project/floor.h"
-#include "document/project/project.h"
+#include "project/floor.h"
+#include "project/project.h"
 #include "drawing/drawing_context.h"
 #include "editors/edge_length_label.h"
 #include "editors/wall_editor.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "core/application_core.h"
-#include "document/project/floor.h"
-#include "document/project/project.h"
+#include "project/floor.h"
+#include "project/project.h"
 #include "editors/wall_editor.h"
 #include "editors/wall_editor_geometry.h"
 #include "foundation/app_helper.h"

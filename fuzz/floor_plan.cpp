@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "document/project/floor.h"
+#include "project/floor.h"
 #include "foundation/ini_reader.h"
 #include "objects/part_types.h"
 #include "walls/floor_plan.h"

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "document/project/floor.h"
-#include "document/project/user_library.h"
+#include "project/floor.h"
+#include "project/user_library.h"
 #include "foundation/code_page.h"
 #include "foundation/program_folders.h"
 #include "fuzz/fuzz_scratch.h"

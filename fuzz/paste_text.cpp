@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/application_core.h"
-#include "document/project/floor.h"
+#include "project/floor.h"
 #include "foundation/code_page.h"
 #include "foundation/program_folders.h"
 #include "fuzz/fuzz_scratch.h"

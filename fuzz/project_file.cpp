@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "document/project/project.h"
+#include "project/project.h"
 #include "foundation/code_page.h"
 #include "foundation/program_folders.h"
 #include "fuzz/fuzz_scratch.h"

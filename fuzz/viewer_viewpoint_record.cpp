@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "app/viewer_messages.h"
-#include "document/project/project.h"
+#include "project/project.h"
 #include "platform/link_payloads.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

@@ -15,7 +15,7 @@
 #include <QVBoxLayout>
 
 #include "core/application_core.h"
-#include "document/project/floor.h"
+#include "project/floor.h"
 #include "foundation/app_helper.h"
 #include "foundation/ini_reader.h"
 #include "foundation/localize.h"

@@ -5,9 +5,9 @@
 
 #include "core/application_core.h"
 #include "document/length_units.h"
-#include "document/project/floor.h"
-#include "document/project/project.h"
-#include "document/project/user_library.h"
+#include "project/floor.h"
+#include "project/project.h"
+#include "project/user_library.h"
 #include "foundation/app_helper.h"
 #include "foundation/c_locale.h"
 #include "foundation/code_page.h"

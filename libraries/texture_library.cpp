@@ -5,7 +5,7 @@
 
 #include "core/application_core.h"
 #include "document/length_units.h"
-#include "document/project/project.h"
+#include "project/project.h"
 #include "drawing/font.h"
 #include "foundation/app_helper.h"
 #include "foundation/file_helpers.h"

@@ -31,7 +31,7 @@
 #include "core/application_core.h"
 #include "document/appearance_swatch.h"
 #include "document/length_units.h"
-#include "document/project/project.h"
+#include "project/project.h"
 #include "drawing/device_context.h"
 #include "drawing/draw_helpers.h"
 #include "drawing/drawing_context.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "document/project/project.h"
+#include "project/project.h"
 #include "foundation/localize.h"
 #include "foundation/number_text.h"
 

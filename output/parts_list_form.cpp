@@ -20,7 +20,7 @@
 #include <QVBoxLayout>
 
 #include "core/application_core.h"
-#include "document/project/floor.h"
+#include "project/floor.h"
 #include "foundation/localize.h"
 #include "foundation/log_file.h"
 #include "foundation/options.h"

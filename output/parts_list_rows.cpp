@@ -3,7 +3,7 @@
 #include "core/application_core.h"
 #include "core/side_editor_mode.h"
 #include "core/editing_modes.h"
-#include "document/project/floor.h"
+#include "project/floor.h"
 #include "document/view_layers.h"
 #include "foundation/feet_inches.h"
 #include "foundation/localize.h"

@@ -1,6 +1,6 @@
 #include "output/plugin.h"
 
-#include "document/project/project.h"
+#include "project/project.h"
 #include "foundation/code_page.h"
 #include "platform/file_system.h"
 #include "platform/key_store.h"

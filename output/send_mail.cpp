@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <unistd.h>
 
-#include "document/project/project.h"
+#include "project/project.h"
 #include "foundation/app_helper.h"
 #include "foundation/code_page.h"
 #include "foundation/localize.h"

@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "document/appearance.h"
-#include "document/project/floor.h"
-#include "document/project/project.h"
+#include "project/floor.h"
+#include "project/project.h"
 #include "foundation/app_helper.h"
 #include "foundation/file_refs.h"
 #include "foundation/localize.h"

@@ -7,7 +7,7 @@
 #include "app/status_bar.h"
 #include "app_test_support.h"
 #include "core/application_core.h"
-#include "document/project/floor.h"
+#include "project/floor.h"
 #include "foundation/app_helper.h"
 #include "foundation/program_folders.h"
 

@@ -16,7 +16,7 @@
 #include "dialogs/color_select_form.h"
 #include "dialogs/image_box.h"
 #include "dialogs/prop_form.h"
-#include "document/project/floor.h"
+#include "project/floor.h"
 #include "objects/part_types.h"
 #include "tests/app/app_test_support.h"
 

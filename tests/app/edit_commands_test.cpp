@@ -15,7 +15,7 @@
 #include "app_test_support.h"
 #include "core/application_core.h"
 #include "core/editing_modes.h"
-#include "document/project/floor.h"
+#include "project/floor.h"
 #include "foundation/options.h"
 #include "foundation/program_folders.h"
 #include "objects/part_types.h"

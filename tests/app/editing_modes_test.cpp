@@ -16,7 +16,7 @@
 #include "app/wall_vertex_form.h"
 #include "app_test_support.h"
 #include "core/application_core.h"
-#include "document/project/floor.h"
+#include "project/floor.h"
 #include "walls/wall.h"
 #include "drawing/pic_buf.h"
 #include "editors/wall_editor.h"

@@ -17,7 +17,7 @@
 #include "app_test_support.h"
 #include "core/application_core.h"
 #include "dialogs/splash_form.h"
-#include "document/project/floor.h"
+#include "project/floor.h"
 #include "foundation/code_page.h"
 #include "foundation/localize.h"
 #include "foundation/log_file.h"

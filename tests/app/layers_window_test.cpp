@@ -10,7 +10,7 @@
 #include "app_test_support.h"
 #include "core/application_core.h"
 #include "dialogs/layers_form.h"
-#include "document/project/floor.h"
+#include "project/floor.h"
 #include "foundation/app_helper.h"
 #include "foundation/options.h"
 

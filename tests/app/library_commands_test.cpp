@@ -7,7 +7,7 @@
 
 #include "app_test_support.h"
 #include "core/application_core.h"
-#include "document/project/floor.h"
+#include "project/floor.h"
 #include "foundation/app_helper.h"
 #include "libraries/import_listing_form.h"
 #include "libraries/library_files_form.h"

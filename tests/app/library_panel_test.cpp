@@ -21,7 +21,7 @@
 #include "core/application_core.h"
 #include "document/appearance.h"
 #include "document/length_units.h"
-#include "document/project/floor.h"
+#include "project/floor.h"
 #include "document/undo_manager.h"
 #include "drawing/library_pages.h"
 #include "foundation/app_helper.h"

@@ -11,7 +11,7 @@
 #include "app_test_support.h"
 #include "core/application_core.h"
 #include "dialogs/coord_form.h"
-#include "document/project/floor.h"
+#include "project/floor.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "core/wall_editor_mode.h"
 #include "dialogs/room_mng_form.h"
 #include "document/length_units.h"
-#include "document/project/floor.h"
+#include "project/floor.h"
 #include "objects/part_types.h"
 
 namespace {

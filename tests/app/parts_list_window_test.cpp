@@ -9,7 +9,7 @@
 #include "app/explore_3d_setup_form.h"
 #include "app_test_support.h"
 #include "core/application_core.h"
-#include "document/project/floor.h"
+#include "project/floor.h"
 #include "foundation/options.h"
 #include "output/parts_list_form.h"
 

@@ -9,7 +9,7 @@
 #include "app_test_support.h"
 #include "core/application_core.h"
 #include "core/special_editor.h"
-#include "document/project/floor.h"
+#include "project/floor.h"
 
 namespace {
 

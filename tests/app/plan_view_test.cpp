@@ -13,7 +13,7 @@
 #include "app/plan_zoom.h"
 #include "app_test_support.h"
 #include "core/application_core.h"
-#include "document/project/floor.h"
+#include "project/floor.h"
 #include "objects/part_types.h"
 
 namespace {

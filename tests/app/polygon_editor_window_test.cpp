@@ -8,7 +8,7 @@
 #include "app/plan_view.h"
 #include "app_test_support.h"
 #include "core/application_core.h"
-#include "document/project/floor.h"
+#include "project/floor.h"
 #include "editors/polygon_editor.h"
 #include "objects/part_types.h"
 

@@ -20,7 +20,7 @@
 #include "dialogs/merge_form.h"
 #include "dialogs/room_form.h"
 #include "dialogs/transform_form.h"
-#include "document/project/floor.h"
+#include "project/floor.h"
 #include "foundation/app_helper.h"
 
 namespace {

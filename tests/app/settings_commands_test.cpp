@@ -14,7 +14,7 @@
 #include "dialogs/image_box.h"
 #include "dialogs/lang_form.h"
 #include "dialogs/options_form.h"
-#include "document/project/floor.h"
+#include "project/floor.h"
 #include "objects/part_types.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "core/application_core.h"
 #include "core/side_editor_mode.h"
 #include "dialogs/side_edit_form.h"
-#include "document/project/floor.h"
+#include "project/floor.h"
 #include "objects/part_types.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "app_test_support.h"
 #include "core/application_core.h"
-#include "document/project/floor.h"
+#include "project/floor.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "app/plan_view.h"
 #include "app_test_support.h"
 #include "core/application_core.h"
-#include "document/project/project.h"
+#include "project/project.h"
 #include "editors/attachment_editor.h"
 #include "editors/viewpoints_editor.h"
 #include "foundation/code_page.h"

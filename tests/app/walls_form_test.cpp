@@ -15,7 +15,7 @@
 #include "app_test_support.h"
 #include "core/application_core.h"
 #include "core/wall_editor_mode.h"
-#include "document/project/floor.h"
+#include "project/floor.h"
 #include "walls/room_walls.h"
 #include "walls/wall.h"
 

@@ -21,7 +21,7 @@
 #include "app_test_support.h"
 #include "core/application_core.h"
 #include "dialogs/image_box.h"
-#include "document/project/floor.h"
+#include "project/floor.h"
 #include "foundation/app_helper.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "core/application_core.h"
 #include "document/length_units.h"
-#include "document/project/floor.h"
+#include "project/floor.h"
 #include "tests/core/core_test_support.h"
 
 using namespace mirvale_test;

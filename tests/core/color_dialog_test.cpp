@@ -2,8 +2,8 @@
 // of the home panel.
 
 #include "core/application_core.h"
-#include "document/project/floor.h"
-#include "document/project/group_colors.h"
+#include "project/floor.h"
+#include "project/group_colors.h"
 #include "tests/core/core_test_support.h"
 
 using namespace mirvale_test;

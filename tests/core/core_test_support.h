@@ -15,8 +15,8 @@
 
 #include "core/application_core.h"
 #include "core/editing_modes.h"
-#include "document/project/floor.h"
-#include "document/project/group_colors.h"
+#include "project/floor.h"
+#include "project/group_colors.h"
 #include "drawing/pic_buf.h"
 #include "foundation/app_helper_desktop.h"
 #include "foundation/code_page.h"

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "core/application_core.h"
-#include "document/project/floor.h"
+#include "project/floor.h"
 #include "drawing/pic_buf.h"
 #include "tests/core/core_test_support.h"
 #include "tests/drawing/recording_dc.h"

@@ -1,7 +1,7 @@
 // Ordering, nudging, duplicating, dimensioning and grid references of the selection.
 
 #include "core/application_core.h"
-#include "document/project/floor.h"
+#include "project/floor.h"
 #include "tests/core/core_test_support.h"
 
 using namespace mirvale_test;

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "core/wall_selection.h"
-#include "document/project/floor.h"
+#include "project/floor.h"
 #include "walls/floor_plan.h"
 #include "walls/hole_in_floor.h"
 

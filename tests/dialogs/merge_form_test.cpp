@@ -13,7 +13,7 @@
 
 #include "dialogs/image_box.h"
 #include "dialogs/merge_form.h"
-#include "document/project/floor.h"
+#include "project/floor.h"
 #include "objects/part_types.h"
 #include "tests/core/core_test_support.h"
 #include "tests/dialogs/shipped_texts.h"

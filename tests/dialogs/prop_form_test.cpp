@@ -25,7 +25,7 @@
 #include "dialogs/prop_advanced_form.h"
 #include "dialogs/prop_form.h"
 #include "dialogs/thumb_select_form.h"
-#include "document/project/floor.h"
+#include "project/floor.h"
 #include "foundation/feet_inches.h"
 #include "foundation/format_settings.h"
 #include "tests/core/core_test_support.h"

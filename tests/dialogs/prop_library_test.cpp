@@ -19,7 +19,7 @@
 #include "dialogs/prop_form.h"
 #include "dialogs/thumb_select_form.h"
 #include "document/length_units.h"
-#include "document/project/project.h"
+#include "project/project.h"
 #include "foundation/format_settings.h"
 #include "tests/core/core_test_support.h"
 

@@ -16,7 +16,7 @@
 #include "dialogs/image_box.h"
 #include "dialogs/room_form.h"
 #include "dialogs/room_mng_form.h"
-#include "document/project/floor.h"
+#include "project/floor.h"
 #include "foundation/app_helper.h"
 #include "tests/core/core_test_support.h"
 #include "tests/dialogs/shipped_texts.h"

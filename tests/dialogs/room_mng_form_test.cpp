@@ -17,8 +17,8 @@
 
 #include "dialogs/room_mng_form.h"
 #include "document/length_units.h"
-#include "document/project/room_statistics.h"
-#include "document/project/wall_side_appearances.h"
+#include "project/room_statistics.h"
+#include "project/wall_side_appearances.h"
 #include "objects/part_types.h"
 #include "tests/core/core_test_support.h"
 

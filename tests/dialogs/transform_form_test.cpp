@@ -8,7 +8,7 @@
 
 #include "dialogs/image_box.h"
 #include "dialogs/transform_form.h"
-#include "document/project/floor.h"
+#include "project/floor.h"
 #include "tests/core/core_test_support.h"
 #include "tests/dialogs/shipped_texts.h"
 

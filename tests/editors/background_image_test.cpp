@@ -2,7 +2,7 @@
 // measured distance, the floor's objects kept through calibration, and removal.
 #include <gtest/gtest.h>
 
-#include "document/project/floor.h"
+#include "project/floor.h"
 #include "drawing/pic_buf.h"
 #include "editors/wall_tool_states.h"
 #include "objects/part_types.h"

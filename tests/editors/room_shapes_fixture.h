@@ -3,7 +3,7 @@
 // wall editor, as the new-room wizard does.
 #include <gtest/gtest.h>
 
-#include "document/project/wall_dimension_lines.h"
+#include "project/wall_dimension_lines.h"
 #include "editors/room_shapes.h"
 #include "editors/wall_editor.h"
 #include "tests/core/core_test_support.h"

@@ -3,7 +3,7 @@
 
 #include <QImage>
 
-#include "document/project/project.h"
+#include "project/project.h"
 #include "drawing/device_context.h"
 #include "drawing/pic_buf.h"
 #include "drawing/pic_repos.h"

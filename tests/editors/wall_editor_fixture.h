@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "document/project/project.h"
+#include "project/project.h"
 #include "editors/wall_editor.h"
 #include "walls/hole_in_floor.h"
 #include "walls/plan_graph.h"

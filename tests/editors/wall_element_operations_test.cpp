@@ -2,7 +2,7 @@
 // control points, walls and opening points, splitting a wall, and the numerical dialog.
 #include <gtest/gtest.h>
 
-#include "document/project/floor.h"
+#include "project/floor.h"
 #include "editors/wall_tool_states.h"
 #include "tests/editors/wall_editor_fixture.h"
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "document/project/floor.h"
+#include "project/floor.h"
 #include "editors/wall_tool_states.h"
 #include "tests/editors/wall_editor_fixture.h"
 

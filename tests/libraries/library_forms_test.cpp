@@ -10,7 +10,7 @@
 #include <filesystem>
 
 #include "core/application_core.h"
-#include "document/project/floor.h"
+#include "project/floor.h"
 #include "foundation/localize.h"
 #include "libraries/import_listing_form.h"
 #include "libraries/library_files_form.h"

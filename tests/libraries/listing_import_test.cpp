@@ -3,7 +3,7 @@
 #include <climits>
 
 #include "core/application_core.h"
-#include "document/project/floor.h"
+#include "project/floor.h"
 #include "libraries/listing_import.h"
 #include "tests/core/core_test_support.h"
 

@@ -2,7 +2,7 @@
 // edits, the viewpoint lines, and the in-window view's stored placement.
 
 #include "core/viewpoints_editor_mode.h"
-#include "document/project/floor.h"
+#include "project/floor.h"
 #include "output/explore_setup.h"
 #include "tests/core/core_test_support.h"
 

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "document/project/floor.h"
-#include "document/project/project.h"
+#include "project/floor.h"
+#include "project/project.h"
 #include "output/transport_export.h"
 #include "tests/core/core_test_support.h"
 

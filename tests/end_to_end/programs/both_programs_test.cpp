@@ -23,7 +23,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "document/project/project.h"
+#include "project/project.h"
 #include "foundation/app_helper_desktop.h"
 #include "foundation/code_page.h"
 #include "platform/link_payloads.h"

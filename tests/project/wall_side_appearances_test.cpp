@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "document/project/wall_side_appearances.h"
-#include "tests/document/project/wall_test_floor.h"
+#include "project/wall_side_appearances.h"
+#include "tests/project/wall_test_floor.h"
 
 using namespace mirvale_test;
 

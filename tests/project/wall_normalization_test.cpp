@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "document/project/project.h"
-#include "document/project/wall_normalization.h"
-#include "tests/document/project/wall_test_floor.h"
+#include "project/project.h"
+#include "project/wall_normalization.h"
+#include "tests/project/wall_test_floor.h"
 
 using namespace mirvale_test;
 

@@ -8,8 +8,8 @@
 #include <numbers>
 
 #include "document/length_units.h"
-#include "document/project/floor.h"
-#include "document/project/project.h"
+#include "project/floor.h"
+#include "project/project.h"
 #include "foundation/angles.h"
 #include "foundation/number_text.h"
 #include "objects/part_types.h"

@@ -1,11 +1,11 @@
-#include "document/project/wall_dimension_lines.h"
+#include "project/wall_dimension_lines.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
 
-#include "document/project/floor.h"
+#include "project/floor.h"
 #include "drawing/draw_helpers.h"
 #include "foundation/angles.h"
 #include "foundation/d_point.h"

@@ -1,4 +1,4 @@
-#include "document/project/group_colors.h"
+#include "project/group_colors.h"
 
 #include <algorithm>
 

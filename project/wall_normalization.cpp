@@ -1,4 +1,4 @@
-#include "document/project/wall_normalization.h"
+#include "project/wall_normalization.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "document/core_services.h"
-#include "document/project/floor.h"
-#include "document/project/project.h"
+#include "project/floor.h"
+#include "project/project.h"
 #include "foundation/d_point.h"
 #include "objects/part_types.h"
 #include "walls/floor_plan.h"

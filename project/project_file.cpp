@@ -2,9 +2,9 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "document/project/floor.h"
-#include "document/project/project.h"
-#include "document/project/referenced_file_check.h"
+#include "project/floor.h"
+#include "project/project.h"
+#include "project/referenced_file_check.h"
 #include "foundation/app_helper.h"
 #include "foundation/code_page.h"
 #include "foundation/file_helpers.h"

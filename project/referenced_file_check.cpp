@@ -1,4 +1,4 @@
-#include "document/project/referenced_file_check.h"
+#include "project/referenced_file_check.h"
 
 #include <cstdint>
 #include <cstdio>

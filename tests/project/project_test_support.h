@@ -5,8 +5,8 @@
 #include <iterator>
 #include <string>
 
-#include "document/project/floor.h"
-#include "document/project/project.h"
+#include "project/floor.h"
+#include "project/project.h"
 #include "objects/part_types.h"
 #include "tests/document/document_test_support.h"
 

@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "document/length_units.h"
-#include "document/project/floor.h"
-#include "document/project/project.h"
-#include "document/project/user_library.h"
+#include "project/floor.h"
+#include "project/project.h"
+#include "project/user_library.h"
 #include "foundation/app_helper.h"
 #include "foundation/localize.h"
 #include "foundation/options.h"

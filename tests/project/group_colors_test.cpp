@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "document/project/group_colors.h"
+#include "project/group_colors.h"
 #include "objects/part.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "document/project/wall_dimension_lines.h"
-#include "tests/document/project/wall_test_floor.h"
+#include "project/wall_dimension_lines.h"
+#include "tests/project/wall_test_floor.h"
 
 using namespace mirvale_test;
 

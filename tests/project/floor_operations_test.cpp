@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/document/project/project_test_support.h"
+#include "tests/project/project_test_support.h"
 #include "walls/floor_plan.h"
 
 using namespace mirvale_test;

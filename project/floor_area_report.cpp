@@ -7,9 +7,9 @@
 #include <initializer_list>
 
 #include "document/length_units.h"
-#include "document/project/floor.h"
-#include "document/project/wall_side_appearances.h"
-#include "document/project/wall_side_objects.h"
+#include "project/floor.h"
+#include "project/wall_side_appearances.h"
+#include "project/wall_side_objects.h"
 #include "foundation/localize.h"
 #include "walls/floor_plan.h"
 #include "walls/wall.h"

@@ -9,7 +9,7 @@
 #include "foundation/compress_ini.h"
 #include "foundation/log_file.h"
 #include "foundation/program_folders.h"
-#include "tests/document/project/project_test_support.h"
+#include "tests/project/project_test_support.h"
 
 using namespace mirvale_test;
 namespace fs = std::filesystem;

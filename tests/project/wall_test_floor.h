@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-#include "document/project/floor.h"
+#include "project/floor.h"
 #include "objects/part_types.h"
 #include "walls/floor_plan.h"
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "document/project/floor.h"
-#include "document/project/project.h"
-#include "document/project/user_library.h"
+#include "project/floor.h"
+#include "project/project.h"
+#include "project/user_library.h"
 #include "foundation/file_helpers.h"
-#include "tests/document/project/project_test_support.h"
+#include "tests/project/project_test_support.h"
 
 using namespace mirvale_test;
 

@@ -1,7 +1,7 @@
 // The project document's defaults, units, bounds and deep copy.
 #include <gtest/gtest.h>
 
-#include "tests/document/project/project_test_support.h"
+#include "tests/project/project_test_support.h"
 
 using namespace mirvale_test;
 

@@ -1,9 +1,9 @@
-#include "document/project/user_library.h"
+#include "project/user_library.h"
 
 #include <algorithm>
 
 #include "document/length_units.h"
-#include "document/project/floor.h"
+#include "project/floor.h"
 #include "foundation/app_helper.h"
 #include "foundation/file_helpers.h"
 #include "foundation/file_refs.h"

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "document/length_units.h"
-#include "document/project/room_statistics.h"
+#include "project/room_statistics.h"
 #include "objects/part_types.h"
-#include "tests/document/project/project_test_support.h"
+#include "tests/project/project_test_support.h"
 #include "walls/floor_plan.h"
 
 using namespace mirvale_test;

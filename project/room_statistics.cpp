@@ -1,11 +1,11 @@
-#include "document/project/room_statistics.h"
+#include "project/room_statistics.h"
 
 #include <cmath>
 #include <memory>
 
 #include "document/length_units.h"
-#include "document/project/floor.h"
-#include "document/project/project.h"
+#include "project/floor.h"
+#include "project/project.h"
 #include "foundation/localize.h"
 #include "objects/part.h"
 #include "objects/part_types.h"

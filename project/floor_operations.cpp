@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "document/project/floor.h"
-#include "document/project/project.h"
+#include "project/floor.h"
+#include "project/project.h"
 #include "objects/part_types.h"
 #include "walls/floor_plan.h"
 

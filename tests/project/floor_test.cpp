@@ -1,7 +1,7 @@
 // The floor's object slots, member grouping and reading rules.
 #include <gtest/gtest.h>
 
-#include "tests/document/project/project_test_support.h"
+#include "tests/project/project_test_support.h"
 
 using namespace mirvale_test;
 

@@ -1,9 +1,9 @@
-#include "document/project/floor.h"
+#include "project/floor.h"
 
 #include <cstdio>
 
 #include "document/length_units.h"
-#include "document/project/project.h"
+#include "project/project.h"
 #include "foundation/number_text.h"
 #include "foundation/options.h"
 #include "foundation/string_tokenizer.h"

@@ -1,4 +1,4 @@
-#include "document/project/wall_side_objects.h"
+#include "project/wall_side_objects.h"
 
 #include "objects/part.h"
 #include "objects/part_types.h"

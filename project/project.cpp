@@ -1,6 +1,6 @@
-#include "document/project/project.h"
+#include "project/project.h"
 
-#include "document/project/floor.h"
+#include "project/floor.h"
 #include "foundation/options.h"
 #include "objects/part_types.h"
 #include "walls/room_walls.h"

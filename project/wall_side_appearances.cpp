@@ -1,7 +1,7 @@
-#include "document/project/wall_side_appearances.h"
+#include "project/wall_side_appearances.h"
 
-#include "document/project/floor.h"
-#include "document/project/wall_normalization.h"
+#include "project/floor.h"
+#include "project/wall_normalization.h"
 #include "walls/floor_plan.h"
 
 namespace {
