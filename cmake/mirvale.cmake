@@ -6,8 +6,18 @@ if(MIRVALE_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
   set(CMAKE_CXX_COMPILER_LAUNCHER ${MIRVALE_CCACHE})
 endif()
 
+# The warnings every target of the tree is built with; mirvale_warnings carries them alone
+# for the build-time generators, which link nothing else of ours. MIRVALE_WERROR makes them
+# errors, so that the count stays at zero.
+set(mirvale_warning_options -Wall -Wextra -Wno-unused-parameter)
+if(MIRVALE_WERROR)
+  list(APPEND mirvale_warning_options -Werror)
+endif()
+add_library(mirvale_warnings INTERFACE)
+target_compile_options(mirvale_warnings INTERFACE ${mirvale_warning_options})
+
 add_library(mirvale_options INTERFACE)
-target_compile_options(mirvale_options INTERFACE -Wall -Wextra -Wno-unused-parameter)
+target_compile_options(mirvale_options INTERFACE ${mirvale_warning_options})
 target_include_directories(mirvale_options INTERFACE ${PROJECT_SOURCE_DIR})
 # The instrumented build serves the tests and the fuzz targets from the same objects:
 # everything is compiled once with the sanitizers (and, under clang, with the fuzzer's

@@ -41,12 +41,6 @@ QToolButton* MakeDots(QWidget* parent, const char* name, int x, int y)
     return button;
 }
 
-// The stored form shown in the edits: backslashes.
-QString StoredText(const CPlStringW& path, const CPlStringW& base)
-{
-    return Qt16(MakeStoredPath(path, base)).replace(QLatin1Char('/'), QLatin1Char('\\'));
-}
-
 }  // namespace
 
 TFormPropAdvanced::TFormPropAdvanced(TFormThumbSelect& picker, QWidget* parent)

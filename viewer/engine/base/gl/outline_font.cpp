@@ -186,7 +186,10 @@ float TOutlineFontData::TextHeight(const std::string& text) const
     return height;
 }
 
-float TOutlineFontData::Descend() const { return Glyphs['y']->Height - Glyphs['a']->Height; }
+float TOutlineFontData::Descend() const
+{
+    return Glyphs[std::uint8_t {'y'}]->Height - Glyphs[std::uint8_t {'a'}]->Height;
+}
 
 TGLOutlineFont::TGLOutlineFont(const TOutlineFontData* fontData) : FontData(fontData)
 {
