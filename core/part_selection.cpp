@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr uint32_t kRotateHandleColor = 0x64FF64;
 // Resize handles sit this many pixels outside the outline.
 constexpr int kHandleGap = 4;

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 // A squared rubber-band move above this starts the band (about 2.5 pixels).
 constexpr double kRubberBandStartSq = 6;
 // An object drag starts after more than this many pixels.

@@ -7,13 +7,12 @@
 #include "core/vrml_scene.h"
 #include "project/floor.h"
 #include "project/project.h"
+#include "foundation/angles.h"
 #include "foundation/axis_rotation.h"
 #include "foundation/localize.h"
 #include "objects/vrml_writer.h"
 
 namespace {
-
-constexpr double kDegree = std::numbers::pi / 180.0;
 
 // The standard views' names are Messages items 50 to 54.
 struct SPlStandardView {

@@ -7,11 +7,11 @@
 #include "drawing/footprint.h"
 #include "drawing/pic_buf.h"
 #include "drawing/pic_repos.h"
+#include "foundation/angles.h"
 #include "foundation/segments.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr uint32_t kFrameGrey = 0xB0B0B0;
 constexpr uint32_t kPaleOutline = 0xE6E6E6;
 

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
 // The patterns of dash, dot, dash-dot and dash-dot-dot pens.
 using DashPatterns = std::array<QList<qreal>, 4>;
 

@@ -20,7 +20,7 @@ QRectF Box(int left, int top, int right, int bottom)
     return QRectF(left, top, right - left - 1, bottom - top - 1);
 }
 
-QPolygonF ToPolygon(const SPlWindowPoint* points, int count)
+QPolygonF ToPolygonF(const SPlWindowPoint* points, int count)
 {
     QPolygonF polygon;
     polygon.reserve(count);
@@ -445,7 +445,7 @@ void CPlGdiPlusDC::Polygon(const SPlWindowPoint* points, int count)
         return;
     QPainterPath shape;
     shape.setFillRule(Qt::OddEvenFill);
-    shape.addPolygon(ToPolygon(points, count));
+    shape.addPolygon(ToPolygonF(points, count));
     shape.closeSubpath();
     CollectOrFill(shape, Shape::kPolygon);
 }
@@ -460,7 +460,7 @@ void CPlGdiPlusDC::Polyline(const SPlWindowPoint* points, int count)
         return;
     }
     QPainterPath shape;
-    shape.addPolygon(ToPolygon(points, count));
+    shape.addPolygon(ToPolygonF(points, count));
     Stroke(shape, true);
 }
 

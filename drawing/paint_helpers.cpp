@@ -6,10 +6,9 @@
 
 #include "drawing/device_context.h"
 #include "drawing/pic_buf.h"
+#include "foundation/angles.h"
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 double Degrees(double radians)
 {

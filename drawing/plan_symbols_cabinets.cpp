@@ -8,8 +8,6 @@ namespace {
 
 using S = CPlPlanSymbolPainter;
 
-const SPlFrac kHalf {1, 2};
-
 void Cabinet(S& s, SPlFrac strip)
 {
     s.Outline();

@@ -15,8 +15,6 @@ namespace {
 
 using S = CPlPlanSymbolPainter;
 
-const SPlFrac kHalf {1, 2};
-
 // The folding doors' panels zigzag between the wall line and a line 7/16 of the opening
 // width away from it: behind the wall and in front of it.
 SPlFrac FoldBehind(S& s)

@@ -9,13 +9,6 @@ namespace {
 
 using S = CPlPlanSymbolPainter;
 
-const SPlFrac kHalf {1, 2};
-
-SPlWindowPoint Centre(S& s)
-{
-    return s.P(kHalf, kHalf);
-}
-
 void Gable(S& s)
 {
     // The midpoint of the back edge in whole pixels, truncated toward zero.
@@ -60,7 +53,7 @@ void Plant(S& s, int32_t id)
 {
     if (id == 152) {
         int32_t r = s.Radius((s.W() + s.H()) / 4.0);
-        SPlWindowPoint c = Centre(s);
+        SPlWindowPoint c = s.Centre();
         s.WithBrush(kPlSymbolTerracotta, [&] { s.Dc().Ellipse(c.x - r + 1, c.y - r + 2, c.x + r - 1, c.y + r); });
     }
     s.Polygon({s.P(kHalf, 0), s.P({2, 3}, {1, 3}), s.P(kHalf, kHalf), s.P({1, 3}, {1, 3})});
@@ -226,7 +219,7 @@ void Fan(S& s)
     // Crossed quads: each shows as two triangles meeting at the centre.
     s.Polygon({s.P({2, 5}, 0), s.P({3, 5}, 1), s.P({2, 5}, 1), s.P({3, 5}, 0)});
     s.Polygon({s.P(0, {2, 5}), s.P(1, {3, 5}), s.P(1, {2, 5}), s.P(0, {3, 5})});
-    s.Disc(s.Radius((s.W() + s.H()) / 20.0), Centre(s));
+    s.Disc(s.Radius((s.W() + s.H()) / 20.0), s.Centre());
 }
 
 void CrossWithKeys(S& s)
@@ -242,7 +235,7 @@ void CrossWithKeys(S& s)
 
 void DiscWithKeys(S& s)
 {
-    s.Disc(s.Radius(2.0 * (s.W() + s.H()) / 9.0), Centre(s));
+    s.Disc(s.Radius(2.0 * (s.W() + s.H()) / 9.0), s.Centre());
     s.Block({1, 4}, {3, 4}, 0, {5, 16});
     s.Block(0, 1, {5, 16}, {3, 4});
     for (int k = 15; k >= 1; --k)

@@ -12,13 +12,6 @@ namespace {
 
 using S = CPlPlanSymbolPainter;
 
-const SPlFrac kHalf {1, 2};
-
-SPlWindowPoint Centre(S& s)
-{
-    return s.P(kHalf, kHalf);
-}
-
 void Octagon(S& s, int32_t id)
 {
     s.Polygon({s.P({3, 10}, 0), s.P({7, 10}, 0), s.P(1, {3, 10}), s.P(1, {7, 10}), s.P({7, 10}, 1),
@@ -28,15 +21,15 @@ void Octagon(S& s, int32_t id)
     s.Line(s.P(1, {3, 10}), s.P(0, {7, 10}));
     s.Line(s.P(1, {7, 10}), s.P(0, {3, 10}));
     if (id == 107)
-        s.Disc(s.Radius(s.W() / 7.0), Centre(s));
+        s.Disc(s.Radius(s.W() / 7.0), s.Centre());
 }
 
 void RoundTable(S& s, int32_t id)
 {
-    s.Disc(s.Radius(s.W() / 2.0), Centre(s));
+    s.Disc(s.Radius(s.W() / 2.0), s.Centre());
     if (id == 95)
         s.Block(kHalf, {7, 8}, {7, 15}, {8, 15});
-    s.Disc(s.Radius(s.W() / 4.0), Centre(s));
+    s.Disc(s.Radius(s.W() / 4.0), s.Centre());
 }
 
 void RoundTableWithRim(S& s, int32_t id)
@@ -44,13 +37,13 @@ void RoundTableWithRim(S& s, int32_t id)
     // A handle reaching a sixth of the width beyond the right side.
     if (id == 96)
         s.Block(kHalf, {7, 6}, {4, 9}, {5, 9});
-    s.Disc(s.Radius(s.W() / 2.0), Centre(s));
-    s.Disc(s.Radius(3.0 * s.W() / 8.0), Centre(s));
+    s.Disc(s.Radius(s.W() / 2.0), s.Centre());
+    s.Disc(s.Radius(3.0 * s.W() / 8.0), s.Centre());
 }
 
 void FrontDisc(S& s, int32_t id)
 {
-    s.Front([&] { s.Disc(s.Radius(s.W() / 2.0), Centre(s)); });
+    s.Front([&] { s.Disc(s.Radius(s.W() / 2.0), s.Centre()); });
     if (id == 81)
         s.Line(s.P({5, 32}, {1, 6}), s.P({7, 8}, {1, 6}));
 }
@@ -284,16 +277,16 @@ void CornerBathRoundedFront(S& s)
 void RoundTableWithLeaves(S& s)
 {
     s.Block(0, {1, 4}, {7, 16}, {9, 16});
-    s.Disc(s.Radius(s.H() / 2.0), Centre(s));
+    s.Disc(s.Radius(s.H() / 2.0), s.Centre());
     s.Block(kHalf, {7, 8}, {7, 16}, {9, 16});
-    s.Disc(s.Radius(s.W() / 4.0), Centre(s));
+    s.Disc(s.Radius(s.W() / 4.0), s.Centre());
 }
 
 void OvalWithCentreDot(S& s)
 {
     s.Oval();
     if (s.LineColorSet())
-        s.WithBrush(kPlSymbolBlack, [&] { s.Dot(Centre(s)); });
+        s.WithBrush(kPlSymbolBlack, [&] { s.Dot(s.Centre()); });
 }
 
 void Chessboard(S& s)
@@ -448,8 +441,8 @@ bool DrawPlanSymbolRound(CPlPlanSymbolPainter& s, int32_t id)
         s.Block({4, 9}, {5, 9}, 0, {5, 8});
         return true;
     case 104:
-        s.Disc(s.Radius(s.W() / 2.0), Centre(s));
-        s.Disc(s.Radius(s.W() / 12.0), Centre(s));
+        s.Disc(s.Radius(s.W() / 2.0), s.Centre());
+        s.Disc(s.Radius(s.W() / 12.0), s.Centre());
         return true;
     case 112:
         TableWithOneRoundEnd(s);
@@ -466,7 +459,7 @@ bool DrawPlanSymbolRound(CPlPlanSymbolPainter& s, int32_t id)
         return true;
     case 248:
         s.Oval();
-        s.Dot(Centre(s));
+        s.Dot(s.Centre());
         return true;
     case 249:
         s.Oval();

@@ -11,58 +11,58 @@
 
 namespace {
 
-using S = CPlSideSymbolPainter;
+using Side = CPlSideSymbolPainter;
 
-void Foot(S& s)
+void Foot(Side& s)
 {
     s.Block(0, 1, {19, 20}, 1);
 }
 
-void FanPole(S& s)
+void FanPole(Side& s)
 {
     s.Block({4, 9}, {5, 9}, {1, 5}, 1);
 }
 
 // A disc as wide as the rectangle at its top, round whatever the rectangle's height.
-void FanDisc(S& s)
+void FanDisc(Side& s)
 {
     s.EllipseBox(s.Left(), s.Top(), s.Right(), s.Top() + s.PixelWidth());
 }
 
-void FanHub(S& s)
+void FanHub(Side& s)
 {
     double d = 0.4 * s.PixelWidth();
     s.EllipseBox(s.Left() + d, s.Top() + d, s.Right() - d, s.Top() + s.PixelWidth() - d);
 }
 
-void TableFanStand(S& s)
+void TableFanStand(Side& s)
 {
     s.Polygon({s.P({2, 5}, {1, 5}), s.P({3, 5}, {1, 5}), s.P({3, 4}, 1), s.P({1, 4}, 1)});
 }
 
-void SixSidedBody(S& s)
+void SixSidedBody(Side& s)
 {
     s.Polygon({s.P({1, 3}, 0), s.P({2, 3}, 0), s.P(1, {2, 3}), s.P({3, 4}, 1), s.P({1, 4}, 1), s.P(0, {2, 3})});
 }
 
 // An upright handle line at u from v0 to v1.
-void Handle(S& s, SPlFrac u, SPlFrac v0, SPlFrac v1)
+void Handle(Side& s, SPlFrac u, SPlFrac v0, SPlFrac v1)
 {
     s.Line(s.P(u, v0), s.P(u, v1));
 }
 
 // A level line at v from u0 to u1.
-void LevelLine(S& s, SPlFrac v, SPlFrac u0 = 0, SPlFrac u1 = 1)
+void LevelLine(Side& s, SPlFrac v, SPlFrac u0 = 0, SPlFrac u1 = 1)
 {
     s.Line(s.P(u0, v), s.P(u1, v));
 }
 
-void CentreJoint(S& s)
+void CentreJoint(Side& s)
 {
     Handle(s, {1, 2}, 0, 1);
 }
 
-void Drawers(S& s, bool withThird)
+void Drawers(Side& s, bool withThird)
 {
     s.FrontOutline();
     for (int32_t k = 0; k < 4; ++k) {
@@ -73,19 +73,19 @@ void Drawers(S& s, bool withThird)
     }
 }
 
-void BaseDoorRight(S& s)
+void BaseDoorRight(Side& s)
 {
     s.FrontOutline();
     Handle(s, {7, 8}, {2, 3}, {10, 11});
 }
 
-void BaseDoorLeft(S& s)
+void BaseDoorLeft(Side& s)
 {
     s.FrontOutline();
     Handle(s, {1, 8}, {2, 3}, {10, 11});
 }
 
-void TwoBaseDoors(S& s)
+void TwoBaseDoors(Side& s)
 {
     s.FrontOutline();
     CentreJoint(s);
@@ -93,19 +93,19 @@ void TwoBaseDoors(S& s)
     Handle(s, {9, 16}, {2, 3}, {10, 11});
 }
 
-void Flap(S& s)
+void Flap(Side& s)
 {
     s.FrontOutline();
     LevelLine(s, {8, 9}, {3, 8}, {5, 8});
 }
 
-void TallUnitRight(S& s)
+void TallUnitRight(Side& s)
 {
     s.Outline();
     s.FrontBlock({43, 76}, 1, 0, 1);
 }
 
-void TallUnitLeft(S& s)
+void TallUnitLeft(Side& s)
 {
     s.Outline();
     s.FrontBlock(0, {33, 76}, 0, 1);
@@ -113,14 +113,14 @@ void TallUnitLeft(S& s)
 
 // Drawer or glass panels 2 parts in from the sides, each running between two
 // numerators of the vertical denominator.
-void Panels(S& s, int32_t across, int32_t down, std::initializer_list<std::pair<int32_t, int32_t>> spans)
+void Panels(Side& s, int32_t across, int32_t down, std::initializer_list<std::pair<int32_t, int32_t>> spans)
 {
     s.Outline();
     for (const auto& span : spans)
         s.Block({2, across}, {across - 2, across}, {span.first, down}, {span.second, down});
 }
 
-void GlassPanel(S& s, int32_t across, int32_t down)
+void GlassPanel(Side& s, int32_t across, int32_t down)
 {
     s.Outline();
     s.Glass([&] { s.Block({2, across}, {across - 2, across}, {2, down}, {down - 2, down}); });
@@ -128,7 +128,7 @@ void GlassPanel(S& s, int32_t across, int32_t down)
 
 // The ring's two ellipses: side midpoints on the lines at the inset and control points
 // at the two control fractions (per thousand) of the whole rectangle.
-void RingEllipse(S& s, SPlWindowPoint* points, SPlFrac near, SPlFrac far, int32_t c0, int32_t c1)
+void RingEllipse(Side& s, SPlWindowPoint* points, SPlFrac near, SPlFrac far, int32_t c0, int32_t c1)
 {
     SPlFrac half(1, 2);
     SPlFrac a(c0, 1000);
@@ -153,7 +153,7 @@ bool HasColour(uint32_t colour)
     return (colour >> 24) != kPlNoColorByte;
 }
 
-void Ring(S& s)
+void Ring(Side& s)
 {
     SPlWindowPoint outer[13];
     SPlWindowPoint inner[13];
@@ -180,7 +180,7 @@ void Ring(S& s)
 
 // The object's own picture stretched into the rectangle and framed; the outline when
 // it has none. The picture is fetched once and kept in the object.
-void Picture(S& s)
+void Picture(Side& s)
 {
     IPlSymbolPart& part = s.Part();
     CPlPicBuf* picture = part.GetSidePicture();
@@ -210,7 +210,7 @@ void Picture(S& s)
 
 }  // namespace
 
-bool DrawSideSymbols100To197(S& s, int32_t symbol)
+bool DrawSideSymbols100To197(Side& s, int32_t symbol)
 {
     switch (symbol) {
     case 100:

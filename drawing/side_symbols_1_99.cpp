@@ -6,16 +6,16 @@
 
 namespace {
 
-using S = CPlSideSymbolPainter;
+using Side = CPlSideSymbolPainter;
 
-void ArmchairFront(S& s)
+void ArmchairFront(Side& s)
 {
     s.Block({1, 6}, {5, 6}, 0, 1);
     s.Block(0, {1, 6}, {3, 10}, 1);
     s.Block({5, 6}, 1, {3, 10}, 1);
 }
 
-void BodyOnLegsFront(S& s)
+void BodyOnLegsFront(Side& s)
 {
     s.Block(0, {1, 10}, {1, 2}, 1);
     s.Block({9, 10}, 1, {1, 2}, 1);
@@ -23,7 +23,7 @@ void BodyOnLegsFront(S& s)
 }
 
 // The swivel chairs: star base, column, back and seat.
-void SwivelChairFront(S& s)
+void SwivelChairFront(Side& s)
 {
     s.Block(0, 1, {9, 10}, 1);
     s.Block({7, 16}, {9, 16}, {1, 4}, 1);
@@ -31,7 +31,7 @@ void SwivelChairFront(S& s)
     s.Block(0, 1, {3, 5}, {13, 20});
 }
 
-void SwivelChairSideBackLeft(S& s)
+void SwivelChairSideBackLeft(Side& s)
 {
     s.Block(0, 1, {9, 10}, 1);
     s.Block({7, 16}, {9, 16}, {3, 5}, 1);
@@ -40,7 +40,7 @@ void SwivelChairSideBackLeft(S& s)
     s.Block(0, 1, {3, 5}, {13, 20});
 }
 
-void SwivelChairSideBackRight(S& s)
+void SwivelChairSideBackRight(Side& s)
 {
     s.Block(0, 1, {9, 10}, 1);
     s.Block({7, 16}, {9, 16}, {3, 5}, 1);
@@ -49,45 +49,45 @@ void SwivelChairSideBackRight(S& s)
     s.Block(0, 1, {3, 5}, {13, 20});
 }
 
-void SwivelChairArms(S& s)
+void SwivelChairArms(Side& s)
 {
     s.Block(0, {1, 10}, {1, 5}, {13, 20});
     s.Block({9, 10}, 1, {1, 5}, {13, 20});
 }
 
-void ApplianceBody(S& s)
+void ApplianceBody(Side& s)
 {
     s.Block(0, 1, {1, 32}, 1);
     s.Line(s.P(0, 0), s.P(1, 0));
 }
 
-void TwoKnobs(S& s)
+void TwoKnobs(Side& s)
 {
     int32_t r = s.WidthRadius(1, 14);
     s.Disc(r, s.P({2, 3}, {1, 8}));
     s.Disc(r, s.P({13, 16}, {1, 8}));
 }
 
-void ThreePanels(S& s)
+void ThreePanels(Side& s)
 {
     s.Block(0, {5, 16}, 0, 1);
     s.Block({27, 80}, {53, 80}, 0, 1);
     s.Block({11, 16}, 1, 0, 1);
 }
 
-void TaperingBody(S& s)
+void TaperingBody(Side& s)
 {
     s.Polygon({s.P(0, 0), s.P(1, 0), s.P({3, 4}, 1), s.P({1, 4}, 1)});
 }
 
-void LampShadeLow(S& s)
+void LampShadeLow(Side& s)
 {
     s.Polygon({s.P({1, 3}, {1, 6}), s.P({2, 3}, {1, 6}), s.P({4, 5}, {1, 2}), s.P({1, 5}, {1, 2})});
 }
 
 // A barred bed end: rail, posts of one bar width with the same gap between them (the
 // outer two full height), top rail.
-void BarredBedEnd(S& s, int32_t posts)
+void BarredBedEnd(Side& s, int32_t posts)
 {
     int32_t parts = 2 * posts - 1;
     s.Block(0, 1, {1, 2}, {3, 4});
@@ -100,7 +100,7 @@ void BarredBedEnd(S& s, int32_t posts)
 
 }  // namespace
 
-bool DrawSideSymbols1To99(S& s, int32_t symbol)
+bool DrawSideSymbols1To99(Side& s, int32_t symbol)
 {
     switch (symbol) {
     case 1:

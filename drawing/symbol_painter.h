@@ -19,6 +19,8 @@ struct SPlFrac {
     constexpr SPlFrac(int32_t numerator, int32_t denominator) : n(numerator), d(denominator) {}
 };
 
+inline constexpr SPlFrac kHalf {1, 2};
+
 class CPlQuadSymbolPainter {
 public:
     IPlSymbolPart& Part() { return m_part; }
@@ -26,8 +28,9 @@ public:
     const SPlWindowPoint* Corners() const { return m_corners; }
     SPlWindowPoint C(int k) const { return m_corners[k]; }
 
-    // The point at (u, v) of the corners' quadrilateral.
+    // The point at (u, v) of the corners' quadrilateral, and its middle.
     SPlWindowPoint P(SPlFrac u, SPlFrac v) const;
+    SPlWindowPoint Centre() const { return P(kHalf, kHalf); }
 
     // Filled shapes in the current brush and pen.
     void Outline();

@@ -2,12 +2,11 @@
 
 #include <cmath>
 
+#include "foundation/angles.h"
 #include "foundation/feet_inches.h"
 #include "walls/wall.h"
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 double RoundToHundredths(double value)
 {

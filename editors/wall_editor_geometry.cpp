@@ -13,6 +13,7 @@
 #include "project/wall_dimension_lines.h"
 #include "project/wall_normalization.h"
 #include "editors/wall_editor.h"
+#include "foundation/angles.h"
 #include "foundation/app_helper.h"
 #include "foundation/feet_inches.h"
 #include "foundation/localize.h"
@@ -23,8 +24,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kDegrees = 180.0 / kPi;
 // Magnets and snaps, in screen pixels.
 constexpr int kAxisMagnet = 3;
 constexpr double kWallSnap = 15.0;
@@ -47,7 +46,7 @@ bool ExactlyAt(const CPlDPoint& a, double x, double y)
 
 double PixelHeading(double dx, double dy)
 {
-    double heading = std::atan2(dx, -dy) * kDegrees;
+    double heading = std::atan2(dx, -dy) * kDegreesPerRadian;
     if (heading < 0.0)
         heading += 360.0;
     return heading >= 360.0 ? 0.0 : heading;
@@ -179,7 +178,7 @@ void CPlWallEditor::TrackNewWall(int shift, double x, double y, bool showStartMa
         const double l = std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy);
         int d = 0;
         if (l != 0.0) {
-            d = Cut(std::acos(-dy / l) * kDegrees);
+            d = Cut(std::acos(-dy / l) * kDegreesPerRadian);
             if (dx < 0)
                 d = -d;
         }
@@ -189,8 +188,8 @@ void CPlWallEditor::TrackNewWall(int shift, double x, double y, bool showStartMa
             length = std::abs(dy);
         else if (heading == 90 || heading == 270)
             length = std::abs(dx);
-        double mx = s.x + length * std::sin(heading / kDegrees);
-        double my = s.y - length * std::cos(heading / kDegrees);
+        double mx = s.x + length * std::sin(heading / kDegreesPerRadian);
+        double my = s.y - length * std::cos(heading / kDegreesPerRadian);
         RoundToIntInPlace(mx);
         RoundToIntInPlace(my);
         m_mousePoint = CPlDPoint(mx, my);
@@ -279,7 +278,7 @@ void CPlWallEditor::ShowWallSplitDimensions(CPlFloor& floor, CPlFloorPlan& plan,
     second.WallLink = a;
     UpdateWallDimensionLine(first, floor, &plan, 1, true);
     const CPlDPoint S(first.PosX, first.PosY);
-    const double turn = first.Rotation / kDegrees;
+    const double turn = first.Rotation / kDegreesPerRadian;
     // (0, length) turned by the line's rotation.
     const CPlDPoint E(S.x - std::sin(turn) * first.Height, S.y + std::cos(turn) * first.Height);
     const CPlDPoint M(pixelPoint.x / Zoom(), pixelPoint.y / Zoom());
@@ -379,7 +378,7 @@ void CPlWallEditor::MoveVertex(CPlPlanVertex* vertex, double dx, double dy, bool
 double CPlWallEditor::MoveStraightRun(CPlPlanEdge* edge, double b, bool createTempDims)
 {
     const double alpha = edge->angle;
-    const double turn = alpha / kDegrees;
+    const double turn = alpha / kDegreesPerRadian;
     const CPlDPoint A = edge->A->Position();
     double dx = -std::sin(turn) * b;
     double dy = std::cos(turn) * b;

@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "foundation/code_page.h"
+#include "foundation/file_helpers.h"
 #include "foundation/localize.h"
 #include "foundation/plan_mouse_state.h"
 #include "platform/file_stream.h"
@@ -10,13 +11,6 @@
 #include "platform/folder_listing.h"
 
 namespace {
-
-// Paths reach the file system as UTF-8 (the ANSI code page would garble every
-// name outside Windows-1252).
-std::string DiskPath(const CPlStringW& path)
-{
-    return WideToUtf8(path);
-}
 
 // The interface with nothing overridden, serving until an implementation is installed.
 class CPlAppHelperDefaults final : public IPlAppHelperCallback { };

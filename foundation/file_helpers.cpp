@@ -36,11 +36,6 @@ int RandomSuffix(int limit)
     return std::uniform_int_distribution<int>(0, limit)(NameGenerator());
 }
 
-std::filesystem::path DiskPath(const CPlStringW& path)
-{
-    return std::filesystem::path(WideToUtf8(path));
-}
-
 bool CreateNewFolder(const CPlStringW& path)
 {
     std::error_code error;
@@ -68,6 +63,11 @@ bool WriteAll(std::FILE* output, const unsigned char* bytes, size_t count)
 }
 
 }  // namespace
+
+std::string DiskPath(const CPlStringW& path)
+{
+    return WideToUtf8(path);
+}
 
 std::FILE* CreateNewFile(const CPlStringW& path)
 {

@@ -5,8 +5,13 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "foundation/string_w.h"
+
+// The path as the file system takes it: UTF-8 (the ANSI code page would garble every
+// name outside Windows-1252).
+std::string DiskPath(const CPlStringW& path);
 
 // Creates a new, empty file of a free name and returns its path: the wanted path itself
 // when nothing exists there, else folder + title + "_" + n + extension with n a random

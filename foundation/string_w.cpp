@@ -9,7 +9,7 @@ namespace {
 
 // Decimal text of an integer exactly as "%hd", "%i" and "%u" write it in the "C" locale.
 template <typename T>
-std::u16string IntegerText(T value)
+std::u16string WideIntegerText(T value)
 {
     char buffer[16];
     const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
@@ -28,15 +28,15 @@ CPlStringW::CPlStringW(const char16_t* units, int count) : std::u16string(units,
 {
 }
 
-CPlStringW::CPlStringW(short value) : std::u16string(IntegerText(value))
+CPlStringW::CPlStringW(short value) : std::u16string(WideIntegerText(value))
 {
 }
 
-CPlStringW::CPlStringW(int value) : std::u16string(IntegerText(value))
+CPlStringW::CPlStringW(int value) : std::u16string(WideIntegerText(value))
 {
 }
 
-CPlStringW::CPlStringW(unsigned value) : std::u16string(IntegerText(value))
+CPlStringW::CPlStringW(unsigned value) : std::u16string(WideIntegerText(value))
 {
 }
 

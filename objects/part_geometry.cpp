@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kDegree = kPi / 180.0;
 constexpr double kTiltEpsilon = 1e-7;
 // Where the bounds start before the first corner is taken in.
 constexpr double kBoundsStart = 16777215.0;

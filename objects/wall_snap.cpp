@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr double kDegree = std::numbers::pi / 180.0;
-
 CPlDPoint Lerp(const CPlDPoint& a, const CPlDPoint& b, double t)
 {
     return CPlDPoint((1 - t) * a.x + t * b.x, (1 - t) * a.y + t * b.y);
@@ -28,7 +26,7 @@ bool IsDoorLike(const CPlPart& part)
     return part.Type == kPlPartDoor && !IsWindowLike(part);
 }
 
-int32_t LinkedWall(int32_t wallLink)
+int32_t LinkedWallIndex(int32_t wallLink)
 {
     return wallLink == -1 ? -1 : (wallLink & 0xFFFF);
 }
@@ -129,7 +127,7 @@ SPlWallOpening CPlPart::GetWallOpening(const IPlSnapWalls& walls, int32_t wallIn
 {
     SPlWallOpening opening;
     SPlSnapWall linked, wall;
-    if (!SnapToWall || !Present || !walls.GetSnapWall(LinkedWall(WallLink), linked) ||
+    if (!SnapToWall || !Present || !walls.GetSnapWall(LinkedWallIndex(WallLink), linked) ||
         !walls.GetSnapWall(wallIndex, wall) || wall.runKey != linked.runKey)
         return opening;
     const int32_t side = LinkedSide(WallLink);

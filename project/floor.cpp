@@ -15,11 +15,6 @@ namespace {
 
 constexpr double kDefaultFloorThickness = 30.0;
 
-CPlStringW HexColor(uint32_t color)
-{
-    return CPlStringW::FormatHex(color, 6, true);
-}
-
 }  // namespace
 
 CPlFloor::CPlFloor()
@@ -78,8 +73,8 @@ void CPlFloor::Save(CPlIniWriter& writer)
 {
     writer.WriteSection("Floor");
     writer.WriteString("FloorAppear", FloorAppear.ToText(&writer));
-    writer.WriteString("WallsColor", HexColor(WallsColor));
-    writer.WriteString("WallsContour", HexColor(WallsContour));
+    writer.WriteString("WallsColor", CPlStringW::FormatHex(WallsColor, 6, true));
+    writer.WriteString("WallsContour", CPlStringW::FormatHex(WallsContour, 6, true));
     writer.WriteString("Walls3DAppear", Walls3DAppear.ToText(&writer));
     writer.WriteString("WallExtAppear", WallExtAppear.ToText(&writer));
     writer.WriteDouble("WallThickness", WallThickness);

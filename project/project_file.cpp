@@ -17,11 +17,6 @@
 
 namespace {
 
-CPlStringW HexColor(uint32_t color)
-{
-    return CPlStringW::FormatHex(color, 6, true);
-}
-
 // The leading numbers of "a|b|c..." read in the "C" form, up to the first that cannot
 // be read; the count read.
 int ScanBarNumbers(const CPlStringW& value, double* numbers, int count)
@@ -62,12 +57,12 @@ void CPlProject::WriteRoom(CPlIniWriter& writer)
     writer.WriteString("Encoding", u"utf-8");
     writer.WriteDouble("Width", Width);
     writer.WriteDouble("Height", Height);
-    writer.WriteString("GridColor", HexColor(GridColor));
+    writer.WriteString("GridColor", CPlStringW::FormatHex(GridColor, 6, true));
     writer.WriteDouble("GridSize", GridSize);
     writer.WriteInt("GridLineStyle", GridLineStyle);
     writer.WriteDouble("GroundPosZ", GroundPosZ);
     writer.WriteString("GroundAppear", GroundAppear.ToText(&writer));
-    writer.WriteString("SkyColor", HexColor(SkyColor));
+    writer.WriteString("SkyColor", CPlStringW::FormatHex(SkyColor, 6, true));
     writer.WriteInt("SubUnitMoves", SubUnitMoves ? 1 : 0);
     writer.WriteInt("DecimalPrecision", DecimalPrecision);
     writer.WriteInt("InchesPrecision", InchesPrecision);
