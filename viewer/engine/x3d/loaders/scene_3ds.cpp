@@ -440,13 +440,13 @@ void AddTrimeshShapes(TX3DRootNode& root, const TTrimesh3ds& mesh, const TX3DNod
     TTextureCoordinateNode* texCoord = nullptr;
     struct TUnused {
         TX3DNode* Coord;
-        TX3DNode*& TexCoord;
+        TTextureCoordinateNode*& TexCoord;
         ~TUnused()
         {
             TX3DNode::FreeWhenUnreferenced(Coord);
             if (TexCoord) TX3DNode::FreeWhenUnreferenced(TexCoord);
         }
-    } unused{coord, reinterpret_cast<TX3DNode*&>(texCoord)};
+    } unused{coord, texCoord};
 
     for (const TVertex3ds& vertex : mesh.Verts) coord->FdPoint->Items().Add(vertex.Pos);
     if (mesh.HasTexCoords) {
