@@ -6,7 +6,6 @@
 namespace {
 
 constexpr int kCommandOpenOrNew = 3;
-constexpr int kCommandOpen = 2;
 constexpr int kCommandProperties = 103;
 
 CPlStringW LookUp(const SPlCommandEntry& entry)

@@ -30,7 +30,7 @@ struct SPlRegionDefaults {
     uint32_t wallsColor = 0;
 };
 
-class CPlFloorPlan : public IPlRoomBoundaries {
+class CPlFloorPlan final : public IPlRoomBoundaries {
 public:
     CPlFloorPlan();
     ~CPlFloorPlan();
