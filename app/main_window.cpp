@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "core/command_ids.h"
 #include "output/parts_list_form.h"
 
 #include <QApplication>
@@ -576,7 +577,7 @@ bool TForm1::FormCloseQuery()
 {
     // A special mode asks its own question when it discards; the user closes again after.
     if (m_core->ActiveEditor() != nullptr) {
-        m_core->ExecuteCommand(13);
+        m_core->ExecuteCommand(kPlCmdDiscardChangesAndClose);
         return false;
     }
     return AskToSaveChanges();
