@@ -456,8 +456,8 @@ public:
     void RemoveAllLabels1Click();
     void RemoveAllDimensionLines1Click();
     void DimensionAllWalls1Click();
-    // tag: the wall under the pointer when the plan's menu opened.
-    void DimensionthisWall1Click(int tag);
+    // The wall under the pointer where the plan's menu opened.
+    void DimensionthisWall1Click();
     void AddLine1Click();
     void EditFromSide(int side);
     // "Edit Selection from Side..." (Ctrl+K): the side chooser, then the side view on the

@@ -155,7 +155,7 @@ void TForm1::CreateEditMenus()
     AddCommand(m_emptyPlaceMenu, "AddLabelHere1", QStringLiteral("Add Label Here..."),
         [this] { m_core->AddLabel(true); });
     AddCommand(m_emptyPlaceMenu, "DimensionthisWall1", QStringLiteral("Dimension This Wall"),
-        [this] { DimensionthisWall1Click(Action("DimensionthisWall1")->data().toInt()); });
+        [this] { DimensionthisWall1Click(); });
     m_emptyPlaceMenu->addSeparator();
     AddCommand(m_emptyPlaceMenu, "FloorColor1", QStringLiteral("Floor Color..."), [this] {
         m_core->ExecuteCommand(kPlCmdFloorColor);
@@ -380,10 +380,7 @@ void TForm1::RoomsintheProject1Click(bool fromContextMenu)
 
 void TForm1::FollowtheLink1Click()
 {
-    CPlFloor& floor = m_core->CurrentFloor();
-    const int current = m_core->m_currentPart;
-    if (current >= 0 && current < static_cast<int>(floor.Parts.size()))
-        floor.Parts[current].OpenFileLink();
+    m_core->ExecuteCommand(kPlCmdFollowTheLink);
 }
 
 void TForm1::NewWindow1Click()

@@ -596,12 +596,13 @@ void TForm1::DimensionAllWalls1Click()
     m_core->DimensionAllWalls();
 }
 
-void TForm1::DimensionthisWall1Click(int tag)
+void TForm1::DimensionthisWall1Click()
 {
+    // A special editor dimensions the wall of its own context menu, and only that one.
     if (IPlSpecialEditor* editor = m_core->ActiveEditor())
         editor->ExecuteCommand(kPlCmdDimensionThisWall);
     else
-        m_core->DimensionWall(tag);
+        m_core->ExecuteCommand(kPlCmdDimensionThisWall);
 }
 
 void TForm1::AddLine1Click()

@@ -105,7 +105,14 @@ bool CPlAppCore::ExecuteCommand(int command)
     case kPlCmdCopyObjectMenu: break;  // copying is the main window's Copy command
     case kPlCmdDuplicateObject: DuplicateSelection(); break;
     case kPlCmdEditPolygonPoints: SetPolygonEditorMode(true, false, m_currentPart, nullptr); break;
+    case kPlCmdDimensionThisWall:
+        DimensionWall(CurrentFloor().RoomWalls.FindWallAt(m_mousePos.x, m_mousePos.y, m_zoom));
+        break;
     case kPlCmdDimensionObject: DimensionSelectedObjects(); break;
+    case kPlCmdFollowTheLink:
+        if (m_currentPart >= 0 && m_currentPart < static_cast<int>(CurrentFloor().Parts.size()))
+            CurrentFloor().Parts[m_currentPart].OpenFileLink();
+        break;
     case kPlCmdRotate90DegreesLeft: RotateSelection(270.0); break;
     case kPlCmdRotate90DegreesRight: RotateSelection(90.0); break;
     case kPlCmdRotate180Degrees: RotateSelection(180.0); break;

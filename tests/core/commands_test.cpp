@@ -248,6 +248,38 @@ TEST_F(CommandsTest, UnknownCommandsAreNotHandledAndTheActiveModeGoesFirst)
     EXPECT_FALSE(helper.Called("SwitchEditorMode 1 enter")) << "walls are edited already";
 }
 
+TEST_F(CommandsTest, DimensionThisWallMeasuresTheWallUnderThePointer)
+{
+    SetWalls({{0, 0, 400, 0}, {400, 0, 400, 300}, {400, 300, 0, 300}, {0, 300, 0, 0}});
+    core->RebuildFloorPlan();
+    const auto wallDimensions = [&] {
+        int count = 0;
+        for (const CPlPart& part : Floor().Parts)
+            count += part.Present && part.Type == kPlPartMeasLine && part.AppTag == 1 ? 1 : 0;
+        return count;
+    };
+    core->m_mousePos = {200, 150};  // the middle of the room, on no wall
+    EXPECT_TRUE(core->ExecuteCommand(kPlCmdDimensionThisWall));
+    EXPECT_EQ(wallDimensions(), 0);
+    core->m_mousePos = {200, 0};
+    EXPECT_TRUE(core->ExecuteCommand(kPlCmdDimensionThisWall));
+    EXPECT_GE(wallDimensions(), 1);
+}
+
+TEST_F(CommandsTest, FollowTheLinkOpensTheCurrentObjectsLinkAfterTheQuestion)
+{
+    const int linked = AddObject(kPlPartRectangle, 0, 0, 10, 10);
+    Floor().Parts[linked].FileLink = u"https://example.org/sofa";
+    EXPECT_TRUE(core->ExecuteCommand(kPlCmdFollowTheLink));
+    EXPECT_TRUE(helper.boxes.empty()) << "without a current object nothing is asked";
+    Select({linked});
+    helper.boxAnswers.push_back(kPlMsgResultYes);
+    EXPECT_TRUE(core->ExecuteCommand(kPlCmdFollowTheLink));
+    EXPECT_EQ(helper.boxes.size(), 1u);
+    ASSERT_EQ(helper.opened.size(), 1u);
+    EXPECT_EQ(helper.opened[0], "https://example.org/sofa");
+}
+
 TEST_F(CommandsTest, OfferedCommandsFollowTheSelection)
 {
     const int polygon = AddObject(kPlPartPolygon, 0, 0, 10, 10);
