@@ -354,15 +354,22 @@ void TForm1::DeleteAutoSaveFile()
 
 bool TForm1::OpenProjectFile(const CPlStringW& given, bool atStart)
 {
+    return OpenProjectFileFor(given, atStart) == EOpenOutcome::Opened;
+}
+
+TForm1::EOpenOutcome TForm1::OpenProjectFileFor(const CPlStringW& given, bool atStart)
+{
     CPlStringW path = given.BackslashesToSlashes();
     if (!path.IsEmpty() && !IsProjectExtension(path))
-        return false;
+        return EOpenOutcome::Unreadable;
     if (!AskToSaveChanges())
-        return false;
+        return EOpenOutcome::Stopped;
     if (path.IsEmpty()) {
         path = ChooseFile(false, CPlOptions::GetInstance()->LastOpenFolder, CPlStringW());
-        if (path.IsEmpty() || !IsProjectExtension(path))
-            return false;
+        if (path.IsEmpty())
+            return EOpenOutcome::Stopped;
+        if (!IsProjectExtension(path))
+            return EOpenOutcome::Unreadable;
     }
     if (!IsReadable(path)) {
         m_helper->CloseStartupSplash();
@@ -371,14 +378,14 @@ bool TForm1::OpenProjectFile(const CPlStringW& given, bool atStart)
             texts.GetMessageText(27, u"The file doesn't exist or you don't have the permission to read it.") + u"\n"
                 + SlashesToBackslashes(path),
             texts.GetMessageText(28, u"Cannot open file"), kPlMsgIconError, nullptr);
-        return false;
+        return EOpenOutcome::Unreadable;
     }
     if (!m_core->OpenProject(path, atStart))
-        return false;
+        return EOpenOutcome::Unreadable;
     LastFileActionTick = m_helper->GetTickCount();
     if (!atStart)
         RefreshRecentFilesMenu();
-    return true;
+    return EOpenOutcome::Opened;
 }
 
 bool TForm1::SaveProject()
@@ -465,10 +472,12 @@ void TForm1::Recent1Click(int tag)
     const CPlStringW path = recent[tag - 1];
     if (path.IsEmpty())
         return;
-    if (OpenProjectFile(path, false)) {
+    const EOpenOutcome outcome = OpenProjectFileFor(path, false);
+    if (outcome == EOpenOutcome::Opened)
         DeleteAutoSaveFile();
+    // Only a file that cannot be opened leaves the list; a stopped open keeps it.
+    if (outcome != EOpenOutcome::Unreadable)
         return;
-    }
     for (int i = tag - 1; i < 3; ++i)
         recent[i] = recent[i + 1];
     recent[3].clear();

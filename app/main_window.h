@@ -117,6 +117,10 @@ public:
     // Opens a project (.mvp, .kdt or .mvo, compared in capitals; an empty path asks for
     // one). atStart: the quiet form of start-up. True when the core took the file.
     bool OpenProjectFile(const CPlStringW& path, bool atStart);
+    // How an open ended: the user stopped it (the save question or the file dialog)
+    // before any file was tried, or the file could not be opened.
+    enum class EOpenOutcome { Opened, Stopped, Unreadable };
+    EOpenOutcome OpenProjectFileFor(const CPlStringW& path, bool atStart);
     bool SaveProject();
     bool SaveProjectAs();
     bool CreateNewProject();
