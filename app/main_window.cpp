@@ -150,11 +150,15 @@ TForm1::TForm1(const QStringList& arguments, SPlStartHooks hooks) : m_hooks(std:
     if (options.MainWndMax)
         setWindowState(windowState() | Qt::WindowMaximized);
     m_rightDockWidth = RightDockWidthFor(options.RightDockWidth);
+    if (!options.ShowLibTab)
+        ShowLibraryPanel(false);
+    LogPrintf("Init - after showing library tab\n");
 
     RunDrawingBenchmark();
     CreateBackTileBitmap();
     m_core->LoadObjectLibrary();
     m_libPanel->InitObjectLibrary();
+    LogPrintf("Init - after init object library\n");
     m_core->ResetProject();
     LogPrintf("Init - after creating temp default plan\n");
     WatchProjectFile();
@@ -170,8 +174,6 @@ TForm1::TForm1(const QStringList& arguments, SPlStartHooks hooks) : m_hooks(std:
     m_core->m_started = true;
     RefreshLayersMenu(false);
     UpdateFloorControls();
-    if (!options.ShowLibTab)
-        ShowLibraryPanel(false);
 
     m_startTimer.setSingleShot(true);
     m_startTimer.setInterval(100);
