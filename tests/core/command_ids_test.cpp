@@ -79,8 +79,9 @@ TEST(CommandIds, EveryTableEntryHasItsEnumeratorNamedAfterItsText)
 TEST_F(CoreTest, EveryEnumeratorNamesACommandWithAText)
 {
     for (int id = 0; id < kIdsChecked; ++id) {
-        if (!kEnumeratorNames[id].empty())
+        if (!kEnumeratorNames[id].empty()) {
             EXPECT_FALSE(core->GetCommandText(id, false).IsEmpty()) << kEnumeratorNames[id];
+        }
     }
     EXPECT_EQ(kEnumeratorNames[kPlCmdDiscardChangesAndClose], "kPlCmdDiscardChangesAndClose");
     EXPECT_TRUE(kEnumeratorNames[8].empty());
