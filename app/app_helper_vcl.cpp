@@ -15,6 +15,7 @@
 #include "core/application_core.h"
 #include "dialogs/color_select_form.h"
 #include "dialogs/group_color_form.h"
+#include "dialogs/prop_advanced_form.h"
 #include "dialogs/prop_form.h"
 #include "dialogs/rename_form.h"
 #include "dialogs/text_prop_form.h"
@@ -454,6 +455,16 @@ void CPlAppHelperVCL::RefreshLayersWindow()
 int CPlAppHelperVCL::ShowRoomManager(int room)
 {
     return m_window.ShowRoomManager(room);
+}
+
+int CPlAppHelperVCL::ChooseAdvancedFile(CPlStringW& path)
+{
+    TFormPropAdvanced& form = PropertiesDialogs().Advanced();
+    const QString chosen = form.ChooseFile(form.ImageDialogTitle, form.ImageDialogFilter);
+    if (chosen.isEmpty())
+        return kPlDialogCancel;
+    path = CPlStringW(chosen.toStdU16String()).BackslashesToSlashes();
+    return kPlDialogOk;
 }
 
 void CPlAppHelperVCL::EditGroupColors(CPlGroupColorMerger& merger)

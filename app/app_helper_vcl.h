@@ -72,6 +72,8 @@ public:
     int EditFloorHole(CPlHoleInFloor& hole, const CPlStringA& unit) override;
     int EditWallsNumerically(CPlProject& project) override;
     int ShowRoomManager(int room) override;
+    // The picture dialog of the advanced object properties.
+    int ChooseAdvancedFile(CPlStringW& path) override;
     void EditWallProperties(CPlWall& wall, const CPlStringA& unit, int value) override;
     int PopupPolygonEditorMenu(bool hideSegmentItems, bool curved) override;
     int CompleteNewObject(int objectIndex) override;

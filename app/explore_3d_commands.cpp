@@ -15,6 +15,7 @@
 #include "app/view_3d_form.h"
 #include "app/viewer_messages.h"
 #include "core/application_core.h"
+#include "core/command_ids.h"
 #include "foundation/code_page.h"
 #include "foundation/localize.h"
 #include "foundation/options.h"
@@ -26,8 +27,6 @@
 
 namespace {
 
-constexpr int kCommandExplore3D = 53;
-constexpr int kCommandExplore3DSetup = 54;
 // The help topic that tells how to get a VRML viewer.
 constexpr int kHelpContextExplore3D = 10;
 // How long the editor waits for the viewer to take a message, as a window would for a
@@ -58,10 +57,10 @@ void TForm1::CreateExploreCommands()
         ToolButton3DDirectClick();
     });
     button->setObjectName(QStringLiteral("ToolButton3DDirect"));
-    button->setData(kCommandExplore3D);
+    button->setData(kPlCmdExploreIn3D);
     button = m_toolBar->addAction(QStringLiteral("Explore in 3D - Setup"), this, [this] { Explorein3D1Click(); });
     button->setObjectName(QStringLiteral("ToolButton3D"));
-    button->setData(kCommandExplore3DSetup);
+    button->setData(kPlCmdExploreIn3DSetup);
 }
 
 bool TForm1::WriteExploreScene(CPlStringW& scenePath, int variant)

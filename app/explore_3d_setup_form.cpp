@@ -19,6 +19,7 @@
 
 #include "app/qt_text.h"
 #include "core/application_core.h"
+#include "core/command_ids.h"
 #include "core/viewpoints_editor_mode.h"
 #include "project/project.h"
 #include "foundation/app_helper.h"
@@ -297,7 +298,7 @@ void TForm3DSetup::LsCoordsClick()
 
 void TForm3DSetup::LsCoordsDblClick()
 {
-    m_core.ExecuteCommand(103);
+    m_core.ExecuteCommand(kPlCmdProperties);
 }
 
 void TForm3DSetup::BtnItemAddClick()

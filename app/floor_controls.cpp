@@ -6,21 +6,13 @@
 #include "app/library_panel.h"
 #include "app/main_window.h"
 #include "core/application_core.h"
+#include "core/command_ids.h"
 #include "project/project.h"
-
-namespace {
-
-constexpr int kCommandAddFloor = 57;
-constexpr int kCommandRemoveFloor = 58;
-constexpr int kCommandSwapHigher = 59;
-constexpr int kCommandSwapLower = 60;
-
-}  // namespace
 
 void TForm1::CreateFloorCommands()
 {
     QMenu* project = findChild<QMenu*>(QStringLiteral("Project1"));
-    QAction* add = AddGenericCommand(project, "AddNewFloor1", QStringLiteral("Add New Floor"), kCommandAddFloor);
+    QAction* add = AddGenericCommand(project, "AddNewFloor1", QStringLiteral("Add New Floor"), kPlCmdAddNewFloor);
     project->insertAction(Action("Exit1"), add);
     QMenu* floors = findChild<QMenu*>(QStringLiteral("Floor1"));
     floors->setTitle(QStringLiteral("&Floor"));
@@ -30,10 +22,10 @@ void TForm1::CreateFloorCommands()
         const char* text;
         int command;
     } items[] = {
-        {"AddNewFloor2", "Add New Floor", kCommandAddFloor},
-        {"RemoveFloor1", "Remove Floor...", kCommandRemoveFloor},
-        {"SwapwithHigherFloor1", "Swap with Higher Floor", kCommandSwapHigher},
-        {"SwapwithLowerFloor1", "Swap with Lower Floor", kCommandSwapLower},
+        {"AddNewFloor2", "Add New Floor", kPlCmdAddNewFloor},
+        {"RemoveFloor1", "Remove Floor...", kPlCmdRemoveFloor},
+        {"SwapwithHigherFloor1", "Swap with Higher Floor", kPlCmdSwapWithHigherFloor},
+        {"SwapwithLowerFloor1", "Swap with Lower Floor", kPlCmdSwapWithLowerFloor},
     };
     for (const auto& item : items)
         floors->insertAction(first, AddGenericCommand(floors, item.name, QString::fromLatin1(item.text), item.command));

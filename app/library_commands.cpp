@@ -13,6 +13,7 @@
 #include "app/main_window.h"
 #include "app/properties_dialogs.h"
 #include "core/application_core.h"
+#include "core/command_ids.h"
 #include "foundation/localize.h"
 #include "foundation/options.h"
 #include "libraries/import_listing_form.h"
@@ -26,7 +27,6 @@ QString ToQt(const CPlStringW& text)
     return QString::fromStdU16String(text);
 }
 
-constexpr int kCommandAdditionalLibraries = 90;
 // A column of the Add Object menu holds this many items.
 constexpr int kAddObjectMenuColumn = 38;
 // Items of the basic types and items of library objects.
@@ -48,7 +48,7 @@ void TForm1::CreateLibraryCommands()
     m_addObjectMenu->setObjectName(QStringLiteral("AddObject1"));
     AddCommand(objects, "AdditionalLibraries1", QStringLiteral("Additional Libraries..."),
         [this] { AdditionalLibraries1Click(); })
-        ->setData(kCommandAdditionalLibraries);
+        ->setData(kPlCmdAdditionalLibraries);
 
     QMenu* project = FindMenu(this, "Project1");
     QMenu* import = new QMenu(QStringLiteral("&Import"), project);

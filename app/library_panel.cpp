@@ -18,6 +18,7 @@
 #include <algorithm>
 
 #include "app/floor_strip.h"
+#include "core/command_ids.h"
 #include "dialogs/image_control.h"
 #include "app/main_window.h"
 #include "app/qt_text.h"
@@ -49,7 +50,6 @@ constexpr int kTagEditWalls = 2;
 constexpr int kTagRooms = 3;
 constexpr int kTagLibraryBase = 100;
 constexpr int kTagFloorBase = 501;
-constexpr int kCommandEditWalls = 18;
 // The bottom band of the object view in which a press resizes the dock.
 constexpr int kDockGrip = 10;
 // Windows colours (red in the low byte).
@@ -309,7 +309,7 @@ void CPlLibraryPanel::HomeLinkClicked(int tag)
     if (tag == kTagNewProject)
         m_window.ProjectNew1Click();
     else if (tag == kTagEditWalls)
-        m_core.ExecuteCommand(kCommandEditWalls);
+        m_core.ExecuteCommand(kPlCmdEditWalls);
     else if (tag == kTagRooms)
         m_window.RoomsintheProject1Click(false);
     else if (tag == kTagProperties)

@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "core/command_ids.h"
 #include "output/parts_list_form.h"
 
 #include <QApplication>
@@ -149,11 +150,15 @@ TForm1::TForm1(const QStringList& arguments, SPlStartHooks hooks) : m_hooks(std:
     if (options.MainWndMax)
         setWindowState(windowState() | Qt::WindowMaximized);
     m_rightDockWidth = RightDockWidthFor(options.RightDockWidth);
+    if (!options.ShowLibTab)
+        ShowLibraryPanel(false);
+    LogPrintf("Init - after showing library tab\n");
 
     RunDrawingBenchmark();
     CreateBackTileBitmap();
     m_core->LoadObjectLibrary();
     m_libPanel->InitObjectLibrary();
+    LogPrintf("Init - after init object library\n");
     m_core->ResetProject();
     LogPrintf("Init - after creating temp default plan\n");
     WatchProjectFile();
@@ -169,8 +174,6 @@ TForm1::TForm1(const QStringList& arguments, SPlStartHooks hooks) : m_hooks(std:
     m_core->m_started = true;
     RefreshLayersMenu(false);
     UpdateFloorControls();
-    if (!options.ShowLibTab)
-        ShowLibraryPanel(false);
 
     m_startTimer.setSingleShot(true);
     m_startTimer.setInterval(100);
@@ -353,15 +356,22 @@ void TForm1::DeleteAutoSaveFile()
 
 bool TForm1::OpenProjectFile(const CPlStringW& given, bool atStart)
 {
+    return OpenProjectFileFor(given, atStart) == EOpenOutcome::Opened;
+}
+
+TForm1::EOpenOutcome TForm1::OpenProjectFileFor(const CPlStringW& given, bool atStart)
+{
     CPlStringW path = given.BackslashesToSlashes();
     if (!path.IsEmpty() && !IsProjectExtension(path))
-        return false;
+        return EOpenOutcome::Unreadable;
     if (!AskToSaveChanges())
-        return false;
+        return EOpenOutcome::Stopped;
     if (path.IsEmpty()) {
         path = ChooseFile(false, CPlOptions::GetInstance()->LastOpenFolder, CPlStringW());
-        if (path.IsEmpty() || !IsProjectExtension(path))
-            return false;
+        if (path.IsEmpty())
+            return EOpenOutcome::Stopped;
+        if (!IsProjectExtension(path))
+            return EOpenOutcome::Unreadable;
     }
     if (!IsReadable(path)) {
         m_helper->CloseStartupSplash();
@@ -370,14 +380,14 @@ bool TForm1::OpenProjectFile(const CPlStringW& given, bool atStart)
             texts.GetMessageText(27, u"The file doesn't exist or you don't have the permission to read it.") + u"\n"
                 + SlashesToBackslashes(path),
             texts.GetMessageText(28, u"Cannot open file"), kPlMsgIconError, nullptr);
-        return false;
+        return EOpenOutcome::Unreadable;
     }
     if (!m_core->OpenProject(path, atStart))
-        return false;
+        return EOpenOutcome::Unreadable;
     LastFileActionTick = m_helper->GetTickCount();
     if (!atStart)
         RefreshRecentFilesMenu();
-    return true;
+    return EOpenOutcome::Opened;
 }
 
 bool TForm1::SaveProject()
@@ -464,10 +474,12 @@ void TForm1::Recent1Click(int tag)
     const CPlStringW path = recent[tag - 1];
     if (path.IsEmpty())
         return;
-    if (OpenProjectFile(path, false)) {
+    const EOpenOutcome outcome = OpenProjectFileFor(path, false);
+    if (outcome == EOpenOutcome::Opened)
         DeleteAutoSaveFile();
+    // Only a file that cannot be opened leaves the list; a stopped open keeps it.
+    if (outcome != EOpenOutcome::Unreadable)
         return;
-    }
     for (int i = tag - 1; i < 3; ++i)
         recent[i] = recent[i + 1];
     recent[3].clear();
@@ -576,7 +588,7 @@ bool TForm1::FormCloseQuery()
 {
     // A special mode asks its own question when it discards; the user closes again after.
     if (m_core->ActiveEditor() != nullptr) {
-        m_core->ExecuteCommand(13);
+        m_core->ExecuteCommand(kPlCmdDiscardChangesAndClose);
         return false;
     }
     return AskToSaveChanges();

@@ -117,6 +117,10 @@ public:
     // Opens a project (.mvp, .kdt or .mvo, compared in capitals; an empty path asks for
     // one). atStart: the quiet form of start-up. True when the core took the file.
     bool OpenProjectFile(const CPlStringW& path, bool atStart);
+    // How an open ended: the user stopped it (the save question or the file dialog)
+    // before any file was tried, or the file could not be opened.
+    enum class EOpenOutcome { Opened, Stopped, Unreadable };
+    EOpenOutcome OpenProjectFileFor(const CPlStringW& path, bool atStart);
     bool SaveProject();
     bool SaveProjectAs();
     bool CreateNewProject();
@@ -456,8 +460,8 @@ public:
     void RemoveAllLabels1Click();
     void RemoveAllDimensionLines1Click();
     void DimensionAllWalls1Click();
-    // tag: the wall under the pointer when the plan's menu opened.
-    void DimensionthisWall1Click(int tag);
+    // The wall under the pointer where the plan's menu opened.
+    void DimensionthisWall1Click();
     void AddLine1Click();
     void EditFromSide(int side);
     // "Edit Selection from Side..." (Ctrl+K): the side chooser, then the side view on the

@@ -9,6 +9,7 @@
 #include "app/plan_view.h"
 #include "app/qt_text.h"
 #include "core/application_core.h"
+#include "core/command_ids.h"
 #include "dialogs/viewpoint_prop_form.h"
 #include "editors/attachment_editor.h"
 #include "editors/viewpoints_editor.h"
@@ -16,9 +17,6 @@
 #include "foundation/options.h"
 
 namespace {
-
-constexpr int kCommandAddAttachment = 43;
-constexpr int kCommandRemoveAttachment = 44;
 
 CPlAttachmentEditor* ActiveAttachmentEditor(CPlAppCore& core)
 {
@@ -57,7 +55,7 @@ void TForm1::CreateAttachmentView()
 
     auto* page = findChild<QToolBar*>(QStringLiteral("ToolBarPageLayout"));
     QAction* remove = AddGenericCommand(page, "ToolButtonAttachRemove", QStringLiteral("Remove"),
-        kCommandRemoveAttachment);
+        kPlCmdRemoveAttachment);
     remove->setVisible(false);
     remove->setEnabled(false);
     m_attachmentView->removeEnabledChanged = [remove](bool enabled) { remove->setEnabled(enabled); };
@@ -67,7 +65,7 @@ void TForm1::ToolButtonAttachAddClick()
 {
     CPlAttachmentEditor* editor = ActiveAttachmentEditor(*m_core);
     if (editor == nullptr) {
-        m_core->ExecuteCommand(kCommandAddAttachment);
+        m_core->ExecuteCommand(kPlCmdAddAttachment);
         return;
     }
     QStringList files;

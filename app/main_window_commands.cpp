@@ -18,6 +18,7 @@
 #include "app/main_window.h"
 #include "app/plan_view.h"
 #include "core/application_core.h"
+#include "core/command_ids.h"
 #include "core/editing_modes.h"
 #include "core/special_editor.h"
 #include "core/wall_editor_mode.h"
@@ -32,13 +33,6 @@ QString ToQt(const CPlStringW& text)
 {
     return QString::fromStdU16String(text);
 }
-
-// The command ids the generic handler runs.
-constexpr int kCommandUndo = 15;
-constexpr int kCommandRedo = 16;
-constexpr int kCommandAddAttachment = 43;
-constexpr int kCommandGroup = 21;
-constexpr int kCommandUngroup = 100;
 
 const char* const kAlignItems[] = {
     "AlignLeft1", "AlignHorzCenters1", "AlignRight1", "AlignTop1", "AlignVertCenters1", "AlignBottom1"};
@@ -79,8 +73,8 @@ void TForm1::CreateEditMenus()
 {
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
     edit->setObjectName(QStringLiteral("Edit1"));
-    AddGenericCommand(edit, "Undo1", QStringLiteral("&Undo"), kCommandUndo)->setShortcut(QKeySequence::Undo);
-    AddGenericCommand(edit, "Redo1", QStringLiteral("&Redo"), kCommandRedo)->setShortcut(QKeySequence::Redo);
+    AddGenericCommand(edit, "Undo1", QStringLiteral("&Undo"), kPlCmdUndo)->setShortcut(QKeySequence::Undo);
+    AddGenericCommand(edit, "Redo1", QStringLiteral("&Redo"), kPlCmdRedo)->setShortcut(QKeySequence::Redo);
     edit->addSeparator();
     AddCommand(edit, "Cut1", QStringLiteral("Cu&t"), [this] { Cut1Click(); })->setShortcut(QKeySequence::Cut);
     AddCommand(edit, "Copy1", QStringLiteral("&Copy"), [this] { Copy1Click(); })->setShortcut(QKeySequence::Copy);
@@ -137,8 +131,8 @@ void TForm1::CreateEditMenus()
 
     m_toolBar = addToolBar(QStringLiteral("ToolBar1"));
     m_toolBar->setObjectName(QStringLiteral("ToolBar1"));
-    m_toolBar->addAction(AddGenericCommand(m_toolBar, "ToolButtonUndo", QStringLiteral("Undo"), kCommandUndo));
-    m_toolBar->addAction(AddGenericCommand(m_toolBar, "ToolButtonRedo", QStringLiteral("Redo"), kCommandRedo));
+    m_toolBar->addAction(AddGenericCommand(m_toolBar, "ToolButtonUndo", QStringLiteral("Undo"), kPlCmdUndo));
+    m_toolBar->addAction(AddGenericCommand(m_toolBar, "ToolButtonRedo", QStringLiteral("Redo"), kPlCmdRedo));
     QAction* group = new QAction(QStringLiteral("Group"), m_toolBar);
     group->setObjectName(QStringLiteral("ToolButtonGroup"));
     QObject::connect(group, &QAction::triggered, this, [this] {
@@ -150,7 +144,7 @@ void TForm1::CreateEditMenus()
     m_toolBar->addAction(group);
     QAction* cart = new QAction(QStringLiteral("Shopping Cart"), m_toolBar);
     cart->setObjectName(QStringLiteral("ToolButtonCart"));
-    cart->setData(52);
+    cart->setData(kPlCmdShoppingCart);
     cart->setVisible(false);
     QObject::connect(cart, &QAction::triggered, this, [this] { ShoppingCart1Click(); });
     m_toolBar->addAction(cart);
@@ -161,14 +155,15 @@ void TForm1::CreateEditMenus()
     AddCommand(m_emptyPlaceMenu, "AddLabelHere1", QStringLiteral("Add Label Here..."),
         [this] { m_core->AddLabel(true); });
     AddCommand(m_emptyPlaceMenu, "DimensionthisWall1", QStringLiteral("Dimension This Wall"),
-        [this] { DimensionthisWall1Click(Action("DimensionthisWall1")->data().toInt()); });
+        [this] { DimensionthisWall1Click(); });
     m_emptyPlaceMenu->addSeparator();
     AddCommand(m_emptyPlaceMenu, "FloorColor1", QStringLiteral("Floor Color..."), [this] {
-        m_core->ExecuteCommand(124);
+        m_core->ExecuteCommand(kPlCmdFloorColor);
     });
     AddCommand(m_emptyPlaceMenu, "RoomsintheProject1", QStringLiteral("Rooms in the Project..."),
         [this] { RoomsintheProject1Click(true); });
-    AddCommand(m_emptyPlaceMenu, "EditWalls2", QStringLiteral("Edit Walls..."), [this] { m_core->ExecuteCommand(18); });
+    AddCommand(m_emptyPlaceMenu, "EditWalls2", QStringLiteral("Edit Walls..."),
+        [this] { m_core->ExecuteCommand(kPlCmdEditWalls); });
     CreateObjectMenu();
 
     m_alignForm = new TFormAlign(*this);
@@ -177,7 +172,7 @@ void TForm1::CreateEditMenus()
 void TForm1::ToolButtonGenericClick(QAction* sender)
 {
     const int command = sender->data().toInt();
-    if (command == kCommandAddAttachment) {
+    if (command == kPlCmdAddAttachment) {
         ToolButtonAttachAddClick();
         return;
     }
@@ -185,7 +180,7 @@ void TForm1::ToolButtonGenericClick(QAction* sender)
     // also when the button moves.
     QWidget* button = nullptr;
     QPoint onButton;
-    if ((command == kCommandUndo || command == kCommandRedo) && m_toolBar != nullptr
+    if ((command == kPlCmdUndo || command == kPlCmdRedo) && m_toolBar != nullptr
         && sender->parent() == m_toolBar) {
         button = m_toolBar->widgetForAction(sender);
         if (button != nullptr)
@@ -222,7 +217,7 @@ void TForm1::UpdateSelectionCommands()
         group->setText(ToQt(texts.GetText(texts.FindSection("ObjectPopupMenu"), 13, u"Ungroup")));
         group->setEnabled(true);
     } else {
-        group->setText(ToQt(m_core->GetCommandText(kCommandGroup, true)));
+        group->setText(ToQt(m_core->GetCommandText(kPlCmdGroupCreateComplexObject, true)));
         group->setEnabled(n >= 2);
     }
     group->setToolTip(group->text());
@@ -306,12 +301,12 @@ void TForm1::Paste1Click()
 
 void TForm1::Group1Click()
 {
-    m_core->ExecuteCommand(kCommandGroup);
+    m_core->ExecuteCommand(kPlCmdGroupCreateComplexObject);
 }
 
 void TForm1::Ungroup1Click()
 {
-    m_core->ExecuteCommand(kCommandUngroup);
+    m_core->ExecuteCommand(kPlCmdUngroup);
 }
 
 void TForm1::Rotate90Click(int quarterTurns)
@@ -385,10 +380,7 @@ void TForm1::RoomsintheProject1Click(bool fromContextMenu)
 
 void TForm1::FollowtheLink1Click()
 {
-    CPlFloor& floor = m_core->CurrentFloor();
-    const int current = m_core->m_currentPart;
-    if (current >= 0 && current < static_cast<int>(floor.Parts.size()))
-        floor.Parts[current].OpenFileLink();
+    m_core->ExecuteCommand(kPlCmdFollowTheLink);
 }
 
 void TForm1::NewWindow1Click()

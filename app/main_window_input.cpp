@@ -8,6 +8,7 @@
 #include "app/app_helper_vcl.h"
 #include "app/library_panel.h"
 #include "app/main_window.h"
+#include "core/command_ids.h"
 #include "output/parts_list_form.h"
 #include "app/plan_input.h"
 #include "app/plan_view.h"
@@ -25,8 +26,6 @@ constexpr int kVirtualKeyF2 = 113;
 constexpr int kVirtualKeyF3 = 114;
 constexpr int kVirtualKeyF4 = 115;
 constexpr int kVirtualKeyF7 = 118;
-// Properties... of the current object.
-constexpr int kPropertiesCommand = 103;
 
 // The next (step 1) or previous (step -1) present object after the current one in the
 // floor's order, wrapping round; -1 when the floor has none.
@@ -105,7 +104,7 @@ void TForm1::ObrDblClick(double x, double y)
     if (index < 0)
         return;
     // The object under the pointer was made current by the press of the double click.
-    m_core->ExecuteCommand(kPropertiesCommand);
+    m_core->ExecuteCommand(kPlCmdProperties);
 }
 
 void TForm1::RefreshCursor()
@@ -217,7 +216,7 @@ void TForm1::FormKeyDown(int virtualKey, int modifiers, bool mouseHeld)
         return;
     if (key == kPlKeyEnter) {
         if (modifiers & kPlAltBit) {
-            m_core->ExecuteCommand(kPropertiesCommand);
+            m_core->ExecuteCommand(kPlCmdProperties);
         } else if (m_core->m_mouseMode == kPlMouseModePlacing) {
             m_core->OnMouseUp(kPlButtonLeft, 0, 0.0, 0.0);
             RefreshCursor();
@@ -225,11 +224,11 @@ void TForm1::FormKeyDown(int virtualKey, int modifiers, bool mouseHeld)
         return;
     }
     if (virtualKey == kVirtualKeyF4 && modifiers == 0)
-        m_core->ExecuteCommand(kPropertiesCommand);
+        m_core->ExecuteCommand(kPlCmdProperties);
     else if (key == kPlKeyDel)
         m_core->RemoveSelected();
     else if (virtualKey == 'D' && (modifiers & kPlShiftBit))
-        m_core->ExecuteCommand(108);
+        m_core->ExecuteCommand(kPlCmdDuplicateObject);
     else if (virtualKey == 'L' && (modifiers & kPlCtrlBit))
         m_core->RotateSelection(-90.0);
     else if (virtualKey == 'R' && (modifiers & kPlCtrlBit))
@@ -250,8 +249,8 @@ void TForm1::FormKeyPress(char16_t character)
     case u'-': m_planView->ZoomOut(); break;
     case u'/': m_planView->Zoom100(); break;
     case u'*': m_planView->BestFit(); break;
-    case u'm': m_core->ExecuteCommand(78); break;
-    case u'h': m_core->ExecuteCommand(77); break;
+    case u'm': m_core->ExecuteCommand(kPlCmdAddDimensionLine); break;
+    case u'h': m_core->ExecuteCommand(kPlCmdAddLine); break;
     case u'l': ToolButtonCoordClick(); break;
     case 27: m_core->OnEscape(); break;
     default: break;

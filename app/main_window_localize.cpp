@@ -10,6 +10,7 @@
 #include "app/app_helper_vcl.h"
 #include "app/library_panel.h"
 #include "app/main_window.h"
+#include "core/command_ids.h"
 #include "output/parts_list_form.h"
 #include "dialogs/layers_form.h"
 #include "app/qt_text.h"
@@ -243,7 +244,7 @@ void TForm1::Relocalize()
         if (CPlOptions::GetInstance()->Recent[0].IsEmpty())
             caption(mainMenu, 21, "Recent1");
         if (NamedCommand("BestFit1") != nullptr)
-            SetNamedCaption("BestFit1", m_core->GetCommandText(25, true));
+            SetNamedCaption("BestFit1", m_core->GetCommandText(kPlCmdBestFit, true));
         captions(mainMenu, kMainMenuCaptionsAfterBestFit);
         defaults(kMainMenuDefaults, false);
         hints(mainMenu, kAlignmentHints);

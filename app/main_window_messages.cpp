@@ -65,13 +65,13 @@ void TForm1::dragEnterEvent(QDragEnterEvent* event)
 
 void TForm1::dropEvent(QDropEvent* event)
 {
-    // Only the first file counts; the autosave goes whatever the open did.
+    // Only the first file counts; the recovery data goes only when it opened.
     const QList<QUrl> urls = event->mimeData()->urls();
     event->acceptProposedAction();
     if (urls.isEmpty() || !urls.front().isLocalFile())
         return;
-    OpenProjectFile(CPlStringW(urls.front().toLocalFile().toStdU16String()), false);
-    DeleteAutoSaveFile();
+    if (OpenProjectFile(CPlStringW(urls.front().toLocalFile().toStdU16String()), false))
+        DeleteAutoSaveFile();
 }
 
 bool TForm1::HorizontalWheel(int distance, int keyState)

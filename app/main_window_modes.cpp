@@ -27,6 +27,7 @@
 #include "app/wall_vertex_form.h"
 #include "app/plan_view.h"
 #include "core/application_core.h"
+#include "core/command_ids.h"
 #include "core/editing_modes.h"
 #include "core/wall_editor_mode.h"
 #include "dialogs/side_edit_form.h"
@@ -41,19 +42,6 @@
 
 namespace {
 
-constexpr int kCommandAccept = 12;
-constexpr int kCommandDiscard = 13;
-constexpr int kCommandUndo = 15;
-constexpr int kCommandRedo = 16;
-constexpr int kCommandMirror = 41;
-constexpr int kCommandFlip = 42;
-constexpr int kCommandEditWalls = 18;
-constexpr int kCommandAddAttachment = 43;
-constexpr int kCommandBackgroundImage = 45;
-constexpr int kCommandAddLine = 77;
-constexpr int kCommandDimensionWall = 115;
-constexpr int kCommandSelectSide = 14;
-constexpr int kCommandEditFromSide = 101;
 
 // The wall editor's tool buttons and the states they show.
 struct SWallTool {
@@ -63,12 +51,12 @@ struct SWallTool {
     int state;
 };
 constexpr SWallTool kWallTools[] = {
-    {"ToolButtonWallArrow", "Selection Tool", 33, 0},
-    {"ToolButtonWallNewWall", "New Wall", 34, 5},
-    {"ToolButtonWallNewPolyWall", "New Wall Polygon", 35, 7},
-    {"ToolButtonWallNewHole", "New Floor Opening", 36, 9},
-    {"ToolButtonWallNewHoleCirc", "New Elliptical Floor Opening", 37, 11},
-    {"ToolButtonWallNewHolePoly", "New Polygonal Floor Opening", 38, 13},
+    {"ToolButtonWallArrow", "Selection Tool", kPlCmdSelectionTool, 0},
+    {"ToolButtonWallNewWall", "New Wall", kPlCmdNewWall, 5},
+    {"ToolButtonWallNewPolyWall", "New Wall Polygon", kPlCmdNewWallPolygon, 7},
+    {"ToolButtonWallNewHole", "New Floor Opening", kPlCmdNewFloorOpening, 9},
+    {"ToolButtonWallNewHoleCirc", "New Elliptical Floor Opening", kPlCmdNewEllipticalFloorOpening, 11},
+    {"ToolButtonWallNewHolePoly", "New Polygonal Floor Opening", kPlCmdNewPolygonalFloorOpening, 13},
 };
 
 // What each mode switches off while it runs, and its tool bar.
@@ -123,10 +111,10 @@ void TForm1::CreateEditingModeControls()
 {
     QToolBar* walls = addToolBar(QStringLiteral("ToolBarWallEdit"));
     walls->setObjectName(QStringLiteral("ToolBarWallEdit"));
-    AddGenericCommand(walls, "ToolButtonWallAccept", QStringLiteral("Accept"), kCommandAccept);
-    AddGenericCommand(walls, "ToolButtonWallDiscard", QStringLiteral("Discard"), kCommandDiscard);
-    AddGenericCommand(walls, "ToolButtonWallUndo", QStringLiteral("Undo"), kCommandUndo);
-    AddGenericCommand(walls, "ToolButtonWallRedo", QStringLiteral("Redo"), kCommandRedo);
+    AddGenericCommand(walls, "ToolButtonWallAccept", QStringLiteral("Accept"), kPlCmdAcceptChangesAndClose);
+    AddGenericCommand(walls, "ToolButtonWallDiscard", QStringLiteral("Discard"), kPlCmdDiscardChangesAndClose);
+    AddGenericCommand(walls, "ToolButtonWallUndo", QStringLiteral("Undo"), kPlCmdUndo);
+    AddGenericCommand(walls, "ToolButtonWallRedo", QStringLiteral("Redo"), kPlCmdRedo);
     walls->addSeparator();
     auto* tools = new QActionGroup(walls);
     for (const SWallTool& tool : kWallTools) {
@@ -139,7 +127,7 @@ void TForm1::CreateEditingModeControls()
     showObjects->setObjectName(QStringLiteral("ToolButtonWallViewParts"));
     showObjects->setCheckable(true);
     QAction* image = AddGenericCommand(walls, "ToolButtonWallBkgScan", QStringLiteral("Build on Image with Floor Plan"),
-        kCommandBackgroundImage);
+        kPlCmdBuildOnImageWithFloorPlan);
     auto* imageMenu = new QMenu(this);
     imageMenu->setObjectName(QStringLiteral("PopupMenuBkgScan"));
     imageMenu->addAction(QStringLiteral("Show"), this, [this] { BkgScanShow1Click(); })
@@ -160,34 +148,34 @@ void TForm1::CreateEditingModeControls()
 
     QToolBar* side = addToolBar(QStringLiteral("ToolBarSideEdit"));
     side->setObjectName(QStringLiteral("ToolBarSideEdit"));
-    AddGenericCommand(side, "ToolButtonSideAccept", QStringLiteral("Accept"), kCommandAccept);
-    AddGenericCommand(side, "ToolButtonSideDiscard", QStringLiteral("Discard"), kCommandDiscard);
-    AddGenericCommand(side, "ToolButtonSideUndo", QStringLiteral("Undo"), kCommandUndo);
-    AddGenericCommand(side, "ToolButtonSideRedo", QStringLiteral("Redo"), kCommandRedo);
+    AddGenericCommand(side, "ToolButtonSideAccept", QStringLiteral("Accept"), kPlCmdAcceptChangesAndClose);
+    AddGenericCommand(side, "ToolButtonSideDiscard", QStringLiteral("Discard"), kPlCmdDiscardChangesAndClose);
+    AddGenericCommand(side, "ToolButtonSideUndo", QStringLiteral("Undo"), kPlCmdUndo);
+    AddGenericCommand(side, "ToolButtonSideRedo", QStringLiteral("Redo"), kPlCmdRedo);
     side->addSeparator();
     QAction* selectSide = side->addAction(QStringLiteral("Select the side"), this, [this] { ToolButtonSideSelectClick(); });
     selectSide->setObjectName(QStringLiteral("ToolButtonSideSelect"));
-    selectSide->setData(kCommandSelectSide);
+    selectSide->setData(kPlCmdSelectTheSide);
     side->hide();
 
     QToolBar* page = addToolBar(QStringLiteral("ToolBarPageLayout"));
     page->setObjectName(QStringLiteral("ToolBarPageLayout"));
-    AddGenericCommand(page, "ToolButtonPageLayoutAccept", QStringLiteral("Accept"), kCommandAccept);
-    AddGenericCommand(page, "ToolButtonPageLayoutDiscard", QStringLiteral("Discard"), kCommandDiscard);
+    AddGenericCommand(page, "ToolButtonPageLayoutAccept", QStringLiteral("Accept"), kPlCmdAcceptChangesAndClose);
+    AddGenericCommand(page, "ToolButtonPageLayoutDiscard", QStringLiteral("Discard"), kPlCmdDiscardChangesAndClose);
     // Mirror and Flip turn a polygon outline; only its mode shows them.
-    AddGenericCommand(page, "ToolButtonPolyMirror", QStringLiteral("Mirror"), kCommandMirror)->setVisible(false);
-    AddGenericCommand(page, "ToolButtonPolyFlip", QStringLiteral("Flip"), kCommandFlip)->setVisible(false);
+    AddGenericCommand(page, "ToolButtonPolyMirror", QStringLiteral("Mirror"), kPlCmdMirror)->setVisible(false);
+    AddGenericCommand(page, "ToolButtonPolyFlip", QStringLiteral("Flip"), kPlCmdFlip)->setVisible(false);
     page->addSeparator()->setObjectName(QStringLiteral("ToolButtonPolySep1"));
     QAction* polyObjects = page->addAction(QStringLiteral("Show Objects"), this, [this] { ToolButtonWallViewPartsClick(); });
     polyObjects->setObjectName(QStringLiteral("ToolButtonPolyViewParts"));
     polyObjects->setCheckable(true);
-    AddGenericCommand(page, "ToolButtonAttachAdd", QStringLiteral("Add Attachment"), kCommandAddAttachment);
-    AddGenericCommand(page, "ToolButtonPageLayoutUndo", QStringLiteral("Undo"), kCommandUndo);
-    AddGenericCommand(page, "ToolButtonPageLayoutRedo", QStringLiteral("Redo"), kCommandRedo);
+    AddGenericCommand(page, "ToolButtonAttachAdd", QStringLiteral("Add Attachment"), kPlCmdAddAttachment);
+    AddGenericCommand(page, "ToolButtonPageLayoutUndo", QStringLiteral("Undo"), kPlCmdUndo);
+    AddGenericCommand(page, "ToolButtonPageLayoutRedo", QStringLiteral("Redo"), kPlCmdRedo);
     page->hide();
 
     if (QMenu* floors = findChild<QMenu*>(QStringLiteral("Floor1"))) {
-        AddGenericCommand(floors, "EditWalls1", QStringLiteral("Edit Walls..."), kCommandEditWalls)
+        AddGenericCommand(floors, "EditWalls1", QStringLiteral("Edit Walls..."), kPlCmdEditWalls)
             ->setShortcut(QKeySequence(Qt::Key_F8));
     }
     if (QMenu* edit = findChild<QMenu*>(QStringLiteral("Edit1"))) {
@@ -195,12 +183,12 @@ void TForm1::CreateEditingModeControls()
         QAction* fromSide = AddCommand(edit, "EditSelectionfromSide1", QStringLiteral("Edit Selection from Side..."),
             [this] { EditSelectionfromSide1Click(); });
         fromSide->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
-        fromSide->setData(kCommandEditFromSide);
+        fromSide->setData(kPlCmdEditFromSideMenu);
     }
     if (m_toolBar != nullptr) {
         QAction* fromSide = m_toolBar->addAction(QStringLiteral("Edit from Side"), this, [this] { EditSelectionfromSide1Click(); });
         fromSide->setObjectName(QStringLiteral("ToolButtonSideEdit"));
-        fromSide->setData(kCommandEditFromSide);
+        fromSide->setData(kPlCmdEditFromSideMenu);
     }
     if (QMenu* objects = findChild<QMenu*>(QStringLiteral("Objects1"))) {
         objects->addSeparator();
@@ -217,18 +205,21 @@ void TForm1::CreateEditingModeControls()
     const struct {
         const char* name;
         int command;
-    } wallItems[] = {{"WallEditProperties1", 103}, {"WallEditRemove1", 98}, {"WallEditAddControlPoint1", 114},
-        {"WallEditDimWall1", kCommandDimensionWall}};
+    } wallItems[] = {{"WallEditProperties1", kPlCmdProperties}, {"WallEditRemove1", kPlCmdRemove},
+        {"WallEditAddControlPoint1", kPlCmdAddControlPoint}, {"WallEditDimWall1", kPlCmdDimensionThisWall}};
     for (const auto& item : wallItems)
         AddGenericCommand(m_wallEditorPopup, item.name, QString(), item.command);
 
     m_polygonEditorPopup = new QMenu(this);
     m_polygonEditorPopup->setObjectName(QStringLiteral("PolygonEditorPopup"));
-    AddGenericCommand(m_polygonEditorPopup, "PolyEditPointProp1", QStringLiteral("Control Point Properties..."), 103);
-    AddGenericCommand(m_polygonEditorPopup, "PolyEditRemovePoint1", QStringLiteral("Remove Control Point"), 98);
+    AddGenericCommand(
+        m_polygonEditorPopup, "PolyEditPointProp1", QStringLiteral("Control Point Properties..."), kPlCmdProperties);
+    AddGenericCommand(
+        m_polygonEditorPopup, "PolyEditRemovePoint1", QStringLiteral("Remove Control Point"), kPlCmdRemove);
     auto* segments = new QActionGroup(m_polygonEditorPopup);
-    for (const auto& [name, text, command] : {std::tuple{"PolyEditStraight1", "Straight Segment", 112},
-             std::tuple{"PolyEditCurved1", "Curved Segment", 113}}) {
+    for (const auto& [name, text, command] :
+         {std::tuple{"PolyEditStraight1", "Straight Segment", kPlCmdStraightSegment},
+             std::tuple{"PolyEditCurved1", "Curved Segment", kPlCmdCurvedSegment}}) {
         QAction* item = AddGenericCommand(m_polygonEditorPopup, name, QString::fromLatin1(text), command);
         item->setCheckable(true);
         segments->addAction(item);
@@ -298,7 +289,7 @@ void TForm1::SwitchEditorMode(int mode, bool entering, bool discarded)
         QAction* add = Action("ToolButtonAttachAdd");
         add->setVisible(entering);
         if (mode == kPlEditorViewpoints)
-            add->setToolTip(ToQt(m_core->GetCommandText(kCommandAddAttachment, true)));
+            add->setToolTip(ToQt(m_core->GetCommandText(kPlCmdAddAttachment, true)));
     }
     // Every mode disables a docked objects list and hides a floating one.
     ShowPartsListForMode(!entering);
@@ -472,7 +463,7 @@ int TForm1::CompleteNewObject(int index)
     if (part.Type == kPlPartPolygon && part.Polygon.Count() == 0)
         return m_core->SetPolygonEditorMode(true, false, index, nullptr);
     if (part.Type == kPlPartLabel && part.Caption.IsEmpty())
-        return m_core->ExecuteCommand(103) ? 1 : 0;
+        return m_core->ExecuteCommand(kPlCmdProperties) ? 1 : 0;
     return 0;
 }
 
@@ -605,17 +596,18 @@ void TForm1::DimensionAllWalls1Click()
     m_core->DimensionAllWalls();
 }
 
-void TForm1::DimensionthisWall1Click(int tag)
+void TForm1::DimensionthisWall1Click()
 {
+    // A special editor dimensions the wall of its own context menu, and only that one.
     if (IPlSpecialEditor* editor = m_core->ActiveEditor())
-        editor->ExecuteCommand(kCommandDimensionWall);
+        editor->ExecuteCommand(kPlCmdDimensionThisWall);
     else
-        m_core->DimensionWall(tag);
+        m_core->ExecuteCommand(kPlCmdDimensionThisWall);
 }
 
 void TForm1::AddLine1Click()
 {
-    m_core->ExecuteCommand(kCommandAddLine);
+    m_core->ExecuteCommand(kPlCmdAddLine);
 }
 
 TFormSideEdit& TForm1::SideEditForm()

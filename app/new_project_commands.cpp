@@ -9,14 +9,9 @@
 #include "app/plan_image_export.h"
 #include "app/plan_view.h"
 #include "core/application_core.h"
+#include "core/command_ids.h"
 #include "dialogs/layers_form.h"
 #include "dialogs/room_mng_form.h"
-
-namespace {
-
-constexpr int kCommandNewWall = 34;
-
-}  // namespace
 
 TFormNewRoom* TForm1::NewRoomForm()
 {
@@ -97,7 +92,7 @@ void TForm1::StartWallsOfNewProject()
 {
     m_planView->BestFit();
     m_core->SetWallEditorMode(true, false, false);
-    m_core->ExecuteCommand(kCommandNewWall);
+    m_core->ExecuteCommand(kPlCmdNewWall);
     ClearActiveControl();
 }
 

@@ -230,4 +230,6 @@ void CPlAppCore::OpenHomeEditProperties()
 {
     if (m_editInfoKind == 1 || m_editInfoKind == 2)
         ShowProperties(nullptr);
+    else if (m_editInfoKind == 3)
+        ShowRoomsInProject(m_editInfoIndex);
 }

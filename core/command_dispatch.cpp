@@ -1,4 +1,5 @@
 #include "core/application_core.h"
+#include "core/command_ids.h"
 #include "core/editing_modes.h"
 #include "project/floor.h"
 #include "foundation/app_helper.h"
@@ -26,62 +27,62 @@ bool CPlAppCore::ExecuteCommand(int command)
     IPlAppHelperCallback* helper = CurrentAppHelper();
     CPlOptions& options = *CPlOptions::GetInstance();
     switch (command) {
-    case 11: SetAttachmentEditorMode(true, false); break;
-    case 12: LeaveSpecialEditor(false); break;
-    case 13: LeaveSpecialEditor(true); break;
-    case 15: Undo(); break;
-    case 16: Redo(); break;
-    case 18:
+    case kPlCmdAttachments: SetAttachmentEditorMode(true, false); break;
+    case kPlCmdAcceptChangesAndClose: LeaveSpecialEditor(false); break;
+    case kPlCmdDiscardChangesAndClose: LeaveSpecialEditor(true); break;
+    case kPlCmdUndo: Undo(); break;
+    case kPlCmdRedo: Redo(); break;
+    case kPlCmdEditWalls:
         if (!IsModeActive(m_wallEditor.get()))
             SetWallEditorMode(true, false, false);
         break;
-    case 23:
-    case 78:
+    case kPlCmdNewMeasurement:
+    case kPlCmdAddDimensionLine:
         m_lineTool = false;
         helper->SetMeasureMode(m_mouseMode == kPlMouseModeNormal);
         break;
-    case 24: m_multiSelect = true; break;
-    case 45:
+    case kPlCmdSelectMoreObjects: m_multiSelect = true; break;
+    case kPlCmdBuildOnImageWithFloorPlan:
         if (m_wallEditor)
             m_wallEditor->ToggleBackgroundImage();
         break;
-    case 19: ShowRoomsInProject(-1); break;
-    case 54: SetViewpointsEditorMode(true, false); break;
-    case 57: AddNewFloor(); break;
-    case 58: RemoveFloor(); break;
-    case 59: SwapFloor(true); break;
-    case 60: SwapFloor(false); break;
-    case 61: GoToFloor(m_project.CurrentFloor + 1); break;
-    case 62: GoToFloor(m_project.CurrentFloor - 1); break;
-    case 74: SelectAll(); break;
-    case 75: DeselectAll(true); break;
-    case 76: AddLabel(false); break;
-    case 77:
+    case kPlCmdRoomsInTheProject: ShowRoomsInProject(-1); break;
+    case kPlCmdExploreIn3DSetup: SetViewpointsEditorMode(true, false); break;
+    case kPlCmdAddNewFloor: AddNewFloor(); break;
+    case kPlCmdRemoveFloor: RemoveFloor(); break;
+    case kPlCmdSwapWithHigherFloor: SwapFloor(true); break;
+    case kPlCmdSwapWithLowerFloor: SwapFloor(false); break;
+    case kPlCmdGoUpOneFloor: GoToFloor(m_project.CurrentFloor + 1); break;
+    case kPlCmdGoDownOneFloor: GoToFloor(m_project.CurrentFloor - 1); break;
+    case kPlCmdSelectAll: SelectAll(); break;
+    case kPlCmdDeselect: DeselectAll(true); break;
+    case kPlCmdAddLabel: AddLabel(false); break;
+    case kPlCmdAddLine:
         m_lineTool = true;
         helper->SetMeasureMode(m_mouseMode == kPlMouseModeNormal);
         break;
-    case 79: DimensionAllWalls(); break;
-    case 81: RemoveAllObjects(); break;
-    case 82: RemoveAllLabels(); break;
-    case 83: RemoveAllDimensionLines(); break;
-    case 85:
+    case kPlCmdDimensionAllWalls: DimensionAllWalls(); break;
+    case kPlCmdRemoveAllObjects: RemoveAllObjects(); break;
+    case kPlCmdRemoveAllLabels: RemoveAllLabels(); break;
+    case kPlCmdRemoveAllDimensionLines: RemoveAllDimensionLines(); break;
+    case kPlCmdDrawFloorTextures:
         options.DrawFloorTextures = !options.DrawFloorTextures;
         helper->RedrawPlan();
         break;
-    case 86:
+    case kPlCmdShowGrid:
         options.ShowGrid = !options.ShowGrid;
         helper->RedrawPlan();
         break;
-    case 87:
+    case kPlCmdShowGridLabels:
         options.ShowGridLabels = !options.ShowGridLabels;
         helper->RefreshPartsList();
         helper->RedrawPlan();
         break;
-    case 88:
+    case kPlCmdShowCaptions:
         options.ShowCaptions = !options.ShowCaptions;
         helper->RedrawPlan();
         break;
-    case 92: {
+    case kPlCmdWhatsNew: {
         CPlStringW file = CPlLocalize::GetInstance()->GetWhatsNewFile();
         if (!IsPlainFileName(file))
             file = u"whatsnew.txt";
@@ -91,39 +92,48 @@ bool CPlAppCore::ExecuteCommand(int command)
             helper->ShellOpen(path.CStr());
         break;
     }
-    case 93: helper->ShellOpen(Utf8ToWide(kPlProductWebSite).CStr()); break;
-    case 21:
-    case 99: GroupSelection(); break;
-    case 80: MoveLabelsToNewLayer(); break;
-    case 98: RemoveSelected(); break;
-    case 100: Ungroup(); break;
-    case 103: ShowProperties(nullptr); break;
-    case 104: ToggleLock(1); break;
-    case 105: ToggleLock(2); break;
-    case 106: SetLock(0); break;
-    case 107: break;  // copying is the main window's Copy command
-    case 108: DuplicateSelection(); break;
-    case 111: SetPolygonEditorMode(true, false, m_currentPart, nullptr); break;
-    case 116: DimensionSelectedObjects(); break;
-    case 119: RotateSelection(270.0); break;
-    case 120: RotateSelection(90.0); break;
-    case 121: RotateSelection(180.0); break;
-    case 122: SelectSameColor(); break;
-    case 123: AddLabel(true); break;
-    case 138: BringToFront(); break;
-    case 139: BringForward(); break;
-    case 140: SendBackward(); break;
-    case 141: SendToBack(); break;
-    case 142: OrderByZPosition(true); break;
-    case 127:
+    case kPlCmdVisitWebSite: helper->ShellOpen(Utf8ToWide(kPlProductWebSite).CStr()); break;
+    case kPlCmdGroupCreateComplexObject:
+    case kPlCmdGroupCreateComplexObjectMenu: GroupSelection(); break;
+    case kPlCmdMoveLabelsToNewLayer: MoveLabelsToNewLayer(); break;
+    case kPlCmdRemove: RemoveSelected(); break;
+    case kPlCmdUngroup: Ungroup(); break;
+    case kPlCmdProperties: ShowProperties(nullptr); break;
+    case kPlCmdLock: ToggleLock(1); break;
+    case kPlCmdLockSize: ToggleLock(2); break;
+    case kPlCmdUnlock: SetLock(0); break;
+    case kPlCmdCopyObjectMenu: break;  // copying is the main window's Copy command
+    case kPlCmdDuplicateObject: DuplicateSelection(); break;
+    case kPlCmdEditPolygonPoints: SetPolygonEditorMode(true, false, m_currentPart, nullptr); break;
+    case kPlCmdDimensionThisWall:
+        DimensionWall(CurrentFloor().RoomWalls.FindWallAt(m_mousePos.x, m_mousePos.y, m_zoom));
+        break;
+    case kPlCmdDimensionObject: DimensionSelectedObjects(); break;
+    case kPlCmdFollowTheLink:
+        if (m_currentPart >= 0 && m_currentPart < static_cast<int>(CurrentFloor().Parts.size()))
+            CurrentFloor().Parts[m_currentPart].OpenFileLink();
+        break;
+    case kPlCmdRotate90DegreesLeft: RotateSelection(270.0); break;
+    case kPlCmdRotate90DegreesRight: RotateSelection(90.0); break;
+    case kPlCmdRotate180Degrees: RotateSelection(180.0); break;
+    case kPlCmdObjectsWithSameColor: SelectSameColor(); break;
+    case kPlCmdAddLabelHere: AddLabel(true); break;
+    case kPlCmdBringToFront: BringToFront(); break;
+    case kPlCmdBringForward: BringForward(); break;
+    case kPlCmdSendBackward: SendBackward(); break;
+    case kPlCmdSendToBack: SendToBack(); break;
+    case kPlCmdOrderByZPosition: OrderByZPosition(true); break;
+    case kPlCmdAlignOrDistributeRelativeToRoom:
         options.AlignWithRespectToRoom = !options.AlignWithRespectToRoom;
         helper->UpdateSelectionCommands();
         break;
-    case 128: case 129: case 130: case 131: case 132: case 133:
-        AlignSelection(command - 127);
+    case kPlCmdAlignLeft: case kPlCmdAlignHorizontalCenter: case kPlCmdAlignRight:
+    case kPlCmdAlignTop: case kPlCmdAlignVerticalCenter: case kPlCmdAlignBottom:
+        AlignSelection(command - kPlCmdAlignLeft + 1);
         break;
-    case 134: case 135: case 136: case 137:
-        DistributeSelection(command - 127);
+    case kPlCmdDistributeHorizontally: case kPlCmdDistributeVertically:
+    case kPlCmdSnapHorizontally: case kPlCmdSnapVertically:
+        DistributeSelection(command - kPlCmdDistributeHorizontally + 7);
         break;
     default:
         return false;
@@ -162,49 +172,51 @@ bool CPlAppCore::IsCommandEnabled(int command, bool* mark)
     const bool sideMode = IsModeActive(m_sideEditor.get());
     const bool pageMode = IsModeActive(m_pageLayoutEditor.get());
     switch (command) {
-    case 17: case 18: case 19:
+    case kPlCmdProjectProperties: case kPlCmdEditWalls: case kPlCmdRoomsInTheProject:
         return !pageMode;
-    case 98: case 102: case 103: case 109: case 122: case 138: case 139: case 140: case 141:
+    case kPlCmdRemove: case kPlCmdRelocate: case kPlCmdProperties: case kPlCmdAlignOrDistribute:
+    case kPlCmdObjectsWithSameColor: case kPlCmdBringToFront: case kPlCmdBringForward: case kPlCmdSendBackward:
+    case kPlCmdSendToBack:
         return count >= 1;
-    case 99:
+    case kPlCmdGroupCreateComplexObjectMenu:
         return count >= 2 && !sideMode;
-    case 100:
+    case kPlCmdUngroup:
         return count == 1 && type == kPlPartComplex && !sideMode;
-    case 101:
+    case kPlCmdEditFromSideMenu:
         return count >= 1 && !sideMode && m_sideEditor && CanEditSelectionFromSide(floor);
-    case 104:
-    case 105: {
-        const int lock = command == 104 ? 1 : 2;
-        if (current == nullptr || wallMode || (command == 105 && type == kPlPartLabel))
+    case kPlCmdLock:
+    case kPlCmdLockSize: {
+        const int lock = command == kPlCmdLock ? 1 : 2;
+        if (current == nullptr || wallMode || (command == kPlCmdLockSize && type == kPlPartLabel))
             return false;
         if (mark != nullptr)
             *mark = current->Locked == lock;
         return true;
     }
-    case 107:
+    case kPlCmdCopyObjectMenu:
         return count >= 1 && !wallMode && !sideMode;
-    case 108:
+    case kPlCmdDuplicateObject:
         return current != nullptr && current->HasCapability(kPlCapNotPageArea)
             && (!sideMode || type != kPlPartComplex);
-    case 110:
+    case kPlCmdPlaceToLayer:
         return count >= 1 && floor.ViewLayers.GetCount() >= 2 && !wallMode;
-    case 111:
+    case kPlCmdEditPolygonPoints:
         return count == 1 && type == kPlPartPolygon && !sideMode;
-    case 115:
+    case kPlCmdDimensionThisWall:
         return !pageMode && floor.RoomWalls.FindWallAt(m_mousePos.x, m_mousePos.y, m_zoom) >= 0;
-    case 116:
+    case kPlCmdDimensionObject:
         return count >= 1
             && !(type == kPlPartLine || type == kPlPartMeasLine || type == kPlPartCompass || type == kPlPartLogo
                 || type == kPlPartEntrance || type == kPlPartQrCode || type == kPlPartLabel);
-    case 117:
+    case kPlCmdSelectImage:
         return count == 1 && type == kPlPartLogo;
-    case 118:
+    case kPlCmdFollowTheLink:
         return count == 1 && current != nullptr && !current->FileLink.IsEmpty();
-    case 119: case 120: case 121:
+    case kPlCmdRotate90DegreesLeft: case kPlCmdRotate90DegreesRight: case kPlCmdRotate180Degrees:
         return count >= 1 && type != kPlPartWindow;
-    case 123:
+    case kPlCmdAddLabelHere:
         return true;
-    case 124:
+    case kPlCmdFloorColor:
         return !pageMode && m_floorPlan && m_zoom > 0.0
             && m_floorPlan->FindRoomAt(CPlDPoint(m_mousePos.x / m_zoom, m_mousePos.y / m_zoom)) >= 0;
     default:

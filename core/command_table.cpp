@@ -155,3 +155,8 @@ const SPlCommandEntry* FindCommandEntry(int id)
         [](const SPlCommandEntry& entry, int wanted) { return entry.id < wanted; });
     return found != std::end(kCommands) && found->id == id ? found : nullptr;
 }
+
+std::span<const SPlCommandEntry> CommandEntries()
+{
+    return kCommands;
+}

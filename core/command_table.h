@@ -4,7 +4,9 @@
 // keyboard shortcut.
 
 #include <cstdint>
+#include <span>
 
+#include "core/command_ids.h"
 #include "foundation/localize.h"
 
 struct SPlCommandEntry {
@@ -19,3 +21,5 @@ struct SPlCommandEntry {
 
 // The entry of the id; null for ids without a text (and for id 3, whose text is composed).
 const SPlCommandEntry* FindCommandEntry(int id);
+// Every entry, sorted by id.
+std::span<const SPlCommandEntry> CommandEntries();

@@ -1,12 +1,10 @@
 #include "core/application_core.h"
+#include "core/command_ids.h"
 #include "core/command_table.h"
 #include "core/special_editor.h"
 #include "foundation/localize.h"
 
 namespace {
-
-constexpr int kCommandOpenOrNew = 3;
-constexpr int kCommandProperties = 103;
 
 CPlStringW LookUp(const SPlCommandEntry& entry)
 {
@@ -24,10 +22,10 @@ CPlStringW CPlAppCore::GetCommandText(int command, bool withShortcut)
     CPlStringW text;
     if (m_activeEditor == nullptr || !m_activeEditor->GetCommandText(command, text, withShortcut)) {
         const CPlLocalize& texts = *CPlLocalize::GetInstance();
-        if (command == kCommandOpenOrNew) {
+        if (command == kPlCmdOpenOrStartNewProject) {
             text = texts.GetText(texts.ToolbarSection, 2, u"Open") + u" / "
                 + texts.GetMessageText(134, u"Start New Project");
-        } else if (command == kCommandProperties && withShortcut) {
+        } else if (command == kPlCmdProperties && withShortcut) {
             text = texts.GetText(texts.PartsListDlgSection, 5, u"Properties...         DblClick");
         } else if (const SPlCommandEntry* entry = FindCommandEntry(command)) {
             text = LookUp(*entry);

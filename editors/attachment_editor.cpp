@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/application_core.h"
+#include "core/command_ids.h"
 #include "project/project.h"
 #include "drawing/device_context.h"
 #include "drawing/footprint.h"
@@ -20,14 +21,6 @@ constexpr double kHandleDistance = 24.0;
 constexpr double kHitReach = 8.0;
 constexpr double kDragThreshold = 3.0;
 constexpr uint32_t kFrameColour = 0xABABAB;
-
-constexpr int kCommandAccept = 12;
-constexpr int kCommandDiscard = 13;
-constexpr int kCommandBestFit = 25;
-constexpr int kCommandZoomIn = 27;
-constexpr int kCommandZoomOut = 28;
-constexpr int kCommandAdd = 43;
-constexpr int kCommandRemove = 44;
 
 std::unique_ptr<IPlAttachmentEditorMode> MakeAttachmentEditor(CPlAppCore& core)
 {
@@ -178,7 +171,7 @@ CPlStringW CPlAttachmentEditor::GetName()
 
 bool CPlAttachmentEditor::ExecuteCommand(int command)
 {
-    if (command != kCommandRemove)
+    if (command != kPlCmdRemoveAttachment)
         return false;
     RemoveSelected();
     return true;
@@ -187,13 +180,13 @@ bool CPlAttachmentEditor::ExecuteCommand(int command)
 bool CPlAttachmentEditor::IsCommandAllowed(int command)
 {
     switch (command) {
-    case kCommandAccept:
-    case kCommandDiscard:
-    case kCommandBestFit:
-    case kCommandZoomIn:
-    case kCommandZoomOut:
-    case kCommandAdd:
-    case kCommandRemove:
+    case kPlCmdAcceptChangesAndClose:
+    case kPlCmdDiscardChangesAndClose:
+    case kPlCmdBestFit:
+    case kPlCmdZoomIn:
+    case kPlCmdZoomOut:
+    case kPlCmdAddAttachment:
+    case kPlCmdRemoveAttachment:
         return true;
     default:
         return false;

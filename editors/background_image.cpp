@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/application_core.h"
+#include "core/command_ids.h"
 #include "project/floor.h"
 #include "project/project.h"
 #include "drawing/pic_buf.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr int kSelectionToolCommand = 33;
 constexpr uint32_t kScaleObjectColor = 255;
 constexpr double kScaleObjectRotation = 270.0;
 constexpr double kScaleObjectExtension = 40.0;
@@ -131,7 +131,7 @@ void CPlWallEditor::EndImageCalibration()
     m_imageChanged = true;
     m_core.DeselectAll(true);
     CurrentAppHelper()->RedrawPlan();
-    m_core.ExecuteCommand(kSelectionToolCommand);
+    m_core.ExecuteCommand(kPlCmdSelectionTool);
 }
 
 void CPlWallEditor::RemoveBackgroundImage()

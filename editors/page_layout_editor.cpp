@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/application_core.h"
+#include "core/command_ids.h"
 #include "core/command_table.h"
 #include "document/length_units.h"
 #include "project/floor.h"
@@ -14,7 +15,8 @@
 
 namespace {
 
-constexpr int kAllowedCommands[] = {12, 13, 15, 16, 25, 27, 28};
+constexpr int kAllowedCommands[] = {kPlCmdAcceptChangesAndClose, kPlCmdDiscardChangesAndClose, kPlCmdUndo, kPlCmdRedo,
+    kPlCmdBestFit, kPlCmdZoomIn, kPlCmdZoomOut};
 constexpr uint32_t kUnsetColor = 0xEFFFFFFF;
 
 std::unique_ptr<IPlPageLayoutEditorMode> MakePageLayoutEditor(CPlAppCore& core)

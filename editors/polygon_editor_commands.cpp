@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "core/application_core.h"
+#include "core/command_ids.h"
 #include "project/project.h"
 #include "editors/polygon_editor.h"
 #include "foundation/app_helper.h"
@@ -13,20 +14,21 @@
 
 namespace {
 
-constexpr int kCommandsUsableInMode[] = {12, 13, 15, 16, 25, 27, 28, 41, 42, 46};
+constexpr int kCommandsUsableInMode[] = {kPlCmdAcceptChangesAndClose, kPlCmdDiscardChangesAndClose, kPlCmdUndo,
+    kPlCmdRedo, kPlCmdBestFit, kPlCmdZoomIn, kPlCmdZoomOut, kPlCmdMirror, kPlCmdFlip, kPlCmdShowObjects};
 
 }  // namespace
 
 bool CPlPolygonEditor::ExecuteCommand(int command)
 {
     switch (command) {
-    case 41: MirrorOutline(true); break;
-    case 42: MirrorOutline(false); break;
-    case 98: RemoveSelectedPoint(); break;
-    case 103: EditSelectedPoint(); break;
-    case 112: SetSelectedSegmentCurved(false); break;
-    case 113: SetSelectedSegmentCurved(true); break;
-    case 114: AddControlPoint(); break;
+    case kPlCmdMirror: MirrorOutline(true); break;
+    case kPlCmdFlip: MirrorOutline(false); break;
+    case kPlCmdRemove: RemoveSelectedPoint(); break;
+    case kPlCmdProperties: EditSelectedPoint(); break;
+    case kPlCmdStraightSegment: SetSelectedSegmentCurved(false); break;
+    case kPlCmdCurvedSegment: SetSelectedSegmentCurved(true); break;
+    case kPlCmdAddControlPoint: AddControlPoint(); break;
     default: return false;
     }
     return true;
@@ -43,9 +45,9 @@ bool CPlPolygonEditor::IsCommandEnabled(int command, bool& useDefault)
     useDefault = false;
     if (m_selectionKind == kPlPolySelectPoint) {
         switch (command) {
-        case 98: return m_polygon.Count() > 3;
-        case 102:
-        case 103: return true;
+        case kPlCmdRemove: return m_polygon.Count() > 3;
+        case kPlCmdRelocate:
+        case kPlCmdProperties: return true;
         default: return false;
         }
     }
@@ -54,9 +56,9 @@ bool CPlPolygonEditor::IsCommandEnabled(int command, bool& useDefault)
             return false;
         const bool curved = m_polygon.Flags[m_selectedIndex];
         switch (command) {
-        case 112: return curved;
-        case 113: return !curved;
-        case 114: return true;
+        case kPlCmdStraightSegment: return curved;
+        case kPlCmdCurvedSegment: return !curved;
+        case kPlCmdAddControlPoint: return true;
         default: return false;
         }
     }
@@ -65,11 +67,11 @@ bool CPlPolygonEditor::IsCommandEnabled(int command, bool& useDefault)
 
 bool CPlPolygonEditor::GetCommandText(int command, CPlStringW& text, bool)
 {
-    if (m_selectionKind != kPlPolySelectPoint || (command != 98 && command != 103))
+    if (m_selectionKind != kPlPolySelectPoint || (command != kPlCmdRemove && command != kPlCmdProperties))
         return false;
     const CPlLocalize& texts = *CPlLocalize::GetInstance();
     const int section = texts.FindSection("WallPropertiesDlg");
-    text = command == 98 ? texts.GetText(section, 3, u"Remove Control Point")
+    text = command == kPlCmdRemove ? texts.GetText(section, 3, u"Remove Control Point")
                          : texts.GetText(section, 4, u"Control Point Properties") + u"...";
     return true;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/application_core.h"
+#include "core/command_ids.h"
 #include "project/floor.h"
 #include "project/project.h"
 #include "foundation/app_helper.h"
@@ -19,10 +20,6 @@ std::unique_ptr<IPlSideEditorMode> MakeSideEditor(CPlAppCore& core)
 {
     return std::make_unique<CPlSideEditor>(core);
 }
-
-constexpr int kCommandKeyG = 71;
-constexpr int kCommandKeyL = 76;
-constexpr int kCommandKeyR = 82;
 
 // The axis codes (horizontal, vertical, depth) of each side.
 constexpr int32_t kSideAxes[4][3] = {{-1, -3, -2}, {2, -3, -1}, {1, -3, 2}, {-2, -3, 1}};
@@ -323,7 +320,9 @@ bool CPlSideEditor::ExecuteCommand(int)
 bool CPlSideEditor::IsCommandAllowed(int command)
 {
     switch (command) {
-    case 6: case 12: case 13: case 14: case 15: case 16: case 23: case 24: case 25: case 27: case 28: case 31:
+    case kPlCmdPrint: case kPlCmdAcceptChangesAndClose: case kPlCmdDiscardChangesAndClose:
+    case kPlCmdSelectTheSide: case kPlCmdUndo: case kPlCmdRedo: case kPlCmdNewMeasurement:
+    case kPlCmdSelectMoreObjects: case kPlCmdBestFit: case kPlCmdZoomIn: case kPlCmdZoomOut: case kPlCmdExport:
         return true;
     default:
         return false;
@@ -332,7 +331,8 @@ bool CPlSideEditor::IsCommandAllowed(int command)
 
 bool CPlSideEditor::OnCommandKey(int key, int shift)
 {
-    if (key == kCommandKeyG || key == kCommandKeyL || key == kCommandKeyR)
+    // The keys of Group, Rotate Left and Rotate Right do nothing in the side view.
+    if (key == 'G' || key == 'L' || key == 'R')
         return true;
     if (m_core.m_mouseMode != kPlMouseModeNormal)
         return false;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/application_core.h"
+#include "core/command_ids.h"
 #include "project/project.h"
 #include "drawing/drawing_context.h"
 #include "drawing/pic_buf.h"
@@ -26,20 +27,6 @@ constexpr int kPathWidth = 3;
 // The picture's point that stands on the viewpoint.
 constexpr double kPictureAnchorX = 5.0;
 constexpr double kPictureAnchorY = 14.0;
-
-constexpr int kCommandAccept = 12;
-constexpr int kCommandDiscard = 13;
-constexpr int kCommandUndo = 15;
-constexpr int kCommandRedo = 16;
-constexpr int kCommandBestFit = 25;
-constexpr int kCommandZoomIn = 27;
-constexpr int kCommandZoomOut = 28;
-constexpr int kCommandAdd = 43;
-constexpr int kCommandRemove = 98;
-constexpr int kCommandRename = 102;
-constexpr int kCommandProperties = 103;
-constexpr int kCommandEarlier = 125;
-constexpr int kCommandLater = 126;
 
 std::unique_ptr<IPlViewpointsEditorMode> MakeViewpointsEditor(CPlAppCore& core)
 {
@@ -124,25 +111,25 @@ CPlStringW CPlViewpointsEditor::GetName()
 bool CPlViewpointsEditor::ExecuteCommand(int command)
 {
     switch (command) {
-    case kCommandAdd: {
+    case kPlCmdAddAttachment: {
         CPlViewpoint viewpoint = CPlViewpoint::FromName(CPlStringW());
         viewpoint.Floor = m_core.m_project.CurrentFloor;
         AddViewpoint(viewpoint);
         return true;
     }
-    case kCommandRemove:
+    case kPlCmdRemove:
         RemoveViewpoint(m_selected);
         return true;
-    case kCommandProperties:
+    case kPlCmdProperties:
         if (m_selected >= 0 && m_selected < static_cast<int>(m_core.m_project.Viewpoints.Viewpoints.size())) {
             CPlViewpoint copy = m_core.m_project.Viewpoints.Viewpoints[m_selected];
             CurrentAppHelper()->EditViewpoint(copy);
         }
         return true;
-    case kCommandEarlier:
+    case kPlCmdBringForwardInList:
         MoveViewpoint(m_selected, true);
         return true;
-    case kCommandLater:
+    case kPlCmdSendBackwardInList:
         MoveViewpoint(m_selected, false);
         return true;
     default:
@@ -153,14 +140,14 @@ bool CPlViewpointsEditor::ExecuteCommand(int command)
 bool CPlViewpointsEditor::IsCommandAllowed(int command)
 {
     switch (command) {
-    case kCommandAccept:
-    case kCommandDiscard:
-    case kCommandUndo:
-    case kCommandRedo:
-    case kCommandBestFit:
-    case kCommandZoomIn:
-    case kCommandZoomOut:
-    case kCommandAdd:
+    case kPlCmdAcceptChangesAndClose:
+    case kPlCmdDiscardChangesAndClose:
+    case kPlCmdUndo:
+    case kPlCmdRedo:
+    case kPlCmdBestFit:
+    case kPlCmdZoomIn:
+    case kPlCmdZoomOut:
+    case kPlCmdAddAttachment:
         return true;
     default:
         return false;
@@ -173,11 +160,11 @@ bool CPlViewpointsEditor::IsCommandEnabled(int command, bool& useDefault)
     if (m_selected < 0)
         return false;
     switch (command) {
-    case kCommandRemove:
-    case kCommandRename:
-    case kCommandProperties:
-    case kCommandEarlier:
-    case kCommandLater:
+    case kPlCmdRemove:
+    case kPlCmdRelocate:
+    case kPlCmdProperties:
+    case kPlCmdBringForwardInList:
+    case kPlCmdSendBackwardInList:
         return true;
     default:
         return false;
@@ -186,7 +173,7 @@ bool CPlViewpointsEditor::IsCommandEnabled(int command, bool& useDefault)
 
 bool CPlViewpointsEditor::GetCommandText(int command, CPlStringW& text, bool)
 {
-    if (command != kCommandAdd)
+    if (command != kPlCmdAddAttachment)
         return false;
     const CPlLocalize& texts = *CPlLocalize::GetInstance();
     text = texts.GetText(texts.Explore3DDlgSection, 12, u"Add Viewpoint");
@@ -382,7 +369,7 @@ bool CPlViewpointsEditor::OnMouseUp(int, int, double, double)
 bool CPlViewpointsEditor::OnDoubleClick(double, double)
 {
     if (m_selected >= 0)
-        ExecuteCommand(kCommandProperties);
+        ExecuteCommand(kPlCmdProperties);
     return true;
 }
 
@@ -411,7 +398,7 @@ bool CPlViewpointsEditor::OnCommandKey(int key, int shift)
         if ((shift & kPlCtrlBit) != 0 && coreIdle)
             m_core.SetViewpointsEditorMode(false, false);
         else if (shift == kPlAltBit && m_selected >= 0)
-            ExecuteCommand(kCommandProperties);
+            ExecuteCommand(kPlCmdProperties);
     }
     return true;
 }

@@ -196,8 +196,10 @@ void CPlWallEditor::CommitToCore()
 void CPlWallEditor::ToggleBackgroundImage()
 {
     CPlPart& background = m_core.m_backgroundPicture;
-    if (background.Picture == nullptr)
+    if (background.Picture == nullptr) {
+        LoadBackgroundImage(CPlStringW());
         return;
+    }
     background.Present = !background.Present;
     CurrentAppHelper()->UpdateBackgroundImageCommands();
     CurrentAppHelper()->RedrawPlan();

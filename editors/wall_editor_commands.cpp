@@ -2,6 +2,7 @@
 // its keys.
 
 #include "core/application_core.h"
+#include "core/command_ids.h"
 #include "project/floor.h"
 #include "project/project.h"
 #include "editors/wall_editor.h"
@@ -12,18 +13,9 @@
 
 namespace {
 
-constexpr int kCommandEditNumerically = 40;
-constexpr int kCommandRemove = 98;
-constexpr int kCommandAppearance = 102;
-constexpr int kCommandProperties = 103;
-constexpr int kCommandAddControlPoint = 114;
-constexpr int kCommandDimensionWall = 115;
-
 // The tool state each tool command chooses, from command 33 on.
 constexpr int kToolStates[] = {kPlWallStateSelect, kPlWallStateNewWall, kPlWallStateNewWallPolygon,
     kPlWallStateNewOpening, kPlWallStateNewEllipticalOpening, kPlWallStateNewPolygonalOpening};
-constexpr int kFirstToolCommand = 33;
-constexpr int kLastToolCommand = 38;
 
 }  // namespace
 
@@ -37,26 +29,26 @@ void CPlWallEditor::SetTool(int state)
 
 bool CPlWallEditor::ExecuteCommand(int command)
 {
-    if (command >= kFirstToolCommand && command <= kLastToolCommand) {
-        SetTool(kToolStates[command - kFirstToolCommand]);
+    if (command >= kPlCmdSelectionTool && command <= kPlCmdNewPolygonalFloorOpening) {
+        SetTool(kToolStates[command - kPlCmdSelectionTool]);
         return true;
     }
     switch (command) {
-    case kCommandEditNumerically:
+    case kPlCmdNumericalEditor:
         EditNumerically();
         return true;
-    case kCommandRemove:
+    case kPlCmdRemove:
         return RemoveContextElement();
-    case kCommandProperties:
+    case kPlCmdProperties:
         ShowProperties();
         return true;
-    case kCommandAddControlPoint:
+    case kPlCmdAddControlPoint:
         AddControlPoint();
         return true;
     default:
         break;
     }
-    if (command == kCommandDimensionWall) {
+    if (command == kPlCmdDimensionThisWall) {
         if (m_contextKind == kContextWall)
             m_core.DimensionWall(m_contextIndex);
         return true;
@@ -101,24 +93,24 @@ bool CPlWallEditor::IsCommandEnabled(int command, bool& useDefault)
         const int vertex = m_selection.CurrentObjectIndex();
         if (vertex < 0)
             return false;
-        if (command == kCommandRemove)
+        if (command == kPlCmdRemove)
             return m_plan != nullptr && vertex < static_cast<int>(m_plan->vertices.size())
                 && m_plan->vertices[vertex]->edgeCount < 3;
-        return command == kCommandAppearance || command == kCommandProperties;
+        return command == kPlCmdRelocate || command == kPlCmdProperties;
     }
     case kContextWall:
-        return command == kCommandRemove || command == kCommandAppearance || command == kCommandProperties
-            || command == kCommandAddControlPoint || command == kCommandDimensionWall;
+        return command == kPlCmdRemove || command == kPlCmdRelocate || command == kPlCmdProperties
+            || command == kPlCmdAddControlPoint || command == kPlCmdDimensionThisWall;
     case kContextOpening:
-        if (command == kCommandRemove || command == kCommandAppearance)
+        if (command == kPlCmdRemove || command == kPlCmdRelocate)
             return true;
-        if (command == kCommandProperties) {
+        if (command == kPlCmdProperties) {
             const int index = GetContextIndex();
             return index >= 0 && m_core.CurrentFloor().RoomWalls.holes[index].kind != kPlHolePolygon;
         }
         return false;
     case kContextOpeningPoint:
-        return command == kCommandRemove || command == kCommandAppearance;
+        return command == kPlCmdRemove || command == kPlCmdRelocate;
     default:
         return false;
     }
@@ -136,25 +128,25 @@ bool CPlWallEditor::GetCommandText(int command, CPlStringW& text, bool)
     };
     switch (m_contextKind) {
     case kContextControlPoint:
-        if (command == kCommandRemove)
+        if (command == kPlCmdRemove)
             return item(3, u"Remove Control Point", false);
-        if (command == kCommandProperties)
+        if (command == kPlCmdProperties)
             return item(4, u"Control Point Properties", true);
         return false;
     case kContextWall:
-        if (command == kCommandRemove)
+        if (command == kPlCmdRemove)
             return item(2, u"Remove Wall", false);
-        if (command == kCommandProperties)
+        if (command == kPlCmdProperties)
             return item(1, u"Wall Properties", true);
         return false;
     case kContextOpening:
-        if (command == kCommandRemove)
+        if (command == kPlCmdRemove)
             return item(8, u"Remove Floor Opening", false);
-        if (command == kCommandProperties)
+        if (command == kPlCmdProperties)
             return item(7, u"Floor Opening Properties", true);
         return false;
     case kContextOpeningPoint:
-        return command == kCommandRemove && item(3, u"Remove Control Point", false);
+        return command == kPlCmdRemove && item(3, u"Remove Control Point", false);
     default:
         return false;
     }
@@ -184,15 +176,15 @@ bool CPlWallEditor::OnKeyPress(char16_t character)
         return false;
     case u'a':
         if (m_state != kPlWallStateSelect)
-            m_core.ExecuteCommand(33);
+            m_core.ExecuteCommand(kPlCmdSelectionTool);
         return true;
     case u'w':
         if (m_state != kPlWallStateNewWall)
-            m_core.ExecuteCommand(34);
+            m_core.ExecuteCommand(kPlCmdNewWall);
         return true;
     case u'e':
         if (m_state != kPlWallStateNewWallPolygon)
-            m_core.ExecuteCommand(35);
+            m_core.ExecuteCommand(kPlCmdNewWallPolygon);
         return true;
     default:
         return true;

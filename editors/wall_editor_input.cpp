@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/application_core.h"
+#include "core/command_ids.h"
 #include "project/floor.h"
 #include "project/project.h"
 #include "project/wall_normalization.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr int kSelectionToolCommand = 33;
 // Cursor kind of a handle on a control point.
 constexpr int kControlPointCursor = 4;
 
@@ -234,7 +234,7 @@ void CPlWallEditor::EndTool()
 {
     CurrentAppHelper()->SetStatusText(CPlStringW());
     m_state = kStateSelect;
-    m_core.ExecuteCommand(kSelectionToolCommand);
+    m_core.ExecuteCommand(kPlCmdSelectionTool);
 }
 
 void CPlWallEditor::CompletePolygonalOpening()

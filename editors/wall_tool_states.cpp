@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/application_core.h"
+#include "core/command_ids.h"
 #include "project/floor.h"
 #include "project/project.h"
 #include "editors/wall_editor.h"
@@ -16,7 +17,6 @@
 namespace {
 
 constexpr double kDegrees = 180.0 / 3.14159265358979323846;
-constexpr int kSelectionToolCommand = 33;
 constexpr uint32_t kSnapMarkerColor = 0x80FF80;
 // The polygonal opening's magnets to its first and last fixed point, in pixels.
 constexpr double kPolygonMagnet = 3.0;
@@ -33,7 +33,7 @@ bool AbandonToSelection(CPlWallEditor& editor)
     editor.m_state = kPlWallStateSelect;
     ReleaseAtOrigin(editor);
     CurrentAppHelper()->RedrawPlan();
-    editor.Core().ExecuteCommand(kSelectionToolCommand);
+    editor.Core().ExecuteCommand(kPlCmdSelectionTool);
     return true;
 }
 

@@ -16,6 +16,7 @@
 #include "app/wall_vertex_form.h"
 #include "app_test_support.h"
 #include "core/application_core.h"
+#include "core/command_ids.h"
 #include "project/floor.h"
 #include "walls/wall.h"
 #include "drawing/pic_buf.h"
@@ -144,7 +145,7 @@ TEST_F(EditingModes, SideModeKeepsSaveDisabledForAModifiedProject)
 
 TEST_F(EditingModes, WallPopupShowsTheEntriesOfTheElement)
 {
-    core->ExecuteCommand(18);
+    core->ExecuteCommand(kPlCmdEditWalls);
     auto& editor = static_cast<CPlWallEditor&>(*core->ActiveEditor());
     ASSERT_GT(core->CurrentFloor().RoomWalls.wallCount, 0);
     editor.m_contextKind = 2;
@@ -162,7 +163,7 @@ TEST_F(EditingModes, WallPopupShowsTheEntriesOfTheElement)
 
 TEST_F(EditingModes, CalibrationWindowScalesThePictureAndHidingItEndsTheCalibration)
 {
-    core->ExecuteCommand(18);
+    core->ExecuteCommand(kPlCmdEditWalls);
     auto& editor = static_cast<CPlWallEditor&>(*core->ActiveEditor());
     CPlPicBuf* picture = CreatePicBuf();
     picture->Allocate(200, 100);
@@ -193,7 +194,7 @@ TEST_F(EditingModes, CalibrationWindowScalesThePictureAndHidingItEndsTheCalibrat
 
 TEST_F(EditingModes, ControlPointDialogShowsDifferingHeightsAndKeepsThemWhenLeftAlone)
 {
-    core->ExecuteCommand(18);
+    core->ExecuteCommand(kPlCmdEditWalls);
     auto& editor = static_cast<CPlWallEditor&>(*core->ActiveEditor());
     CPlRoomWalls& walls = core->CurrentFloor().RoomWalls;
     ASSERT_GT(walls.wallCount, 1);
@@ -216,7 +217,7 @@ TEST_F(EditingModes, ControlPointDialogShowsDifferingHeightsAndKeepsThemWhenLeft
 
 TEST_F(EditingModes, OpeningDialogSetsRotationByTheDialAndRefusesUnreadableText)
 {
-    core->ExecuteCommand(18);
+    core->ExecuteCommand(kPlCmdEditWalls);
     auto& editor = static_cast<CPlWallEditor&>(*core->ActiveEditor());
     CPlHoleInFloor hole;
     hole.kind = kPlHoleEllipse;
@@ -235,7 +236,7 @@ TEST_F(EditingModes, OpeningDialogSetsRotationByTheDialAndRefusesUnreadableText)
         QTest::mousePress(form.ImgRot, Qt::LeftButton, Qt::NoModifier, QPoint(form.ImgRot->width() - 1, form.ImgRot->height() / 2));
         return static_cast<int>(QDialog::Accepted);
     };
-    core->ExecuteCommand(103);
+    core->ExecuteCommand(kPlCmdProperties);
     EXPECT_TRUE(refused);
     const CPlHoleInFloor& edited = core->CurrentFloor().RoomWalls.holes.back();
     EXPECT_EQ(edited.kind, kPlHoleEllipse);
@@ -245,7 +246,7 @@ TEST_F(EditingModes, OpeningDialogSetsRotationByTheDialAndRefusesUnreadableText)
 
 TEST_F(EditingModes, WallDialogShowsLengthAndRotationAndChangesOnlyWhatItShows)
 {
-    core->ExecuteCommand(18);
+    core->ExecuteCommand(kPlCmdEditWalls);
     auto& editor = static_cast<CPlWallEditor&>(*core->ActiveEditor());
     CPlRoomWalls& walls = core->CurrentFloor().RoomWalls;
     int index = 0;
@@ -266,7 +267,7 @@ TEST_F(EditingModes, WallDialogShowsLengthAndRotationAndChangesOnlyWhatItShows)
         form.EdFromZHeight->setText(QStringLiteral("-240"));
         return static_cast<int>(QDialog::Accepted);
     };
-    core->ExecuteCommand(103);
+    core->ExecuteCommand(kPlCmdProperties);
     EXPECT_EQ(length, QStringLiteral("500"));
     EXPECT_EQ(rotation, QStringLiteral("180"));
     const CPlWall& edited = walls.walls[index];

@@ -25,6 +25,18 @@ protected:
         core = &run->window->Core();
         ASSERT_EQ(QString::fromStdU16String(core->m_projectFileName).toStdString(), path);
     }
+    // An autosave file as a crash would leave it; its path.
+    static std::string PlantAutoSave()
+    {
+        if (GetAutoSaveFileName().IsEmpty())
+            FindAutoSaveFile();
+        const std::string autoSave = QString::fromStdU16String(GetAutoSaveFileName()).toStdString();
+        if (!autoSave.empty()) {
+            std::filesystem::create_directories(std::filesystem::path(autoSave).parent_path());
+            apptest::CopyFile(apptest::SampleProject(), autoSave);
+        }
+        return autoSave;
+    }
     // Another program writes the file anew; gone: it removes it again before the window
     // gets to the question, so that the reload fails.
     void Rewrite(bool gone = false)
@@ -83,6 +95,22 @@ TEST_F(FileChangedOnDisk, AFailedReloadKeepsTheChanges)
     EXPECT_TRUE(core->m_project.IsModified());
 }
 
+TEST_F(FileChangedOnDisk, ADropThatOpensNothingKeepsTheAutosave)
+{
+    const std::string folder = apptest::NewFolder("refused");
+    apptest::CopyFile(apptest::SampleProject(), folder + "/notes.txt");
+    const std::string autoSave = PlantAutoSave();
+    ASSERT_FALSE(autoSave.empty());
+
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(folder + "/notes.txt"))});
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(run->window.get(), &drop);
+    EXPECT_EQ(QString::fromStdU16String(core->m_projectFileName).toStdString(), path);
+    EXPECT_TRUE(std::filesystem::exists(autoSave)) << "recovery data outlives a drop that did nothing";
+    std::filesystem::remove(autoSave);
+}
+
 TEST_F(FileChangedOnDisk, OfDroppedFilesTheFirstOpensAndTheAutosaveGoes)
 {
     const std::string folder = apptest::NewFolder("dropped");
@@ -91,12 +119,8 @@ TEST_F(FileChangedOnDisk, OfDroppedFilesTheFirstOpensAndTheAutosaveGoes)
         apptest::CopyFile(apptest::SampleProject(), folder + "/" + name);
         urls.push_back(QUrl::fromLocalFile(QString::fromStdString(folder + "/" + name)));
     }
-    if (GetAutoSaveFileName().IsEmpty())
-        FindAutoSaveFile();
-    const std::string autoSave = QString::fromStdU16String(GetAutoSaveFileName()).toStdString();
+    const std::string autoSave = PlantAutoSave();
     ASSERT_FALSE(autoSave.empty());
-    std::filesystem::create_directories(std::filesystem::path(autoSave).parent_path());
-    apptest::CopyFile(apptest::SampleProject(), autoSave);
 
     QMimeData data;
     data.setUrls(urls);

@@ -9,6 +9,7 @@
 #include "app/library_panel.h"
 #include "app_test_support.h"
 #include "core/application_core.h"
+#include "core/command_ids.h"
 #include "dialogs/layers_form.h"
 #include "project/floor.h"
 #include "foundation/app_helper.h"
@@ -147,7 +148,7 @@ TEST_F(LayersWindow, TheWallEditorDisablesListAndButtonsAndRefreshesThemAfter)
     ASSERT_TRUE(window->OpenProjectFile(apptest::SampleProject(), false));
     window->ShowLayersWindow(true);
     const int layers = core->CurrentFloor().ViewLayers.GetCount();
-    core->ExecuteCommand(18);  // Edit Walls
+    core->ExecuteCommand(kPlCmdEditWalls);  // Edit Walls
     ASSERT_NE(core->ActiveEditor(), nullptr);
     EXPECT_FALSE(form->LvLayers->isEnabled());
     EXPECT_FALSE(form->ToolBar1->isEnabled());

@@ -8,6 +8,7 @@
 #include "app/plan_view.h"
 #include "app_test_support.h"
 #include "core/application_core.h"
+#include "core/command_ids.h"
 #include "project/floor.h"
 #include "editors/polygon_editor.h"
 #include "objects/part_types.h"
@@ -78,8 +79,8 @@ protected:
 
 TEST_F(PolygonEditorWindow, DraggedPointAcceptedIsOneUndoStep)
 {
-    ASSERT_TRUE(core->IsCommandEnabled(111));
-    core->ExecuteCommand(111);
+    ASSERT_TRUE(core->IsCommandEnabled(kPlCmdEditPolygonPoints));
+    core->ExecuteCommand(kPlCmdEditPolygonPoints);
     ASSERT_EQ(core->ActiveEditor(), core->m_polygonEditor.get());
     EXPECT_TRUE(window->Action("ToolButtonPolyViewParts")->isVisible());
     EXPECT_TRUE(window->Action("ToolButtonPolyMirror")->isVisible());
@@ -104,7 +105,7 @@ TEST_F(PolygonEditorWindow, DraggedPointAcceptedIsOneUndoStep)
 
 TEST_F(PolygonEditorWindow, EscAnsweredYesLeavesTheObjectUnchanged)
 {
-    core->ExecuteCommand(111);
+    core->ExecuteCommand(kPlCmdEditPolygonPoints);
     ASSERT_EQ(core->ActiveEditor(), core->m_polygonEditor.get());
     DragCorner(40, 30);
     run->answer = 2;  // Yes

@@ -5,6 +5,7 @@
 
 #include "app_test_support.h"
 #include "core/application_core.h"
+#include "foundation/app_helper.h"
 #include "foundation/program_folders.h"
 
 namespace {
@@ -73,6 +74,28 @@ TEST(ProjectFiles, FailedRecentEntryLeavesTheListAndTheLaterOnesMoveUp)
     EXPECT_TRUE(options.Recent[2].IsEmpty());
     EXPECT_TRUE(options.Recent[3].IsEmpty());
     EXPECT_EQ(run->window->RecentItem(1)->text(), QStringLiteral("&2  c.mvp"));
+}
+
+TEST(ProjectFiles, CancelledSaveQuestionKeepsTheRecentEntry)
+{
+    const std::string folder = apptest::NewFolder("recent_cancel");
+    apptest::CopyFile(apptest::SampleProject(), folder + "/a.mvp");
+    apptest::CopyFile(apptest::SampleProject(), folder + "/b.mvp");
+    auto run = apptest::StartWindow(apptest::UsualSettings(), {}, false);
+    TForm1& window = *run->window;
+    ASSERT_TRUE(window.OpenProjectFile(W(folder + "/b.mvp"), false));
+    window.Core().m_project.Modified = true;
+    CPlOptions& options = *CPlOptions::GetInstance();
+    options.Recent[0] = W(folder + "/a.mvp");
+    options.Recent[1] = W(folder + "/b.mvp");
+    run->answer = kPlMsgResultCancel;
+    run->boxes.clear();
+    window.Recent1Click(1);
+    ASSERT_EQ(run->boxes.size(), 1u) << "the save question";
+    EXPECT_EQ(options.Recent[0], W(folder + "/a.mvp"));
+    EXPECT_EQ(options.Recent[1], W(folder + "/b.mvp"));
+    EXPECT_EQ(window.Core().m_projectFileName, W(folder + "/b.mvp"));
+    EXPECT_TRUE(window.Core().m_project.IsModified());
 }
 
 TEST(ProjectFiles, OpenSaveAsReopenSaveKeepsTheBytes)

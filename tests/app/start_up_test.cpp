@@ -8,6 +8,8 @@
 
 #include "app_test_support.h"
 #include "core/application_core.h"
+#include "foundation/log_file.h"
+#include "foundation/program_folders.h"
 
 namespace {
 
@@ -96,6 +98,25 @@ TEST(StartUpWindow, BenchmarkRunsForOldSettingsAndSwitchesAntiAliasingOff)
         EXPECT_EQ(run->benchmarkRuns, row.ran ? 1 : 0);
         EXPECT_EQ(CPlOptions::GetInstance()->AntiAliasing, row.antiAliasing) << row.lastVersion << " " << row.speed;
     }
+}
+
+TEST(StartUpWindow, LogTracesTheLibraryPanelSteps)
+{
+    CPlOptions settings = apptest::UsualSettings();
+    settings.ShowLibTab = false;
+    auto run = apptest::StartWindow(settings, {QStringLiteral("-log")}, false);
+    ASSERT_TRUE(IsLogOn());
+    CloseLogFile();
+    const std::string log
+        = apptest::ReadAll(QString::fromStdU16String(GetUserDataFolder() + kPlLogFileName).toStdString());
+    std::size_t at = 0;
+    for (const char* line : {"Init - after selecting language", "Init - after showing library tab\r\n",
+             "Init - after init object library\r\n", "Init - after creating temp default plan"}) {
+        const std::size_t found = log.find(line, at);
+        ASSERT_NE(found, std::string::npos) << line << " in order in\n" << log;
+        at = found;
+    }
+    EXPECT_FALSE(CPlOptions::GetInstance()->ShowLibTab) << "the panel stays hidden as set";
 }
 
 TEST(StartUpWindow, MissingArgumentOpensTheLastProjectWithoutABox)

@@ -11,6 +11,7 @@
 #include "app/plan_view.h"
 #include "app_test_support.h"
 #include "core/application_core.h"
+#include "core/command_ids.h"
 #include "project/project.h"
 #include "editors/attachment_editor.h"
 #include "editors/viewpoints_editor.h"
@@ -78,7 +79,7 @@ protected:
 TEST_F(TourEditorsWindow, AViewpointAddedAndDraggedIsOneUndoStep)
 {
     const std::vector<CPlViewpoint> before = core->m_project.Viewpoints.Viewpoints;
-    core->ExecuteCommand(54);
+    core->ExecuteCommand(kPlCmdExploreIn3DSetup);
     ASSERT_EQ(core->ActiveEditor(), core->m_viewpointsEditor.get());
     window->Action("ToolButtonAttachAdd")->trigger();
     ASSERT_EQ(core->m_project.Viewpoints.Viewpoints.size(), before.size() + 1);
@@ -101,7 +102,7 @@ TEST_F(TourEditorsWindow, AViewpointAddedAndDraggedIsOneUndoStep)
 TEST_F(TourEditorsWindow, ViewpointChangesThrownAwaySaveAsBefore)
 {
     const std::string before = SavedBytes("before.mvp");
-    core->ExecuteCommand(54);
+    core->ExecuteCommand(kPlCmdExploreIn3DSetup);
     window->Action("ToolButtonAttachAdd")->trigger();
     const QPoint from = At(Centre().x, Centre().y);
     Drag(from, from + QPoint(-25, 15));
@@ -115,7 +116,7 @@ TEST_F(TourEditorsWindow, ViewpointChangesThrownAwaySaveAsBefore)
 TEST_F(TourEditorsWindow, APictureAddedAndPinnedStaysOnAccept)
 {
     const size_t count = core->m_project.Attachments.Items.size();
-    core->ExecuteCommand(11);
+    core->ExecuteCommand(kPlCmdAttachments);
     ASSERT_EQ(core->ActiveEditor(), core->m_attachmentEditor.get());
     CPlAttachmentView* view = window->AttachmentView();
     ASSERT_NE(view, nullptr);
@@ -152,7 +153,7 @@ TEST_F(TourEditorsWindow, APictureAddedAndPinnedStaysOnAccept)
 TEST_F(TourEditorsWindow, AttachmentChangesThrownAwaySaveAsBefore)
 {
     const std::string before = SavedBytes("before.mvp");
-    core->ExecuteCommand(11);
+    core->ExecuteCommand(kPlCmdAttachments);
     const std::string picture = Picture("photo.jpg");
     window->chooseAttachmentFiles = [&] { return QStringList {QString::fromStdString(picture)}; };
     window->Action("ToolButtonAttachAdd")->trigger();

@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QToolButton>
 
+#include "core/command_ids.h"
 #include "dialogs/image_control.h"
 #include "app/walls_form.h"
 #include "app_test_support.h"
@@ -372,7 +373,7 @@ TEST_F(WallsForm, OkTakesTheSharedThicknessAsTheFloorDefaultOnlyWhenAllWallsAgre
 
 TEST_F(WallsForm, WallEditorGetsTheWallsAfterOkAndNothingAfterCancel)
 {
-    core->ExecuteCommand(18);
+    core->ExecuteCommand(kPlCmdEditWalls);
     ASSERT_NE(core->ActiveEditor(), nullptr);
     const size_t before = core->CurrentFloor().RoomWalls.walls.size();
     window->runDialog = [&](QDialog* dialog) {
@@ -384,7 +385,7 @@ TEST_F(WallsForm, WallEditorGetsTheWallsAfterOkAndNothingAfterCancel)
         form->BtnSaveClick();
         return static_cast<int>(QDialog::Rejected);
     };
-    core->ExecuteCommand(40);
+    core->ExecuteCommand(kPlCmdNumericalEditor);
     EXPECT_EQ(core->CurrentFloor().RoomWalls.walls.size(), before);
 
     window->runDialog = [&](QDialog*) {
@@ -396,7 +397,7 @@ TEST_F(WallsForm, WallEditorGetsTheWallsAfterOkAndNothingAfterCancel)
         form->BtnOKClick();
         return form->result();
     };
-    core->ExecuteCommand(40);
+    core->ExecuteCommand(kPlCmdNumericalEditor);
     const std::vector<CPlWall>& walls = core->CurrentFloor().RoomWalls.walls;
     ASSERT_EQ(walls.size(), before + 1);
     EXPECT_EQ(walls.back().start.x, -200);

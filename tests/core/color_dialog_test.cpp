@@ -79,6 +79,22 @@ TEST_F(ColorDialogTest, TheOnlyRoomsFloorColourIsTheFloorsToo)
     EXPECT_EQ(Snapshots(), before + 1);
 }
 
+TEST_F(ColorDialogTest, TheLinkOfARoomOpensTheRoomsManagerOnThatRoom)
+{
+    SetWalls({{0, 0, 400, 0}, {400, 0, 400, 300}, {400, 300, 0, 300}, {0, 300, 0, 0}});
+    core->RebuildFloorPlan();
+    ASSERT_EQ(core->m_floorPlan->GetRoomCount(), 1);
+    core->ShowSelectionInfo(3, 0);
+    helper.calls.clear();
+    core->OpenHomeEditProperties();
+    EXPECT_TRUE(helper.Called("ShowRoomManager 0"));
+
+    helper.calls.clear();
+    core->ShowSelectionInfo(0, -1);
+    core->OpenHomeEditProperties();
+    EXPECT_FALSE(helper.Called("ShowRoomManager 0")) << "an empty section links nowhere";
+}
+
 TEST_F(ColorDialogTest, TheEditSectionRecolorsTheFillAndCancelRecordsNothing)
 {
     const int index = AddObject(kPlPartRectangle, 0, 0, 80, 40);

@@ -1,6 +1,7 @@
 // Command texts with their shortcuts, and what an active mode may put in their place.
 #include <gtest/gtest.h>
 
+#include "core/command_ids.h"
 #include "tests/core/core_test_support.h"
 
 using namespace mirvale_test;
@@ -13,14 +14,14 @@ public:
     using IPlSpecialEditor::IPlSpecialEditor;
     bool GetCommandText(int command, CPlStringW& text, bool) override
     {
-        if (command != 15)
+        if (command != kPlCmdUndo)
             return false;
         text = u"&Undo Wall";
         return true;
     }
     bool GetCommandShortcut(int command, int& modifiers, int& key) override
     {
-        if (command != 15 || !ownShortcut)
+        if (command != kPlCmdUndo || !ownShortcut)
             return false;
         modifiers = kPlAltBit;
         key = kPlKeyF1 + 1;
@@ -83,7 +84,7 @@ TEST_F(CoreTest, ShortcutTextPutsTheModifiersInAFixedOrder)
         EXPECT_EQ(Narrow(CPlAppCore::ShortcutText(c.modifiers, c.key)), c.expected) << c.expected;
     int modifiers = -1;
     int key = -1;
-    EXPECT_FALSE(core->GetCommandShortcut(7, modifiers, key));
+    EXPECT_FALSE(core->GetCommandShortcut(kPlCmdRecentFile, modifiers, key));
     EXPECT_EQ(modifiers, 0);
     EXPECT_EQ(key, 0);
 }
@@ -92,9 +93,9 @@ TEST_F(CoreTest, ModeTextLosesItsMarksAndKeepsTheCoreShortcutUnlessItHasOne)
 {
     RenamingMode mode(*core);
     mode.BeginEditing();
-    EXPECT_EQ(Narrow(core->GetCommandText(15, true)), "Undo Wall (Ctrl+Z)");
+    EXPECT_EQ(Narrow(core->GetCommandText(kPlCmdUndo, true)), "Undo Wall (Ctrl+Z)");
     mode.ownShortcut = true;
-    EXPECT_EQ(Narrow(core->GetCommandText(15, true)), "Undo Wall (Alt+F2)");
-    EXPECT_EQ(Narrow(core->GetCommandText(16, true)), "Redo (Ctrl+Y)");
+    EXPECT_EQ(Narrow(core->GetCommandText(kPlCmdUndo, true)), "Undo Wall (Alt+F2)");
+    EXPECT_EQ(Narrow(core->GetCommandText(kPlCmdRedo, true)), "Redo (Ctrl+Y)");
     mode.EndEditing(false);
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/command_ids.h"
 #include "foundation/localize.h"
 #include "tests/core/core_test_support.h"
 
@@ -37,13 +38,13 @@ TEST_F(CommandsTest, DistributingSpreadsTheEdgesAndSnappingPacksThem)
     const int c = AddObject(kPlPartRectangle, 300, 20, 40, 10);
     const int b = AddObject(kPlPartRectangle, 50, 40, 40, 10);
     Select({a, c, b});
-    EXPECT_TRUE(core->ExecuteCommand(134));
+    EXPECT_TRUE(core->ExecuteCommand(kPlCmdDistributeHorizontally));
     EXPECT_DOUBLE_EQ(X(a), 0);
     EXPECT_DOUBLE_EQ(X(b), 150);
     EXPECT_DOUBLE_EQ(X(c), 300);
     EXPECT_EQ(Snapshots(), 2);
     core->Undo();
-    EXPECT_TRUE(core->ExecuteCommand(136));
+    EXPECT_TRUE(core->ExecuteCommand(kPlCmdSnapHorizontally));
     EXPECT_DOUBLE_EQ(X(a), 0);
     EXPECT_DOUBLE_EQ(X(b), 40);
     EXPECT_DOUBLE_EQ(X(c), 80);
@@ -55,13 +56,13 @@ TEST_F(CommandsTest, EqualKeysKeepTheFloorOrder)
     const int second = AddObject(kPlPartRectangle, 0, 10, 20, 20);
     const int third = AddObject(kPlPartRectangle, 0, 70, 20, 20);
     Select({first, second, third});
-    core->ExecuteCommand(137);  // snap vertically: tops 0, 10, 70
+    core->ExecuteCommand(kPlCmdSnapVertically);  // snap vertically: tops 0, 10, 70
     EXPECT_DOUBLE_EQ(Y(first), 0);
     EXPECT_DOUBLE_EQ(Y(second), 30);
     EXPECT_DOUBLE_EQ(Y(third), 50);
     core->Undo();
     Floor().Parts[first].PosY = 10;  // now first and second share the top 10
-    core->ExecuteCommand(137);
+    core->ExecuteCommand(kPlCmdSnapVertically);
     EXPECT_DOUBLE_EQ(Y(first), 10);
     EXPECT_DOUBLE_EQ(Y(second), 40) << "the earlier object comes first";
 }
@@ -80,18 +81,18 @@ TEST_F(CommandsTest, AligningFollowsTheSelectionOrTheRoom)
     const int a = AddObject(kPlPartRectangle, 20, 30, 40, 10);
     const int b = AddObject(kPlPartRectangle, 100, 80, 20, 10);
     Select({a, b});
-    core->ExecuteCommand(130);  // right
+    core->ExecuteCommand(kPlCmdAlignRight);  // right
     EXPECT_DOUBLE_EQ(X(a), 80);
     EXPECT_DOUBLE_EQ(X(b), 100);
-    core->ExecuteCommand(133);  // bottom
+    core->ExecuteCommand(kPlCmdAlignBottom);  // bottom
     EXPECT_DOUBLE_EQ(Y(a), 80);
 
     CPlOptions::GetInstance()->AlignWithRespectToRoom = true;
     core->m_project.SpaceAround[0] = 100;  // left margin wider than the right one (60)
-    core->ExecuteCommand(129);  // horizontal centre of the widened area: (-100 + 560) / 2
+    core->ExecuteCommand(kPlCmdAlignHorizontalCenter);  // horizontal centre of the widened area: (-100 + 560) / 2
     EXPECT_DOUBLE_EQ(X(a) + 20, 230);
     EXPECT_DOUBLE_EQ(X(b) + 10, 230);
-    core->ExecuteCommand(128);  // left edge of the room itself
+    core->ExecuteCommand(kPlCmdAlignLeft);  // left edge of the room itself
     EXPECT_DOUBLE_EQ(X(a), 0);
 }
 
@@ -101,7 +102,7 @@ TEST_F(CommandsTest, RemoveSkipsPageAreasAndClearsTheSelection)
     const int page = AddObject(kPlPartPageArea, 0, 0, 100, 100);
     Select({page, box});
     core->m_mouseMode = kPlMouseModePlacing;
-    EXPECT_TRUE(core->ExecuteCommand(98));
+    EXPECT_TRUE(core->ExecuteCommand(kPlCmdRemove));
     EXPECT_FALSE(Floor().Parts[box].Present);
     EXPECT_TRUE(Floor().Parts[page].Present);
     EXPECT_EQ(core->m_currentPart, -1);
@@ -114,14 +115,14 @@ TEST_F(CommandsTest, RemovingAllOfAKindRecordsOneStepOnlyWhenSomethingGoes)
     AddObject(kPlPartLabel, 0, 0, 10, 10);
     AddObject(kPlPartLabel, 20, 0, 10, 10);
     const int line = AddObject(kPlPartMeasLine, 0, 0, 10, 10);
-    core->ExecuteCommand(82);
+    core->ExecuteCommand(kPlCmdRemoveAllLabels);
     EXPECT_EQ(Snapshots(), 2);
     EXPECT_FALSE(Floor().Parts[0].Present);
     EXPECT_FALSE(Floor().Parts[1].Present);
     EXPECT_TRUE(Floor().Parts[line].Present);
-    core->ExecuteCommand(82);
+    core->ExecuteCommand(kPlCmdRemoveAllLabels);
     EXPECT_EQ(Snapshots(), 2) << "no labels left: no undo step";
-    core->ExecuteCommand(81);
+    core->ExecuteCommand(kPlCmdRemoveAllObjects);
     EXPECT_TRUE(Floor().Parts.empty());
     EXPECT_EQ(Floor().PartCount, 0);
 }
@@ -170,7 +171,7 @@ TEST_F(CommandsTest, ConfirmedLabelFollowsTheMouseOrStaysWhereClicked)
 {
     core->m_zoom = 2.0;
     helper.cursor = {200, 100};
-    EXPECT_TRUE(core->ExecuteCommand(76));
+    EXPECT_TRUE(core->ExecuteCommand(kPlCmdAddLabel));
     ASSERT_EQ(core->m_currentPart, 0);
     const CPlPart& label = Floor().Parts[0];
     EXPECT_TRUE(label.Present);
@@ -187,7 +188,7 @@ TEST_F(CommandsTest, ConfirmedLabelFollowsTheMouseOrStaysWhereClicked)
     core->RecordUndo(true);
     core->m_mousePos = {40, 60};
     helper.cursor = {0, 0};
-    EXPECT_TRUE(core->ExecuteCommand(123));
+    EXPECT_TRUE(core->ExecuteCommand(kPlCmdAddLabelHere));
     const CPlPart& here = Floor().Parts[1];
     EXPECT_DOUBLE_EQ(here.PosX, 20) << "the position of the click that opened the menu";
     EXPECT_EQ(core->m_mouseMode, kPlMouseModeNormal);
@@ -197,11 +198,11 @@ TEST_F(CommandsTest, ConfirmedLabelFollowsTheMouseOrStaysWhereClicked)
 TEST_F(CommandsTest, ToggledSettingsRepaint)
 {
     const bool grid = CPlOptions::GetInstance()->ShowGrid;
-    EXPECT_TRUE(core->ExecuteCommand(86));
+    EXPECT_TRUE(core->ExecuteCommand(kPlCmdShowGrid));
     EXPECT_NE(CPlOptions::GetInstance()->ShowGrid, grid);
     EXPECT_TRUE(helper.Called("RedrawPlan"));
     const bool room = CPlOptions::GetInstance()->AlignWithRespectToRoom;
-    core->ExecuteCommand(127);
+    core->ExecuteCommand(kPlCmdAlignOrDistributeRelativeToRoom);
     EXPECT_NE(CPlOptions::GetInstance()->AlignWithRespectToRoom, room);
     EXPECT_TRUE(helper.Called("UpdateSelectionCommands"));
 }
@@ -209,10 +210,10 @@ TEST_F(CommandsTest, ToggledSettingsRepaint)
 TEST_F(CommandsTest, WhatsNewOpensOnlyAFileOfTheProgramFolder)
 {
     core->m_programFolder = Wide(root.Path() + "/");
-    EXPECT_TRUE(core->ExecuteCommand(92));
+    EXPECT_TRUE(core->ExecuteCommand(kPlCmdWhatsNew));
     EXPECT_TRUE(helper.opened.empty()) << "no such file";
     root.Write("whatsnew.txt", "news");
-    core->ExecuteCommand(92);
+    core->ExecuteCommand(kPlCmdWhatsNew);
     EXPECT_EQ(helper.opened, (std::vector<std::string> {root / "whatsnew.txt"}));
 }
 
@@ -233,7 +234,7 @@ TEST_F(CommandsTest, WhatsNewIgnoresANameWithAFolderPart)
     root.Write("outside.txt", "elsewhere");
     root.Write("program/whatsnew.txt", "news");
     core->m_programFolder = Wide(root / "program/");
-    core->ExecuteCommand(92);
+    core->ExecuteCommand(kPlCmdWhatsNew);
     EXPECT_EQ(helper.opened, (std::vector<std::string> {root / "program/whatsnew.txt"}));
 }
 
@@ -243,8 +244,40 @@ TEST_F(CommandsTest, UnknownCommandsAreNotHandledAndTheActiveModeGoesFirst)
         EXPECT_FALSE(core->ExecuteCommand(id)) << id;
     ASSERT_EQ(core->SetWallEditorMode(true, false, false), 1);
     helper.calls.clear();
-    EXPECT_TRUE(core->ExecuteCommand(18));
+    EXPECT_TRUE(core->ExecuteCommand(kPlCmdEditWalls));
     EXPECT_FALSE(helper.Called("SwitchEditorMode 1 enter")) << "walls are edited already";
+}
+
+TEST_F(CommandsTest, DimensionThisWallMeasuresTheWallUnderThePointer)
+{
+    SetWalls({{0, 0, 400, 0}, {400, 0, 400, 300}, {400, 300, 0, 300}, {0, 300, 0, 0}});
+    core->RebuildFloorPlan();
+    const auto wallDimensions = [&] {
+        int count = 0;
+        for (const CPlPart& part : Floor().Parts)
+            count += part.Present && part.Type == kPlPartMeasLine && part.AppTag == 1 ? 1 : 0;
+        return count;
+    };
+    core->m_mousePos = {200, 150};  // the middle of the room, on no wall
+    EXPECT_TRUE(core->ExecuteCommand(kPlCmdDimensionThisWall));
+    EXPECT_EQ(wallDimensions(), 0);
+    core->m_mousePos = {200, 0};
+    EXPECT_TRUE(core->ExecuteCommand(kPlCmdDimensionThisWall));
+    EXPECT_GE(wallDimensions(), 1);
+}
+
+TEST_F(CommandsTest, FollowTheLinkOpensTheCurrentObjectsLinkAfterTheQuestion)
+{
+    const int linked = AddObject(kPlPartRectangle, 0, 0, 10, 10);
+    Floor().Parts[linked].FileLink = u"https://example.org/sofa";
+    EXPECT_TRUE(core->ExecuteCommand(kPlCmdFollowTheLink));
+    EXPECT_TRUE(helper.boxes.empty()) << "without a current object nothing is asked";
+    Select({linked});
+    helper.boxAnswers.push_back(kPlMsgResultYes);
+    EXPECT_TRUE(core->ExecuteCommand(kPlCmdFollowTheLink));
+    EXPECT_EQ(helper.boxes.size(), 1u);
+    ASSERT_EQ(helper.opened.size(), 1u);
+    EXPECT_EQ(helper.opened[0], "https://example.org/sofa");
 }
 
 TEST_F(CommandsTest, OfferedCommandsFollowTheSelection)
@@ -259,21 +292,21 @@ TEST_F(CommandsTest, OfferedCommandsFollowTheSelection)
     };
     core->m_mousePos = {-50, -50};  // outside the room
     const Case cases[] = {
-        {{}, 98, false},
-        {{polygon}, 98, true},
-        {{polygon}, 99, false},
-        {{polygon, complex}, 99, true},
-        {{complex}, 100, true},
-        {{polygon}, 100, false},
-        {{polygon}, 111, true},
-        {{polygon, complex}, 111, false},
-        {{page}, 108, false},
-        {{polygon}, 108, true},
-        {{polygon}, 110, false},  // one layer only
-        {{polygon}, 118, false},  // no link
-        {{}, 123, true},
-        {{}, 17, true},
-        {{}, 124, false},  // no room under the mouse
+        {{}, kPlCmdRemove, false},
+        {{polygon}, kPlCmdRemove, true},
+        {{polygon}, kPlCmdGroupCreateComplexObjectMenu, false},
+        {{polygon, complex}, kPlCmdGroupCreateComplexObjectMenu, true},
+        {{complex}, kPlCmdUngroup, true},
+        {{polygon}, kPlCmdUngroup, false},
+        {{polygon}, kPlCmdEditPolygonPoints, true},
+        {{polygon, complex}, kPlCmdEditPolygonPoints, false},
+        {{page}, kPlCmdDuplicateObject, false},
+        {{polygon}, kPlCmdDuplicateObject, true},
+        {{polygon}, kPlCmdPlaceToLayer, false},  // one layer only
+        {{polygon}, kPlCmdFollowTheLink, false},  // no link
+        {{}, kPlCmdAddLabelHere, true},
+        {{}, kPlCmdProjectProperties, true},
+        {{}, kPlCmdFloorColor, false},  // no room under the mouse
         {{}, 4242, false},
     };
     for (const Case& c : cases) {
@@ -283,13 +316,13 @@ TEST_F(CommandsTest, OfferedCommandsFollowTheSelection)
         EXPECT_EQ(core->IsCommandEnabled(c.command), c.expected) << c.command;
     }
     core->m_mousePos = {100, 100};
-    EXPECT_TRUE(core->IsCommandEnabled(124)) << "inside the room of the new project";
+    EXPECT_TRUE(core->IsCommandEnabled(kPlCmdFloorColor)) << "inside the room of the new project";
     Select({polygon});
     Floor().Parts[polygon].Locked = 1;
     bool mark = false;
-    EXPECT_TRUE(core->IsCommandEnabled(104, &mark));
+    EXPECT_TRUE(core->IsCommandEnabled(kPlCmdLock, &mark));
     EXPECT_TRUE(mark);
-    EXPECT_TRUE(core->IsCommandEnabled(105, &mark));
+    EXPECT_TRUE(core->IsCommandEnabled(kPlCmdLockSize, &mark));
     EXPECT_FALSE(mark);
 }
 
@@ -297,14 +330,14 @@ TEST_F(CommandsTest, WallModeTakesTheSelectionAwayFromTheOfferedCommands)
 {
     const int a = AddObject(kPlPartRectangle, 0, 0, 10, 10);
     Select({a});
-    ASSERT_TRUE(core->IsCommandEnabled(104));
+    ASSERT_TRUE(core->IsCommandEnabled(kPlCmdLock));
     core->SetWallEditorMode(true, false, false);
-    EXPECT_FALSE(core->IsCommandEnabled(104));
-    EXPECT_FALSE(core->IsCommandEnabled(98));
-    EXPECT_TRUE(core->IsCommandEnabled(18));
+    EXPECT_FALSE(core->IsCommandEnabled(kPlCmdLock));
+    EXPECT_FALSE(core->IsCommandEnabled(kPlCmdRemove));
+    EXPECT_TRUE(core->IsCommandEnabled(kPlCmdEditWalls));
     core->SetWallEditorMode(false, false, false);
     PlainMode mode(*core);
     mode.BeginEditing();
-    EXPECT_TRUE(core->IsCommandEnabled(98)) << "a mode that answers nothing leaves it to the core";
+    EXPECT_TRUE(core->IsCommandEnabled(kPlCmdRemove)) << "a mode that answers nothing leaves it to the core";
     mode.EndEditing(false);
 }

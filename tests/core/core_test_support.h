@@ -104,6 +104,11 @@ public:
     void SetPlanCursor(int kind) override { Log("SetPlanCursor " + std::to_string(kind)); }
     void SetStatusText(const CPlStringW& text) override { Log("SetStatusText " + Narrow(text)); }
     void EditGroupColors(CPlGroupColorMerger&) override { Log("EditGroupColors"); }
+    int ShowRoomManager(int room) override
+    {
+        Log("ShowRoomManager " + std::to_string(room));
+        return kPlDialogNoDialog;
+    }
     // The colour chooser: the test's choice, when set, and OK unless scripted otherwise.
     int ChooseColor(CPlColorDialogParams& params) override
     {

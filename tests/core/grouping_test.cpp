@@ -1,6 +1,7 @@
 // Grouping objects into complex objects and taking them apart again.
 
 #include "core/application_core.h"
+#include "core/command_ids.h"
 #include "project/floor.h"
 #include "tests/core/core_test_support.h"
 
@@ -29,7 +30,7 @@ TEST_F(GroupingTest, GroupingAndUngroupingGivesTheObjectsBack)
     Floor().Parts[1].Rotation = 30;
     const CPlDRect ellipseBounds = Floor().Parts[1].GetBounds(1.0);
     Select({0, 1});
-    core->ExecuteCommand(99);
+    core->ExecuteCommand(kPlCmdGroupCreateComplexObjectMenu);
     ASSERT_EQ(PresentParts().size(), 1u);
     const CPlPart& group = Floor().Parts[core->m_currentPart];
     EXPECT_EQ(group.Type, kPlPartComplex);
@@ -41,7 +42,7 @@ TEST_F(GroupingTest, GroupingAndUngroupingGivesTheObjectsBack)
     EXPECT_FALSE(helper.Called("EditGroupColors"));
 
     Floor().Parts[core->m_currentPart].Layer = 2;
-    core->ExecuteCommand(100);
+    core->ExecuteCommand(kPlCmdUngroup);
     const auto parts = PresentParts();
     ASSERT_EQ(parts.size(), 2u);
     EXPECT_EQ(core->m_currentPart, -1);

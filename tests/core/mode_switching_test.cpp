@@ -2,6 +2,7 @@
 // discard question, and the shared contract of every mode.
 #include <gtest/gtest.h>
 
+#include "core/command_ids.h"
 #include "tests/core/core_test_support.h"
 
 using namespace mirvale_test;
@@ -28,7 +29,7 @@ TEST_F(CoreTest, DiscardingAModifiedModeAsksAndNoKeepsIt)
     const int before = Snapshots();
 
     helper.boxAnswers = {kPlMsgResultNo};
-    EXPECT_EQ(core->ExecuteCommand(13), true);
+    EXPECT_EQ(core->ExecuteCommand(kPlCmdDiscardChangesAndClose), true);
     ASSERT_EQ(helper.boxes.size(), 1u);
     EXPECT_EQ(helper.boxes[0].text, "Project was modified. Do you really want to lose all changes?");
     EXPECT_EQ(helper.boxes[0].caption, "Warning");
@@ -179,7 +180,7 @@ TEST_F(CoreTest, ModeBaseLeavesInputToTheCoreOrSwallowsIt)
     EXPECT_TRUE(swallowing.OnCommandKey(kPlKeyEsc, 0));
     EXPECT_EQ(swallowing.GetCursorKind(0, 5, 5), 2);
     bool useDefault = false;
-    EXPECT_FALSE(passing.IsCommandEnabled(98, useDefault));
+    EXPECT_FALSE(passing.IsCommandEnabled(kPlCmdRemove, useDefault));
     EXPECT_TRUE(useDefault);
     EXPECT_FALSE(passing.CanUndo());
 }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "core/command_ids.h"
 #include "core_test_support.h"
 #include "drawing/device_context.h"
 #include "drawing/pic_repos.h"
@@ -307,7 +308,7 @@ TEST_F(PlanPainting, SelectAllSkipsWallObjectsAndHiddenLayers)
     const int chair = AddObject(kPlPartCircle, 60, 0, 10, 10);
     const int freeSlot = AddObject(kPlPartCircle, 80, 0, 10, 10);
     Floor().Parts[freeSlot].Present = false;
-    EXPECT_TRUE(core->ExecuteCommand(74));  // Select All
+    EXPECT_TRUE(core->ExecuteCommand(kPlCmdSelectAll));  // Select All
     EXPECT_TRUE(Floor().Parts[table].Selected);
     EXPECT_TRUE(Floor().Parts[chair].Selected);
     EXPECT_FALSE(Floor().Parts[door].Selected);
@@ -343,7 +344,7 @@ TEST_F(PlanPainting, SameColourTakesFillOrLineColour)
     Floor().Parts[line].AppearFill.color = 0xEF000000;  // no fill: its line colour counts
     Floor().Parts[line].LineColor = 0x0000FF;
     core->SelectOnly(red, false);
-    EXPECT_TRUE(core->ExecuteCommand(122));  // Objects with Same Color
+    EXPECT_TRUE(core->ExecuteCommand(kPlCmdObjectsWithSameColor));  // Objects with Same Color
     EXPECT_TRUE(Floor().Parts[alsoRed].Selected);
     EXPECT_TRUE(Floor().Parts[line].Selected);
     EXPECT_FALSE(Floor().Parts[blue].Selected);

@@ -1,6 +1,7 @@
 // Ordering, nudging, duplicating, dimensioning and grid references of the selection.
 
 #include "core/application_core.h"
+#include "core/command_ids.h"
 #include "project/floor.h"
 #include "tests/core/core_test_support.h"
 
@@ -114,7 +115,7 @@ TEST_F(SelectionEditingTest, OrderByZPositionSortsStablyWithinTheSelectedSlots)
         Floor().Parts[i].ZHeight = tops[i];
     Floor().Parts[4].PosZ = 0;
     Select({1, 3, 4});
-    core->ExecuteCommand(142);
+    core->ExecuteCommand(kPlCmdOrderByZPosition);
     EXPECT_EQ(Ids(), (std::vector<int> {0, 3, 2, 4, 1}));
 }
 
@@ -178,7 +179,7 @@ TEST_F(SelectionEditingTest, DuplicatesAreUnlockedAndFollowThePointer)
     Select({locked});
     helper.cursor = CPlDPoint(200, 100);
     const int before = Snapshots();
-    core->ExecuteCommand(108);
+    core->ExecuteCommand(kPlCmdDuplicateObject);
     ASSERT_EQ(Floor().Parts.size(), 2u);
     const CPlPart& source = Floor().Parts[0];
     const CPlPart& copy = Floor().Parts[1];
@@ -212,7 +213,7 @@ TEST_F(SelectionEditingTest, LabelsGoToANewLayerEachTime)
     const int label = AddObject(kPlPartLabel, 0, 0, 10, 10);
     AddObject(kPlPartRectangle, 0, 0, 10, 10);
     const int layers = Floor().ViewLayers.GetCount();
-    core->ExecuteCommand(80);
+    core->ExecuteCommand(kPlCmdMoveLabelsToNewLayer);
     core->MoveLabelsToNewLayer();
     ASSERT_EQ(Floor().ViewLayers.GetCount(), layers + 2);
     EXPECT_EQ(Narrow(Floor().ViewLayers.GetLayerName(layers + 1)), "Labels");
@@ -224,7 +225,7 @@ TEST_F(SelectionEditingTest, DimensionLinesSurroundTheObject)
 {
     const int box = AddObject(kPlPartRectangle, 100, 50, 80, 30);
     Select({box});
-    core->ExecuteCommand(116);
+    core->ExecuteCommand(kPlCmdDimensionObject);
     ASSERT_EQ(Floor().Parts.size(), 5u);
     struct SLine {
         double x, y, rotation, length;
@@ -288,7 +289,7 @@ TEST_F(SelectionEditingTest, CancelledPropertiesRecordNothing)
     EXPECT_FALSE(core->ShowProperties(nullptr));
     EXPECT_EQ(Snapshots(), before);
     EXPECT_FALSE(helper.Called("ReadIntoObject"));
-    EXPECT_TRUE(core->ExecuteCommand(103));
+    EXPECT_TRUE(core->ExecuteCommand(kPlCmdProperties));
     EXPECT_TRUE(helper.Called("ReadIntoObject"));
     EXPECT_EQ(Snapshots(), before + 1);
 }

@@ -3,6 +3,7 @@
 
 #include <fstream>
 
+#include "core/command_ids.h"
 #include "project/project.h"
 #include "drawing/device_context.h"
 #include "drawing/pic_buf.h"
@@ -297,7 +298,7 @@ TEST_F(AttachmentEditorTest, DiscardGivesBackTheListAndRemoveNeedsASelection)
     panel.selected = 1;
     Editor().OnListSelectionChanged();
     EXPECT_TRUE(panel.removeEnabled);
-    core->ExecuteCommand(44);
+    core->ExecuteCommand(kPlCmdRemoveAttachment);
     EXPECT_EQ(Order(), "13");
     Editor().MoveItem(0, -1, true);
     Editor().AddFile(Wide(WritePicture("more.png")));

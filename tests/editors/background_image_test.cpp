@@ -2,6 +2,7 @@
 // measured distance, the floor's objects kept through calibration, and removal.
 #include <gtest/gtest.h>
 
+#include "core/command_ids.h"
 #include "project/floor.h"
 #include "drawing/pic_buf.h"
 #include "editors/wall_tool_states.h"
@@ -90,6 +91,21 @@ TEST_F(BackgroundImageTest, EndingCalibrationRestoresTheFloorsObjectsAndKeepsThe
     EXPECT_DOUBLE_EQ(Floor().BkgScanRect[3], 70);
     bool any = false;
     EXPECT_TRUE(Editor().IsModified(&any) == false && any) << "a calibrated image counts, no wall changed";
+}
+
+TEST_F(BackgroundImageTest, BuildOnImageAsksForAPictureWhenNoneIsLoadedAndTogglesOneThatIs)
+{
+    Enter();
+    ASSERT_EQ(Background().Picture, nullptr);
+    EXPECT_TRUE(core->ExecuteCommand(kPlCmdBuildOnImageWithFloorPlan));
+    EXPECT_EQ(tools.fileDialogs, 1);
+    EXPECT_EQ(Background().Picture, nullptr) << "the dialog was cancelled";
+
+    LoadPicture();
+    const bool shown = Background().Present;
+    core->ExecuteCommand(kPlCmdBuildOnImageWithFloorPlan);
+    EXPECT_EQ(Background().Present, !shown);
+    EXPECT_EQ(tools.fileDialogs, 1) << "a loaded picture is shown or hidden, not asked for";
 }
 
 TEST_F(BackgroundImageTest, RemoveLeavesTheEditorModifiedWithNoWallChanged)

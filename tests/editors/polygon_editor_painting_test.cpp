@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/command_ids.h"
 #include "tests/drawing/recording_dc.h"
 #include "tests/editors/polygon_editor_fixture.h"
 
@@ -170,12 +171,12 @@ TEST_F(PolygonEditorTest, PointMenuOffersRemovalOnlyAboveThreePoints)
         Enter(AddPolygon(100, 100, 200, 100, stored));
         Move(300, 100);
         Press(300, 100, kPlButtonRight);
-        EXPECT_TRUE(core->IsCommandEnabled(103)) << points;
-        EXPECT_EQ(core->IsCommandEnabled(98), points == 4) << points;
-        EXPECT_EQ(Narrow(core->GetCommandText(98, false)), "Remove Control Point");
-        EXPECT_EQ(Narrow(core->GetCommandText(103, false)), "Control Point Properties...");
-        EXPECT_FALSE(core->IsCommandEnabled(114)) << "a segment command";
-        core->ExecuteCommand(98);
+        EXPECT_TRUE(core->IsCommandEnabled(kPlCmdProperties)) << points;
+        EXPECT_EQ(core->IsCommandEnabled(kPlCmdRemove), points == 4) << points;
+        EXPECT_EQ(Narrow(core->GetCommandText(kPlCmdRemove, false)), "Remove Control Point");
+        EXPECT_EQ(Narrow(core->GetCommandText(kPlCmdProperties, false)), "Control Point Properties...");
+        EXPECT_FALSE(core->IsCommandEnabled(kPlCmdAddControlPoint)) << "a segment command";
+        core->ExecuteCommand(kPlCmdRemove);
         EXPECT_EQ(Outline().Count(), 3) << "never fewer than 3 points";
         core->SetPolygonEditorMode(false, true, -1, nullptr);
     }
@@ -187,17 +188,17 @@ TEST_F(PolygonEditorTest, SegmentCommandsFollowTheSegmentsKind)
     Floor().Parts[index].Polygon.Flags[1] = true;
     Enter(index);
     Editor().Select(kPlPolySelectSegment, 1);
-    EXPECT_TRUE(core->IsCommandEnabled(112));
-    EXPECT_FALSE(core->IsCommandEnabled(113));
-    EXPECT_TRUE(core->IsCommandEnabled(114));
+    EXPECT_TRUE(core->IsCommandEnabled(kPlCmdStraightSegment));
+    EXPECT_FALSE(core->IsCommandEnabled(kPlCmdCurvedSegment));
+    EXPECT_TRUE(core->IsCommandEnabled(kPlCmdAddControlPoint));
     Editor().Select(kPlPolySelectSegment, 7);
-    EXPECT_FALSE(core->IsCommandEnabled(114)) << "no such segment";
-    EXPECT_TRUE(core->ExecuteCommand(114));
+    EXPECT_FALSE(core->IsCommandEnabled(kPlCmdAddControlPoint)) << "no such segment";
+    EXPECT_TRUE(core->ExecuteCommand(kPlCmdAddControlPoint));
     EXPECT_EQ(Outline().Count(), 4) << "out of range: nothing happens";
 
     Editor().Select(kPlPolySelectSegment, 1);
     const CPlDPoint middle = Outline().PointOnEdge(1, 0.5);
-    EXPECT_TRUE(core->ExecuteCommand(114));
+    EXPECT_TRUE(core->ExecuteCommand(kPlCmdAddControlPoint));
     ASSERT_EQ(Outline().Count(), 5);
     EXPECT_NEAR(Outline().Points[2].x, middle.x, 1e-9);
     EXPECT_NEAR(Outline().Points[2].y, middle.y, 1e-9);
@@ -208,7 +209,7 @@ TEST_F(PolygonEditorTest, SegmentCommandsFollowTheSegmentsKind)
     EXPECT_EQ(Editor().Handles().GetHandleCount(), 5);
 
     Editor().Select(kPlPolySelectSegment, 1);
-    EXPECT_TRUE(core->ExecuteCommand(112));
+    EXPECT_TRUE(core->ExecuteCommand(kPlCmdStraightSegment));
     EXPECT_FALSE(Outline().Flags[1]);
     EXPECT_TRUE(Editor().CanUndo());
 }
@@ -218,12 +219,12 @@ TEST_F(PolygonEditorTest, MirrorTurnsTheOutlineInsideItsBox)
     const int index = AddPolygon(100, 100, 200, 100, {{100, 0}, {1000, 0}, {1000, 1000}, {0, 1000}});
     Enter(index);
     ASSERT_DOUBLE_EQ(Outline().Points[0].x, 120);
-    ASSERT_TRUE(core->ExecuteCommand(41));
+    ASSERT_TRUE(core->ExecuteCommand(kPlCmdMirror));
     EXPECT_DOUBLE_EQ(Outline().Points[0].x, 280);
     EXPECT_DOUBLE_EQ(Outline().Points[0].y, 100);
     EXPECT_EQ(Outline().Orientation, 1);
     EXPECT_EQ(Editor().Handles().Handles()[0].x, 280) << "handles follow";
-    ASSERT_TRUE(core->ExecuteCommand(42));
+    ASSERT_TRUE(core->ExecuteCommand(kPlCmdFlip));
     EXPECT_DOUBLE_EQ(Outline().Points[0].y, 200);
     EXPECT_EQ(Outline().Orientation, 2);
 
@@ -234,7 +235,7 @@ TEST_F(PolygonEditorTest, MirrorTurnsTheOutlineInsideItsBox)
     Click(200, 100);
     Move(200, 200);
     const CPlDPolygon drawing = Outline();
-    EXPECT_TRUE(core->ExecuteCommand(41));
+    EXPECT_TRUE(core->ExecuteCommand(kPlCmdMirror));
     EXPECT_DOUBLE_EQ(Outline().Points[0].x, drawing.Points[0].x);
     EXPECT_FALSE(Editor().CanUndo());
 }
@@ -249,7 +250,7 @@ TEST_F(PolygonEditorTest, ControlPointDialogSetsTheSelectedPoint)
         Editor().SetSelectedPoint(CPlPlanVertex(310.5, 222.25));
         return 0;
     };
-    EXPECT_TRUE(core->ExecuteCommand(103));
+    EXPECT_TRUE(core->ExecuteCommand(kPlCmdProperties));
     ASSERT_EQ(tools.vertexHeights.size(), 1u);
     EXPECT_DOUBLE_EQ(tools.vertexHeights[0], -1.0) << "no height";
     EXPECT_DOUBLE_EQ(Outline().Points[2].x, 310.5);
@@ -258,6 +259,6 @@ TEST_F(PolygonEditorTest, ControlPointDialogSetsTheSelectedPoint)
 
     tools.onVertexDialog = nullptr;  // cancelled
     core->Undo();
-    EXPECT_TRUE(core->ExecuteCommand(103));
+    EXPECT_TRUE(core->ExecuteCommand(kPlCmdProperties));
     EXPECT_FALSE(Editor().CanUndo()) << "a cancelled dialog records nothing";
 }

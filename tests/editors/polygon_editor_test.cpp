@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "core/command_ids.h"
 #include "tests/editors/polygon_editor_fixture.h"
 
 using namespace mirvale_test;
@@ -93,7 +94,7 @@ TEST_F(PolygonEditorTest, TurnedObjectKeepsItsRotationAndFitsItsCurvedOutline)
     const int index = AddPolygon(300, 100, 200, 100, {{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}}, 90);
     Enter(index);
     Editor().Select(kPlPolySelectSegment, 1);
-    ASSERT_TRUE(Editor().ExecuteCommand(113));
+    ASSERT_TRUE(Editor().ExecuteCommand(kPlCmdCurvedSegment));
     const CPlDPolygon edited = Outline();
     Accept();
 
@@ -244,7 +245,7 @@ TEST_F(PolygonEditorTest, UndoKeepsThirtyNineOfFortyFiveChanges)
     const int index = AddBox();
     Enter(index);
     for (int i = 0; i < 45; ++i)
-        ASSERT_TRUE(Editor().ExecuteCommand(41));
+        ASSERT_TRUE(Editor().ExecuteCommand(kPlCmdMirror));
     int undone = 0;
     while (Editor().CanUndo() && undone < 100) {
         core->Undo();

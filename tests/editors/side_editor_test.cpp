@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/command_ids.h"
 #include "editors/side_editor.h"
 #include "objects/side_view.h"
 #include "tests/core/core_test_support.h"
@@ -102,7 +103,7 @@ TEST_F(SideEditorTest, OnlyQuarterTurnsEnterTheView)
         const int box = AddBox(100, 100, 80, 60, c.rotation);
         Select({box});
         tools.boxes.clear();
-        EXPECT_EQ(core->IsCommandEnabled(101), c.enters) << c.rotation;
+        EXPECT_EQ(core->IsCommandEnabled(kPlCmdEditFromSideMenu), c.enters) << c.rotation;
         EXPECT_EQ(core->SetSideEditorMode(true, false, 2), c.enters ? 1 : 0) << c.rotation;
         EXPECT_EQ(core->ActiveEditor() != nullptr, c.enters) << c.rotation;
         if (c.enters) {
@@ -124,7 +125,7 @@ TEST_F(SideEditorTest, OnlyLinesAndLabelsSelectedGiveNoMode)
     const int meas = AddObject(kPlPartMeasLine, 10, 40, 100, 0);
     const int label = AddObject(kPlPartLabel, 10, 80, 40, 20);
     Select({line, meas, label});
-    EXPECT_FALSE(core->IsCommandEnabled(101));
+    EXPECT_FALSE(core->IsCommandEnabled(kPlCmdEditFromSideMenu));
     EXPECT_EQ(core->SetSideEditorMode(true, false, 0), 0);
     EXPECT_EQ(core->ActiveEditor(), nullptr);
     EXPECT_EQ(tools.boxes.size(), 1u) << "the warning tells why";

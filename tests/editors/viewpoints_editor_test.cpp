@@ -3,6 +3,7 @@
 
 #include <QImage>
 
+#include "core/command_ids.h"
 #include "project/project.h"
 #include "drawing/device_context.h"
 #include "drawing/pic_buf.h"
@@ -186,7 +187,7 @@ TEST_F(ViewpointsEditorTest, ListOperationsKeepTheOrderInRangeAndSelect)
     EXPECT_FALSE(core->m_viewpointsEditor->CanUndo()) << "moves outside the list record nothing";
 
     Editor().SelectViewpoint(0);
-    core->ExecuteCommand(126);
+    core->ExecuteCommand(kPlCmdSendBackwardInList);
     EXPECT_EQ(order(), "bac");
     EXPECT_EQ(Editor().SelectedViewpoint(), 1);
     EXPECT_FALSE(Editor().RemoveViewpoint(3));
@@ -203,12 +204,12 @@ TEST_F(ViewpointsEditorTest, ListOperationsKeepTheOrderInRangeAndSelect)
     EXPECT_EQ(order(), "ac");
 
     // Command 43 adds an unnamed viewpoint in the middle of the plan, selected.
-    core->ExecuteCommand(43);
+    core->ExecuteCommand(kPlCmdAddAttachment);
     ASSERT_EQ(List().size(), 3u);
     EXPECT_TRUE(DPointEquals(List()[2].Position, CPlDPoint(400, 300)));
     EXPECT_TRUE(List()[2].Caption.IsEmpty());
     EXPECT_EQ(Editor().SelectedViewpoint(), 2);
-    core->ExecuteCommand(103);
+    core->ExecuteCommand(kPlCmdProperties);
     ASSERT_EQ(tools.edited.size(), 1u);
     EXPECT_TRUE(DPointEquals(tools.edited[0].Position, CPlDPoint(400, 300)));
 }
@@ -218,12 +219,12 @@ TEST_F(ViewpointsEditorTest, CommandsAreEnabledOnlyWithASelection)
     Place({{100, 100}});
     Enter();
     bool useDefault = true;
-    EXPECT_FALSE(core->m_viewpointsEditor->IsCommandEnabled(98, useDefault));
+    EXPECT_FALSE(core->m_viewpointsEditor->IsCommandEnabled(kPlCmdRemove, useDefault));
     EXPECT_FALSE(useDefault);
     Editor().SelectViewpoint(0);
     for (int command : {98, 102, 103, 125, 126})
         EXPECT_TRUE(core->m_viewpointsEditor->IsCommandEnabled(command, useDefault)) << command;
-    EXPECT_FALSE(core->m_viewpointsEditor->IsCommandEnabled(114, useDefault));
+    EXPECT_FALSE(core->m_viewpointsEditor->IsCommandEnabled(kPlCmdAddControlPoint, useDefault));
     for (int command : {12, 13, 15, 16, 25, 27, 28, 43})
         EXPECT_TRUE(core->m_viewpointsEditor->IsCommandAllowed(command)) << command;
     for (int command : {26, 54, 98})
@@ -341,7 +342,7 @@ TEST_F(ViewpointsEditorTest, AcceptingIsOneMainUndoStepAndDiscardingRestores)
     Enter();
     Editor().SelectViewpoint(0);
     core->m_viewpointsEditor->OnKeyDown(kPlKeyRight, 0);
-    core->ExecuteCommand(43);
+    core->ExecuteCommand(kPlCmdAddAttachment);
     core->SetViewpointsEditorMode(false, false);
     EXPECT_EQ(Snapshots(), before + 1);
     EXPECT_EQ(List().size(), 2u);
@@ -351,7 +352,7 @@ TEST_F(ViewpointsEditorTest, AcceptingIsOneMainUndoStepAndDiscardingRestores)
     EXPECT_TRUE(DPointEquals(List()[0].Position, CPlDPoint(200, 150)));
 
     Enter();
-    core->ExecuteCommand(43);
+    core->ExecuteCommand(kPlCmdAddAttachment);
     tools.boxAnswers.push_back(kPlMsgResultYes);
     core->m_viewpointsEditor->OnCommandKey(kPlKeyEsc, 0);
     EXPECT_EQ(core->ActiveEditor(), nullptr);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/command_ids.h"
 #include "editors/wall_editor.h"
 #include "editors/wall_editor_geometry.h"
 #include "editors/wall_tool_states.h"
@@ -23,7 +24,7 @@ using WallToolsTest = WallEditorTest;
 TEST_F(WallToolsTest, PressAndReleaseAtOnePointMakesNoWallAndEndsTheTool)
 {
     Enter();
-    core->ExecuteCommand(34);
+    core->ExecuteCommand(kPlCmdNewWall);
     EXPECT_EQ(Editor().m_state, kPlWallStateNewWall);
     Press(300, 300);
     EXPECT_EQ(Editor().m_state, kPlWallStateNewWallDrawing);
@@ -47,7 +48,7 @@ TEST_F(WallToolsTest, StartNearAWallLiesOnItsCentreLineAndSplitsItWithTheInterpo
         Walls().wallCount = 0;
         AddWall(0, 100, 400, 100, 200, 300);
         Enter();
-        core->ExecuteCommand(34);
+        core->ExecuteCommand(kPlCmdNewWall);
         Press(200, 100 + row.offset);
         Move(200, 400);
         Release(200, 400);
@@ -75,7 +76,7 @@ TEST_F(WallToolsTest, StartNearAWallLiesOnItsCentreLineAndSplitsItWithTheInterpo
 TEST_F(WallToolsTest, WallPolygonEndsByDoubleClickOrRightClick)
 {
     Enter();
-    core->ExecuteCommand(35);
+    core->ExecuteCommand(kPlCmdNewWallPolygon);
     Click(100, 100);
     EXPECT_EQ(Walls().wallCount, 0) << "the first point makes no wall";
     Click(300, 100);
@@ -89,7 +90,7 @@ TEST_F(WallToolsTest, WallPolygonEndsByDoubleClickOrRightClick)
 
     core->SetWallEditorMode(false, true, false);
     Enter();
-    core->ExecuteCommand(35);
+    core->ExecuteCommand(kPlCmdNewWallPolygon);
     Click(100, 100);
     Click(300, 100);
     Click(300, 300);
@@ -105,7 +106,7 @@ TEST_F(WallToolsTest, RectangleOpeningIsTheSameDrawnEitherWay)
     std::vector<CPlHoleInFloor> made;
     const double corners[2][4] = {{100, 120, 250, 300}, {250, 300, 100, 120}};
     for (const auto& corner : corners) {
-        core->ExecuteCommand(36);
+        core->ExecuteCommand(kPlCmdNewFloorOpening);
         Press(corner[0], corner[1]);
         Move(corner[2], corner[3]);
         Release(corner[2], corner[3]);
@@ -120,7 +121,7 @@ TEST_F(WallToolsTest, RectangleOpeningIsTheSameDrawnEitherWay)
         EXPECT_DOUBLE_EQ(hole.width, 150);
         EXPECT_DOUBLE_EQ(hole.depth, 180);
     }
-    core->ExecuteCommand(37);
+    core->ExecuteCommand(kPlCmdNewEllipticalFloorOpening);
     Press(10, 10);
     Move(50, 30);
     Release(50, 30);
@@ -130,7 +131,7 @@ TEST_F(WallToolsTest, RectangleOpeningIsTheSameDrawnEitherWay)
 TEST_F(WallToolsTest, FlatOpeningsAreNotMadeAndRecordNoUndo)
 {
     Enter();
-    core->ExecuteCommand(36);
+    core->ExecuteCommand(kPlCmdNewFloorOpening);
     Press(100, 100);
     Move(100, 300);
     Release(100, 300);
@@ -139,7 +140,7 @@ TEST_F(WallToolsTest, FlatOpeningsAreNotMadeAndRecordNoUndo)
     EXPECT_EQ(Editor().m_state, kPlWallStateSelect);
 
     // A polygon closed on its second point has two points only.
-    core->ExecuteCommand(38);
+    core->ExecuteCommand(kPlCmdNewPolygonalFloorOpening);
     Press(100, 100);
     Move(200, 100);
     Press(200, 100);
@@ -148,7 +149,7 @@ TEST_F(WallToolsTest, FlatOpeningsAreNotMadeAndRecordNoUndo)
     EXPECT_FALSE(Editor().CanUndo());
     EXPECT_EQ(Editor().m_state, kPlWallStateSelect);
 
-    core->ExecuteCommand(38);
+    core->ExecuteCommand(kPlCmdNewPolygonalFloorOpening);
     Press(100, 100);
     Move(200, 100);
     Press(200, 100);
@@ -164,7 +165,7 @@ TEST_F(WallToolsTest, FlatOpeningsAreNotMadeAndRecordNoUndo)
 TEST_F(WallToolsTest, ElementDropsWhenItsReleaseNeverArrived)
 {
     Enter();
-    core->ExecuteCommand(34);
+    core->ExecuteCommand(kPlCmdNewWall);
     Press(100, 100);
     tools.leftDown = false;
     Move(300, 100);
@@ -234,7 +235,7 @@ TEST_F(WallToolsTest, LengthLabelShowsTheHeadingOffTheAxes)
 TEST_F(WallToolsTest, PolygonalOpeningWithShiftStepsBy22AndAHalfDegrees)
 {
     Enter();
-    core->ExecuteCommand(38);
+    core->ExecuteCommand(kPlCmdNewPolygonalFloorOpening);
     Press(100, 400);
     EXPECT_EQ(Editor().m_state, kPlWallStateNewPolygonalOpeningDrawing);
     // 30 degrees from the first point: (100, -173.2).
@@ -254,7 +255,7 @@ TEST_F(WallToolsTest, NewWallInLineTakesTheAlignmentAndThicknessOfTheWallItConti
     AddWall(0, 100, 200, 100, 265, 265, kPlWallBodyLeft, 30);
     AddWall(200, 100, 200, 300, 265, 265, kPlWallBodyCentred, 10);
     Enter();
-    core->ExecuteCommand(34);
+    core->ExecuteCommand(kPlCmdNewWall);
     Press(200, 100);
     Move(400, 100);
     Release(400, 100);
@@ -313,31 +314,31 @@ TEST_F(WallToolsTest, ContextMenuOffersWhatTheElementAllows)
 
     editor.m_contextKind = 2;
     editor.m_contextIndex = 0;
-    EXPECT_TRUE(shown(103) && shown(98) && shown(114) && shown(115));
-    EXPECT_EQ(caption(103), "Wall Properties...");
-    EXPECT_EQ(caption(98), "Remove Wall");
-    EXPECT_EQ(caption(114), "Add Control Point");
-    EXPECT_EQ(caption(115), "Dimension This Wall");
+    EXPECT_TRUE(shown(kPlCmdProperties) && shown(kPlCmdRemove) && shown(kPlCmdAddControlPoint) && shown(kPlCmdDimensionThisWall));
+    EXPECT_EQ(caption(kPlCmdProperties), "Wall Properties...");
+    EXPECT_EQ(caption(kPlCmdRemove), "Remove Wall");
+    EXPECT_EQ(caption(kPlCmdAddControlPoint), "Add Control Point");
+    EXPECT_EQ(caption(kPlCmdDimensionThisWall), "Dimension This Wall");
 
     // The control point where three walls meet.
     editor.m_contextKind = 1;
     editor.m_selection.HitTest(200 * core->m_zoom, 100 * core->m_zoom);
     ASSERT_GE(editor.m_selection.CurrentObjectIndex(), 0);
-    EXPECT_TRUE(shown(103));
-    EXPECT_EQ(caption(103), "Control Point Properties...");
-    EXPECT_FALSE(shown(98));
+    EXPECT_TRUE(shown(kPlCmdProperties));
+    EXPECT_EQ(caption(kPlCmdProperties), "Control Point Properties...");
+    EXPECT_FALSE(shown(kPlCmdRemove));
     // A free end of one wall.
     editor.m_selection.HitTest(0, 100 * core->m_zoom);
-    EXPECT_TRUE(shown(98));
-    EXPECT_EQ(caption(98), "Remove Control Point");
+    EXPECT_TRUE(shown(kPlCmdRemove));
+    EXPECT_EQ(caption(kPlCmdRemove), "Remove Control Point");
 
     editor.m_contextKind = 3;
     editor.m_contextIndex = 0;
-    EXPECT_TRUE(shown(98));
-    EXPECT_EQ(caption(98), "Remove Floor Opening");
-    EXPECT_FALSE(shown(103)) << "a polygonal opening has no properties dialog";
-    EXPECT_FALSE(shown(114));
-    EXPECT_FALSE(shown(115));
+    EXPECT_TRUE(shown(kPlCmdRemove));
+    EXPECT_EQ(caption(kPlCmdRemove), "Remove Floor Opening");
+    EXPECT_FALSE(shown(kPlCmdProperties)) << "a polygonal opening has no properties dialog";
+    EXPECT_FALSE(shown(kPlCmdAddControlPoint));
+    EXPECT_FALSE(shown(kPlCmdDimensionThisWall));
 }
 
 TEST_F(WallToolsTest, DimensionThisWallActsOnTheContextWallOnly)
@@ -352,11 +353,11 @@ TEST_F(WallToolsTest, DimensionThisWallActsOnTheContextWallOnly)
         return count;
     };
     Editor().m_contextKind = 0;
-    EXPECT_TRUE(core->ExecuteCommand(115));
+    EXPECT_TRUE(core->ExecuteCommand(kPlCmdDimensionThisWall));
     EXPECT_EQ(attached(0) + attached(1), 0);
     Editor().m_contextKind = 2;
     Editor().m_contextIndex = 1;
-    core->ExecuteCommand(115);
+    core->ExecuteCommand(kPlCmdDimensionThisWall);
     EXPECT_EQ(attached(0), 0);
     EXPECT_GE(attached(1), 1);
 }
@@ -365,14 +366,14 @@ TEST_F(WallToolsTest, EscapeDependsOnTheTool)
 {
     Enter();
     CPlWallEditor& editor = Editor();
-    core->ExecuteCommand(34);
+    core->ExecuteCommand(kPlCmdNewWall);
     Press(100, 100);
     Move(200, 100);
     EXPECT_TRUE(editor.OnCommandKey(kPlKeyEsc, 0));
     EXPECT_EQ(editor.m_state, kPlWallStateNewWall) << "New Wall stays chosen";
     EXPECT_EQ(Walls().wallCount, 0);
 
-    core->ExecuteCommand(35);
+    core->ExecuteCommand(kPlCmdNewWallPolygon);
     Click(100, 100);
     Click(200, 100);
     Move(200, 200);
@@ -420,7 +421,7 @@ TEST_F(WallToolsTest, EnterAndTypedKeys)
     EXPECT_TRUE(editor.OnKeyUp('Q', 0));
 
     // Ctrl+Enter during a drawing is consumed and does nothing; idle it accepts.
-    core->ExecuteCommand(34);
+    core->ExecuteCommand(kPlCmdNewWall);
     Press(100, 100);
     EXPECT_TRUE(editor.OnCommandKey(kPlKeyEnter, kPlCtrlBit));
     EXPECT_EQ(core->ActiveEditor(), &editor);
@@ -434,7 +435,7 @@ TEST_F(WallToolsTest, EnterAndTypedKeys)
 TEST_F(WallToolsTest, CancellingTheCoreToolFinishesThePolygonalOpening)
 {
     Enter();
-    core->ExecuteCommand(38);
+    core->ExecuteCommand(kPlCmdNewPolygonalFloorOpening);
     Press(100, 100);
     Move(200, 100);
     Press(200, 100);

@@ -49,8 +49,15 @@ public:
         ++menus;
         return 0;
     }
+    // The file dialog for a picture: cancelled.
+    int ChooseAdvancedFile(CPlStringW&) override
+    {
+        ++fileDialogs;
+        return kPlDialogCancel;
+    }
     bool leftDown = true;
     int menus = 0;
+    int fileDialogs = 0;
     std::vector<double> vertexHeights;
     std::function<int(CPlPlanVertex&, double)> onVertexDialog;
     std::function<void(CPlWall&)> onWallDialog;

@@ -2,6 +2,7 @@
 // control points, walls and opening points, splitting a wall, and the numerical dialog.
 #include <gtest/gtest.h>
 
+#include "core/command_ids.h"
 #include "project/floor.h"
 #include "editors/wall_tool_states.h"
 #include "tests/editors/wall_editor_fixture.h"
@@ -9,11 +10,6 @@
 using namespace mirvale_test;
 
 namespace {
-
-constexpr int kRemove = 98;
-constexpr int kProperties = 103;
-constexpr int kAddControlPoint = 114;
-constexpr int kNumerically = 40;
 
 class WallOperationsTest : public WallEditorTest {
 protected:
@@ -50,7 +46,7 @@ TEST_F(WallOperationsTest, RemovingAControlPointJoinsStraightWallsAndTakesCorner
         Enter();
         Pick(300, 100);
         ASSERT_EQ(Editor().m_contextKind, 1);
-        EXPECT_TRUE(core->ExecuteCommand(kRemove));
+        EXPECT_TRUE(core->ExecuteCommand(kPlCmdRemove));
         ASSERT_EQ(Walls().wallCount, row.wallsLeft);
         if (row.wallsLeft == 1) {
             const CPlWall* joined = WallBetween(100, 100, row.x3, row.y3);
@@ -70,11 +66,11 @@ TEST_F(WallOperationsTest, RemovingAFreeEndTakesItsWallAndAJunctionOfThreeRecord
     AddWall(300, 100, 300, 300);
     Enter();
     Pick(300, 100);
-    EXPECT_TRUE(core->ExecuteCommand(kRemove));
+    EXPECT_TRUE(core->ExecuteCommand(kPlCmdRemove));
     EXPECT_EQ(Walls().wallCount, 3);
     EXPECT_FALSE(Editor().CanUndo());
     Pick(300, 300);
-    EXPECT_TRUE(core->ExecuteCommand(kRemove));
+    EXPECT_TRUE(core->ExecuteCommand(kPlCmdRemove));
     EXPECT_EQ(Walls().wallCount, 2);
     EXPECT_EQ(WallBetween(300, 100, 300, 300), nullptr);
 }
@@ -88,11 +84,11 @@ TEST_F(WallOperationsTest, RemovingAnOpeningPointBelowThreeRemovesTheOpening)
     Enter();
     Pick(500, 400);
     ASSERT_EQ(Editor().m_contextKind, 4);
-    core->ExecuteCommand(kRemove);
+    core->ExecuteCommand(kPlCmdRemove);
     ASSERT_EQ(Walls().holes.size(), 1u);
     EXPECT_EQ(Walls().holes[0].polygon.Count(), 3);
     Pick(500, 300);
-    core->ExecuteCommand(kRemove);
+    core->ExecuteCommand(kPlCmdRemove);
     EXPECT_TRUE(Walls().holes.empty());
 }
 
@@ -101,7 +97,7 @@ TEST_F(WallOperationsTest, AddControlPointSplitsAtTheRoundedPointButNotOnAnEnd)
     AddWall(100, 100, 300, 100, 200, 300);
     Enter();
     Pick(150.2, 104);
-    core->ExecuteCommand(kAddControlPoint);
+    core->ExecuteCommand(kPlCmdAddControlPoint);
     ASSERT_EQ(Walls().wallCount, 2);
     const CPlWall* first = WallBetween(100, 100, 150, 100);
     ASSERT_NE(first, nullptr);
@@ -109,7 +105,7 @@ TEST_F(WallOperationsTest, AddControlPointSplitsAtTheRoundedPointButNotOnAnEnd)
     EXPECT_NE(WallBetween(150, 100, 300, 100), nullptr);
 
     Pick(299.8, 104);
-    core->ExecuteCommand(kAddControlPoint);
+    core->ExecuteCommand(kPlCmdAddControlPoint);
     EXPECT_EQ(Walls().wallCount, 2) << "rounds onto the wall's end";
 }
 
@@ -125,7 +121,7 @@ TEST_F(WallOperationsTest, ControlPointDialogMovesThePointAndWritesOnlyAGivenHei
         return 0;
     };
     Pick(300, 100);
-    core->ExecuteCommand(kProperties);
+    core->ExecuteCommand(kPlCmdProperties);
     EXPECT_EQ(tools.vertexHeights.back(), -1) << "the walls differ there";
     ASSERT_NE(WallBetween(100, 100, 310, 80), nullptr);
     EXPECT_EQ(HeightAt(WallBetween(100, 100, 310, 80), 310, 80), 250);
@@ -133,7 +129,7 @@ TEST_F(WallOperationsTest, ControlPointDialogMovesThePointAndWritesOnlyAGivenHei
 
     typedHeight = 280;
     Pick(310, 80);
-    core->ExecuteCommand(kProperties);
+    core->ExecuteCommand(kPlCmdProperties);
     EXPECT_EQ(HeightAt(WallBetween(100, 100, 320, 60), 320, 60), 280);
     EXPECT_EQ(HeightAt(WallBetween(320, 60, 300, 300), 320, 60), 280);
 }
@@ -154,14 +150,14 @@ TEST_F(WallOperationsTest, WallDialogTakesSwappedEndsNearAndKeepsWhatItDoesNotSh
         Editor().ApplyWallProperties(typed);
     };
     Pick(200, 100);
-    core->ExecuteCommand(kProperties);
+    core->ExecuteCommand(kPlCmdProperties);
     const CPlWall* edited = WallBetween(302, 100, 100, 100);
     ASSERT_NE(edited, nullptr);
     EXPECT_EQ(edited->rightAppearance, 3);
     EXPECT_EQ(edited->thickness, 24);
     EXPECT_NE(WallBetween(302, 100, 300, 300), nullptr) << "the joined wall follows its control point";
 
-    core->ExecuteCommand(34);
+    core->ExecuteCommand(kPlCmdNewWall);
     Press(100, 500);
     Move(300, 500);
     Release(300, 500);
@@ -192,7 +188,7 @@ TEST_F(WallOperationsTest, OpeningDialogKeepsAnEllipseAnEllipse)
     };
     Pick(450, 325);
     ASSERT_EQ(Editor().m_contextKind, 3);
-    core->ExecuteCommand(kProperties);
+    core->ExecuteCommand(kPlCmdProperties);
     const CPlHoleInFloor& edited = Walls().holes[0];
     EXPECT_EQ(edited.kind, kPlHoleEllipse);
     EXPECT_EQ(edited.width, 120);
@@ -206,7 +202,7 @@ TEST_F(WallOperationsTest, NumericalDialogRecordsOneStepOnlyWhenConfirmed)
     Enter();
     // The dialog works on its own copy; cancelled, it hands nothing back.
     tools.onNumericDialog = [](CPlProject&) { return 1; };
-    core->ExecuteCommand(kNumerically);
+    core->ExecuteCommand(kPlCmdNumericalEditor);
     EXPECT_FALSE(Editor().CanUndo());
     tools.onNumericDialog = [](CPlProject& project) {
         CPlWall& wall = project.GetCurrentFloor()->RoomWalls.walls[0];
@@ -214,7 +210,7 @@ TEST_F(WallOperationsTest, NumericalDialogRecordsOneStepOnlyWhenConfirmed)
         wall.UpdateDirection();
         return 0;
     };
-    core->ExecuteCommand(kNumerically);
+    core->ExecuteCommand(kPlCmdNumericalEditor);
     EXPECT_TRUE(HasWall(100, 100, 400, 100));
     ASSERT_TRUE(Editor().CanUndo());
     Editor().Undo();
