@@ -5,12 +5,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <poll.h>
 #include <random>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 
+#include "platform/termination_cleanup.h"
 #include "platform/user_folders.h"
 
 namespace platform {
@@ -159,6 +162,9 @@ bool SomeoneListens(const sockaddr_un& address)
     return result == 0 || (errno != ECONNREFUSED && errno != ENOENT);
 }
 
+// Older than a program takes from bind to listen, by far.
+constexpr int StaleSocketAgeSeconds = 10;
+
 std::uint32_t RandomToken()
 {
     static std::mt19937 generator{std::random_device{}()};
@@ -257,12 +263,34 @@ MessageEndpoint::MessageEndpoint(uid_t acceptedUser) : m_acceptedUser(acceptedUs
 
 MessageEndpoint::~MessageEndpoint() { Close(); }
 
+void RemoveStaleEndpointSockets(const std::string& folder, int minimumAgeSeconds)
+{
+    DIR* listing = ::opendir(folder.c_str());
+    if (listing == nullptr)
+        return;
+    const std::time_t now = std::time(nullptr);
+    while (const dirent* entry = ::readdir(listing)) {
+        if (!ParseEndpointToken(entry->d_name))
+            continue;
+        const std::string path = folder + "/" + entry->d_name;
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISSOCK(info.st_mode) || info.st_uid != ::geteuid()
+            || now - info.st_mtime < minimumAgeSeconds)
+            continue;
+        sockaddr_un address;
+        if (MakeSocketAddress(path, address) && !SomeoneListens(address))
+            ::unlink(path.c_str());
+    }
+    ::closedir(listing);
+}
+
 bool MessageEndpoint::Listen()
 {
     Close();
     std::string folder = MessageEndpointFolder();
     if (folder.empty())
         return false;
+    RemoveStaleEndpointSockets(folder, StaleSocketAgeSeconds);
     for (int attempt = 0; attempt < 16; ++attempt) {
         std::uint32_t token = RandomToken();
         std::string path = folder + "/" + FormatEndpointToken(token);
@@ -289,6 +317,7 @@ bool MessageEndpoint::Listen()
         m_fd = listening.Release();
         m_token = token;
         m_path = path;
+        m_terminationSlot = NoteFileToRemoveOnTermination(m_path);
         return true;
     }
     return false;
@@ -298,6 +327,8 @@ void MessageEndpoint::Close()
 {
     if (m_fd < 0)
         return;
+    ForgetFileToRemoveOnTermination(m_terminationSlot);
+    m_terminationSlot = -1;
     ::close(m_fd);
     ::unlink(m_path.c_str());
     m_fd = -1;
@@ -336,8 +367,14 @@ ServeResult MessageEndpoint::ServeOne(
             : result == TransferResult::Closed    ? ServeResult::BadFrame
                                                   : ServeResult::Failed;
     };
+    // A peer that closes before its first byte only asked whether this endpoint lives
+    // (as a program starting in the same folder does): nothing was sent, nothing is wrong.
+    TransferResult result = WaitReady(peer.Get(), POLLIN, deadline);
+    char first;
+    if (result == TransferResult::Done && ::recv(peer.Get(), &first, 1, MSG_PEEK) == 0)
+        return ServeResult::NoPeer;
     char header[EndpointFrameHeadSize];
-    TransferResult result = ReceiveExactly(peer.Get(), header, sizeof header, deadline);
+    result = ReceiveExactly(peer.Get(), header, sizeof header, deadline);
     if (result != TransferResult::Done)
         return failure(result);
     std::optional<SEndpointFrameHead> head = DecodeEndpointFrameHead(std::string_view(header, sizeof header));

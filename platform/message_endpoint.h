@@ -52,7 +52,7 @@ std::string EncodeEndpointFrame(std::uint32_t command, std::string_view payload)
 
 enum class ServeResult {
     Served,  // a message was read, handled and answered
-    NoPeer,  // nobody connected within the time
+    NoPeer,  // nobody connected within the time, or the peer closed without a byte
     WrongUser,  // the peer runs as another user: dropped unread
     BadFrame,  // a length beyond the limit, or the peer closed mid-message
     TimedOut,  // the peer did not finish its message (or take the answer) in time
@@ -67,8 +67,10 @@ public:
     MessageEndpoint(const MessageEndpoint&) = delete;
     MessageEndpoint& operator=(const MessageEndpoint&) = delete;
 
-    // Starts listening under a fresh random token in MessageEndpointFolder(); a socket
-    // file left behind by a program that is gone is replaced. False when it cannot.
+    // Starts listening under a fresh random token in MessageEndpointFolder(); socket
+    // files left behind by programs that are gone (nothing answers on them) are
+    // removed first. The socket goes with Close, and with the process when
+    // RemoveNotedFilesOnTermination is in force. False when it cannot listen.
     bool Listen();
     void Close();
     bool IsListening() const { return m_fd >= 0; }
@@ -85,7 +87,12 @@ private:
     int m_fd = -1;
     std::uint32_t m_token = 0;
     std::string m_path;
+    int m_terminationSlot = -1;
 };
+
+// Removes the endpoint sockets in the folder that nothing answers on and that are older
+// than the age (a younger one may belong to a program between bind and listen).
+void RemoveStaleEndpointSockets(const std::string& folder, int minimumAgeSeconds);
 
 enum class SendResult {
     Answered,  // the answer came

@@ -4,15 +4,21 @@
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 
+#include "platform/termination_cleanup.h"
 #include "tests/platform/scratch_folder.h"
 
 using namespace platform;
@@ -180,6 +186,87 @@ TEST_F(MessageEndpointTest, ClosingRemovesTheSocketAndSendingThenFails)
     EXPECT_LT(MillisecondsSince(start), 1000);
     EXPECT_EQ(endpoint.ServeOne([](const SEndpointMessage&) { return 1u; }, 100), ServeResult::Failed);
 }
+
+// A socket file under the token that nothing listens on any more, as a killed
+// program leaves it, made the given seconds ago.
+std::string LeaveStaleSocket(const std::string& folder, std::uint32_t token, int secondsAgo)
+{
+    const std::string path = folder + "/" + FormatEndpointToken(token);
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ::close(fd);
+    const timespec when[2] = {{std::time(nullptr) - secondsAgo, 0}, {std::time(nullptr) - secondsAgo, 0}};
+    EXPECT_EQ(::utimensat(AT_FDCWD, path.c_str(), when, AT_SYMLINK_NOFOLLOW), 0);
+    return path;
+}
+
+TEST_F(MessageEndpointTest, ListeningRemovesOldSocketsThatNothingAnswers)
+{
+    const std::string folder = MessageEndpointFolder();
+    ASSERT_FALSE(folder.empty());
+    MessageEndpoint live;
+    ASSERT_TRUE(live.Listen());
+    const std::string livePath = folder + "/" + FormatEndpointToken(live.Token());
+    const std::string stale = LeaveStaleSocket(folder, 0x0BAD0001, 60);
+    // One just made may be a program between bind and listen: it stays.
+    const std::string young = LeaveStaleSocket(folder, 0x0BAD0002, 0);
+    const std::string other = folder + "/notes.txt";
+    std::FILE* file = std::fopen(other.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fclose(file);
+    // A program that has listened for a long time is asked, and answers.
+    const timespec longAgo[2] = {{std::time(nullptr) - 60, 0}, {std::time(nullptr) - 60, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, livePath.c_str(), longAgo, 0), 0);
+
+    MessageEndpoint next;
+    ASSERT_TRUE(next.Listen());
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_TRUE(std::filesystem::exists(young));
+    EXPECT_TRUE(std::filesystem::exists(other));
+    EXPECT_TRUE(std::filesystem::exists(livePath));
+    RemoveStaleEndpointSockets(folder, 0);
+    EXPECT_FALSE(std::filesystem::exists(young));
+    EXPECT_TRUE(std::filesystem::exists(livePath));
+}
+
+class EndedBySignal : public MessageEndpointTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EndedBySignal, LeavesNoSocketAndEndsByThatSignal)
+{
+    const int signalNumber = GetParam();
+    int tokenPipe[2];
+    ASSERT_EQ(::pipe(tokenPipe), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(tokenPipe[0]);
+        MessageEndpoint endpoint;
+        RemoveNotedFilesOnTermination();
+        const std::uint32_t token = endpoint.Listen() ? endpoint.Token() : 0;
+        if (::write(tokenPipe[1], &token, sizeof token) != sizeof token)
+            ::_exit(3);
+        for (;;)
+            ::pause();
+    }
+    ::close(tokenPipe[1]);
+    std::uint32_t token = 0;
+    const bool told = ::read(tokenPipe[0], &token, sizeof token) == sizeof token;
+    ::close(tokenPipe[0]);
+    const std::string path = m_folder.Path() + "/mirvale/" + FormatEndpointToken(token);
+    const bool listened = told && token != 0 && std::filesystem::exists(path);
+    ::kill(child, signalNumber);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(listened);
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), signalNumber);
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+INSTANTIATE_TEST_SUITE_P(TermAndInt, EndedBySignal, ::testing::Values(SIGTERM, SIGINT));
 
 TEST_F(MessageEndpointTest, PeersOfAnotherUserAreDroppedUnread)
 {

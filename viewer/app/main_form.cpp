@@ -1,5 +1,6 @@
 #include "viewer/app/main_form.h"
 
+#include "viewer/app/button_row_layout.h"
 #include "viewer/app/viewer_console.h"
 #include "viewer/app/viewer_dialogs.h"
 #include "viewer/app/zidari_window.h"
@@ -24,13 +25,16 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
+#include <vector>
 
 namespace {
 
 constexpr int DesignWidth = 604, DesignHeight = 584;
-constexpr int PanelHeight = 44, ButtonSize = 36;
+constexpr int PanelHeight = 44, ButtonSize = 36, PanelMargin = 4;
+constexpr int MinimumWidth = 600, MinimumHeight = 300;
 constexpr float NothingSaved = -256.0f;
 constexpr float WalkingHeadBobbing = 0.015f;
 
@@ -87,7 +91,7 @@ TMain::TMain(const std::vector<std::string>& parameters, platform::KeyStore stor
 {
     setWindowTitle(QStringLiteral("3D Viewer - Mirvale"));
     resize(DesignWidth, DesignHeight);
-    setMinimumSize(600, 300);
+    setMinimumSize(MinimumWidth, MinimumHeight);
     Browser = new TZidariWindow();
     Browser->SetMultiSampling(Settings.AntiAliasing ? 4 : 1);
     BrowserWidget = Browser->CreateContainer(this);
@@ -421,6 +425,8 @@ void TMain::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     // No key stays held while the window has no focus.
     if (event->type() == QEvent::ActivationChange && !isActiveWindow()) Browser->ReleaseAllKeysAndMouse();
+    // The buttons' captions take another width in another font.
+    if (event->type() == QEvent::FontChange && BtnHelp) LayOutPanel();
 }
 
 void TMain::resizeEvent(QResizeEvent* event)
@@ -431,16 +437,19 @@ void TMain::resizeEvent(QResizeEvent* event)
 
 void TMain::LayOutPanel()
 {
-    const auto shift = [this](QToolButton* anchor, double ratio, std::initializer_list<QToolButton*> group) {
-        const int d = anchor->x() - static_cast<int>(std::lround(width() * ratio));
-        for (QToolButton* button : group) button->move(button->x() - d, button->y());
+    // Each group at its share of the form's width, as at design time; the
+    // navigation buttons at the left, settings and help at the right.
+    const auto at = [this](double ratio) { return static_cast<int>(std::lround(width() * ratio)); };
+    const std::vector<TButtonGroup> groups{
+        {{BtnNavWalk, BtnNavFly, BtnNavExamine}, PanelMargin, PanelMargin},
+        {{BtnViewpointPrev, BtnViewpointSelect, BtnViewpointNext, BtnViewpointVisitAll}, 0, at(m_prevButtonRatio)},
+        {{BtnCapture, BtnDoMovie}, 0, at(m_captureButtonRatio)},
+        {{BtnReload}, 0, at(m_reloadButtonRatio)},
+        {{BtnSettings, BtnHelp}, PanelMargin, 0},
     };
-    shift(BtnViewpointPrev, m_prevButtonRatio,
-          {BtnViewpointPrev, BtnViewpointSelect, BtnViewpointNext, BtnViewpointVisitAll});
-    shift(BtnCapture, m_captureButtonRatio, {BtnCapture, BtnDoMovie});
-    shift(BtnReload, m_reloadButtonRatio, {BtnReload});
-    BtnHelp->move(width() - (ButtonSize + 4), BtnHelp->y());
-    BtnSettings->move(width() - 2 * (ButtonSize + 4), BtnSettings->y());
+    const int narrowest = LayOutButtonRow(groups, width(), PanelMargin, ButtonSize);
+    // Captions wider than the design's (another font or language) widen the form.
+    setMinimumWidth(std::max(MinimumWidth, narrowest));
     PlaceCrosshair();
 }
 

@@ -6,6 +6,7 @@
 #include <Qt>
 #include <cstdint>
 
-// 0 for keys without a code.
-std::uint32_t QtKeyToVirtualKey(int qtKey);
+// 0 for keys without a code. A key of the numeric pad (the keypad
+// modifier set) gets the pad's own code.
+std::uint32_t QtKeyToVirtualKey(int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 TModifierKeys QtModifiersToShift(Qt::KeyboardModifiers modifiers);

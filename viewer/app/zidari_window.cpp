@@ -180,7 +180,7 @@ void TZidariWindow::resizeEvent(QResizeEvent*) { Resized(); }
 void TZidariWindow::keyPressEvent(QKeyEvent* event)
 {
     if (KeyPreview) KeyPreview(event->key(), event->modifiers());
-    std::uint32_t key = QtKeyToVirtualKey(event->key());
+    std::uint32_t key = QtKeyToVirtualKey(event->key(), event->modifiers());
     if (key == 0) {
         event->ignore();
         return;
@@ -191,7 +191,7 @@ void TZidariWindow::keyPressEvent(QKeyEvent* event)
 
 void TZidariWindow::keyReleaseEvent(QKeyEvent* event)
 {
-    std::uint32_t key = QtKeyToVirtualKey(event->key());
+    std::uint32_t key = QtKeyToVirtualKey(event->key(), event->modifiers());
     if (key == 0 || event->isAutoRepeat()) {
         event->ignore();
         return;

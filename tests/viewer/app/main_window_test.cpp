@@ -10,7 +10,10 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
+#include <QStyle>
 #include <QToolButton>
+
+#include <algorithm>
 
 #include <zlib.h>
 
@@ -172,6 +175,48 @@ std::string Gzipped(const std::string& text)
     out.resize(stream.total_out);
     deflateEnd(&stream);
     return out;
+}
+
+using BottomPanel = TViewerWindowTest;
+
+// Every caption whole in its button and no button over another, inside the form.
+void ExpectCaptionsWhole(TMain& main)
+{
+    const QList<QToolButton*> children = main.PanelBottom->findChildren<QToolButton*>();
+    std::vector<QToolButton*> buttons(children.begin(), children.end());
+    ASSERT_EQ(buttons.size(), 12u);
+    std::sort(buttons.begin(), buttons.end(), [](QToolButton* a, QToolButton* b) { return a->x() < b->x(); });
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        QToolButton& button = *buttons[i];
+        SCOPED_TRACE(button.text().toStdString());
+        // The caption and the style's frame on both sides.
+        const int frame = button.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &button);
+        EXPECT_GE(button.width(), button.fontMetrics().horizontalAdvance(button.text()) + 2 * frame + 2);
+        EXPECT_GE(button.x(), 0);
+        EXPECT_LE(button.x() + button.width(), main.width());
+        if (i > 0) {
+            EXPECT_GE(button.x(), buttons[i - 1]->x() + buttons[i - 1]->width()) << "overlaps the one before";
+        }
+    }
+}
+
+TEST_F(BottomPanel, EveryButtonIsAsWideAsItsCaptionAtAnyWidthAndFont)
+{
+    Start({});
+    for (const int width : {600, 604, 1200}) {
+        SCOPED_TRACE(width);
+        Main->resize(width, Main->height());
+        ASSERT_TRUE(WaitFor([&] { return Main->width() == width; }));
+        ExpectCaptionsWhole(*Main);
+    }
+    // A larger font widens the buttons and, where the row needs it, the form.
+    QFont font = Main->font();
+    font.setPixelSize(18);
+    Main->setFont(font);
+    Main->resize(Main->minimumWidth(), Main->height());
+    ASSERT_TRUE(WaitFor([&] { return Main->width() == Main->minimumWidth(); }));
+    EXPECT_GT(Main->minimumWidth(), 600);
+    ExpectCaptionsWhole(*Main);
 }
 
 using BadFiles = TViewerWindowTest;

@@ -63,6 +63,24 @@ INSTANTIATE_TEST_SUITE_P(Modifiers, Walking,
                                            std::make_pair(Qt::KeyboardModifiers(Qt::ShiftModifier), 4.0f),
                                            std::make_pair(Qt::KeyboardModifiers(Qt::ControlModifier), 0.0f)));
 
+using WalkSpeed = TViewerWindowTest;
+
+TEST_F(WalkSpeed, NumpadPlusHeldForASecondWalksTenTimesFaster)
+{
+    Start({WriteFile(Folder, "walk.wrl", WalkScene).string()});
+    ASSERT_TRUE(Errors.empty()) << Errors.front();
+    Step(10);
+    QTest::keyPress(Main->Browser, Qt::Key_Plus, Qt::KeypadModifier);
+    Step(10);
+    QTest::keyRelease(Main->Browser, Qt::Key_Plus, Qt::KeypadModifier);
+    const TVector3Single before = CameraPosition();
+    QTest::keyPress(Main->Browser, Qt::Key_Up);
+    Step(1);
+    QTest::keyRelease(Main->Browser, Qt::Key_Up);
+    // Speed 2 made ten times faster, for one step of 0.1 s.
+    EXPECT_NEAR(Horizontal(before, CameraPosition()), 2.0f, 0.1f);
+}
+
 using MouseLook = TViewerWindowTest;
 
 TEST_F(MouseLook, GHidesThePointerAndCentresTheCrosshairEscRemovesIt)

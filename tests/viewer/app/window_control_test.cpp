@@ -158,11 +158,22 @@ TEST(QtVirtualKeys, KeysReachTheEngineKeysThroughTheirCodes)
         {Qt::Key_Shift, Qt::ShiftModifier, K_Shift, 0},
         {Qt::Key_Control, Qt::ControlModifier, K_Ctrl, 0},
         {Qt::Key_Launch0, Qt::NoModifier, K_None, 0},
+        // The numeric pad, told by the keypad modifier.
+        {Qt::Key_Plus, Qt::KeypadModifier, K_Numpad_Plus, '+'},
+        {Qt::Key_Minus, Qt::KeypadModifier, K_Numpad_Minus, '-'},
+        {Qt::Key_Asterisk, Qt::KeypadModifier, K_Numpad_Multiply, '*'},
+        {Qt::Key_Slash, Qt::KeypadModifier, K_Numpad_Divide, '/'},
+        {Qt::Key_0, Qt::KeypadModifier, K_Numpad_0, '0'},
+        {Qt::Key_7, Qt::KeypadModifier, K_Numpad_7, '7'},
+        {Qt::Key_Home, Qt::KeypadModifier, K_Home, 0},
+        {Qt::Key_Clear, Qt::KeypadModifier, K_Numpad_Begin, 0},
+        {Qt::Key_Enter, Qt::KeypadModifier, K_Enter, 13},
+        {Qt::Key_Minus, Qt::NoModifier, K_Minus, '-'},
     };
     for (const Case& c : cases) {
         TKey key = K_None;
         char character = 0;
-        ConvertKey(QtKeyToVirtualKey(c.qtKey), QtModifiersToShift(c.modifiers), key, character);
+        ConvertKey(QtKeyToVirtualKey(c.qtKey, c.modifiers), QtModifiersToShift(c.modifiers), key, character);
         EXPECT_EQ(key, c.key) << c.qtKey;
         EXPECT_EQ(character, c.character) << c.qtKey;
     }

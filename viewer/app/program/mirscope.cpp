@@ -3,6 +3,7 @@
 // flag); with "--screenshot FILE" it saves the scene's first frame
 // without any window and exits.
 #include "viewer/app/main_form.h"
+#include "platform/termination_cleanup.h"
 #include "viewer/app/scene_screenshot.h"
 #include "viewer/engine/extras/script/script_x3d.h"
 #include "viewer/engine/view/game_shortcuts.h"
@@ -48,6 +49,8 @@ int main(int argc, char** argv)
     RegisterCasScriptX3DLanguage();
     if (WantsScreenshot(arguments)) return RunScreenshot(arguments);
 
+    // Ended by SIGTERM or SIGINT, the window's message socket goes too.
+    platform::RemoveNotedFilesOnTermination();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("mirscope"));
     QApplication::setApplicationDisplayName(QStringLiteral("3D Viewer - Mirvale"));

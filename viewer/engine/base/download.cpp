@@ -2,6 +2,7 @@
 
 #include "viewer/engine/base/data_uri.h"
 #include "viewer/engine/base/gzip_stream.h"
+#include "viewer/engine/base/http_response.h"
 #include "viewer/engine/base/logging.h"
 #include "viewer/engine/base/mime_types.h"
 #include "viewer/engine/base/progress.h"
@@ -14,7 +15,6 @@
 #include <exception>
 #include <mutex>
 #include <utility>
-#include <vector>
 
 bool EnableNetwork = false;
 
@@ -25,25 +25,6 @@ void LogNetwork(const std::string& text) { WritelnLog("Network", text); }
 std::uint32_t ProgressValue(std::int64_t value)
 {
     return static_cast<std::uint32_t>(std::clamp<std::int64_t>(value, 0, UINT32_MAX));
-}
-
-std::string Trim(std::string_view s)
-{
-    std::size_t begin = 0, end = s.size();
-    while (begin < end && static_cast<unsigned char>(s[begin]) <= ' ')
-        ++begin;
-    while (end > begin && static_cast<unsigned char>(s[end - 1]) <= ' ')
-        --end;
-    return std::string(s.substr(begin, end - begin));
-}
-
-std::string AsciiLowerCase(std::string_view s)
-{
-    std::string result(s);
-    for (char& c : result)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return result;
 }
 
 // The gzip-compressed content of the source, decompressed; with
@@ -127,18 +108,7 @@ public:
         return status;
     }
 
-    // The value of the first response header of that name (letter case
-    // ignored), as sent; empty when there is none.
-    std::string Header(std::string_view name) const
-    {
-        std::string wanted = AsciiLowerCase(name);
-        for (const std::string& line : m_headers) {
-            std::size_t colon = line.find(':');
-            if (colon != std::string::npos && AsciiLowerCase(Trim(line.substr(0, colon))) == wanted)
-                return line.substr(colon + 1);
-        }
-        return std::string();
-    }
+    const THTTPResponseHeaders& Headers() const { return m_headers; }
 
 private:
     static std::size_t HeaderCallback(char* data, std::size_t size, std::size_t count, void* self)
@@ -169,23 +139,8 @@ private:
 
     void HeaderLine(std::string line)
     {
-        while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
-            line.pop_back();
-        if (line.compare(0, 5, "HTTP/") == 0) {
-            // A new response (after an interim one) starts its own headers.
-            m_headers.clear();
-            m_statusLine = line;
-            return;
-        }
-        if (!line.empty()) {
-            m_headers.push_back(line);
-            return;
-        }
-        // The end of the headers; interim responses (1xx) are not the answer.
-        std::size_t blank = m_statusLine.find(' ');
-        if (blank != std::string::npos && m_statusLine.compare(blank + 1, 1, "1") == 0)
-            return;
-        StartProgress();
+        if (m_headers.AddLine(std::move(line)))
+            StartProgress();
     }
 
     void StartProgress()
@@ -193,7 +148,8 @@ private:
         m_started = !Progress().Active();
         m_progressStream->SetProgressSwitch(m_started);
         if (m_started)
-            Progress().Init(ProgressValue(std::max<std::int64_t>(ContentLength(), 0) + 2), m_progressTitle, true);
+            Progress().Init(ProgressValue(std::max<std::int64_t>(m_headers.ContentLength(), 0) + 2), m_progressTitle,
+                            true);
     }
 
     void EndProgress()
@@ -205,44 +161,13 @@ private:
         Progress().Fini();
     }
 
-    // The first "Content-Length" header that holds an integer; -1 when none.
-    std::int64_t ContentLength() const
-    {
-        for (const std::string& line : m_headers) {
-            std::string lower = AsciiLowerCase(Trim(line));
-            if (lower.compare(0, 15, "content-length:") != 0)
-                continue;
-            std::string value = Trim(lower.substr(15));
-            if (value.empty() || value.size() > 18
-                || !std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; }))
-                continue;
-            return std::stoll(value);
-        }
-        return -1;
-    }
-
     CURL* m_curl = nullptr;
     bool m_started = false;
     TProgressMemoryStream* m_progressStream;
     std::string m_progressTitle;
-    std::string m_statusLine;
-    std::vector<std::string> m_headers;
+    THTTPResponseHeaders m_headers;
     std::exception_ptr m_error;
 };
-
-// The URL to request: an empty path becomes "/".
-std::string RequestURL(const std::string& url)
-{
-    std::size_t colon = url.find(':');
-    if (colon == std::string::npos || url.compare(colon + 1, 2, "//") != 0)
-        return url;
-    std::size_t hostEnd = url.find_first_of("/?#", colon + 3);
-    if (hostEnd == std::string::npos)
-        return url + "/";
-    if (url[hostEnd] != '/')
-        return url.substr(0, hostEnd) + "/" + url.substr(hostEnd);
-    return url;
-}
 
 }  // namespace
 
@@ -262,22 +187,19 @@ std::unique_ptr<TProgressMemoryStream> NetworkDownload(const std::string& url, i
     std::string contentType, location;
     {
         TZidariHTTPClient client("Downloading " + url, result.get());
-        status = client.Get(RequestURL(url));
-        contentType = client.Header("Content-Type");
-        location = client.Header("Location");
+        status = client.Get(HTTPRequestURL(url));
+        contentType = client.Headers().Header("Content-Type");
+        location = client.Headers().RedirectLocation();
     }
     if (status == 200) {
-        mimeType = Trim(contentType.substr(0, contentType.find(';')));
-        bool specifiedByServer = !mimeType.empty();
-        if (!specifiedByServer)
-            mimeType = URIMimeType(url);
+        bool specifiedByServer = false;
+        mimeType = ServerMimeType(contentType, url, specifiedByServer);
         LogNetwork(Format("Successfully downloaded \"%s\", MIME type \"%s\", MIME type was specified by server: %s",
                           {url, mimeType, specifiedByServer ? "True" : "False"}));
         result->SetPosition(0);
         return result;
     }
     result.reset();
-    location = Trim(location);
     if (location.empty())
         throw EDownloadError("HTTP redirect location is not set");
     if (maxRedirects == 0)

@@ -59,6 +59,7 @@ TGLRenderer::~TGLRenderer()
 
 void TGLRenderer::PrepareShapeForDrawing(TX3DGraphTraverseState& state)
 {
+    if (const TOutlineFontData* font = TextFontOfState(state)) HeldFont(*font);
     TX3DNode* texture = state.GetTexture();
     m_textureRenderers->PrepareNode(&state, texture, *this);
     auto* shapeNode = dynamic_cast<TAbstractShapeNode*>(state.ShapeNode);
@@ -82,8 +83,18 @@ void TGLRenderer::PrepareShapeForDrawing(TX3DGraphTraverseState& state)
 
 void TGLRenderer::ReleaseTexture(TX3DNode* textureNode) { m_textureRenderers->ReleaseNode(textureNode); }
 
+TGLOutlineFont& TGLRenderer::HeldFont(const TOutlineFontData& fontData)
+{
+    if (m_heldFonts.count(&fontData) != 0) return m_contextCache->OutlineFont(fontData);
+    // Marked only once the cache gave the reference.
+    TGLOutlineFont& font = m_contextCache->OutlineFont_IncReference(fontData);
+    m_heldFonts.insert(&fontData);
+    return font;
+}
+
 void TGLRenderer::UnprepareAll()
 {
+    for (const TOutlineFontData* font : std::exchange(m_heldFonts, {})) m_contextCache->OutlineFont_DecReference(*font);
     // The normal maps first: they give their textures back to the texture renderers.
     m_normalMapRenderers->ReleaseAll();
     m_textureRenderers->ReleaseAll();

@@ -92,8 +92,12 @@ public:
 
     // The texture-node renderers of the textures this renderer met.
     TGLTextureNodes& TextureRenderers() { return *m_textureRenderers; }
-    // Prepares what drawing a shape of the state needs: its textures.
+    // Prepares what drawing a shape of the state needs: its text's font and its textures.
     void PrepareShapeForDrawing(TX3DGraphTraverseState& state);
+    // The cache's font of the data, taken once by this renderer and held
+    // until UnprepareAll gives it back.
+    TGLOutlineFont& HeldFont(const TOutlineFontData& fontData);
+    std::int32_t HeldFontCount() const { return static_cast<std::int32_t>(m_heldFonts.size()); }
     // Frees the texture-node renderer of the node, if any.
     void ReleaseTexture(TX3DNode* textureNode);
     // Gives back everything prepared in the current context (the screen-effect
@@ -160,6 +164,8 @@ private:
     std::unique_ptr<TBumpMappingRendererList> m_normalMapRenderers;
     std::unique_ptr<TShader> m_shaderBuilder;
     std::vector<std::unique_ptr<TX3DGLSLProgram>> m_effectPrograms;
+    // One reference in the cache per font (family, bold, italic) this renderer took.
+    std::set<const TOutlineFontData*> m_heldFonts;
 
     std::int32_t m_currentCulling = 0;
     bool m_currentSmooth = true;

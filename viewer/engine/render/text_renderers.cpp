@@ -6,6 +6,7 @@
 #include "viewer/engine/render/glsl_program.h"
 #include "viewer/engine/x3d/x3d_events_engine.h"
 #include "viewer/engine/x3d/x3d_extension_geometry_nodes.h"
+#include "viewer/engine/x3d/x3d_shape_nodes.h"
 #include "viewer/engine/x3d/x3d_traversal_state.h"
 #include "viewer/engine/x3d/x3d_vrml1_geometry_nodes.h"
 #include "viewer/engine/x3d/x3d_vrml1_property_nodes.h"
@@ -25,16 +26,28 @@ float LineOffset(TX3DFontJustify justify, float width)
 }
 
 // X3D Text without a FontStyle uses the FontStyle defaults.
+const TOutlineFontData& StyleFont(const TFontStyleNode* style)
+{
+    return style ? style->SelectFont() : TFontStyleNode::DefaultFont();
+}
+
+// The VRML 1.0 font in effect, the default state's when none was met.
+TFontStyleNode_1& LastFontStyle(const TX3DGraphTraverseState& state)
+{
+    auto* style = dynamic_cast<TFontStyleNode_1*>(state.LastNodes(snFontStyle));
+    if (!style) style = dynamic_cast<TFontStyleNode_1*>(X3DDefaultStateNode(snFontStyle));
+    return *style;
+}
+
 TTextLinesParams FontStyleParams(TFontStyleNode* style)
 {
     TTextLinesParams params;
+    params.Font = &StyleFont(style);
     if (style) {
-        params.Font = &style->SelectFont();
         params.Size = style->FdSize->Value();
         params.Spacing = style->FdSpacing->Value();
         params.Justify = style->GetJustify();
     } else {
-        params.Font = &TFontStyleNode::DefaultFont();
         params.Size = TFontStyleNode::DefaultSize;
         params.Spacing = TFontStyleNode::DefaultSpacing;
         params.Justify = TFontStyleNode::DefaultJustify;
@@ -43,6 +56,16 @@ TTextLinesParams FontStyleParams(TFontStyleNode* style)
 }
 
 }  // namespace
+
+const TOutlineFontData* TextFontOfState(const TX3DGraphTraverseState& state)
+{
+    auto* shapeNode = dynamic_cast<TAbstractShapeNode*>(state.ShapeNode);
+    if (!shapeNode) return &LastFontStyle(state).SelectFont();
+    TX3DNode* geometry = shapeNode->FdGeometry->Value();
+    if (auto* text = dynamic_cast<TTextNode*>(geometry)) return &StyleFont(text->GetFontStyle());
+    if (auto* text = dynamic_cast<TText3DNode*>(geometry)) return &StyleFont(text->GetFontStyle());
+    return nullptr;
+}
 
 TTextLayout LayoutTextLines(const std::vector<float>& widths, float scale, float rowHeight, float spacing,
                             TX3DFontJustify justify)
@@ -62,7 +85,7 @@ TTextLayout LayoutTextLines(const std::vector<float>& widths, float scale, float
 
 void TAbstractTextRenderer::DrawTextLines(const TTextLinesParams& params)
 {
-    TGLOutlineFont& font = OwnerRenderer.ContextCache().OutlineFont(*params.Font);
+    TGLOutlineFont& font = OwnerRenderer.HeldFont(*params.Font);
     if (PrepareOnly) return;
     // Through the program class, so that the next shape's program is made current again.
     TGLSLProgram::Disable();
@@ -146,11 +169,10 @@ void TAbstractTextRenderer::SendTextEvents(TTextNode& node, const TTextLayout& l
 void TAsciiTextRenderer::Draw()
 {
     auto& text = static_cast<TAsciiTextNode_1&>(*DrawnGeometry);
-    auto* style = dynamic_cast<TFontStyleNode_1*>(DrawnState->LastNodes(snFontStyle));
-    if (!style) style = dynamic_cast<TFontStyleNode_1*>(X3DDefaultStateNode(snFontStyle));
+    const TFontStyleNode_1& style = LastFontStyle(*DrawnState);
     TTextLinesParams params;
-    params.Font = &style->SelectFont();
-    params.Size = style->FdSize->Value();
+    params.Font = &style.SelectFont();
+    params.Size = style.FdSize->Value();
     params.Spacing = text.FdSpacing->Value();
     params.Justify = text.GetJustify();
     params.Lines = &text.FdString->Items();

@@ -11,7 +11,13 @@
 #include <memory>
 
 class TOutlineFontData;
+class TX3DGraphTraverseState;
 class TZidariStringList;
+
+// The font a shape of the state draws its text in: that of its Text or
+// Text3D geometry, none for other geometry; without Shape node (VRML 1.0)
+// the last FontStyle's, whatever the geometry.
+const TOutlineFontData* TextFontOfState(const TX3DGraphTraverseState& state);
 
 // What one draw of text lines needs.
 struct TTextLinesParams {

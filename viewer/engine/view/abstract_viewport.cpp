@@ -7,6 +7,7 @@
 #include "viewer/engine/base/gl/render_to_texture.h"
 #include "viewer/engine/render/glsl_program.h"
 #include "viewer/engine/render/shadow_volume_renderer.h"
+#include "viewer/engine/render/simple_drawing.h"
 #include "viewer/engine/view/game_shortcuts.h"
 #include "viewer/engine/view/zidari_scene.h"
 #include "viewer/engine/x3d/x3d_lighting_nodes.h"
@@ -14,6 +15,7 @@
 #include "viewer/engine/x3d/x3d_vrml1_camera_light_nodes.h"
 #include "viewer/engine/x3d/x3d_vrml1_nodes.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -305,10 +307,38 @@ void TZidariAbstractViewport::RenderToScreen(TCamera& camera)
     if (rect.Width == 0 || rect.Height == 0) return;
     ActiveRenderingCamera().TargetKind = ctScreen;
     ActiveRenderingCamera().SetFromCamera(camera);
-    if (RenderScreenEffects()) return;
-    if (!FullSize) EnableScissor(rect);
-    RenderCompleteView();
-    if (!FullSize) DisableScissor();
+    if (!RenderScreenEffects()) {
+        if (!FullSize) EnableScissor(rect);
+        RenderCompleteView();
+        if (!FullSize) DisableScissor();
+    }
+    DrawPlayerFade();
+}
+
+void TZidariAbstractViewport::DrawPlayerFade()
+{
+    const auto* fade = dynamic_cast<IViewFade*>(ManagerPlayer());
+    if (!fade || !(fade->ViewFadeIntensity() > 0)) return;
+    TVector4Single color = fade->ViewFadeColor();
+    color[3] *= std::min(fade->ViewFadeIntensity(), 1.0f);
+    const TRectangle rect = Rect();
+    SetViewportRect(rect);
+    glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_CURRENT_BIT);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_FOG);
+    glDisable(GL_CULL_FACE);
+    GLEnableTexture(ttNone);
+    const TMatrix4Single savedProjection = CurrentProjectionMatrix();
+    const auto width = static_cast<float>(rect.Width), height = static_cast<float>(rect.Height);
+    SetOrthoProjection(0, width, 0, height, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    FillRectangle2D({0, 0, width, height}, color, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, true);
+    glPopMatrix();
+    SetProjectionMatrix(savedProjection);
+    glPopAttrib();
 }
 
 TViewportClear TZidariAbstractViewport::FrameClear()

@@ -38,6 +38,17 @@ public:
     TMatrix4Single CameraMatrix() const override;
 };
 
+// A colour laid over the whole view, fading: how a player shows that it
+// was hurt. The world's player item tells it; the viewport draws it over
+// every frame while its intensity is above 0.
+class IViewFade {
+public:
+    virtual ~IViewFade() = default;
+    virtual TVector4Single ViewFadeColor() const = 0;
+    // 1 at the start of a fade, 0 when it is over.
+    virtual float ViewFadeIntensity() const = 0;
+};
+
 // Buffers and colour of the clear at the start of a frame.
 struct TViewportClear {
     TClearBuffers Buffers = 0;
@@ -146,6 +157,8 @@ public:
     virtual TGLShadowVolumeRenderer* ManagerStencilShadowRenderer() = 0;
     virtual TRayCollision* ManagerPointerRayHit() = 0;
     virtual TCamera* ManagerCamera() = 0;
+    // The world's player; none by default.
+    virtual T3D* ManagerPlayer() { return nullptr; }
     virtual TCamera* CreateCameraForWorld(TComponent* owner) = 0;
 
     // --- input that needs the world
@@ -168,6 +181,9 @@ protected:
     TManagerRenderParams& FrameParams() { return *m_frameParams; }
 
 private:
+    // The player's fade over the frame just drawn: the colour, its alpha
+    // scaled by the intensity, blended over the viewport's rectangle.
+    void DrawPlayerFade();
     void SetupPerspective(const TRectangle& rect);
     void SetupOrthographic(const TRectangle& rect, TX3DNode* viewpoint, const TBox3D& box);
     // Textures and render target of the viewport's size; false when the framebuffer is refused.

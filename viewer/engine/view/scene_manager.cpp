@@ -498,6 +498,7 @@ TGLShadowVolumeRenderer* TZidariViewport::ManagerStencilShadowRenderer()
 }
 TRayCollision* TZidariViewport::ManagerPointerRayHit() { return Manager().PointerRayHit(); }
 TCamera* TZidariViewport::ManagerCamera() { return Manager().Camera(); }
+T3D* TZidariViewport::ManagerPlayer() { return Manager().Player(); }
 TCamera* TZidariViewport::CreateCameraForWorld(TComponent* owner) { return Manager().CreateCameraForWorld(owner); }
 
 bool TZidariViewport::MovePointingDevice(const TVector3Single& rayOrigin, const TVector3Single& rayDirection)

@@ -103,6 +103,7 @@ public:
     TGLShadowVolumeRenderer* ManagerStencilShadowRenderer() override { return m_stencilShadowRenderer.get(); }
     TRayCollision* ManagerPointerRayHit() override { return m_pointerRayHit.get(); }
     TCamera* ManagerCamera() override { return Camera(); }
+    T3D* ManagerPlayer() override { return m_player; }
 
     bool MovePointingDevice(const TVector3Single& rayOrigin, const TVector3Single& rayDirection) override;
     bool ActivatePointingDevice(bool active) override;
@@ -153,6 +154,7 @@ public:
     TGLShadowVolumeRenderer* ManagerStencilShadowRenderer() override;
     TRayCollision* ManagerPointerRayHit() override;
     TCamera* ManagerCamera() override;
+    T3D* ManagerPlayer() override;
     TCamera* CreateCameraForWorld(TComponent* owner) override;
 
     bool MovePointingDevice(const TVector3Single& rayOrigin, const TVector3Single& rayDirection) override;

@@ -245,15 +245,18 @@ void TPixelTexture3DNode::MakeVolumeImage()
     const std::int32_t components = items[0];
     const std::int32_t width = items[1], height = items[2], depth = items[3];
     // In 64 bits, so negative sizes and products past 32 bits are too few
-    // items, never an image (width x height alone cannot overflow there).
-    const std::int64_t area = std::int64_t(width) * height;
-    const std::int64_t pixels = area > std::numeric_limits<std::int32_t>::max() && depth != 0 ? area : area * depth;
-    const bool sizesValid = width >= 0 && height >= 0 && depth >= 0 &&
+    // items, never an image. Only three sizes near the 32-bit limit pass
+    // 64 bits: then the figure stops at the largest 64-bit count.
+    std::int64_t pixels = 0;
+    const bool overflow = __builtin_mul_overflow(std::int64_t(width) * height, std::int64_t(depth), &pixels) ||
+                          pixels > std::numeric_limits<std::int64_t>::max() - 4;
+    const bool sizesValid = !overflow && width >= 0 && height >= 0 && depth >= 0 &&
                             pixels <= std::numeric_limits<std::int32_t>::max() - 4;
     if (!sizesValid || items.Count() - 4 < pixels) {
+        const std::int64_t required = overflow ? std::numeric_limits<std::int64_t>::max() : 4 + pixels;
         Warn(Format("PixelTexture3D.image has too few items, must have at least %d (= 4 + Width * Height * Depth = 4 "
                     "+ %d * %d * %d)",
-                    {4 + pixels, width, height, depth}));
+                    {required, width, height, depth}));
         return;
     }
     std::unique_ptr<TZidariImage> image;

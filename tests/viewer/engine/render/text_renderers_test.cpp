@@ -122,6 +122,35 @@ TEST_F(TextDrawing, AsciiTextDrawsWithTheLastFontStyle)
     EXPECT_EQ(right, 0);
 }
 
+TEST_F(TextDrawing, TheRendererHoldsEachFontOnceAndGivesItBack)
+{
+    // A font no other case draws in, so that the shared cache starts without it.
+    const std::string text = "Shape { geometry Text { string \"M\" fontStyle FontStyle { family \"TYPEWRITER\" "
+                             "style \"BOLDITALIC\" } } }";
+    const std::int32_t before = SharedContextCache().OutlineFontCount();
+    Render(text);
+    EXPECT_EQ(SharedContextCache().OutlineFontCount(), before + 1);
+    EXPECT_EQ(scene.Renderer.HeldFontCount(), 1);
+    scene.Renderer.UnprepareAll();
+    EXPECT_EQ(scene.Renderer.HeldFontCount(), 0);
+    EXPECT_EQ(SharedContextCache().OutlineFontCount(), before);
+
+    // Prepared twice, one reference; unprepared twice, the second gives nothing back.
+    TGLRendererContextCache cache;
+    TGLRenderer renderer(&TRenderingAttributes::Create, &cache);
+    ASSERT_EQ(scene.Shapes().size(), 1u);
+    TX3DGraphTraverseState& state = *scene.Shapes()[0]->State(true);
+    renderer.PrepareShapeForDrawing(state);
+    renderer.PrepareShapeForDrawing(state);
+    EXPECT_EQ(cache.OutlineFontCount(), 1);
+    EXPECT_EQ(&renderer.HeldFont(FontFromStyle(ffTypewriter, true, true)),
+              &cache.OutlineFont(FontFromStyle(ffTypewriter, true, true)));
+    renderer.UnprepareAll();
+    EXPECT_EQ(cache.OutlineFontCount(), 0);
+    EXPECT_NO_THROW(renderer.UnprepareAll());
+    EXPECT_EQ(cache.OutlineFontCount(), 0);
+}
+
 TEST(TextLayout, LineEndsFollowTheJustification)
 {
     struct Case {

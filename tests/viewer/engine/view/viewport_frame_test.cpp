@@ -148,6 +148,60 @@ TEST_F(ViewportFrame, ClearingFollowsTransparencyAndBackground)
 
 namespace {
 
+// A player that only fades.
+class TFadingPlayer : public T3D, public IViewFade {
+public:
+    TFadingPlayer() : T3D(nullptr) {}
+    TBox3D BoundingBox() override { return EmptyBox3D; }
+    TVector4Single ViewFadeColor() const override { return Color; }
+    float ViewFadeIntensity() const override { return Intensity; }
+    TVector4Single Color{1, 0, 0, 1};
+    float Intensity = 0;
+};
+
+}  // namespace
+
+TEST_F(ViewportFrame, ThePlayersFadeCoversTheWholeViewByItsIntensity)
+{
+    // A white square in the middle of a blue view.
+    Show("Shape { appearance Appearance { material Material { emissiveColor 1 1 1 diffuseColor 0 0 0 } } "
+         "geometry QUAD }");
+    Manager->ClearColor = {0, 0, 1, 1};
+    TFadingPlayer player;
+    Manager->SetPlayer(&player);
+    const auto pixels = [&] {
+        Frame();
+        const auto picture = render_test::GrabPicture(*Context);
+        return std::make_pair(Rgb(render_test::PixelAt(*picture, 2, 2)),
+                              Rgb(render_test::PixelAt(*picture, Context->Width() / 2, Context->Height() / 2)));
+    };
+    const struct {
+        TVector4Single Color;
+        float Intensity;
+        std::array<int, 3> Corner, Middle;
+    } cases[] = {
+        {{1, 0, 0, 1}, 0, {0, 0, 255}, {255, 255, 255}},
+        {{1, 0, 0, 1}, 1, {255, 0, 0}, {255, 0, 0}},
+        {{1, 0, 0, 1}, 0.5f, {128, 0, 128}, {255, 128, 128}},
+        {{0, 0.5f, 0, 1}, 0.5f, {0, 64, 128}, {128, 191, 128}},
+        // The colour's own alpha weakens it further.
+        {{1, 0, 0, 0.5f}, 1, {128, 0, 128}, {255, 128, 128}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "intensity " << c.Intensity << " alpha " << c.Color[3]);
+        player.Color = c.Color;
+        player.Intensity = c.Intensity;
+        const auto [corner, middle] = pixels();
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(corner[i], c.Corner[i], 2) << i;
+            EXPECT_NEAR(middle[i], c.Middle[i], 2) << i;
+        }
+    }
+    Manager->SetPlayer(nullptr);
+}
+
+namespace {
+
 class TProjectionRecorder : public TSceneBackground {
 public:
     explicit TProjectionRecorder(TMatrix4Single& drawnWith) : m_drawnWith(drawnWith) {}

@@ -72,6 +72,9 @@ TEST(X3DTexturing3D, PixelTextureRefusesBadImagesWithAWarning)
         {{1, 65536, 65536, 1, 0},
          "PixelTexture3D.image has too few items, must have at least 4294967300 (= 4 + Width * Height * Depth = 4 + "
          "65536 * 65536 * 1)"},
+        {{1, 100000, 100000, 100000, 0},
+         "PixelTexture3D.image has too few items, must have at least 1000000000000004 (= 4 + Width * Height * Depth "
+         "= 4 + 100000 * 100000 * 100000)"},
         {{1, 2147483647, 2147483647, 2147483647}, ""},
         {{5, 1, 1, 1, 0}, "PixelTexture3D.image has invalid components count (must be between 0..4)"},
     };

@@ -6,6 +6,7 @@
 
 #include "viewer/engine/base/vectors.h"
 #include "viewer/engine/extras/game/items.h"
+#include "viewer/engine/view/abstract_viewport.h"
 
 #include <cstdint>
 #include <memory>
@@ -49,10 +50,14 @@ private:
 
 enum TPlayerSwimming : std::int32_t { psNo, psAboveWater, psUnderWater };
 
-class TPlayer : public T3DAliveWithInventory {
+class TPlayer : public T3DAliveWithInventory, public IViewFade {
 public:
     explicit TPlayer(TComponent* owner);
     ~TPlayer() override;
+
+    // The fade-out after a loss of life, over the viewport that shows the player's world.
+    TVector4Single ViewFadeColor() const override { return FadeOutColor; }
+    float ViewFadeIntensity() const override { return FadeOutIntensity; }
 
     TWalkCamera& Camera() { return *m_camera; }
 

@@ -48,7 +48,10 @@ private:
     // The function node over the arguments, one level above the deepest.
     TParsed MakeFunction(TCasScriptFunctionClass functionClass, std::vector<TParsed> arguments);
     TParsed MakeBinary(TCasScriptFunctionClass functionClass, TParsed left, TParsed right);
+    // The nesting of the text being parsed.
     void CheckDepth(int depth) const;
+    // The depth of the tree being built.
+    void CheckTreeDepth(int depth) const;
 
     // Counts the nesting being parsed (parentheses, arguments, unary minus,
     // right sides of ":="), so that a text of nested parentheses cannot
@@ -77,12 +80,19 @@ void TCasScriptParser::CheckDepth(int depth) const
             m_lexer, Format("Expression nested too deeply (more than %d levels)", {CasScriptMaxNesting}));
 }
 
+void TCasScriptParser::CheckTreeDepth(int depth) const
+{
+    if (depth > CasScriptMaxTreeDepth)
+        throw ECasScriptParserError(
+            m_lexer, Format("Expression too long (its operations nest more than %d levels)", {CasScriptMaxTreeDepth}));
+}
+
 TParsed TCasScriptParser::MakeFunction(TCasScriptFunctionClass functionClass, std::vector<TParsed> arguments)
 {
     int depth = 0;
     TCasScriptExpressionList list;
     for (TParsed& argument : arguments) depth = std::max(depth, argument.Depth);
-    CheckDepth(depth + 1);
+    CheckTreeDepth(depth + 1);
     for (TParsed& argument : arguments) list.push_back(argument.Expression.release());
     TParsed result;
     result.Expression.reset(CreateCasScriptFunction(functionClass, list));

@@ -11,8 +11,13 @@
 
 using TCasScriptValuesArray = std::vector<TCasScriptValue*>;
 
-// Deeper expressions are refused: executing and freeing a tree recurse once per level.
+// Deeper nesting in the text (parentheses, arguments of calls, unary minus,
+// right sides of ":=") is refused: the parser recurses once per level.
 inline constexpr int CasScriptMaxNesting = 1000;
+// A chain of operators (a + b + ... + z) is parsed in a loop, but its tree
+// nests to the left, and executing and freeing a tree recurse once per
+// level: a tree deeper than this is refused, within what a thread's stack holds.
+inline constexpr int CasScriptMaxTreeDepth = 10000;
 
 // The variables stay the caller's (their OwnedByParentExpression is cleared).
 // Raises ECasScriptLexerError or ECasScriptParserError.

@@ -213,7 +213,7 @@ void TMaterial3dsList::ReadMaterial(T3dsChunkReader& reader, std::int64_t chunkE
     if (name.empty()) throw EInvalid3dsFile("Unnamed material");
 
     TMaterial3ds& material = *Items[std::size_t(MaterialIndex(name))];
-    if (material.Initialized) throw EInvalid3dsFile("Duplicate material " + name + " definition");
+    if (material.Initialized) throw EInvalid3dsFile("Duplicate material " + name + " specification");
 
     while (reader.Position() < chunkEnd) {
         const T3dsChunkHeader header = reader.ReadHeader(chunkEnd);
@@ -263,7 +263,7 @@ TTrimesh3ds::TTrimesh3ds(std::string name, TScene3DS* scene, T3dsChunkReader& re
                 vertex.TexCoord = {u, v};
             }
         } else if (header.Id == CHUNK_FACELIST) {
-            if (FacesCount != 0) throw EInvalid3dsFile("Duplicate faces definition for 3ds object " + Name);
+            if (FacesCount != 0) throw EInvalid3dsFile("Duplicate faces specification for 3ds object " + Name);
             FacesCount = reader.ReadWord();
             CheckRecordsPresent(reader, FacesCount, 8);
             Faces.assign(FacesCount, TFace3ds());
@@ -304,7 +304,7 @@ void TTrimesh3ds::ReadFaceMaterials(T3dsChunkReader& reader)
         const std::uint16_t faceNumber = reader.ReadWord();
         if (faceNumber >= FacesCount) throw EInvalid3dsFile("Invalid face number for material " + materialName);
         TFace3ds& face = Faces[faceNumber];
-        if (face.FaceMaterialIndex != -1) throw EInvalid3dsFile("Duplicate material definition for face");
+        if (face.FaceMaterialIndex != -1) throw EInvalid3dsFile("Duplicate material specification for face");
         face.FaceMaterialIndex = materialIndex;
     }
 }

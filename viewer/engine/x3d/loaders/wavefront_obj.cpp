@@ -154,7 +154,7 @@ void TObject3DOBJ::ReadFace(const std::string& argument, const TWavefrontMateria
 
     int seek = 1;
     const std::string first = NextToken(argument, seek);
-    if (first.empty()) throw EInvalidOBJFile("Incomplete OBJ face statement \"" + argument + "\"");
+    if (first.empty()) throw EInvalidOBJFile("Incomplete OBJ face specification \"" + argument + "\"");
     readSlot(first, 0);
     const std::string second = NextToken(argument, seek);
     if (second.empty()) return;

@@ -70,14 +70,29 @@ TEST(ScriptParser, NestingIsBounded)
               "ECasScriptParserError: Expression nested too deeply (more than 1000 levels)");
     EXPECT_EQ(ParseResult("function f() " + Repeated("-", 5000) + "1"),
               "ECasScriptParserError: Expression nested too deeply (more than 1000 levels)");
-    // Left-nested chains deepen the tree without recursion in the parser.
-    EXPECT_EQ(ParseResult("function f() 1" + Repeated(" + 1", 900)), "ok");
+    // A chain of operators is no nesting: it is parsed in a loop, and only a tree
+    // deeper than execution can recurse through is refused.
+    EXPECT_EQ(ParseResult("function f() 1" + Repeated(" + 1", 4999)), "ok");
+    EXPECT_EQ(ParseResult("function f() " + Repeated("(", 900) + "1" + Repeated(" * 2", 5000) + Repeated(")", 900)),
+              "ok");
     EXPECT_EQ(ParseResult("function f() 1" + Repeated(" + 1", 100000)),
+              "ECasScriptParserError: Expression too long (its operations nest more than 10000 levels)");
+    EXPECT_EQ(ParseResult("function f() " + Repeated("(", 1001) + "1 + 1" + Repeated(")", 1001)),
+              "ECasScriptParserError: Expression nested too deeply (more than 1000 levels)");
+    EXPECT_EQ(ParseResult("function f() " + Repeated("max(1, ", 1001) + "1" + Repeated(")", 1001)),
               "ECasScriptParserError: Expression nested too deeply (more than 1000 levels)");
     EXPECT_EQ(ParseResult("function f() x" + Repeated(" := x", 5000)),
               "ECasScriptParserError: Expression nested too deeply (more than 1000 levels)");
     // A sequence is one flat node.
     EXPECT_EQ(ParseResult("function f() 1" + Repeated("; 1", 100000)), "ok");
+}
+
+TEST(ScriptParser, AFlatSumOfFiveThousandTermsEvaluates)
+{
+    TScriptFixture fixture;
+    auto program = fixture.Parse("function f() X := 1" + Repeated(" + 1", 4999) + " - 2");
+    program->ExecuteFunction("f", {});
+    EXPECT_EQ(fixture.X.Value(), 4998);
 }
 
 TEST(ScriptParser, ChainsBuildTwoArgumentNodes)

@@ -124,6 +124,13 @@ TEST_F(Scene3dsTest, StructuralFaultsFailWithTheirMessages)
 {
     const std::string shortChunk = TBytes().U16(0x4D4D).U32(12).U16(0x3D3D).U32(3).Data;
     const std::string pastParent = TBytes().U16(0x4D4D).U32(12).U16(0x3D3D).U32(40).Data;
+    // One triangle over three vertices, then the face list's sub-chunks.
+    const auto trimesh = [](const std::string& faceLists) {
+        const std::string vertices = TBytes().U16(3).F32(0).F32(0).F32(0).F32(1).F32(0).F32(0).F32(0).F32(0).F32(1).Data;
+        return Chunk(0x4000, TBytes().Str("m").Data + Chunk(0x4100, Chunk(0x4110, vertices) + faceLists));
+    };
+    const std::string oneFace = TBytes().U16(1).U16(0).U16(1).U16(2).U16(7).Data;
+    const std::string faceZeroIsA = Chunk(0x4130, TBytes().Str("A").U16(1).U16(0).Data);
     struct TRow {
         const char* Name;
         std::string Bytes;
@@ -131,7 +138,11 @@ TEST_F(Scene3dsTest, StructuralFaultsFailWithTheirMessages)
     };
     const TRow rows[] = {
         {"first chunk", Chunk(0x3D3D, ""), "EInvalid3dsFile: First chunk id <> CHUNK_MAIN"},
-        {"duplicate", Main(Material("A") + Material("A")), "EInvalid3dsFile: Duplicate material A definition"},
+        {"duplicate", Main(Material("A") + Material("A")), "EInvalid3dsFile: Duplicate material A specification"},
+        {"duplicate faces", Main(trimesh(Chunk(0x4120, oneFace) + Chunk(0x4120, oneFace))),
+         "EInvalid3dsFile: Duplicate faces specification for 3ds object m"},
+        {"face material twice", Main(Material("A") + trimesh(Chunk(0x4120, oneFace + faceZeroIsA + faceZeroIsA))),
+         "EInvalid3dsFile: Duplicate material specification for face"},
         {"never defined", Main(Mesh("m", {"ghost"})),
          "EMaterialNotInitialized: Material \"ghost\" used but does not exist"},
         {"unnamed", Main(Chunk(0xAFFF, "")), "EInvalid3dsFile: Unnamed material"},

@@ -102,7 +102,7 @@ TEST_F(WavefrontObjTest, MalformedStatementsEndTheLoad)
         {"f 1 0 2", "EInvalidOBJFile: Invalid OBJ vertex indexes \"0\""},
         {"f 1 -9 2", "EInvalidOBJFile: Invalid OBJ vertex indexes \"-9\""},
         {"f /1 2 3", "EInvalidOBJFile: Invalid OBJ vertex indexes \"/1\""},
-        {"f   # nothing", "EInvalidOBJFile: Incomplete OBJ face statement \"\""},
+        {"f   # nothing", "EInvalidOBJFile: Incomplete OBJ face specification \"\""},
         {"v 1 2 3 4", "EConvertError: Expected end of data when reading vector from string"},
     };
     for (const TRow& row : rows) {

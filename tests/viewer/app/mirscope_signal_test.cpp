@@ -1,0 +1,69 @@
+// The viewer program ended by a signal, as a session's end or Ctrl+C ends
+// it: its window's message socket goes with it, and it still ends by that
+// signal. It runs on the tests' own X server with a runtime folder of its own.
+#include "tests/viewer/app/viewer_window_test_support.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+
+extern char** environ;
+
+namespace viewertest {
+namespace {
+
+bool FolderEmpty(const std::filesystem::path& folder)
+{
+    std::error_code error;
+    return !std::filesystem::exists(folder, error) || std::filesystem::is_empty(folder, error);
+}
+
+class MirscopeSignal : public ::testing::TestWithParam<int> {};
+
+TEST_P(MirscopeSignal, LeavesNoSocketBehind)
+{
+    if (!Application()) GTEST_SKIP() << SkipReason();
+    const std::filesystem::path runtime = NewFolder("runtime-" + std::to_string(GetParam()));
+    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
+    const std::filesystem::path config = NewFolder("config-" + std::to_string(GetParam()));
+    const std::filesystem::path sockets = runtime / "mirvale";
+
+    // The program's environment: this one with its own runtime and settings folders.
+    std::vector<std::string> variables{"XDG_RUNTIME_DIR=" + runtime.string(), "XDG_CONFIG_HOME=" + config.string()};
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string variable = *entry;
+        if (variable.rfind("XDG_RUNTIME_DIR=", 0) != 0 && variable.rfind("XDG_CONFIG_HOME=", 0) != 0)
+            variables.push_back(variable);
+    }
+    std::vector<char*> envp;
+    for (std::string& variable : variables) envp.push_back(variable.data());
+    envp.push_back(nullptr);
+    std::string program = MIRSCOPE_PROGRAM;
+    char* argv[] = {program.data(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ASSERT_EQ(spawned, 0);
+
+    // The window listens once it is shown.
+    const bool listening = WaitFor([&] { return !FolderEmpty(sockets); }, 30000);
+    kill(pid, GetParam());
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(listening) << "the viewer never listened";
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == GetParam()) << status;
+    EXPECT_TRUE(FolderEmpty(sockets)) << "a socket is left in " << sockets;
+}
+
+INSTANTIATE_TEST_SUITE_P(TermAndInt, MirscopeSignal, ::testing::Values(SIGTERM, SIGINT));
+
+}  // namespace
+}  // namespace viewertest
