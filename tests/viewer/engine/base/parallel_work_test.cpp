@@ -36,8 +36,9 @@ TEST_F(ParallelWork, RunsEveryPartOnceOnAtMostTheCores)
         for (const std::atomic<int>& count : runs)
             ASSERT_EQ(count.load(), 1) << "limit " << limit;
         EXPECT_LE(static_cast<std::int32_t>(threads.size()), WorkerThreadCount());
-        if (limit == 1)
+        if (limit == 1) {
             EXPECT_EQ(threads, std::set<std::thread::id>{std::this_thread::get_id()});
+        }
     }
 }
 
