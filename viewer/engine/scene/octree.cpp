@@ -1,11 +1,17 @@
 #include "viewer/engine/scene/octree.h"
 
 #include "viewer/engine/base/core_utils.h"
+#include "viewer/engine/base/parallel_work.h"
 
 #include <algorithm>
 #include <stdexcept>
 
 namespace {
+
+// Shorter lists are not worth a thread of their own.
+constexpr std::size_t ParallelItemsMinimum = 4096;
+// Item masks are worked out on several threads from this many items of one list.
+constexpr std::size_t ParallelMasksMinimum = 65536;
 
 std::unique_ptr<TOctreeItemIndexes> NewItemList(std::int32_t leafCapacity)
 {
@@ -43,18 +49,22 @@ std::int32_t TOctreeNode::ItemsCount() const
     return m_itemIndexes ? static_cast<std::int32_t>(m_itemIndexes->size()) : 0;
 }
 
+TBox3D TOctreeNode::SubNodeBox(std::int32_t bits) const
+{
+    TBox3D box = m_box;
+    for (int k = 0; k < 3; ++k) {
+        if (bits & (4 >> k))
+            box[0][k] = m_splitPoint[k];
+        else
+            box[1][k] = m_splitPoint[k];
+    }
+    return box;
+}
+
 void TOctreeNode::CreateSubNodes()
 {
-    for (std::int32_t bits = 0; bits < 8; ++bits) {
-        TBox3D childBox = m_box;
-        for (int k = 0; k < 3; ++k) {
-            if (bits & (4 >> k))
-                childBox[0][k] = m_splitPoint[k];
-            else
-                childBox[1][k] = m_splitPoint[k];
-        }
-        m_subNodes[static_cast<std::size_t>(bits)] = CreateSubNode(childBox, m_depth + 1);
-    }
+    for (std::int32_t bits = 0; bits < 8; ++bits)
+        m_subNodes[static_cast<std::size_t>(bits)] = CreateSubNode(SubNodeBox(bits), m_depth + 1);
     m_subNodesPending = false;
 }
 
@@ -74,6 +84,132 @@ void TOctreeNode::AddItem(std::int32_t itemIndex)
         }
         DistributeItemToChildren(itemIndex);
     }
+}
+
+std::uint8_t TOctreeNode::SubNodesForItem(std::int32_t) const { return 0; }
+
+void TOctreeNode::AddItemToSubNodes(std::int32_t itemIndex, std::uint8_t subNodes)
+{
+    for (std::int32_t bits = 0; bits < 8; ++bits)
+        if (subNodes & (1u << bits))
+            m_subNodes[static_cast<std::size_t>(bits)]->AddItem(itemIndex);
+}
+
+bool TOctreeNode::TakeItems(std::span<const std::int32_t> itemIndexes, TSubNodeLists& forSubNodes)
+{
+    if (m_subNodesPending)
+        CreateSubNodes();
+    const bool keepInner = m_parentTree->KeepItemsInInnerNodes();
+    // Without a list of its own, a non-leaf passes on what it gets.
+    std::span<const std::int32_t> passing = itemIndexes;
+    std::vector<std::int32_t> heldAndNew;
+    if (m_isLeaf) {
+        // One by one, the item that arrives when the leaf holds exactly its
+        // capacity splits it: what it holds goes down first, then the rest.
+        const auto held = static_cast<std::int64_t>(m_itemIndexes->size());
+        const std::int64_t capacity = m_parentTree->LeafCapacity();
+        const bool splits = m_depth < m_parentTree->MaxDepth() && held <= capacity &&
+                            held + static_cast<std::int64_t>(itemIndexes.size()) > capacity;
+        m_itemIndexes->insert(m_itemIndexes->end(), itemIndexes.begin(), itemIndexes.end());
+        if (!splits)
+            return false;
+        CreateSubNodes();
+        m_isLeaf = false;
+        if (keepInner) {
+            passing = *m_itemIndexes;
+        } else {
+            heldAndNew = std::move(*m_itemIndexes);
+            m_itemIndexes.reset();
+            passing = heldAndNew;
+        }
+    } else if (keepInner) {
+        if (!m_itemIndexes)
+            m_itemIndexes = NewItemList(m_parentTree->LeafCapacity());
+        m_itemIndexes->insert(m_itemIndexes->end(), itemIndexes.begin(), itemIndexes.end());
+    }
+
+    std::vector<std::uint8_t> masks(passing.size());
+    auto maskRange = [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i)
+            masks[i] = SubNodesForItem(passing[i]);
+    };
+    if (passing.size() >= ParallelMasksMinimum) {
+        const std::size_t chunk = 16384;
+        ParallelFor(static_cast<std::int32_t>((passing.size() + chunk - 1) / chunk), [&](std::int32_t part) {
+            const std::size_t from = static_cast<std::size_t>(part) * chunk;
+            maskRange(from, std::min(from + chunk, passing.size()));
+        });
+    } else {
+        maskRange(0, passing.size());
+    }
+    std::array<std::size_t, 8> counts{};
+    for (std::uint8_t mask : masks)
+        for (std::size_t bits = 0; bits < 8; ++bits)
+            counts[bits] += (mask >> bits) & 1u;
+    for (std::size_t bits = 0; bits < 8; ++bits)
+        forSubNodes[bits].reserve(counts[bits]);
+    for (std::size_t i = 0; i < passing.size(); ++i)
+        for (std::size_t bits = 0; bits < 8; ++bits)
+            if ((masks[i] >> bits) & 1u)
+                forSubNodes[bits].push_back(passing[i]);
+    return true;
+}
+
+void TOctreeNode::AddItemsHere(std::span<const std::int32_t> itemIndexes)
+{
+    TSubNodeLists forSubNodes;
+    if (!TakeItems(itemIndexes, forSubNodes))
+        return;
+    for (std::size_t bits = 0; bits < 8; ++bits) {
+        if (!forSubNodes[bits].empty())
+            m_subNodes[bits]->AddItemsHere(forSubNodes[bits]);
+        std::vector<std::int32_t>().swap(forSubNodes[bits]);
+    }
+}
+
+void TOctreeNode::AddItems(std::span<const std::int32_t> itemIndexes)
+{
+    if (itemIndexes.empty())
+        return;
+    if (SubNodesForItem(itemIndexes[0]) == 0) {
+        for (std::int32_t index : itemIndexes)
+            AddItem(index);
+        return;
+    }
+    const auto threads = static_cast<std::size_t>(WorkerThreadCount());
+    if (threads <= 1 || itemIndexes.size() < ParallelItemsMinimum) {
+        AddItemsHere(itemIndexes);
+        return;
+    }
+    // Level by level, the longest list first, until there are sub-trees
+    // enough to keep every thread busy; then each thread fills whole sub-trees.
+    struct TPart {
+        TOctreeNode* Node;
+        std::vector<std::int32_t> Items;
+    };
+    std::vector<TPart> parts;
+    parts.push_back({this, std::vector<std::int32_t>(itemIndexes.begin(), itemIndexes.end())});
+    while (parts.size() < 4 * threads) {
+        const auto longest = std::max_element(parts.begin(), parts.end(), [](const TPart& a, const TPart& b) {
+            return a.Items.size() < b.Items.size();
+        });
+        if (longest->Items.size() < ParallelItemsMinimum)
+            break;
+        TPart part = std::move(*longest);
+        parts.erase(longest);
+        TSubNodeLists forSubNodes;
+        if (part.Node->TakeItems(part.Items, forSubNodes))
+            for (std::size_t bits = 0; bits < 8; ++bits)
+                if (!forSubNodes[bits].empty())
+                    parts.push_back({part.Node->m_subNodes[bits].get(), std::move(forSubNodes[bits])});
+    }
+    // The longest first, so that the last to finish are short.
+    std::sort(parts.begin(), parts.end(),
+              [](const TPart& a, const TPart& b) { return a.Items.size() > b.Items.size(); });
+    ParallelFor(static_cast<std::int32_t>(parts.size()), [&parts](std::int32_t i) {
+        TPart& part = parts[static_cast<std::size_t>(i)];
+        part.Node->AddItemsHere(part.Items);
+    });
 }
 
 void TOctreeNode::SetLeafState(bool value)

@@ -1,7 +1,9 @@
 // The common base of the engine's octrees. The base owns the nodes, decides
 // when a leaf splits and keeps item lists; an item is only an index into a
 // list the derived tree owns, and how an item goes down into sub-nodes is
-// the derived node class's business.
+// the derived node class's business. Many items at once go down level by
+// level (AddItems), the independent sub-trees on the machine's cores, into
+// the very tree that adding them one by one gives.
 #pragma once
 
 #include "viewer/engine/base/box_3d.h"
@@ -13,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -49,8 +52,14 @@ public:
         return m_subNodes[static_cast<std::size_t>(x << 2 | y << 1 | z)].get();
     }
     TOctreeNode* SubNodeAt(std::int32_t bits) const { return m_subNodes[static_cast<std::size_t>(bits)].get(); }
+    // The box the sub-node of these index bits has (or would have, in a leaf).
+    TBox3D SubNodeBox(std::int32_t bits) const;
 
     void AddItem(std::int32_t itemIndex);
+    // The same as AddItem for each index in order, and the same tree. When
+    // the node class tells where its items go (SubNodesForItem), each level's
+    // list is split at once and the sub-trees are filled side by side.
+    void AddItems(std::span<const std::int32_t> itemIndexes);
     // Only from leaf to non-leaf; the way back raises.
     void SetLeafState(bool value);
 
@@ -73,9 +82,20 @@ protected:
     virtual void DistributeItemToChildren(std::int32_t itemIndex) = 0;
     // A sub-node of this node's own class.
     virtual std::unique_ptr<TOctreeNode> CreateSubNode(const TBox3D& box, std::int32_t depth) = 0;
+    // The sub-nodes (bits x << 2 | y << 1 | z) DistributeItemToChildren
+    // gives the item to. 0: the class does not tell, and AddItems adds its
+    // items one by one. Called from several threads at once during AddItems.
+    virtual std::uint8_t SubNodesForItem(std::int32_t itemIndex) const;
+    // Adds the item to the sub-nodes of the mask, in index order.
+    void AddItemToSubNodes(std::int32_t itemIndex, std::uint8_t subNodes);
 
 private:
+    using TSubNodeLists = std::array<std::vector<std::int32_t>, 8>;
     void CreateSubNodes();
+    // One level of AddItems: the node keeps what it keeps and the lists its
+    // sub-nodes receive come out; false when nothing goes further down.
+    bool TakeItems(std::span<const std::int32_t> itemIndexes, TSubNodeLists& forSubNodes);
+    void AddItemsHere(std::span<const std::int32_t> itemIndexes);
 
     TBox3D m_box;
     TVector3Single m_splitPoint{0, 0, 0};

@@ -379,6 +379,8 @@ private:
     void ReleaseSpatialForRebuild();
     // The new shapes of a rebuild get their own triangle octrees when dynamic collisions are on.
     void GiveShapesTriangleOctrees();
+    // The own triangle octree of every shape the iterator gives that is to have one.
+    void BuildShapesTriangleOctrees(TShapeTreeIterator& shapes);
     void FreeEdges();
     bool GetMainLight();
     void GiveLightsToShapes();

@@ -77,10 +77,17 @@ void TZidariSceneCore::SetSpatial(TSceneSpatialStructures value)
     m_spatial = value;
     if (added & Bit(ssDynamicCollisions)) {
         GiveShapesTriangleOctrees();
-        TShapeTreeIterator it(*m_shapeTree, false, false, true);
-        while (it.Advance())
-            it.Current()->OctreeTriangles();
+        TShapeTreeIterator collidable(*m_shapeTree, false, false, true);
+        BuildShapesTriangleOctrees(collidable);
     }
+}
+
+void TZidariSceneCore::BuildShapesTriangleOctrees(TShapeTreeIterator& shapes)
+{
+    std::vector<TShape*> list;
+    while (shapes.Advance())
+        list.push_back(shapes.Current());
+    TShape::BuildTriangleOctrees(list);
 }
 
 void TZidariSceneCore::GiveShapesTriangleOctrees()
@@ -120,13 +127,16 @@ std::unique_ptr<TShapeOctree> TZidariSceneCore::BuildShapeOctree(bool collidable
         auto tree = std::make_unique<TShapeOctree>(
             SceneOctreeLimits(ShapeOctreeLimits, collidable ? 1 : 0), rootBox, shapes, true);
         TOptionalProgress progress(ShapeOctreeProgressTitle, shapes->Count());
+        std::vector<std::int32_t> items;
+        items.reserve(static_cast<std::size_t>(shapes->Count()));
         for (std::int32_t i = 0; i < shapes->Count(); ++i) {
             // A box that is not finite would fill every child down to the depth limit.
-            const TBox3D box = shapes->GetItem(i)->BoundingBox();
+            const TBox3D& box = tree->ItemBox(i);
             if (!box.IsEmpty() && BoxIsFinite(box))
-                tree->Root()->AddItem(i);
+                items.push_back(i);
             progress.Step();
         }
+        tree->Root()->AddItems(items);
         --m_rebuildDepth;
         return tree;
     } catch (...) {
@@ -151,9 +161,10 @@ std::unique_ptr<TTriangleOctree> TZidariSceneCore::BuildTriangleOctree(bool coll
             shape->WorldTriangulate(false, [&](TShape* owner, const TTriangle3Single& position,
                                                const TTriangle3Single&, const TTriangle4Single&, const TFaceIndex&) {
                 progress.Step();
-                tree->AppendTriangle(owner, position);
+                tree->AppendTriangleLater(owner, position);
             });
         }
+        tree->AddPendingTriangles();
         --m_rebuildDepth;
         return tree;
     } catch (...) {
@@ -325,9 +336,8 @@ void TZidariSceneCore::PrepareResources(TPrepareResourcesOptions options, bool, 
         OctreeDynamicCollisions();
         OctreeVisibleTriangles();
         OctreeCollidableTriangles();
-        TShapeTreeIterator it(*m_shapeTree, false);
-        while (it.Advance())
-            it.Current()->OctreeTriangles();
+        TShapeTreeIterator all(*m_shapeTree, false);
+        BuildShapesTriangleOctrees(all);
     }
 }
 

@@ -228,6 +228,10 @@ public:
     TOctreeLimitPair OctreeLimits{10, 32};
     // Built on first use while the spatial set has sssTriangleOctree, else null.
     TTriangleOctree* OctreeTriangles();
+    // What OctreeTriangles builds, for every listed shape that lacks its tree:
+    // the shapes' triangles one shape after the other, then the trees filled
+    // side by side on the machine's cores.
+    static void BuildTriangleOctrees(const std::vector<TShape*>& shapes);
     // The triangles of the arrays the renderer draws.
     void LocalTriangulate(bool refined, const TTriangleHandler& handler);
     // Positions through the state's transform; normals stay local.
@@ -279,6 +283,7 @@ private:
     enum TNormalsKind : std::uint8_t { nkSmooth, nkFlat, nkCrease };
     void ValidateProxy(bool refined);
     TOctreeLimitPair EffectiveOctreeLimits();
+    // The triangles wait to go into the tree (AddPendingTriangles).
     std::unique_ptr<TTriangleOctree> BuildTriangleOctree(const TOctreeLimitPair& limits,
                                                          const std::string& progressTitle);
     std::unique_ptr<TGeometryArrays> TriangulationArrays(bool refined);

@@ -41,14 +41,21 @@ std::unique_ptr<TOctreeNode> TShapeOctreeNode::CreateSubNode(const TBox3D& box, 
 
 void TShapeOctreeNode::DistributeItemToChildren(std::int32_t itemIndex)
 {
+    AddItemToSubNodes(itemIndex, SubNodesForItem(itemIndex));
+}
+
+std::uint8_t TShapeOctreeNode::SubNodesForItem(std::int32_t itemIndex) const
+{
     // Grown a little, so a flat shape on a middle plane lands on both sides.
-    const TBox3D box = Shapes().GetItem(itemIndex)->BoundingBox().Expand(SingleEpsilon);
+    const TBox3D box = static_cast<const TShapeOctree*>(ParentTree())->ItemBox(itemIndex).Expand(SingleEpsilon);
     std::array<std::int32_t, 3> low{}, high{};
     ChildRangesForBox(box, low, high);
+    std::uint8_t subNodes = 0;
     for (std::int32_t x = low[0]; x <= high[0]; ++x)
         for (std::int32_t y = low[1]; y <= high[1]; ++y)
             for (std::int32_t z = low[2]; z <= high[2]; ++z)
-                SubNode(x, y, z)->AddItem(itemIndex);
+                subNodes |= static_cast<std::uint8_t>(1u << (x << 2 | y << 1 | z));
+    return subNodes;
 }
 
 const TTriangle* TShapeOctreeNode::BoxCollisionInLeaf(const TBox3D& box, const TTriangle* skipTriangle,
@@ -156,6 +163,9 @@ TShapeOctree::TShapeOctree(const TOctreeLimitPair& limits, const TBox3D& rootBox
           true),
       m_shapeItems(shapeItems), m_shapeItemsOwned(shapeItemsOwned)
 {
+    m_itemBoxes.reserve(static_cast<std::size_t>(shapeItems->Count()));
+    for (std::int32_t i = 0; i < shapeItems->Count(); ++i)
+        m_itemBoxes.push_back(shapeItems->GetItem(i)->BoundingBox());
 }
 
 TShapeOctree::~TShapeOctree()

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class TShapeOctreeNode : public TBaseTrianglesOctreeNode {
 public:
@@ -29,6 +30,8 @@ public:
 protected:
     void DistributeItemToChildren(std::int32_t itemIndex) override;
     std::unique_ptr<TOctreeNode> CreateSubNode(const TBox3D& box, std::int32_t depth) override;
+    // Every sub-node the shape's box, grown a little, reaches into.
+    std::uint8_t SubNodesForItem(std::int32_t itemIndex) const override;
     const TTriangle* SphereCollisionInLeaf(const TVector3Single& pos, float radius, const TTriangle* skipTriangle,
                                            const TTriangleIgnoreFunc* skipFunc) override;
     const TTriangle* BoxCollisionInLeaf(const TBox3D& box, const TTriangle* skipTriangle,
@@ -49,6 +52,10 @@ public:
     TShapeOctreeNode* Root() const { return static_cast<TShapeOctreeNode*>(TOctree::Root()); }
     TShapeList& ShapeItems() const { return *m_shapeItems; }
     bool ShapeItemsOwned() const { return m_shapeItemsOwned; }
+    // The world box of the shape of that index as the tree was made: what
+    // decides where the shape goes (the shapes are not asked again while
+    // sub-trees fill side by side).
+    const TBox3D& ItemBox(std::int32_t itemIndex) const { return m_itemBoxes[static_cast<std::size_t>(itemIndex)]; }
 
     std::string Statistics(std::int64_t leavesCount, std::int64_t itemsCount,
                            std::int64_t nonLeafNodesCount) override;
@@ -59,4 +66,5 @@ public:
 private:
     TShapeList* m_shapeItems;
     bool m_shapeItemsOwned;
+    std::vector<TBox3D> m_itemBoxes;
 };

@@ -4,6 +4,7 @@
 #include "viewer/engine/scene/shape.h"
 
 #include "viewer/engine/base/core_utils.h"
+#include "viewer/engine/base/parallel_work.h"
 #include "viewer/engine/base/progress.h"
 #include "viewer/engine/scene/arrays_generator.h"
 #include "viewer/engine/scene/geometry_arrays.h"
@@ -16,7 +17,9 @@
 #include "viewer/engine/x3d/x3d_traversal_state.h"
 #include "viewer/engine/x3d/x3d_vrml1_property_nodes.h"
 
+#include <algorithm>
 #include <cmath>
+#include <exception>
 
 namespace {
 
@@ -105,9 +108,52 @@ TOctreeLimitPair TShape::EffectiveOctreeLimits()
 
 TTriangleOctree* TShape::OctreeTriangles()
 {
-    if ((m_spatial & (1u << sssTriangleOctree)) && !m_octreeTriangles)
-        m_octreeTriangles = BuildTriangleOctree(EffectiveOctreeLimits(), OctreeProgressCaption);
+    if ((m_spatial & (1u << sssTriangleOctree)) && !m_octreeTriangles) {
+        std::unique_ptr<TTriangleOctree> tree = BuildTriangleOctree(EffectiveOctreeLimits(), OctreeProgressCaption);
+        tree->AddPendingTriangles();
+        m_octreeTriangles = std::move(tree);
+    }
     return m_octreeTriangles.get();
+}
+
+void TShape::BuildTriangleOctrees(const std::vector<TShape*>& shapes)
+{
+    // The triangles come from the node graph, one shape after the other.
+    std::vector<TShape*> built;
+    std::exception_ptr failure;
+    for (TShape* shape : shapes) {
+        if (!(shape->m_spatial & (1u << sssTriangleOctree)) || shape->m_octreeTriangles)
+            continue;
+        try {
+            shape->m_octreeTriangles = shape->BuildTriangleOctree(shape->EffectiveOctreeLimits(),
+                                                                  shape->OctreeProgressCaption);
+        } catch (...) {
+            failure = std::current_exception();
+            break;
+        }
+        built.push_back(shape);
+    }
+    // The trees touch nothing but their own triangles: they fill side by
+    // side, the longest first; a tree long enough to split well fills on
+    // all cores by itself.
+    constexpr std::int32_t OnAllCores = 65536;
+    auto pending = [](const TShape* shape) { return shape->m_octreeTriangles->PendingTrianglesCount(); };
+    std::vector<TShape*> side, alone;
+    for (TShape* shape : built)
+        (pending(shape) >= OnAllCores ? alone : side).push_back(shape);
+    std::stable_sort(side.begin(), side.end(), [&](const TShape* a, const TShape* b) { return pending(a) > pending(b); });
+    try {
+        ParallelFor(static_cast<std::int32_t>(side.size()),
+                    [&side](std::int32_t i) { side[static_cast<std::size_t>(i)]->m_octreeTriangles->AddPendingTriangles(); });
+        for (TShape* shape : alone)
+            shape->m_octreeTriangles->AddPendingTriangles();
+    } catch (...) {
+        for (TShape* shape : built)
+            shape->ReleaseTriangleOctree();
+        throw;
+    }
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void TShape::ReleaseTriangleOctree()
@@ -126,7 +172,7 @@ std::unique_ptr<TTriangleOctree> TShape::BuildTriangleOctree(const TOctreeLimitP
         rootBox = EmptyBox3D;
     auto tree = std::make_unique<TTriangleOctree>(limits, rootBox);
     auto append = [&tree](TShape* shape, const TTriangle3Single& position, const TTriangle3Single&,
-                          const TTriangle4Single&, const TFaceIndex&) { tree->AppendTriangle(shape, position); };
+                          const TTriangle4Single&, const TFaceIndex&) { tree->AppendTriangleLater(shape, position); };
     if (m_detectedDynamic) {
         tree->Triangles().SetCapacity(12);
         BoxTriangles(this, rootBox, append);

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numeric>
+#include <vector>
 
 namespace {
 
@@ -437,25 +439,27 @@ std::unique_ptr<TOctreeNode> TTriangleOctreeNode::CreateSubNode(const TBox3D& bo
 
 void TTriangleOctreeNode::DistributeItemToChildren(std::int32_t itemIndex)
 {
+    AddItemToSubNodes(itemIndex, SubNodesForItem(itemIndex));
+}
+
+std::uint8_t TTriangleOctreeNode::SubNodesForItem(std::int32_t itemIndex) const
+{
     const TTriangle3Single& points = Triangles().L()[itemIndex].LocalGeom.Points;
     std::array<std::int32_t, 3> low{}, high{};
     ChildRangesForBox(TriangleBoundingBox(points), low, high);
-    bool accepted = false;
-    for (std::int32_t x = low[0]; x <= high[0]; ++x)
-        for (std::int32_t y = low[1]; y <= high[1]; ++y)
-            for (std::int32_t z = low[2]; z <= high[2]; ++z) {
-                TOctreeNode* sub = SubNode(x, y, z);
-                if (sub->Box().IsTriangleCollision(points)) {
-                    sub->AddItem(itemIndex);
-                    accepted = true;
-                }
-            }
-    if (accepted)
-        return;
+    std::uint8_t inRange = 0;
     for (std::int32_t x = low[0]; x <= high[0]; ++x)
         for (std::int32_t y = low[1]; y <= high[1]; ++y)
             for (std::int32_t z = low[2]; z <= high[2]; ++z)
-                SubNode(x, y, z)->AddItem(itemIndex);
+                inRange |= static_cast<std::uint8_t>(1u << (x << 2 | y << 1 | z));
+    // One sub-node in range gets the triangle whether it meets it or not.
+    if ((inRange & (inRange - 1)) == 0)
+        return inRange;
+    std::uint8_t meeting = 0;
+    for (std::int32_t bits = 0; bits < 8; ++bits)
+        if ((inRange >> bits) & 1u && SubNodeBox(bits).IsTriangleCollision(points))
+            meeting |= static_cast<std::uint8_t>(1u << bits);
+    return meeting ? meeting : inRange;
 }
 
 const TTriangle* TTriangleOctreeNode::SphereCollisionInLeaf(const TVector3Single& pos, float radius,
@@ -518,10 +522,27 @@ TTriangleOctree::TTriangleOctree(const TOctreeLimitPair& limits, const TBox3D& r
 
 void TTriangleOctree::AppendTriangle(const TTriangleShape* shape, const TTriangle3Single& position)
 {
-    if (!TriangleNonDegenerate(position) || !TriangleIsFinite(position))
-        return;
-    m_triangles.AddNew()->Setup(position, shape);
-    Root()->AddItem(m_triangles.Count() - 1);
+    AppendTriangleLater(shape, position);
+    AddPendingTriangles();
+}
+
+void TTriangleOctree::AppendTriangleLater(const TTriangleShape* shape, const TTriangle3Single& position)
+{
+    if (TriangleNonDegenerate(position) && TriangleIsFinite(position))
+        m_triangles.AddNew()->Setup(position, shape);
+}
+
+void TTriangleOctree::AddPendingTriangles()
+{
+    const std::int32_t count = m_triangles.Count();
+    if (count - m_trianglesInTree == 1) {
+        Root()->AddItem(m_trianglesInTree);
+    } else if (count > m_trianglesInTree) {
+        std::vector<std::int32_t> indexes(static_cast<std::size_t>(count - m_trianglesInTree));
+        std::iota(indexes.begin(), indexes.end(), m_trianglesInTree);
+        Root()->AddItems(indexes);
+    }
+    m_trianglesInTree = count;
 }
 
 void TTriangleOctree::ForEachTriangle(const TTriangleVisitor& handler)

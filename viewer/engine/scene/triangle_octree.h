@@ -154,6 +154,9 @@ public:
 protected:
     void DistributeItemToChildren(std::int32_t itemIndex) override;
     std::unique_ptr<TOctreeNode> CreateSubNode(const TBox3D& box, std::int32_t depth) override;
+    // Every sub-node in the range of the triangle's box that the triangle
+    // meets; none meeting it: every sub-node of the range.
+    std::uint8_t SubNodesForItem(std::int32_t itemIndex) const override;
     const TTriangle* SphereCollisionInLeaf(const TVector3Single& pos, float radius, const TTriangle* skipTriangle,
                                            const TTriangleIgnoreFunc* skipFunc) override;
     const TTriangle* BoxCollisionInLeaf(const TBox3D& box, const TTriangle* skipTriangle,
@@ -174,6 +177,12 @@ public:
     // Degenerate triangles, and triangles with a coordinate that is not
     // finite, are dropped.
     void AppendTriangle(const TTriangleShape* shape, const TTriangle3Single& position);
+    // The same, but the triangle goes into the tree only at AddPendingTriangles.
+    void AppendTriangleLater(const TTriangleShape* shape, const TTriangle3Single& position);
+    // The triangles appended later go into the tree, all at once: the same
+    // tree as had each been appended with AppendTriangle.
+    void AddPendingTriangles();
+    std::int32_t PendingTrianglesCount() const { return m_triangles.Count() - m_trianglesInTree; }
 
     void ForEachTriangle(const TTriangleVisitor& handler) override;
     // Each triangle first brought to world coordinates.
@@ -184,4 +193,5 @@ public:
 
 private:
     TTriangleRecordList m_triangles;
+    std::int32_t m_trianglesInTree = 0;
 };

@@ -1,21 +1,25 @@
 #include "viewer/engine/scene/octree.h"
 
+#include "tests/viewer/engine/scene/octree_contents.h"
 #include "viewer/engine/base/core_utils.h"
+#include "viewer/engine/base/parallel_work.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <numeric>
 #include <stdexcept>
 #include <vector>
 
 namespace {
 
-// Items are boxes; each goes into every sub-node its box touches.
+// Items are boxes; each goes into every sub-node its box touches. A node
+// that tells where its items go lets AddItems split whole lists.
 class TBoxItemNode : public TOctreeNode {
 public:
     TBoxItemNode(const TBox3D& box, TOctree* tree, TOctreeNode* parent, std::int32_t depth, bool asLeaf,
-                 const std::vector<TBox3D>& items)
-        : TOctreeNode(box, tree, parent, depth, asLeaf), m_items(items)
+                 const std::vector<TBox3D>& items, bool tells = false)
+        : TOctreeNode(box, tree, parent, depth, asLeaf), m_items(items), m_tells(tells)
     {
     }
 
@@ -31,18 +35,33 @@ protected:
     }
     std::unique_ptr<TOctreeNode> CreateSubNode(const TBox3D& box, std::int32_t depth) override
     {
-        return std::make_unique<TBoxItemNode>(box, ParentTree(), this, depth, true, m_items);
+        return std::make_unique<TBoxItemNode>(box, ParentTree(), this, depth, true, m_items, m_tells);
+    }
+    std::uint8_t SubNodesForItem(std::int32_t itemIndex) const override
+    {
+        if (!m_tells)
+            return TOctreeNode::SubNodesForItem(itemIndex);
+        std::array<std::int32_t, 3> low{}, high{};
+        ChildRangesForBox(m_items[static_cast<std::size_t>(itemIndex)], low, high);
+        std::uint8_t mask = 0;
+        for (std::int32_t x = low[0]; x <= high[0]; ++x)
+            for (std::int32_t y = low[1]; y <= high[1]; ++y)
+                for (std::int32_t z = low[2]; z <= high[2]; ++z)
+                    mask |= static_cast<std::uint8_t>(1u << (x << 2 | y << 1 | z));
+        return mask;
     }
 
 private:
     const std::vector<TBox3D>& m_items;
+    bool m_tells;
 };
 
 struct TBoxItemTree {
-    TBoxItemTree(std::int32_t maxDepth, std::int32_t leafCapacity, const TBox3D& rootBox, bool keepInner = false)
+    TBoxItemTree(std::int32_t maxDepth, std::int32_t leafCapacity, const TBox3D& rootBox, bool keepInner = false,
+                 bool tells = false)
         : Tree(maxDepth, leafCapacity, rootBox,
-               [this](const TBox3D& box, TOctree* tree) {
-                   return std::make_unique<TBoxItemNode>(box, tree, nullptr, 0, true, Items);
+               [this, tells](const TBox3D& box, TOctree* tree) {
+                   return std::make_unique<TBoxItemNode>(box, tree, nullptr, 0, true, Items, tells);
                },
                keepInner)
     {
@@ -213,6 +232,85 @@ TEST(Octree, FrustumReportsWhollyInsideNodesFromTheirKeptItems)
             EXPECT_TRUE(partly.count(i)) << i;
         if (partly.count(i) && partly[i])
             EXPECT_EQ(relation, fbrInside) << i;
+    }
+}
+
+// --- many items at once
+
+struct TBulkCase {
+    const char* Name;
+    std::int32_t MaxDepth, LeafCapacity;
+    bool KeepInner;
+    std::int32_t OneByOneFirst;  // added with AddItem before the rest go in at once
+    std::int32_t Count;
+};
+
+// Points and small boxes, some on the root's middle plane, two spanning
+// nearly the whole cube, and a heap of equal points that only the depth
+// limit stops.
+std::vector<TBox3D> BulkItems(std::int32_t count)
+{
+    octree_test::TSceneNumbers numbers;
+    auto coordinate = [&numbers] { return numbers.Between(0, 8000) / 1000.0f; };
+    std::vector<TBox3D> items;
+    for (std::int32_t i = 0; i < count; ++i) {
+        const TVector3Single p{coordinate(), coordinate(), coordinate()};
+        if (i == 3 || i == count / 2)
+            items.push_back(Box3D({0.5f, 0.5f, 0.5f}, {7.5f, 7.5f, 7.5f}));
+        else if (i % 7 == 0)
+            items.push_back(Box3D({1, 1, 1}, {1, 1, 1}));
+        else if (i % 7 == 1)
+            items.push_back(Box3D({4, p[1], p[2]}, {4, p[1] + 0.05f, p[2] + 0.05f}));
+        else
+            items.push_back(Box3D(p, p + TVector3Single{0.01f, 0.02f, 0.01f}));
+    }
+    return items;
+}
+
+std::uint64_t HashOf(const TOctree& tree)
+{
+    octree_test::TContentsHash hash;
+    octree_test::AddNode(hash, *tree.Root());
+    return hash.Value();
+}
+
+// AddItems gives the tree that AddItem one by one gives: on one thread and
+// on all cores, onto an empty tree or one that already holds items, and for
+// a node class that does not tell where items go.
+TEST(Octree, ManyItemsAtOnceMakeTheTreeThatOneByOneMakes)
+{
+    const TBulkCase cases[] = {
+        {"defaults", 10, 20, false, 0, 10000},
+        {"kept in inner nodes", 5, 10, true, 0, 10000},
+        {"onto a split tree", 10, 20, false, 500, 10000},
+        {"onto a filling leaf", 10, 20, false, 15, 40},
+        {"into a leaf with room", 10, 20, false, 5, 10},
+        {"capacity 0", 3, 0, false, 0, 5000},
+        {"capacity below 0 never splits", 6, -1, false, 0, 5000},
+        {"depth 0", 0, 10, true, 3, 5000},
+        {"long lists", 8, 16, false, 0, 66000},
+    };
+    const std::int32_t cores = WorkerThreadCount();
+    for (const TBulkCase& c : cases) {
+        const std::vector<TBox3D> items = BulkItems(c.Count);
+        TBoxItemTree oneByOne(c.MaxDepth, c.LeafCapacity, Cube, c.KeepInner, true);
+        oneByOne.Items = items;
+        for (std::int32_t i = 0; i < c.Count; ++i)
+            oneByOne.Tree.Root()->AddItem(i);
+        const std::uint64_t expected = HashOf(oneByOne.Tree);
+        std::vector<std::int32_t> rest(static_cast<std::size_t>(c.Count - c.OneByOneFirst));
+        std::iota(rest.begin(), rest.end(), c.OneByOneFirst);
+        const std::pair<std::int32_t, bool> runs[] = {{1, true}, {cores, true}, {cores, false}};
+        for (const auto& [threads, tells] : runs) {
+            SetWorkerThreadLimit(threads);
+            TBoxItemTree atOnce(c.MaxDepth, c.LeafCapacity, Cube, c.KeepInner, tells);
+            atOnce.Items = items;
+            for (std::int32_t i = 0; i < c.OneByOneFirst; ++i)
+                atOnce.Tree.Root()->AddItem(i);
+            atOnce.Tree.Root()->AddItems(rest);
+            EXPECT_EQ(HashOf(atOnce.Tree), expected) << c.Name << ", threads " << threads << ", tells " << tells;
+        }
+        SetWorkerThreadLimit(cores);
     }
 }
 

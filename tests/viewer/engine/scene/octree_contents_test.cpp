@@ -1,0 +1,134 @@
+// The octrees of a generated scene hold exactly what they held when these
+// expectations were taken: the same nodes with the same boxes, and in every
+// node the same items in the same order; the triangle records in the same
+// order too. A change of speed must never change an octree.
+#include "tests/viewer/engine/scene/octree_contents.h"
+#include "tests/viewer/engine/scene/scene_core_test_support.h"
+#include "viewer/engine/base/parallel_work.h"
+#include "viewer/engine/x3d/x3d_rendering_nodes.h"
+
+#include <gtest/gtest.h>
+
+#include <cinttypes>
+#include <cstdio>
+
+namespace {
+
+using octree_test::TContentsHash;
+
+constexpr TSceneSpatialStructures Bit(TSceneSpatialStructure s) { return static_cast<TSceneSpatialStructures>(1u << s); }
+
+// Every octree of the scene, each as the hash of its contents.
+struct TSceneOctreeHashes {
+    std::uint64_t Rendering = 0, DynamicCollisions = 0, VisibleTriangles = 0, CollidableTriangles = 0,
+                  ShapesOwnTriangles = 0;
+    std::int64_t TriangleEntries = 0;
+};
+
+TSceneOctreeHashes HashesOf(TZidariSceneCore& scene)
+{
+    TSceneOctreeHashes result;
+    scene.SetSpatial(Bit(ssRendering) | Bit(ssDynamicCollisions) | Bit(ssVisibleTriangles) |
+                     Bit(ssCollidableTriangles));
+    result.Rendering = octree_test::HashOf(*scene.OctreeRendering(), scene);
+    // Small limits, so that leaves at the depth limit hold many items.
+    scene.ShapeOctreeLimits = {2, 3};
+    result.DynamicCollisions = octree_test::HashOf(*scene.OctreeDynamicCollisions(), scene);
+    result.CollidableTriangles = octree_test::HashOf(*scene.OctreeCollidableTriangles(), scene);
+    scene.TriangleOctreeLimits = {4, 3};
+    result.VisibleTriangles = octree_test::HashOf(*scene.OctreeVisibleTriangles(), scene);
+    TContentsHash shapes;
+    TShapeTreeIterator it(scene.ShapeTree(), false);
+    while (it.Advance()) {
+        TTriangleOctree* own = it.Current()->OctreeTriangles();
+        if (own) {
+            shapes.Add(octree_test::HashOf(*own, scene));
+            result.TriangleEntries += own->Triangles().Count();
+        }
+    }
+    result.ShapesOwnTriangles = shapes.Value();
+    return result;
+}
+
+std::string Hex(std::uint64_t value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "0x%016" PRIx64, value);
+    return text;
+}
+
+// Restores the machine's full count of threads after each test.
+class OctreeContents : public ::testing::Test {
+protected:
+    void TearDown() override { SetWorkerThreadLimit(Cores); }
+    const std::int32_t Cores = WorkerThreadCount();
+};
+
+// Built on one thread and on all cores.
+TEST_F(OctreeContents, TheGeneratedScenesOctreesHoldWhatTheyHeldBefore)
+{
+    for (std::int32_t threads : {1, Cores}) {
+        SetWorkerThreadLimit(threads);
+        std::unique_ptr<TZidariSceneCore> scene = octree_test::GeneratedScene();
+        const TSceneOctreeHashes hashes = HashesOf(*scene);
+        SCOPED_TRACE("threads " + std::to_string(threads));
+        EXPECT_GT(hashes.TriangleEntries, 10000);
+        EXPECT_EQ(Hex(hashes.Rendering), "0x53e49b7a589239e9");
+        EXPECT_EQ(Hex(hashes.DynamicCollisions), "0x60b7532059a42c1c");
+        EXPECT_EQ(Hex(hashes.CollidableTriangles), "0x9a5f6b0a0f5b21cd");
+        EXPECT_EQ(Hex(hashes.VisibleTriangles), "0x3adf1dc0bebe71e9");
+        EXPECT_EQ(Hex(hashes.ShapesOwnTriangles), "0x0acea5cd6e06bdf1");
+    }
+}
+
+// One shape of small triangles scattered through a cube: long enough for
+// its own tree and the scene's to be split among all cores.
+std::unique_ptr<TZidariSceneCore> LargeShapeScene(std::int32_t triangles)
+{
+    TX3DRootNode* root =
+        scene_test::ReadVrml97("Shape { geometry TriangleSet { coord DEF C Coordinate {} } }");
+    auto* coordinate = static_cast<TCoordinateNode*>(root->FindNode(&TCoordinateNode::ClassInfo, "C", false));
+    TVector3SingleList& points = coordinate->FdPoint->Items();
+    points.SetCount(triangles * 3);
+    octree_test::TSceneNumbers numbers;
+    for (std::int32_t t = 0; t < triangles; ++t) {
+        const TVector3Single a{numbers.Between(0, 4000) / 10.0f, numbers.Between(0, 4000) / 10.0f,
+                               numbers.Between(0, 4000) / 10.0f};
+        for (std::int32_t c = 0; c < 3; ++c)
+            points.L()[t * 3 + c] = a + TVector3Single{numbers.Between(-10, 10) / 10.0f, numbers.Between(-10, 10) / 10.0f,
+                                                       numbers.Between(-10, 10) / 10.0f};
+    }
+    auto scene = std::make_unique<TZidariSceneCore>(nullptr);
+    scene->LoadRootNode(root, true);
+    return scene;
+}
+
+// The same trees on one thread and on all cores, and each the tree that
+// appending the triangles one by one gives.
+TEST_F(OctreeContents, ALargeShapesTreesAreTheSameOnOneThreadAndOnAllCoresAsOneByOne)
+{
+    std::uint64_t own[2] = {}, whole[2] = {};
+    for (std::int32_t run = 0; run < 2; ++run) {
+        SetWorkerThreadLimit(run == 0 ? 1 : Cores);
+        std::unique_ptr<TZidariSceneCore> scene = LargeShapeScene(70000);
+        scene->SetSpatial(Bit(ssDynamicCollisions) | Bit(ssCollidableTriangles));
+        TShapeTreeIterator it(scene->ShapeTree(), false);
+        ASSERT_TRUE(it.Advance());
+        TTriangleOctree& shapeTree = *it.Current()->OctreeTriangles();
+        TTriangleOctree& sceneTree = *scene->OctreeCollidableTriangles();
+        own[run] = octree_test::HashOf(shapeTree, *scene);
+        whole[run] = octree_test::HashOf(sceneTree, *scene);
+        if (run == 1)
+            continue;
+        for (TTriangleOctree* built : {&shapeTree, &sceneTree}) {
+            TTriangleOctree oneByOne({built->MaxDepth(), built->LeafCapacity()}, built->Root()->Box());
+            for (const TTriangle& t : built->Triangles().GetList())
+                oneByOne.AppendTriangle(t.Shape, t.LocalGeom.Points);
+            EXPECT_EQ(octree_test::HashOf(oneByOne, *scene), octree_test::HashOf(*built, *scene));
+        }
+    }
+    EXPECT_EQ(own[0], own[1]);
+    EXPECT_EQ(whole[0], whole[1]);
+}
+
+}  // namespace
