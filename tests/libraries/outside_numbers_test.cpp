@@ -120,8 +120,9 @@ TEST_F(OutsideNumbers, NoNumberThatIsNotFiniteOrDoesNotFitReachesAField)
         }
         for (const char* text : notFitting)
             EXPECT_EQ(reader.read("1", text).integers, reader.read("1", "abc").integers) << text;
-        // A number too small for a double is a number: 0.
-        EXPECT_EQ(reader.read("1e-999", "1").reals, reader.read("0", "1").reals);
+        // A number too small for a double is a number: 0 ("0.0", as "0x" would start a
+        // hexadecimal number in a listing's "AxBxC" size).
+        EXPECT_EQ(reader.read("1e-999", "1").reals, reader.read("0.0", "1").reals);
         // The ends of the ranges are numbers like any other.
         EXPECT_NE(reader.read("1", "2147483647").integers, unreadable.integers);
     }
