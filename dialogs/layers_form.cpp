@@ -14,7 +14,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cstdio>
 
 #include "core/application_core.h"
 #include "project/floor.h"
@@ -22,6 +21,7 @@
 #include "foundation/app_helper.h"
 #include "foundation/localize.h"
 #include "foundation/log_file.h"
+#include "foundation/number_text.h"
 #include "foundation/options.h"
 
 namespace {
@@ -146,19 +146,20 @@ bool TFormLayers::ParsePlacement(const CPlStringA& text, const QSize& screen, QR
 {
     if (text.size() <= 9)
         return false;
-    int ignored = 0;
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-    if (std::sscanf(text.c_str(), "%d~%d~%d~%d~%d~", &ignored, &left, &top, &width, &height) != 5)
+    int numbers[5];
+    if (ScanSeparatedInts(text.c_str(), '~', numbers, 5) != 5)
         return false;
-    left = std::max(left, 0);
-    top = std::max(top, 0);
+    int left = std::max(numbers[1], 0);
+    int top = std::max(numbers[2], 0);
+    int width = numbers[3];
+    const int height = numbers[4];
+    // A size below zero or beyond the screen is no placement the clamps could mend.
+    if (width < 0 || height < 0 || width > screen.width() || height > screen.height())
+        return false;
     width = std::max(width, kMinimumPlacedWidth);
-    if (left + width > screen.width())
+    if (static_cast<long long>(left) + width > screen.width())
         left = screen.width() - width;
-    if (top + height > screen.height())
+    if (static_cast<long long>(top) + height > screen.height())
         top = screen.height() - height;
     bounds = QRect(left, top, width, height);
     return true;

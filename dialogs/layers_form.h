@@ -32,7 +32,8 @@ public:
     ~TFormLayers() override;
 
     // The bounds a stored placement "n~left~top~width~height~" gives on a screen of that
-    // size; false for a text of nine characters or less, or one that does not scan.
+    // size; false for a text of nine characters or less, one that does not scan into
+    // numbers that fit an int, or a width or height below zero or beyond the screen.
     static bool ParsePlacement(const CPlStringA& text, const QSize& screen, QRect& bounds);
 
     void Relocalize();

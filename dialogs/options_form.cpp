@@ -12,7 +12,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 
 #include "core/application_core.h"
@@ -27,6 +29,7 @@
 #include "foundation/file_helpers.h"
 #include "foundation/localize.h"
 #include "foundation/log_file.h"
+#include "foundation/number_text.h"
 #include "foundation/options.h"
 #include "foundation/program_folders.h"
 
@@ -101,12 +104,16 @@ CPlStringW FontLabel(const CPlStringW& title, const CPlFont& font)
 
 }  // namespace
 
-int StoredInterval(double typed, bool ticked)
+int IntervalMinutes(int stored)
 {
-    double whole = std::trunc(typed);
-    if (!(std::fabs(whole) < 2147483647.0))
-        whole = 0.0;
-    const int n = std::abs(static_cast<int>(whole));
+    return stored == INT_MIN ? INT_MAX : std::abs(stored);
+}
+
+int StoredInterval(double typed, int stored, bool ticked)
+{
+    // A number of minutes beyond the int range is refused as unreadable text is: the
+    // stored interval's minutes stand.
+    const int n = IntegerOrDefault(std::fabs(typed), IntervalMinutes(stored));
     if (ticked)
         return n == 0 ? 1 : n;
     return -n;
@@ -364,10 +371,10 @@ void TFormOptions::FormShow()
     for (const SSwitch& row : Switches())
         row.box->setChecked(*row.setting);
     ChkAutoSave->setChecked(options.AutoSaveInterval > 0);
-    EdAutoSave->setText(QString::number(std::abs(options.AutoSaveInterval)));
+    EdAutoSave->setText(QString::number(IntervalMinutes(options.AutoSaveInterval)));
     ChkAutoSaveClick();
     ChkCheckVersion->setChecked(options.AutoCheckVersionInterval > 0);
-    EdCheckVersion->setText(QString::number(std::abs(options.AutoCheckVersionInterval)));
+    EdCheckVersion->setText(QString::number(IntervalMinutes(options.AutoCheckVersionInterval)));
     ChkCheckVersionClick();
     ChkConvertFeet->setChecked(options.ConvertFeetInEdit);
     for (CPlImageBox* image : {ImgColor, ImgTextColor, ImgFill, ImgFloorColor, ImgWallColor})
@@ -396,10 +403,11 @@ void TFormOptions::BtnOKClick()
     options.ConvertFeetInEdit = ChkConvertFeet->isChecked();
     const int unit = CbDefUnit->currentIndex();
     options.DefaultUnit = CPlStringA(UnitShortNames[unit >= 0 && unit < kPlUnitCount ? unit : kPlUnitCm]);
-    options.AutoSaveInterval
-        = StoredInterval(EditDouble(*EdAutoSave, std::abs(options.AutoSaveInterval)), ChkAutoSave->isChecked());
+    options.AutoSaveInterval = StoredInterval(EditDouble(*EdAutoSave, IntervalMinutes(options.AutoSaveInterval)),
+        options.AutoSaveInterval, ChkAutoSave->isChecked());
     options.AutoCheckVersionInterval = StoredInterval(
-        EditDouble(*EdCheckVersion, std::abs(options.AutoCheckVersionInterval)), ChkCheckVersion->isChecked());
+        EditDouble(*EdCheckVersion, IntervalMinutes(options.AutoCheckVersionInterval)),
+        options.AutoCheckVersionInterval, ChkCheckVersion->isChecked());
     options.DefCaptionFont = EditedCaptionFont.ToText();
     options.DefCaptionPrintFont = EditedPrintFont.ToText();
 }

@@ -25,9 +25,12 @@ class QPushButton;
 
 // An interval setting (autosave minutes, version-check days) from its edit: typed is the
 // number read from the edit (the current interval when unreadable), cut towards zero and
-// made non-negative; ticked gives it (1 for 0), unticked its negative, so the magnitude
-// survives switching the feature off and on.
-int StoredInterval(double typed, bool ticked);
+// made non-negative, the stored interval's minutes when that does not fit an int; ticked
+// gives it (1 for 0), unticked its negative, so the magnitude survives switching the
+// feature off and on.
+int StoredInterval(double typed, int stored, bool ticked);
+// The magnitude of a stored interval (the largest int for the lowest).
+int IntervalMinutes(int stored);
 
 // Where a texture chosen for the default floor goes: the favourites folder of the user
 // texture library under its own file name, or a free name beside a different file of

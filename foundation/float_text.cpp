@@ -166,8 +166,10 @@ CPlStringW FloatToNumberText(double value, int precision, int digits,
     return out;
 }
 
-bool TextToFloat(const CPlStringW& text, const CPlFormatSettings& settings, double& value)
+bool TextToFloat(const CPlStringW& text, const CPlFormatSettings& settings, double& value, bool* tooLarge)
 {
+    if (tooLarge)
+        *tooLarge = false;
     size_t begin = 0;
     size_t end = text.size();
     while (begin < end && text[begin] == u' ')
@@ -213,8 +215,11 @@ bool TextToFloat(const CPlStringW& text, const CPlFormatSettings& settings, doub
     char* stop = nullptr;
     const double result = strtod_l(number.c_str(), &stop, CPlCLocaleScope::CLocale());
     // Too large for a double is no number; too small reads as what the runtime gives.
-    if (errno == ERANGE && std::isinf(result))
+    if (errno == ERANGE && std::isinf(result)) {
+        if (tooLarge)
+            *tooLarge = true;
         return false;
+    }
     value = result;
     return true;
 }

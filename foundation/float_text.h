@@ -13,5 +13,7 @@ CPlStringW FloatToGeneralText(double value, int precision, const CPlFormatSettin
 CPlStringW FloatToNumberText(double value, int precision, int digits,
                              const CPlFormatSettings& settings);
 // The whole text as one number in the user's notation: blanks around it, an optional
-// sign, digits with an optional decimal separator, an optional exponent. False otherwise.
-bool TextToFloat(const CPlStringW& text, const CPlFormatSettings& settings, double& value);
+// sign, digits with an optional decimal separator, an optional exponent. False otherwise,
+// also for a number beyond the double range (then *tooLarge is set when given).
+bool TextToFloat(const CPlStringW& text, const CPlFormatSettings& settings, double& value,
+                 bool* tooLarge = nullptr);

@@ -1,12 +1,15 @@
 #include "foundation/number_text.h"
 
+#include <cerrno>
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "foundation/c_locale.h"
+#include "foundation/float_text.h"
 #include "foundation/format_settings.h"
 
 namespace {
@@ -51,12 +54,15 @@ double StrToDoubleDef(const CPlStringW& text, double def, bool* ok)
     constexpr int kNoNumber = -85975;
     if (ok)
         *ok = true;
-    try {
-        return text.ToDouble();
-    } catch (const EConvertError&) {
-    }
+    double value = 0;
+    bool tooLarge = false;
+    if (TextToFloat(text, CPlFormatSettings::Current(), value, &tooLarge))
+        return value;
     if (ok)
         *ok = false;
+    // A whole number too large for a double is no number, not its first digits.
+    if (tooLarge)
+        return def;
     const int integer = text.ToInt(kNoNumber);
     return integer == kNoNumber ? def : integer;
 }
@@ -77,9 +83,47 @@ double ScanDoubleDef(const CPlStringW& text, double def)
         bytes[i] = units[i] < 0x80 ? static_cast<char>(units[i]) : '\x7f';
     bytes[length] = '\0';
 
-    CPlCLocaleScope cLocale;
+    const char* cursor = bytes;
     double value = 0;
-    return std::sscanf(bytes, "%lf", &value) == 1 ? value : def;
+    return ScanFiniteDouble(cursor, value) ? value : def;
+}
+
+bool ScanFiniteDouble(const char*& cursor, double& value)
+{
+    // strtod reads the texts "%lf" reads, among them "nan", "inf" and numbers beyond the
+    // double range (as inf): none of them is a number any field can hold.
+    char* stop = nullptr;
+    const double read = strtod_l(cursor, &stop, CPlCLocaleScope::CLocale());
+    if (stop == cursor || !std::isfinite(read))
+        return false;
+    value = read;
+    cursor = stop;
+    return true;
+}
+
+bool ScanDecimalInt(const char*& cursor, int& value)
+{
+    // strtoll reads the texts "%d" reads but tells when the number is too large.
+    char* stop = nullptr;
+    errno = 0;
+    const long long read = strtoll_l(cursor, &stop, 10, CPlCLocaleScope::CLocale());
+    if (stop == cursor || errno == ERANGE || read < INT_MIN || read > INT_MAX)
+        return false;
+    value = static_cast<int>(read);
+    cursor = stop;
+    return true;
+}
+
+int ScanSeparatedInts(const char* text, char separator, int* values, int count)
+{
+    int read = 0;
+    while (read < count && ScanDecimalInt(text, values[read])) {
+        ++read;
+        if (*text != separator)
+            break;
+        ++text;
+    }
+    return read;
 }
 
 CPlStringA FormatDoubleA(double value)

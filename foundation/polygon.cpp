@@ -1,10 +1,8 @@
 #include "foundation/polygon.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
-#include "foundation/c_locale.h"
 #include "foundation/number_text.h"
 #include "foundation/segments.h"
 #include "foundation/string_tokenizer.h"
@@ -311,13 +309,16 @@ bool CPlDPolygon::FromText(const CPlStringW& text)
     if (tokens.HasMoreTokens())
         Orientation = tokens.NextToken().ToInt(0);
 
-    CPlCLocaleScope cLocale;
     bool appended = false;
     while (tokens.HasMoreTokens()) {
         const std::string bytes = ScanBytes(tokens.NextToken());
+        // "x;y;flag" as "%lf;%lf;%d" reads it; a point whose numbers are no finite
+        // numbers or do not fit is passed over like one that does not read.
+        const char* cursor = bytes.c_str();
         double x = 0, y = 0;
         int flag = 0;
-        if (std::sscanf(bytes.c_str(), "%lf;%lf;%d", &x, &y, &flag) == 3) {
+        if (ScanFiniteDouble(cursor, x) && *cursor++ == ';' && ScanFiniteDouble(cursor, y) && *cursor++ == ';'
+            && ScanDecimalInt(cursor, flag)) {
             Points.emplace_back(x, y);
             Flags.push_back(flag > 0);
             appended = true;

@@ -2,7 +2,9 @@
 // kind runs in the "C" locale on the calling thread; the user-facing real-number texts
 // use CPlFormatSettings.
 
+#include <cerrno>
 #include <cstdarg>
+#include <cstdlib>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +15,7 @@
 #include "foundation/code_page.h"
 #include "foundation/float_text.h"
 #include "foundation/format_settings.h"
+#include "foundation/number_text.h"
 #include "foundation/string_a.h"
 #include "foundation/string_w.h"
 
@@ -268,16 +271,25 @@ std::u16string WideFormatV(const char16_t* format, va_list args)
 }
 
 // "%x" of the text after "0x" when the text is longer than two bytes and starts so,
-// otherwise "%d" of the whole text; def when the scan reads nothing.
+// otherwise "%d" of the whole text; def when the scan reads nothing or when the number
+// does not fit: more than 32 bits of hexadecimal, a decimal beyond the int range.
 int ScanInt(const char* text, int def)
 {
-    CPlCLocaleScope cLocale;
     if (std::strlen(text) > 2 && text[0] == '0' && text[1] == 'x') {
-        unsigned value = 0;
-        return std::sscanf(text + 2, "%x", &value) == 1 ? static_cast<int>(value) : def;
+        // strtoll reads the same texts as "%x" (blanks, a sign, "0x" once more) but tells
+        // when the number is too large.
+        const char* digits = text + 2;
+        char* stop = nullptr;
+        errno = 0;
+        const long long value = strtoll_l(digits, &stop, 16, CPlCLocaleScope::CLocale());
+        constexpr long long kLargest = 0xFFFFFFFFLL;
+        if (stop == digits || errno == ERANGE || value < -kLargest || value > kLargest)
+            return def;
+        // "%x" reads into an unsigned: a negative text wraps around as it does there.
+        return static_cast<int>(static_cast<uint32_t>(value));
     }
     int value = 0;
-    return std::sscanf(text, "%d", &value) == 1 ? value : def;
+    return ScanDecimalInt(text, value) ? value : def;
 }
 
 // The units up to the first zero as bytes for the C scanner; a unit outside ASCII

@@ -48,7 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     SPlWindowBounds bounds;
     if (Parse3DViewSize(bytes, 1920, 1080, bounds)) {
-        if (bounds.width < 174 || bounds.top > 1080 || (bounds.width <= 1920 && bounds.left + bounds.width > 1920))
+        // A placement that is taken lies wholly on the screen.
+        if (bounds.width < 174 || bounds.height < 0 || bounds.left < 0 || bounds.top < 0
+            || bounds.left + bounds.width > 1920 || bounds.top + bounds.height > 1080)
             std::abort();
     }
     volatile bool maximised = Parse3DViewMaximised(bytes);

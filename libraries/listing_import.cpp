@@ -40,26 +40,31 @@ bool EqualsAsciiNoCase(const CPlStringW& a, const CPlStringW& b)
     return true;
 }
 
-// Three numbers read by the pattern in the "C" conventions; false unless all three are.
-bool ScanTriple(const CPlStringW& text, const char* pattern, double values[3])
+// A number of the listing times the factor, or def when the text holds no number or the
+// product is none (a number near the double range times a unit factor).
+double ScanScaled(const CPlStringW& text, double factor, double def)
+{
+    const double scaled = ScanDoubleDef(text, std::nan("")) * factor;
+    return std::isfinite(scaled) ? scaled : def;
+}
+
+// Three numbers read by the pattern in the "C" conventions, each times the factor; false
+// unless all three are finite numbers.
+bool ScanTriple(const CPlStringW& text, const char* pattern, double factor, double values[3])
 {
     const CPlStringA narrow = WideToAnsi(text);
     CPlCLocaleScope cLocale;
     double read[3];
     if (std::sscanf(narrow.CStr(), pattern, &read[0], &read[1], &read[2]) != 3)
         return false;
+    for (double& value : read) {
+        value *= factor;
+        if (!std::isfinite(value))
+            return false;
+    }
     for (int i = 0; i < 3; ++i)
         values[i] = read[i];
     return true;
-}
-
-// A length of the listing times the factor into the value; the value stays when the text
-// holds no number.
-void ScanLength(const CPlStringW& text, double factor, double& value)
-{
-    const double read = ScanDoubleDef(text, std::nan(""));
-    if (!std::isnan(read))
-        value = read * factor;
 }
 
 }  // namespace
@@ -179,24 +184,24 @@ void CPlListingImport::ApplyField(CPlPart& part, int attribute, const CPlStringW
         part.Caption = text;
         m_captionSet = true;
         break;
-    case kPlListWidth: ScanLength(text, f, part.Width); break;
-    case kPlListLength: ScanLength(text, f, part.Height); break;
-    case kPlListHeight: ScanLength(text, f, part.ZHeight); break;
+    case kPlListWidth: part.Width = ScanScaled(text, f, part.Width); break;
+    case kPlListLength: part.Height = ScanScaled(text, f, part.Height); break;
+    case kPlListHeight: part.ZHeight = ScanScaled(text, f, part.ZHeight); break;
     case kPlListSize:
-        if (ScanTriple(text, "%lfx%lfx%lf", triple)) {
-            part.Width = triple[0] * f;
-            part.Height = triple[1] * f;
-            part.ZHeight = triple[2] * f;
+        if (ScanTriple(text, "%lfx%lfx%lf", f, triple)) {
+            part.Width = triple[0];
+            part.Height = triple[1];
+            part.ZHeight = triple[2];
         }
         break;
-    case kPlListPosX: part.PosX = ScanDoubleDef(text, 0.0) * f; break;
-    case kPlListPosY: part.PosY = ScanDoubleDef(text, 0.0) * f; break;
-    case kPlListPosZ: part.PosZ = ScanDoubleDef(text, 0.0) * f; break;
+    case kPlListPosX: part.PosX = ScanScaled(text, f, 0.0); break;
+    case kPlListPosY: part.PosY = ScanScaled(text, f, 0.0); break;
+    case kPlListPosZ: part.PosZ = ScanScaled(text, f, 0.0); break;
     case kPlListPosition:
-        if (ScanTriple(text, "%lf,%lf,%lf", triple)) {
-            part.PosX = triple[0] * f;
-            part.PosY = triple[1] * f;
-            part.PosZ = triple[2] * f;
+        if (ScanTriple(text, "%lf,%lf,%lf", f, triple)) {
+            part.PosX = triple[0];
+            part.PosY = triple[1];
+            part.PosZ = triple[2];
         }
         break;
     case kPlListRotation: part.Rotation = ScanDoubleDef(text, 0.0); break;
@@ -208,12 +213,12 @@ void CPlListingImport::ApplyField(CPlPart& part, int attribute, const CPlStringW
         part.AppearFront.color = static_cast<uint32_t>(text.ToInt(static_cast<int>(part.AppearFront.color)));
         break;
     case kPlListTransparency:
-        part.AppearFill.transparency = static_cast<int16_t>(text.ToInt(part.AppearFill.transparency));
+        part.AppearFill.transparency = IntegerOrDefault(text.ToInt(part.AppearFill.transparency), part.AppearFill.transparency);
         break;
     case kPlListTexture: part.AppearFill.texture = ResolveStoredPath(text, m_baseFolder); break;
     case kPlListLink: part.FileLink = text; break;
     case kPlListCustomId: part.CustomID = text; break;
-    case kPlListPrice: part.Price = TruncateToInt(ScanDoubleDef(text, 0.0) * 100 + 0.5); break;
+    case kPlListPrice: part.Price = IntegerOrDefault(ScanScaled(text, 100, 0.0) + 0.5, 0); break;
     case kPlListThumbnailFile: part.Lib3DImgPng = ResolveStoredPath(text, m_baseFolder); break;
     case kPlListThumbnailIndex: part.Lib3DImgIdx = text.ToInt(0); break;
     case kPlListPrototype: part.WrlProto = ResolveStoredPath(text, m_baseFolder); break;

@@ -56,9 +56,7 @@ void ReadColor(const CPlStringW& value, uint32_t& field)
 
 void ReadShort(const CPlStringW& value, int16_t& field)
 {
-    const int read = CPlIniFileReader::ValueToInt(value, field);
-    if (read >= INT16_MIN && read <= INT16_MAX)
-        field = static_cast<int16_t>(read);
+    field = IntegerOrDefault(CPlIniFileReader::ValueToInt(value, field), field);
 }
 
 void ReadFlag(const CPlStringW& value, bool& field)

@@ -1,7 +1,6 @@
 #include "output/explore_setup.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "project/project.h"
 #include "foundation/localize.h"
@@ -43,7 +42,7 @@ int Row3DTarget(const std::vector<int>& rows, int target)
 
 int Read3DZoom(const CPlStringW& text, int stored)
 {
-    return TruncateToInt(StrToDoubleDef(text, stored));
+    return IntegerOrDefault(StrToDoubleDef(text, stored), stored);
 }
 
 double Read3DEyeHeight(const CPlStringW& text, double stored)
@@ -58,8 +57,12 @@ bool Parse3DViewSize(const CPlStringA& text, int screenWidth, int screenHeight, 
 {
     if (text.Length() <= 9)
         return false;
-    SPlWindowBounds read;
-    if (std::sscanf(text.CStr(), "%d~%d~%d~%d~", &read.left, &read.top, &read.width, &read.height) != 4)
+    int numbers[4];
+    if (ScanSeparatedInts(text.CStr(), '~', numbers, 4) != 4)
+        return false;
+    SPlWindowBounds read{numbers[0], numbers[1], numbers[2], numbers[3]};
+    // A size below zero or beyond the screen is no placement the clamps below could mend.
+    if (read.width < 0 || read.height < 0 || read.width > screenWidth || read.height > screenHeight)
         return false;
     if (read.left < 0)
         read.left = 0;
@@ -79,9 +82,8 @@ bool Parse3DViewMaximised(const CPlStringA& text)
 {
     if (text.Length() <= 2)
         return false;
-    int first = 0;
-    int second = 0;
-    return std::sscanf(text.CStr(), "%d~%d~", &first, &second) == 2 && second > 0;
+    int numbers[2];
+    return ScanSeparatedInts(text.CStr(), '~', numbers, 2) == 2 && numbers[1] > 0;
 }
 
 CPlStringA Build3DViewSize(const SPlWindowBounds& bounds)

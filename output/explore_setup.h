@@ -52,7 +52,8 @@ struct SPlWindowBounds {
     int height = 0;
 };
 // Bounds from a "View3DFormSize" text ("%d~%d~%d~%d~", used when longer than 9
-// characters) kept on the screen; false when the text gives none.
+// characters) kept on the screen; false when the text gives none: four numbers that fit
+// an int, a width and height neither below zero nor beyond the screen.
 bool Parse3DViewSize(const CPlStringA& text, int screenWidth, int screenHeight, SPlWindowBounds& bounds);
 // "View3DFormOptions" ("0~%d~", read when longer than 2 characters): true when the
 // window starts maximised.

@@ -34,7 +34,9 @@ std::vector<CPlPlugin> ReadPlugins(const platform::KeyStore& store)
     if (!store.ReadKey(kPlPluginsKey, false, values))
         return plugins;
     for (const platform::KeyValue& value : values) {
-        if (value.kind != platform::KeyValueKind::String || value.text.empty())
+        // A zero byte cannot stand in a command line: such a value names no program.
+        if (value.kind != platform::KeyValueKind::String || value.text.empty()
+            || value.text.find('\0') != std::string::npos)
             continue;
         const int id = static_cast<int>(plugins.size());
         plugins.emplace_back(Utf8ToWide(value.name), Utf8ToWide(value.text), id);

@@ -48,10 +48,11 @@ bool IsHtmlColor(const CPlStringW& text)
     return true;
 }
 
-// A number text truncated to a whole number, def when it is not a number.
-int WholeNumber(const CPlStringW& text, double def)
+// A number text truncated to a whole number, def when it is not a number or does not
+// fit an int.
+int WholeNumber(const CPlStringW& text, int def)
 {
-    return TruncateToInt(StrToDoubleDef(text, def));
+    return IntegerOrDefault(StrToDoubleDef(text, def), def);
 }
 
 void AddLine(CPlStringA& page, const CPlStringA& line)
@@ -99,7 +100,7 @@ bool ApplyWebSettingsText(const CPlStringW& text, SPlWebExportSettings& s)
         start = end + 1;
     }
     pieces.resize(kPlWebSettingsCount);
-    auto index = [](const CPlStringW& piece, int current) { return TruncateToInt(StrToDoubleDef(piece, current)); };
+    auto index = [](const CPlStringW& piece, int current) { return WholeNumber(piece, current); };
     CPlStringW* texts[kPlWebSettingsCount] = {&s.title, &s.subtitle, nullptr, &s.width2D, &s.height2D, &s.label2D,
         nullptr, nullptr, &s.width3D, &s.height3D, &s.label3D, nullptr, nullptr, &s.colors[0], &s.colors[1],
         &s.colors[2], &s.colors[3], &s.colors[4], &s.outputFolder};

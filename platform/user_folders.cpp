@@ -66,7 +66,8 @@ std::string UserDirsEntry(const std::string& file, const std::string& key)
                 value += c;
             }
         }
-        if (!closed)
+        // A zero byte cannot stand in a path: the entry names no folder.
+        if (!closed || value.find('\0') != std::string::npos)
             continue;
         if (value == "$HOME" || value.rfind("$HOME/", 0) == 0) {
             std::string home = HomeFolder();

@@ -200,7 +200,7 @@ bool CPlFloor::LoadSection(CPlIniFileReader& reader, CPlProject* project)
             break;
         } else if (name == "RoomWalls") {
             RoomWalls.defaultWallThickness = WallThickness;
-            RoomWalls.defaultWallHeight = static_cast<int32_t>(WallZHeight);
+            RoomWalls.defaultWallHeight = IntegerOrDefault(WallZHeight, RoomWalls.defaultWallHeight);
             reader.ReadSection(&RoomWalls);
             RoomWalls.RemoveUnusedAppearances();
         } else if (name == "ViewLayers") {

@@ -190,6 +190,9 @@ TEST(LayersFormPlacement, StoredPlacementIsKeptOnTheScreen)
         {"0~100~1000~312~160~", true, QRect(100, 920, 312, 160)},
         {"0~1~2~3~", false, QRect()},
         {"0~a~b~c~d~e~", false, QRect()},
+        {"0~0~3333333~200~-5000000~", false, QRect()},
+        {"0~0~0~99999999999~160~", false, QRect()},
+        {"0~2147483647~2147483647~312~160~", true, QRect(1608, 920, 312, 160)},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.text);

@@ -81,6 +81,10 @@ TEST_F(OptionsForm, IntervalsKeepTheirMagnitudeAndTheBoxDecidesTheSign)
         {"negative typed", 5, true, "5", true, "-3", 3},
         {"empty keeps the magnitude", -7, false, "7", true, "", 7},
         {"unreadable keeps the magnitude", 7, true, "7", false, "abc", -7},
+        {"beyond int keeps the magnitude", 7, true, "7", true, "3000000000", 7},
+        {"beyond int unticked keeps the magnitude", 7, true, "7", false, "-99999999999", -7},
+        {"too large for a real keeps the magnitude", -7, false, "7", true, "1e999", 7},
+        {"largest int", 7, true, "7", true, "2147483647", 2147483647},
     };
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.name);

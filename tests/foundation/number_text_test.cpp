@@ -1,6 +1,7 @@
 #include "foundation/number_text.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include <gtest/gtest.h>
@@ -49,6 +50,12 @@ TEST(NumberText, ScanDoubleDefReadsALeadingCNumber)
     };
     for (const Row& row : rows)
         EXPECT_DOUBLE_EQ(ScanDoubleDef(row.text, -1), row.expected) << WideToUtf8(row.text);
+    // What the scanner reads but no field can hold is no number; a number too small for a
+    // double reads as 0 or a denormal, still a number.
+    for (const char16_t* text : {u"nan", u"inf", u"-inf", u"infinity", u"1e999", u"-1e400", u"nan(1)"})
+        EXPECT_EQ(ScanDoubleDef(text, -1), -1) << WideToUtf8(text);
+    EXPECT_EQ(ScanDoubleDef(u"1e-999", -1), 0.0);
+    EXPECT_GT(ScanDoubleDef(u"1e-310", -1), 0.0);
     // Long texts are read as well.
     const CPlStringW longText = CPlStringW(std::u16string(300, u' ')) + u"4.75";
     EXPECT_DOUBLE_EQ(ScanDoubleDef(longText, -1), 4.75);
@@ -80,6 +87,38 @@ TEST(NumberText, StrToDoubleDefFallsBackToALeadingInteger)
     }
     EXPECT_DOUBLE_EQ(StrToDoubleDef(u"4", 0), 4);  // the flag is optional
     CPlFormatSettings::ClearOverride();
+}
+
+TEST(NumberText, StrToDoubleDefRefusesWhatIsNoFiniteNumber)
+{
+    for (const char16_t* text : {u"nan", u"inf", u"-inf", u"1e999", u"99999999999999999999x"}) {
+        bool ok = true;
+        EXPECT_EQ(StrToDoubleDef(text, -3, &ok), -3) << WideToUtf8(text);
+        EXPECT_FALSE(ok) << WideToUtf8(text);
+    }
+}
+
+TEST(NumberText, IntegerOrDefaultRefusesWhatDoesNotFit)
+{
+    struct Row {
+        double value;
+        int expected;
+    } rows[] = {
+        {2.9, 2},  {-2.9, -2},  {2147483647.5, 2147483647}, {-2147483648.9, -2147483647 - 1},
+        {2147483648.0, -5}, {-2147483649.0, -5}, {2.6e51, -5}, {std::nan(""), -5},
+        {std::numeric_limits<double>::infinity(), -5}, {-std::numeric_limits<double>::infinity(), -5},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(IntegerOrDefault(row.value, -5), row.expected) << row.value;
+    EXPECT_EQ(IntegerOrDefault<uint8_t>(255.5, 7), 255);
+    EXPECT_EQ(IntegerOrDefault<uint8_t>(256.0, 7), 7);
+    EXPECT_EQ(IntegerOrDefault<uint8_t>(-0.5, 7), 0);  // truncated toward zero: 0 fits
+    EXPECT_EQ(IntegerOrDefault<uint16_t>(-1, 7), 7);
+    EXPECT_EQ(IntegerOrDefault<int16_t>(-32768, 7), -32768);
+    EXPECT_EQ(IntegerOrDefault<int64_t>(9.3e18, 7), 7);
+    EXPECT_EQ(IntegerOrDefault<int64_t>(-9.2e18, 7), -9200000000000000000LL);
+    EXPECT_EQ(IntegerOrDefault<uint32_t>(4294967295.0, 7u), 4294967295u);
+    EXPECT_EQ(IntegerOrDefault<uint32_t>(4294967296.0, 7u), 7u);
 }
 
 TEST(NumberText, RoundingIsHalfAwayFromZero)

@@ -347,6 +347,9 @@ TEST(PolygonText, FromTextReadsPointTokens)
         {u"1|x|1.5;-2;7", true, 0, {{1.5, -2}}, {true}},
         {u"1|2|a;b;c||3;4;-1|", true, 2, {{3, 4}}, {false}},
         {u"9", false, 0, {}, {}},
+        // Points whose numbers are no finite numbers or do not fit are passed over.
+        {u"4|0|nan;1;0|1;inf;0|1e999;2;0|2;3;99999999999|6;7;1|", true, 0, {{6, 7}}, {true}},
+        {u"1|0|1e-999;-1e-999;0|", true, 0, {{0, 0}}, {false}},
     };
     for (const Row& row : rows) {
         CPlDPolygon p;

@@ -104,6 +104,10 @@ TEST(StringFormat, ToIntReadsDecimalOrLowerCaseHexPrefix)
         {u"", 9},           {u"0x1F", 31},       {u"0x1f", 31},     {u"0X1F", 0},
         {u"0x", 0},         {u"0xZZ", 9},        {u"0xFFFFFFFF", -1}, {u"  +15 ", 15},
         {u"\t-3", -3},      {u"7\u00E4", 7},     {u"\u00E47", 9},   {u"-", 9},
+        // The whole int range reads; beyond it the number does not fit and is refused.
+        {u"2147483647", 2147483647}, {u"-2147483648", -2147483647 - 1}, {u"2147483648", 9},
+        {u"-2147483649", 9},         {u"99999999999999999999999", 9},   {u"0x100000000", 9},
+        {u"0xFFFFFFFFFFFFFFFFFFFF", 9}, {u"0x-1", -1},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(CPlStringW(row.text).ToInt(9), row.expected) << WideToUtf8(row.text);

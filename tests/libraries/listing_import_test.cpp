@@ -118,9 +118,12 @@ TEST_F(ListingImportTest, FieldsAreReadAsNumbersTriplesColoursAndPrices)
         {"120x60x75;\"1,2,3\";0xFF;19.99;;", 120, 60, 75, 0, 3, 0xFF, 1999},
         {"120X60X75;1 ,2,3;255;abc;7;12,5", 12, 100, 100, 7, 0, 0xFF, 0},
         {"120 x60x75;x;#FF;-1.5;none;none", 100, 100, 100, 0, 0, defaultFill, -149},
-        // Prices beyond the range of the stored whole cents keep its nearest end.
-        {"120x60x75;;;2e94;;", 120, 60, 75, 0, 0, defaultFill, INT_MAX},
-        {"120x60x75;;;-2e94;;", 120, 60, 75, 0, 0, defaultFill, INT_MIN},
+        // A price beyond the range of the stored whole cents is no price, as one that
+        // is no number; the ends of the range still are prices.
+        {"120x60x75;;;2e94;;", 120, 60, 75, 0, 0, defaultFill, 0},
+        {"120x60x75;;;-2e94;;", 120, 60, 75, 0, 0, defaultFill, 0},
+        {"120x60x75;;;21474836.47;;", 120, 60, 75, 0, 0, defaultFill, INT_MAX},
+        {"120x60x75;;;-21474836.48;;", 120, 60, 75, 0, 0, defaultFill, INT_MIN + 1},
     };
     for (const Row& row : rows) {
         ASSERT_TRUE(Import(std::string(row.line) + "\r\n", columns)) << row.line;

@@ -100,6 +100,15 @@ TEST(View3DPlacement, StoredSizeKeptOnTheScreen)
         {"100~1000~400~300~", true, {100, 780, 400, 300}},
         {"1~2~3~4~", false, {}},  // 9 characters
         {"a~b~c~d~e~f", false, {}},
+        // Sizes the clamps cannot bring onto the screen, and numbers beyond an int.
+        {"0~3333333~200~-5000000~", false, {}},
+        {"0~0~-400~300~", false, {}},
+        {"0~0~2000~300~", false, {}},
+        {"0~0~400~1081~", false, {}},
+        {"0~0~400~99999999999~", false, {}},
+        {"99999999999~0~400~300~", false, {}},
+        {"0~0~1920~1080~", true, {0, 0, 1920, 1080}},
+        {"2147483647~2147483647~400~300~", true, {1520, 780, 400, 300}},
     };
     for (const Case& c : cases) {
         SPlWindowBounds bounds;
@@ -119,6 +128,7 @@ TEST(View3DPlacement, MaximisedOptionsAndCaptureFormat)
     EXPECT_TRUE(Parse3DViewMaximised("0~1~"));
     EXPECT_FALSE(Parse3DViewMaximised("0~0~"));
     EXPECT_FALSE(Parse3DViewMaximised("1~"));
+    EXPECT_FALSE(Parse3DViewMaximised("0~99999999999~"));
     EXPECT_TRUE(Parse3DViewMaximised(Build3DViewOptions(true)));
     EXPECT_FALSE(Parse3DViewMaximised(Build3DViewOptions(false)));
     EXPECT_TRUE(Is3DCapturePng(u"/tmp/SHOT.PNG"));

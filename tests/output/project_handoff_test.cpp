@@ -37,7 +37,9 @@ TEST_F(ProjectHandoff, PluginListTakesTextValuesWithCommands)
     platform::KeyStore store(root.Path() + "/config", {});
     ASSERT_TRUE(store.WriteValues(kPlPluginsKey,
         {platform::KeyValue::String("Export to CSV", "/opt/csv"), platform::KeyValue::String("Nothing", ""),
-            platform::KeyValue::Number("Counter", 3), platform::KeyValue::String("Läufer", "/opt/läufer")}));
+            platform::KeyValue::Number("Counter", 3), platform::KeyValue::String("Zeros", std::string(8, '\0')),
+            platform::KeyValue::String("Cut", std::string("/opt/a\0b", 8)),
+            platform::KeyValue::String("Läufer", "/opt/läufer")}));
     const std::vector<CPlPlugin> plugins = ReadPlugins(store);
     ASSERT_EQ(plugins.size(), 2u);
     EXPECT_EQ(plugins[0].Caption, u"Export to CSV");

@@ -64,6 +64,10 @@ TEST(WebSettingsText, ShortAndPartialStringsKeepDefaults)
     EXPECT_EQ(s.warning3D, 1) << "an index that is not a number keeps the current one";
     EXPECT_EQ(s.fontIndex, -1);
     EXPECT_EQ(s.fontSize, 1);
+    for (const char* index : {"1e999", "nan", "3e9", "-3e9"}) {
+        ASSERT_TRUE(ApplyWebSettingsText(Wide(std::string("~~~~~~~") + index + "~~~~~"), s));
+        EXPECT_EQ(s.warning3D, 1) << index << ": no index that fits keeps the current one";
+    }
 }
 
 TEST(WebSettingsText, SwatchColoursNeedSevenCharacters)

@@ -75,6 +75,11 @@ TEST_F(UserFolders, DocumentsFolderFromTheVariableThenUserDirsThenHome)
     home.Write(".config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"relative/docs\"\nXDG_DOCUMENTS_DIR=\"$HOME/Unclosed\n");
     EXPECT_EQ(platform::DocumentsFolder(), home / "Documents");
 
+    // A zero byte cannot stand in a path: such an entry is passed over like a bad one.
+    const char withZeros[] = "XDG_DOCUMENTS_DIR=\"$HOME/w\\\0\0\"/\"\nXDG_DOCUMENTS_DIR=\"/a\0b\"\n";
+    home.Write(".config/user-dirs.dirs", std::string(withZeros, sizeof withZeros - 1));
+    EXPECT_EQ(platform::DocumentsFolder(), home / "Documents");
+
     ScratchFolder config;
     ASSERT_TRUE(config.Ok());
     config.Write("user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/FromConfigHome\"\n");

@@ -168,6 +168,26 @@ TEST_F(ProjectFileTest, MissingFloorThicknessIsThirtyCentimetresInTheUnit)
     }
 }
 
+// A wall height far beyond any whole number of centimetres is no height the walls of the
+// floor can take: they keep their default height rather than an undefined conversion.
+TEST_F(ProjectFileTest, WallHeightBeyondTheIntRangeLeavesTheWallsDefaultHeight)
+{
+    CPlProject plain;
+    ASSERT_TRUE(LoadText(plain, "[Room]\r\nFileVersion=720\r\n\r\n[Floor]\r\nWallZHeight=x\r\n\r\n"
+                                "[RoomWalls]\r\n\r\n[EndFloor]\r\n"));
+    for (const char* height : {"2.6e51", "-2.6e51", "2147483648", "1e308"}) {
+        CPlProject project;
+        ASSERT_TRUE(LoadText(project, std::string("[Room]\r\nFileVersion=720\r\n\r\n[Floor]\r\nWallZHeight=") + height
+                                          + "\r\n\r\n[RoomWalls]\r\n\r\n[EndFloor]\r\n"));
+        EXPECT_EQ(project.GetFloor(0)->RoomWalls.defaultWallHeight, plain.GetFloor(0)->RoomWalls.defaultWallHeight)
+            << height;
+    }
+    CPlProject project;
+    ASSERT_TRUE(LoadText(project, "[Room]\r\nFileVersion=720\r\n\r\n[Floor]\r\nWallZHeight=300.7\r\n\r\n"
+                                  "[RoomWalls]\r\n\r\n[EndFloor]\r\n"));
+    EXPECT_EQ(project.GetFloor(0)->RoomWalls.defaultWallHeight, 300);
+}
+
 TEST_F(ProjectFileTest, MissingFileFailsWithoutWorkingFolderAndKeepsTheProject)
 {
     CPlProject project;

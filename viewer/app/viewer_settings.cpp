@@ -6,9 +6,11 @@
 
 namespace {
 
-bool Inside(const TWindowRect& area, std::int32_t x, std::int32_t y)
+// Wide arithmetic: stored rectangles may lie anywhere in the 32-bit range.
+bool Inside(const TWindowRect& area, std::int64_t x, std::int64_t y)
 {
-    return x >= area.Left && x < area.Left + area.Width && y >= area.Top && y < area.Top + area.Height;
+    return x >= area.Left && x < std::int64_t{area.Left} + area.Width && y >= area.Top
+        && y < std::int64_t{area.Top} + area.Height;
 }
 
 }  // namespace
@@ -28,6 +30,13 @@ void ReadViewerSettings(const platform::KeyStore& store, TViewerSettings& settin
         target = static_cast<std::int32_t>(found->second);
         return true;
     };
+    // A size below zero is no size: read as a value that is missing.
+    const auto size = [&](const char* name, std::int32_t& target) {
+        std::int32_t read = 0;
+        if (!number(name, read) || read < 0) return false;
+        target = read;
+        return true;
+    };
     const auto flag = [&](const char* name, bool& target) {
         const auto found = numbers.find(name);
         if (found == numbers.end()) return false;
@@ -39,8 +48,8 @@ void ReadViewerSettings(const platform::KeyStore& store, TViewerSettings& settin
         [&] { return flag("WndMaximized", read.Maximized); },
         [&] { return number("WndLeft", read.Window.Left); },
         [&] { return number("WndTop", read.Window.Top); },
-        [&] { return number("WndWidth", read.Window.Width); },
-        [&] { return number("WndHeight", read.Window.Height); },
+        [&] { return size("WndWidth", read.Window.Width); },
+        [&] { return size("WndHeight", read.Window.Height); },
         [&] { return flag("MoviePausesInViewpoints", read.MoviePauses); },
         [&] { return flag("RenderSoftShadows", read.SoftShadows); },
         [&] { return flag("RenderAntiAliasing", read.AntiAliasing); },
@@ -78,14 +87,17 @@ TWindowRect FitToWorkArea(TWindowRect window, const std::vector<TWindowRect>& wo
 {
     if (workAreas.empty()) return window;
     TWindowRect area = workAreas.front();
-    const std::int32_t centreX = window.Left + window.Width / 2, centreY = window.Top + window.Height / 2;
+    const std::int64_t centreX = std::int64_t{window.Left} + window.Width / 2;
+    const std::int64_t centreY = std::int64_t{window.Top} + window.Height / 2;
     for (const TWindowRect& candidate : workAreas)
         if (Inside(candidate, centreX, centreY)) area = candidate;
-    window.Width = std::min(window.Width, area.Width);
-    window.Height = std::min(window.Height, area.Height);
+    window.Width = std::clamp(window.Width, 0, std::max(area.Width, 0));
+    window.Height = std::clamp(window.Height, 0, std::max(area.Height, 0));
     window.Left = std::max(window.Left, area.Left);
     window.Top = std::max(window.Top, area.Top);
-    if (window.Left + window.Width > area.Left + area.Width) window.Left = area.Left + area.Width - window.Width;
-    if (window.Top + window.Height > area.Top + area.Height) window.Top = area.Top + area.Height - window.Height;
+    if (std::int64_t{window.Left} + window.Width > std::int64_t{area.Left} + area.Width)
+        window.Left = static_cast<std::int32_t>(std::int64_t{area.Left} + area.Width - window.Width);
+    if (std::int64_t{window.Top} + window.Height > std::int64_t{area.Top} + area.Height)
+        window.Top = static_cast<std::int32_t>(std::int64_t{area.Top} + area.Height - window.Height);
     return window;
 }

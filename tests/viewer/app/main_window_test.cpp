@@ -67,6 +67,10 @@ TEST(ViewerSettings, WindowFittedIntoTheWorkAreaHoldingItsCentre)
         {{900, 500, 300, 400}, {724, 340, 300, 400}},       // past the right and bottom edges
         {{1200, 100, 700, 700}, {1124, 0, 700, 600}},       // centre on the second screen: its work area
         {{5000, 5000, 200, 200}, {824, 540, 200, 200}},     // centre on none: the first
+        // The ends of the 32-bit range that a key store may hold.
+        {{2147483647, 2147483647, 2147483647, 2147483647}, {0, 0, 1024, 740}},
+        {{-2147483647 - 1, -2147483647 - 1, 100, 100}, {0, 0, 100, 100}},
+        {{100, 100, -2147483647 - 1, -5}, {100, 100, 0, 0}},
     };
     for (const Case& c : cases) {
         const TWindowRect fitted = FitToWorkArea(c.saved, screens);
@@ -104,6 +108,15 @@ TEST(ViewerSettings, ReadingStopsAtTheFirstMissingValue)
     EXPECT_FALSE(settings.SoftShadows);
     EXPECT_TRUE(settings.AntiAliasing);
     EXPECT_FALSE(settings.LimitFPS);
+
+    // A size that reads as below zero is no size: the reading ends there.
+    ASSERT_TRUE(store.WriteValues(ViewerSettingsKey, {KeyValue::Number("WndMaximized", 0), KeyValue::Number("WndLeft", 7),
+                                                      KeyValue::Number("WndTop", 8), KeyValue::Number("WndWidth", 0xFFFFFFFFu),
+                                                      KeyValue::Number("WndHeight", 500)}));
+    settings = TViewerSettings();
+    ReadViewerSettings(store, settings);
+    EXPECT_FALSE(settings.WindowRead);
+    EXPECT_EQ(settings.Window, (TWindowRect{7, 8, 0, 0}));
 }
 
 using MainWindowSettings = TViewerWindowTest;
