@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 #include "core/application_core.h"
 #include "core/vrml_scene.h"
@@ -150,8 +151,15 @@ void CPlVrmlSceneWriter::CutGround(CPlDPolygon& ground, double& groundZ) const
         return;
     CPlFloorPlan plan;
     found->RebuildPlan(plan);
-    for (const CPlFloorRegion& outline : plan.outlines)
-        ground = CPlDPolygon::Clip(ground, outline.outline);
+    // An outline that meets the ground's cut so far in a way the walk cannot close (walls
+    // touching where earlier outlines were cut) leaves the ground as it is: cut again by
+    // the next outline, a ring repeating one stretch would only grow.
+    for (const CPlFloorRegion& outline : plan.outlines) {
+        bool closed = false;
+        CPlDPolygon cut = CPlDPolygon::Clip(ground, outline.outline, closed);
+        if (closed)
+            ground = std::move(cut);
+    }
 }
 
 void CPlVrmlSceneWriter::WriteGround()

@@ -68,6 +68,11 @@ public:
     // a with b cut away, for b running the other way round (orientation 1 against 2).
     // Straight edges; the result has no flags and orientation 0.
     static CPlDPolygon Clip(const CPlDPolygon& a, const CPlDPolygon& b);
+    // The same walk for callers that keep only a sound result: closed receives whether it
+    // came back to where it began without taking a crossing or a vertex twice. Outlines
+    // that touch or run along each other can send the walk round one stretch again and
+    // again; it then ends at the first repeat, closed false, and its points are no result.
+    static CPlDPolygon Clip(const CPlDPolygon& a, const CPlDPolygon& b, bool& closed);
 
 private:
     bool FlagsCount() const { return Flags.size() == Points.size(); }

@@ -4,9 +4,12 @@
 // sensor group for a sound. Doors go to the door writer.
 
 #include <cmath>
+#include <initializer_list>
 #include <utility>
 
 #include "drawing/draw_helpers.h"
+#include "foundation/code_page.h"
+#include "foundation/log_file.h"
 #include "foundation/options.h"
 #include "foundation/polygon.h"
 #include "foundation/segments.h"
@@ -65,13 +68,52 @@ bool LargeEnough(double size)
     return std::trunc(size * 1000.0) >= 1.0;
 }
 
+bool AllFinite(std::initializer_list<double> values)
+{
+    for (double value : values)
+        if (!std::isfinite(value))
+            return false;
+    return true;
+}
+
+// Whether every number of the object's own that reaches the scene is finite. A spoilt
+// file or import can leave inf or nan in a field; one such number written into the
+// scene turns the viewer's whole picture black.
+bool HasFiniteFields(const CPlPart& part)
+{
+    const CPlAppearance& fill = part.AppearFill;
+    const CPlAppearance& front = part.AppearFront;
+    if (!AllFinite({part.PosX, part.PosY, part.PosZ, part.Width, part.Height, part.ZHeight, part.Rotation,
+            part.Rotation3D, part.Angle, part.WrlProtoWidth, part.WrlProtoHeight, part.WrlProtoZHeight,
+            fill.tileWidth, fill.tileHeight, front.tileWidth, front.tileHeight}))
+        return false;
+    for (const CPlDPoint& point : part.Polygon.Points)
+        if (!AllFinite({point.x, point.y}))
+            return false;
+    return true;
+}
+
+// The object stays out of the scene rather than spoil it.
+void LogLeftOut(const CPlPart& part)
+{
+    LogPrintf("Export VRML - object \"%s\" left out, a value of it is no finite number\n",
+        WideToUtf8(part.Caption).CStr());
+}
+
+// The factor that brings an own prototype's natural size along one axis to the unit
+// box; a size of 0 stands for the prototype's own size.
+double PrototypeScale(double size)
+{
+    return size == 0.0 ? 1.0 : 1.0 / size;
+}
+
 bool IsCurved(const CPlDPolygon& polygon, int i)
 {
     return polygon.Flags.size() == polygon.Points.size() && polygon.Flags[i];
 }
 
 // The extrusion of the object's outline; empty when fewer than 3 distinct points are
-// left. The stored outline is not touched.
+// left or a curve overflows. The stored outline is not touched.
 CPlStringA PolygonShapeText(const CPlPart& part, const CPlStringA& appearance)
 {
     CPlDPolygon polygon = part.Polygon;
@@ -102,6 +144,10 @@ CPlStringA PolygonShapeText(const CPlPart& part, const CPlStringA& appearance)
         for (int k = 1; k <= 9; ++k) {
             CPlDPoint on;
             BezierPoint(on, start, c1, c2, end, static_cast<float>(0.1 * k));
+            if (!AllFinite({on.x / part.Width, on.y / part.Height})) {
+                LogLeftOut(part);  // a point far out overflows on its curve
+                return CPlStringA();
+            }
             CPlStringA text;
             text.Format("%.3f %.3f ", on.x / part.Width, on.y / part.Height);
             section += text;
@@ -114,7 +160,8 @@ CPlStringA PolygonShapeText(const CPlPart& part, const CPlStringA& appearance)
     return shape;
 }
 
-// A unit box whose texture keeps the tiles' proportions on every face.
+// A unit box whose texture keeps the tiles' proportions on every face; empty when the
+// proportions overflow.
 CPlStringA TexturedBoxText(const CPlPart& part, const SPlVrmlFactors& factors, bool member,
     const CPlStringA& appearance)
 {
@@ -123,6 +170,8 @@ CPlStringA TexturedBoxText(const CPlPart& part, const SPlVrmlFactors& factors, b
     // A member's height and depth are thousandths of different sizes of its owner.
     if (member)
         a *= factors.sz / factors.sx;
+    if (!AllFinite({a, b}))
+        return CPlStringA();
     CPlStringA coordinates;
     coordinates.Format("texCoord TextureCoordinate { point [1 1, 0 1, 0 0, 1 0, 0 %.3f, 1 %.3f, %.3f %.3f, %.3f 0] }",
         a, a, b, a, b);
@@ -157,6 +206,13 @@ void WriteComplex(const CPlPart& part, const SPlVrmlCall& call, const SPlVrmlFac
 {
     if (part.SubParts.empty())
         return;
+    SPlVrmlFactors inner;
+    inner.sx = inner.sy = part.Width * factors.sx * 0.001;
+    inner.sz = part.ZHeight * factors.sz * 0.001;
+    if (!AllFinite({part.PosX * factors.sx, part.PosZ * factors.sz, part.PosY * factors.sy, inner.sx, inner.sz})) {
+        LogLeftOut(part);
+        return;
+    }
     const SPlVrmlWrapper wrapper = MakeWrapper(part, member, call.exportFolder, call.state);
     PutVrmlText(call.stream, wrapper.prefix);
     CPlStringA text;
@@ -165,9 +221,6 @@ void WriteComplex(const CPlPart& part, const SPlVrmlCall& call, const SPlVrmlFac
     PutVrmlText(call.stream, text);
     // The members' coordinates are thousandths of this object's width (both plan axes)
     // and height, in whatever frame this object itself lies.
-    SPlVrmlFactors inner;
-    inner.sx = inner.sy = part.Width * factors.sx * 0.001;
-    inner.sz = part.ZHeight * factors.sz * 0.001;
     for (const CPlPart& sub : part.SubParts)
         WritePart(sub, call, inner, true);
     PutVrmlText(call.stream, "]}\r\n");
@@ -176,7 +229,13 @@ void WriteComplex(const CPlPart& part, const SPlVrmlCall& call, const SPlVrmlFac
 
 void WritePart(const CPlPart& part, const SPlVrmlCall& call, const SPlVrmlFactors& factors, bool member)
 {
-    if (!part.HasCapability(kPlCapIn3DScene) || !(part.Width > 0) || !(part.Height > 0) || !(part.ZHeight > 0))
+    if (!part.HasCapability(kPlCapIn3DScene))
+        return;
+    if (!HasFiniteFields(part)) {
+        LogLeftOut(part);
+        return;
+    }
+    if (!(part.Width > 0) || !(part.Height > 0) || !(part.ZHeight > 0))
         return;
     if (part.Type == kPlPartComplex) {
         WriteComplex(part, call, factors, member);
@@ -194,6 +253,17 @@ void WritePart(const CPlPart& part, const SPlVrmlCall& call, const SPlVrmlFactor
     at.h = part.ZHeight * factors.sz;
     if (doorLike && part.Type != kPlPartDoor)
         at.d = kPlVrmlLibraryDoorThickness;
+    // Own prototypes are brought from their natural size to the unit box.
+    const bool ownPrototype = !part.WrlProto.IsEmpty();
+    const double protoX = ownPrototype ? PrototypeScale(part.WrlProtoWidth) : 1.0;
+    const double protoY = ownPrototype ? PrototypeScale(part.WrlProtoHeight) : 1.0;
+    const double protoZ = ownPrototype ? PrototypeScale(part.WrlProtoZHeight) : 1.0;
+    // Finite fields can still overflow on the way (a member far out in a large owner, a
+    // prototype size too small to invert).
+    if (!AllFinite({at.x, at.y, at.z, at.w, at.d, at.h, protoX, protoY, protoZ})) {
+        LogLeftOut(part);
+        return;
+    }
     if (!LargeEnough(at.w) || !LargeEnough(at.d) || !LargeEnough(at.h))
         return;
 
@@ -242,13 +312,14 @@ void WritePart(const CPlPart& part, const SPlVrmlCall& call, const SPlVrmlFactor
     } else if (part.Type == kPlPartRectangle && (part.LibObjID == 0 || part.LibObjID == kPlLibPolygonBox)
         && fill.tiles != 0 && fill.tileWidth > 0) {
         shape = TexturedBoxText(part, factors, member, appearance);
+        if (shape.IsEmpty()) {
+            LogLeftOut(part);
+            return;
+        }
     }
-    if (!part.WrlProto.IsEmpty()
-        && (part.WrlProtoWidth != 1.0 || part.WrlProtoHeight != 1.0 || part.WrlProtoZHeight != 1.0)) {
-        // Brings the prototype's natural size to the unit box.
+    if (protoX != 1.0 || protoY != 1.0 || protoZ != 1.0) {
         CPlStringA inner;
-        inner.Format("Transform {scale %.3f %.3f %.3f children %s }", 1.0 / part.WrlProtoWidth,
-            1.0 / part.WrlProtoHeight, 1.0 / part.WrlProtoZHeight, shape.CStr());
+        inner.Format("Transform {scale %.3f %.3f %.3f children %s }", protoX, protoY, protoZ, shape.CStr());
         shape = inner;
     }
 

@@ -191,7 +191,9 @@ CPlStringA CPlPart::VrmlAppearanceText(const CPlStringW& exportFolder, double ti
         double r = tileY / tileX;
         if (su > 0 && fill.tileHeight >= 1e-7)
             r = r * fill.tileWidth / fill.tileHeight;
-        const CPlStringA texture = state.VrmlTextureNode(fill, true, exportFolder);
+        // A tile too small for its object gives a scale that overflows: plain colour then.
+        const CPlStringA texture =
+            std::isfinite(su) && std::isfinite(su * r) ? state.VrmlTextureNode(fill, true, exportFolder) : CPlStringA();
         if (!texture.IsEmpty()) {
             if (fill.tilePattern == kPlTilePatternCheckered || fill.tilePattern == kPlTilePatternBricks)
                 su *= 0.5;

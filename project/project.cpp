@@ -1,5 +1,7 @@
 #include "project/project.h"
 
+#include <cmath>
+
 #include "project/floor.h"
 #include "foundation/options.h"
 #include "objects/part_types.h"
@@ -176,8 +178,14 @@ CPlDRect CPlProject::GetSceneBounds() const
     CPlDRect bounds {-SpaceAround[0], -SpaceAround[1], Width + SpaceAround[2], Height + SpaceAround[3]};
     for (const auto& floor : Floors) {
         for (const CPlPart& part : floor->Parts) {
-            if (part.Present && part.HasCapability(kPlCapIn3DScene))
-                bounds = DRectUnion(bounds, part.GetBounds(1.0));
+            if (!part.Present || !part.HasCapability(kPlCapIn3DScene))
+                continue;
+            // An object whose place or size is no finite number stays out of the scene,
+            // and out of its bounds.
+            const CPlDRect box = part.GetBounds(1.0);
+            if (std::isfinite(box.left) && std::isfinite(box.top) && std::isfinite(box.right) &&
+                std::isfinite(box.bottom))
+                bounds = DRectUnion(bounds, box);
         }
     }
     return bounds;

@@ -54,6 +54,11 @@ bool RunsNegative(const CPlDPolygon& polygon)
 // cuts the subject apart would lose the other pieces, so each subject point outside the
 // opening that no ring reached starts another ring, and the rings are joined by bridges
 // (each closed on its first point) into one.
+// Outlines that touch or run along each other (a wall's centre line walked out and back,
+// an opening's edge on the subject's) can keep a walk going round without coming back;
+// such an opening is left out of this subject, which stays as it was: a ring repeating
+// the same stretch, kept and cut again by the next opening, would grow without end.
+// So is one whose rings share a subject point, which sound pieces never do.
 CPlDPolygon ClipKeepingPieces(const CPlDPolygon& subject, const CPlDPolygon& openingAsGiven)
 {
     CPlDPolygon reversed;
@@ -62,21 +67,30 @@ CPlDPolygon ClipKeepingPieces(const CPlDPolygon& subject, const CPlDPolygon& ope
         reversed.Orientation = openingAsGiven.Orientation;
     }
     const CPlDPolygon& opening = reversed.Points.empty() ? openingAsGiven : reversed;
-    CPlDPolygon first = CPlDPolygon::Clip(subject, opening);
+    CPlDPolygon unclipped;
+    unclipped.Points = subject.Points;
+    bool closed = false;
+    CPlDPolygon first = CPlDPolygon::Clip(subject, opening, closed);
+    if (!closed)
+        return unclipped;
     if (first.Points.empty())
         return first;
     std::vector<CPlDPolygon> pieces(1, std::move(first));
     const int n = subject.Count();
+    auto reached = [&](const CPlDPoint& p) {
+        return std::any_of(pieces.begin(), pieces.end(), [&](const CPlDPolygon& piece) { return HasPoint(piece, p); });
+    };
     for (int i = 0; i < n; ++i) {
         const CPlDPoint& p = subject.Points[i];
-        if (opening.ContainsOrVertex(p) ||
-            std::any_of(pieces.begin(), pieces.end(), [&](const CPlDPolygon& piece) { return HasPoint(piece, p); }))
+        if (opening.ContainsOrVertex(p) || reached(p))
             continue;
         CPlDPolygon rotated;
         rotated.Points.reserve(n);
         for (int k = 0; k < n; ++k)
             rotated.Points.push_back(subject.Points[(i + k) % n]);
-        CPlDPolygon piece = CPlDPolygon::Clip(rotated, opening);
+        CPlDPolygon piece = CPlDPolygon::Clip(rotated, opening, closed);
+        if (!closed || std::any_of(piece.Points.begin(), piece.Points.end(), reached))
+            return unclipped;
         if (HasPoint(piece, p))
             pieces.push_back(std::move(piece));
     }

@@ -1,6 +1,7 @@
 #include <clocale>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -12,6 +13,7 @@
 #include "core/vrml_scene.h"
 #include "foundation/program_folders.h"
 #include "tests/core/core_test_support.h"
+#include "tests/foundation/within_seconds.h"
 #include "tests/objects/vrml_test_support.h"
 
 namespace {
@@ -324,4 +326,49 @@ TEST_F(SceneExportTest, EveryExportedFloorGetsItsWallSidesAssigned)
             EXPECT_LT(wall.rightAppearance, static_cast<int32_t>(walls.appearances.size()));
         }
     }
+}
+
+// Every project the scene-export fuzz target keeps (among them projects whose floor
+// openings meet the rooms and the walls' outlines in degenerate ways) opens and exports
+// in time.
+TEST_F(SceneExportTest, EveryKeptFuzzProjectExportsInTime)
+{
+    const std::filesystem::path seeds = std::filesystem::path(MIRVALE_TEST_DATA_DIR) / "fuzz" / "vrml_scene";
+    ASSERT_TRUE(std::filesystem::is_directory(seeds));
+    for (const auto& entry : std::filesystem::directory_iterator(seeds)) {
+        SCOPED_TRACE(entry.path().filename().string());
+        mirvale_test::WithinSeconds(30, entry.path().string(), [&] {
+            core->ResetProject();
+            ASSERT_TRUE(core->m_project.Load(Wide(entry.path().string())));
+            core->m_project.RelinkWalls();
+            EXPECT_EQ(Export().rfind("#VRML V2.0 utf8\r\n", 0), 0u);
+        });
+    }
+}
+
+// Wall groups standing apart are cut out of the ground one after the other, each joined
+// to the ground's outline by a bridge; a group across an earlier bridge is one the walk
+// cannot go round, and the ground stays as it was for it rather than take a ring that
+// repeats the bridge until the walk's bound (which the next group would cut and repeat
+// again). The ground's ring then holds at most its 4 corners and, per group, the group's
+// corners, the group's first corner again and the ground corner the bridge starts from.
+TEST_F(SceneExportTest, TheGroundStaysSoundAroundWallGroupsAcrossItsBridges)
+{
+    CPlRoomWalls& walls = core->m_project.Floors[0]->RoomWalls;
+    walls = CPlRoomWalls();
+    const double squares[][2] = {{100, 100}, {40, 20}, {20, 10}, {45, 10}, {10, 5}, {42, 16}};
+    for (const auto& square : squares) {
+        const double x0 = square[0], x1 = square[0] + square[1];
+        walls.AppendWall().Set(x0, x0, x1, x0, kPlWallBodyCentred, 1, 250, 250);
+        walls.AppendWall().Set(x1, x0, x1, x1, kPlWallBodyCentred, 1, 250, 250);
+        walls.AppendWall().Set(x1, x1, x0, x1, kPlWallBodyCentred, 1, 250, 250);
+        walls.AppendWall().Set(x0, x1, x0, x0, kPlWallBodyCentred, 1, 250, 250);
+    }
+    walls.UpdateJoins();
+    const std::string text = Export();
+    const size_t ground = text.find("Transform {translation 0 -.02 0");
+    ASSERT_NE(ground, std::string::npos);
+    const size_t from = text.find("coordIndex [", ground) + 12;
+    const std::string indices = text.substr(from, text.find("-1]", from) - from);
+    EXPECT_LE(CountOf(indices, " "), 4 + std::size(squares) * 6) << indices;
 }

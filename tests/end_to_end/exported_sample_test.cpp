@@ -26,6 +26,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -76,6 +78,14 @@ void WalkAll(TX3DNode* parent, TX3DNode* node, const std::function<void(TX3DNode
 {
     visit(parent, node);
     node->EnumerateChildren([&](TX3DNode* from, TX3DNode* child) { WalkAll(from, child, visit); }, false);
+}
+
+TEST_F(ExportedSample, WritesOnlyFiniteNumbers)
+{
+    std::ifstream in(scenePath, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(end_to_end::FirstNonFiniteNumber(text), "");
 }
 
 TEST_F(ExportedSample, LoadsWithoutWarningsWithEveryPrototypeResolvedAndExpanded)

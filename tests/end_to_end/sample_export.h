@@ -12,12 +12,23 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <regex>
 #include <string>
 
 namespace end_to_end {
 
 inline std::string SampleProjectPath() { return std::string(MIRVALE_TEST_DATA_DIR) + "/../../data/projects/sample.mvp"; }
 inline std::string ShippedLibraryPath() { return mirvale_test::Narrow(GetProgramFolder()) + "library_cs.wrl"; }
+
+// The first number in the scene text that is no finite number ("inf", "-nan", ...), as
+// printf writes them; empty when there is none.
+inline std::string FirstNonFiniteNumber(const std::string& text)
+{
+    static const std::regex number(R"((^|[\s\[\],{}])([-+]?(infinity|inf|nan(\([0-9a-z]*\))?))(?=$|[\s\[\],{}]))",
+                                   std::regex::icase);
+    std::smatch found;
+    return std::regex_search(text, found, number) ? found[2].str() : std::string();
+}
 
 // Opens the sample in the core and writes its scene to the path.
 inline ::testing::AssertionResult ExportSample(CPlAppCore& core, const std::string& scenePath,

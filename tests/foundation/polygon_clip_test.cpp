@@ -72,6 +72,10 @@ TEST(PolygonClip, CutsAwayAnOppositeRunningPolygon)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         ExpectPoints(CPlDPolygon::Clip(Square(), row.b), row.expected, row.tolerance);
+        // The walk of sound outlines closes, with the same ring.
+        bool closed = false;
+        ExpectPoints(CPlDPolygon::Clip(Square(), row.b, closed), row.expected, row.tolerance);
+        EXPECT_TRUE(closed);
     }
 }
 
@@ -139,6 +143,41 @@ TEST(PolygonClip, TheBoundEndsAWalkThatKeepsSwitching)
         EXPECT_EQ(result.Points[i].x, cycle[(i - 2) % 3].x) << i;
         EXPECT_EQ(result.Points[i].y, cycle[(i - 2) % 3].y) << i;
     }
+}
+
+TEST(PolygonClip, AWalkThatComesBackToWhereItWasIsNotClosed)
+{
+    const struct Row {
+        const char* what;
+        CPlDPolygon a;
+        CPlDPolygon b;
+    } rows[] = {
+        // The diamond of the bound's case: the second entry at (10, 8) is a repeat.
+        {"a same-direction diamond on a's edge", Square(), Polygon({{10, 2}, {12, 5}, {10, 8}, {8, 5}}, 2)},
+        // A wall's centre line walked out and back: where the strip crosses the needle
+        // the walk leaves the strip onto the edge running back into it, again and again.
+        {"a strip across a needle of a",
+         Polygon({{0, 0}, {400, 0}, {0, 0}, {0, 300}, {400, 300}, {0, 300}}, 2),
+         Polygon({{150, -10}, {250, -10}, {250, 310}, {150, 310}}, 1)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const size_t bound = 2 * (row.a.Points.size() + row.b.Points.size());
+        // Without the report the walk goes on up to its bound...
+        EXPECT_GE(CPlDPolygon::Clip(row.a, row.b).Points.size(), bound);
+        // ...with it, it ends at the first repeat.
+        bool closed = true;
+        const CPlDPolygon stopped = CPlDPolygon::Clip(row.a, row.b, closed);
+        EXPECT_FALSE(closed);
+        EXPECT_LT(stopped.Points.size(), bound);
+    }
+    // Every subject vertex once round with nothing to cut, and the keyhole, are closed.
+    bool closed = false;
+    EXPECT_EQ(CPlDPolygon::Clip(Square(), Polygon({{20, 2}, {20, 8}, {24, 8}, {24, 2}}, 1), closed).Count(), 4);
+    EXPECT_TRUE(closed);
+    closed = false;
+    EXPECT_EQ(CPlDPolygon::Clip(Square(), Polygon({{4, 4}, {4, 6}, {6, 6}, {6, 4}}, 1), closed).Count(), 10);
+    EXPECT_TRUE(closed);
 }
 
 TEST(PolygonClip, NeitherInputChangesAndAnEmptyCutterLeavesA)

@@ -452,6 +452,30 @@ TEST(FloorRegionOpenings, OpeningsCutTheFloor)
     }
 }
 
+// An outline's floor polygon along walls that stand free runs out and back along their
+// centre lines. Openings across such a needle send the walk round the same stretch
+// again and again; each leaves the polygon as it was, rather than a ring repeating that
+// stretch that the next opening would cut and repeat again.
+TEST(FloorRegionOpenings, OpeningsAcrossANeedleLeaveItAsItWas)
+{
+    CPlFloorRegion region;
+    region.floorPolygon.Points = {CPlDPoint(0, 0),   CPlDPoint(400, 0),   CPlDPoint(0, 0),
+                                  CPlDPoint(0, 300), CPlDPoint(400, 300), CPlDPoint(0, 300)};
+    region.floorPolygon.Orientation = kPlRegionOrientation;
+    const CPlDPolygon needle = region.floorPolygon;
+    CPlHoleInFloor ellipse;
+    ellipse.kind = kPlHoleEllipse;
+    ellipse.position = CPlDPoint(50, 50);
+    ellipse.width = 40;
+    ellipse.depth = 40;
+    ellipse.angle = 30;
+    CPlDPolygon round;
+    ellipse.GetOutlinePolygon(round);
+    const CPlDPolygon strip = Square(150, -10, 250, 310, kPlOpeningOrientation);
+    region.SubtractFloorOpenings({strip, round, strip, round});
+    EXPECT_EQ(PolygonPoints(region.floorPolygon), PolygonPoints(needle));
+}
+
 // A rectangular opening runs the same way round as the rooms; it is still cut out, not
 // added.
 TEST_F(FloorPlanTest, FloorHolesAreCutOutOfRoomsAndOutlines)
