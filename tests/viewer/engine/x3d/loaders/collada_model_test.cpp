@@ -408,3 +408,28 @@ TEST(ColladaDocument, UnusedEffectsAndTheImagesOnlyTheyHoldAreFreed)
     EXPECT_EQ(root->FdChildren->Count(), 0);
     EXPECT_EQ(warnings.CountContaining("Found <image> with the same id, will use it"), 1);
 }
+
+TEST(ColladaDocument, NodesNestOnlyAsDeepAsTheOtherReadersAllow)
+{
+    auto nested = [](int depth) {
+        std::string text = "<library_visual_scenes><visual_scene id=\"vs\">";
+        for (int i = 0; i < depth; ++i) text += "<node>";
+        for (int i = 0; i < depth; ++i) text += "</node>";
+        return text + "</visual_scene></library_visual_scenes><scene><instance_visual_scene url=\"#vs\"/></scene>";
+    };
+    auto root = ReadCollada(nested(MaxX3DNodeNesting));
+    TX3DNode* node = FirstNode(*root);
+    int depth = 0;
+    for (auto* group = dynamic_cast<TTransformNode*>(node); group;
+         group = group->FdChildren->Count() ? dynamic_cast<TTransformNode*>(group->FdChildren->GetItem(0)) : nullptr)
+        ++depth;
+    EXPECT_EQ(depth, MaxX3DNodeNesting);
+
+    try {
+        ReadCollada(nested(50000));
+        ADD_FAILURE() << "50000 nested nodes were read";
+    } catch (const EX3DXmlError& e) {
+        EXPECT_EQ(e.Message(), "Nodes nested deeper than 256 levels");
+    }
+    EXPECT_EQ(X3DNodeNesting(), 0);
+}
