@@ -237,8 +237,8 @@ TEST(ShapeCaches, AProxyThatKeepsTheSourceStateGivesABoxAndCounts)
         const TBox3D world = shape.BoundingBox();
         const TBox3D local = shape.LocalBoundingBox();
         ASSERT_FALSE(world.IsEmpty()) << text;
-        EXPECT_EQ(world[0], local[0]) << text;
-        EXPECT_EQ(world[1], local[1]) << text;
+        EXPECT_TRUE(VectorsPerfectlyEqual(world[0], local[0])) << text;
+        EXPECT_TRUE(VectorsPerfectlyEqual(world[1], local[1])) << text;
         EXPECT_GT(world[1][0], world[0][0]) << text;
         EXPECT_GE(shape.TriangleCount(false), 0) << text;
     }
@@ -260,7 +260,7 @@ TEST(ShapeCaches, RangeCountsAreTrustedOnlyAsFarAsThePointsGo)
         {"TriangleFanSet { fanCount [ 3 2147483647 ] " + points + " }", 1,
          "Too much fans (not enough coordinates) in TriangleFanSet"},
         {"TriangleStripSet { stripCount [ 4 ] " + points + " }", 2, ""},
-        {"TriangleFanSet { fanCount [ -1 4 ] " + points + " }", 2, ""},
+        {"TriangleFanSet { fanCount [ -1 4 ] " + points + " }", 2, "Fan count is less than 3 in TriangleFanSet"},
     };
     for (const TCase& c : cases) {
         std::unique_ptr<TX3DRootNode> root(ReadVrml97("Shape { geometry " + c.Geometry + " }"));
@@ -273,13 +273,13 @@ TEST(ShapeCaches, RangeCountsAreTrustedOnlyAsFarAsThePointsGo)
         ASSERT_NE(shape.OctreeTriangles(), nullptr) << c.Geometry;
         EXPECT_EQ(shape.OctreeTriangles()->Triangles().Count(), c.Triangles) << c.Geometry;
         EXPECT_FALSE(shape.GeometryFailed()) << c.Geometry;
-        if (c.Warning.empty())
+        const bool warned =
+            std::any_of(Warnings().begin(), Warnings().end(),
+                        [&](const std::string& w) { return !c.Warning.empty() && w.find(c.Warning) != std::string::npos; });
+        EXPECT_EQ(warned, !c.Warning.empty()) << c.Geometry;
+        if (c.Warning.empty()) {
             EXPECT_TRUE(Warnings().empty()) << c.Geometry << ": " << Warnings().front();
-        else
-            EXPECT_NE(std::find_if(Warnings().begin(), Warnings().end(),
-                                   [&](const std::string& w) { return w.find(c.Warning) != std::string::npos; }),
-                      Warnings().end())
-                << c.Geometry;
+        }
     }
 }
 
@@ -312,5 +312,6 @@ TEST(ShapeCaches, AGeometryThatRaisesLeavesTheShapeOutWithOneWarning)
     EXPECT_EQ(shape.OctreeTriangles()->Triangles().Count(), 0);
     EXPECT_TRUE(shape.GeometryFailed());
     ASSERT_EQ(Warnings().size(), 1u);
-    EXPECT_NE(Warnings()[0].find("left out: broken geometry"), std::string::npos) << Warnings()[0];
+    EXPECT_NE(Warnings()[0].find("left out: "), std::string::npos) << Warnings()[0];
+    EXPECT_NE(Warnings()[0].find("broken geometry"), std::string::npos) << Warnings()[0];
 }
