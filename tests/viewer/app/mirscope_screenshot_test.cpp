@@ -1,5 +1,6 @@
 // The viewer program's run without a window: "--screenshot FILE" renders
 // the scene's first frame on the surfaceless context and saves it.
+#include "tests/viewer/engine/view/every_node_scenes.h"
 #include "viewer/app/screenshot_options.h"
 #include "viewer/engine/base/image_files.h"
 #include "viewer/engine/base/images.h"
@@ -12,6 +13,8 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 extern char** environ;
 
@@ -20,7 +23,8 @@ namespace {
 const std::string DataDir = MIRVALE_TEST_DATA_DIR;
 
 // The exit code; -1 when the program did not end normally (a crash).
-int RunMirscope(const std::vector<std::string>& arguments)
+// Standard error goes to the file when one is named.
+int RunMirscope(const std::vector<std::string>& arguments, const std::string& errorFile = "/dev/null")
 {
     std::vector<std::string> all{MIRSCOPE_PROGRAM};
     all.insert(all.end(), arguments.begin(), arguments.end());
@@ -30,7 +34,7 @@ int RunMirscope(const std::vector<std::string>& arguments)
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     // The program's messages would only clutter the test output.
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -144,6 +148,45 @@ TEST(MirscopeScreenshot, EverySeedOfTheClassicReaderEndsWithZeroOrOne)
         const int code = RunMirscope({"--screenshot", out, "--size", "64x48", seed.path().string()});
         EXPECT_TRUE(code == 0 || code == 1) << "exit " << code;
     }
+}
+
+TEST(MirscopeScreenshot, EverySmallGeometrySceneIsSavedWithExitZero)
+{
+    TScratchFolder scratch;
+    const std::string scene = (scratch.Path / "scene.wrl").string();
+    const std::string out = (scratch.Path / "out.png").string();
+    for (TX3DNodeClass nodeClass : every_node::GeometryClasses()) {
+        SCOPED_TRACE(nodeClass->ClassName);
+        const auto sample = every_node::GeometrySamples().find(nodeClass->ClassName);
+        const std::optional<every_node::TFileKind> kind = every_node::FileKindOf(nodeClass);
+        if (!kind || sample == every_node::GeometrySamples().end()) {
+            ADD_FAILURE() << "not in the table of small scenes";
+            continue;
+        }
+        std::ofstream(scene, std::ios::binary) << every_node::GeometryScene(*kind, sample->second.Instance);
+        std::filesystem::remove(out);
+        EXPECT_EQ(RunMirscope({"--screenshot", out, "--size", "32x24", scene}), 0);
+        EXPECT_TRUE(std::filesystem::exists(out));
+    }
+}
+
+TEST(MirscopeScreenshot, ASceneWithProblemsIsSavedAndItsWarningsGoToStandardError)
+{
+    TScratchFolder scratch;
+    const std::string scene = (scratch.Path / "scene.wrl").string();
+    const std::string out = (scratch.Path / "out.png").string();
+    const std::string errors = (scratch.Path / "errors.txt").string();
+    std::ofstream(scene, std::ios::binary)
+        << "#VRML V2.0 utf8\n"
+           "Shape { geometry ElevationGrid { xDimension 2 zDimension 2 height [0 0 0 0] } }\n"
+           "Shape { geometry TriangleFanSet { fanCount [2147483647 2147483647] "
+           "coord Coordinate { point [ 0 0 0, 1 0 0, 1 1 0, 0 1 0 ] } } }\n";
+    EXPECT_EQ(RunMirscope({"--screenshot", out, "--size", "64x48", scene}, errors), 0);
+    EXPECT_TRUE(std::filesystem::exists(out));
+    std::stringstream text;
+    text << std::ifstream(errors).rdbuf();
+    EXPECT_NE(text.str().find("Too much fans (not enough coordinates) in TriangleFanSet"), std::string::npos)
+        << text.str();
 }
 
 TEST(ScreenshotOptions, SizeDefaultsAndParsing)

@@ -5,6 +5,7 @@
 #include "viewer/app/main_form.h"
 #include "platform/termination_cleanup.h"
 #include "viewer/app/scene_screenshot.h"
+#include "viewer/engine/base/logging.h"
 #include "viewer/engine/extras/script/script_x3d.h"
 #include "viewer/engine/view/game_shortcuts.h"
 
@@ -23,6 +24,12 @@ bool WantsScreenshot(const std::vector<std::string>& arguments)
     return std::any_of(arguments.begin(), arguments.end(), [](const std::string& a) { return a.rfind("--", 0) == 0; });
 }
 
+// Without a window the warnings of the scene go to standard error.
+void WarningToStandardError(int, const std::string& category, const std::string& message)
+{
+    std::cerr << "mirscope: Warning: " << category << ": " << message << "\n";
+}
+
 int RunScreenshot(const std::vector<std::string>& arguments)
 {
     TScreenshotOptions options;
@@ -33,6 +40,7 @@ int RunScreenshot(const std::vector<std::string>& arguments)
                   << "Usage: mirscope --screenshot FILE [--size WxH] SCENE\n";
         return 1;
     }
+    SetOnWarning(WarningToStandardError);
     if (!SaveSceneScreenshot(options, error)) {
         std::cerr << "mirscope: " << error << "\n";
         return 1;

@@ -230,7 +230,9 @@ void TGLGeneratedCubeMapTextureNode::PrepareTexture(TX3DGraphTraverseState*)
 void TGLGeneratedCubeMapTextureNode::Release()
 {
     m_offscreenTarget.reset();
-    TGLCubeMapTextureNode::Release();
+    // The texture was made here, not taken from the context cache.
+    if (TextureId != 0) glDeleteTextures(1, &TextureId);
+    TextureId = 0;
 }
 
 void TGLGeneratedCubeMapTextureNode::Update(const TRenderFromViewFunction& render, float projectionNear,

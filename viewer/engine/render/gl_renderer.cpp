@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 
 // ---------------------------------------------------------------------------
 // TX3DRendererShape
@@ -313,6 +314,17 @@ bool TGLRenderer::ShadersUsed() const
 }
 
 void TGLRenderer::DrawShape(TX3DRendererShape& shape, IAbstractFogObject* fog)
+{
+    // A geometry that cannot be drawn leaves its shape out, never the frame.
+    if (shape.GeometryFailed()) return;
+    try {
+        DrawShapeChain(shape, fog);
+    } catch (const std::exception& e) {
+        shape.NoteGeometryFailure(e);
+    }
+}
+
+void TGLRenderer::DrawShapeChain(TX3DRendererShape& shape, IAbstractFogObject* fog)
 {
     TShader& shader = *m_shaderBuilder;
     shader.Clear();

@@ -134,6 +134,7 @@ public:
 
 private:
     void ResetGLState(bool beginning);
+    void DrawShapeChain(TX3DRendererShape& shape, IAbstractFogObject* fog);
     void RenderShapeLineStyle(TX3DRendererShape& shape, IAbstractFogObject* fog);
     void RenderShapeMaterialColors(TX3DRendererShape& shape, IAbstractFogObject* fog);
     void RenderShapeLightSources(TX3DRendererShape& shape, IAbstractFogObject* fog, bool shapeLighting,

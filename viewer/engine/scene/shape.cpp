@@ -261,15 +261,32 @@ void TShape::ReleaseProxies()
     m_usedState = {};
 }
 
+void TShape::NoteGeometryFailure(const std::exception& error)
+{
+    if (m_geometryFailed)
+        return;
+    m_geometryFailed = true;
+    OnWarning(wtMajor, "VRML/X3D", Format("Shape of %s left out: %s", {DescribeGeometry(), std::string(error.what())}));
+}
+
 TAbstractGeometryNode* TShape::Geometry(bool refined)
 {
-    ValidateProxy(refined);
-    return m_usedGeometry[refined ? 1 : 0];
+    const std::size_t r = refined ? 1 : 0;
+    GuardGeometry(false, [&] {
+        ValidateProxy(refined);
+        return true;
+    });
+    // A proxy that could not be made: the source stands for itself.
+    if (!m_usedGeometry[r]) {
+        m_usedGeometry[r] = m_sourceGeometry;
+        m_usedState[r] = m_sourceState;
+    }
+    return m_usedGeometry[r];
 }
 
 TX3DGraphTraverseState* TShape::State(bool refined)
 {
-    ValidateProxy(refined);
+    Geometry(refined);
     return m_usedState[refined ? 1 : 0];
 }
 
@@ -285,13 +302,20 @@ TX3DGraphTraverseState* TShape::ProxyStateOrNil(bool refined)
     return state == m_sourceState ? nullptr : state;
 }
 
+TX3DGraphTraverseState* TShape::StateOfProxyOrNil(bool refined)
+{
+    return ProxyGeometryOrNil(refined) ? State(refined) : nullptr;
+}
+
 TAbstractShapeNode* TShape::ShapeNode() { return dynamic_cast<TAbstractShapeNode*>(State(true)->ShapeNode); }
 
 TBox3D TShape::LocalBoundingBox()
 {
     if (!(m_valid & svLocalBox)) {
-        m_localBox = m_sourceGeometry->LocalBoundingBox(*m_sourceState, ProxyGeometryOrNil(false),
-                                                        ProxyStateOrNil(false));
+        m_localBox = GuardGeometry(EmptyBox3D, [this] {
+            return m_sourceGeometry->LocalBoundingBox(*m_sourceState, ProxyGeometryOrNil(false),
+                                                      StateOfProxyOrNil(false));
+        });
         m_valid |= svLocalBox;
     }
     return m_localBox;
@@ -300,8 +324,9 @@ TBox3D TShape::LocalBoundingBox()
 TBox3D TShape::BoundingBox()
 {
     if (!(m_valid & svWorldBox)) {
-        m_worldBox =
-            m_sourceGeometry->BoundingBox(*m_sourceState, ProxyGeometryOrNil(false), ProxyStateOrNil(false));
+        m_worldBox = GuardGeometry(EmptyBox3D, [this] {
+            return m_sourceGeometry->BoundingBox(*m_sourceState, ProxyGeometryOrNil(false), StateOfProxyOrNil(false));
+        });
         m_valid |= svWorldBox;
     }
     return m_worldBox;
@@ -336,8 +361,10 @@ std::int32_t TShape::TriangleCount(bool refined)
     const std::uint8_t flag = refined ? svTriangleCountRefined : svTriangleCountCoarse;
     const std::size_t r = refined ? 1 : 0;
     if (!(m_valid & flag)) {
-        m_triangleCount[r] = static_cast<std::int32_t>(m_sourceGeometry->TrianglesCount(
-            *m_sourceState, refined, ProxyGeometryOrNil(refined), ProxyStateOrNil(refined)));
+        m_triangleCount[r] = GuardGeometry(std::int32_t{0}, [&] {
+            return static_cast<std::int32_t>(m_sourceGeometry->TrianglesCount(
+                *m_sourceState, refined, ProxyGeometryOrNil(refined), StateOfProxyOrNil(refined)));
+        });
         m_valid |= flag;
     }
     return m_triangleCount[r];
@@ -374,6 +401,7 @@ void TShape::NoteLocalGeometryChange(bool calledFromScene, bool onlyCoordinates)
         ReleaseTriangleOctree();
     }
     m_valid = 0;
+    m_geometryFailed = false;
     m_normals.reset();
     if (!calledFromScene && OwnerScene())
         OwnerScene()->GeometryChanged(onlyCoordinates ? gcLocalCoordinates : gcLocalGeometry, this);

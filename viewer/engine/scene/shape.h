@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -202,6 +203,9 @@ public:
     // The same, but null when they are the source's own.
     TAbstractGeometryNode* ProxyGeometryOrNil(bool refined);
     TX3DGraphTraverseState* ProxyStateOrNil(bool refined);
+    // The state that goes with the proxy geometry (the source's own when the
+    // proxy keeps it); null when there is no proxy.
+    TX3DGraphTraverseState* StateOfProxyOrNil(bool refined);
     void ReleaseProxies();
     // A new transformation at the shape's place: into its own state and the
     // states of the proxies made so far.
@@ -209,6 +213,12 @@ public:
 
     // The state's current Shape node; null for VRML 1.0 shapes.
     TAbstractShapeNode* ShapeNode();
+
+    // A geometry that raised while its proxy, box, counts, triangles or
+    // arrays were made: the shape is left out (empty box, no triangles, not
+    // drawn) until its geometry changes; the error is one warning.
+    bool GeometryFailed() const { return m_geometryFailed; }
+    void NoteGeometryFailure(const std::exception& error);
 
     TBox3D LocalBoundingBox();
     TBox3D BoundingBox();
@@ -282,6 +292,19 @@ private:
     };
     enum TNormalsKind : std::uint8_t { nkSmooth, nkFlat, nkCrease };
     void ValidateProxy(bool refined);
+    // compute(), or fallback once the geometry has failed or fails now.
+    template <class TResult, class TCompute>
+    TResult GuardGeometry(TResult fallback, TCompute&& compute)
+    {
+        if (m_geometryFailed)
+            return fallback;
+        try {
+            return compute();
+        } catch (const std::exception& e) {
+            NoteGeometryFailure(e);
+            return fallback;
+        }
+    }
     TOctreeLimitPair EffectiveOctreeLimits();
     // The triangles wait to go into the tree (AddPendingTriangles).
     std::unique_ptr<TTriangleOctree> BuildTriangleOctree(const TOctreeLimitPair& limits,
@@ -307,6 +330,7 @@ private:
     std::array<TX3DGraphTraverseState*, 2> m_usedState{};
     std::array<std::string, 3> m_parentNodeNames;
     bool m_detectedDynamic = false;
+    bool m_geometryFailed = false;
     bool m_materialPropertiesKnown = false;
     TMaterialProperty* m_materialProperties = nullptr;
     TShapeSpatialSet m_spatial = 0;

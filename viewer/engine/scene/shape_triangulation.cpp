@@ -267,7 +267,11 @@ std::unique_ptr<TGeometryArrays> TShape::TriangulationArrays(bool refined)
 
 void TShape::LocalTriangulate(bool refined, const TTriangleHandler& handler)
 {
-    const std::unique_ptr<TGeometryArrays> arrays = TriangulationArrays(refined);
+    const std::unique_ptr<TGeometryArrays> arrays = GuardGeometry(std::unique_ptr<TGeometryArrays>(), [&] {
+        return TriangulationArrays(refined);
+    });
+    if (!arrays)
+        return;
     const std::int32_t total = arrays->IndexList ? arrays->IndexCount : arrays->VertexCount();
     const TGeometryTexCoord* texCoord =
         !arrays->TexCoords.empty() && arrays->TexCoords[0] && arrays->TexCoords[0]->GenerationKind == tcgExplicit

@@ -1,5 +1,6 @@
 #include "viewer/engine/x3d/x3d_coord_polygonizers.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -55,11 +56,18 @@ std::uint32_t IndexRangesTrianglesCount(const TLongIntList& index)
     return result;
 }
 
-std::uint32_t RangeCountsTrianglesCount(const TLongIntList& counts)
+std::uint32_t RangeCountsTrianglesCount(const TLongIntList& counts, std::int32_t coordCount)
 {
+    // The ranges that splitting the coordinates hands on: a negative count is
+    // an empty range, and none past the first that runs out of coordinates.
     std::uint32_t result = 0;
-    for (std::int32_t i = 0; i < counts.Count(); ++i)
-        if (counts.L()[i] > 2) result += static_cast<std::uint32_t>(counts.L()[i] - 2);
+    std::int64_t end = 0;
+    for (std::int32_t i = 0; i < counts.Count(); ++i) {
+        const std::int32_t count = std::max<std::int32_t>(counts.L()[i], 0);
+        end += count;
+        if (end > coordCount) break;
+        if (count > 2) result += static_cast<std::uint32_t>(count - 2);
+    }
     return result;
 }
 

@@ -46,7 +46,8 @@ public:
 // Ranges ended by exactly -1 (other negative values count as vertices):
 // n - 2 triangles for each range of n >= 3 items.
 std::uint32_t IndexRangesTrianglesCount(const TLongIntList& index);
-// max(0, c - 2) summed over the counts.
-std::uint32_t RangeCountsTrianglesCount(const TLongIntList& counts);
+// max(0, c - 2) summed over the counts whose ranges lie within coordCount
+// coordinates (the ranges that MakeCoordRanges reports).
+std::uint32_t RangeCountsTrianglesCount(const TLongIntList& counts, std::int32_t coordCount);
 // Consecutive groups of groupSize vertex numbers 0, 1, ... below count.
 void ReportConsecutiveGroups(std::int32_t count, std::int32_t groupSize, const TIndexedPolygonHandler& handler);

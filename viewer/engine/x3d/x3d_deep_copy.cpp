@@ -77,6 +77,7 @@ TX3DNode* TX3DNode::DeepCopyCore(TX3DNodeDeepCopyState& copyState)
 
         if (IsPrototypeInstance) {
             r.IsPrototypeInstance = true;
+            r.InstanceLinksTakenOver = InstanceLinksTakenOver;
             r.InstanceSourceNode = InstanceSourceNode ? copyState.DeepCopy(InstanceSourceNode) : nullptr;
             r.InstanceHelpers = InstanceHelpers ? copyState.DeepCopy(InstanceHelpers) : nullptr;
         }

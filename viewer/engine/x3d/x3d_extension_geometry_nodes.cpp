@@ -62,12 +62,18 @@ constinit const TX3DNodeClassInfo TPlaneNode::ClassInfo =
     ExtensionNodeClass<TPlaneNode>("TPlaneNode", &TAbstractX3DGeometryNode::ClassInfo, "Plane", PlaneNodeFields);
 
 TText3DNode::TText3DNode(const std::string& nodeName, const std::string& baseUrl)
-    : TAbstractX3DGeometryNode(nodeName, baseUrl)
+    : TX3DUntriangulatedGeometryNode(nodeName, baseUrl)
 {
     CreateFields(ClassInfo, {FdString, FdFontStyle, FdLength, FdMaxExtent, FdDepth, FdSolid});
 }
 
 TFontStyleNode* TText3DNode::GetFontStyle() const { return dynamic_cast<TFontStyleNode*>(FdFontStyle->Value()); }
+
+TBox3D TText3DNode::LocalBoundingBox(const TX3DGraphTraverseState&, TAbstractGeometryNode*,
+                                     const TX3DGraphTraverseState*)
+{
+    return TextBoundingBox(FdString->Items(), GetFontStyle(), FdDepth->Value());
+}
 
 TTeapotNode::TTeapotNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractX3DGeometryNode(nodeName, baseUrl)

@@ -7,7 +7,7 @@
 
 class TFontStyleNode;
 
-class TText3DNode : public TAbstractX3DGeometryNode {
+class TText3DNode : public TX3DUntriangulatedGeometryNode {
     X3D_NODE_CLASS(TText3DNode)
 public:
     explicit TText3DNode(const std::string& nodeName = "", const std::string& baseUrl = "");
@@ -21,6 +21,11 @@ public:
     // Null unless fontStyle holds a FontStyle node.
     TFontStyleNode* GetFontStyle() const;
     TSFBool* SolidField() override { return FdSolid; }
+
+    // The letters' box from the font metrics, reaching back to -depth;
+    // drawn by the text renderer, so no vertices or triangles of its own.
+    TBox3D LocalBoundingBox(const TX3DGraphTraverseState& state, TAbstractGeometryNode* proxyGeometry,
+                            const TX3DGraphTraverseState* proxyState) override;
 };
 
 class TTeapotNode : public TAbstractX3DGeometryNode {

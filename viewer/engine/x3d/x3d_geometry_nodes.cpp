@@ -26,6 +26,13 @@ TVector3Single TGI_BBox_Calculator::GetVertex(std::int32_t index)
     return {0, 0, 0};
 }
 
+// A proxy that keeps the source state comes without a state of its own.
+static const TX3DGraphTraverseState& ProxyStateOr(const TX3DGraphTraverseState& state,
+                                                 const TX3DGraphTraverseState* proxyState)
+{
+    return proxyState ? *proxyState : state;
+}
+
 bool TAbstractGeometryNode::CoordBoundingBox(const TX3DGraphTraverseState& state, const TMatrix4Single* transform,
                                              TBox3D& box)
 {
@@ -52,7 +59,7 @@ TBox3D TAbstractGeometryNode::BoundingBox(const TX3DGraphTraverseState& state, T
 {
     TBox3D box;
     if (CoordBoundingBox(state, &state.Transform, box)) return box;
-    if (proxyGeometry) return proxyGeometry->BoundingBox(*proxyState, nullptr, nullptr);
+    if (proxyGeometry) return proxyGeometry->BoundingBox(ProxyStateOr(state, proxyState), nullptr, nullptr);
     // A class that answers neither box would call the two defaults back and
     // forth for ever: it describes nothing here, so its box is empty.
     if (m_inDefaultBox) return EmptyBox3D;
@@ -66,7 +73,7 @@ TBox3D TAbstractGeometryNode::LocalBoundingBox(const TX3DGraphTraverseState& sta
 {
     TBox3D box;
     if (CoordBoundingBox(state, nullptr, box)) return box;
-    if (proxyGeometry) return proxyGeometry->LocalBoundingBox(*proxyState, nullptr, nullptr);
+    if (proxyGeometry) return proxyGeometry->LocalBoundingBox(ProxyStateOr(state, proxyState), nullptr, nullptr);
     if (m_inDefaultBox) return EmptyBox3D;
     TDefaultBoxGuard guard(m_inDefaultBox);
     TX3DGraphTraverseState untransformed(state);
@@ -81,7 +88,8 @@ std::uint32_t TAbstractGeometryNode::VerticesCount(const TX3DGraphTraverseState&
 {
     TMFVec3f* coord = nullptr;
     if (Coord(state, coord)) return coord ? static_cast<std::uint32_t>(coord->Count()) : 0;
-    if (proxyGeometry) return proxyGeometry->VerticesCount(*proxyState, overTriangulate, nullptr, nullptr);
+    if (proxyGeometry)
+        return proxyGeometry->VerticesCount(ProxyStateOr(state, proxyState), overTriangulate, nullptr, nullptr);
     throw EInternalError(std::string(ClassName()) +
                          ": TAbstractGeometryNode.VerticesCount not overridden, and node not coordinate-based and "
                          "without a Proxy");
@@ -91,7 +99,8 @@ std::uint32_t TAbstractGeometryNode::TrianglesCount(const TX3DGraphTraverseState
                                                     TAbstractGeometryNode* proxyGeometry,
                                                     const TX3DGraphTraverseState* proxyState)
 {
-    if (proxyGeometry) return proxyGeometry->TrianglesCount(*proxyState, overTriangulate, nullptr, nullptr);
+    if (proxyGeometry)
+        return proxyGeometry->TrianglesCount(ProxyStateOr(state, proxyState), overTriangulate, nullptr, nullptr);
     throw EInternalError(std::string(ClassName()) +
                          ": TAbstractGeometryNode.TrianglesCount not overridden, and node without a Proxy");
 }

@@ -117,16 +117,12 @@ public:
     using TAbstractGeometryNode::TAbstractGeometryNode;
 };
 
-// A geometry class that draws nothing: empty box, no vertices, no triangles.
+// A geometry class without vertices or triangles of its own (text, drawn
+// by a renderer of its own, or nothing at all).
 template <class TBase>
-class TX3DUndrawnGeometry : public TBase {
+class TX3DUntriangulatedGeometry : public TBase {
 public:
     using TBase::TBase;
-    TBox3D LocalBoundingBox(const TX3DGraphTraverseState&, TAbstractGeometryNode*,
-                            const TX3DGraphTraverseState*) override
-    {
-        return EmptyBox3D;
-    }
     std::uint32_t VerticesCount(const TX3DGraphTraverseState&, bool, TAbstractGeometryNode*,
                                 const TX3DGraphTraverseState*) override
     {
@@ -136,6 +132,20 @@ public:
                                  const TX3DGraphTraverseState*) override
     {
         return 0;
+    }
+};
+
+using TX3DUntriangulatedGeometryNode = TX3DUntriangulatedGeometry<TAbstractX3DGeometryNode>;
+
+// A geometry class that draws nothing: empty box, no vertices, no triangles.
+template <class TBase>
+class TX3DUndrawnGeometry : public TX3DUntriangulatedGeometry<TBase> {
+public:
+    using TX3DUntriangulatedGeometry<TBase>::TX3DUntriangulatedGeometry;
+    TBox3D LocalBoundingBox(const TX3DGraphTraverseState&, TAbstractGeometryNode*,
+                            const TX3DGraphTraverseState*) override
+    {
+        return EmptyBox3D;
     }
 };
 

@@ -282,6 +282,7 @@ TX3DNode::~TX3DNode()
         delete InstanceHelpers;
         InstanceHelpers = nullptr;
         IsPrototypeInstance = false;
+        InstanceLinksTakenOver = false;
     }
     // A declaration still used by prototype nodes elsewhere (in a copy of
     // this graph) lives on until the last of them goes.

@@ -394,6 +394,10 @@ public:
     bool IsPrototypeInstance = false;
     TX3DNode* InstanceSourceNode = nullptr;
     TX3DNode* InstanceHelpers = nullptr;
+    // The links above are those of the expanded first node of this
+    // prototype node's body, taken over to be freed with it: this node is
+    // not the expansion of InstanceSourceNode and is written as itself.
+    bool InstanceLinksTakenOver = false;
 
     // --- type name, messages, URLs
 

@@ -69,7 +69,7 @@ void TX3DNode::MakeIsPairs(const TX3DWriter& writer, std::vector<std::pair<std::
 
 void TX3DNode::SaveNodeToStream(TX3DWriter& writer, const std::string& containerField)
 {
-    if (IsPrototypeInstance && !IsPrototypeNode(*this) && InstanceSourceNode) {
+    if (IsPrototypeInstance && !InstanceLinksTakenOver && InstanceSourceNode) {
         // Written as the instance it was expanded from. The name is bound to
         // this node afterwards; met again, the prototype node gets it back
         // for the moment, so that it writes USE.

@@ -123,19 +123,6 @@ TX3DNode* CreateNodeOfType(const std::string& typeName, const std::string& nodeN
     return new TX3DUnknownNode(nodeName, names.BaseUrl, typeName);
 }
 
-class TNodeNestingLevel {
-public:
-    explicit TNodeNestingLevel(const TX3DLexer& lexer)
-    {
-        if (X3DNodeNesting() >= MaxX3DNodeNesting)
-            throw EX3DParserError(lexer, Format("Nodes nested deeper than %d levels", {MaxX3DNodeNesting}));
-        ++X3DNodeNesting();
-    }
-    ~TNodeNestingLevel() { --X3DNodeNesting(); }
-    TNodeNestingLevel(const TNodeNestingLevel&) = delete;
-    TNodeNestingLevel& operator=(const TNodeNestingLevel&) = delete;
-};
-
 // The body of a node read from a file: a named node stays bound
 // (unfinished) on an error and is freed when the reading context ends; an
 // unnamed one is referenced by nothing yet.
@@ -165,7 +152,8 @@ TX3DNode* ParseNodeOfType(TX3DLexer& lexer, TX3DReaderNames& names, const std::s
 {
     lexer.RequireToken(tkName, "node type");
     const std::string typeName = lexer.TokenNameText();
-    const TNodeNestingLevel level(lexer);
+    const TX3DNodeNestingLevel level(
+        [&lexer](const std::string& message) { throw EX3DParserError(lexer, message); });
     lexer.NextToken();
 
     TX3DNode* node;
@@ -210,6 +198,8 @@ std::int32_t& X3DNodeNesting()
     static std::int32_t nesting = 0;
     return nesting;
 }
+
+std::string X3DNodeNestingMessage() { return Format("Nodes nested deeper than %d levels", {MaxX3DNodeNesting}); }
 
 TX3DNode* InstantiateReadPrototypeNode(TX3DPrototypeNode* node, TX3DReaderNames& names, const std::string& nodeName)
 {

@@ -49,6 +49,25 @@ void SkipToMatchingBracket(TX3DLexer& lexer, std::int32_t bracketLevel, std::int
 constexpr std::int32_t MaxX3DNodeNesting = 256;
 // The depth of the node being read now.
 std::int32_t& X3DNodeNesting();
+// The refusal of a node one level too deep.
+std::string X3DNodeNestingMessage();
+
+// One level deeper in the nodes being read while it lives: a reader makes
+// one for each node it reads and gives the error class of its own kind,
+// thrown with X3DNodeNestingMessage() when the limit is reached.
+class TX3DNodeNestingLevel {
+public:
+    template <class TRaise>
+    explicit TX3DNodeNestingLevel(TRaise&& raise)
+    {
+        if (X3DNodeNesting() >= MaxX3DNodeNesting)
+            raise(X3DNodeNestingMessage());
+        ++X3DNodeNesting();
+    }
+    ~TX3DNodeNestingLevel() { --X3DNodeNesting(); }
+    TX3DNodeNestingLevel(const TX3DNodeNestingLevel&) = delete;
+    TX3DNodeNestingLevel& operator=(const TX3DNodeNestingLevel&) = delete;
+};
 
 // The expansion of a prototype instance that has read its values, taking
 // its place (and DEF name) in the reading; an instance that cannot be

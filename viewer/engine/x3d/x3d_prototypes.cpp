@@ -409,10 +409,14 @@ TX3DNode* TX3DPrototypeNode::Instantiate()
         // The first body node is itself an expanded instance: this node
         // takes over its links, so that freeing the result frees all.
         IsPrototypeInstance = true;
+        InstanceLinksTakenOver = true;
         InstanceSourceNode = result->InstanceSourceNode;
         InstanceHelpers = result->InstanceHelpers;
     }
+    // An instance of a prototype that could not be expanded may be the first
+    // node; it is now the expansion of this node all the same.
     result->IsPrototypeInstance = true;
+    result->InstanceLinksTakenOver = false;
     result->InstanceSourceNode = this;
     result->InstanceHelpers = nodeCopy.release();
     return result;

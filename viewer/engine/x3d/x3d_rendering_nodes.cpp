@@ -418,7 +418,8 @@ void TTriangleFanSetNode::CoordPolygons(const TX3DGraphTraverseState& state, con
 std::uint32_t TTriangleFanSetNode::TrianglesCount(const TX3DGraphTraverseState& state, bool, TAbstractGeometryNode*,
                                                   const TX3DGraphTraverseState*)
 {
-    return Coordinates(state) ? RangeCountsTrianglesCount(FdFanCount->Items()) : 0;
+    const TMFVec3f* coord = Coordinates(state);
+    return coord ? RangeCountsTrianglesCount(FdFanCount->Items(), coord->Count()) : 0;
 }
 
 void TTriangleSetNode::CoordPolygons(const TX3DGraphTraverseState& state, const TIndexedPolygonHandler& handler)
@@ -453,5 +454,6 @@ void TTriangleStripSetNode::CoordPolygons(const TX3DGraphTraverseState& state, c
 std::uint32_t TTriangleStripSetNode::TrianglesCount(const TX3DGraphTraverseState& state, bool,
                                                     TAbstractGeometryNode*, const TX3DGraphTraverseState*)
 {
-    return Coordinates(state) ? RangeCountsTrianglesCount(FdStripCount->Items()) : 0;
+    const TMFVec3f* coord = Coordinates(state);
+    return coord ? RangeCountsTrianglesCount(FdStripCount->Items(), coord->Count()) : 0;
 }

@@ -172,7 +172,7 @@ const TOutlineFontData& TFontStyleNode::SelectFont() const
 }
 
 TTextNode::TTextNode(const std::string& nodeName, const std::string& baseUrl)
-    : TAbstractX3DGeometryNode(nodeName, baseUrl)
+    : TX3DUntriangulatedGeometryNode(nodeName, baseUrl)
 {
     CreateFields(ClassInfo,
                  {FdFontStyle, FdLength, FdMaxExtent, FdString, EventLineBounds, EventOrigin, EventTextBounds, FdSolid});
@@ -183,12 +183,16 @@ TFontStyleNode* TTextNode::GetFontStyle() const { return dynamic_cast<TFontStyle
 TBox3D TTextNode::LocalBoundingBox(const TX3DGraphTraverseState&, TAbstractGeometryNode*,
                                    const TX3DGraphTraverseState*)
 {
-    TFontStyleNode* style = GetFontStyle();
+    return TextBoundingBox(FdString->Items(), GetFontStyle(), 0);
+}
+
+TBox3D TextBoundingBox(const TZidariStringList& lines, TFontStyleNode* style, float depth)
+{
     if (!style)
-        return TextBoundingBox(FdString->Items(), TFontStyleNode::DefaultFont(), TFontStyleNode::DefaultSize,
-                               TFontStyleNode::DefaultSpacing, TFontStyleNode::DefaultJustify, 0);
-    return TextBoundingBox(FdString->Items(), style->SelectFont(), style->FdSize->Value(), style->FdSpacing->Value(),
-                           style->GetJustify(), 0);
+        return TextBoundingBox(lines, TFontStyleNode::DefaultFont(), TFontStyleNode::DefaultSize,
+                               TFontStyleNode::DefaultSpacing, TFontStyleNode::DefaultJustify, depth);
+    return TextBoundingBox(lines, style->SelectFont(), style->FdSize->Value(), style->FdSpacing->Value(),
+                           style->GetJustify(), depth);
 }
 
 TBox3D TextBoundingBox(const TZidariStringList& lines, const TOutlineFontData& font, float size, float spacing,

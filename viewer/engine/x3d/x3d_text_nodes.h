@@ -58,7 +58,7 @@ private:
     bool m_unsupportedWarned = false;
 };
 
-class TTextNode : public TAbstractX3DGeometryNode {
+class TTextNode : public TX3DUntriangulatedGeometryNode {
     X3D_NODE_CLASS(TTextNode)
 public:
     explicit TTextNode(const std::string& nodeName = "", const std::string& baseUrl = "");
@@ -77,22 +77,15 @@ public:
 
     TBox3D LocalBoundingBox(const TX3DGraphTraverseState& state, TAbstractGeometryNode* proxyGeometry,
                             const TX3DGraphTraverseState* proxyState) override;
-    std::uint32_t VerticesCount(const TX3DGraphTraverseState&, bool, TAbstractGeometryNode*,
-                                const TX3DGraphTraverseState*) override
-    {
-        return 0;
-    }
-    std::uint32_t TrianglesCount(const TX3DGraphTraverseState&, bool, TAbstractGeometryNode*,
-                                 const TX3DGraphTraverseState*) override
-    {
-        return 0;
-    }
 };
 
 // The box of lines of text set in the font at the size, from the baseline
 // of the first line down by spacing per line; depth reaches towards -Z.
 TBox3D TextBoundingBox(const TZidariStringList& lines, const TOutlineFontData& font, float size, float spacing,
                        TX3DFontJustify justify, float depth);
+// The same with the font, size, spacing and justification of the style, or
+// of the FontStyle defaults when it is null.
+TBox3D TextBoundingBox(const TZidariStringList& lines, TFontStyleNode* style, float depth);
 
 // FontStyle, Text.
 void RegisterTextNodes(TNodesManager& manager);

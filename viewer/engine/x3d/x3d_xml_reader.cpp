@@ -31,19 +31,6 @@ std::string AttributeOrEmpty(const pugi::xml_node& element, const char* name)
     return element.attribute(name).value();
 }
 
-class TXmlNodeNestingLevel {
-public:
-    TXmlNodeNestingLevel()
-    {
-        if (X3DNodeNesting() >= MaxX3DNodeNesting)
-            throw EX3DXmlError(Format("Nodes nested deeper than %d levels", {MaxX3DNodeNesting}));
-        ++X3DNodeNesting();
-    }
-    ~TXmlNodeNestingLevel() { --X3DNodeNesting(); }
-    TXmlNodeNestingLevel(const TXmlNodeNestingLevel&) = delete;
-    TXmlNodeNestingLevel& operator=(const TXmlNodeNestingLevel&) = delete;
-};
-
 // --- the document head
 
 TX3DVersionNumber ReadVersion(const pugi::xml_node& x3d)
@@ -235,7 +222,7 @@ TX3DNode* ParseXmlPrototypeInstance(const pugi::xml_node& element, const std::st
 
 TX3DNode* ParseXmlNodeElement(const pugi::xml_node& element, const std::string& nodeName, TX3DReaderNames& names)
 {
-    const TXmlNodeNestingLevel level;
+    const TX3DNodeNestingLevel level([](const std::string& message) { throw EX3DXmlError(message); });
     const std::string typeName = element.name();
     TX3DNode* node;
     if (typeName == "ProtoInstance") {

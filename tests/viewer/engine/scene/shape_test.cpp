@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace scene_test;
 
 namespace {
@@ -215,4 +217,101 @@ TEST(PlaceholderNames, ConventionsNameTheShapeOrItsExportedObject)
         EXPECT_EQ(PlaceholderNameFunctions().at("blender")(named), c.Expected);
         EXPECT_EQ(PlaceholderNameFunctions().at("x3dshape")(named), "");
     }
+}
+
+TEST(ShapeCaches, AProxyThatKeepsTheSourceStateGivesABoxAndCounts)
+{
+    // These geometries make a proxy over the shape's own state.
+    const char* geometries[] = {
+        "ElevationGrid { xDimension 2 zDimension 2 height [0 0 0 0] }",
+        "Teapot {}",
+        "Plane {}",
+        "Rectangle2D {}",
+        "Circle2D {}",
+    };
+    for (const char* text : geometries) {
+        std::unique_ptr<TX3DRootNode> root(ReadVrml97(std::string("Shape { geometry ") + text + " }"));
+        auto* geometry = static_cast<TAbstractGeometryNode*>(
+            static_cast<TShapeNode*>(root->FdChildren->GetItem(0))->FdGeometry->Value());
+        TShape shape(nullptr, geometry, new TX3DGraphTraverseState(), nullptr);
+        const TBox3D world = shape.BoundingBox();
+        const TBox3D local = shape.LocalBoundingBox();
+        ASSERT_FALSE(world.IsEmpty()) << text;
+        EXPECT_TRUE(VectorsPerfectlyEqual(world[0], local[0])) << text;
+        EXPECT_TRUE(VectorsPerfectlyEqual(world[1], local[1])) << text;
+        EXPECT_GT(world[1][0], world[0][0]) << text;
+        EXPECT_GE(shape.TriangleCount(false), 0) << text;
+    }
+}
+
+TEST(ShapeCaches, RangeCountsAreTrustedOnlyAsFarAsThePointsGo)
+{
+    const std::string points = "coord Coordinate { point [ 0 0 0, 1 0 0, 1 1 0, 0 1 0 ] }";
+    struct TCase {
+        std::string Geometry;
+        std::int32_t Triangles;
+        std::string Warning;
+    };
+    const TCase cases[] = {
+        {"TriangleFanSet { fanCount [ 2147483647 2147483647 ] " + points + " }", 0,
+         "Too much fans (not enough coordinates) in TriangleFanSet"},
+        {"TriangleStripSet { stripCount [ -5 2147483647 ] " + points + " }", 0,
+         "Too much strips (not enough coordinates) in TriangleStripSet"},
+        {"TriangleFanSet { fanCount [ 3 2147483647 ] " + points + " }", 1,
+         "Too much fans (not enough coordinates) in TriangleFanSet"},
+        {"TriangleStripSet { stripCount [ 4 ] " + points + " }", 2, ""},
+        {"TriangleFanSet { fanCount [ -1 4 ] " + points + " }", 2, "Fan count is less than 3 in TriangleFanSet"},
+    };
+    for (const TCase& c : cases) {
+        std::unique_ptr<TX3DRootNode> root(ReadVrml97("Shape { geometry " + c.Geometry + " }"));
+        auto* geometry = static_cast<TAbstractGeometryNode*>(
+            static_cast<TShapeNode*>(root->FdChildren->GetItem(0))->FdGeometry->Value());
+        TShape shape(nullptr, geometry, new TX3DGraphTraverseState(), nullptr);
+        TWarningCatcher warnings;
+        EXPECT_EQ(shape.TriangleCount(false), c.Triangles) << c.Geometry;
+        shape.SetSpatialStructures(1u << sssTriangleOctree);
+        ASSERT_NE(shape.OctreeTriangles(), nullptr) << c.Geometry;
+        EXPECT_EQ(shape.OctreeTriangles()->Triangles().Count(), c.Triangles) << c.Geometry;
+        EXPECT_FALSE(shape.GeometryFailed()) << c.Geometry;
+        const bool warned =
+            std::any_of(Warnings().begin(), Warnings().end(),
+                        [&](const std::string& w) { return !c.Warning.empty() && w.find(c.Warning) != std::string::npos; });
+        EXPECT_EQ(warned, !c.Warning.empty()) << c.Geometry;
+        if (c.Warning.empty()) {
+            EXPECT_TRUE(Warnings().empty()) << c.Geometry << ": " << Warnings().front();
+        }
+    }
+}
+
+TEST(ShapeCaches, AGeometryThatRaisesLeavesTheShapeOutWithOneWarning)
+{
+    // A geometry class that answers neither coordinates nor a proxy.
+    class TRaisingGeometry : public TAbstractX3DGeometryNode {
+    public:
+        TRaisingGeometry() : TAbstractX3DGeometryNode("", "") {}
+        std::uint32_t TrianglesCount(const TX3DGraphTraverseState&, bool, TAbstractGeometryNode*,
+                                     const TX3DGraphTraverseState*) override
+        {
+            throw EInternalError("broken geometry");
+        }
+        TBox3D LocalBoundingBox(const TX3DGraphTraverseState&, TAbstractGeometryNode*,
+                                const TX3DGraphTraverseState*) override
+        {
+            throw EInternalError("broken geometry");
+        }
+    };
+    auto* geometry = new TRaisingGeometry();
+    std::unique_ptr<TX3DNode> owner(geometry);
+    TWarningCatcher warnings;
+    TShape shape(nullptr, geometry, new TX3DGraphTraverseState(), nullptr);
+    EXPECT_TRUE(shape.LocalBoundingBox().IsEmpty());
+    EXPECT_TRUE(shape.BoundingBox().IsEmpty());
+    EXPECT_EQ(shape.TriangleCount(false), 0);
+    shape.SetSpatialStructures(1u << sssTriangleOctree);
+    ASSERT_NE(shape.OctreeTriangles(), nullptr);
+    EXPECT_EQ(shape.OctreeTriangles()->Triangles().Count(), 0);
+    EXPECT_TRUE(shape.GeometryFailed());
+    ASSERT_EQ(Warnings().size(), 1u);
+    EXPECT_NE(Warnings()[0].find("left out: "), std::string::npos) << Warnings()[0];
+    EXPECT_NE(Warnings()[0].find("broken geometry"), std::string::npos) << Warnings()[0];
 }

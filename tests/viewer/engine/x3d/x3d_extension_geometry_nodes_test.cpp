@@ -232,3 +232,34 @@ TEST(Text3DNode, FontStyleOnlyFromAFontStyleNodeAndDepthNeverNegative)
     EXPECT_TRUE(other->FdFontStyle->Value());
     EXPECT_EQ(other->GetFontStyle(), nullptr);
 }
+
+TEST(Text3DNode, BoxIsTheTextBoxReachingBackToMinusDepthAndCountsAreZero)
+{
+    const std::unique_ptr<TX3DRootNode> root = ReadClassic(
+        "#X3D V3.2 utf8\nPROFILE Interchange\n"
+        "Text3D { string \"AB\" fontStyle FontStyle { size 2 justify \"MIDDLE\" } depth 0.1 }\n"
+        "Text { string \"AB\" fontStyle FontStyle { size 2 justify \"MIDDLE\" } }\n"
+        "Text3D { string \"a\" }\n");
+    auto* text3D = dynamic_cast<TText3DNode*>(root->FdChildren->GetItem(0));
+    auto* text = dynamic_cast<TTextNode*>(root->FdChildren->GetItem(1));
+    auto* plain = dynamic_cast<TText3DNode*>(root->FdChildren->GetItem(2));
+    ASSERT_TRUE(text3D && text && plain);
+    const TX3DGraphTraverseState state;
+    const TBox3D box = text3D->LocalBoundingBox(state, nullptr, nullptr);
+    const TBox3D flat = text->LocalBoundingBox(state, nullptr, nullptr);
+    ASSERT_FALSE(box.IsEmpty());
+    for (int axis = 0; axis < 2; ++axis) {
+        EXPECT_FLOAT_EQ(box[0][axis], flat[0][axis]);
+        EXPECT_FLOAT_EQ(box[1][axis], flat[1][axis]);
+    }
+    EXPECT_FLOAT_EQ(box[0][2], -0.1f);
+    EXPECT_FLOAT_EQ(box[1][2], 0);
+    EXPECT_FLOAT_EQ(box[0][0], -box[1][0]);
+    EXPECT_FALSE(plain->LocalBoundingBox(state, nullptr, nullptr).IsEmpty());
+    EXPECT_EQ(text3D->VerticesCount(state, true, nullptr, nullptr), 0u);
+    EXPECT_EQ(text3D->TrianglesCount(state, true, nullptr, nullptr), 0u);
+    // The world box is the local one through the state's transformation.
+    TX3DGraphTraverseState moved;
+    moved.Transform = TranslationMatrix(TVector3Single{0, 0, 5});
+    EXPECT_FLOAT_EQ(text3D->BoundingBox(moved, nullptr, nullptr)[0][2], 4.9f);
+}

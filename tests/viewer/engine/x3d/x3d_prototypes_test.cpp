@@ -321,3 +321,26 @@ TEST_F(PrototypeTest, NodesNestedTooDeeplyEndTheReadingWithOneWarning)
     EXPECT_NE(warnings.Messages()[0].find("Nodes nested deeper than 256 levels"), std::string::npos);
     EXPECT_EQ(root->FdChildren->Count(), 1);
 }
+
+TEST_F(PrototypeTest, InstanceWhoseBodyStartsWithAnUnloadableExternalInstanceIsWrittenAsItself)
+{
+    TScratchFolder folder;
+    const std::string scene = Header +
+                              "EXTERNPROTO Missing [ ] \"absent.wrl\"\n"
+                              "PROTO Wrapper [ exposedField SFNode texture NULL ] { Missing { } Shape { } }\n"
+                              "Wrapper { texture ImageTexture { url \"flame.png\" } }\n";
+    auto root = Read(scene, FileUrl(folder.Path));
+    ASSERT_EQ(root->FdChildren->Count(), 1);
+    const std::string text = WrittenClassic(*root);
+    // The declarations, then the instance with its value; the body's nodes stay in the declaration.
+    const std::size_t instance = text.find("Wrapper {");
+    ASSERT_NE(instance, std::string::npos) << text;
+    EXPECT_NE(text.find("url \"flame.png\"", instance), std::string::npos) << text;
+    EXPECT_EQ(text.find("Missing", instance), std::string::npos) << text;
+
+    auto again = Read(Header + text, FileUrl(folder.Path));
+    const std::string second = WrittenClassic(*again);
+    EXPECT_EQ(second, text);
+    auto third = Read(Header + second, FileUrl(folder.Path));
+    EXPECT_EQ(WrittenClassic(*third), text);
+}

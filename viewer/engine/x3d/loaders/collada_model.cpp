@@ -9,8 +9,10 @@
 #include "viewer/engine/x3d/x3d_extension_scene_nodes.h"
 #include "viewer/engine/x3d/x3d_geometry3d_nodes.h"
 #include "viewer/engine/x3d/x3d_grouping_nodes.h"
+#include "viewer/engine/x3d/x3d_interfaces.h"
 #include "viewer/engine/x3d/x3d_lighting_nodes.h"
 #include "viewer/engine/x3d/x3d_navigation_nodes.h"
+#include "viewer/engine/x3d/x3d_parser.h"
 #include "viewer/engine/x3d/x3d_rendering_nodes.h"
 #include "viewer/engine/x3d/x3d_shape_nodes.h"
 #include "viewer/engine/x3d/x3d_texturing_nodes.h"
@@ -528,6 +530,7 @@ void TColladaReader::ReadNodes(const xml_node& element, TAbstractX3DGroupingNode
 
 void TColladaReader::ReadNode(const xml_node& element, TAbstractX3DGroupingNode* parent)
 {
+    const TX3DNodeNestingLevel level([](const std::string& message) { throw EX3DXmlError(message); });
     TAbstractX3DGroupingNode* current = new TTransformNode(Id(element), m_baseUrl);
     parent->FdChildren->Add(current);
 

@@ -3,8 +3,10 @@
 #include "loader_test_support.h"
 #include "viewer/engine/x3d/x3d_extension_scene_nodes.h"
 #include "viewer/engine/x3d/x3d_grouping_nodes.h"
+#include "viewer/engine/x3d/x3d_interfaces.h"
 #include "viewer/engine/x3d/x3d_lighting_nodes.h"
 #include "viewer/engine/x3d/x3d_navigation_nodes.h"
+#include "viewer/engine/x3d/x3d_parser.h"
 #include "viewer/engine/x3d/x3d_rendering_nodes.h"
 #include "viewer/engine/x3d/x3d_texturing_nodes.h"
 
@@ -407,4 +409,29 @@ TEST(ColladaDocument, UnusedEffectsAndTheImagesOnlyTheyHoldAreFreed)
         "</library_effects><library_cameras><camera id=\"c\"/></library_cameras>");
     EXPECT_EQ(root->FdChildren->Count(), 0);
     EXPECT_EQ(warnings.CountContaining("Found <image> with the same id, will use it"), 1);
+}
+
+TEST(ColladaDocument, NodesNestOnlyAsDeepAsTheOtherReadersAllow)
+{
+    auto nested = [](int depth) {
+        std::string text = "<library_visual_scenes><visual_scene id=\"vs\">";
+        for (int i = 0; i < depth; ++i) text += "<node>";
+        for (int i = 0; i < depth; ++i) text += "</node>";
+        return text + "</visual_scene></library_visual_scenes><scene><instance_visual_scene url=\"#vs\"/></scene>";
+    };
+    auto root = ReadCollada(nested(MaxX3DNodeNesting));
+    TX3DNode* node = FirstNode(*root);
+    int depth = 0;
+    for (auto* group = dynamic_cast<TTransformNode*>(node); group;
+         group = group->FdChildren->Count() ? dynamic_cast<TTransformNode*>(group->FdChildren->GetItem(0)) : nullptr)
+        ++depth;
+    EXPECT_EQ(depth, MaxX3DNodeNesting);
+
+    try {
+        ReadCollada(nested(50000));
+        ADD_FAILURE() << "50000 nested nodes were read";
+    } catch (const EX3DXmlError& e) {
+        EXPECT_EQ(e.Message(), "Nodes nested deeper than 256 levels");
+    }
+    EXPECT_EQ(X3DNodeNesting(), 0);
 }

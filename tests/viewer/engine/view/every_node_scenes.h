@@ -1,0 +1,218 @@
+// Small scenes for every node class of the registry that takes part in
+// drawing: each geometry class in a shape, by default and as a small valid
+// instance, and each appearance, texture, light, background, fog, sensor and
+// interpolator class placed where it belongs. The engine's scene-level tests
+// and the viewer program's test both run them.
+#pragma once
+
+#include "viewer/engine/x3d/x3d_environmental_effects_nodes.h"
+#include "viewer/engine/x3d/x3d_geometry_nodes.h"
+#include "viewer/engine/x3d/x3d_interpolation_nodes.h"
+#include "viewer/engine/x3d/x3d_lighting_nodes.h"
+#include "viewer/engine/x3d/x3d_node_registry.h"
+#include "viewer/engine/x3d/x3d_node_types.h"
+#include "viewer/engine/x3d/x3d_shape_nodes.h"
+#include "viewer/engine/x3d/x3d_texturing_nodes.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace every_node {
+
+// A small valid instance of a geometry class (classic text; for VRML 1.0
+// with the property nodes it needs before it) and whether its class draws
+// pixels and has a box. Keyed by the C++ class name.
+struct TGeometrySample {
+    const char* Instance;
+    bool Drawn;
+};
+
+inline const std::map<std::string, TGeometrySample>& GeometrySamples()
+{
+    static const std::string square = "coord Coordinate { point [ 0 0 0, 1 0 0, 1 1 0, 0 1 0 ] }";
+    static const std::string vrml1Square = "Coordinate3 { point [ 0 0 0, 1 0 0, 1 1 0, 0 1 0 ] } ";
+    static const std::string texts[] = {
+        "IndexedFaceSet { " + square + " coordIndex [ 0 1 2 3 -1 ] }",
+        "IndexedTriangleFanSet { " + square + " index [ 0 1 2 3 ] }",
+        "IndexedTriangleSet { " + square + " index [ 0 1 2 0 2 3 ] }",
+        "IndexedTriangleStripSet { " + square + " index [ 0 1 3 2 ] }",
+        "TriangleFanSet { " + square + " fanCount [ 4 ] }",
+        "TriangleStripSet { coord Coordinate { point [ 0 0 0, 1 0 0, 0 1 0, 1 1 0 ] } stripCount [ 4 ] }",
+        "IndexedQuadSet { " + square + " index [ 0 1 2 3 ] }",
+        "QuadSet { " + square + " }",
+        vrml1Square + "IndexedFaceSet { coordIndex [ 0, 1, 2, 3, -1 ] }",
+        vrml1Square + "IndexedLineSet { coordIndex [ 0, 2, -1 ] }",
+        vrml1Square + "IndexedTriangleMesh { coordIndex [ 0, 1, 2, -1 ] }",
+        vrml1Square + "PointSet { }",
+    };
+    static const std::map<std::string, TGeometrySample> samples = {
+        // Geometry2D: only the circle and the rectangle are drawn.
+        {"TArc2DNode", {"Arc2D { radius 1 }", false}},
+        {"TArcClose2DNode", {"ArcClose2D { radius 1 }", false}},
+        {"TCircle2DNode", {"Circle2D { radius 1 }", true}},
+        // Another vendor's circle, drawn as Circle2D.
+        {"TCircleNode", {"Circle { radius 1 }", true}},
+        {"TDisk2DNode", {"Disk2D { outerRadius 1 }", false}},
+        {"TPolyline2DNode", {"Polyline2D { lineSegments [ 0 0, 1 1 ] }", false}},
+        {"TPolypoint2DNode", {"Polypoint2D { point [ 0 0, 1 1 ] }", false}},
+        {"TRectangle2DNode", {"Rectangle2D { size 2 2 }", true}},
+        {"TTriangleSet2DNode", {"TriangleSet2D { vertices [ 0 0, 1 0, 0 1 ] }", false}},
+        // Primitives, text and the engine's own geometry.
+        {"TBoxNode", {"Box { }", true}},
+        {"TConeNode", {"Cone { }", true}},
+        {"TCylinderNode", {"Cylinder { }", true}},
+        {"TSphereNode", {"Sphere { }", true}},
+        {"TTextNode", {"Text { string \"AB\" }", true}},
+        {"TText3DNode", {"Text3D { string \"AB\" depth 0.1 }", true}},
+        {"TTeapotNode", {"Teapot { }", true}},
+        {"TPlaneNode", {"Plane { }", true}},
+        // A slope seen from the front, both sides drawn.
+        {"TElevationGridNode", {"ElevationGrid { xDimension 2 zDimension 2 height [ 0 0 1 1 ] solid FALSE }", true}},
+        {"TExtrusionNode", {"Extrusion { }", true}},
+        // Coordinate-based sets.
+        {"TIndexedFaceSetNode", {texts[0].c_str(), true}},
+        {"TIndexedLineSetNode", {"IndexedLineSet { coord Coordinate { point [ 0 0 0, 1 1 0 ] } coordIndex [ 0 1 -1 ] }", true}},
+        {"TLineSetNode", {"LineSet { coord Coordinate { point [ 0 0 0, 1 1 0 ] } vertexCount [ 2 ] }", true}},
+        {"TPointSetNode", {"PointSet { coord Coordinate { point [ 0 0 0, 1 1 0, 0.5 0.5 0 ] } }", true}},
+        {"TIndexedTriangleFanSetNode", {texts[1].c_str(), true}},
+        {"TIndexedTriangleSetNode", {texts[2].c_str(), true}},
+        {"TIndexedTriangleStripSetNode", {texts[3].c_str(), true}},
+        {"TTriangleFanSetNode", {texts[4].c_str(), true}},
+        {"TTriangleSetNode", {"TriangleSet { coord Coordinate { point [ 0 0 0, 1 0 0, 0 1 0 ] } }", true}},
+        {"TTriangleStripSetNode", {texts[5].c_str(), true}},
+        {"TIndexedQuadSetNode", {texts[6].c_str(), true}},
+        {"TQuadSetNode", {texts[7].c_str(), true}},
+        // Geospatial: the grid has no triangulation.
+        {"TGeoElevationGridNode", {"GeoElevationGrid { xDimension 2 zDimension 2 height [ 0 0 0 0 ] }", false}},
+        // NURBS: curves and patches are drawn, swept and swung surfaces not.
+        {"TNurbsCurveNode", {"NurbsCurve { controlPoint Coordinate { point [ 0 0 0, 1 1 0, 2 0 0 ] } order 3 }", true}},
+        {"TNurbsPatchSurfaceNode",
+         {"NurbsPatchSurface { uDimension 2 vDimension 2 uOrder 2 vOrder 2 solid FALSE "
+          "controlPoint Coordinate { point [ 0 0 0, 1 0 0, 0 1 0, 1 1 0 ] } }",
+          true}},
+        {"TNurbsTrimmedSurfaceNode",
+         {"NurbsTrimmedSurface { uDimension 2 vDimension 2 uOrder 2 vOrder 2 solid FALSE "
+          "controlPoint Coordinate { point [ 0 0 0, 1 0 0, 0 1 0, 1 1 0 ] } }",
+          true}},
+        {"TNurbsSweptSurfaceNode", {"NurbsSweptSurface { }", false}},
+        {"TNurbsSwungSurfaceNode", {"NurbsSwungSurface { }", false}},
+        // VRML 97 NURBS.
+        {"TNurbsCurveNode_2", {"NurbsCurve { controlPoint [ 0 0 0, 1 1 0, 2 0 0 ] order 3 }", true}},
+        {"TNurbsSurfaceNode",
+         {"NurbsSurface { uDimension 2 vDimension 2 uOrder 2 vOrder 2 solid FALSE "
+          "controlPoint [ 0 0 0, 1 0 0, 0 1 0, 1 1 0 ] }",
+          true}},
+        {"TTrimmedSurfaceNode", {"TrimmedSurface { }", false}},
+        {"TContour2DNode_2", {"Contour2D { }", false}},
+        // VRML 1.0.
+        {"TAsciiTextNode_1", {"AsciiText { string \"AB\" }", true}},
+        {"TConeNode_1", {"Cone { }", true}},
+        {"TCubeNode_1", {"Cube { }", true}},
+        {"TCylinderNode_1", {"Cylinder { }", true}},
+        {"TSphereNode_1", {"Sphere { }", true}},
+        {"TIndexedFaceSetNode_1", {texts[8].c_str(), true}},
+        {"TIndexedLineSetNode_1", {texts[9].c_str(), true}},
+        {"TIndexedTriangleMeshNode_1", {texts[10].c_str(), true}},
+        {"TPointSetNode_1", {texts[11].c_str(), true}},
+    };
+    return samples;
+}
+
+// The concrete classes of the registry inheriting from one of the bases.
+inline std::vector<TX3DNodeClass> RegisteredClasses(std::initializer_list<TX3DNodeClass> bases)
+{
+    std::vector<TX3DNodeClass> result;
+    const TNodesManager& registry = NodesManagerInstance();
+    for (std::int32_t i = 0; i < registry.RegisteredCount(); ++i) {
+        TX3DNodeClass nodeClass = registry.Registered(i);
+        for (TX3DNodeClass base : bases)
+            if (nodeClass->InheritsFrom(base) && nodeClass->CreateProc) {
+                result.push_back(nodeClass);
+                break;
+            }
+    }
+    return result;
+}
+
+inline std::vector<TX3DNodeClass> GeometryClasses() { return RegisteredClasses({&TAbstractGeometryNode::ClassInfo}); }
+
+// The other node kinds that take part in drawing.
+inline std::vector<TX3DNodeClass> DrawingClasses()
+{
+    return RegisteredClasses({&TAbstractAppearanceNode::ClassInfo, &TAbstractAppearanceChildNode::ClassInfo,
+                              &TAbstractTextureNode::ClassInfo, &TAbstractLightNode::ClassInfo,
+                              &TAbstractBackgroundNode::ClassInfo, &TFogNode::ClassInfo, &TLocalFogNode::ClassInfo,
+                              &TAbstractSensorNode::ClassInfo, &TAbstractInterpolatorNode::ClassInfo});
+}
+
+// The file kind in which the class's type name reads as this class: X3D,
+// else VRML 97, else VRML 1.0 (whose geometry stands in a Separator).
+enum class TFileKind { X3D, Vrml97, Vrml1 };
+
+inline std::optional<TFileKind> FileKindOf(TX3DNodeClass nodeClass)
+{
+    const TNodesManager& registry = NodesManagerInstance();
+    const std::pair<TFileKind, TX3DVersionNumber> kinds[] = {
+        {TFileKind::X3D, {3, 3}}, {TFileKind::Vrml97, {2, 0}}, {TFileKind::Vrml1, {1, 0}}};
+    for (const auto& [kind, version] : kinds)
+        if (registry.NodeTypeNameToClass(nodeClass->TypeName, version) == nodeClass) return kind;
+    return std::nullopt;
+}
+
+inline std::string FileHeader(TFileKind kind)
+{
+    switch (kind) {
+    case TFileKind::X3D: return "#X3D V3.3 utf8\nPROFILE Full\n";
+    case TFileKind::Vrml97: return "#VRML V2.0 utf8\n";
+    case TFileKind::Vrml1: return "#VRML V1.0 ascii\n";
+    }
+    return "";
+}
+
+// A whole classic file: the geometry text in a white, self-lit shape.
+inline std::string GeometryScene(TFileKind kind, const std::string& geometry)
+{
+    static const std::string vrml1Start = "Separator { Material { emissiveColor 1 1 1 } ";
+    static const std::string shapeStart =
+        "Shape { appearance Appearance { material Material { emissiveColor 1 1 1 } } geometry ";
+    static const std::string end = " }\n";
+    return FileHeader(kind) + (kind == TFileKind::Vrml1 ? vrml1Start : shapeStart) + geometry + end;
+}
+
+inline const std::string Square =
+    "IndexedFaceSet { coord Coordinate { point [ -1 -1 0, 1 -1 0, 1 1 0, -1 1 0 ] } coordIndex [ 0 1 2 3 -1 ] }";
+
+// A whole classic file with a default node of the class where it belongs:
+// in the Appearance field named by its container field, as the appearance,
+// else among the children beside a square (in VRML 1.0 before the square).
+inline std::string DrawingScene(TFileKind kind, TX3DNodeClass nodeClass)
+{
+    const std::string node = std::string(nodeClass->TypeName) + " { }";
+    if (kind == TFileKind::Vrml1) {
+        std::string text = FileHeader(kind);
+        text += "Separator { " + node;
+        text += " Coordinate3 { point [ -1 -1 0, 1 -1 0, 1 1 0, -1 1 0 ] } IndexedFaceSet { coordIndex [ 0 1 2 3 -1 ] } }\n";
+        return text;
+    }
+    std::unique_ptr<TX3DNode> instance(nodeClass->Create("", ""));
+    const std::string& container = instance->DefaultContainerField;
+    TAppearanceNode appearance;
+    std::string text = FileHeader(kind);
+    if (container == "appearance") {
+        text += "Shape { appearance " + node;
+    } else if (container != "children" && appearance.FindFieldOrEvent(container)) {
+        text += "Shape { appearance Appearance { " + container;
+        text += " " + node + " }";
+    } else {
+        text += node + " Shape {";
+    }
+    text += " geometry ";
+    text += Square;
+    text += " }\n";
+    return text;
+}
+
+}  // namespace every_node
