@@ -106,7 +106,7 @@ void MergeProjectInto(CPlProject& target, const CPlProject& source, bool newFloo
     target.Height = content.bottom;
 }
 
-TFormMerge::TFormMerge(CPlAppCore& core, QWidget* parent) : QDialog(parent), m_core(core)
+TFormMerge::TFormMerge(CPlAppCore& /*core*/, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FormMerge"));
     setWindowTitle(QStringLiteral("Merge Projects"));

@@ -96,7 +96,4 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-
-private:
-    CPlAppCore& m_core;
 };

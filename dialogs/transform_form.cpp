@@ -60,7 +60,7 @@ TFormTransform::TFormTransform(CPlAppCore& core, QWidget* parent) : QDialog(pare
 {
     setObjectName(QStringLiteral("FormTransform"));
     setWindowTitle(QStringLiteral("Transformations"));
-    auto button = [this](QWidget* parent, const char* name, const char* text) {
+    auto button = [](QWidget* parent, const char* name, const char* text) {
         auto* made = new QPushButton(QString::fromUtf8(text), parent);
         made->setObjectName(QString::fromLatin1(name));
         made->setAutoDefault(false);
