@@ -24,6 +24,7 @@
 #include "platform/message_endpoint.h"
 #include "platform/private_temp.h"
 #include "platform/shell_open.h"
+#include "foundation/file_helpers.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ bool TForm1::WriteExploreScene(CPlStringW& scenePath, int variant)
     if (folder.empty())
         return false;
     scenePath = Utf8ToWide(folder.c_str()) + ExploreSceneFileName(variant);
-    const CPlStringW library = FileUrl(m_core->m_programFolder + ExploreLibraryFileName(variant));
+    const CPlStringW library = FileUrl(FileInAnyCase(m_core->m_programFolder, ExploreLibraryFileName(variant)));
     return m_core->ExportVrmlScene(scenePath, library, variant == 0 ? 0 : 1, true, CPlStringW());
 }
 
@@ -175,7 +176,7 @@ void TForm1::ToolButton3DDirectClick()
     // address.
     const std::string url = WideToUtf8(FileUrl(scene));
     const std::vector<std::string> browser
-        = AssociatedProgram(m_core->m_programFolder + u"Mirval.html", url, std::string());
+        = AssociatedProgram(FileInAnyCase(m_core->m_programFolder, u"Mirval.html"), url, std::string());
     if (!browser.empty() && StartProgram(Utf8Arguments(browser)))
         return;
     ShellOpenTarget(scene);

@@ -28,6 +28,7 @@
 #include "foundation/number_text.h"
 #include "foundation/options.h"
 #include "platform/desktop_entry.h"
+#include "foundation/file_helpers.h"
 
 QString XdgMimeAnswer(const QStringList& arguments)
 {
@@ -215,7 +216,7 @@ void TForm3DSetup::InstallStandInViewpoints()
 
 void TForm3DSetup::DetectViewers()
 {
-    const CPlStringW library = m_core.m_programFolder + u"library.wrl";
+    const CPlStringW library = FileInAnyCase(m_core.m_programFolder, u"library.wrl");
     Detect3DViewers(m_detection, inWindowAvailable,
         hasAssociatedProgram ? hasAssociatedProgram : std::function<bool(const CPlStringW&)>(DesktopHasProgramFor),
         library);

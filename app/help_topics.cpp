@@ -4,6 +4,7 @@
 
 // The rule a language file's page names follow, shared with the texture list.
 #include "libraries/texture_updater.h"
+#include "foundation/file_helpers.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ constexpr const char16_t* kPlVersionText = u"7.4";
 
 CPlStringW HelpPagePath(const CPlStringW& programFolder, const CPlStringW& languageHelpFile)
 {
-    return programFolder + (IsPlainFileName(languageHelpFile) ? languageHelpFile : CPlStringW(u"Mirval.html"));
+    return FileInAnyCase(programFolder, IsPlainFileName(languageHelpFile) ? languageHelpFile : CPlStringW(u"Mirval.html"));
 }
 
 CPlStringW HelpTopicAnchor(int context)

@@ -178,6 +178,22 @@ void TForm1::CreateLibraryPanel()
     }
 }
 
+void TForm1::ApplyLibraryPanelWidth()
+{
+    // The stored width while it is no narrower than the panel allows, else the width of
+    // the widest item; the separator beside the dock resizes it from there.
+    const int stored = CPlOptions::GetInstance()->LeftDockWidth;
+    const int width = stored >= m_libPanel->minimumWidth() ? stored : m_libPanel->WidthForWidestItem();
+    resizeDocks({m_libDock}, {width}, Qt::Horizontal);
+}
+
+void TForm1::StoreLibraryPanelWidth()
+{
+    // A hidden panel keeps the width stored before.
+    if (m_libDock->isVisible())
+        CPlOptions::GetInstance()->LeftDockWidth = m_libDock->width();
+}
+
 void TForm1::ShowLibraryPanel(bool show)
 {
     CPlOptions& options = *CPlOptions::GetInstance();

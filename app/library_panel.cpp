@@ -730,6 +730,17 @@ void CPlLibraryPanel::LayoutHomePanel()
     PaintHomeBackground(true);
 }
 
+int CPlLibraryPanel::WidthForWidestItem() const
+{
+    // As the home view lays them out: from the margin, the scroll bar at the right.
+    const int margin = 8;
+    int widest = LbHomeLibrary1->sizeHint().width();
+    for (const std::vector<QLabel*>* links : {&BuildLinks, &LibraryLinks})
+        for (const QLabel* link : *links)
+            widest = std::max(widest, link->sizeHint().width());
+    return std::max(minimumWidth(), margin + widest + margin + SbLibHomeScroll->sizeHint().width());
+}
+
 void CPlLibraryPanel::SbLibHomeScrollScroll(int position)
 {
     const int limit = SbLibHomeScroll->maximum() - SbLibHomeScroll->pageStep() + 1;

@@ -75,6 +75,9 @@ public:
     QImage RenderLibraryItemImage(int objectIndex, bool pictures) const;
 
     // ---- Docks
+    // The width that shows every build step and page link of the home view whole, beside
+    // the links' scroll bar; never below the panel's minimum.
+    int WidthForWidestItem() const;
     // Whether the layers window sits in the dock (the layers window of its own issue
     // sets it).
     bool layersDocked = false;

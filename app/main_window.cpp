@@ -159,6 +159,7 @@ TForm1::TForm1(const QStringList& arguments, SPlStartHooks hooks) : m_hooks(std:
     m_core->LoadObjectLibrary();
     m_libPanel->InitObjectLibrary();
     LogPrintf("Init - after init object library\n");
+    ApplyLibraryPanelWidth();
     m_core->ResetProject();
     LogPrintf("Init - after creating temp default plan\n");
     WatchProjectFile();
@@ -623,8 +624,8 @@ void TForm1::FormClose()
     StorePartsListSettings();
     if (m_3DViewForm != nullptr)
         options.View3DFormOptions = m_3DViewForm->SaveWindowState();
-    // The library panel and the right dock keep their stored widths while hidden; neither
-    // is shown by this window yet.
+    // The right dock keeps its stored width: this window does not show it yet.
+    StoreLibraryPanelWidth();
     options.Save();
     LogPrintf("AppEnd - FormClose finished\n");
 }

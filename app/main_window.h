@@ -220,6 +220,10 @@ public:
     // ---- Library panel (library_commands.cpp) and floor controls (floor_controls.cpp)
     CPlLibraryPanel* LibraryPanel() const { return m_libPanel; }
     void ShowLibraryPanel(bool show);
+    // At start-up: the library panel's stored width, or the width of its widest item.
+    void ApplyLibraryPanelWidth();
+    // At close: the width of the visible library panel into the settings.
+    void StoreLibraryPanelWidth();
     // Fits the window to the plan (window_autosize.cpp); a maximized or snapped window
     // only centres the plan.
     void AutoSizeWindow();

@@ -254,7 +254,7 @@ bool TForm1::PrintBitmap(TFormPrint& form)
 {
     CPlBusyCursor busy;
     QPrinter& printer = form.Printer();
-    const CPrintSizeCalculator& dialog = form.Calculator();
+    const CPrintSizeCalculator dialog = form.PrintCalculator();
     const CPlProject& project = m_core->m_project;
     const CPlPrintConfig choices = form.Choices();
     // The number of the scale text: the typed scale, or the computed one when maximized.

@@ -39,6 +39,7 @@
 #include "foundation/options.h"
 #include "objects/part_types.h"
 #include "walls/wall.h"
+#include "foundation/file_helpers.h"
 
 namespace {
 
@@ -680,7 +681,7 @@ void TForm1::CreateBackTileBitmap()
 {
     m_planView->SetBackdrop(nullptr);
     m_backTile = QImage();
-    QImage tile(ToQt(m_core->m_programFolder + u"BackTile.png"));
+    QImage tile(ToQt(FileInAnyCase(m_core->m_programFolder, u"BackTile.png")));
     if (tile.isNull())
         return;
     tile = tile.convertToFormat(QImage::Format_RGB32);

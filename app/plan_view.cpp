@@ -74,7 +74,8 @@ QImage CPlPlanView::ComposeFrame() const
 {
     QImage frame = BackBuffer().copy();
     if (!frame.isNull())
-        PaintPlanOverlays(frame, m_overlays.Items(), QPoint(-m_backBufferRect.left(), -m_backBufferRect.top()));
+        PaintPlanOverlays(frame, m_overlays.Items(), QPoint(-m_backBufferRect.left(), -m_backBufferRect.top()),
+            m_core.m_project.CaptionFont);
     return frame;
 }
 
@@ -457,10 +458,15 @@ void CPlPlanView::PanStepTowards(double mouseX, double mouseY)
     viewport()->repaint();
 }
 
-void PaintPlanOverlays(QImage& frame, const std::vector<SPlOverlayItem>& items, const QPoint& shift)
+void PaintPlanOverlays(
+    QImage& frame, const std::vector<SPlOverlayItem>& items, const QPoint& shift, const CPlFont& textFont)
 {
     QPainter painter(&frame);
     painter.translate(shift);
+    // The texts take the font the plan's own texts are drawn in.
+    SPlLogFont logFont;
+    textFont.ToLogFont(logFont, frame.logicalDpiY());
+    painter.setFont(LogFontToQFont(logFont));
     for (const SPlOverlayItem& item : items) {
         painter.setCompositionMode(
             item.invert ? QPainter::RasterOp_NotDestination : QPainter::CompositionMode_SourceOver);

@@ -18,6 +18,7 @@
 class CPlAppCore;
 class CPlBitmap;
 class CPlDC;
+class CPlFont;
 class CPlDeviceContext;
 struct CPlIntRect;
 
@@ -133,5 +134,7 @@ private:
     const QImage* m_backdrop = nullptr;
 };
 
-// Paints the overlay items over a frame (inverting items invert the pixels under them).
-void PaintPlanOverlays(QImage& frame, const std::vector<SPlOverlayItem>& items, const QPoint& shift);
+// Paints the overlay items over a frame (inverting items invert the pixels under them);
+// texts in the font given, the project's caption font.
+void PaintPlanOverlays(
+    QImage& frame, const std::vector<SPlOverlayItem>& items, const QPoint& shift, const CPlFont& textFont);

@@ -1,6 +1,7 @@
 #include "app/start_up.h"
 
 #include "drawing/drawing_speed.h"
+#include "foundation/file_helpers.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ CPlStringW ChooseFirstFile(const SPlFirstFileInputs& inputs, const std::function
             path = inputs.fileArgument;
     }
     if (inputs.firstRun && path.IsEmpty()) {
-        path = inputs.userDataFolder + u"Sample.mvp";
+        path = FileInAnyCase(inputs.userDataFolder, u"Sample.mvp");
         if (!exists(path))
             path.clear();
     }

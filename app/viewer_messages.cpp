@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <cmath>
 #include <unistd.h>
 
@@ -13,8 +14,8 @@
 
 namespace {
 
-// How long one message may take to arrive and be answered: the viewer waits for it.
-constexpr int kServeTimeoutMs = 2000;
+// How long a peer may take to send its message and take the answer; then it is dropped.
+constexpr int kPeerDeadlineMs = 2000;
 
 constexpr double kDegreesPerRadian = 180.0 / 3.14159265358979323846;
 
@@ -125,6 +126,77 @@ CPlViewpoint ViewpointFromViewer(const platform::SLinkViewpoint& record, const C
     return viewpoint;
 }
 
+// One connected peer of the link: its descriptor is watched by the event loop, never
+// waited on, and it is dropped at its deadline whatever it has sent by then.
+class TPlViewerPeer : public QObject {
+public:
+    TPlViewerPeer(TPlViewerLink* link, std::unique_ptr<platform::EndpointPeer> peer)
+        : QObject(link), m_link(link), m_peer(std::move(peer)),
+          m_reading(m_peer->Handle(), QSocketNotifier::Read), m_writing(m_peer->Handle(), QSocketNotifier::Write)
+    {
+        ++m_link->m_openPeers;
+        m_writing.setEnabled(false);
+        QObject::connect(&m_reading, &QSocketNotifier::activated, this, [this] { Read(); });
+        QObject::connect(&m_writing, &QSocketNotifier::activated, this, [this] { Send(); });
+        m_deadline.setSingleShot(true);
+        QObject::connect(&m_deadline, &QTimer::timeout, this, [this] { Drop(); });
+        m_deadline.start(kPeerDeadlineMs);
+        // Bytes that came with the connection are not announced again.
+        Read();
+    }
+
+private:
+    void Read()
+    {
+        switch (m_peer->ReadAvailable()) {
+        case platform::PeerStep::NeedMore:
+            return;
+        case platform::PeerStep::Complete:
+            break;
+        case platform::PeerStep::Silent:
+        case platform::PeerStep::Broken:
+        case platform::PeerStep::Failed:
+            Drop();
+            return;
+        }
+        m_reading.setEnabled(false);
+        // The handler may run a dialog of its own: the deadline is for the peer, not for it.
+        m_deadline.stop();
+        m_peer->SetAnswer(m_link->m_handler(m_peer->Message()));
+        m_deadline.start(kPeerDeadlineMs);
+        Send();
+    }
+
+    void Send()
+    {
+        const platform::PeerStep step = m_peer->SendPending();
+        if (step == platform::PeerStep::NeedMore) {
+            m_writing.setEnabled(true);
+            return;
+        }
+        Drop();
+    }
+
+    void Drop()
+    {
+        if (m_dropped)
+            return;
+        m_dropped = true;
+        m_reading.setEnabled(false);
+        m_writing.setEnabled(false);
+        m_deadline.stop();
+        --m_link->m_openPeers;
+        deleteLater();
+    }
+
+    TPlViewerLink* m_link;
+    std::unique_ptr<platform::EndpointPeer> m_peer;
+    QSocketNotifier m_reading;
+    QSocketNotifier m_writing;
+    QTimer m_deadline;
+    bool m_dropped = false;
+};
+
 TPlViewerLink::TPlViewerLink(Handler handler, QObject* parent) : QObject(parent), m_handler(std::move(handler)) {}
 
 TPlViewerLink::~TPlViewerLink() = default;
@@ -134,12 +206,17 @@ bool TPlViewerLink::Start()
     if (!m_endpoint.Listen())
         return false;
     m_notifier = std::make_unique<QSocketNotifier>(m_endpoint.Handle(), QSocketNotifier::Read);
-    QObject::connect(m_notifier.get(), &QSocketNotifier::activated, this, [this] { ServeWaiting(kServeTimeoutMs); });
+    QObject::connect(m_notifier.get(), &QSocketNotifier::activated, this, [this] { AcceptWaiting(); });
     return true;
 }
 
-platform::ServeResult TPlViewerLink::ServeWaiting(int timeoutMs)
+void TPlViewerLink::AcceptWaiting()
 {
-    // The notifier fired, so a peer is waiting: only reading its message may take time.
-    return m_endpoint.ServeOne(m_handler, timeoutMs);
+    for (;;) {
+        platform::ServeResult why = platform::ServeResult::Failed;
+        if (std::unique_ptr<platform::EndpointPeer> peer = m_endpoint.AcceptPeer(why))
+            new TPlViewerPeer(this, std::move(peer));
+        else if (why != platform::ServeResult::WrongUser)  // one of another user is dropped unread
+            return;
+    }
 }

@@ -54,8 +54,10 @@ CPlStringW ViewerProgram();
 std::vector<CPlStringW> ViewerCommandLine(const CPlStringW& viewerProgram, const CPlStringW& scenePath,
     std::uint32_t editorToken, const CPlStringW& languageFile, bool includeTopViews);
 
-// The editor's endpoint: a notifier on its socket runs each waiting message through the
-// handler on the user-interface thread.
+// The editor's endpoint, served from the event loop: every peer that connects is read
+// as its bytes arrive and answered when its message is whole, each with a deadline of its
+// own, so that no peer, stalled or malformed, ever holds up painting or input. Messages
+// run through the handler on the user-interface thread.
 class TPlViewerLink : public QObject {
 public:
     using Handler = std::function<std::uint32_t(const platform::SEndpointMessage&)>;
@@ -67,11 +69,16 @@ public:
     bool Start();
     // The editor's token for the viewer's command line; 0 before Start.
     std::uint32_t Token() const { return m_endpoint.Token(); }
-    // Serves the message of one waiting peer at once (what the notifier does).
-    platform::ServeResult ServeWaiting(int timeoutMs);
+    // Peers connected and not yet answered or dropped.
+    int OpenPeers() const { return m_openPeers; }
 
 private:
+    friend class TPlViewerPeer;
+    // Takes every peer that waits on the endpoint.
+    void AcceptWaiting();
+
     Handler m_handler;
     platform::MessageEndpoint m_endpoint;
     std::unique_ptr<QSocketNotifier> m_notifier;
+    int m_openPeers = 0;
 };

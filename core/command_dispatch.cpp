@@ -7,6 +7,7 @@
 #include "foundation/localize.h"
 #include "foundation/options.h"
 #include "objects/part_types.h"
+#include "foundation/file_helpers.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ bool CPlAppCore::ExecuteCommand(int command)
         CPlStringW file = CPlLocalize::GetInstance()->GetWhatsNewFile();
         if (!IsPlainFileName(file))
             file = u"whatsnew.txt";
-        const CPlStringW path = m_programFolder + file;
+        const CPlStringW path = FileInAnyCase(m_programFolder, file);
         // Opened as a document of the program folder, never as an address or a program.
         if (helper->FileExists(path) && !helper->DirectoryExists(path))
             helper->ShellOpen(path.CStr());

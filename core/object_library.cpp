@@ -15,6 +15,7 @@
 #include "foundation/localize.h"
 #include "foundation/log_file.h"
 #include "foundation/program_folders.h"
+#include "foundation/file_helpers.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ void CPlAppCore::LoadObjectLibrary()
 
     ReleaseLibrary3DImages();
     m_libraryPicturesAvailable = false;
-    const CPlStringW stripFile = m_services.ProgramFolder() + u"library.png";
+    const CPlStringW stripFile = FileInAnyCase(m_services.ProgramFolder(), u"library.png");
     if (CPlPicBuf* picture = LoadLibraryImage(stripFile)) {
         m_libraryPicturesAvailable = true;
         m_library3DImages.emplace_back(stripFile, picture);

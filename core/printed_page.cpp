@@ -69,7 +69,9 @@ void CPlAppCore::PaintPrintedPage(CPlDC& dc, int sheet, const CPlPrintSizeCalcul
             page.RequestedScale > 0.0 ? page.RequestedScale : std::round(page.ResultScale * 100.0) * 0.01;
         scaleText += u"1 : " + FormatLength(scale, 4, false);
     }
-    const int cropLength = static_cast<int>(page.DpiX * 0.19685);
+    // 5 mm across each way, in the printer's resolution along the mark.
+    const int cropAcross = static_cast<int>(page.DpiX * 0.19685);
+    const int cropDown = static_cast<int>(page.DpiY * 0.19685);
 
     if (page.PrintsPageLayout()) {
         // Layout coordinates count from the paper's edge, at true size.
@@ -169,22 +171,23 @@ void CPlAppCore::PaintPrintedPage(CPlDC& dc, int sheet, const CPlPrintSizeCalcul
         const int t = sheetRect.top;
         const int rr = sheetRect.right;
         const int b = sheetRect.bottom;
-        const int c = cropLength;
+        const int cx = cropAcross;
+        const int cy = cropDown;
         if (row > 0) {
-            DrawMark(dc, l - c, t, l + c, t);
-            DrawMark(dc, rr - c, t, rr + c, t);
+            DrawMark(dc, l - cx, t, l + cx, t);
+            DrawMark(dc, rr - cx, t, rr + cx, t);
         }
         if (row < rows - 1) {
-            DrawMark(dc, l - c, b, l + c, b);
-            DrawMark(dc, rr - c, b, rr + c, b);
+            DrawMark(dc, l - cx, b, l + cx, b);
+            DrawMark(dc, rr - cx, b, rr + cx, b);
         }
         if (column > 0) {
-            DrawMark(dc, l, t - c, l, t + c);
-            DrawMark(dc, l, b - c, l, b + c);
+            DrawMark(dc, l, t - cy, l, t + cy);
+            DrawMark(dc, l, b - cy, l, b + cy);
         }
         if (column < columns - 1) {
-            DrawMark(dc, rr, t - c, rr, t + c);
-            DrawMark(dc, rr, b - c, rr, b + c);
+            DrawMark(dc, rr, t - cy, rr, t + cy);
+            DrawMark(dc, rr, b - cy, rr, b + cy);
         }
     }
 

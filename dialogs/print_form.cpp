@@ -513,6 +513,21 @@ CPlPrintConfig TFormPrint::Choices() const
     return choices;
 }
 
+CPrintSizeCalculator TFormPrint::PrintCalculator()
+{
+    CPrintSizeCalculator page = m_calc;
+    IPlPrinterReader& reader = m_reader ? *m_reader : *m_ownReader;
+    const CPlPrintConfig choices = Choices();
+    page.RequestedScale = choices.RequestedScale;
+    // The dialog accepted only a scale that fits; a page that changed since is filled.
+    if (!page.Calculate(reader, choices, HeaderChecked(), m_core.m_project, m_titleFont, m_noteFont)
+        && page.RequestedScale > 0.0) {
+        page.RequestedScale = -1.0;
+        page.Calculate(reader, choices, HeaderChecked(), m_core.m_project, m_titleFont, m_noteFont);
+    }
+    return page;
+}
+
 bool TFormPrint::HeaderChecked() const
 {
     return ChkHeader->isChecked();

@@ -58,6 +58,10 @@ public:
 
     // What the print jobs take from the dialog.
     CPrintSizeCalculator& Calculator() { return m_calc; }
+    // The calculator a picture print is laid out by: the dialog's page and fonts with the
+    // layout made afresh for the chosen scale; a scale field that is no number, or not
+    // above 0, fits the drawing to the page.
+    CPrintSizeCalculator PrintCalculator();
     const CPlFont& TitleFont() const { return m_titleFont; }
     const CPlFont& NoteFont() const { return m_noteFont; }
     const CPlStringW& LayoutFile() const { return m_layoutFile; }

@@ -13,6 +13,7 @@
 #include "foundation/app_helper.h"
 #include "foundation/localize.h"
 #include "foundation/program_folders.h"
+#include "foundation/file_helpers.h"
 
 const char16_t* const kPlWebAddress = u"https://mirvale.korwen.example";
 const char16_t* const kPlEmailAddress = u"support@korwen.example";
@@ -59,7 +60,7 @@ private:
 
 CPlStringW SplashPicturePath()
 {
-    return GetProgramFolder() + u"SplashScreen.png";
+    return FileInAnyCase(GetProgramFolder(), u"SplashScreen.png");
 }
 
 QPoint SplashPosition(const QRect& workArea, const QSize& picture)

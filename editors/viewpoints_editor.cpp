@@ -15,6 +15,7 @@
 #include "foundation/localize.h"
 #include "foundation/options.h"
 #include "objects/selection_handles.h"
+#include "foundation/file_helpers.h"
 
 namespace {
 
@@ -472,7 +473,7 @@ void CPlViewpointsEditor::PaintAfterObjects(CPlDC& dc, double zoom, int originX,
 {
     if (!m_pictureTried) {
         m_pictureTried = true;
-        const CPlStringW path = m_core.m_programFolder + u"textures/viewpoint.png";
+        const CPlStringW path = FileInAnyCase(m_core.m_programFolder, u"textures/viewpoint.png");
         m_picture = LoadPicture(path.c_str(), false, true);
     }
     const CPlProject& project = m_core.m_project;

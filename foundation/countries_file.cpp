@@ -1,6 +1,7 @@
 #include "foundation/countries_file.h"
 
 #include "foundation/program_folders.h"
+#include "foundation/file_helpers.h"
 
 void CPlFormLangCountryReader::OnValue(const CPlStringA& key, const CPlStringW& value, CPlIniFileReader&)
 {
@@ -31,5 +32,5 @@ bool ReadCountriesFile(const CPlStringW& path, SPlCountryList& list)
 
 CPlStringW GetCountriesFilePath()
 {
-    return GetProgramFolder() + u"Language/countries.ini";
+    return FileInAnyCase(GetProgramFolder(), u"Language/countries.ini");
 }

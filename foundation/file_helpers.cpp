@@ -13,6 +13,7 @@
 
 #include "foundation/app_helper.h"
 #include "foundation/code_page.h"
+#include "platform/file_system.h"
 
 namespace {
 
@@ -343,4 +344,9 @@ bool InflateFile(std::FILE* input, uint64_t compressedCount, std::FILE* output, 
     if (produced != nullptr)
         *produced = total;
     return ended && !failed;
+}
+
+CPlStringW FileInAnyCase(const CPlStringW& folder, const CPlStringW& name)
+{
+    return Utf8ToWide(CPlStringA(platform::PathInAnyCase(WideToUtf8(folder).c_str(), WideToUtf8(name).c_str()).c_str()));
 }

@@ -13,6 +13,11 @@
 // name outside Windows-1252).
 std::string DiskPath(const CPlStringW& path);
 
+// The file the program knows by the name (a file name, or a path below the folder such
+// as "Language/countries.ini") under the folder, found whatever its case on disk; the
+// name as written where nothing matches.
+CPlStringW FileInAnyCase(const CPlStringW& folder, const CPlStringW& name);
+
 // Creates a new, empty file of a free name and returns its path: the wanted path itself
 // when nothing exists there, else folder + title + "_" + n + extension with n a random
 // number from 0 to 9999. Every candidate is created exclusively, so a name handed out is

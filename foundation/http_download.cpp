@@ -1,5 +1,6 @@
 #include "foundation/http_download.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include "foundation/app_helper.h"
 #include "foundation/code_page.h"
 #include "foundation/log_file.h"
+#include "foundation/options.h"
 #include "platform/file_system.h"
 #include "platform/http_client.h"
 
@@ -21,15 +23,27 @@ namespace {
 constexpr char kErrorPageStart[] = "<!doctype html public \"-//w3c//dtd html 3.2//en\">";
 constexpr size_t kErrorPageStartLength = sizeof(kErrorPageStart) - 1;
 
+using Clock = std::chrono::steady_clock;
+// How often a wait that belongs to a run looks whether the run was cancelled.
+constexpr int kRunCancelPollMs = 20;
+
 // The part file the worker writes into, created when the first block arrives, so a
 // reply without a body leaves no file at all.
 class CPlPartFile {
 public:
-    explicit CPlPartFile(std::string destination) : m_destination(std::move(destination)) { }
+    CPlPartFile(std::string destination, std::int64_t maxBytes)
+        : m_destination(std::move(destination)), m_maxBytes(maxBytes) { }
     ~CPlPartFile() { Discard(); }
 
-    bool Write(const char* data, size_t length, std::atomic<int>& bytesWritten)
+    // announced: the body length the reply's head gave, -1 for none. A body that grows
+    // past it or past the limit is refused before a byte of it is written.
+    bool Write(const char* data, size_t length, std::int64_t announced, std::atomic<int>& bytesWritten)
     {
+        const std::int64_t total = m_written + static_cast<std::int64_t>(length);
+        if (total > m_maxBytes || (announced >= 0 && total > announced)) {
+            m_tooLarge = true;
+            return false;
+        }
         if (m_file == nullptr) {
             m_file = platform::CreatePartFile(m_destination, m_path);
             if (m_file == nullptr) {
@@ -38,12 +52,14 @@ public:
             }
         }
         size_t written = std::fwrite(data, 1, length, m_file);
+        m_written += static_cast<std::int64_t>(written);
         bytesWritten.fetch_add(static_cast<int>(written), std::memory_order_relaxed);
         // A short write would leave a hole in the file: stop rather than keep a damaged copy.
         return written == length;
     }
 
     bool CreateFailed() const { return m_createFailed; }
+    bool TooLarge() const { return m_tooLarge; }
 
     // Closes the file; its path when everything reached the disk, else it is removed.
     std::string Finish()
@@ -75,8 +91,11 @@ public:
 private:
     std::string m_destination;
     std::string m_path;
+    std::int64_t m_maxBytes;
+    std::int64_t m_written = 0;
     std::FILE* m_file = nullptr;
     bool m_createFailed = false;
+    bool m_tooLarge = false;
 };
 
 // One download: the record and the worker's end, shared by the caller and the worker so
@@ -129,9 +148,11 @@ int DownloadFile(CPlDownloadInfo* info)
         return 0;
     }
 
-    CPlPartFile part(WideToUtf8(info->Destination));
+    CPlPartFile part(WideToUtf8(info->Destination), info->MaxBytes);
     platform::HttpTransferOutcome outcome = client.Send(
-        [&](const char* data, size_t length) { return part.Write(data, length, info->BytesWritten); },
+        [&](const char* data, size_t length) {
+            return part.Write(data, length, client.AnnouncedBodyLength(), info->BytesWritten);
+        },
         info->Cancel);
     switch (outcome.result) {
     case platform::HttpTransferResult::Complete:
@@ -144,7 +165,9 @@ int DownloadFile(CPlDownloadInfo* info)
         LogPrintf("DownloadFile - HTTP status %d\n", static_cast<int>(outcome.status));
         break;
     case platform::HttpTransferResult::SinkFailed:
-        if (part.CreateFailed())
+        if (part.TooLarge())
+            LogPrintf("DownloadFile - body too large\n");
+        else if (part.CreateFailed())
             LogPrintf("DownloadFile - WideFileCreate failed\n");
         else
             LogPrintf("DownloadFile - WideFileWrite failed\n");
@@ -168,10 +191,37 @@ bool DownloadFileWithTimeout(const CPlStringW& host, const CPlStringW& objectPat
     return DownloadFileWithTimeout(host, kPlDownloadPort, objectPath, destination, timeoutMs);
 }
 
-bool DownloadFileWithTimeout(const CPlStringW& host, int port, const CPlStringW& objectPath,
-    const CPlStringW& destination, int timeoutMs)
+void CPlDownloadRun::StartDeadline(int timeoutMs)
 {
+    const Clock::time_point end
+        = timeoutMs < 1 ? Clock::time_point::max() : Clock::now() + std::chrono::milliseconds(timeoutMs);
+    m_end.store(end.time_since_epoch().count());
+}
+
+bool CPlDownloadRun::Stopped() const
+{
+    return Cancelled() || Clock::now() >= End();
+}
+
+Clock::time_point CPlDownloadRun::End() const
+{
+    return Clock::time_point(Clock::duration(m_end.load()));
+}
+
+std::int64_t DownloadLimitBytes()
+{
+    // Kept below 2 GiB, the most the worker counts.
+    const int megabytes = CPlOptions::GetInstance()->DownloadLimitMB;
+    return std::int64_t(megabytes < 1 || megabytes > 2047 ? kPlDefaultDownloadLimitMB : megabytes) * 1024 * 1024;
+}
+
+bool DownloadFileWithTimeout(const CPlStringW& host, int port, const CPlStringW& objectPath,
+    const CPlStringW& destination, int timeoutMs, const CPlDownloadRun* run)
+{
+    if (run != nullptr && run->Stopped())
+        return false;
     auto job = std::make_shared<CPlDownloadJob>();
+    job->info.MaxBytes = DownloadLimitBytes();
     job->info.Host = host;
     job->info.ObjectPath = objectPath;
     job->info.Destination = destination;
@@ -190,12 +240,15 @@ bool DownloadFileWithTimeout(const CPlStringW& host, int port, const CPlStringW&
     {
         std::unique_lock<std::mutex> lock(job->mutex);
         auto isDone = [&job] { return job->done; };
-        if (timeoutMs < 1) {
-            job->ended.wait(lock, isDone);
-            ended = true;
-        } else {
-            ended = job->ended.wait_for(lock, std::chrono::milliseconds(timeoutMs), isDone);
-        }
+        Clock::time_point end
+            = timeoutMs < 1 ? Clock::time_point::max() : Clock::now() + std::chrono::milliseconds(timeoutMs);
+        if (run != nullptr)
+            end = std::min(end, run->End());
+        // A cancel of the run is seen within a slice.
+        const auto slice = std::chrono::milliseconds(run != nullptr ? kRunCancelPollMs : 1000);
+        ended = isDone();
+        while (!ended && Clock::now() < end && !(run != nullptr && run->Cancelled()))
+            ended = job->ended.wait_until(lock, std::min(end, Clock::now() + slice), isDone);
         if (!ended) {
             job->info.Cancel.store(true);
             ended = job->ended.wait_for(lock, std::chrono::milliseconds(kPlDownloadCancelGraceMs), isDone);

@@ -155,6 +155,9 @@ public:
     // Host name and port of the server that answers the program's version question.
     CPlStringW UpdateServer = u"mirvale.korwen.example";
     int UpdateServerPort = 80;
+    // The longest body a download takes, in megabytes (texture libraries, their pictures
+    // and the servers' replies).
+    int DownloadLimitMB = 64;
     int LastVersion = 110;
     bool CalcNotFeetConv = true;
     bool HomeHideBuildSection = false;

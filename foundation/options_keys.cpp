@@ -152,6 +152,7 @@ const std::vector<SPlOptionKey>& OptionKeyTable()
         Number("TextureServerPort", &CPlOptions::TextureServerPort),
         Text("UpdateServer", &CPlOptions::UpdateServer),
         Number("UpdateServerPort", &CPlOptions::UpdateServerPort),
+        Number("DownloadLimitMB", &CPlOptions::DownloadLimitMB),
         Flag("MainWndMax", &CPlOptions::MainWndMax),
         Number("MainWndLeft", &CPlOptions::MainWndLeft, true),
         Number("MainWndTop", &CPlOptions::MainWndTop, true),

@@ -111,18 +111,28 @@ void TFormTextureDownload::FormClose()
 
 void TFormTextureDownload::done(int result)
 {
-    if (m_running)
+    if (m_running) {
+        CancelRunningStep();
         return;
+    }
     QDialog::done(result);
 }
 
 void TFormTextureDownload::closeEvent(QCloseEvent* event)
 {
     if (m_running) {
+        CancelRunningStep();
         event->ignore();
         return;
     }
     QDialog::closeEvent(event);
+}
+
+void TFormTextureDownload::CancelRunningStep()
+{
+    m_closeWhenStepEnds = true;
+    if (updater)
+        updater->Cancel();
 }
 
 bool TFormTextureDownload::RunStep(const std::function<bool()>& step)
@@ -137,6 +147,11 @@ bool TFormTextureDownload::RunStep(const std::function<bool()>& step)
     loop.exec();
     worker.join();
     m_running = false;
+    // A close asked for while the step ran comes once its handler has finished.
+    if (m_closeWhenStepEnds) {
+        m_closeWhenStepEnds = false;
+        QMetaObject::invokeMethod(this, [this] { done(QDialog::Rejected); }, Qt::QueuedConnection);
+    }
     return result;
 }
 
@@ -157,9 +172,7 @@ void TFormTextureDownload::TimerStartTimer()
 {
     TimerStart->stop();
     setCursor(Qt::WaitCursor);
-    BtnCancel->setEnabled(false);
     const bool found = StartCheck();
-    BtnCancel->setEnabled(true);
     if (found) {
         BtnUpdate->show();
         BtnUpdate->setFocus();
@@ -177,11 +190,9 @@ void TFormTextureDownload::BtnUpdateClick()
     }
     setCursor(Qt::WaitCursor);
     BtnUpdate->hide();
-    BtnCancel->setEnabled(false);
     repaint();
     CPlTextureLibraryUpdater* running = updater.get();
     const bool installed = RunStep([running] { return running->DownloadAndInstall(); });
-    BtnCancel->setEnabled(true);
     if (installed) {
         updater.reset();
         librariesUpdated = true;

@@ -2,8 +2,9 @@
 // "Check for Updates" of the texture libraries: runs the texture library updater, lists
 // its progress lines, shows a bar while files download and offers "Update" when the
 // check found something. The updater's steps run on a worker thread while the dialog
-// keeps painting; its lines come back queued. The dialog cannot be closed while a step
-// runs, so the updater lives until the step has returned.
+// keeps painting; its lines come back queued. Closing while a step runs cancels the
+// step at once (its transfer stops, nothing is installed) and the dialog closes as soon
+// as the step has returned, so the updater lives until then.
 
 #include <QDialog>
 
@@ -37,7 +38,8 @@ public:
     void FormClose();
     void TimerStartTimer();
     void BtnUpdateClick();
-    // Every end of a showing passes here; refused while a step runs.
+    // Every end of a showing passes here; while a step runs it cancels the step and the
+    // dialog ends when the step has returned.
     void done(int result) override;
 
     // A step of the updater is running.
@@ -62,8 +64,10 @@ protected:
 private:
     // Runs the step on a worker thread and waits for it in a local event loop.
     bool RunStep(const std::function<bool()>& step);
+    void CancelRunningStep();
 
     bool m_running = false;
+    bool m_closeWhenStepEnds = false;
 };
 
 // The updater's progress callback; dialog is the TFormTextureDownload. From another

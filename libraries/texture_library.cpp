@@ -425,7 +425,7 @@ void CPlTextureLibrary::Build()
 void CPlTextureLibrary::LoadAll()
 {
     const CPlStringW program = WithTrailingSlash(GetProgramFolder());
-    Load(program + u"Textures.mvtl", true);
+    Load(FileInAnyCase(program, u"Textures.mvtl"), true);
     LoadFolder(program, true);
     LoadFolder(GetSharedTextureFolder(), true);
     Load(GetUserDataFolder() + u"UserTextures.mvtl", false);

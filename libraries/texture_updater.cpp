@@ -174,12 +174,13 @@ void CPlTextureLibraryUpdater::QueueLibraryFiles(const SPlTextureListEntry& entr
 bool CPlTextureLibraryUpdater::CheckForUpdates(const CPlStringW& country)
 {
     m_country = country;
+    m_run.StartDeadline(checkRunTimeoutMs);
     const CPlOptions* options = CPlOptions::GetInstance();
     IPlAppHelperCallback* helper = CurrentAppHelper();
     Report(u"Getting new texture list from " + options->TextureServer + u", country = " + country);
     const CPlStringW listFile = GetLocalDataFolder() + u"texlist.tmp";
     if (!DownloadFileWithTimeout(options->TextureServer, options->TextureServerPort,
-            u"/manutex.php?country=" + PercentEncodeQueryValue(country), listFile, kListTimeoutMs)) {
+            u"/manutex.php?country=" + PercentEncodeQueryValue(country), listFile, kListTimeoutMs, &m_run)) {
         helper->DeleteFile(listFile);
         Report(u"FAILED");
         return false;
@@ -195,8 +196,13 @@ bool CPlTextureLibraryUpdater::CheckForUpdates(const CPlStringW& country)
         const CPlStringW installed = shared + entry.FileName;
         const CPlStringW downloaded = installed + kNewSuffix;
         Report(u"Checking " + entry.FileName);
-        if (!DownloadFileWithTimeout(entry.Host, entry.Port, entry.Path, downloaded, kLibraryTimeoutMs)) {
+        if (!DownloadFileWithTimeout(entry.Host, entry.Port, entry.Path, downloaded, kLibraryTimeoutMs, &m_run)) {
             Report(u"FAILED");
+            // Cancelled or out of time: what was queued so far goes too.
+            if (m_run.Stopped()) {
+                m_queue.clear();
+                return false;
+            }
             continue;
         }
         ++received;
@@ -250,6 +256,7 @@ bool CPlTextureLibraryUpdater::DownloadAndInstall()
 {
     IPlAppHelperCallback* helper = CurrentAppHelper();
     const CPlOptions* options = CPlOptions::GetInstance();
+    m_run.StartDeadline(installRunTimeoutMs);
     const double total = static_cast<double>(m_queue.size());
     int done = 0;
     for (const CPlUpdItem& item : m_queue) {
@@ -264,7 +271,7 @@ bool CPlTextureLibraryUpdater::DownloadAndInstall()
             continue;
         helper->CreateFolderPath(item.DownloadTarget.ExtractFolder());
         Report(u"Downloading " + FileNameOf(path), done / total * 100.0);
-        if (!DownloadFileWithTimeout(host, port, path, item.DownloadTarget, kFileTimeoutMs)) {
+        if (!DownloadFileWithTimeout(host, port, path, item.DownloadTarget, kFileTimeoutMs, &m_run)) {
             helper->DeleteFile(item.DownloadTarget);
             Report(u"FAILED");
             return false;
@@ -288,8 +295,13 @@ bool CPlTextureLibraryUpdater::DownloadAndInstall()
             + PercentEncodeQueryValue(FileNameOf(item.InstallTarget)) + u"&is_update="
             + (helper->FileExists(item.InstallTarget) ? u"1" : u"0");
         DownloadFileWithTimeout(options->TextureServer, options->TextureServerPort, query, statisticsFile,
-            kStatisticsTimeoutMs);
+            kStatisticsTimeoutMs, &m_run);
         helper->DeleteFile(statisticsFile);
+    }
+    // A run cancelled or out of time installs nothing.
+    if (m_run.Stopped()) {
+        Report(u"FAILED");
+        return false;
     }
     Report(u"Copying new files...");
     bool moved = true;

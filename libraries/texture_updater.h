@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "foundation/http_download.h"
 #include "foundation/string_w.h"
 
 class CPlTextureLibrary;
@@ -57,6 +58,14 @@ public:
     bool DownloadAndInstall();
     // Appends the item unless one with the same install target is queued.
     void AddItem(const CPlUpdItem& item);
+    // Ends the running step at once, from any thread: its transfer stops, its partial
+    // file goes and nothing is installed; the step returns false.
+    void Cancel() { m_run.Cancel(); }
+
+    // How long each step may take as a whole, however many hosts it asks: the check of
+    // the libraries, and the download and installation of the queued files.
+    int checkRunTimeoutMs = 60000;
+    int installRunTimeoutMs = 600000;
 
     const std::vector<CPlUpdItem>& Queue() const { return m_queue; }
     const CPlStringW& Country() const { return m_country; }
@@ -79,6 +88,7 @@ private:
 
     std::vector<CPlUpdItem> m_queue;
     CPlStringW m_country;
+    CPlDownloadRun m_run;
     ProgressCallback m_callback;
     void* m_userData = nullptr;
 };

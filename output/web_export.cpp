@@ -6,6 +6,7 @@
 #include "foundation/code_page.h"
 #include "foundation/file_refs.h"
 #include "foundation/number_text.h"
+#include "foundation/file_helpers.h"
 
 const char16_t* const kPlWebFonts[9] = {u"Arial", u"Arial Black", u"Comic Sans MS", u"Courier", u"Georgia",
     u"Tahoma", u"Times", u"Trebuchet MS", u"Verdana"};
@@ -289,7 +290,7 @@ SPlWebExportResult GenerateWebPage(const SPlWebExportSettings& s, const SPlWebEx
         if (!services.exportScene || !services.exportScene(scenePath, texturesFolder))
             result.failedFiles.push_back(scenePath);
         const CPlStringW libraryPath = folder + u"/library.wrl";
-        if (!helper.CopyFile(services.programFolder + u"library.wrl", libraryPath))
+        if (!helper.CopyFile(FileInAnyCase(services.programFolder, u"library.wrl"), libraryPath))
             result.failedFiles.push_back(libraryPath);
         helper.RemoveFolder(texturesFolder);
     }

@@ -1,5 +1,6 @@
 #include "platform/file_system.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "platform/descriptor_io.h"
+#include "platform/folder_listing.h"
 
 namespace platform {
 
@@ -134,6 +136,58 @@ bool LastWriteStamp(const std::string& path, std::int64_t& nanoseconds, std::int
     nanoseconds = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
     size = static_cast<std::int64_t>(info.st_size);
     return true;
+}
+
+namespace {
+
+bool EqualsIgnoringAsciiCase(const std::string& a, const std::string& b)
+{
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
+        return lower(x) == lower(y);
+    });
+}
+
+// The entry of the folder named like the name but for case; empty when there is none.
+std::string EntryInAnyCase(const std::string& folder, const std::string& name)
+{
+    FolderListing listing;
+    if (!listing.Open(folder.empty() ? std::string(".") : folder))
+        return {};
+    std::string found;
+    FolderEntry entry;
+    while (listing.Next(entry)) {
+        if (EqualsIgnoringAsciiCase(entry.name, name) && (found.empty() || entry.name < found))
+            found = entry.name;
+    }
+    return found;
+}
+
+}  // namespace
+
+std::string PathInAnyCase(const std::string& folder, const std::string& relative)
+{
+    std::string path = folder;
+    if (!path.empty() && path.back() != '/')
+        path += '/';
+    std::size_t start = 0;
+    while (start < relative.size()) {
+        std::size_t end = relative.find('/', start);
+        if (end == std::string::npos)
+            end = relative.size();
+        std::string name = relative.substr(start, end - start);
+        if (!name.empty() && name != "." && name != ".." && !PathExists(path + name)) {
+            std::string found = EntryInAnyCase(path, name);
+            if (found.empty())
+                return path + relative.substr(start);
+            name = found;
+        }
+        path += name;
+        if (end < relative.size())
+            path += '/';
+        start = end + 1;
+    }
+    return path;
 }
 
 }  // namespace platform

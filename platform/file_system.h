@@ -40,4 +40,12 @@ std::int64_t LastWriteTime(const std::string& path);
 // a rewrite within the same second is seen; false when the path cannot be examined.
 bool LastWriteStamp(const std::string& path, std::int64_t& nanoseconds, std::int64_t& size);
 
+// The path under the folder that the relative path ("Library.mvl", "Language/countries.ini")
+// names, whatever the case of its names on disk, for the files whose names the program
+// knows in one case: each name is taken as written when it exists so, else the entry
+// of its folder that differs from it only in the case of ASCII letters (the first in
+// byte order when there are several). Where no entry matches, the rest of the path
+// stays as written, so the caller fails on it as it would have.
+std::string PathInAnyCase(const std::string& folder, const std::string& relative);
+
 }  // namespace platform

@@ -2,6 +2,8 @@
 
 #include <curl/curl.h>
 #include <cerrno>
+#include <cstdint>
+#include <string_view>
 #include <fcntl.h>
 #include <mutex>
 #include <random>
@@ -45,6 +47,7 @@ std::string EncodePath(const std::string& path)
 
 struct TransferState {
     const std::function<bool(const char*, std::size_t)>* sink = nullptr;
+    std::int64_t* announced = nullptr;
     const std::atomic<bool>* cancel = nullptr;
     CURL* curl = nullptr;
     std::int64_t bytes = 0;
@@ -77,10 +80,88 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user)
     return length;
 }
 
+// The Content-Length of a header line, -1 for another line or a value that is no length.
+std::int64_t ContentLengthOf(const char* line, std::size_t length)
+{
+    static const char kName[] = "content-length:";
+    const std::size_t nameLength = sizeof kName - 1;
+    if (length <= nameLength)
+        return -1;
+    for (std::size_t i = 0; i < nameLength; ++i) {
+        const char c = line[i];
+        if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != kName[i])
+            return -1;
+    }
+    std::size_t i = nameLength;
+    while (i < length && (line[i] == ' ' || line[i] == '\t'))
+        ++i;
+    std::int64_t value = 0;
+    bool digits = false;
+    for (; i < length && line[i] >= '0' && line[i] <= '9'; ++i) {
+        if (value > (INT64_MAX - 9) / 10)
+            return -1;
+        value = value * 10 + (line[i] - '0');
+        digits = true;
+    }
+    return digits ? value : -1;
+}
+
+// Notes the body length each reply head announces, as sent, also beside a chunked
+// transfer (which the transfer itself follows instead).
+size_t ReadHeader(char* data, size_t size, size_t count, void* user)
+{
+    auto* state = static_cast<TransferState*>(user);
+    const size_t length = size * count;
+    if (length >= 5 && std::string_view(data, 5) == "HTTP/")
+        *state->announced = -1;  // the head of another reply begins
+    else if (const std::int64_t value = ContentLengthOf(data, length); value >= 0)
+        *state->announced = value;
+    return length;
+}
+
 int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
     auto* state = static_cast<TransferState*>(user);
     return state->cancel->load(std::memory_order_relaxed) ? 1 : 0;
+}
+
+// Runs the transfer, looking at the cancel flag at least every kCancelPollMs, also while
+// the server sends nothing, so that a cancel ends it at once.
+constexpr int kCancelPollMs = 50;
+
+CURLcode Perform(CURL* curl, const std::atomic<bool>& cancel)
+{
+    CURLM* multi = curl_multi_init();
+    if (multi == nullptr)
+        return CURLE_OUT_OF_MEMORY;
+    if (curl_multi_add_handle(multi, curl) != CURLM_OK) {
+        curl_multi_cleanup(multi);
+        return CURLE_FAILED_INIT;
+    }
+    CURLcode code = CURLE_FAILED_INIT;
+    for (bool finished = false; !finished;) {
+        int running = 0;
+        if (curl_multi_perform(multi, &running) != CURLM_OK)
+            break;
+        int left = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+            if (message->msg == CURLMSG_DONE) {
+                code = message->data.result;
+                finished = true;
+            }
+        }
+        if (finished || running == 0)
+            break;
+        if (cancel.load(std::memory_order_relaxed)) {
+            code = CURLE_ABORTED_BY_CALLBACK;
+            break;
+        }
+        if (curl_multi_poll(multi, nullptr, 0, kCancelPollMs, nullptr) != CURLM_OK)
+            break;
+    }
+    curl_multi_remove_handle(multi, curl);
+    curl_multi_cleanup(multi);
+    return code;
 }
 
 }  // namespace
@@ -163,13 +244,17 @@ HttpTransferOutcome HttpClient::Send(const std::function<bool(const char*, std::
     state.sink = &sink;
     state.cancel = &cancel;
     state.curl = curl;
+    m_announced = -1;
+    state.announced = &m_announced;
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, ReadHeader);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &state);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &state);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &state);
 
-    CURLcode code = curl_easy_perform(curl);
+    CURLcode code = Perform(curl, cancel);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &outcome.status);
     outcome.bytes = state.bytes;
     if (state.badStatus || (code == CURLE_OK && !IsSuccessStatus(outcome.status)))
@@ -186,6 +271,7 @@ HttpTransferOutcome HttpClient::Send(const std::function<bool(const char*, std::
         outcome.result = HttpTransferResult::Incomplete;
     // The state lives on this stack only.
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, nullptr);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, nullptr);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, nullptr);
     return outcome;
 }

@@ -1,9 +1,9 @@
 // A plain HTTP GET over libcurl, driven in the steps the download worker logs: a
 // session with its user agent, the server, the request, then the transfer of the reply
 // body into a sink. Only "http" is spoken and redirects are not followed, so a reply
-// always comes from the server that was named. The transfer polls a cancel flag (at
-// least about once a second, also while nothing arrives), so a caller ends it without
-// killing its thread.
+// always comes from the server that was named. The transfer polls a cancel flag (every
+// few hundredths of a second, also while nothing arrives), so a caller ends it at once
+// without killing its thread.
 #pragma once
 
 #include <atomic>
@@ -53,6 +53,11 @@ public:
     HttpTransferOutcome Send(const std::function<bool(const char*, std::size_t)>& sink,
         const std::atomic<bool>& cancel);
 
+    // The body length the reply's head announced (Content-Length, as sent, also beside
+    // a chunked transfer); -1 while no head has come or when it announced none. For the
+    // sink, which runs inside Send.
+    std::int64_t AnnouncedBodyLength() const { return m_announced; }
+
     // The address that Send will ask for (for the log and tests).
     const std::string& Url() const { return m_url; }
 
@@ -61,6 +66,7 @@ private:
     void* m_headers = nullptr;  // curl_slist*
     std::string m_origin;  // "http://host:port"
     std::string m_url;
+    std::int64_t m_announced = -1;
 };
 
 // Creates, exclusively and with the usual permissions, a new file beside the

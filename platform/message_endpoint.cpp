@@ -1,5 +1,6 @@
 #include "platform/message_endpoint.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -336,12 +337,76 @@ void MessageEndpoint::Close()
     m_path.clear();
 }
 
-ServeResult MessageEndpoint::ServeOne(
-    const std::function<std::uint32_t(const SEndpointMessage&)>& handler, int timeoutMs)
+EndpointPeer::EndpointPeer(int fd) : m_fd(fd) {}
+
+EndpointPeer::~EndpointPeer()
 {
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+PeerStep EndpointPeer::ReadAvailable()
+{
+    for (;;) {
+        if (m_received.size() == m_expected) {
+            if (m_headRead) {
+                m_message.Payload.assign(m_received, EndpointFrameHeadSize);
+                return PeerStep::Complete;
+            }
+            // The length is checked before a byte of the payload is read.
+            std::optional<SEndpointFrameHead> head = DecodeEndpointFrameHead(m_received);
+            if (!head)
+                return PeerStep::Broken;
+            m_headRead = true;
+            m_message.Command = head->Command;
+            m_expected = EndpointFrameHeadSize + head->Length;
+            continue;
+        }
+        char buffer[4096];
+        const std::size_t wanted = std::min(sizeof buffer, m_expected - m_received.size());
+        ssize_t got = ::recv(m_fd, buffer, wanted, MSG_DONTWAIT);
+        if (got > 0) {
+            m_received.append(buffer, static_cast<std::size_t>(got));
+            continue;
+        }
+        if (got == 0)
+            return m_received.empty() ? PeerStep::Silent : PeerStep::Broken;
+        if (errno == EINTR)
+            continue;
+        return errno == EAGAIN || errno == EWOULDBLOCK ? PeerStep::NeedMore : PeerStep::Failed;
+    }
+}
+
+void EndpointPeer::SetAnswer(std::uint32_t answer)
+{
+    m_answer.assign(4, '\0');
+    PutUint32(m_answer.data(), answer);
+    m_answerSent = 0;
+}
+
+PeerStep EndpointPeer::SendPending()
+{
+    while (m_answerSent < m_answer.size()) {
+        ssize_t sent = ::send(m_fd, m_answer.data() + m_answerSent, m_answer.size() - m_answerSent,
+            MSG_DONTWAIT | MSG_NOSIGNAL);
+        if (sent >= 0) {
+            m_answerSent += static_cast<std::size_t>(sent);
+            continue;
+        }
+        if (errno == EINTR)
+            continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK)
+            return PeerStep::NeedMore;
+        return errno == EPIPE || errno == ECONNRESET ? PeerStep::Broken : PeerStep::Failed;
+    }
+    return PeerStep::Complete;
+}
+
+std::unique_ptr<EndpointPeer> MessageEndpoint::AcceptPeer(ServeResult& why)
+{
+    why = ServeResult::Failed;
     if (m_fd < 0)
-        return ServeResult::Failed;
-    Deadline deadline(timeoutMs);
+        return nullptr;
     int accepted;
     for (;;) {
         accepted = ::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
@@ -349,48 +414,70 @@ ServeResult MessageEndpoint::ServeOne(
             break;
         if (errno == EINTR || errno == ECONNABORTED)
             continue;
-        if (errno != EAGAIN && errno != EWOULDBLOCK)
+        if (errno == EAGAIN || errno == EWOULDBLOCK)
+            why = ServeResult::NoPeer;
+        return nullptr;
+    }
+    auto peer = std::make_unique<EndpointPeer>(accepted);
+    std::optional<uid_t> user = PeerUser(accepted);
+    if (!user || *user != m_acceptedUser) {
+        why = ServeResult::WrongUser;
+        return nullptr;
+    }
+    why = ServeResult::Served;
+    return peer;
+}
+
+namespace {
+
+// Repeats the step while it needs more, waiting for the peer within the deadline; none
+// when the step completed, else why serving ends.
+template <typename Step>
+std::optional<ServeResult> DriveStep(int fd, short events, const Deadline& deadline, Step step)
+{
+    for (;;) {
+        switch (step()) {
+        case PeerStep::Complete:
+            return std::nullopt;
+        case PeerStep::Silent:
+            return ServeResult::NoPeer;
+        case PeerStep::Broken:
+            return ServeResult::BadFrame;
+        case PeerStep::Failed:
             return ServeResult::Failed;
+        case PeerStep::NeedMore:
+            break;
+        }
+        TransferResult wait = WaitReady(fd, events, deadline);
+        if (wait != TransferResult::Done)
+            return wait == TransferResult::TimedOut ? ServeResult::TimedOut : ServeResult::Failed;
+    }
+}
+
+}  // namespace
+
+ServeResult MessageEndpoint::ServeOne(
+    const std::function<std::uint32_t(const SEndpointMessage&)>& handler, int timeoutMs)
+{
+    Deadline deadline(timeoutMs);
+    ServeResult why = ServeResult::Failed;
+    std::unique_ptr<EndpointPeer> peer;
+    while (!(peer = AcceptPeer(why)) && why == ServeResult::NoPeer) {
         TransferResult wait = WaitReady(m_fd, POLLIN, deadline);
         if (wait == TransferResult::TimedOut)
             return ServeResult::NoPeer;
         if (wait != TransferResult::Done)
             return ServeResult::Failed;
     }
-    SocketHolder peer(accepted);
-    std::optional<uid_t> user = PeerUser(peer.Get());
-    if (!user || *user != m_acceptedUser)
-        return ServeResult::WrongUser;
-
-    auto failure = [](TransferResult result) {
-        return result == TransferResult::TimedOut ? ServeResult::TimedOut
-            : result == TransferResult::Closed    ? ServeResult::BadFrame
-                                                  : ServeResult::Failed;
-    };
-    // A peer that closes before its first byte only asked whether this endpoint lives
-    // (as a program starting in the same folder does): nothing was sent, nothing is wrong.
-    TransferResult result = WaitReady(peer.Get(), POLLIN, deadline);
-    char first;
-    if (result == TransferResult::Done && ::recv(peer.Get(), &first, 1, MSG_PEEK) == 0)
-        return ServeResult::NoPeer;
-    char header[EndpointFrameHeadSize];
-    result = ReceiveExactly(peer.Get(), header, sizeof header, deadline);
-    if (result != TransferResult::Done)
-        return failure(result);
-    std::optional<SEndpointFrameHead> head = DecodeEndpointFrameHead(std::string_view(header, sizeof header));
-    if (!head)
-        return ServeResult::BadFrame;
-    SEndpointMessage message;
-    message.Command = head->Command;
-    message.Payload.resize(head->Length);
-    result = ReceiveExactly(peer.Get(), message.Payload.data(), head->Length, deadline);
-    if (result != TransferResult::Done)
-        return failure(result);
-
-    char answer[4];
-    PutUint32(answer, handler(message));
-    result = SendExactly(peer.Get(), answer, sizeof answer, deadline);
-    return result == TransferResult::Done ? ServeResult::Served : failure(result);
+    if (!peer)
+        return why;
+    const int fd = peer->Handle();
+    if (std::optional<ServeResult> end = DriveStep(fd, POLLIN, deadline, [&] { return peer->ReadAvailable(); }))
+        return *end;
+    peer->SetAnswer(handler(peer->Message()));
+    if (std::optional<ServeResult> end = DriveStep(fd, POLLOUT, deadline, [&] { return peer->SendPending(); }))
+        return *end;
+    return ServeResult::Served;
 }
 
 SEndpointAnswer SendEndpointMessageTo(

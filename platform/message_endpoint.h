@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -59,6 +60,44 @@ enum class ServeResult {
     Failed,  // the endpoint is not listening or the system refused
 };
 
+// How far one step of serving a peer got.
+enum class PeerStep {
+    NeedMore,  // the peer has not sent (or taken) everything yet: wait for its descriptor
+    Complete,  // the whole message has arrived, or the whole answer has gone
+    Silent,  // the peer closed before its first byte: it only asked whether this endpoint
+             // lives (as a program starting in the same folder does), nothing is wrong
+    Broken,  // a length beyond the limit, or the peer closed mid-message
+    Failed,  // the system refused
+};
+
+// One accepted peer, served a piece at a time without ever waiting: an event loop watches
+// its descriptor and calls the steps when it is ready, and ends the peer at its deadline.
+class EndpointPeer {
+public:
+    explicit EndpointPeer(int fd);
+    ~EndpointPeer();
+    EndpointPeer(const EndpointPeer&) = delete;
+    EndpointPeer& operator=(const EndpointPeer&) = delete;
+
+    int Handle() const { return m_fd; }
+    // Takes what has arrived; Complete once the frame is whole (then Message() holds it).
+    PeerStep ReadAvailable();
+    const SEndpointMessage& Message() const { return m_message; }
+    // The answer to send; SendPending sends as much as the socket takes now and says
+    // NeedMore while some is left for when the descriptor is writable.
+    void SetAnswer(std::uint32_t answer);
+    PeerStep SendPending();
+
+private:
+    int m_fd;
+    std::string m_received;
+    std::size_t m_expected = EndpointFrameHeadSize;
+    bool m_headRead = false;
+    SEndpointMessage m_message;
+    std::string m_answer;
+    std::size_t m_answerSent = 0;
+};
+
 class MessageEndpoint {
 public:
     // acceptedUser: the user whose peers are served, this process's own by default.
@@ -81,6 +120,9 @@ public:
     // Takes one waiting peer (waiting at most timeoutMs for one), reads its message within
     // timeoutMs, answers it with the handler's result and closes the connection.
     ServeResult ServeOne(const std::function<std::uint32_t(const SEndpointMessage&)>& handler, int timeoutMs);
+    // Takes one waiting peer without waiting; null when none waits (why: NoPeer), it runs
+    // as another user (WrongUser: dropped unread) or the system refused (Failed).
+    std::unique_ptr<EndpointPeer> AcceptPeer(ServeResult& why);
 
 private:
     uid_t m_acceptedUser;

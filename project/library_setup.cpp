@@ -10,6 +10,7 @@
 #include "foundation/app_helper.h"
 #include "foundation/localize.h"
 #include "foundation/options.h"
+#include "foundation/file_helpers.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ bool SortsBefore(const CPlPart& later, const CPlPart& earlier, int kind)
 void CPlUserLibrary::LoadStartupLibraries(const CPlStringW& programFolder)
 {
     const CPlStringW folder = NormalisedFolder(programFolder);
-    Load(folder + u"Library.mvl", kPlLibLoadBuiltIn);
+    Load(FileInAnyCase(folder, u"Library.mvl"), kPlLibLoadBuiltIn);
     for (const CPlStringW& name : FurtherLibraryFiles(folder))
         Load(folder + name, kPlLibLoadMergePages | kPlLibLoadAppend);
 

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDockWidget>
+#include <QStyle>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -682,3 +684,51 @@ TEST_F(LibraryPanel, TheBandAboveTheDockResizesTheDockedLayersWindow)
     QTest::mouseRelease(panel, Qt::LeftButton, Qt::NoModifier, QPoint(20, newTop - 30));
     window->ShowLayersWindow(false);
 }
+
+namespace {
+
+// The panel opens as wide as its widest build step or page link, is not of fixed width,
+// and the next start takes the width it had at close.
+TEST(LibraryPanelWidth, OpensAtItsWidestItemResizesAndKeepsItsWidth)
+{
+    CPlOptions settings = apptest::UsualSettings();
+    settings.LeftDockWidth = 0;
+    int kept = 0;
+    {
+        auto run = apptest::StartWindow(settings, {}, true);
+        TForm1& window = *run->window;
+        CPlLibraryPanel& panel = *window.LibraryPanel();
+        QDockWidget* dock = window.findChild<QDockWidget*>(QStringLiteral("LibDock"));
+        ASSERT_NE(dock, nullptr);
+        QCoreApplication::processEvents();
+        int widest = 0;
+        for (const std::vector<QLabel*>* links : {&panel.BuildLinks, &panel.LibraryLinks}) {
+            for (const QLabel* link : *links) {
+                widest = std::max(widest, link->sizeHint().width());
+                EXPECT_LE(link->x() + link->sizeHint().width(), panel.width()) << link->text().toStdString();
+            }
+        }
+        ASSERT_GT(widest, panel.minimumWidth()) << "the fixture has items wider than the narrowest panel";
+
+        // Not fixed: the separator beside the dock can make it wider or narrower.
+        EXPECT_LT(dock->minimumWidth(), dock->maximumWidth());
+        const int before = dock->width();
+        window.resizeDocks({dock}, {before + 60}, Qt::Horizontal);
+        QCoreApplication::processEvents();
+        window.StoreLibraryPanelWidth();
+        kept = CPlOptions::GetInstance()->LeftDockWidth;
+        EXPECT_EQ(kept, before + 60);
+        // A hidden panel keeps the width stored before.
+        window.ShowLibraryPanel(false);
+        CPlOptions::GetInstance()->LeftDockWidth = 0;
+        window.StoreLibraryPanelWidth();
+        EXPECT_EQ(CPlOptions::GetInstance()->LeftDockWidth, 0);
+        window.ShowLibraryPanel(true);
+    }
+    settings.LeftDockWidth = kept;
+    auto again = apptest::StartWindow(settings, {}, true);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(again->window->findChild<QDockWidget*>(QStringLiteral("LibDock"))->width(), kept);
+}
+
+}  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QPaintEvent>
 #include <QScrollBar>
@@ -13,6 +15,9 @@
 #include "app/plan_zoom.h"
 #include "app_test_support.h"
 #include "core/application_core.h"
+#include "drawing/font.h"
+#include "drawing/paint_helpers.h"
+#include "project/project.h"
 #include "project/floor.h"
 #include "objects/part_types.h"
 
@@ -195,6 +200,48 @@ TEST(PlanView, InvertingRectangleDrawnTwiceLeavesNoOverlay)
     ASSERT_TRUE(helper.DrawOverlayRect(rect, true));
     EXPECT_TRUE(view.Overlays().Items().empty());
     EXPECT_EQ(view.ComposeFrame(), before);
+}
+
+// The columns and rows of the frame's pixels that differ from the frame without overlays.
+QRect InkBox(const QImage& frame, const QImage& plain)
+{
+    QRect box;
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = 0; x < frame.width(); ++x)
+            if (frame.pixel(x, y) != plain.pixel(x, y))
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+// Hints and dimension labels over the plan are written in the project's caption font,
+// whatever font the widget has.
+TEST(PlanView, OverlayTextsTakeTheProjectsCaptionFont)
+{
+    auto run = apptest::StartWindow(apptest::UsualSettings(), {}, true);
+    CPlPlanView& view = *run->window->PlanView();
+    CPlProject& project = run->window->Core().m_project;
+    const QFont saved = QApplication::font();
+    QFont tiny = view.font();
+    tiny.setPixelSize(6);
+    view.setFont(tiny);
+    QApplication::setFont(tiny);
+    const QImage plain = view.ComposeFrame();
+    ASSERT_FALSE(plain.isNull());
+    view.Overlays().DrawText(20, 20, u"MMMM", 0);
+    for (double size : {12.0, 30.0}) {
+        SCOPED_TRACE(size);
+        project.CaptionFont.Face = u"DejaVu Sans";
+        project.CaptionFont.Size = size;
+        project.CaptionFont.Bold = true;
+        SPlLogFont logFont;
+        project.CaptionFont.ToLogFont(logFont, plain.logicalDpiY());
+        const QFontMetrics expected(LogFontToQFont(logFont));
+        const QRect ink = InkBox(view.ComposeFrame(), plain);
+        ASSERT_FALSE(ink.isEmpty());
+        EXPECT_NEAR(ink.width(), expected.horizontalAdvance(QStringLiteral("MMMM")), expected.averageCharWidth());
+        EXPECT_NEAR(ink.height(), expected.capHeight(), 2);
+    }
+    QApplication::setFont(saved);
 }
 
 // Records the area of each paint of a widget.

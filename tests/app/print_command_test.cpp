@@ -192,4 +192,45 @@ TEST_F(PrintCommand, BitmapMethodFailureIsToldAndLeavesNoFile)
     EXPECT_FALSE(QFile::exists(pdf + QStringLiteral(".part")));
 }
 
+// The resolution the plan's picture is printed at, from pdfimages: the lower it is, the
+// larger the picture on the page.
+double PictureResolution(const QString& pdf)
+{
+    QProcess process;
+    process.start(Tool("pdfimages"), {QStringLiteral("-list"), pdf});
+    process.waitForFinished(20000);
+    const QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'));
+    // The columns: page num type width height color comp bpc enc interp object ID x-ppi ...
+    for (const QString& line : lines) {
+        const QStringList columns = line.simplified().split(QLatin1Char(' '));
+        bool number = false;
+        if (columns.size() > 12 && columns[0].toInt(&number) == 1 && number)
+            return columns[12].toDouble();
+    }
+    return 0.0;
+}
+
+// A picture print with a scale field that is no number, or 0, fits the page as the
+// maximized scale does; a small scale that fits gives a smaller picture.
+TEST_F(PrintCommand, BitmapMethodScaleThatIsNoNumberFitsThePage)
+{
+    ASSERT_FALSE(Tool("pdfimages").isEmpty());
+    form->RbMethodBitmap->click();
+    form->RbMaximize->setChecked(true);
+    form->UpdatePreview();
+    const double fitted = PictureResolution(PrintTo(QStringLiteral("fitted.pdf")));
+    ASSERT_GT(fitted, 0.0);
+    form->RbScale->setChecked(true);
+    for (const char* field : {"0", "abc"}) {
+        SCOPED_TRACE(field);
+        form->EdPrintInScale->setText(QString::fromLatin1(field));
+        form->UpdatePreview();
+        EXPECT_NEAR(PictureResolution(PrintTo(QStringLiteral("scale-%1.pdf").arg(QLatin1String(field)))), fitted,
+            fitted * 0.01);
+    }
+    form->EdPrintInScale->setText(QStringLiteral("%1").arg(form->Calculator().Layout.resultScale * 4));
+    form->UpdatePreview();
+    EXPECT_GT(PictureResolution(PrintTo(QStringLiteral("smaller.pdf"))), fitted * 2);
+}
+
 }  // namespace

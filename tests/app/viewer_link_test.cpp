@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QPaintEvent>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -201,6 +206,76 @@ TEST_F(ViewerLink, TheWindowAnswersTheViewersMessages)
     // Commands meant for the viewer are not the editor's to take.
     EXPECT_EQ(SendToWindow(kPlViewerReloadKeepCamera, {}), 0u);
     EXPECT_FALSE(std::filesystem::exists(scene));
+}
+
+// Counts the paint events of the widget it watches.
+class PaintCounter : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+    int paints = 0;
+};
+
+// A peer of the same user that connects to the window's endpoint and sends the bytes.
+int ConnectAndSend(std::uint32_t token, const std::string& bytes)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string path = platform::MessageEndpointFolder() + "/" + platform::FormatEndpointToken(token);
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
+        || ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(bytes.size())) {
+        if (fd >= 0)
+            ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+TEST_F(ViewerLink, StalledPeersHoldUpNeitherPaintingNorOtherMessages)
+{
+    TPlViewerLink* link = window->ViewerLink();
+    ASSERT_NE(link, nullptr);
+    // Two bytes of a head and then silence; a head announcing a payload that never comes.
+    const int stalled = ConnectAndSend(link->Token(), std::string("\x04\x00", 2));
+    const int unfinished = ConnectAndSend(link->Token(), platform::EncodeEndpointFrame(kPlViewerStarted, "1234").substr(0, 10));
+    ASSERT_GE(stalled, 0);
+    ASSERT_GE(unfinished, 0);
+    QElapsedTimer clock;
+    clock.start();
+    while (link->OpenPeers() < 2 && clock.elapsed() < 1000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_EQ(link->OpenPeers(), 2);
+
+    PaintCounter counter;
+    window->installEventFilter(&counter);
+    clock.restart();
+    window->update();
+    while (counter.paints == 0 && clock.elapsed() < 1000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    window->removeEventFilter(&counter);
+    EXPECT_GT(counter.paints, 0);
+    EXPECT_LT(clock.elapsed(), 100);
+
+    clock.restart();
+    EXPECT_EQ(SendToWindow(kPlViewerStarted, std::string("\x21\x43\x65\x07", 4)), 0u);
+    EXPECT_LT(clock.elapsed(), 100);
+    EXPECT_EQ(window->ViewerWindow, 0x07654321u);
+
+    // Each stalled peer is dropped at its own deadline.
+    clock.restart();
+    while (link->OpenPeers() > 0 && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(link->OpenPeers(), 0);
+    char byte;
+    EXPECT_EQ(::recv(stalled, &byte, 1, MSG_DONTWAIT), 0);
+    ::close(stalled);
+    ::close(unfinished);
 }
 
 }  // namespace

@@ -89,6 +89,28 @@ TEST_F(PrintedPage, CropMarksReachFiveMillimetresBothWaysOnlyBetweenSheets)
     EXPECT_FALSE(IsBlack(second, 300, 150));
 }
 
+// A printer of 600 by 300 dots per inch: the marks along a sheet's top and bottom are
+// 5 mm in the horizontal resolution, those along its sides 5 mm in the vertical one.
+TEST_F(PrintedPage, CropMarksTakeTheResolutionAlongThem)
+{
+    page.CropMarks = true;
+    page.PagesAcross = 2;
+    page.PagesDown = 2;
+    page.MultiPage = true;
+    page.DpiY = 300;
+    const QImage first = PaintSheet(0);
+    // The right side's mark at the top corner (800, 150): 300 × 5 / 25.4 = 59 pixels.
+    EXPECT_TRUE(IsBlack(first, 800, 150 - 59));
+    EXPECT_TRUE(IsBlack(first, 800, 150 + 59));
+    EXPECT_FALSE(IsBlack(first, 800, 150 - 60));
+    EXPECT_FALSE(IsBlack(first, 800, 150 + 60));
+    // The bottom's mark at the left corner (150, 1200): 600 × 5 / 25.4 = 118 pixels.
+    EXPECT_TRUE(IsBlack(first, 150 - 118, 1200));
+    EXPECT_TRUE(IsBlack(first, 150 + 118, 1200));
+    EXPECT_FALSE(IsBlack(first, 150 - 119, 1200));
+    EXPECT_FALSE(IsBlack(first, 150 + 119, 1200));
+}
+
 TEST_F(PrintedPage, SingleSheetGetsNoCropMarks)
 {
     page.CropMarks = true;

@@ -2,9 +2,12 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <thread>
 #include <gtest/gtest.h>
 
 #include "foundation/code_page.h"
+#include "foundation/options.h"
 #include "tests/foundation/test_http_server.h"
 #include "tests/platform/scratch_folder.h"
 
@@ -208,6 +211,75 @@ TEST_F(HttpDownloadTest, MissingDestinationFolderFails)
     m_server.SetReply({TestHttpServer::Response(200, "OK", "body")});
     EXPECT_FALSE(DownloadFileWithTimeout(u"127.0.0.1", m_server.Port(), u"/a.jpg",
         Utf8ToWide(m_folder / "no/such/folder/a.jpg"), 5000));
+    EXPECT_TRUE(FolderNames().empty());
+}
+
+// A body beyond what its head announced or beyond the limit setting never stays on disk:
+// the part file goes and an older file of the name is kept.
+TEST_F(HttpDownloadTest, BodiesBeyondTheirLengthOrTheLimitAreRefused)
+{
+    CPlOptions* options = CPlOptions::GetInstance();
+    const int savedLimit = options->DownloadLimitMB;
+    options->DownloadLimitMB = 1;
+    const std::string tooLong = Body(1024 * 1024 + 1);
+    const std::string fits = Body(1024 * 1024);
+    struct Case {
+        const char* what;
+        std::string reply;
+        bool taken;
+    } cases[] = {
+        {"no length, longer than the limit", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + tooLong, false},
+        {"no length, as long as the limit", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + fits, true},
+        {"announced beyond the limit", TestHttpServer::Response(200, "OK", tooLong), false},
+        {"chunks beyond the announced length",
+            "HTTP/1.1 200 OK\r\nContent-Length: 4\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n"
+            "5\r\nhello\r\n6\r\n world\r\n0\r\n\r\n",
+            false},
+        {"chunks beyond the limit",
+            "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n100001\r\n" + tooLong
+                + "\r\n0\r\n\r\n",
+            false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        { std::ofstream(Destination(), std::ios::binary) << "older"; }
+        m_server.SetReply({c.reply});
+        EXPECT_EQ(Download("/big.mvtl"), c.taken);
+        EXPECT_EQ(FolderNames(), std::vector<std::string>{"texture.jpg"});
+        EXPECT_EQ(ReadBytes(Destination()).size(), c.taken ? fits.size() : 5u);
+    }
+    options->DownloadLimitMB = savedLimit;
+}
+
+// A cancel of the run ends the waiting transfer at once and leaves nothing; a stopped
+// run starts no other transfer, and a run's deadline ends a transfer with a longer one.
+TEST_F(HttpDownloadTest, ARunsCancelAndDeadlineEndItsTransfers)
+{
+    m_server.SetReply({"", 0, true});
+    CPlDownloadRun run;
+    // The user cancels once the request has reached the server.
+    std::thread canceller([&] {
+        while (m_server.Requests() == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        run.Cancel();
+    });
+    Clock::time_point start = Clock::now();
+    EXPECT_FALSE(DownloadFileWithTimeout(
+        u"127.0.0.1", m_server.Port(), u"/stalled.jpg", Utf8ToWide(Destination()), 20000, &run));
+    canceller.join();
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(1000));
+    EXPECT_TRUE(m_server.WaitClientClosed(1000));
+    EXPECT_TRUE(FolderNames().empty());
+    const int requests = m_server.Requests();
+    EXPECT_FALSE(DownloadFileWithTimeout(
+        u"127.0.0.1", m_server.Port(), u"/next.jpg", Utf8ToWide(Destination()), 20000, &run));
+    EXPECT_EQ(m_server.Requests(), requests);
+
+    CPlDownloadRun shortRun(300);
+    start = Clock::now();
+    EXPECT_FALSE(DownloadFileWithTimeout(
+        u"127.0.0.1", m_server.Port(), u"/stalled.jpg", Utf8ToWide(Destination()), 20000, &shortRun));
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(300 + 1000));
     EXPECT_TRUE(FolderNames().empty());
 }
 

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QElapsedTimer>
 
 #include <filesystem>
 #include <fstream>
@@ -130,36 +131,63 @@ TEST_F(TextureDownloadFormTest, UpdateInstallsRebuildsAndHidesTheButton)
     EXPECT_FALSE(form.isVisible());
 }
 
-TEST_F(TextureDownloadFormTest, TheDialogDoesNotCloseWhileTheCheckRuns)
+// Close stays enabled while a step runs and ends it at once: the check of a library
+// whose host never answers, and the download of a texture whose host never answers. The
+// dialog closes within a second and nothing is installed or left behind.
+TEST_F(TextureDownloadFormTest, CloseCancelsTheRunningStepAtOnce)
 {
-    OfferOneLibrary(600);
-    TFormTextureDownload form;
-    // The check runs inside the dialog's own event loop: the attempts to close come from
-    // a timer there.
-    bool sawRunning = false;
-    bool closeButtonEnabled = true;
-    bool stayedOpen = true;
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        if (!form.IsRunning())
-            return;
-        sawRunning = true;
-        closeButtonEnabled = closeButtonEnabled && form.BtnCancel->isEnabled();
-        form.reject();
-        form.close();
-        stayedOpen = stayedOpen && form.isVisible();
-    });
-    closer.start(20);
-    form.show();
-    WaitUntil([&] { return !form.IsRunning() && form.LsStatus->count() > 2; });
-    closer.stop();
-    EXPECT_TRUE(sawRunning);
-    EXPECT_FALSE(closeButtonEnabled);
-    EXPECT_TRUE(stayedOpen);
-    EXPECT_EQ(Lines(*form.LsStatus).back(), "There is 1 new file.");
-    EXPECT_NE(form.updater, nullptr);
-    form.reject();
-    EXPECT_FALSE(form.isVisible());
+    const std::string list = "[127.0.0.1:" + std::to_string(server.Port()) + "/lib/new.mvtl]\r\n";
+    server.SetReplyFor("/manutex.php?country=US", TestHttpServer::Ok(list));
+    const TestHttpServer::Reply silent {"", 0, true};
+    struct Case {
+        const char* what;
+        bool libraryAnswers;
+    } cases[] = {{"the check", false}, {"the update", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.SetReplyFor("/lib/new.mvtl",
+            c.libraryAnswers ? TestHttpServer::Ok("[TextureLib]\r\nVersion=720\r\n[Page1]\r\nName=Offered\r\n"
+                                                  "Item1=T|t.png|100|K|0|1|0xFFFFFF|0x000000||1|0|0\r\n")
+                             : silent);
+        server.SetReplyFor("/lib/t.png", silent);
+        const int requestsBefore = server.Requests();
+        TFormTextureDownload form;
+        form.show();
+        if (c.libraryAnswers) {
+            WaitUntil([&] { return !form.BtnUpdate->isHidden(); });
+            ASSERT_FALSE(form.BtnUpdate->isHidden());
+            QTimer::singleShot(0, &form, [&form] { form.BtnUpdateClick(); });
+        }
+        // The step runs inside the dialog's own event loop: Close is clicked from a timer
+        // there once the step's transfer has reached the silent host.
+        const int stalledRequest = requestsBefore + (c.libraryAnswers ? 3 : 2);
+        QElapsedTimer clock;
+        bool closeEnabled = false;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (clock.isValid() || !form.IsRunning() || server.Requests() < stalledRequest)
+                return;
+            closeEnabled = form.BtnCancel->isEnabled();
+            clock.start();
+            form.BtnCancel->click();
+        });
+        closer.start(10);
+        WaitUntil([&] { return clock.isValid() && !form.isVisible(); });
+        closer.stop();
+        ASSERT_TRUE(clock.isValid()) << "the step ran and was cancelled";
+        EXPECT_TRUE(closeEnabled);
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_LT(clock.elapsed(), 1000);
+        EXPECT_FALSE(form.IsRunning());
+        EXPECT_EQ(form.updater, nullptr);
+        EXPECT_FALSE(form.librariesUpdated);
+        EXPECT_TRUE(server.WaitClientClosed(1000));
+        const fs::path shared = Narrow(GetSharedTextureFolder());
+        EXPECT_FALSE(fs::exists(shared / "new.mvtl"));
+        EXPECT_FALSE(fs::exists(shared / "t.png"));
+        for (const auto& entry : fs::directory_iterator(shared))
+            EXPECT_EQ(entry.path().string().find(".part"), std::string::npos) << entry.path();
+    }
 }
 
 TEST_F(TextureDownloadFormTest, CheckForUpdatesWithoutACountryAsksForOneFirst)

@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QImage>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -331,6 +332,22 @@ TEST_F(TextureUpdaterTest, NothingIsInstalledWhenAFileFailsOrDoesNotDecode)
         EXPECT_FALSE(fs::exists(shared + "t.png.new"));
         fs::remove(shared + "lib.mvtl.new");
     }
+}
+
+// Hosts that take the connection and never answer hold the check no longer than its
+// deadline, however many the list names; nothing is queued or left behind.
+TEST_F(TextureUpdaterTest, SilentHostsEndTheCheckAtItsDeadline)
+{
+    ServeList({"a.mvtl", "b.mvtl", "c.mvtl", "d.mvtl"});
+    server.SetReply({"", 0, true});
+    updater.checkRunTimeoutMs = 800;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(updater.CheckForUpdates(u"US"));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(800 + 1000));
+    EXPECT_EQ(lines.back(), "FAILED");
+    EXPECT_TRUE(updater.Queue().empty());
+    EXPECT_EQ(server.Requests(), 2);  // the list and the first library
+    EXPECT_TRUE(!fs::exists(shared) || fs::is_empty(shared));
 }
 
 TEST(TextureListReply, SectionsBecomeLibraryAddressesAndBadOnesAreSkipped)

@@ -1,6 +1,7 @@
 #include "platform/file_system.h"
 
 #include <fcntl.h>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -199,6 +200,37 @@ TEST(FileSystem, LastWriteTimeFollowsTheFileAndIsZeroWhenMissing)
     dir.Write("texture.jpg", "two");  // rewriting sets the time to now
     EXPECT_NE(platform::LastWriteTime(file), 1500000000);
     EXPECT_GT(platform::LastWriteTime(file), 1500000000);
+}
+
+}  // namespace
+
+namespace {
+
+// Names the program knows in one case find their file in another case on disk; an exact
+// name wins, and a missing one stays as written.
+TEST(FileSystem, KnownNamesAreFoundWhateverTheirCase)
+{
+    ScratchFolder dir;
+    ASSERT_TRUE(platform::MakeDirectoryPath(dir / "language"));
+    for (const char* name : {"library.mvl", "language/COUNTRIES.ini", "Splash.png", "splash.PNG"})
+        std::ofstream(dir / name) << "x";
+    const std::string base = dir.Path();
+    struct Case {
+        const char* relative;
+        const char* found;
+    } cases[] = {
+        {"Library.mvl", "library.mvl"},
+        {"LIBRARY.MVL", "library.mvl"},
+        {"Language/countries.ini", "language/COUNTRIES.ini"},
+        {"Splash.png", "Splash.png"},  // as written, though another case exists too
+        {"SPLASH.png", "Splash.png"},  // the first in byte order of several
+        {"Textures.mvtl", "Textures.mvtl"},
+        {"Missing/countries.ini", "Missing/countries.ini"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(platform::PathInAnyCase(base, c.relative), base + "/" + c.found) << c.relative;
+        EXPECT_EQ(platform::PathInAnyCase(base + "/", c.relative), base + "/" + c.found) << c.relative;
+    }
 }
 
 }  // namespace

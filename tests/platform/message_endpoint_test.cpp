@@ -419,3 +419,50 @@ TEST(MessageEndpointFolder, IsAPrivateFolderOfTheUser)
     std::filesystem::create_directory_symlink(temporary / "elsewhere", expected);
     EXPECT_EQ(MessageEndpointFolder(), "");
 }
+
+// Peers taken one step at a time never make the server wait: each step takes what has
+// come and says whether more is needed, so an event loop can serve many peers at once.
+TEST_F(MessageEndpointTest, PeersAreServedPieceByPieceWithoutWaiting)
+{
+    MessageEndpoint endpoint;
+    ASSERT_TRUE(endpoint.Listen());
+    ServeResult why = ServeResult::Served;
+    EXPECT_EQ(endpoint.AcceptPeer(why), nullptr);
+    EXPECT_EQ(why, ServeResult::NoPeer);
+
+    const int slow = ConnectRaw(endpoint.Token());
+    const int broken = ConnectRaw(endpoint.Token());
+    ASSERT_GE(slow, 0);
+    ASSERT_GE(broken, 0);
+    std::unique_ptr<EndpointPeer> first = endpoint.AcceptPeer(why);
+    std::unique_ptr<EndpointPeer> second = endpoint.AcceptPeer(why);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+
+    const std::string frame = Header(6, 5) + "hello";
+    const auto start = Clock::now();
+    EXPECT_EQ(first->ReadAvailable(), PeerStep::NeedMore);
+    std::size_t sent = 0;
+    for (std::size_t cut : {std::size_t(3), std::size_t(8), std::size_t(10)}) {
+        ASSERT_EQ(::send(slow, frame.data() + sent, cut - sent, MSG_NOSIGNAL), static_cast<ssize_t>(cut - sent));
+        sent = cut;
+        EXPECT_EQ(first->ReadAvailable(), PeerStep::NeedMore) << cut;
+    }
+    // The other peer announces a payload beyond the limit: it is broken off unread.
+    const std::string tooLong = Header(6, MaxMessagePayload + 1);
+    ASSERT_EQ(::send(broken, tooLong.data(), tooLong.size(), MSG_NOSIGNAL), static_cast<ssize_t>(tooLong.size()));
+    EXPECT_EQ(second->ReadAvailable(), PeerStep::Broken);
+    EXPECT_LT(MillisecondsSince(start), 100);
+
+    ASSERT_EQ(::send(slow, frame.data() + 10, frame.size() - 10, MSG_NOSIGNAL), 3);
+    ASSERT_EQ(first->ReadAvailable(), PeerStep::Complete);
+    EXPECT_EQ(first->Message().Command, 6u);
+    EXPECT_EQ(first->Message().Payload, "hello");
+    first->SetAnswer(0x01020304u);
+    EXPECT_EQ(first->SendPending(), PeerStep::Complete);
+    char answer[4];
+    ASSERT_EQ(::recv(slow, answer, sizeof answer, 0), 4);
+    EXPECT_EQ(std::string(answer, 4), std::string("\x04\x03\x02\x01", 4));
+    ::close(slow);
+    ::close(broken);
+}

@@ -297,6 +297,24 @@ TEST_F(LibrarySetupTest, ProgramFolderLoadsItsOwnLibraryFirstThenTheOthersButNot
     EXPECT_EQ(library.Parts[16].Library, u"Extras");
 }
 
+// The program's own library is found whatever the case of its name on disk, and is
+// still not loaded a second time as one of the further files.
+TEST_F(LibrarySetupTest, ProgramLibraryIsFoundWhateverItsCase)
+{
+    for (const char* name : {"library.mvl", "LIBRARY.MVL"}) {
+        SCOPED_TRACE(name);
+        std::filesystem::remove_all(root / "prog");
+        std::filesystem::create_directories(root / "prog");
+        WriteLibrary(std::string("prog/") + name, Objects(5));
+        WriteLibrary("prog/Extra.mvl", "Page0=Extras\r\n" + Objects(2));
+        CPlUserLibrary library;
+        library.LoadStartupLibraries(Path("prog/"));
+        ASSERT_EQ(library.GetPartCount(), 7);
+        EXPECT_EQ(library.Parts[4].Caption, u"o5");
+        EXPECT_EQ(library.Parts[5].Library, u"Extras");
+    }
+}
+
 TEST_F(LibrarySetupTest, AdditionalLibrariesLoadInListOrderWhenTheyExist)
 {
     WriteLibrary("prog/Library.mvl", Objects(1));
