@@ -141,6 +141,10 @@ void TCasScriptFunction::CheckArguments()
     m_evaluatedCount = greedy < 0 ? Args.size() : std::min(Args.size(), static_cast<std::size_t>(greedy));
     m_argumentValues.assign(Args.size(), nullptr);
     m_argumentClasses.assign(Args.size(), nullptr);
+    m_computedArguments.clear();
+    for (std::size_t i = 0; i < m_evaluatedCount; ++i)
+        if (!Args[i]->ExecutesToItself()) m_computedArguments.push_back(i);
+    RestoreSelfArguments();
     CheckMoreArguments();
 }
 
@@ -156,33 +160,41 @@ void TCasScriptFunction::NoHandler() const
         Format("Function \"%s\" is not defined for this combination of arguments: %s", {Name(), list}));
 }
 
+void TCasScriptFunction::RestoreSelfArguments()
+{
+    for (std::size_t i = 0; i < m_evaluatedCount; ++i)
+        if (Args[i]->ExecutesToItself()) {
+            auto* value = static_cast<TCasScriptValue*>(Args[i]);
+            m_argumentValues[i] = value;
+            m_argumentClasses[i] = value->Class();
+        }
+    m_argumentsPromoted = false;
+}
+
 TCasScriptValue* TCasScriptFunction::Execute()
 {
     CasScriptStep();
-    const std::size_t count = Args.size();
-    const std::size_t evaluated = m_evaluatedCount;
+    if (m_argumentsPromoted) RestoreSelfArguments();
     TCasScriptValue** values = m_argumentValues.data();
     TCasScriptValueClass* classes = m_argumentClasses.data();
     // Whether the classes are those of the last search, compared on the way
-    // (this node's cache only ever searches this node's handlers).
+    // (this node's cache only ever searches this node's handlers, and only
+    // the computed arguments can change their class).
     bool cached = m_cache.IsCached;
     const TCasScriptValueClass* cachedClasses = m_cache.ArgumentClasses.data();
-    for (std::size_t i = 0; i < evaluated; ++i) {
-        TCasScriptValue* value = Args[i]->ExecuteFast();
+    for (const std::size_t i : m_computedArguments) {
+        TCasScriptValue* value = Args[i]->Execute();
         values[i] = value;
         classes[i] = value->Class();
         cached = cached && cachedClasses[i] == classes[i];
-    }
-    for (std::size_t i = evaluated; i < count; ++i) {
-        values[i] = nullptr;
-        classes[i] = nullptr;
-        cached = cached && cachedClasses[i] == nullptr;
     }
 
     const TCasScriptRegisteredHandler* handler =
         cached ? m_cache.Handler
                : TCasScriptFunctionHandlers::SearchArgumentClasses(*m_handlersByArgument, m_argumentClasses, m_cache);
     if (!handler) {
+        const std::size_t count = Args.size();
+        m_argumentsPromoted = true;
         for (std::size_t i = 0; i < count; ++i)
             if (classes[i] && CasScriptClassIs(classes[i], &TCasScriptInteger::ClassInfo))
                 classes[i] = &TCasScriptFloat::ClassInfo;

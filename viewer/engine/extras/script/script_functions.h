@@ -105,8 +105,16 @@ private:
     TCasScriptValue* m_result = nullptr;
     bool m_resultOwned = false;
     const TCasScriptHandlersByArgument* m_handlersByArgument = nullptr;
+    // Puts the values evaluating to themselves back after a promotion to floats.
+    void RestoreSelfArguments();
+
     // The arguments evaluated before dispatch, fixed once the arguments are.
     std::size_t m_evaluatedCount = 0;
+    // Those of them that are no plain values; the others stand in
+    // m_argumentValues and m_argumentClasses for good.
+    std::vector<std::size_t> m_computedArguments;
+    // Set while m_argumentValues holds the float twins of a promotion.
+    bool m_argumentsPromoted = false;
     std::vector<TCasScriptValue*> m_argumentValues;
     TCasScriptValueClassArray m_argumentClasses;
     TCasScriptSearchArgumentClassesCache m_cache;
