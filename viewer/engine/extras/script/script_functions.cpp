@@ -171,9 +171,8 @@ void TCasScriptFunction::RestoreSelfArguments()
     m_argumentsPromoted = false;
 }
 
-TCasScriptValue* TCasScriptFunction::Execute()
+TCasScriptValue* TCasScriptFunction::ExecuteDispatching()
 {
-    CasScriptStep();
     if (m_argumentsPromoted) RestoreSelfArguments();
     TCasScriptValue** values = m_argumentValues.data();
     TCasScriptValueClass* classes = m_argumentClasses.data();
@@ -192,6 +191,7 @@ TCasScriptValue* TCasScriptFunction::Execute()
     const TCasScriptRegisteredHandler* handler =
         cached ? m_cache.Handler
                : TCasScriptFunctionHandlers::SearchArgumentClasses(*m_handlersByArgument, m_argumentClasses, m_cache);
+    if (handler && m_computedArguments.empty()) m_fixedHandler = handler->Handler;
     if (!handler) {
         const std::size_t count = Args.size();
         m_argumentsPromoted = true;
@@ -237,12 +237,12 @@ TState g_state;
 
 }  // namespace
 
-std::int64_t StepsUntilCheck = UnlimitedInterval;
+TStepCounter Counter{UnlimitedInterval};
 
 void CheckBudget()
 {
     if (!g_state.Limited) {
-        StepsUntilCheck = UnlimitedInterval;
+        Counter.StepsUntilCheck = UnlimitedInterval;
         return;
     }
     if (g_state.Granted >= g_state.MaxSteps)
@@ -252,7 +252,7 @@ void CheckBudget()
     const std::int64_t chunk = std::min(CheckInterval, g_state.MaxSteps - g_state.Granted);
     g_state.Granted += chunk;
     // The step that asked is the first of the chunk.
-    StepsUntilCheck = chunk - 1;
+    Counter.StepsUntilCheck = chunk - 1;
 }
 
 }  // namespace cas_script_budget
@@ -261,13 +261,13 @@ TCasScriptBudgetScope::TCasScriptBudgetScope(const TCasScriptLimits& limits)
 {
     using namespace cas_script_budget;
     m_saved = g_state;
-    m_saved.StepsUntilCheck = StepsUntilCheck;
+    m_saved.StepsUntilCheck = Counter.StepsUntilCheck;
     g_state.Limited = true;
     g_state.MaxSteps = std::max<std::int64_t>(limits.MaxSteps, 0);
     g_state.Granted = 0;
     g_state.Deadline = std::chrono::steady_clock::now() + limits.MaxDuration;
     // The first step looks at the budget and grants the first chunk.
-    StepsUntilCheck = 0;
+    Counter.StepsUntilCheck = 0;
     g_state.StepsUntilCheck = 0;
 }
 
@@ -275,5 +275,5 @@ TCasScriptBudgetScope::~TCasScriptBudgetScope()
 {
     using namespace cas_script_budget;
     g_state = m_saved;
-    StepsUntilCheck = m_saved.StepsUntilCheck;
+    Counter.StepsUntilCheck = m_saved.StepsUntilCheck;
 }
