@@ -28,6 +28,18 @@ bool HandlerAccepts(const TCasScriptRegisteredHandler& handler, const TCasScript
     return true;
 }
 
+// Whether the first handler accepts every class at each of the count places,
+// so that no search can ever find another.
+bool TakesAnyClasses(const TCasScriptHandlersByArgument& handlers, std::size_t count)
+{
+    const TCasScriptRegisteredHandler& first = *handlers.front();
+    const TCasScriptValueClassArray& classes = first.ArgumentClasses;
+    if (count < classes.size() || (count > classes.size() && !(first.VariableArgumentsCount && !classes.empty())))
+        return false;
+    return std::all_of(classes.begin(), classes.end(),
+                       [](TCasScriptValueClass c) { return c == &TCasScriptValue::ClassInfo; });
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -191,7 +203,8 @@ TCasScriptValue* TCasScriptFunction::ExecuteDispatching()
     const TCasScriptRegisteredHandler* handler =
         cached ? m_cache.Handler
                : TCasScriptFunctionHandlers::SearchArgumentClasses(*m_handlersByArgument, m_argumentClasses, m_cache);
-    if (handler && m_computedArguments.empty()) m_fixedHandler = handler->Handler;
+    if (handler && (m_computedArguments.empty() || TakesAnyClasses(*m_handlersByArgument, Args.size())))
+        m_fixedHandler = handler->Handler;
     if (!handler) {
         const std::size_t count = Args.size();
         m_argumentsPromoted = true;

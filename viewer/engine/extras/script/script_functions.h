@@ -110,8 +110,9 @@ private:
     // Puts the values evaluating to themselves back after a promotion to floats.
     void RestoreSelfArguments();
 
-    // The handler of a node whose arguments are all plain values, once found
-    // without a promotion: their classes never change, so neither does it.
+    // The handler once it can no longer change: found without a promotion
+    // for arguments that are all plain values (whose classes never change),
+    // or the function's first handler, taking any class at every place.
     TCasScriptFunctionHandler m_fixedHandler = nullptr;
 
     // The arguments evaluated before dispatch, fixed once the arguments are.
@@ -223,6 +224,8 @@ inline TCasScriptValue* TCasScriptFunction::Execute()
 {
     CasScriptStep();
     if (!m_fixedHandler) return ExecuteDispatching();
-    m_fixedHandler(*this, m_argumentValues.data(), m_result, m_resultOwned);
+    TCasScriptValue** values = m_argumentValues.data();
+    for (const std::size_t i : m_computedArguments) values[i] = Args[i]->Execute();
+    m_fixedHandler(*this, values, m_result, m_resultOwned);
     return m_result;
 }
