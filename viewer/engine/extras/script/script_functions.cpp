@@ -28,6 +28,18 @@ bool HandlerAccepts(const TCasScriptRegisteredHandler& handler, const TCasScript
     return true;
 }
 
+// Whether the first handler accepts every class at each of the count places,
+// so that no search can ever find another.
+bool TakesAnyClasses(const TCasScriptHandlersByArgument& handlers, std::size_t count)
+{
+    const TCasScriptRegisteredHandler& first = *handlers.front();
+    const TCasScriptValueClassArray& classes = first.ArgumentClasses;
+    if (count < classes.size() || (count > classes.size() && !(first.VariableArgumentsCount && !classes.empty())))
+        return false;
+    return std::all_of(classes.begin(), classes.end(),
+                       [](TCasScriptValueClass c) { return c == &TCasScriptValue::ClassInfo; });
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -141,6 +153,10 @@ void TCasScriptFunction::CheckArguments()
     m_evaluatedCount = greedy < 0 ? Args.size() : std::min(Args.size(), static_cast<std::size_t>(greedy));
     m_argumentValues.assign(Args.size(), nullptr);
     m_argumentClasses.assign(Args.size(), nullptr);
+    m_computedArguments.clear();
+    for (std::size_t i = 0; i < m_evaluatedCount; ++i)
+        if (!Args[i]->ExecutesToItself()) m_computedArguments.push_back(i);
+    RestoreSelfArguments();
     CheckMoreArguments();
 }
 
@@ -156,33 +172,42 @@ void TCasScriptFunction::NoHandler() const
         Format("Function \"%s\" is not defined for this combination of arguments: %s", {Name(), list}));
 }
 
-TCasScriptValue* TCasScriptFunction::Execute()
+void TCasScriptFunction::RestoreSelfArguments()
 {
-    CasScriptStep();
-    const std::size_t count = Args.size();
-    const std::size_t evaluated = m_evaluatedCount;
+    for (std::size_t i = 0; i < m_evaluatedCount; ++i)
+        if (Args[i]->ExecutesToItself()) {
+            auto* value = static_cast<TCasScriptValue*>(Args[i]);
+            m_argumentValues[i] = value;
+            m_argumentClasses[i] = value->Class();
+        }
+    m_argumentsPromoted = false;
+}
+
+TCasScriptValue* TCasScriptFunction::ExecuteDispatching()
+{
+    if (m_argumentsPromoted) RestoreSelfArguments();
     TCasScriptValue** values = m_argumentValues.data();
     TCasScriptValueClass* classes = m_argumentClasses.data();
     // Whether the classes are those of the last search, compared on the way
-    // (this node's cache only ever searches this node's handlers).
+    // (this node's cache only ever searches this node's handlers, and only
+    // the computed arguments can change their class).
     bool cached = m_cache.IsCached;
     const TCasScriptValueClass* cachedClasses = m_cache.ArgumentClasses.data();
-    for (std::size_t i = 0; i < evaluated; ++i) {
-        TCasScriptValue* value = Args[i]->ExecuteFast();
+    for (const std::size_t i : m_computedArguments) {
+        TCasScriptValue* value = Args[i]->Execute();
         values[i] = value;
         classes[i] = value->Class();
         cached = cached && cachedClasses[i] == classes[i];
-    }
-    for (std::size_t i = evaluated; i < count; ++i) {
-        values[i] = nullptr;
-        classes[i] = nullptr;
-        cached = cached && cachedClasses[i] == nullptr;
     }
 
     const TCasScriptRegisteredHandler* handler =
         cached ? m_cache.Handler
                : TCasScriptFunctionHandlers::SearchArgumentClasses(*m_handlersByArgument, m_argumentClasses, m_cache);
+    if (handler && (m_computedArguments.empty() || TakesAnyClasses(*m_handlersByArgument, Args.size())))
+        m_fixedHandler = handler->Handler;
     if (!handler) {
+        const std::size_t count = Args.size();
+        m_argumentsPromoted = true;
         for (std::size_t i = 0; i < count; ++i)
             if (classes[i] && CasScriptClassIs(classes[i], &TCasScriptInteger::ClassInfo))
                 classes[i] = &TCasScriptFloat::ClassInfo;
@@ -225,12 +250,12 @@ TState g_state;
 
 }  // namespace
 
-std::int64_t StepsUntilCheck = UnlimitedInterval;
+TStepCounter Counter{UnlimitedInterval};
 
 void CheckBudget()
 {
     if (!g_state.Limited) {
-        StepsUntilCheck = UnlimitedInterval;
+        Counter.StepsUntilCheck = UnlimitedInterval;
         return;
     }
     if (g_state.Granted >= g_state.MaxSteps)
@@ -240,7 +265,7 @@ void CheckBudget()
     const std::int64_t chunk = std::min(CheckInterval, g_state.MaxSteps - g_state.Granted);
     g_state.Granted += chunk;
     // The step that asked is the first of the chunk.
-    StepsUntilCheck = chunk - 1;
+    Counter.StepsUntilCheck = chunk - 1;
 }
 
 }  // namespace cas_script_budget
@@ -249,13 +274,13 @@ TCasScriptBudgetScope::TCasScriptBudgetScope(const TCasScriptLimits& limits)
 {
     using namespace cas_script_budget;
     m_saved = g_state;
-    m_saved.StepsUntilCheck = StepsUntilCheck;
+    m_saved.StepsUntilCheck = Counter.StepsUntilCheck;
     g_state.Limited = true;
     g_state.MaxSteps = std::max<std::int64_t>(limits.MaxSteps, 0);
     g_state.Granted = 0;
     g_state.Deadline = std::chrono::steady_clock::now() + limits.MaxDuration;
     // The first step looks at the budget and grants the first chunk.
-    StepsUntilCheck = 0;
+    Counter.StepsUntilCheck = 0;
     g_state.StepsUntilCheck = 0;
 }
 
@@ -263,5 +288,5 @@ TCasScriptBudgetScope::~TCasScriptBudgetScope()
 {
     using namespace cas_script_budget;
     g_state = m_saved;
-    StepsUntilCheck = m_saved.StepsUntilCheck;
+    Counter.StepsUntilCheck = m_saved.StepsUntilCheck;
 }

@@ -105,8 +105,23 @@ private:
     TCasScriptValue* m_result = nullptr;
     bool m_resultOwned = false;
     const TCasScriptHandlersByArgument* m_handlersByArgument = nullptr;
+    // Evaluates the computed arguments and finds the handler for their classes.
+    TCasScriptValue* ExecuteDispatching();
+    // Puts the values evaluating to themselves back after a promotion to floats.
+    void RestoreSelfArguments();
+
+    // The handler once it can no longer change: found without a promotion
+    // for arguments that are all plain values (whose classes never change),
+    // or the function's first handler, taking any class at every place.
+    TCasScriptFunctionHandler m_fixedHandler = nullptr;
+
     // The arguments evaluated before dispatch, fixed once the arguments are.
     std::size_t m_evaluatedCount = 0;
+    // Those of them that are no plain values; the others stand in
+    // m_argumentValues and m_argumentClasses for good.
+    std::vector<std::size_t> m_computedArguments;
+    // Set while m_argumentValues holds the float twins of a promotion.
+    bool m_argumentsPromoted = false;
     std::vector<TCasScriptValue*> m_argumentValues;
     TCasScriptValueClassArray m_argumentClasses;
     TCasScriptSearchArgumentClassesCache m_cache;
@@ -175,8 +190,13 @@ struct TState {
     std::chrono::steady_clock::time_point Deadline;
     std::int64_t StepsUntilCheck = 0;
 };
-// Steps left before the budget is looked at again.
-extern std::int64_t StepsUntilCheck;
+// Steps left before the budget is looked at again. Alone on its cache line:
+// it is written at every step, and a neighbour in the same line made each
+// step wait for it.
+struct alignas(64) TStepCounter {
+    std::int64_t StepsUntilCheck;
+};
+extern TStepCounter Counter;
 // Raises ECasScriptError when the running budget is spent, else grants the next steps.
 void CheckBudget();
 }  // namespace cas_script_budget
@@ -184,7 +204,7 @@ void CheckBudget();
 // One step of a script: each function node run and each loop iteration.
 inline void CasScriptStep()
 {
-    if (--cas_script_budget::StepsUntilCheck < 0) cas_script_budget::CheckBudget();
+    if (--cas_script_budget::Counter.StepsUntilCheck < 0) cas_script_budget::CheckBudget();
 }
 
 // The limits of the script run in its scope; outside every such scope,
@@ -199,3 +219,13 @@ public:
 private:
     cas_script_budget::TState m_saved;
 };
+
+inline TCasScriptValue* TCasScriptFunction::Execute()
+{
+    CasScriptStep();
+    if (!m_fixedHandler) return ExecuteDispatching();
+    TCasScriptValue** values = m_argumentValues.data();
+    for (const std::size_t i : m_computedArguments) values[i] = Args[i]->Execute();
+    m_fixedHandler(*this, values, m_result, m_resultOwned);
+    return m_result;
+}

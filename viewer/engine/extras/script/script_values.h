@@ -80,6 +80,9 @@ public:
     // Execute without the virtual call: a value whose Execute returns itself
     // is its own result.
     TCasScriptValue* ExecuteFast();
+    // Whether Execute returns the node itself, as a value does: its result
+    // and the result's class never change.
+    bool ExecutesToItself() const { return m_executesToItself; }
 
 protected:
     // Set by the values whose Execute returns themselves.

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace {
 
 struct TCase {
@@ -38,6 +42,22 @@ TEST(ScriptCoreFunctions, ArithmeticGroupsToTheLeftAndPromotesIntegers)
                {"sin(0)", "float 0"},
                {"'a' + 'b'", "string 'ab'"},
                {"'' + 'a'", "string 'a'"}});
+}
+
+TEST(ScriptCoreFunctions, ANodeRunAgainFollowsTheClassesOfItsArguments)
+{
+    // The same addition of a constant meets a float, then an integer, then a
+    // float again: a promotion of one run leaves no trace in the next.
+    TScriptFixture fixture;
+    fixture.F.SetValue(0.5);
+    fixture.Y.SetValue(4);
+    auto program = fixture.Parse("function f() 3 + if(t, f, y)");
+    TCasScriptExpression& body = *program->UserFunctions.at(0)->Body;
+    for (const auto& [useFloat, expected] : std::vector<std::pair<bool, std::string>>{
+             {true, "float 3.5"}, {false, "integer 7"}, {false, "integer 7"}, {true, "float 3.5"}}) {
+        fixture.T.SetValue(useFloat);
+        EXPECT_EQ(DescribeScriptValue(*body.ExecuteMath()), expected) << useFloat;
+    }
 }
 
 TEST(ScriptCoreFunctions, RoundingAndConversions)
