@@ -134,6 +134,7 @@ public:
         return new TShapeOfScene(this, geometry, state, parentInfo, Renderer);
     }
 
+    using TZidariSceneCore::Render;
     void Render(const TMatrix4Single& viewMatrix, bool blendedPass)
     {
         glMatrixMode(GL_MODELVIEW);

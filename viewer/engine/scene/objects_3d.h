@@ -140,7 +140,7 @@ private:
 };
 
 // The children of a list; items are never freed by it.
-class T3DListCore {
+class T3DListCore final {
 public:
     enum TListNotification { lnAdded, lnExtracted, lnDeleted };
 

@@ -249,8 +249,9 @@ struct TByteTable {
 constexpr TByteTable MakeWhitespaceTable(bool commaIsWhitespace)
 {
     TByteTable t;
-    t.Contains[' '] = t.Contains['\t'] = t.Contains['\n'] = t.Contains['\r'] = true;
-    t.Contains[','] = commaIsWhitespace;
+    for (unsigned char c : {' ', '\t', '\n', '\r'})
+        t.Contains[c] = true;
+    t.Contains[static_cast<unsigned char>(',')] = commaIsWhitespace;
     return t;
 }
 

@@ -95,7 +95,6 @@ private:
     // itself through Inlines loaded at traversal is refused like one
     // reached while reading.
     std::string m_inlinedUrl;
-    bool m_inlinedUrlListed = false;
 };
 
 // Sends the loaded root on its children event after each load.

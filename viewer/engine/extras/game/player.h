@@ -15,7 +15,7 @@ class TInputShortcut;
 class TMaterialProperty;
 class TPlayer;
 class TSound;
-class TTriangle;
+struct TTriangle;
 class TWalkCamera;
 class TZidariConfig;
 
