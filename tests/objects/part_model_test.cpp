@@ -143,7 +143,8 @@ TEST_F(PartModelTest, AssignmentSharesPicturesAndReplacesTheFont)
     EXPECT_EQ(b.Font, nullptr);
     own->Release();
 
-    b = b;
+    const CPlPart& itself = b;  // through a reference, so that the self-assignment is meant
+    b = itself;
     EXPECT_EQ(a.Picture->RefCount(), 2);
 }
 
