@@ -44,7 +44,7 @@ protected:
     // chooser, then confirms the object's dialog.
     bool EditFill(const std::function<void(TFormColorSelect&)>& inChooser)
     {
-        QTimer::singleShot(0, [this, inChooser] {
+        QTimer::singleShot(0, [inChooser] {
             auto* prop = dynamic_cast<TFormProp*>(QApplication::activeModalWidget());
             ASSERT_NE(prop, nullptr);
             QTimer::singleShot(0, [inChooser] {

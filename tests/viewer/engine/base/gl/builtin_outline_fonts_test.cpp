@@ -48,12 +48,12 @@ TEST(BuiltInOutlineFonts, EveryCodeHasAGlyphAndTypewriterGlyphsAdvanceTwelve)
                 EXPECT_EQ(font.Glyphs[code]->AdvanceX, 12.0f) << code;
         }
         // The space only advances; a letter has outlines and height.
-        EXPECT_EQ(font.Glyphs[' ']->ContourCount, 0);
-        EXPECT_GT(font.Glyphs[' ']->AdvanceX, 0.0f);
-        EXPECT_GT(font.Glyphs['A']->ContourCount, 0);
-        EXPECT_GT(font.Glyphs['A']->Height, 0.0f);
+        EXPECT_EQ(font.Glyphs[static_cast<unsigned char>(' ')]->ContourCount, 0);
+        EXPECT_GT(font.Glyphs[static_cast<unsigned char>(' ')]->AdvanceX, 0.0f);
+        EXPECT_GT(font.Glyphs[static_cast<unsigned char>('A')]->ContourCount, 0);
+        EXPECT_GT(font.Glyphs[static_cast<unsigned char>('A')]->Height, 0.0f);
         // Letters with a hole have two contours.
-        EXPECT_EQ(font.Glyphs['o']->ContourCount, 2);
+        EXPECT_EQ(font.Glyphs[static_cast<unsigned char>('o')]->ContourCount, 2);
         EXPECT_GT(font.Descend(), 0.0f);
         EXPECT_EQ(font.TextWidth(""), 0.0f);
         EXPECT_EQ(font.TextHeight(""), 0.0f);
@@ -63,13 +63,13 @@ TEST(BuiltInOutlineFonts, EveryCodeHasAGlyphAndTypewriterGlyphsAdvanceTwelve)
 TEST(BuiltInOutlineFonts, Metrics)
 {
     const TOutlineFontData& sans = OutlineFontSans();
-    const TOutlineGlyph& H = *sans.Glyphs['H'];
-    const TOutlineGlyph& i = *sans.Glyphs['i'];
+    const TOutlineGlyph& H = *sans.Glyphs[static_cast<unsigned char>('H')];
+    const TOutlineGlyph& i = *sans.Glyphs[static_cast<unsigned char>('i')];
     EXPECT_FLOAT_EQ(sans.TextWidth("Hi"), H.AdvanceX + i.AdvanceX);
     EXPECT_FLOAT_EQ(sans.TextWidth("HiH"), 2 * H.AdvanceX + i.AdvanceX);
     EXPECT_FLOAT_EQ(sans.TextHeight("Hi"), std::max(H.Height, i.Height));
-    EXPECT_FLOAT_EQ(sans.RowHeight(), std::max(sans.Glyphs['M']->Height, sans.Glyphs['g']->Height));
-    EXPECT_FLOAT_EQ(sans.Descend(), sans.Glyphs['y']->Height - sans.Glyphs['a']->Height);
+    EXPECT_FLOAT_EQ(sans.RowHeight(), std::max(sans.Glyphs[static_cast<unsigned char>('M')]->Height, sans.Glyphs[static_cast<unsigned char>('g')]->Height));
+    EXPECT_FLOAT_EQ(sans.Descend(), sans.Glyphs[static_cast<unsigned char>('y')]->Height - sans.Glyphs[static_cast<unsigned char>('a')]->Height);
     // The em square is 20 units: a capital stands about 14.6 high.
     EXPECT_NEAR(H.Height, 14.6f, 0.2f);
     // Bold is wider than regular.
@@ -140,7 +140,7 @@ TEST_F(OutlineFontPictures, HiFlatMatchesItsPicture)
     // 2.5 pixels a unit: H is 36 pixels high, standing on y = 10.
     const auto picture = Draw(font, "Hi", 2.5f, 10, 10);
     EXPECT_TRUE(MatchesPicture(*picture, "hi_flat"));
-    const TOutlineGlyph& H = *OutlineFontSans().Glyphs['H'];
+    const TOutlineGlyph& H = *OutlineFontSans().Glyphs[static_cast<unsigned char>('H')];
     // The left stem and the bar of H are filled, the gaps above and below the bar are not.
     const std::uint32_t left = 10 + std::uint32_t(2.5f * 2.6f), middle = 10 + std::uint32_t(2.5f * H.AdvanceX / 2);
     EXPECT_TRUE(Lit(*picture, left, 20));
@@ -158,7 +158,7 @@ TEST_F(OutlineFontPictures, HolesStayOpen)
 {
     TGLOutlineFont font(&OutlineFontSans(), 0, false);
     const auto picture = Draw(font, "o", 4, 10, 10);
-    const TOutlineGlyph& o = *OutlineFontSans().Glyphs['o'];
+    const TOutlineGlyph& o = *OutlineFontSans().Glyphs[static_cast<unsigned char>('o')];
     // The middle of o is empty; its ring on the left is filled.
     const std::uint32_t cx = 10 + std::uint32_t(4 * o.AdvanceX / 2), cy = 10 + std::uint32_t(4 * o.Height / 2);
     EXPECT_FALSE(Lit(*picture, cx, cy));

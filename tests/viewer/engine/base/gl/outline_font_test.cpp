@@ -38,9 +38,9 @@ TOutlineFontData MakeFont()
     TOutlineFontData font;
     for (auto& g : font.Glyphs)
         g = &Space;
-    font.Glyphs['M'] = &Square;
-    font.Glyphs['g'] = &Edge;
-    font.Glyphs['#'] = &OddRun;
+    font.Glyphs[static_cast<unsigned char>('M')] = &Square;
+    font.Glyphs[static_cast<unsigned char>('g')] = &Edge;
+    font.Glyphs[static_cast<unsigned char>('#')] = &OddRun;
     font.Glyphs[200] = &Edge;
     return font;
 }
@@ -355,7 +355,7 @@ TEST_F(TessellatedFontTest, CrossingOutlinesGetTheirCrossingVertex)
         E::Contour(1), E::Run(1, 5), E::Point(0, 0), E::Point(0, 2), E::Point(2, 0), E::Point(2, 2), E::Point(0, 0),
     };
     const TOutlineGlyph glyph{2, 0, 2, 1, 7, bowTie};
-    Data.Glyphs['M'] = &glyph;
+    Data.Glyphs[static_cast<unsigned char>('M')] = &glyph;
     TGLOutlineFont font(&Data, 0, false);
     // Two triangles of 20 × 10 pixels each, about 200 pixels together.
     EXPECT_NEAR(PrintedPixels(font, "M"), 200, 12);
@@ -371,7 +371,7 @@ TEST_F(TessellatedFontTest, AGlyphBeyondTheVertexTableStopsConstruction)
                           TCase{int(OutlineTessellationVertexLimit) + 1, false}}) {
         SCOPED_TRACE(c.Points);
         TRoundGlyph round(c.Points);
-        Data.Glyphs['o'] = &round.Glyph;
+        Data.Glyphs[static_cast<unsigned char>('o')] = &round.Glyph;
         const GLuint next = glGenLists(1);
         glDeleteLists(next, 1);
         if (c.Fits) {
@@ -390,7 +390,7 @@ TEST_F(TessellatedFontTest, AGlyphBeyondTheVertexTableStopsConstruction)
             EXPECT_FALSE(glIsList(next));
         }
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-        Data.Glyphs['o'] = &Space;
+        Data.Glyphs[static_cast<unsigned char>('o')] = &Space;
     }
 }
 
