@@ -64,6 +64,25 @@ protected:
     const std::int32_t Cores = WorkerThreadCount();
 };
 
+// The contents as the builder of one item at a time left them, hashed in each build that
+// CI and the ordinary build make: clang's instrumented -O1 code rounds some of the generated
+// scene's floats (sphere and transform maths) otherwise than GCC's, so each compiler has its
+// own figures; within one build every way of building must give them.
+struct TExpectedHashes {
+    const char* Rendering;
+    const char* DynamicCollisions;
+    const char* CollidableTriangles;
+    const char* VisibleTriangles;
+    const char* ShapesOwnTriangles;
+};
+#if defined(__clang__)
+constexpr TExpectedHashes kExpected{"0x112e2a0136a47b33", "0x2ea8af52207624b4", "0x408e08ed4204114b",
+    "0x2e3a3949674e3fef", "0xfa61db46eca1c680"};
+#else
+constexpr TExpectedHashes kExpected{"0x53e49b7a589239e9", "0x60b7532059a42c1c", "0x9a5f6b0a0f5b21cd",
+    "0x3adf1dc0bebe71e9", "0x0acea5cd6e06bdf1"};
+#endif
+
 // Built on one thread and on all cores.
 TEST_F(OctreeContents, TheGeneratedScenesOctreesHoldWhatTheyHeldBefore)
 {
@@ -73,11 +92,11 @@ TEST_F(OctreeContents, TheGeneratedScenesOctreesHoldWhatTheyHeldBefore)
         const TSceneOctreeHashes hashes = HashesOf(*scene);
         SCOPED_TRACE("threads " + std::to_string(threads));
         EXPECT_GT(hashes.TriangleEntries, 10000);
-        EXPECT_EQ(Hex(hashes.Rendering), "0x53e49b7a589239e9");
-        EXPECT_EQ(Hex(hashes.DynamicCollisions), "0x60b7532059a42c1c");
-        EXPECT_EQ(Hex(hashes.CollidableTriangles), "0x9a5f6b0a0f5b21cd");
-        EXPECT_EQ(Hex(hashes.VisibleTriangles), "0x3adf1dc0bebe71e9");
-        EXPECT_EQ(Hex(hashes.ShapesOwnTriangles), "0x0acea5cd6e06bdf1");
+        EXPECT_EQ(Hex(hashes.Rendering), kExpected.Rendering);
+        EXPECT_EQ(Hex(hashes.DynamicCollisions), kExpected.DynamicCollisions);
+        EXPECT_EQ(Hex(hashes.CollidableTriangles), kExpected.CollidableTriangles);
+        EXPECT_EQ(Hex(hashes.VisibleTriangles), kExpected.VisibleTriangles);
+        EXPECT_EQ(Hex(hashes.ShapesOwnTriangles), kExpected.ShapesOwnTriangles);
     }
 }
 
