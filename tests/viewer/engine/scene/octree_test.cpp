@@ -228,10 +228,12 @@ TEST(Octree, FrustumReportsWhollyInsideNodesFromTheirKeptItems)
     EXPECT_LT(partly.size(), 30u);
     for (std::int32_t i = 0; i < 30; ++i) {
         const TFrustumBoxRelation relation = shifted.BoxCollision(t.Items[static_cast<std::size_t>(i)]);
-        if (relation != fbrOutside)
+        if (relation != fbrOutside) {
             EXPECT_TRUE(partly.count(i)) << i;
-        if (partly.count(i) && partly[i])
+        }
+        if (partly.count(i) && partly[i]) {
             EXPECT_EQ(relation, fbrInside) << i;
+        }
     }
 }
 

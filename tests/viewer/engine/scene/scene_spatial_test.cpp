@@ -277,9 +277,10 @@ TEST(SceneSpatial, MainLightIsTheFirstWithBothShadowFields)
         scene.Load(c.Lights + " " + Cube);
         TVector4Single light{9, 9, 9, 9};
         ASSERT_EQ(scene.MainLightForShadows(light), c.Found) << c.Lights;
-        if (c.Found)
+        if (c.Found) {
             for (int k = 0; k < 4; ++k)
                 EXPECT_FLOAT_EQ(light[k], c.Vector[k]) << c.Lights << " " << k;
+        }
     }
 }
 

@@ -114,8 +114,9 @@ TEST(TriangleOctree, EveryQueryAgreesWithAPlainScan)
                 segment ? scene.Tree->SegmentCollision(intersection, distance, p, p + d, true, nullptr, false, nullptr)
                         : scene.Tree->RayCollision(intersection, distance, p, d, true, nullptr, false, nullptr);
             ASSERT_EQ(closest != nullptr, any) << (segment ? "segment" : "ray");
-            if (any)
+            if (any) {
                 EXPECT_EQ(distance, expected) << (segment ? "segment" : "ray");
+            }
             const bool anyHit = segment ? scene.Tree->IsSegmentCollision(p, p + d, nullptr, false, nullptr)
                                         : scene.Tree->IsRayCollision(p, d, nullptr, false, nullptr);
             EXPECT_EQ(anyHit, any);
