@@ -9,17 +9,18 @@
 #include "foundation/code_page.h"
 #include "platform/inotify_watch.h"
 
-namespace {
-
-constexpr int kStopWaitMs = 1000;
-
 // What the file looked like: its modification time to the nanosecond and its size, so
-// a rewrite within the same second is seen too.
+// a rewrite within the same second is seen too. Outside the anonymous namespace, as the
+// watch below, which has external linkage, holds one.
 struct SPlFileStamp {
     bool exists = false;
     int64_t nanoseconds = 0;
     int64_t size = 0;
 };
+
+namespace {
+
+constexpr int kStopWaitMs = 1000;
 
 SPlFileStamp ReadStamp(const CPlStringW& path)
 {
