@@ -84,7 +84,11 @@ public:
     void RedrawPlan() override { Log("RedrawPlan"); }
     void UpdatePlanView(bool bestFit, bool windowFit) override
     {
-        Log(std::string("UpdatePlanView ") + (bestFit ? "1" : "0") + (windowFit ? "1" : "0"));
+        // Appended a character at a time: GCC 12 takes the chained string sums for overflows.
+        std::string line = "UpdatePlanView ";
+        line += bestFit ? '1' : '0';
+        line += windowFit ? '1' : '0';
+        Log(line);
     }
     void RefreshPartsList() override { Log("RefreshPartsList"); }
     void RefreshPartsListAndCommands() override { Log("RefreshPartsListAndCommands"); }
