@@ -651,8 +651,9 @@ TEST_F(ColorSelect, ResultPreviewFillsLikeThePlan)
         EXPECT_EQ(inside.contains(kRed), row.colour) << row.what;
         EXPECT_EQ(inside.contains(base), row.background) << row.what;
         EXPECT_EQ(inside.contains(0x000000), row.hatchInk) << row.what;
-        if (row.style == 2)
+        if (row.style == 2) {
             EXPECT_TRUE(Uniform(image, QRect(w / 2 + 2, 6, w / 2 - 8, h - 12), true)) << "horizontal lines";
+        }
         // The left half keeps the style the dialog was filled with: solid.
         EXPECT_EQ(ColoursIn(image, QRect(6, 6, w / 2 - 10, h - 12)), QSet<QRgb>{kRed}) << row.what;
     }

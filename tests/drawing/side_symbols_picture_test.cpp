@@ -84,8 +84,11 @@ TEST(SideSymbolPictureTest, SymbolsLookLikeTheirReferences)
 {
     const char* update = std::getenv("MIRVALE_UPDATE_REFERENCES");
     for (const SReference& row : kReferences) {
-        std::string path =
-            std::string(MIRVALE_TEST_DATA_DIR) + "/drawing/side/side_" + std::to_string(row.symbol) + ".png";
+        // Appended piece by piece: GCC 12 takes the chained string sums for overflows.
+        std::string path = MIRVALE_TEST_DATA_DIR;
+        path += "/drawing/side/side_";
+        path += std::to_string(row.symbol);
+        path += ".png";
         SCOPED_TRACE(path);
         QImage image = RenderSide(row.symbol, row.width, row.height);
         if (update != nullptr && *update != '\0') {

@@ -89,8 +89,9 @@ TEST(WebSettingsText, SwatchColoursNeedSevenCharacters)
     for (const Case& c : cases) {
         uint32_t color = 0xDEADBEEF;
         EXPECT_EQ(ParseSwatchColor(c.text, color), c.colours) << Narrow(c.text);
-        if (c.colours)
+        if (c.colours) {
             EXPECT_EQ(color, c.color) << Narrow(c.text);
+        }
     }
     EXPECT_EQ(SwatchColorText(0xC0B0A0), u"#A0B0C0");
 }
