@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -59,20 +60,24 @@ TEST_F(ParallelWork, WorkInsideAPartStaysOnThatPartsThread)
     EXPECT_EQ(WorkerThreadCount(), Cores());
 }
 
-// The first failure comes back to the caller; the parts after it no longer start.
+// The first failure comes back to the caller; the parts after it no longer start. Each part
+// takes 20 us, so that all of them would need seconds: an unwinding slowed down by the
+// sanitizers or a loaded machine must not let the other threads finish them first.
 TEST_F(ParallelWork, AFailingPartStopsTheRestAndItsExceptionReachesTheCaller)
 {
+    constexpr std::int32_t kParts = 100000;
     for (std::int32_t limit : {1, Cores()}) {
         SetWorkerThreadLimit(limit);
         std::atomic<int> started{0};
-        EXPECT_THROW(ParallelFor(100000,
+        EXPECT_THROW(ParallelFor(kParts,
                                  [&](std::int32_t part) {
                                      ++started;
                                      if (part == 10)
                                          throw std::runtime_error("part 10");
+                                     std::this_thread::sleep_for(std::chrono::microseconds(20));
                                  }),
                      std::runtime_error);
-        EXPECT_LT(started.load(), 100000) << "limit " << limit;
+        EXPECT_LT(started.load(), kParts / 2) << "limit " << limit;
         EXPECT_EQ(WorkerThreadCount(), limit);
     }
 }
