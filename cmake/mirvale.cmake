@@ -79,6 +79,11 @@ function(mirvale_tests name)
   # GoogleTest and the standard headers are most of what a test file parses.
   target_precompile_headers(${name} PRIVATE
     <gtest/gtest.h> <gmock/gmock.h> <algorithm> <cmath> <cstdint> <functional> <map> <memory> <string> <vector>)
+  # In the instrumented build a test file is mostly assertion macros, which take far longer to
+  # optimise than to run; the libraries under test keep their optimisation.
+  if(MIRVALE_SANITIZE)
+    target_compile_options(${name} PRIVATE -O0)
+  endif()
   # One CTest entry per program: under the sanitizers a process start costs far more
   # than most tests, and the programs run side by side anyway.
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
