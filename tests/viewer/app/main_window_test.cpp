@@ -2,6 +2,9 @@
 // files that cannot be read and reloading.
 #include "tests/viewer/app/viewer_window_test_support.h"
 
+#include "tests/viewer/engine/scene/raising_geometry.h"
+#include "viewer/app/viewer_console.h"
+
 #include "viewer/engine/cameras/camera.h"
 #include "viewer/engine/view/zidari_scene.h"
 #include "viewer/engine/x3d/x3d_root_node.h"
@@ -288,6 +291,33 @@ TEST_F(BadFiles, AParseErrorInTheFifthStatementKeepsTheFourBefore)
     EXPECT_EQ(Main->Browser->MainScene()->RootNode()->FdChildren->Count(), 4);
     ASSERT_EQ(Main->Viewpoints.size(), 4u);
     EXPECT_EQ(Main->Viewpoints.back().Name, "D");
+}
+
+TEST_F(BadFiles, AShapeWhoseGeometryRaisesIsLeftOutTheRestShowsAndTheConsoleNamesIt)
+{
+    RegisterRaisingGeometry();
+    // The red box on the left, the broken shape on the right.
+    const std::string text = "#VRML V2.0 utf8\nViewpoint { position 0 0 8 }\n"
+                             "Transform { translation -2 0 0 children Shape { appearance Appearance { material "
+                             "Material { diffuseColor 0 0 0 emissiveColor 1 0 0 } } geometry Box { size 2 2 2 } } }\n"
+                             "Transform { translation 2 0 0 children Shape { geometry DEF Broken RaisingGeometry { } } }\n";
+    Start({WriteFile(Folder, "broken-shape.wrl", text).string()});
+    EXPECT_TRUE(Errors.empty());
+    ASSERT_NE(Main->Browser->MainScene(), nullptr);
+    Step(2);
+    EXPECT_TRUE(Main->isVisible());
+    const std::unique_ptr<TRGBImage> picture = Main->Browser->SaveScreen();
+    const std::uint32_t w = picture->Width(), h = picture->Height();
+    // The box is drawn left of the middle, nothing where the broken shape stands.
+    const TVector3Byte box = *picture->PixelPtr(w / 2 - w / 6, h / 2);
+    const TVector3Byte broken = *picture->PixelPtr(w / 2 + w / 6, h / 2);
+    EXPECT_GT(box[0], 200);
+    EXPECT_LT(box[1], 50);
+    EXPECT_LT(broken[0], 50);
+    const std::string console = Main->Console->Text();
+    EXPECT_NE(console.find("Shape of RaisingGeometry(Broken) left out: broken geometry"), std::string::npos) << console;
+    EXPECT_TRUE(Main->Console->WarningLogged);
+    EXPECT_TRUE(Main->Console->isVisible());
 }
 
 TEST_F(BadFiles, AFailedReloadKeepsTheSceneTheCameraAndTheList)

@@ -180,8 +180,9 @@ void TViewerWindowTest::Start(const std::vector<std::string>& parameters)
     if (BeforeShow) BeforeShow(*Main);
     Main->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Main.get()));
-    if (!parameters.empty())
+    if (!parameters.empty()) {
         ASSERT_TRUE(WaitFor([this] { return !Main->StartTimer->isActive() && (Main->Browser->MainScene() || !Errors.empty()); }));
+    }
     QApplication::processEvents();
     // From here on idle runs only when a test steps it.
     LimitFPS = 0.0001f;

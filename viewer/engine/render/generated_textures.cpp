@@ -248,6 +248,25 @@ void TGLGeneratedCubeMapTextureNode::Update(const TRenderFromViewFunction& rende
 // ---------------------------------------------------------------------------
 // TGLGeneratedShadowMap
 
+namespace {
+
+// How many texels from the fragment's own the farthest texel lies that the
+// sampling compares the fragment's depth with (the linear filter of a depth
+// compare reads one more). A sloped receiver is nearer the light there by the
+// slope times this, so its stored depth must be pushed back that far or it
+// shadows itself in a saw-tooth of texel-wide stripes.
+float ShadowKernelReach(TShadowMapSampling sampling)
+{
+    switch (sampling) {
+    case smsPCF4:
+    case smsPCF4Bilinear: return 2;
+    case smsPCF16: return 2.5f;
+    default: return 1;
+    }
+}
+
+}  // namespace
+
 TGLGeneratedShadowMap::~TGLGeneratedShadowMap() = default;
 
 bool TGLGeneratedShadowMap::HandlesNode(TX3DNode* node) { return dynamic_cast<TGeneratedShadowMapNode*>(node); }
@@ -326,7 +345,9 @@ void TGLGeneratedShadowMap::Update(const TRenderFromViewFunction& render, bool& 
     glEnable(GL_POLYGON_OFFSET_FILL);
     glEnable(GL_POLYGON_OFFSET_LINE);
     glEnable(GL_POLYGON_OFFSET_POINT);
-    glPolygonOffset(node->FdScale->Value(), node->FdBias->Value());
+    // The node's scale is the offset for the depth slope over one texel.
+    glPolygonOffset(node->FdScale->Value() * ShadowKernelReach(OwnerRenderer().Attributes().ShadowMapSampling()),
+                    node->FdBias->Value());
     render();
     glPopAttrib();
     SetCurrentDepthRange(savedDepthRange);

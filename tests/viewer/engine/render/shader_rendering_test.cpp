@@ -103,7 +103,9 @@ TEST_F(ShaderRendering, ReferenceScenesDrawnAlwaysWithShadersMatchTheirPictures)
             }
         EXPECT_GT(withPrograms, 0);
         EXPECT_TRUE(MatchesReference(*picture, std::string(c.Picture) + "_shader"));
-        if (c.AlsoFixedFunction) EXPECT_TRUE(MatchesReference(*picture, c.Picture));
+        if (c.AlsoFixedFunction) {
+            EXPECT_TRUE(MatchesReference(*picture, c.Picture));
+        }
         for (const TPixelRule& p : c.Pixels)
             EXPECT_TRUE(Near(PixelAt(*picture, p.X, p.Y), p.R, p.G, p.B, p.Tolerance)) << p.X << ", " << p.Y;
     }

@@ -1,3 +1,4 @@
+#include "raising_geometry.h"
 #include "scene_core_test_support.h"
 
 #include "viewer/engine/x3d/x3d_geometry3d_nodes.h"
@@ -285,21 +286,6 @@ TEST(ShapeCaches, RangeCountsAreTrustedOnlyAsFarAsThePointsGo)
 
 TEST(ShapeCaches, AGeometryThatRaisesLeavesTheShapeOutWithOneWarning)
 {
-    // A geometry class that answers neither coordinates nor a proxy.
-    class TRaisingGeometry : public TAbstractX3DGeometryNode {
-    public:
-        TRaisingGeometry() : TAbstractX3DGeometryNode("", "") {}
-        std::uint32_t TrianglesCount(const TX3DGraphTraverseState&, bool, TAbstractGeometryNode*,
-                                     const TX3DGraphTraverseState*) override
-        {
-            throw EInternalError("broken geometry");
-        }
-        TBox3D LocalBoundingBox(const TX3DGraphTraverseState&, TAbstractGeometryNode*,
-                                const TX3DGraphTraverseState*) override
-        {
-            throw EInternalError("broken geometry");
-        }
-    };
     auto* geometry = new TRaisingGeometry();
     std::unique_ptr<TX3DNode> owner(geometry);
     TWarningCatcher warnings;

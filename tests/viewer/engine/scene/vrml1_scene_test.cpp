@@ -77,3 +77,22 @@ TEST(Vrml1Scene, PointSetAndIndexedSetsUseTheCoordinatesInForce)
     EXPECT_EQ(shapes[2]->TriangleCount(false), 0);
     EXPECT_EQ(shapes[2]->BoundingBox()[0][0], 3.0f);
 }
+
+TEST(Vrml1Scene, AListWithoutCommasStopsTheReadingWithAWarningNotSilently)
+{
+    // VRML 1.0 separates the values of a list by commas; without them the
+    // reading ends at the second value and the statement is lost, which the
+    // user must be told.
+    TWarningCatcher warnings;
+    TTestScene scene;
+    scene.LoadRootNode(ReadVrml1("Separator {\n"
+                                 " Coordinate3 { point [ 0 0 0, 1 0 0, 1 1 0, 0 1 0 ] }\n"
+                                 " IndexedFaceSet { coordIndex [ 0 1 2 3 -1 ] }\n"
+                                 "}"),
+                       true);
+    EXPECT_TRUE(ShapesOf(scene).empty());
+    ASSERT_EQ(Warnings().size(), 1u);
+    EXPECT_NE(Warnings()[0].find("Error when reading, will skip the rest of VRML/X3D file"), std::string::npos)
+        << Warnings()[0];
+    EXPECT_NE(Warnings()[0].find("Expected \",\", got integer 1"), std::string::npos) << Warnings()[0];
+}

@@ -5,6 +5,7 @@
 // and the viewer program's test both run them.
 #pragma once
 
+#include "tests/viewer/engine/scene/raising_geometry.h"
 #include "viewer/engine/x3d/x3d_environmental_effects_nodes.h"
 #include "viewer/engine/x3d/x3d_geometry_nodes.h"
 #include "viewer/engine/x3d/x3d_interpolation_nodes.h"
@@ -128,6 +129,8 @@ inline std::vector<TX3DNodeClass> RegisteredClasses(std::initializer_list<TX3DNo
     const TNodesManager& registry = NodesManagerInstance();
     for (std::int32_t i = 0; i < registry.RegisteredCount(); ++i) {
         TX3DNodeClass nodeClass = registry.Registered(i);
+        // The tests' own broken geometry, which a window test registers, is no class of the engine.
+        if (nodeClass == &TRaisingGeometry::ClassInfo) continue;
         for (TX3DNodeClass base : bases)
             if (nodeClass->InheritsFrom(base) && nodeClass->CreateProc) {
                 result.push_back(nodeClass);

@@ -101,7 +101,9 @@ TEST_F(SceneWithRenderLayer, ALightWithShadowsGivesItsReceiversAShadowMapOnLoad)
     Show("DEF Sun SpotLight { shadows TRUE location 0 0 5 direction 0 0 -1 } "
          "DEF S Shape { appearance Appearance { texture DEF Img " + Pixels + " } geometry DEF G IndexedFaceSet { " +
          Face + " texCoord DEF TC TextureCoordinate { point [ 0 0, 1 0, 1 1, 0 1 ] } } }");
-    const std::string mapName = std::string("Sun_ShadowMap") + ShadowMapsGeneratedSuffix;
+    // Appended, not concatenated: GCC 12 takes the inlined copy of a temporary for an overflow.
+    std::string mapName = "Sun_ShadowMap";
+    mapName += ShadowMapsGeneratedSuffix;
     auto* texture = dynamic_cast<TMultiTextureNode*>(Named<TShapeNode>(*Scene, "S")->GetAppearance()->FdTexture->Value());
     ASSERT_NE(texture, nullptr);
     ASSERT_EQ(texture->FdTexture->Count(), 2);
@@ -125,6 +127,73 @@ TEST_F(SceneWithRenderLayer, ALightWithShadowsGivesItsReceiversAShadowMapOnLoad)
     for (const TGeneratedTexture& entry : Scene->GeneratedTextureEntries())
         EXPECT_NE(entry.TextureNode->NodeName, mapName);
     Frame();
+}
+
+int GreyAt(const TRGBImage& picture, std::uint32_t x, std::uint32_t y)
+{
+    const TVector3Byte p = render_test::PixelAt(picture, x, y);
+    return (p[0] + p[1] + p[2]) / 3;
+}
+
+// Neighbouring pixels of the row, from x on, that differ by more than 12 grey levels.
+int JumpsInRow(const TRGBImage& picture, std::uint32_t y, std::uint32_t x, std::uint32_t count)
+{
+    int jumps = 0;
+    for (std::uint32_t i = x + 1; i < x + count; ++i)
+        if (std::abs(GreyAt(picture, i, y) - GreyAt(picture, i - 1, y)) > 12) ++jumps;
+    return jumps;
+}
+
+// Seen from straight above: a 12 m floor lit by a spot light from the upper
+// left, under it a 1 m box whose shadow falls from x 0 to 2.25 along z 0.
+std::string LitFloor(bool shadows, bool box)
+{
+    return std::string("Viewpoint { position 0 12 0.01 orientation 1 0 0 -1.5708 } NavigationInfo { headlight FALSE } "
+                       "SpotLight { location -3 6 0 direction 0.5 -1 0 cutOffAngle 1.2 beamWidth 1.2 shadows ") +
+           (shadows ? "TRUE" : "FALSE") +
+           " } Shape { appearance Appearance { material Material { } } "
+           "geometry IndexedFaceSet { coord Coordinate { point [ -6 0 -6, -6 0 6, 6 0 6, 6 0 -6 ] } "
+           "coordIndex [ 0 1 2 3 -1 ] } } " +
+           (box ? "Transform { translation 0 1.5 0 children Shape { appearance Appearance { material Material { } } "
+                  "geometry Box { size 1 1 1 } } }"
+                : "");
+}
+
+// The slope offset of the light's depth must cover every texel the
+// sampling compares with, or the floor shadows itself in stripes.
+TEST_F(SceneWithRenderLayer, ALitFloorWithShadowsIsSmoothAndTheBoxCastsItsShadowOnIt)
+{
+    const TShadowMapSampling samplings[] = {smsSimple, smsPCF4, smsPCF4Bilinear, smsPCF16};
+    for (const TShadowMapSampling sampling : samplings) {
+        SCOPED_TRACE(static_cast<int>(sampling));
+        const auto picture = [&](bool shadows, bool box) {
+            Restart();
+            Show(LitFloor(shadows, box));
+            Scene->Attributes().SetShadowMapSampling(sampling);
+            Frame();
+            return render_test::GrabPicture(*Context);
+        };
+        const auto plain = picture(false, false);
+        const auto shadowed = picture(true, false);
+        const std::uint32_t w = plain->Width(), h = plain->Height();
+        for (const std::uint32_t y : {h / 4, h / 2, 3 * h / 4}) {
+            EXPECT_EQ(JumpsInRow(*plain, y, w / 4, 100), 0) << "row " << y;
+            EXPECT_EQ(JumpsInRow(*shadowed, y, w / 4, 100), 0) << "row " << y;
+        }
+        // The floor is lit where nothing stands between it and the light.
+        EXPECT_GT(GreyAt(*shadowed, w / 2, h / 2), 150);
+
+        const auto withBox = picture(true, true);
+        // Pixels of the floor at x (metres) along the middle row; 4.97 m from the middle to the edge.
+        const auto floorAt = [&](float x) {
+            return GreyAt(*withBox, static_cast<std::uint32_t>(w / 2 + x / 4.97f * w / 2), h / 2);
+        };
+        const int lit = floorAt(-1.5f);
+        EXPECT_GT(lit, 150);
+        // In the shadow right beside the box and near its far end; lit past it.
+        for (const float x : {0.7f, 2.0f}) EXPECT_LT(floorAt(x), lit / 3) << "at " << x;
+        EXPECT_GT(floorAt(2.6f), lit * 2 / 3);
+    }
 }
 
 TEST_F(SceneWithRenderLayer, AGeneratedTextureIsRedrawnByTheFrameAsItsUpdateAsks)
