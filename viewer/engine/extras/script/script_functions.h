@@ -82,7 +82,8 @@ class TCasScriptFunction : public TCasScriptExpression {
 public:
     ~TCasScriptFunction() override;
 
-    TCasScriptValue* Execute() override { return Run<true>(); }
+    // Final: ExecuteFast and ExecutePrecounted run function nodes through Run.
+    TCasScriptValue* Execute() final { return Run<true>(); }
     // Execute, counting the node's budget step unless the caller counted it
     // (with the steps of the whole tree, which then has StaticSteps).
     template <bool CountSteps>
