@@ -51,17 +51,27 @@ void HandleSequence(TCasScriptFunction& function, TCasScriptValue* const* argume
     control.SetNotOwned(arguments[function.Args.size() - 1]);
 }
 
+[[gnu::noinline]] void AssignAnyValue(TCasScriptValue& target, const TCasScriptValue& source, TCasScriptValue*& result,
+                                     bool& resultOwned)
+{
+    target.AssignValue(source);
+    SetResultToArgument(result, resultOwned, &target);
+}
+
 void HandleAssignment(TCasScriptFunction&, TCasScriptValue* const* arguments, TCasScriptValue*& result,
                       bool& resultOwned)
 {
     TCasScriptValue& target = *arguments[0];
     const TCasScriptValue& source = *arguments[1];
-    // Integer to integer, the assignment of every counting loop, without the virtual call.
-    if (target.Class() == &TCasScriptInteger::ClassInfo && source.Class() == &TCasScriptInteger::ClassInfo)
+    // Integer to integer, the assignment of every counting loop, calls
+    // nothing once its result is the target (after its first run).
+    if (target.Class() == &TCasScriptInteger::ClassInfo && source.Class() == &TCasScriptInteger::ClassInfo &&
+        !resultOwned) {
         static_cast<TCasScriptInteger&>(target).SetValue(static_cast<const TCasScriptInteger&>(source).Value());
-    else
-        target.AssignValue(source);
-    SetResultToArgument(result, resultOwned, &target);
+        result = &target;
+        return;
+    }
+    AssignAnyValue(target, source, result, resultOwned);
 }
 
 void HandleIf(TCasScriptFunction& function, TCasScriptValue* const* arguments, TCasScriptValue*& result,
@@ -84,13 +94,22 @@ void HandleWhen(TCasScriptFunction& function, TCasScriptValue* const* arguments,
 void HandleWhile(TCasScriptFunction& function, TCasScriptValue* const*, TCasScriptValue*& result, bool& resultOwned)
 {
     TControlResult control(result, resultOwned);
+    TCasScriptExpression& condition = *function.Args[0];
+    TCasScriptExpression& body = *function.Args[1];
+    // The iteration's own step and the condition's.
+    const std::int64_t conditionSteps = condition.StaticSteps() < 0 ? -1 : condition.StaticSteps() + 1;
     for (;;) {
-        CasScriptStep();
-        const TCasScriptValue* condition = function.Args[0]->ExecuteFast();
-        if (!CasScriptClassIs(condition->Class(), &TCasScriptBoolean::ClassInfo))
+        const TCasScriptValue* value;
+        if (CasScriptStepsAtOnce(conditionSteps)) {
+            value = condition.ExecutePrecounted();
+        } else {
+            CasScriptStep();
+            value = condition.ExecuteFast();
+        }
+        if (!CasScriptClassIs(value->Class(), &TCasScriptBoolean::ClassInfo))
             throw ECasScriptError("\"if\" function \"condition\" must return a boolean value");
-        if (!BooleanValue(condition)) break;
-        control.SetNotOwned(function.Args[1]->ExecuteFast());
+        if (!BooleanValue(value)) break;
+        control.SetNotOwned(CasScriptExecuteCountingAtOnce(body));
     }
     if (control.Empty()) control.SetFalse();
 }
@@ -107,10 +126,17 @@ void HandleFor(TCasScriptFunction& function, TCasScriptValue* const* arguments, 
     const std::int64_t begin = low32(arguments[1]);
     const std::int64_t end = low32(arguments[2]);
     TCasScriptExpression& body = *function.Args[3];
+    // The iteration's own step and the body's.
+    const std::int64_t iterationSteps = body.StaticSteps() < 0 ? -1 : body.StaticSteps() + 1;
     for (std::int64_t i = begin; i <= end; ++i) {
-        CasScriptStep();
-        counter.SetValue(i);
-        control.SetNotOwned(body.ExecuteFast());
+        if (CasScriptStepsAtOnce(iterationSteps)) {
+            counter.SetValue(i);
+            control.SetNotOwned(body.ExecutePrecounted());
+        } else {
+            CasScriptStep();
+            counter.SetValue(i);
+            control.SetNotOwned(body.ExecuteFast());
+        }
     }
     if (control.Empty()) control.SetFalse();
 }

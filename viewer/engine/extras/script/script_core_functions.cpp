@@ -82,27 +82,42 @@ decltype(auto) ArgOf(TArgs a, std::size_t i)
     else return StringArg(a, i);
 }
 
+template <class T, class TValue>
+[[gnu::noinline]] void SetNewResult(TCasScriptValue*& result, bool& owned, TValue value)
+{
+    CreateValueIfNeeded<T>(result, owned).SetValue(std::move(value));
+}
+
+// Sets the result through CreateValueIfNeeded; the making of a value, rare,
+// out of line, so that a handler reusing its result saves no registers.
+template <class T, class TValue>
+void SetResult(TCasScriptValue*& result, bool& owned, TValue value)
+{
+    if (result && owned && result->Class() == &T::ClassInfo) [[likely]]
+        static_cast<T*>(result)->SetValue(std::move(value));
+    else
+        SetNewResult<T>(result, owned, std::move(value));
+}
+
 // The first argument combined with each further one, left to right.
 template <class T, auto Combine>
 void Fold(TCasScriptFunction& function, TArgs a, TCasScriptValue*& result, bool& owned)
 {
     auto value = ArgOf<T>(a, 0);
     for (std::size_t i = 1; i < function.Args.size(); ++i) value = Combine(value, ArgOf<T>(a, i));
-    CreateValueIfNeeded<T>(result, owned).SetValue(value);
+    SetResult<T>(result, owned, std::move(value));
 }
 
 template <class TIn, class TOut, auto Compute>
 void Unary(TCasScriptFunction&, TArgs a, TCasScriptValue*& result, bool& owned)
 {
-    auto value = Compute(ArgOf<TIn>(a, 0));
-    CreateValueIfNeeded<TOut>(result, owned).SetValue(std::move(value));
+    SetResult<TOut>(result, owned, Compute(ArgOf<TIn>(a, 0)));
 }
 
 template <class TIn, class TOut, auto Compute>
 void Binary(TCasScriptFunction&, TArgs a, TCasScriptValue*& result, bool& owned)
 {
-    auto value = Compute(ArgOf<TIn>(a, 0), ArgOf<TIn>(a, 1));
-    CreateValueIfNeeded<TOut>(result, owned).SetValue(std::move(value));
+    SetResult<TOut>(result, owned, Compute(ArgOf<TIn>(a, 0), ArgOf<TIn>(a, 1)));
 }
 
 void Identity(TCasScriptFunction&, TArgs a, TCasScriptValue*& result, bool& owned)

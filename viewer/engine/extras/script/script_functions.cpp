@@ -155,7 +155,13 @@ void TCasScriptFunction::CheckArguments()
     m_argumentClasses.assign(Args.size(), nullptr);
     m_computedArguments.clear();
     for (std::size_t i = 0; i < m_evaluatedCount; ++i)
-        if (!Args[i]->ExecutesToItself()) m_computedArguments.push_back(i);
+        if (!Args[i]->ExecutesToItself()) m_computedArguments.push_back({Args[i], i});
+    // A node evaluating every argument before dispatch runs no node itself.
+    m_staticSteps = greedy < 0 ? 1 : -1;
+    for (const TCasScriptExpression* argument : Args) {
+        if (m_staticSteps < 0) break;
+        m_staticSteps = argument->StaticSteps() < 0 ? -1 : m_staticSteps + argument->StaticSteps();
+    }
     RestoreSelfArguments();
     CheckMoreArguments();
 }
@@ -183,6 +189,7 @@ void TCasScriptFunction::RestoreSelfArguments()
     m_argumentsPromoted = false;
 }
 
+template <bool CountSteps>
 TCasScriptValue* TCasScriptFunction::ExecuteDispatching()
 {
     if (m_argumentsPromoted) RestoreSelfArguments();
@@ -193,8 +200,8 @@ TCasScriptValue* TCasScriptFunction::ExecuteDispatching()
     // the computed arguments can change their class).
     bool cached = m_cache.IsCached;
     const TCasScriptValueClass* cachedClasses = m_cache.ArgumentClasses.data();
-    for (const std::size_t i : m_computedArguments) {
-        TCasScriptValue* value = Args[i]->Execute();
+    for (const auto& [argument, i] : m_computedArguments) {
+        TCasScriptValue* value = CountSteps ? argument->ExecuteFast() : argument->ExecutePrecounted();
         values[i] = value;
         classes[i] = value->Class();
         cached = cached && cachedClasses[i] == classes[i];
@@ -221,6 +228,20 @@ TCasScriptValue* TCasScriptFunction::ExecuteDispatching()
     handler->Handler(*this, values, m_result, m_resultOwned);
     return m_result;
 }
+
+template TCasScriptValue* TCasScriptFunction::ExecuteDispatching<true>();
+template TCasScriptValue* TCasScriptFunction::ExecuteDispatching<false>();
+
+template <bool CountSteps>
+void TCasScriptFunction::EvaluateComputedArguments()
+{
+    TCasScriptValue** values = m_argumentValues.data();
+    for (const auto& [argument, i] : m_computedArguments)
+        values[i] = CountSteps ? argument->ExecuteFast() : argument->ExecutePrecounted();
+}
+
+template void TCasScriptFunction::EvaluateComputedArguments<true>();
+template void TCasScriptFunction::EvaluateComputedArguments<false>();
 
 // ---------------------------------------------------------------------------
 // Results

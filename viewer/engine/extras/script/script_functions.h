@@ -82,7 +82,12 @@ class TCasScriptFunction : public TCasScriptExpression {
 public:
     ~TCasScriptFunction() override;
 
-    TCasScriptValue* Execute() override;
+    // Final: ExecuteFast and ExecutePrecounted run function nodes through Run.
+    TCasScriptValue* Execute() final { return Run<true>(); }
+    // Execute, counting the node's budget step unless the caller counted it
+    // (with the steps of the whole tree, which then has StaticSteps).
+    template <bool CountSteps>
+    TCasScriptValue* Run();
 
     TCasScriptFunctionClass FunctionClass() const { return m_class; }
     const char* Name() const { return m_class->Name; }
@@ -91,7 +96,10 @@ public:
     TCasScriptExpressionList Args;
 
 protected:
-    explicit TCasScriptFunction(TCasScriptFunctionClass functionClass) : m_class(functionClass) {}
+    explicit TCasScriptFunction(TCasScriptFunctionClass functionClass) : m_class(functionClass)
+    {
+        m_execution = TExecution::Function;
+    }
     // Checks of a function class of its own, run after the common checks
     // when the call is built; raises ECasScriptFunctionArgumentsError.
     virtual void CheckMoreArguments() {}
@@ -106,7 +114,13 @@ private:
     bool m_resultOwned = false;
     const TCasScriptHandlersByArgument* m_handlersByArgument = nullptr;
     // Evaluates the computed arguments and finds the handler for their classes.
+    template <bool CountSteps>
     TCasScriptValue* ExecuteDispatching();
+    // Evaluates the computed arguments into m_argumentValues. Out of line, so
+    // that a node without them (the leaves of arithmetic) runs without
+    // saving registers.
+    template <bool CountSteps>
+    [[gnu::noinline]] void EvaluateComputedArguments();
     // Puts the values evaluating to themselves back after a promotion to floats.
     void RestoreSelfArguments();
 
@@ -119,7 +133,11 @@ private:
     std::size_t m_evaluatedCount = 0;
     // Those of them that are no plain values; the others stand in
     // m_argumentValues and m_argumentClasses for good.
-    std::vector<std::size_t> m_computedArguments;
+    struct TComputedArgument {
+        TCasScriptExpression* Expression;
+        std::size_t Index;
+    };
+    std::vector<TComputedArgument> m_computedArguments;
     // Set while m_argumentValues holds the float twins of a promotion.
     bool m_argumentsPromoted = false;
     std::vector<TCasScriptValue*> m_argumentValues;
@@ -207,6 +225,19 @@ inline void CasScriptStep()
     if (--cas_script_budget::Counter.StepsUntilCheck < 0) cas_script_budget::CheckBudget();
 }
 
+// Counts steps that never vary (StaticSteps) at once, when the chunk granted
+// holds them all: no look at the budget falls among them, so the count and
+// the step at which a spent budget stops the script stay those of counting
+// one by one. False when they vary or the chunk ends among them: then the
+// nodes count their own.
+inline bool CasScriptStepsAtOnce(std::int64_t steps)
+{
+    std::int64_t& left = cas_script_budget::Counter.StepsUntilCheck;
+    if (steps < 0 || left < steps) return false;
+    left -= steps;
+    return true;
+}
+
 // The limits of the script run in its scope; outside every such scope,
 // scripts run unbounded. Scopes nest, the inner one counting alone.
 class TCasScriptBudgetScope {
@@ -220,12 +251,37 @@ private:
     cas_script_budget::TState m_saved;
 };
 
-inline TCasScriptValue* TCasScriptFunction::Execute()
+// Runs the expression, its steps counted at once when they can be.
+inline TCasScriptValue* CasScriptExecuteCountingAtOnce(TCasScriptExpression& expression)
 {
-    CasScriptStep();
-    if (!m_fixedHandler) return ExecuteDispatching();
-    TCasScriptValue** values = m_argumentValues.data();
-    for (const std::size_t i : m_computedArguments) values[i] = Args[i]->Execute();
-    m_fixedHandler(*this, values, m_result, m_resultOwned);
+    return CasScriptStepsAtOnce(expression.StaticSteps()) ? expression.ExecutePrecounted() : expression.ExecuteFast();
+}
+
+inline TCasScriptValue* TCasScriptExpression::ExecuteFast()
+{
+    switch (m_execution) {
+        case TExecution::ToItself: return static_cast<TCasScriptValue*>(this);
+        case TExecution::Function: return static_cast<TCasScriptFunction*>(this)->Run<true>();
+        default: return Execute();
+    }
+}
+
+inline TCasScriptValue* TCasScriptExpression::ExecutePrecounted()
+{
+    switch (m_execution) {
+        case TExecution::ToItself: return static_cast<TCasScriptValue*>(this);
+        case TExecution::Function: return static_cast<TCasScriptFunction*>(this)->Run<false>();
+        // A parameter runs the value bound to it, which counts no step.
+        default: return Execute();
+    }
+}
+
+template <bool CountSteps>
+inline TCasScriptValue* TCasScriptFunction::Run()
+{
+    if constexpr (CountSteps) CasScriptStep();
+    if (!m_fixedHandler) return ExecuteDispatching<CountSteps>();
+    if (!m_computedArguments.empty()) EvaluateComputedArguments<CountSteps>();
+    m_fixedHandler(*this, m_argumentValues.data(), m_result, m_resultOwned);
     return m_result;
 }

@@ -77,16 +77,26 @@ public:
     // Not owned; may be null.
     TCasScriptEnvironment* Environment = nullptr;
 
-    // Execute without the virtual call: a value whose Execute returns itself
-    // is its own result.
+    // Execute without the virtual call for values and function nodes (defined
+    // with the function nodes).
     TCasScriptValue* ExecuteFast();
+    // The same for a node whose steps the caller has counted already (see
+    // StaticSteps): its function nodes count none.
+    TCasScriptValue* ExecutePrecounted();
     // Whether Execute returns the node itself, as a value does: its result
     // and the result's class never change.
-    bool ExecutesToItself() const { return m_executesToItself; }
+    bool ExecutesToItself() const { return m_execution == TExecution::ToItself; }
+    // The budget steps one run of the node takes when they never vary, so
+    // that a loop can count them at once: none for a value or parameter, one
+    // per function node of a tree whose nodes all have their arguments
+    // evaluated before dispatch; -1 when they may vary.
+    std::int64_t StaticSteps() const { return m_staticSteps; }
 
 protected:
-    // Set by the values whose Execute returns themselves.
-    bool m_executesToItself = false;
+    // Which Execute the node has, for the calls without the virtual call.
+    enum class TExecution : std::uint8_t { ToItself, Function, Other };
+    TExecution m_execution = TExecution::Other;
+    std::int64_t m_staticSteps = 0;
     friend void FreeByParentExpression(TCasScriptExpression* expression);
     virtual bool OwnedByParent() const { return true; }
 };
@@ -118,7 +128,7 @@ public:
 protected:
     TCasScriptValue(TCasScriptValueClass valueClass, bool writeable) : m_class(valueClass), m_writeable(writeable)
     {
-        m_executesToItself = true;
+        m_execution = TExecution::ToItself;
     }
     bool OwnedByParent() const override { return OwnedByParentExpression; }
     // "Assignment from <source class> to <this class> not possible".
@@ -192,7 +202,7 @@ public:
     static const TCasScriptValueClassInfo ClassInfo;
     explicit TCasScriptParameterValue(bool writeable) : TCasScriptValue(&ClassInfo, writeable)
     {
-        m_executesToItself = false;
+        m_execution = TExecution::Other;
     }
 
     TCasScriptValue* Execute() override;
@@ -201,11 +211,6 @@ public:
     // Not owned; null between calls.
     TCasScriptValue* Bound = nullptr;
 };
-
-inline TCasScriptValue* TCasScriptExpression::ExecuteFast()
-{
-    return m_executesToItself ? static_cast<TCasScriptValue*>(this) : Execute();
-}
 
 // Argument lists: the list does not own its items; the function node
 // holding it releases them.

@@ -136,6 +136,79 @@ TEST(ScriptControlFunctions, RunningANodeAgainAllocatesNothing)
     EXPECT_EQ(g_allocations, beforeLoop);
 }
 
+// Where a spent budget leaves a loop's variables, counting one step per
+// iteration and per node run as they come: loops count a body's fixed
+// steps at once, and must stop at the same step, also where the budget's
+// chunk of 4096 steps ends inside an iteration.
+struct TStoppedLoop {
+    bool Stopped = false;
+    std::int64_t I = 0;
+    std::int64_t A = 0;
+    bool operator==(const TStoppedLoop&) const = default;
+};
+
+// for(i, 1, 2000, a := a + i): the for node, then per iteration its own
+// step, i set, the assignment's and the sum's steps, a set.
+TStoppedLoop CountingForOneByOne(std::int64_t maxSteps)
+{
+    TStoppedLoop state;
+    std::int64_t steps = 0;
+    const auto step = [&] { return ++steps > maxSteps; };
+    if (step()) return {true, state.I, state.A};
+    for (std::int64_t k = 1; k <= 2000; ++k) {
+        if (step()) return {true, state.I, state.A};
+        state.I = k;
+        if (step() || step()) return {true, state.I, state.A};
+        state.A += k;
+    }
+    return state;
+}
+
+// while(i < 1000, i := i + 1; a := a + 2): the while node, then per
+// iteration its own step and the comparison's, and when it holds the
+// sequence's, the two assignments' and sums' steps.
+TStoppedLoop CountingWhileOneByOne(std::int64_t maxSteps)
+{
+    TStoppedLoop state;
+    std::int64_t steps = 0;
+    const auto step = [&] { return ++steps > maxSteps; };
+    if (step()) return {true, state.I, state.A};
+    for (;;) {
+        if (step() || step()) return {true, state.I, state.A};
+        if (state.I >= 1000) return state;
+        if (step() || step() || step()) return {true, state.I, state.A};
+        ++state.I;
+        if (step() || step()) return {true, state.I, state.A};
+        state.A += 2;
+    }
+}
+
+TEST(ScriptControlFunctions, ABudgetStopsALoopAtTheStepCountingOneByOneGives)
+{
+    struct TLoopCase {
+        const char* Body;
+        TStoppedLoop (*Expected)(std::int64_t);
+    };
+    const TLoopCase loops[] = {{"for(i, 1, 2000, a := a + i)", &CountingForOneByOne},
+                               {"while(i < 1000, i := i + 1; a := a + 2)", &CountingWhileOneByOne}};
+    std::vector<std::int64_t> limits;
+    for (std::int64_t m = 0; m <= 40; ++m) limits.push_back(m);
+    for (const std::int64_t chunkEnd : {4096, 8192})
+        for (std::int64_t m = chunkEnd - 6; m <= chunkEnd + 6; ++m) limits.push_back(m);
+    for (const std::int64_t m : {5999, 6000, 6001, 6002, 7000}) limits.push_back(m);
+    for (const TLoopCase& loop : loops)
+        for (const std::int64_t maxSteps : limits) {
+            TScriptFixture fixture;
+            auto program = fixture.Parse(std::string("function f() ") + loop.Body);
+            program->Limits.MaxSteps = maxSteps;
+            const std::string error = RunError(*program, "f", {});
+            const TStoppedLoop got{error != "ok", fixture.I.Value(), fixture.A.Value()};
+            const TStoppedLoop expected = loop.Expected(maxSteps);
+            EXPECT_EQ(got, expected) << loop.Body << " within " << maxSteps << " steps: " << error << ", i " << got.I
+                                     << ", a " << got.A << " instead of i " << expected.I << ", a " << expected.A;
+        }
+}
+
 TEST(ScriptControlFunctions, HostileLoopsEndWithAnError)
 {
     TScriptFixture fixture;
