@@ -159,9 +159,11 @@ TEST(ScriptImages, LoadingResolvesAgainstTheBaseAndOnlyReadsRegularFiles)
     EXPECT_EQ(fixture.Run("image_components(image_load('gray1.png'))"), "integer 3");
 
     const std::string missing = CombineURI(fixture.Environment.BaseUrl, "missing.png");
-    EXPECT_EQ(fixture.Run("image_load('missing.png')"),
-              "ECasScriptError: Exception ECasScriptError occurred when trying to load image from URL\"" + missing +
-                  "\" : Scripts may load images only from regular files and data URLs");
+    // Appended piece by piece: GCC 12 takes a chained sum of these for an overflow.
+    std::string refusal = "ECasScriptError: Exception ECasScriptError occurred when trying to load image from URL\"";
+    refusal += missing;
+    refusal += "\" : Scripts may load images only from regular files and data URLs";
+    EXPECT_EQ(fixture.Run("image_load('missing.png')"), refusal);
     for (const char* refused : {"/dev/zero", "/work", "http://localhost/a.png"}) {
         const std::string result = fixture.Run(std::string("image_load('") + refused + "')");
         EXPECT_NE(result.find("only from regular files and data URLs"), std::string::npos) << refused << result;
