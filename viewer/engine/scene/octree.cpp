@@ -158,9 +158,13 @@ bool TOctreeNode::TakeItems(std::span<const std::int32_t> itemIndexes, TSubNodeL
         m_itemIndexes.insert(m_itemIndexes.end(), itemIndexes.begin(), itemIndexes.end());
     }
 
-    std::vector<std::uint8_t> masks(passing.size());
+    // Used only within this call, so each thread keeps one list for all its
+    // nodes; the parts below reach this thread's list through the local name.
+    thread_local std::vector<std::uint8_t> scratch;
+    scratch.resize(passing.size());
+    std::uint8_t* const masks = scratch.data();
     auto maskRange = [&](std::size_t from, std::size_t to) {
-        SubNodesForItems(passing.subspan(from, to - from), masks.data() + from);
+        SubNodesForItems(passing.subspan(from, to - from), masks + from);
     };
     if (passing.size() >= ParallelMasksMinimum) {
         const std::size_t chunk = 16384;
@@ -172,9 +176,9 @@ bool TOctreeNode::TakeItems(std::span<const std::int32_t> itemIndexes, TSubNodeL
         maskRange(0, passing.size());
     }
     std::array<std::size_t, 8> counts{};
-    for (std::uint8_t mask : masks)
+    for (std::size_t i = 0; i < passing.size(); ++i)
         for (std::size_t bits = 0; bits < 8; ++bits)
-            counts[bits] += (mask >> bits) & 1u;
+            counts[bits] += (masks[i] >> bits) & 1u;
     for (std::size_t bits = 0; bits < 8; ++bits)
         forSubNodes[bits].reserve(counts[bits]);
     for (std::size_t i = 0; i < passing.size(); ++i)
