@@ -1,10 +1,14 @@
 #include "viewer/engine/base/logging.h"
 
+#include "viewer/engine/base/deferred_warnings.h"
+
 namespace {
 
 bool g_log = false;
 TStream* g_logStream = nullptr;
 TWarningProc g_onWarning = WarningToLog;
+// The innermost deferring scope of this thread, or null.
+thread_local TDeferredWarnings* t_deferred = nullptr;
 
 }  // namespace
 
@@ -65,7 +69,10 @@ void WarningToLog(int, const std::string& category, const std::string& message)
 
 void OnWarning(int kind, const std::string& category, const std::string& message)
 {
-    g_onWarning(kind, category, message);
+    if (t_deferred)
+        t_deferred->Add(kind, category, message);
+    else
+        g_onWarning(kind, category, message);
 }
 
 TWarningProc SetOnWarning(TWarningProc handler)
@@ -73,4 +80,21 @@ TWarningProc SetOnWarning(TWarningProc handler)
     TWarningProc previous = g_onWarning;
     g_onWarning = handler ? handler : WarningToLog;
     return previous;
+}
+
+TDeferredWarnings::TScope::TScope(TDeferredWarnings& warnings) : m_outer(t_deferred) { t_deferred = &warnings; }
+
+TDeferredWarnings::TScope::~TScope() { t_deferred = m_outer; }
+
+void TDeferredWarnings::Add(int kind, const std::string& category, const std::string& message)
+{
+    m_warnings.push_back({kind, category, message});
+}
+
+void TDeferredWarnings::Deliver()
+{
+    std::vector<TWarning> warnings = std::move(m_warnings);
+    m_warnings.clear();
+    for (const TWarning& warning : warnings)
+        OnWarning(warning.Kind, warning.Category, warning.Message);
 }

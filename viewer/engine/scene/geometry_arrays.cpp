@@ -1,10 +1,21 @@
 #include "viewer/engine/scene/geometry_arrays.h"
 
+#include "platform/large_pages.h"
 #include "viewer/engine/base/core_utils.h"
 
 namespace {
 
 const char* BoolText(bool value) { return value ? "TRUE" : "FALSE"; }
+
+// A large block that grows is first reserved, then put on large pages, then zeroed.
+void ResizeBlock(std::vector<std::uint8_t>& block, std::size_t bytes)
+{
+    if (bytes > block.capacity()) {
+        block.reserve(bytes);
+        platform::AdviseLargePages(block.data() + block.size(), bytes - block.size());
+    }
+    block.resize(bytes);
+}
 
 }  // namespace
 
@@ -31,8 +42,8 @@ void TGeometryArrays::SetVertexCount(std::int32_t count)
 {
     if (count == m_vertexCount) return;
     m_vertexCount = count;
-    m_coordinateBlock.resize(static_cast<std::size_t>(count) * CoordinateStride);
-    m_attributeBlock.resize(static_cast<std::size_t>(count) * static_cast<std::size_t>(AttributeStride));
+    ResizeBlock(m_coordinateBlock, static_cast<std::size_t>(count) * CoordinateStride);
+    ResizeBlock(m_attributeBlock, static_cast<std::size_t>(count) * static_cast<std::size_t>(AttributeStride));
     Indexed = IndexList != nullptr;
     IndexCount = Indexed ? IndexList->Count() : 0;
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <vector>
 
 namespace {
@@ -80,25 +81,39 @@ std::unique_ptr<TVector3SingleList> ComputeCreaseNormals(const TLongIntList& coo
         TVector3Single Normal;
     };
     const float cosAngle = std::cos(creaseAngle);
-    std::vector<std::vector<std::int32_t>> facesOfCoord(static_cast<std::size_t>(coords.Count()));
+    const std::int32_t coordCount = coords.Count();
     std::vector<TFace> faces;
     ForEachFace(coordIndex, [&](std::int32_t begin, std::int32_t end) {
-        const auto faceNumber = static_cast<std::int32_t>(faces.size());
         faces.push_back({begin, end - begin,
-                         AnyPolygonNormal(coordIndex.L() + begin, end - begin, coords.L(), coords.Count(),
+                         AnyPolygonNormal(coordIndex.L() + begin, end - begin, coords.L(), coordCount,
                                           TVector3Single{0, 0, 1}, convex)});
-        for (std::int32_t p = begin; p < end; ++p) {
-            const std::int32_t v = coordIndex[p];
-            if (v >= coords.Count()) continue;
-            auto& list = facesOfCoord[static_cast<std::size_t>(v)];
-            if (std::find(list.begin(), list.end(), faceNumber) == list.end()) list.push_back(faceNumber);
-        }
     });
+    // The faces of each coordinate in face order, each once, in one block:
+    // one small list per coordinate made most of this function's time.
+    std::vector<std::int32_t> firstOf(static_cast<std::size_t>(coordCount) + 1, 0);
+    std::vector<std::int32_t> lastFace(static_cast<std::size_t>(coordCount), -1);
+    auto forEachCoordOfFace = [&](auto&& visit) {
+        std::fill(lastFace.begin(), lastFace.end(), -1);
+        for (std::size_t f = 0; f < faces.size(); ++f)
+            for (std::int32_t p = faces[f].StartIndex; p < faces[f].StartIndex + faces[f].IndicesCount; ++p) {
+                const std::int32_t v = coordIndex[p];
+                if (v >= coordCount || lastFace[static_cast<std::size_t>(v)] == static_cast<std::int32_t>(f)) continue;
+                lastFace[static_cast<std::size_t>(v)] = static_cast<std::int32_t>(f);
+                visit(static_cast<std::size_t>(v), static_cast<std::int32_t>(f));
+            }
+    };
+    forEachCoordOfFace([&](std::size_t v, std::int32_t) { ++firstOf[v + 1]; });
+    for (std::size_t v = 0; v < static_cast<std::size_t>(coordCount); ++v)
+        firstOf[v + 1] += firstOf[v];
+    std::vector<std::int32_t> facesOfCoords(static_cast<std::size_t>(firstOf.back()));
+    std::vector<std::int32_t> next(firstOf.begin(), firstOf.end() - 1);
+    forEachCoordOfFace([&](std::size_t v, std::int32_t f) { facesOfCoords[static_cast<std::size_t>(next[v]++)] = f; });
 
     auto result = std::make_unique<TVector3SingleList>();
     result->SetCount(coordIndex.Count());
-    for (std::int32_t v = 0; v < coords.Count(); ++v) {
-        const auto& list = facesOfCoord[static_cast<std::size_t>(v)];
+    for (std::int32_t v = 0; v < coordCount; ++v) {
+        const std::span<const std::int32_t> list(facesOfCoords.data() + firstOf[static_cast<std::size_t>(v)],
+                                                 facesOfCoords.data() + firstOf[static_cast<std::size_t>(v) + 1]);
         for (std::int32_t f : list) {
             const TFace& face = faces[static_cast<std::size_t>(f)];
             TVector3Single sum = face.Normal;

@@ -13,13 +13,6 @@ constexpr std::size_t ParallelItemsMinimum = 4096;
 // Item masks are worked out on several threads from this many items of one list.
 constexpr std::size_t ParallelMasksMinimum = 65536;
 
-std::unique_ptr<TOctreeItemIndexes> NewItemList(std::int32_t leafCapacity)
-{
-    auto list = std::make_unique<TOctreeItemIndexes>();
-    list->reserve(static_cast<std::size_t>(std::max(leafCapacity / 4, 4)));
-    return list;
-}
-
 }  // namespace
 
 // --- node
@@ -36,17 +29,21 @@ TOctreeNode::TOctreeNode(const TBox3D& box, TOctree* parentTree, TOctreeNode* pa
         Check(asLeaf, "TOctreeNode.Create error: attempt to create non-leaf node with empty bounding box");
     }
     if (asLeaf)
-        m_itemIndexes = NewItemList(parentTree->LeafCapacity());
+        m_hasItemList = true;
     else
         // The derived class is not complete yet, so its sub-nodes come with the first item.
         m_subNodesPending = true;
 }
 
-TOctreeNode::~TOctreeNode() = default;
+TOctreeNode::~TOctreeNode() { DestroySubNodes(); }
 
-std::int32_t TOctreeNode::ItemsCount() const
+void TOctreeNode::StartItemList()
 {
-    return m_itemIndexes ? static_cast<std::int32_t>(m_itemIndexes->size()) : 0;
+    m_hasItemList = true;
+    // Items added one by one grow the list from a quarter of the capacity;
+    // lists filled at once take their length.
+    if (m_itemIndexes.capacity() == 0)
+        m_itemIndexes.reserve(static_cast<std::size_t>(std::max(m_parentTree->LeafCapacity() / 4, 4)));
 }
 
 TBox3D TOctreeNode::SubNodeBox(std::int32_t bits) const
@@ -63,9 +60,34 @@ TBox3D TOctreeNode::SubNodeBox(std::int32_t bits) const
 
 void TOctreeNode::CreateSubNodes()
 {
-    for (std::int32_t bits = 0; bits < 8; ++bits)
-        m_subNodes[static_cast<std::size_t>(bits)] = CreateSubNode(SubNodeBox(bits), m_depth + 1);
+    DestroySubNodes();
+    constexpr std::size_t Alignment = alignof(std::max_align_t);
+    const std::size_t size = (SubNodeSize() + Alignment - 1) / Alignment * Alignment;
+    // One allocation for the eight: a large tree makes hundreds of thousands of nodes.
+    std::unique_ptr<std::byte[]> block(new std::byte[8 * size]);
+    std::size_t made = 0;
+    try {
+        for (; made < 8; ++made)
+            m_subNodes[made] = CreateSubNodeAt(block.get() + made * size, SubNodeBox(static_cast<std::int32_t>(made)),
+                                               m_depth + 1);
+    } catch (...) {
+        while (made > 0)
+            m_subNodes[--made]->~TOctreeNode();
+        m_subNodes.fill(nullptr);
+        throw;
+    }
+    m_subNodeBlock = std::move(block);
     m_subNodesPending = false;
+}
+
+void TOctreeNode::DestroySubNodes()
+{
+    for (TOctreeNode*& sub : m_subNodes)
+        if (sub) {
+            sub->~TOctreeNode();
+            sub = nullptr;
+        }
+    m_subNodeBlock.reset();
 }
 
 void TOctreeNode::AddItem(std::int32_t itemIndex)
@@ -75,18 +97,26 @@ void TOctreeNode::AddItem(std::int32_t itemIndex)
     if (m_isLeaf && ItemsCount() == m_parentTree->LeafCapacity() && m_depth < m_parentTree->MaxDepth())
         SetLeafState(false);
     if (m_isLeaf) {
-        m_itemIndexes->push_back(itemIndex);
+        if (m_itemIndexes.capacity() == 0)
+            StartItemList();
+        m_itemIndexes.push_back(itemIndex);
     } else {
         if (m_parentTree->KeepItemsInInnerNodes()) {
-            if (!m_itemIndexes)
-                m_itemIndexes = NewItemList(m_parentTree->LeafCapacity());
-            m_itemIndexes->push_back(itemIndex);
+            if (!m_hasItemList)
+                StartItemList();
+            m_itemIndexes.push_back(itemIndex);
         }
         DistributeItemToChildren(itemIndex);
     }
 }
 
 std::uint8_t TOctreeNode::SubNodesForItem(std::int32_t) const { return 0; }
+
+void TOctreeNode::SubNodesForItems(std::span<const std::int32_t> itemIndexes, std::uint8_t* masks) const
+{
+    for (std::size_t i = 0; i < itemIndexes.size(); ++i)
+        masks[i] = SubNodesForItem(itemIndexes[i]);
+}
 
 void TOctreeNode::AddItemToSubNodes(std::int32_t itemIndex, std::uint8_t subNodes)
 {
@@ -106,32 +136,35 @@ bool TOctreeNode::TakeItems(std::span<const std::int32_t> itemIndexes, TSubNodeL
     if (m_isLeaf) {
         // One by one, the item that arrives when the leaf holds exactly its
         // capacity splits it: what it holds goes down first, then the rest.
-        const auto held = static_cast<std::int64_t>(m_itemIndexes->size());
+        const auto held = static_cast<std::int64_t>(m_itemIndexes.size());
         const std::int64_t capacity = m_parentTree->LeafCapacity();
         const bool splits = m_depth < m_parentTree->MaxDepth() && held <= capacity &&
                             held + static_cast<std::int64_t>(itemIndexes.size()) > capacity;
-        m_itemIndexes->insert(m_itemIndexes->end(), itemIndexes.begin(), itemIndexes.end());
+        m_itemIndexes.insert(m_itemIndexes.end(), itemIndexes.begin(), itemIndexes.end());
         if (!splits)
             return false;
         CreateSubNodes();
         m_isLeaf = false;
         if (keepInner) {
-            passing = *m_itemIndexes;
+            passing = m_itemIndexes;
         } else {
-            heldAndNew = std::move(*m_itemIndexes);
-            m_itemIndexes.reset();
+            heldAndNew = std::move(m_itemIndexes);
+            m_itemIndexes = TOctreeItemIndexes();
+            m_hasItemList = false;
             passing = heldAndNew;
         }
     } else if (keepInner) {
-        if (!m_itemIndexes)
-            m_itemIndexes = NewItemList(m_parentTree->LeafCapacity());
-        m_itemIndexes->insert(m_itemIndexes->end(), itemIndexes.begin(), itemIndexes.end());
+        m_hasItemList = true;
+        m_itemIndexes.insert(m_itemIndexes.end(), itemIndexes.begin(), itemIndexes.end());
     }
 
-    std::vector<std::uint8_t> masks(passing.size());
+    // Used only within this call, so each thread keeps one list for all its
+    // nodes; the parts below reach this thread's list through the local name.
+    thread_local std::vector<std::uint8_t> scratch;
+    scratch.resize(passing.size());
+    std::uint8_t* const masks = scratch.data();
     auto maskRange = [&](std::size_t from, std::size_t to) {
-        for (std::size_t i = from; i < to; ++i)
-            masks[i] = SubNodesForItem(passing[i]);
+        SubNodesForItems(passing.subspan(from, to - from), masks + from);
     };
     if (passing.size() >= ParallelMasksMinimum) {
         const std::size_t chunk = 16384;
@@ -143,9 +176,9 @@ bool TOctreeNode::TakeItems(std::span<const std::int32_t> itemIndexes, TSubNodeL
         maskRange(0, passing.size());
     }
     std::array<std::size_t, 8> counts{};
-    for (std::uint8_t mask : masks)
+    for (std::size_t i = 0; i < passing.size(); ++i)
         for (std::size_t bits = 0; bits < 8; ++bits)
-            counts[bits] += (mask >> bits) & 1u;
+            counts[bits] += (masks[i] >> bits) & 1u;
     for (std::size_t bits = 0; bits < 8; ++bits)
         forSubNodes[bits].reserve(counts[bits]);
     for (std::size_t i = 0; i < passing.size(); ++i)
@@ -201,7 +234,7 @@ void TOctreeNode::AddItems(std::span<const std::int32_t> itemIndexes)
         if (part.Node->TakeItems(part.Items, forSubNodes))
             for (std::size_t bits = 0; bits < 8; ++bits)
                 if (!forSubNodes[bits].empty())
-                    parts.push_back({part.Node->m_subNodes[bits].get(), std::move(forSubNodes[bits])});
+                    parts.push_back({part.Node->m_subNodes[bits], std::move(forSubNodes[bits])});
     }
     // The longest first, so that the last to finish are short.
     std::sort(parts.begin(), parts.end(),
@@ -222,11 +255,13 @@ void TOctreeNode::SetLeafState(bool value)
     CreateSubNodes();
     // Sub-nodes receive the items while this node is still marked a leaf;
     // DistributeItemToChildren looks only at them.
-    if (m_itemIndexes)
-        for (std::int32_t index : *m_itemIndexes)
+    if (m_hasItemList)
+        for (std::int32_t index : m_itemIndexes)
             DistributeItemToChildren(index);
-    if (!m_parentTree->KeepItemsInInnerNodes())
-        m_itemIndexes.reset();
+    if (!m_parentTree->KeepItemsInInnerNodes()) {
+        m_itemIndexes = TOctreeItemIndexes();
+        m_hasItemList = false;
+    }
     m_isLeaf = false;
 }
 
@@ -261,8 +296,8 @@ void TOctreeNode::ForEachItemInFrustum(const TFrustum& frustum, const TEnumerate
     case fbrOutside:
         return;
     case fbrInside:
-        if (m_itemIndexes)
-            for (std::int32_t index : *m_itemIndexes)
+        if (m_hasItemList)
+            for (std::int32_t index : m_itemIndexes)
                 callback(index, true);
         return;
     case fbrPartly:
@@ -270,8 +305,8 @@ void TOctreeNode::ForEachItemInFrustum(const TFrustum& frustum, const TEnumerate
             for (const auto& sub : m_subNodes)
                 if (sub)
                     sub->ForEachItemInFrustum(frustum, callback);
-        } else if (m_itemIndexes) {
-            for (std::int32_t index : *m_itemIndexes)
+        } else if (m_hasItemList) {
+            for (std::int32_t index : m_itemIndexes)
                 callback(index, false);
         }
         return;
@@ -290,8 +325,8 @@ void TOctreeNode::AppendChildrenFarToNear(TOctreeNodeList& list, const TVector3S
 
 void TOctreeNode::AppendChildren(TOctreeNodeList& list) const
 {
-    for (const auto& sub : m_subNodes)
-        list.push_back(sub.get());
+    for (TOctreeNode* sub : m_subNodes)
+        list.push_back(sub);
 }
 
 // --- tree

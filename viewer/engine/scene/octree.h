@@ -12,6 +12,7 @@
 #include "viewer/engine/base/vectors.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -43,15 +44,15 @@ public:
     float SphereRadiusSqr() const { return m_sphereRadiusSqr; }
     const TVector3Single& SphereCenter() const { return m_sphereCenter; }
     // Null in non-leaves unless the tree keeps items in inner nodes.
-    const TOctreeItemIndexes* ItemIndexes() const { return m_itemIndexes.get(); }
-    std::int32_t ItemsCount() const;
+    const TOctreeItemIndexes* ItemIndexes() const { return m_hasItemList ? &m_itemIndexes : nullptr; }
+    std::int32_t ItemsCount() const { return static_cast<std::int32_t>(m_itemIndexes.size()); }
     bool IsLeaf() const { return m_isLeaf; }
     // Index bits: x << 2 | y << 1 | z; null in leaves.
     TOctreeNode* SubNode(std::int32_t x, std::int32_t y, std::int32_t z) const
     {
-        return m_subNodes[static_cast<std::size_t>(x << 2 | y << 1 | z)].get();
+        return m_subNodes[static_cast<std::size_t>(x << 2 | y << 1 | z)];
     }
-    TOctreeNode* SubNodeAt(std::int32_t bits) const { return m_subNodes[static_cast<std::size_t>(bits)].get(); }
+    TOctreeNode* SubNodeAt(std::int32_t bits) const { return m_subNodes[static_cast<std::size_t>(bits)]; }
     // The box the sub-node of these index bits has (or would have, in a leaf).
     TBox3D SubNodeBox(std::int32_t bits) const;
 
@@ -80,22 +81,29 @@ public:
 protected:
     // Adds the item to every sub-node it overlaps.
     virtual void DistributeItemToChildren(std::int32_t itemIndex) = 0;
-    // A sub-node of this node's own class.
-    virtual std::unique_ptr<TOctreeNode> CreateSubNode(const TBox3D& box, std::int32_t depth) = 0;
+    // A sub-node of this node's own class, made at place, which has room
+    // for SubNodeSize bytes (the eight sub-nodes of a node share one block).
+    virtual TOctreeNode* CreateSubNodeAt(void* place, const TBox3D& box, std::int32_t depth) = 0;
+    virtual std::size_t SubNodeSize() const = 0;
     // The sub-nodes (bits x << 2 | y << 1 | z) DistributeItemToChildren
     // gives the item to. 0: the class does not tell, and AddItems adds its
     // items one by one. Called from several threads at once during AddItems.
     virtual std::uint8_t SubNodesForItem(std::int32_t itemIndex) const;
+    // SubNodesForItem of each item into masks; a class that tells where its
+    // items go may do it faster for many at once.
+    virtual void SubNodesForItems(std::span<const std::int32_t> itemIndexes, std::uint8_t* masks) const;
     // Adds the item to the sub-nodes of the mask, in index order.
     void AddItemToSubNodes(std::int32_t itemIndex, std::uint8_t subNodes);
 
 private:
     using TSubNodeLists = std::array<std::vector<std::int32_t>, 8>;
     void CreateSubNodes();
+    void DestroySubNodes();
     // One level of AddItems: the node keeps what it keeps and the lists its
     // sub-nodes receive come out; false when nothing goes further down.
     bool TakeItems(std::span<const std::int32_t> itemIndexes, TSubNodeLists& forSubNodes);
     void AddItemsHere(std::span<const std::int32_t> itemIndexes);
+    void StartItemList();
 
     TBox3D m_box;
     TVector3Single m_splitPoint{0, 0, 0};
@@ -104,9 +112,12 @@ private:
     TOctreeNode* m_parentNode;
     float m_sphereRadiusSqr = 0;
     TVector3Single m_sphereCenter{0, 0, 0};
-    std::unique_ptr<TOctreeItemIndexes> m_itemIndexes;
+    // Meaningful while m_hasItemList: leaves, and inner nodes of trees that keep their items.
+    TOctreeItemIndexes m_itemIndexes;
+    bool m_hasItemList = false;
     bool m_isLeaf;
-    std::array<std::unique_ptr<TOctreeNode>, 8> m_subNodes;
+    std::array<TOctreeNode*, 8> m_subNodes{};
+    std::unique_ptr<std::byte[]> m_subNodeBlock;
     bool m_subNodesPending = false;
 };
 

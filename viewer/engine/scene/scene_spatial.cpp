@@ -151,7 +151,7 @@ std::unique_ptr<TTriangleOctree> TZidariSceneCore::BuildTriangleOctree(bool coll
     try {
         auto tree = std::make_unique<TTriangleOctree>(SceneOctreeLimits(TriangleOctreeLimits, collidable ? 3 : 2),
                                                       BoundingBox());
-        tree->Triangles().SetCapacity(SceneTriangleCount(false));
+        tree->ReserveTriangles(SceneTriangleCount(false));
         TOptionalProgress progress(TriangleOctreeProgressTitle, SceneTriangleCount(false));
         TShapeTreeIterator it(*m_shapeTree, true);
         while (it.Advance()) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cmath>
+#include <new>
 
 namespace {
 
@@ -34,9 +35,9 @@ bool Collapsed(TShape* shape)
 
 TShapeList& TShapeOctreeNode::Shapes() const { return static_cast<TShapeOctree*>(ParentTree())->ShapeItems(); }
 
-std::unique_ptr<TOctreeNode> TShapeOctreeNode::CreateSubNode(const TBox3D& box, std::int32_t depth)
+TOctreeNode* TShapeOctreeNode::CreateSubNodeAt(void* place, const TBox3D& box, std::int32_t depth)
 {
-    return std::make_unique<TShapeOctreeNode>(box, ParentTree(), this, depth, true);
+    return new (place) TShapeOctreeNode(box, ParentTree(), this, depth, true);
 }
 
 void TShapeOctreeNode::DistributeItemToChildren(std::int32_t itemIndex)

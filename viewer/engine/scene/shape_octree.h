@@ -29,7 +29,8 @@ public:
 
 protected:
     void DistributeItemToChildren(std::int32_t itemIndex) override;
-    std::unique_ptr<TOctreeNode> CreateSubNode(const TBox3D& box, std::int32_t depth) override;
+    TOctreeNode* CreateSubNodeAt(void* place, const TBox3D& box, std::int32_t depth) override;
+    std::size_t SubNodeSize() const override { return sizeof(TShapeOctreeNode); }
     // Every sub-node the shape's box, grown a little, reaches into.
     std::uint8_t SubNodesForItem(std::int32_t itemIndex) const override;
     const TTriangle* SphereCollisionInLeaf(const TVector3Single& pos, float radius, const TTriangle* skipTriangle,

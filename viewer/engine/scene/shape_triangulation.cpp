@@ -4,6 +4,7 @@
 #include "viewer/engine/scene/shape.h"
 
 #include "viewer/engine/base/core_utils.h"
+#include "viewer/engine/base/deferred_warnings.h"
 #include "viewer/engine/base/parallel_work.h"
 #include "viewer/engine/base/progress.h"
 #include "viewer/engine/scene/arrays_generator.h"
@@ -20,6 +21,8 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <numeric>
+#include <unordered_map>
 
 namespace {
 
@@ -53,6 +56,33 @@ void RunTriangles(TPrimitiveKind kind, std::int32_t n, const THandler& triangle)
     case pkPoints:
         break;
     }
+}
+
+// Indexes into the shapes, one list per source geometry node in list
+// order; the lists with the most triangles first, so that the last to
+// finish are short.
+std::vector<std::vector<std::size_t>> GroupsLongestFirst(const std::vector<TShape*>& shapes)
+{
+    std::vector<std::vector<std::size_t>> groups;
+    std::vector<std::int64_t> triangles;
+    std::unordered_map<const TAbstractGeometryNode*, std::size_t> groupOf;
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+        const auto [at, added] = groupOf.try_emplace(shapes[i]->SourceGeometry(), groups.size());
+        if (added) {
+            groups.emplace_back();
+            triangles.push_back(0);
+        }
+        groups[at->second].push_back(i);
+        triangles[at->second] += shapes[i]->TriangleCount(false);
+    }
+    std::vector<std::size_t> order(groups.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return triangles[a] > triangles[b]; });
+    std::vector<std::vector<std::size_t>> sorted;
+    sorted.reserve(groups.size());
+    for (std::size_t g : order)
+        sorted.push_back(std::move(groups[g]));
+    return sorted;
 }
 
 }  // namespace
@@ -118,34 +148,70 @@ TTriangleOctree* TShape::OctreeTriangles()
 
 void TShape::BuildTriangleOctrees(const std::vector<TShape*>& shapes)
 {
-    // The triangles come from the node graph, one shape after the other.
-    std::vector<TShape*> built;
-    std::exception_ptr failure;
-    for (TShape* shape : shapes) {
-        if (!(shape->m_spatial & (1u << sssTriangleOctree)) || shape->m_octreeTriangles)
-            continue;
-        try {
-            shape->m_octreeTriangles = shape->BuildTriangleOctree(shape->EffectiveOctreeLimits(),
-                                                                  shape->OctreeProgressCaption);
-        } catch (...) {
-            failure = std::current_exception();
-            break;
-        }
-        built.push_back(shape);
+    std::vector<TShape*> wanted;
+    for (TShape* shape : shapes)
+        if ((shape->m_spatial & (1u << sssTriangleOctree)) && !shape->m_octreeTriangles)
+            wanted.push_back(shape);
+    if (wanted.empty())
+        return;
+    // The triangles of separate shapes come from the graph side by side.
+    // What a shape caches of the graph first (its proxy geometry links new
+    // nodes into the graph), here, on this thread. Shapes of one geometry
+    // node stay on one thread in list order (the node's fields count their
+    // own warnings). Each shape's warnings are held back and given in list
+    // order, and the shapes after the first that raised are left without a
+    // tree, as when one shape follows the other.
+    const std::size_t count = wanted.size();
+    std::vector<TOctreeLimitPair> limits(count);
+    std::vector<std::unique_ptr<TTriangleOctree>> trees(count);
+    std::vector<std::exception_ptr> failures(count), fillFailures(count);
+    std::vector<TDeferredWarnings> warnings(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const TDeferredWarnings::TScope deferred(warnings[i]);
+        limits[i] = wanted[i]->EffectiveOctreeLimits();
+        wanted[i]->LocalBoundingBox();
+        wanted[i]->TriangleCount(false);
     }
-    // The trees touch nothing but their own triangles: they fill side by
-    // side, the longest first; a tree long enough to split well fills on
-    // all cores by itself.
+    // A tree long enough to split well fills on all cores by itself, after
+    // the others; the others fill where their triangles were made.
     constexpr std::int32_t OnAllCores = 65536;
-    auto pending = [](const TShape* shape) { return shape->m_octreeTriangles->PendingTrianglesCount(); };
-    std::vector<TShape*> side, alone;
-    for (TShape* shape : built)
-        (pending(shape) >= OnAllCores ? alone : side).push_back(shape);
-    std::stable_sort(side.begin(), side.end(), [&](const TShape* a, const TShape* b) { return pending(a) > pending(b); });
+    const std::vector<std::vector<std::size_t>> groups = GroupsLongestFirst(wanted);
+    const bool alone = WorkerThreadCount() <= 1 || groups.size() <= 1;
+    ParallelFor(static_cast<std::int32_t>(groups.size()), [&](std::int32_t group) {
+        for (std::size_t i : groups[static_cast<std::size_t>(group)]) {
+            const TDeferredWarnings::TScope deferred(warnings[i]);
+            try {
+                // A progress of its own only when one shape follows the other.
+                trees[i] = wanted[i]->BuildTriangleOctree(limits[i], alone ? wanted[i]->OctreeProgressCaption
+                                                                           : std::string());
+            } catch (...) {
+                failures[i] = std::current_exception();
+                return;
+            }
+            try {
+                if (trees[i]->PendingTrianglesCount() < OnAllCores)
+                    trees[i]->AddPendingTriangles();
+            } catch (...) {
+                fillFailures[i] = std::current_exception();
+            }
+        }
+    });
+    std::vector<TShape*> built;
+    std::exception_ptr failure, fillFailure;
+    for (std::size_t i = 0; i < count && !failure; ++i) {
+        warnings[i].Deliver();
+        failure = failures[i];
+        if (!failure) {
+            wanted[i]->m_octreeTriangles = std::move(trees[i]);
+            built.push_back(wanted[i]);
+            if (!fillFailure)
+                fillFailure = fillFailures[i];
+        }
+    }
     try {
-        ParallelFor(static_cast<std::int32_t>(side.size()),
-                    [&side](std::int32_t i) { side[static_cast<std::size_t>(i)]->m_octreeTriangles->AddPendingTriangles(); });
-        for (TShape* shape : alone)
+        if (fillFailure)
+            std::rethrow_exception(fillFailure);
+        for (TShape* shape : built)
             shape->m_octreeTriangles->AddPendingTriangles();
     } catch (...) {
         for (TShape* shape : built)
@@ -174,11 +240,11 @@ std::unique_ptr<TTriangleOctree> TShape::BuildTriangleOctree(const TOctreeLimitP
     auto append = [&tree](TShape* shape, const TTriangle3Single& position, const TTriangle3Single&,
                           const TTriangle4Single&, const TFaceIndex&) { tree->AppendTriangleLater(shape, position); };
     if (m_detectedDynamic) {
-        tree->Triangles().SetCapacity(12);
+        tree->ReserveTriangles(12);
         BoxTriangles(this, rootBox, append);
         return tree;
     }
-    tree->Triangles().SetCapacity(TriangleCount(false));
+    tree->ReserveTriangles(TriangleCount(false));
     TProgress& progress = Progress();
     if (progressTitle.empty() || progress.Active() || !progress.UserInterface) {
         LocalTriangulate(false, append);

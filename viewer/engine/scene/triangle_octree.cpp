@@ -1,5 +1,6 @@
 #include "viewer/engine/scene/triangle_octree.h"
 
+#include "platform/large_pages.h"
 #include "viewer/engine/base/core_utils.h"
 #include "viewer/engine/base/planes.h"
 #include "viewer/engine/scene/objects_3d.h"
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <new>
 #include <numeric>
 #include <vector>
 
@@ -432,9 +434,9 @@ TTriangleRecordList& TTriangleOctreeNode::Triangles() const
     return static_cast<TTriangleOctree*>(ParentTree())->Triangles();
 }
 
-std::unique_ptr<TOctreeNode> TTriangleOctreeNode::CreateSubNode(const TBox3D& box, std::int32_t depth)
+TOctreeNode* TTriangleOctreeNode::CreateSubNodeAt(void* place, const TBox3D& box, std::int32_t depth)
 {
-    return std::make_unique<TTriangleOctreeNode>(box, ParentTree(), this, depth, true);
+    return new (place) TTriangleOctreeNode(box, ParentTree(), this, depth, true);
 }
 
 void TTriangleOctreeNode::DistributeItemToChildren(std::int32_t itemIndex)
@@ -444,9 +446,36 @@ void TTriangleOctreeNode::DistributeItemToChildren(std::int32_t itemIndex)
 
 std::uint8_t TTriangleOctreeNode::SubNodesForItem(std::int32_t itemIndex) const
 {
-    const TTriangle3Single& points = Triangles().L()[itemIndex].LocalGeom.Points;
-    std::array<std::int32_t, 3> low{}, high{};
-    ChildRangesForBox(TriangleBoundingBox(points), low, high);
+    return SubNodesForTriangle(Triangles().L()[itemIndex].LocalGeom.Points);
+}
+
+void TTriangleOctreeNode::SubNodesForItems(std::span<const std::int32_t> itemIndexes, std::uint8_t* masks) const
+{
+    // Far enough ahead for the memory to answer, near enough to stay in the cache.
+    constexpr std::size_t Ahead = 12;
+    const TTriangle* all = Triangles().L();
+    const std::size_t count = itemIndexes.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + Ahead < count) {
+            const char* next = reinterpret_cast<const char*>(&all[itemIndexes[i + Ahead]].LocalGeom.Points);
+            __builtin_prefetch(next);
+            __builtin_prefetch(next + sizeof(TTriangle3Single) - 1);
+        }
+        masks[i] = SubNodesForTriangle(all[itemIndexes[i]].LocalGeom.Points);
+    }
+}
+
+std::uint8_t TTriangleOctreeNode::SubNodesForTriangle(const TTriangle3Single& points) const
+{
+    // ChildRangesForBox of the triangle's box.
+    std::int32_t low[3], high[3];
+    const TVector3Single& split = SplitPoint();
+    for (int k = 0; k < 3; ++k) {
+        const float lowest = std::min({points[0][k], points[1][k], points[2][k]});
+        const float highest = std::max({points[0][k], points[1][k], points[2][k]});
+        low[k] = lowest >= split[k] ? 1 : 0;
+        high[k] = (low[k] == 0 && highest < split[k]) ? 0 : 1;
+    }
     std::uint8_t inRange = 0;
     for (std::int32_t x = low[0]; x <= high[0]; ++x)
         for (std::int32_t y = low[1]; y <= high[1]; ++y)
@@ -520,6 +549,13 @@ TTriangleOctree::TTriangleOctree(const TOctreeLimitPair& limits, const TBox3D& r
 {
 }
 
+void TTriangleOctree::ReserveTriangles(std::int32_t count)
+{
+    m_triangles.SetCapacity(std::max(count, m_triangles.Count()));
+    platform::AdviseLargePages(m_triangles.L() + m_triangles.Count(),
+                               sizeof(TTriangle) * static_cast<std::size_t>(m_triangles.Capacity() - m_triangles.Count()));
+}
+
 void TTriangleOctree::AppendTriangle(const TTriangleShape* shape, const TTriangle3Single& position)
 {
     AppendTriangleLater(shape, position);
@@ -528,8 +564,12 @@ void TTriangleOctree::AppendTriangle(const TTriangleShape* shape, const TTriangl
 
 void TTriangleOctree::AppendTriangleLater(const TTriangleShape* shape, const TTriangle3Single& position)
 {
-    if (TriangleNonDegenerate(position) && TriangleIsFinite(position))
-        m_triangles.AddNew()->Setup(position, shape);
+    if (TriangleNonDegenerate(position) && TriangleIsFinite(position)) {
+        // Written once, not zeroed first: the records are most of a large tree's fresh memory.
+        TTriangle triangle;
+        triangle.Setup(position, shape);
+        m_triangles.Add(triangle);
+    }
 }
 
 void TTriangleOctree::AddPendingTriangles()

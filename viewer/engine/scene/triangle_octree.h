@@ -153,10 +153,14 @@ public:
 
 protected:
     void DistributeItemToChildren(std::int32_t itemIndex) override;
-    std::unique_ptr<TOctreeNode> CreateSubNode(const TBox3D& box, std::int32_t depth) override;
+    TOctreeNode* CreateSubNodeAt(void* place, const TBox3D& box, std::int32_t depth) override;
+    std::size_t SubNodeSize() const override { return sizeof(TTriangleOctreeNode); }
     // Every sub-node in the range of the triangle's box that the triangle
     // meets; none meeting it: every sub-node of the range.
     std::uint8_t SubNodesForItem(std::int32_t itemIndex) const override;
+    // The same, reading the triangles ahead of their turn: a deep node's
+    // triangles lie far apart in the record list.
+    void SubNodesForItems(std::span<const std::int32_t> itemIndexes, std::uint8_t* masks) const override;
     const TTriangle* SphereCollisionInLeaf(const TVector3Single& pos, float radius, const TTriangle* skipTriangle,
                                            const TTriangleIgnoreFunc* skipFunc) override;
     const TTriangle* BoxCollisionInLeaf(const TBox3D& box, const TTriangle* skipTriangle,
@@ -165,6 +169,7 @@ protected:
 
 private:
     TTriangleRecordList& Triangles() const;
+    std::uint8_t SubNodesForTriangle(const TTriangle3Single& points) const;
 };
 
 class TTriangleOctree : public TBaseTrianglesOctree {
@@ -174,6 +179,8 @@ public:
     TTriangleRecordList& Triangles() { return m_triangles; }
     const TTriangleRecordList& Triangles() const { return m_triangles; }
 
+    // Room for this many triangle records, on large pages when it is large.
+    void ReserveTriangles(std::int32_t count);
     // Degenerate triangles, and triangles with a coordinate that is not
     // finite, are dropped.
     void AppendTriangle(const TTriangleShape* shape, const TTriangle3Single& position);

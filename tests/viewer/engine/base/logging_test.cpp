@@ -1,3 +1,4 @@
+#include "viewer/engine/base/deferred_warnings.h"
 #include "viewer/engine/base/dyn_lib.h"
 #include "viewer/engine/base/logging.h"
 
@@ -5,6 +6,7 @@
 
 #include <cmath>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -65,6 +67,32 @@ TEST_F(LoggingTest, InstalledHandlerReplacesTheDefault)
     SetOnWarning(previous);
     EXPECT_EQ(g_warnings, std::vector<std::string>{"0VRML/X3Dm"});
     EXPECT_EQ(Text(log), "");
+}
+
+// Warnings of a scope wait for Deliver; a thread without a scope, and an
+// outer scope, are not touched by an inner one.
+TEST_F(LoggingTest, DeferredWarningsWaitAndComeInTheirOrder)
+{
+    g_warnings.clear();
+    TWarningProc previous = SetOnWarning(CollectWarning);
+    TDeferredWarnings outer, inner;
+    {
+        const TDeferredWarnings::TScope outerScope(outer);
+        OnWarning(0, "A", "1");
+        {
+            const TDeferredWarnings::TScope innerScope(inner);
+            OnWarning(1, "B", "2");
+            std::thread([] { OnWarning(0, "T", "elsewhere"); }).join();
+            OnWarning(0, "B", "3");
+        }
+        EXPECT_EQ(g_warnings, std::vector<std::string>{"0Telsewhere"});
+        inner.Deliver();
+        EXPECT_TRUE(inner.Empty());
+        EXPECT_EQ(g_warnings, std::vector<std::string>{"0Telsewhere"});
+    }
+    outer.Deliver();
+    SetOnWarning(previous);
+    EXPECT_EQ(g_warnings, (std::vector<std::string>{"0Telsewhere", "0A1", "1B2", "0B3"}));
 }
 
 TEST(DynLibTest, MissingLibraryGivesNullOrThrows)

@@ -11,6 +11,8 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -148,6 +150,65 @@ TEST_F(OctreeContents, ALargeShapesTreesAreTheSameOnOneThreadAndOnAllCoresAsOneB
     }
     EXPECT_EQ(own[0], own[1]);
     EXPECT_EQ(whole[0], whole[1]);
+}
+
+// Shapes of their own geometry, shapes sharing one geometry node, geometry
+// through a proxy, and shapes whose triangulation warns (a coordinate index
+// beyond the points), some of them sharing the warning field.
+std::string ShapesThatWarnText()
+{
+    octree_test::TSceneNumbers numbers;
+    std::string text = "DEF S Transform { children Shape { geometry DEF SHARED IndexedFaceSet { coord Coordinate "
+                       "{ point [ 0 0 0, 1 0 0, 1 1 0, 0 1 1 ] } coordIndex [ 0 1 2 -1 0 2 9 -1 1 2 3 -1 ] } } }\n";
+    for (int s = 0; s < 120; ++s) {
+        text += "Transform { translation " + numbers.Point(40) + " children ";
+        if (s % 9 == 0) {
+            text += "USE S }\n";
+            continue;
+        }
+        if (s % 11 == 0) {
+            text += "Shape { geometry ElevationGrid { xDimension 4 zDimension 3 height [ 0 1 0 2 1 0 1 1 0 2 1 0 ] } } }\n";
+            continue;
+        }
+        const int points = numbers.Between(8, 30);
+        text += "Shape { geometry IndexedFaceSet { coord Coordinate { point [";
+        for (int p = 0; p < points; ++p)
+            text += ' ' + numbers.Point(5) + ',';
+        text += "] } coordIndex [";
+        for (int f = 0; f < points; ++f) {
+            for (int c = 0; c < 3; ++c)
+                text += ' ' + std::to_string(numbers.Between(0, points - 1));
+            text += " -1";
+        }
+        if (s % 5 == 0)
+            text += ' ' + std::to_string(points + s) + " 0 1 -1";
+        text += "] } } }\n";
+    }
+    return text;
+}
+
+// The shapes' own trees made on all cores are those of one shape after the
+// other, and the warnings of their triangulations come in the same order.
+TEST_F(OctreeContents, ShapesTriangulatedSideBySideGiveTheTreesAndWarningsOfOneAfterTheOther)
+{
+    std::vector<std::string> warnings[2];
+    std::vector<std::uint64_t> trees[2];
+    for (std::int32_t run = 0; run < 2; ++run) {
+        SetWorkerThreadLimit(run == 0 ? 1 : Cores);
+        scene_test::TWarningCatcher catcher;
+        auto scene = std::make_unique<TZidariSceneCore>(nullptr);
+        scene->LoadRootNode(scene_test::ReadVrml97(ShapesThatWarnText()), true);
+        scene->SetSpatial(Bit(ssDynamicCollisions));
+        warnings[run] = scene_test::Warnings();
+        TShapeTreeIterator it(scene->ShapeTree(), false);
+        while (it.Advance())
+            if (TTriangleOctree* own = it.Current()->OctreeTriangles())
+                trees[run].push_back(octree_test::HashOf(*own, *scene));
+    }
+    EXPECT_GT(warnings[0].size(), 20u);
+    EXPECT_EQ(warnings[1], warnings[0]);
+    EXPECT_EQ(trees[0].size(), 121u);  // every shape, the warning ones too
+    EXPECT_EQ(trees[1], trees[0]);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <new>
 #include <numeric>
 #include <stdexcept>
 #include <vector>
@@ -33,10 +34,11 @@ protected:
                 for (std::int32_t z = low[2]; z <= high[2]; ++z)
                     SubNode(x, y, z)->AddItem(itemIndex);
     }
-    std::unique_ptr<TOctreeNode> CreateSubNode(const TBox3D& box, std::int32_t depth) override
+    TOctreeNode* CreateSubNodeAt(void* place, const TBox3D& box, std::int32_t depth) override
     {
-        return std::make_unique<TBoxItemNode>(box, ParentTree(), this, depth, true, m_items, m_tells);
+        return new (place) TBoxItemNode(box, ParentTree(), this, depth, true, m_items, m_tells);
     }
+    std::size_t SubNodeSize() const override { return sizeof(TBoxItemNode); }
     std::uint8_t SubNodesForItem(std::int32_t itemIndex) const override
     {
         if (!m_tells)
