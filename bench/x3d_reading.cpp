@@ -2,7 +2,8 @@
 // editor exports them): lexing alone, lexing with the coordinate and index
 // fields parsed into their lists, and the whole classic reader building the
 // node graph, beside a plain read of the same bytes measured in the same
-// run. All report bytes per second.
+// run; then the same graph written as XML, parsed by pugixml alone and read
+// by the XML reader. All report bytes per second.
 
 #include <benchmark/benchmark.h>
 
@@ -11,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "viewer/engine/base/large_text_copy.h"
 #include "viewer/engine/base/streams.h"
+#include "viewer/engine/base/xml_utils.h"
 #include "viewer/engine/x3d/x3d_lexer.h"
 #include "viewer/engine/x3d/x3d_multi_fields.h"
 #include "viewer/engine/x3d/x3d_names.h"
@@ -154,6 +157,20 @@ const std::string& XmlSceneText()
     }();
     return text;
 }
+
+// pugixml's own parse of the XML file as the reader has it parsed (a copy
+// parsed in place, the same options): the floor under the XML reading below.
+void BM_XmlDocumentParse(benchmark::State& state)
+{
+    const std::string& text = XmlSceneText();
+    for (auto _ : state) {
+        TLargeTextCopy copy(text);
+        std::unique_ptr<pugi::xml_document> document = ReadXMLTextInPlace(copy.Data(), copy.Size(), "file:///bench/");
+        benchmark::DoNotOptimize(document.get());
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(text.size()));
+}
+BENCHMARK(BM_XmlDocumentParse)->Unit(benchmark::kMillisecond);
 
 // The XML reader building the same graph; the time per read is what to
 // compare with BM_X3DReadNodeGraph.

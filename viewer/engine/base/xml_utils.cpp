@@ -175,16 +175,32 @@ bool TXMLCDataIterator::GetNext()
     return false;
 }
 
-std::unique_ptr<pugi::xml_document> ReadXMLText(std::string_view text, const std::string& sourceName)
+namespace {
+
+// No document type declaration is read (pugixml skips it without looking
+// inside), so no external entity or DTD is ever fetched.
+constexpr unsigned XMLParseOptions = pugi::parse_default | pugi::parse_comments | pugi::parse_pi | pugi::parse_declaration;
+
+void CheckXMLParsed(const pugi::xml_parse_result& result, const std::string& sourceName)
 {
-    // No document type declaration is read (pugixml skips it without
-    // looking inside), so no external entity or DTD is ever fetched.
-    const unsigned options = pugi::parse_default | pugi::parse_comments | pugi::parse_pi | pugi::parse_declaration;
-    auto document = std::make_unique<pugi::xml_document>();
-    pugi::xml_parse_result result = document->load_buffer(text.data(), text.size(), options, pugi::encoding_auto);
     if (!result)
         throw EXMLReadError(Format("Error reading XML from \"%s\": %s (at byte %d)",
                                    {sourceName, result.description(), static_cast<long long>(result.offset)}));
+}
+
+}  // namespace
+
+std::unique_ptr<pugi::xml_document> ReadXMLText(std::string_view text, const std::string& sourceName)
+{
+    auto document = std::make_unique<pugi::xml_document>();
+    CheckXMLParsed(document->load_buffer(text.data(), text.size(), XMLParseOptions, pugi::encoding_auto), sourceName);
+    return document;
+}
+
+std::unique_ptr<pugi::xml_document> ReadXMLTextInPlace(char* text, std::size_t size, const std::string& sourceName)
+{
+    auto document = std::make_unique<pugi::xml_document>();
+    CheckXMLParsed(document->load_buffer_inplace(text, size, XMLParseOptions, pugi::encoding_auto), sourceName);
     return document;
 }
 

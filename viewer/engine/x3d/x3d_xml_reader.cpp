@@ -2,6 +2,7 @@
 
 #include "viewer/engine/base/core_utils.h"
 #include "viewer/engine/base/download.h"
+#include "viewer/engine/base/large_text_copy.h"
 #include "viewer/engine/base/logging.h"
 #include "viewer/engine/base/streams.h"
 #include "viewer/engine/base/urls.h"
@@ -14,6 +15,7 @@
 #include "viewer/engine/x3d/x3d_prototypes.h"
 #include "viewer/engine/x3d/x3d_routes.h"
 #include "viewer/engine/x3d/x3d_unknown_nodes.h"
+#include "viewer/engine/x3d/x3d_xml_reader_numbers.h"
 
 #include <cstdio>
 #include <memory>
@@ -170,7 +172,7 @@ void ParseXmlFieldValue(TX3DNode& node, const pugi::xml_node& element, TX3DReade
     }
     TX3DField* field = node.Field(index);
     if (const pugi::xml_attribute value = element.attribute("value"))
-        field->ParseXmlAttribute(value.value(), names);
+        ParseXmlFieldAttribute(*field, value.value(), names);
     else
         field->ParseXmlElement(element, names);
     field->PositionInParent = position++;
@@ -379,7 +381,9 @@ TX3DRootNode* LoadX3DXmlDocument(std::string_view text, const std::string& baseU
     const std::string absoluteBase = AbsoluteURI(baseUrl);
     // A file and the files its external prototypes load share one expansion budget.
     const TX3DExpansionLimits limits;
-    const std::unique_ptr<pugi::xml_document> document = ReadXMLText(text, absoluteBase);
+    // pugixml parses a copy where it lies; the copy outlives the document.
+    TLargeTextCopy copy(text);
+    const std::unique_ptr<pugi::xml_document> document = ReadXMLTextInPlace(copy.Data(), copy.Size(), absoluteBase);
     WarnOfDeclaredEntities(text);
     const pugi::xml_node x3d = document->document_element();
     Check(std::string_view(x3d.name()) == "X3D", "Root element of X3D file must be <X3D>");
@@ -419,7 +423,7 @@ void TX3DNode::ParseNodeBodyXml(const pugi::xml_node& element, TX3DReaderNames& 
                           Quoted(NodeTypeName()));
             continue;
         }
-        field->ParseXmlAttribute(attribute.value(), reader);
+        ParseXmlFieldAttribute(*field, attribute.value(), reader);
         field->PositionInParent = position++;
     }
 
