@@ -1,11 +1,11 @@
 #include "viewer/engine/base/large_text_copy.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+
+#include "platform/large_pages.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ TLargeTextCopy::TLargeTextCopy(std::string_view text) : m_size(text.size())
         const std::size_t capacity = (m_size + HugePageSize - 1) / HugePageSize * HugePageSize;
         m_data = static_cast<char*>(std::aligned_alloc(HugePageSize, capacity));
         // Only a hint: without huge pages the copy takes ordinary ones.
-        if (m_data) madvise(m_data, capacity, MADV_HUGEPAGE);
+        platform::AdviseLargePages(m_data, capacity);
     }
     if (!m_data) m_data = static_cast<char*>(std::malloc(std::max<std::size_t>(m_size, 1)));
     if (!m_data) throw std::bad_alloc();
