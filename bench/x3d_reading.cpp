@@ -3,12 +3,14 @@
 // fields parsed into their lists, and the whole classic reader building the
 // node graph, beside a plain read of the same bytes measured in the same
 // run; then the same graph written as XML, parsed by pugixml alone and read
-// by the XML reader. All report bytes per second.
+// by the XML reader; then a file of many small shapes beside its own plain
+// read. All report bytes per second.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -57,23 +59,66 @@ const std::string& SceneText()
     return text;
 }
 
-// The source stream, filled once; every run reads it from its start.
-TMemoryStream& Source()
+// About 4 MB as electronic-part models are written: 2,000 shapes, each with
+// its own appearance, material, face set and coordinates of 20 to 60 points.
+const std::string& SmallShapesText()
 {
-    static TMemoryStream* stream = MemoryStreamLoadFromString(SceneText(), true);
+    static const std::string text = [] {
+        std::string s = "#VRML V2.0 utf8\n# generated for the benchmark\n";
+        std::uint32_t seed = 4242;
+        auto next = [&seed] {
+            seed = seed * 1664525u + 1013904223u;
+            return seed >> 8;
+        };
+        char buffer[160];
+        for (int shape = 0; shape < 2000; ++shape) {
+            std::snprintf(buffer, sizeof buffer,
+                          "Shape {\n  appearance Appearance {\n    material Material {\n"
+                          "      diffuseColor %.3f %.3f %.3f\n      specularColor 0.5 0.5 0.5\n"
+                          "      shininess 0.3\n    }\n  }\n",
+                          (next() % 1000) / 1e3, (next() % 1000) / 1e3, (next() % 1000) / 1e3);
+            s += buffer;
+            s += "  geometry IndexedFaceSet {\n    coord Coordinate { point [\n";
+            const std::uint32_t points = 20 + next() % 41;
+            for (std::uint32_t i = 0; i < points; ++i) {
+                std::snprintf(buffer, sizeof buffer, "      %.4f %.4f %.4f,\n", (next() % 200000) / 1e4 - 10,
+                              (next() % 50000) / 1e4, (next() % 200000) / 1e4 - 10);
+                s += buffer;
+            }
+            s += "    ] }\n    coordIndex [\n";
+            for (std::uint32_t i = 0; i + 2 < points; ++i) {
+                std::snprintf(buffer, sizeof buffer, "      %u, %u, %u, -1,\n", i, i + 1, i + 2);
+                s += buffer;
+            }
+            s += "    ]\n  }\n}\n";
+        }
+        return s;
+    }();
+    return text;
+}
+
+// A source stream over the text, filled once; every run reads it from its start.
+TMemoryStream& SourceOf(const std::string& text)
+{
+    static std::map<const std::string*, TMemoryStream*> streams;
+    TMemoryStream*& stream = streams[&text];
+    if (!stream) stream = MemoryStreamLoadFromString(text, true);
     stream->Seek(0, TSeekOrigin::soBeginning);
     return *stream;
 }
 
+TMemoryStream& Source() { return SourceOf(SceneText()); }
+
 constexpr std::int32_t BufferSize = 1048576;
 
-void BM_PlainRead(benchmark::State& state)
+// Reads the text's bytes and adds them up: the baseline of the readers.
+void PlainRead(benchmark::State& state, const std::string& text)
 {
     // The scene is made before the first measured read, not during it.
-    Source();
+    SourceOf(text);
     std::vector<std::uint8_t> buffer(BufferSize);
     for (auto _ : state) {
-        TMemoryStream& source = Source();
+        TMemoryStream& source = SourceOf(text);
         std::uint64_t sum = 0;
         for (;;) {
             const std::int64_t n = source.Read(buffer.data(), BufferSize);
@@ -82,8 +127,10 @@ void BM_PlainRead(benchmark::State& state)
         }
         benchmark::DoNotOptimize(sum);
     }
-    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(SceneText().size()));
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(text.size()));
 }
+
+void BM_PlainRead(benchmark::State& state) { PlainRead(state, SceneText()); }
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
 
 void BM_X3DLexer(benchmark::State& state)
@@ -129,18 +176,28 @@ void BM_X3DParseFields(benchmark::State& state)
 }
 BENCHMARK(BM_X3DParseFields)->Unit(benchmark::kMillisecond);
 
-// The whole reader, making the engine's Shape, IndexedFaceSet and Coordinate nodes.
-void BM_X3DReadNodeGraph(benchmark::State& state)
+// The whole reader making the engine's nodes of the text (freed with the graph).
+void ReadNodeGraph(benchmark::State& state, const std::string& text)
 {
     for (auto _ : state) {
-        TBufferedReadStream stream(&Source(), false, BufferSize);
+        TBufferedReadStream stream(&SourceOf(text), false, BufferSize);
         std::unique_ptr<TX3DRootNode> root(LoadX3DClassicStream(stream, "file:///bench/"));
         if (root->FdChildren->Count() == 0) state.SkipWithError("nothing was read");
         benchmark::DoNotOptimize(root.get());
     }
-    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(SceneText().size()));
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(text.size()));
 }
+
+// Shape, IndexedFaceSet and Coordinate nodes of big arrays.
+void BM_X3DReadNodeGraph(benchmark::State& state) { ReadNodeGraph(state, SceneText()); }
 BENCHMARK(BM_X3DReadNodeGraph)->Unit(benchmark::kMillisecond);
+
+// Many small nodes: the cost of making each node's fields and events counts.
+void BM_PlainReadSmallShapes(benchmark::State& state) { PlainRead(state, SmallShapesText()); }
+BENCHMARK(BM_PlainReadSmallShapes)->Unit(benchmark::kMillisecond);
+
+void BM_X3DReadSmallShapes(benchmark::State& state) { ReadNodeGraph(state, SmallShapesText()); }
+BENCHMARK(BM_X3DReadSmallShapes)->Unit(benchmark::kMillisecond);
 
 // The same graph as an XML file, written once from the classic reading.
 const std::string& XmlSceneText()

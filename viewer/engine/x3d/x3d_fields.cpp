@@ -148,41 +148,51 @@ TX3DField::~TX3DField()
     delete m_exposedEvents[1];
 }
 
+namespace {
+
+std::string ExposedEventName(const std::string& fieldName, bool inEvent)
+{
+    return inEvent ? "set_" + fieldName : fieldName + "_changed";
+}
+
+}  // namespace
+
 void TX3DField::LinkExposedEvents(bool link)
 {
+    // An event not made yet gets the link when it is made.
+    TX3DEvent* in = m_exposedEvents[1];
+    if (!in) return;
     TX3DEventReceive handler{&ExposedEventReceiveThunk, this};
     if (link)
-        EventIn()->OnReceive().Add(handler);
+        in->OnReceive().Add(handler);
     else
-        EventIn()->RemoveHandler(handler);
+        in->RemoveHandler(handler);
+}
+
+TX3DEvent* TX3DField::MakeExposedEvent(bool inEvent) const
+{
+    auto* self = const_cast<TX3DField*>(this);
+    std::unique_ptr<TX3DEvent> event(m_class->CreateEvent(ParentNode, ExposedEventName(Name(), inEvent), inEvent));
+    event->ParentExposedField = self;
+    for (int i = 0; i < 4; ++i) {
+        const std::string& a = AlternativeNames[static_cast<std::size_t>(i)];
+        if (!a.empty()) event->AddAlternativeName(ExposedEventName(a, inEvent), i);
+    }
+    m_exposedEvents[inEvent ? 1 : 0] = event.release();
+    if (inEvent && m_exposedEventsLinked) self->LinkExposedEvents(true);
+    return m_exposedEvents[inEvent ? 1 : 0];
 }
 
 void TX3DField::SetExposed(bool value)
 {
     if (value == m_exposed) return;
-    if (value) {
-        std::unique_ptr<TX3DEvent> out(m_class->CreateEvent(ParentNode, Name() + "_changed", false));
-        std::unique_ptr<TX3DEvent> in(m_class->CreateEvent(ParentNode, "set_" + Name(), true));
-        out->ParentExposedField = this;
-        in->ParentExposedField = this;
-        for (int i = 0; i < 4; ++i) {
-            const std::string& a = AlternativeNames[static_cast<std::size_t>(i)];
-            if (!a.empty()) {
-                out->AddAlternativeName(a + "_changed", i);
-                in->AddAlternativeName("set_" + a, i);
-            }
-        }
-        m_exposedEvents[0] = out.release();
-        m_exposedEvents[1] = in.release();
-        m_exposed = true;
-        if (m_exposedEventsLinked) LinkExposedEvents(true);
-    } else {
+    if (!value) {
         if (m_exposedEventsLinked) LinkExposedEvents(false);
         delete m_exposedEvents[0];
         delete m_exposedEvents[1];
         m_exposedEvents[0] = m_exposedEvents[1] = nullptr;
-        m_exposed = false;
     }
+    m_exposed = value;
 }
 
 void TX3DField::SetExposedEventsLinked(bool value)
@@ -271,10 +281,9 @@ TXmlSaveKind TX3DField::XmlSaveKind() const
 void TX3DField::AddAlternativeName(const std::string& name, int index)
 {
     TX3DFieldOrEvent::AddAlternativeName(name, index);
-    if (m_exposed) {
-        EventOut()->AddAlternativeName(name + "_changed", index);
-        EventIn()->AddAlternativeName("set_" + name, index);
-    }
+    for (bool inEvent : {false, true})
+        if (TX3DEvent* event = m_exposedEvents[inEvent ? 1 : 0])
+            event->AddAlternativeName(ExposedEventName(name, inEvent), index);
 }
 
 void TX3DField::AssignCommon(const TX3DField& source)
@@ -284,16 +293,16 @@ void TX3DField::AssignCommon(const TX3DField& source)
     AssignFieldOrEventCommon(source);
     ValueFromIsClause = source.ValueFromIsClause;
     SetExposed(source.m_exposed);
-    if (nameChanged && m_exposed && !exposedDiffers) {
-        EventOut()->SetName(Name() + "_changed");
-        EventIn()->SetName("set_" + Name());
-    }
-    if (m_exposed)
+    // Events made already follow the names; the others take them when made.
+    for (bool inEvent : {false, true}) {
+        TX3DEvent* event = m_exposedEvents[inEvent ? 1 : 0];
+        if (!event) continue;
+        if (nameChanged && !exposedDiffers) event->SetName(ExposedEventName(Name(), inEvent));
         for (std::size_t i = 0; i < 4; ++i) {
             const std::string& a = AlternativeNames[i];
-            EventOut()->AlternativeNames[i] = a.empty() ? std::string() : a + "_changed";
-            EventIn()->AlternativeNames[i] = a.empty() ? std::string() : "set_" + a;
+            event->AlternativeNames[i] = a.empty() ? std::string() : ExposedEventName(a, inEvent);
         }
+    }
 }
 
 void TX3DField::RaiseAssignInvalidClass(const TX3DField& source) const
@@ -338,26 +347,11 @@ TX3DSingleField* TX3DSimpleMultField::CreateItemBeforeParse()
 
 void TX3DSimpleMultField::ParseValue(TX3DLexer& lexer, TX3DReader& reader)
 {
-    Clear();
     std::unique_ptr<TX3DSingleField> item(CreateItemBeforeParse());
-    if (lexer.TokenKind() == tkOpenBracket) {
-        lexer.NextToken();
-        RawItemsReserve(64);
-        while (lexer.TokenKind() != tkCloseBracket) {
-            item->ParseValue(lexer, reader);
-            RawItemsAdd(*item);
-            if (lexer.TokenKind() == tkCloseBracket) break;
-            // Commas are whitespace from VRML 97 on, separators before.
-            if (lexer.MajorVersion() < 2) {
-                lexer.RequireToken(tkComma);
-                lexer.NextToken();
-            }
-        }
-        lexer.NextToken();
-    } else {
+    ParseClassicItems(lexer, [&] {
         item->ParseValue(lexer, reader);
         RawItemsAdd(*item);
-    }
+    });
 }
 
 void TX3DSimpleMultField::ParseXmlAttributeTokens(TX3DLexer& lexer, TX3DReader& reader)

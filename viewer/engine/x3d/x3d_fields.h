@@ -224,12 +224,18 @@ public:
     const char* ClassName() const override { return m_class->ClassName; }
 
     // An exposed field (inputOutput) owns the events "set_" + name and name +
-    // "_changed"; switching it off frees them.
+    // "_changed"; switching it off frees them. Each is made when first asked
+    // for: most fields of a read scene never send nor receive, and a node
+    // would else make three objects for every exposed field.
     bool Exposed() const { return m_exposed; }
     void SetExposed(bool value);
-    TX3DEvent* EventIn() const { return m_exposedEvents[1]; }
-    TX3DEvent* EventOut() const { return m_exposedEvents[0]; }
-    TX3DEvent* ExposedEvents(bool inEvent) const { return m_exposedEvents[inEvent ? 1 : 0]; }
+    TX3DEvent* EventIn() const { return ExposedEvents(true); }
+    TX3DEvent* EventOut() const { return ExposedEvents(false); }
+    TX3DEvent* ExposedEvents(bool inEvent) const
+    {
+        TX3DEvent* event = m_exposedEvents[inEvent ? 1 : 0];
+        return event || !m_exposed ? event : MakeExposedEvent(inEvent);
+    }
     // While set (and exposed), EventIn delivers to ExposedEventReceive.
     bool ExposedEventsLinked() const { return m_exposedEventsLinked; }
     void SetExposedEventsLinked(bool value);
@@ -298,11 +304,14 @@ protected:
 
 private:
     void LinkExposedEvents(bool link);
+    // The exposed event of the direction with the field's present names.
+    TX3DEvent* MakeExposedEvent(bool inEvent) const;
 
     TX3DFieldClass m_class;
     bool m_exposed = false;
     bool m_exposedEventsLinked = true;
-    TX3DEvent* m_exposedEvents[2] = {nullptr, nullptr};  // [0] out, [1] in
+    // Null until made (see ExposedEvents).
+    mutable TX3DEvent* m_exposedEvents[2] = {nullptr, nullptr};  // [0] out, [1] in
 };
 
 // Base of the single-value field classes.
@@ -362,6 +371,29 @@ protected:
     TX3DSimpleMultField(TX3DFieldClass fieldClass, TX3DFieldClass itemClass, TX3DFileItem* parentNode,
                         const std::string& name, bool exposed)
         : TX3DMultField(fieldClass, parentNode, name, exposed), m_itemClass(itemClass) {}
+    // The classic value: a bracketed list or one item. parseItem reads one
+    // item at the current token and appends it.
+    template <class TParseItem>
+    void ParseClassicItems(TX3DLexer& lexer, const TParseItem& parseItem)
+    {
+        Clear();
+        if (lexer.TokenKind() != tkOpenBracket) {
+            parseItem();
+            return;
+        }
+        lexer.NextToken();
+        RawItemsReserve(64);
+        while (lexer.TokenKind() != tkCloseBracket) {
+            parseItem();
+            if (lexer.TokenKind() == tkCloseBracket) break;
+            // Commas are whitespace from VRML 97 on, separators before.
+            if (lexer.MajorVersion() < 2) {
+                lexer.RequireToken(tkComma);
+                lexer.NextToken();
+            }
+        }
+        lexer.NextToken();
+    }
     // Reserves room before a list is read (nothing for string lists).
     virtual void RawItemsReserve(std::int32_t capacity) = 0;
 

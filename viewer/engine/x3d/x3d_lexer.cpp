@@ -4,7 +4,10 @@
 #include "viewer/engine/base/string_utils.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
+#include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -65,12 +68,8 @@ bool RemoveHeaderPrefix(std::string& line, std::string_view prefix)
 
 bool IsDigit(int c) { return c >= '0' && c <= '9'; }
 
-// The real value of an integer token. A written -0.0 reads back as "-0": its
-// real value keeps the sign, so reading and writing again give the same text.
-long double IntegerRealValue(std::int64_t value, std::string_view text)
-{
-    return value == 0 && text[0] == '-' ? -0.0L : static_cast<long double>(value);
-}
+// An integer token written "-0" (see TX3DLexer::TokenRealValue).
+bool IsNegativeZero(std::int64_t value, std::string_view text) { return value == 0 && text[0] == '-'; }
 
 }  // namespace
 
@@ -258,10 +257,56 @@ constexpr TByteTable MakeWhitespaceTable(bool commaIsWhitespace)
 constexpr TByteTable WhitespaceUpToVrml1 = MakeWhitespaceTable(false);
 constexpr TByteTable WhitespaceFromVrml97 = MakeWhitespaceTable(true);
 
+// The powers of ten that a double holds exactly, and the largest integer
+// below which every integer is a double.
+constexpr double ExactPowersOf10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr std::uint64_t MaxExactMantissa = std::uint64_t(1) << 53;
+
+constexpr std::uint64_t PowersOf10[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+
+// The decimal digits at the start of the bytes, eight at a time: each run
+// is told from the first byte that is no digit, without a branch per byte.
+// Appends their value to value (modulo 2^64, as a digit at a time would)
+// and returns their count.
+std::size_t ScanDigits(std::string_view bytes, std::size_t start, std::uint64_t& value)
+{
+    constexpr std::uint64_t ones = 0x0101010101010101u;
+    std::size_t i = start;
+    if constexpr (std::endian::native == std::endian::little) {
+        while (i + 8 <= bytes.size()) {
+            std::uint64_t word;
+            std::memcpy(&word, bytes.data() + i, 8);
+            const std::uint64_t values = word - ones * '0';
+            // The top bit of a byte is set for a byte below '0' or above '9';
+            // a borrow or carry can only spoil the bytes after such a one.
+            const std::uint64_t nonDigits = ((word + ones * (0x80 - ':')) | values) & (ones * 0x80);
+            const int count = nonDigits ? std::countr_zero(nonDigits) / 8 : 8;
+            if (count == 0) break;
+            // The digits moved to the top, the first the most significant,
+            // then summed in pairs, fours and eights.
+            std::uint64_t v = values << (8 * (8 - count));
+            v = ((v & (ones * 0x0F)) * (10 * 256 + 1)) >> 8;
+            v = ((v & 0x00FF00FF00FF00FFu) * (100 * 65536 + 1)) >> 16;
+            v = ((v & 0x0000FFFF0000FFFFu) * (10000 * 4294967296u + 1)) >> 32;
+            value = value * PowersOf10[count] + v;
+            i += static_cast<std::size_t>(count);
+            if (count < 8) return i - start;
+        }
+    }
+    while (i < bytes.size() && IsDigit(bytes[i])) {
+        value = value * 10 + static_cast<std::uint64_t>(bytes[i] - '0');
+        ++i;
+    }
+    return i - start;
+}
+
 // A read number token.
 struct TScannedNumber {
-    TX3DTokenKind Kind;
-    std::int64_t Int;
+    TX3DTokenKind Kind = tkInteger;
+    std::int64_t Int = 0;
+    bool IntIsNegativeZero = false;
+    // Only for tkFloat.
     long double Real;
 };
 
@@ -274,19 +319,19 @@ std::size_t ScanNumber(std::string_view bytes, TScannedNumber& number)
     const std::size_t size = bytes.size();
     const bool negative = size > 0 && bytes[0] == '-';
     if (size > 0 && (bytes[0] == '+' || negative)) ++i;
-    const std::size_t digitsStart = i;
     std::uint64_t magnitude = 0;
-    while (i < size && IsDigit(bytes[i])) {
-        magnitude = magnitude * 10 + static_cast<std::uint64_t>(bytes[i] - '0');
-        ++i;
-    }
-    const std::size_t digits = i - digitsStart;
+    const std::size_t digits = ScanDigits(bytes, i, magnitude);
+    i += digits;
     bool isFloat = false;
     bool hasExponent = false;
     if (i < size && bytes[i] == 'x') return 0;
+    // The digits after the point go on into the integer of all digits.
+    std::uint64_t mantissa = magnitude;
+    std::size_t fractionDigits = 0;
     if (i < size && bytes[i] == '.') {
         ++i;
-        while (i < size && IsDigit(bytes[i])) ++i;
+        fractionDigits = ScanDigits(bytes, i, mantissa);
+        i += fractionDigits;
         isFloat = true;
     }
     if (i < size && (bytes[i] == 'e' || bytes[i] == 'E')) {
@@ -298,6 +343,15 @@ std::size_t ScanNumber(std::string_view bytes, TScannedNumber& number)
     if (i >= size) return 0;
 
     const std::string_view text = bytes.substr(0, i);
+    if (isFloat && !hasExponent && digits + fractionDigits > 0 && digits + fractionDigits <= 19 &&
+        mantissa <= MaxExactMantissa && fractionDigits < std::size(ExactPowersOf10)) {
+        // Both operands are exact doubles, so the one rounding of the
+        // division gives the nearest double, as from_chars does.
+        const double value = static_cast<double>(mantissa) / ExactPowersOf10[fractionDigits];
+        number.Real = negative ? -value : value;
+        number.Kind = tkFloat;
+        return i;
+    }
     if (isFloat) {
         // Without an exponent nothing is out of range; from_chars takes the
         // "-" (not a "+") and rounds both signs alike.
@@ -321,7 +375,7 @@ std::size_t ScanNumber(std::string_view bytes, TScannedNumber& number)
             number.Int = negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
         else if (!TryStrToInt64(text, number.Int))
             return 0;
-        number.Real = IntegerRealValue(number.Int, text);
+        number.IntIsNegativeZero = IsNegativeZero(number.Int, text);
         number.Kind = tkInteger;
     }
     return i;
@@ -366,7 +420,8 @@ bool TX3DLexer::ReadNumberInPlace()
     if (length == 0) return false;
     m_tokenKind = number.Kind;
     m_tokenInt = number.Int;
-    m_tokenReal = number.Real;
+    m_tokenIntIsNegativeZero = number.IntIsNegativeZero;
+    if (number.Kind == tkFloat) m_tokenReal = number.Real;
     m_stream->ConsumeBuffered(length);
     return true;
 }
@@ -385,7 +440,8 @@ TX3DTokenKind TX3DLexer::NextToken()
             if (const std::size_t length = ScanNumber(bytes.substr(n), number)) {
                 m_tokenKind = number.Kind;
                 m_tokenInt = number.Int;
-                m_tokenReal = number.Real;
+                m_tokenIntIsNegativeZero = number.IntIsNegativeZero;
+                if (number.Kind == tkFloat) m_tokenReal = number.Real;
                 m_stream->ConsumeBuffered(n + length);
                 return m_tokenKind;
             }
@@ -518,7 +574,7 @@ void TX3DLexer::ReadNumber(char first)
             LexerError(e.Message());
         }
         if (text[0] == '-') m_tokenInt = static_cast<std::int64_t>(0 - static_cast<std::uint64_t>(m_tokenInt));
-        m_tokenReal = IntegerRealValue(m_tokenInt, text);
+        m_tokenIntIsNegativeZero = IsNegativeZero(m_tokenInt, text);
         m_tokenKind = tkInteger;
     } else if (next == '.') {
         m_stream->ReadChar();
@@ -529,7 +585,7 @@ void TX3DLexer::ReadNumber(char first)
     } else {
         try {
             m_tokenInt = StrToInt64(text);
-            m_tokenReal = IntegerRealValue(m_tokenInt, text);
+            m_tokenIntIsNegativeZero = IsNegativeZero(m_tokenInt, text);
             m_tokenKind = tkInteger;
         } catch (const EConvertError& integerError) {
             // Beyond 64 bits (or a lone sign): a real, when it is one.

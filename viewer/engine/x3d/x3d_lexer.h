@@ -170,7 +170,13 @@ public:
     TX3DKeywordId TokenKeywordId() const { return m_tokenKeyword; }
     const std::string& TokenNameText() const { return m_tokenName; }
     // Set for tkFloat and tkInteger.
-    long double TokenRealValue() const { return m_tokenReal; }
+    long double TokenRealValue() const
+    {
+        // An integer's real value is made when asked for: most integers of
+        // big files are indices, read as integers only.
+        if (m_tokenKind == tkInteger) return m_tokenIntIsNegativeZero ? -0.0L : static_cast<long double>(m_tokenInt);
+        return m_tokenReal;
+    }
     std::int64_t TokenIntValue() const { return m_tokenInt; }
     const std::string& TokenStringText() const { return m_tokenString; }
 
@@ -231,6 +237,9 @@ private:
     std::string m_tokenName;
     long double m_tokenReal = 0;
     std::int64_t m_tokenInt = 0;
+    // An integer written "-0" (a written -0.0 reads back as it): its real
+    // value keeps the sign, so reading and writing again give the same text.
+    bool m_tokenIntIsNegativeZero = false;
     std::string m_tokenString;
 
     TSetOfChars m_whitespaceChars;

@@ -83,6 +83,13 @@ TX3DRootNode* LoadModelFromUrl(const std::string& url, bool allowStandardInput, 
     RaiseUnrecognizedModel(mimeType, url);
 }
 
+std::vector<std::string_view> ModelReaderMimeTypes()
+{
+    std::vector<std::string_view> result;
+    for (const TModelReader& reader : ModelReaders) result.push_back(reader.MimeType);
+    return result;
+}
+
 void LoadModelSequence(const std::string& url, bool allowStandardInput, TX3DNodeList& modelRoots, TSingleList& times,
                        std::int32_t& scenesPerTime, float& equalityEpsilon, bool& timeLoop, bool& timeBackwards)
 {

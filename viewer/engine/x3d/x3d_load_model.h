@@ -12,6 +12,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 // A new root node of the model at the URL; the caller owns it. With
 // allowStandardInput the URL "-" reads classic VRML/X3D from the standard
@@ -19,6 +21,8 @@
 // nilOnUnrecognizedFormat, else the Exception "Unrecognized file type ...".
 // Errors of the readers and of the download propagate.
 TX3DRootNode* LoadModelFromUrl(const std::string& url, bool allowStandardInput, bool nilOnUnrecognizedFormat);
+// The MIME types LoadModelFromUrl has a reader for, in the order it compares them.
+std::vector<std::string_view> ModelReaderMimeTypes();
 
 // Appends the models of a precalculated animation to modelRoots (which
 // should own them) with their times in seconds to times. A URL that is not

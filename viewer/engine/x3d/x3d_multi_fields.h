@@ -12,6 +12,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <type_traits>
 
 namespace x3d_list_ops {
 
@@ -106,6 +107,19 @@ public:
     {
         x3d_list_ops::Add(m_items, static_cast<const TItemField&>(item).Value());
     }
+    void ParseValue(TX3DLexer& lexer, TX3DReader& reader) override
+    {
+        if constexpr (ItemsParsePlainly) {
+            // No item field: the numbers of big lists go straight into the list.
+            TItem item{};
+            ParseClassicItems(lexer, [&] {
+                TTraits::Parse(item, lexer, reader);
+                x3d_list_ops::Add(m_items, item);
+            });
+        } else {
+            TX3DSimpleMultField::ParseValue(lexer, reader);
+        }
+    }
     std::string RawItemToString(std::int32_t itemIndex, TX3DEncoding encoding) const override
     {
         return TTraits::ItemToString(Item(itemIndex), encoding);
@@ -146,6 +160,13 @@ protected:
     }
 
     TList m_items;
+
+private:
+    // The item class stores what its value kind parses, with no rule of its
+    // own (as every vector and matrix class, and a fresh SFLong), and no
+    // list class makes its items otherwise (TMFFloat does).
+    static constexpr bool ItemsParsePlainly =
+        std::is_base_of_v<TX3DPlainValueField<TTraits>, TItemField> || std::is_same_v<TItemField, TSFLong>;
 };
 
 // The public construction of a multiple-value class: from initial items

@@ -7,6 +7,7 @@
 #include "viewer/engine/x3d/x3d_prototypes.h"
 #include "viewer/engine/x3d/x3d_traversal_state.h"
 
+#include <algorithm>
 #include <map>
 
 // ---------------------------------------------------------------------------
@@ -159,6 +160,35 @@ void TX3DNodeList::FreeUnusedAndNil(TX3DNodeList*& list)
     list = nullptr;
 }
 
+TX3DNodeClassesList& TX3DNodeClassesList::operator=(const TX3DNodeClassesList& other)
+{
+    if (&other == this) return *this;
+    if (other.m_items.data() == other.m_owned.data())
+        AssignArray(other.m_items);
+    else
+        ReferToArray(other.m_items);
+    return *this;
+}
+
+void TX3DNodeClassesList::Add(TX3DNodeClass nodeClass)
+{
+    if (m_items.data() != m_owned.data()) m_owned.assign(m_items.begin(), m_items.end());
+    m_owned.push_back(nodeClass);
+    m_items = m_owned;
+}
+
+void TX3DNodeClassesList::AssignArray(std::span<const TX3DNodeClass> classes)
+{
+    m_owned.assign(classes.begin(), classes.end());
+    m_items = m_owned;
+}
+
+void TX3DNodeClassesList::ReferToArray(std::span<const TX3DNodeClass> classes)
+{
+    m_owned.clear();
+    m_items = classes;
+}
+
 TX3DNodeClass TX3DNodeClassesList::Items(std::int32_t index) const
 {
     if (index < 0 || index >= Count()) RaiseListIndexError(index);
@@ -229,27 +259,38 @@ TX3DField& DescriptorPrototype(const TX3DFieldDescriptor& descriptor)
 TX3DField* CreateX3DFieldFromDescriptor(TX3DFileItem* parentNode, const TX3DFieldDescriptor& descriptor)
 {
     std::unique_ptr<TX3DField> field;
-    auto* ownerNode = dynamic_cast<TX3DNode*>(parentNode);
+    // Looked up only where needed: every field of every node comes here.
+    bool mayRestrictNodes = true;
     if (descriptor.CreateProc) {
         field.reset(descriptor.CreateProc(parentNode, descriptor));
     } else if (descriptor.Type == &TSFNode::ClassInfo) {
-        if (descriptor.AllowedInterface)
+        auto* ownerNode = dynamic_cast<TX3DNode*>(parentNode);
+        if (descriptor.AllowedInterface) {
             field = std::make_unique<TSFNode>(ownerNode, descriptor.Name, descriptor.AllowedInterface);
-        else
-            field = std::make_unique<TSFNode>(ownerNode, descriptor.Name, descriptor.AllowedClasses);
+        } else {
+            auto node = std::make_unique<TSFNode>(ownerNode, descriptor.Name, std::span<const TX3DNodeClass>());
+            node->AllowedClasses.ReferToArray(descriptor.AllowedClasses);
+            field = std::move(node);
+        }
     } else if (descriptor.Type == &TMFNode::ClassInfo) {
-        if (descriptor.AllowedInterface)
+        auto* ownerNode = dynamic_cast<TX3DNode*>(parentNode);
+        if (descriptor.AllowedInterface) {
             field = std::make_unique<TMFNode>(ownerNode, descriptor.Name, descriptor.AllowedInterface);
-        else
-            field = std::make_unique<TMFNode>(ownerNode, descriptor.Name, descriptor.AllowedClasses);
+        } else {
+            auto nodes = std::make_unique<TMFNode>(ownerNode, descriptor.Name, std::span<const TX3DNodeClass>());
+            nodes->AllowedClasses.ReferToArray(descriptor.AllowedClasses);
+            field = std::move(nodes);
+        }
     } else {
         const TX3DField& prototype = DescriptorPrototype(descriptor);
         field.reset(descriptor.Type->CreateUndefined(parentNode, descriptor.Name, prototype.Exposed()));
         field->Assign(prototype);
         field->AssignDefaultValueFromValue();
+        mayRestrictNodes = descriptor.Type->InheritsFrom(&TSFNode::ClassInfo) ||
+                           descriptor.Type->InheritsFrom(&TMFNode::ClassInfo);
     }
     // A row that names no allowed type accepts any node.
-    if (!descriptor.AllowedInterface && descriptor.AllowedClasses.empty())
+    if (mayRestrictNodes && !descriptor.AllowedInterface && descriptor.AllowedClasses.empty())
         if (auto* restriction = dynamic_cast<TX3DNodeFieldRestriction*>(field.get())) restriction->Restriction = nrAny;
     field->ParentNode = parentNode;
     field->SetExposed(descriptor.Access == atInputOutput);
@@ -308,6 +349,7 @@ void TX3DNode::CreateFields(const TX3DNodeClassInfo& nodeClass, std::initializer
         throw EInternalError(std::string("Node class ") + nodeClass.ClassName + " has a table of " +
                              std::to_string(nodeClass.Fields.size()) + " rows but " + std::to_string(slots.size()) +
                              " field slots");
+    ReserveFieldsAndEvents(nodeClass);
     auto slot = slots.begin();
     for (const TX3DFieldDescriptor& descriptor : nodeClass.Fields) {
         slot->Set(CreateFieldOrEvent(descriptor));
@@ -317,7 +359,22 @@ void TX3DNode::CreateFields(const TX3DNodeClassInfo& nodeClass, std::initializer
 
 void TX3DNode::CreateStoredFields(const TX3DNodeClassInfo& nodeClass)
 {
+    ReserveFieldsAndEvents(nodeClass);
     for (const TX3DFieldDescriptor& descriptor : nodeClass.Fields) CreateFieldOrEvent(descriptor);
+}
+
+void TX3DNode::ReserveFieldsAndEvents(const TX3DNodeClassInfo& nodeClass)
+{
+    // Each class of the chain adds its rows in turn: room for a usual whole
+    // node at once spares the lists their small steps of growth.
+    constexpr std::int32_t usualFields = 16;
+    constexpr std::int32_t usualEvents = 4;
+    std::int32_t events = 0;
+    for (const TX3DFieldDescriptor& descriptor : nodeClass.Fields)
+        if (descriptor.IsEvent()) ++events;
+    const auto fields = static_cast<std::int32_t>(nodeClass.Fields.size()) - events;
+    if (fields > 0) m_fields.SetCapacity(std::max(m_fields.Count() + fields, usualFields));
+    if (events > 0) m_events.SetCapacity(std::max(m_events.Count() + events, usualEvents));
 }
 
 TX3DFieldOrEvent* TX3DNode::CreateFieldOrEvent(const TX3DFieldDescriptor& descriptor)

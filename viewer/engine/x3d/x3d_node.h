@@ -273,15 +273,25 @@ private:
 
 class TX3DNodeClassesList {
 public:
+    TX3DNodeClassesList() = default;
+    TX3DNodeClassesList(const TX3DNodeClassesList& other) { *this = other; }
+    TX3DNodeClassesList& operator=(const TX3DNodeClassesList& other);
+
     std::int32_t Count() const { return static_cast<std::int32_t>(m_items.size()); }
     TX3DNodeClass Items(std::int32_t index) const;
-    void Add(TX3DNodeClass nodeClass) { m_items.push_back(nodeClass); }
-    void AssignArray(std::span<const TX3DNodeClass> classes) { m_items.assign(classes.begin(), classes.end()); }
+    void Add(TX3DNodeClass nodeClass);
+    void AssignArray(std::span<const TX3DNodeClass> classes);
+    // The classes of a table that outlives the list (a class descriptor's
+    // row), used where they lie: every node-valued field of every node has
+    // such a list.
+    void ReferToArray(std::span<const TX3DNodeClass> classes);
     // The first index whose class is the node's class or an ancestor of it.
     std::int32_t IndexOfAnyAncestor(const TX3DNode* node) const;
 
 private:
-    std::vector<TX3DNodeClass> m_items;
+    // The items: m_owned, or the table referred to.
+    std::span<const TX3DNodeClass> m_items;
+    std::vector<TX3DNodeClass> m_owned;
 };
 
 // A list of the items a node owns, typed for its kind of item.
@@ -578,6 +588,7 @@ protected:
     void CreateStoredFields(const TX3DNodeClassInfo& nodeClass);
 
 private:
+    void ReserveFieldsAndEvents(const TX3DNodeClassInfo& nodeClass);
     TX3DFieldOrEvent* CreateFieldOrEvent(const TX3DFieldDescriptor& descriptor);
     void CheckVrml1ChildAllowed(const TX3DNode* child) const;
     // The VRML 1.0 extension statements "fields [...]" and "isA [...]",

@@ -177,6 +177,32 @@ TEST(X3DField, UnlinkingAndRelinkingLeavesOneHandler)
     EXPECT_EQ(field.Value(), 1);
 }
 
+TEST(X3DField, EventsMadeOnFirstUseTakeTheNamesAndLinkOfThatTime)
+{
+    TSFFloat field(nullptr, "f", 1);
+    field.SetExposedEventsLinked(false);
+    field.AddAlternativeName("g", 1);
+    EXPECT_EQ(field.EventIn()->OnReceive().Count(), 0);
+    EXPECT_TRUE(field.EventIn()->IsName("set_g"));
+    EXPECT_TRUE(field.EventOut()->IsName("g_changed"));
+    field.SetExposedEventsLinked(true);
+    EXPECT_EQ(field.EventIn()->OnReceive().Count(), 1);
+
+    // A renaming assignment before the first use: the events get the new names.
+    TSFFloat renamed(nullptr, "r", 1);
+    TSFFloat source(nullptr, "s", 2);
+    source.AddAlternativeName("t", 2);
+    renamed.Assign(source);
+    EXPECT_EQ(renamed.EventOut()->Name(), "s_changed");
+    EXPECT_TRUE(renamed.EventIn()->IsName("set_t"));
+    EXPECT_EQ(renamed.EventIn()->OnReceive().Count(), 1);
+    EXPECT_EQ(renamed.EventIn()->ParentExposedField, &renamed);
+
+    // Each call gives the same event.
+    EXPECT_EQ(renamed.EventIn(), renamed.ExposedEvents(true));
+    EXPECT_EQ(renamed.EventOut(), renamed.ExposedEvents(false));
+}
+
 TEST(X3DField, SendTravelsThroughTheInEventInsideAScene)
 {
     TFakeScene scene;
