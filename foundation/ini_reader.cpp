@@ -30,32 +30,27 @@ CPlStringW WideUpToNul(const std::u16string& units, size_t from, size_t count)
 // tail would cost more than the groups.
 constexpr size_t kPadding = 16;
 
-#if defined(__SSE2__)
-// The bits of the bytes of one group of 16 that equal either byte, limited to count bytes.
-unsigned MatchesInGroup(const char* bytes, size_t count, char first, char second)
-{
-    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
-    unsigned found = static_cast<unsigned>(_mm_movemask_epi8(
-        _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(first)), _mm_cmpeq_epi8(chunk, _mm_set1_epi8(second)))));
-    if (count < 16)
-        found &= (1u << count) - 1;
-    return found;
-}
-#endif
-
-// The first byte equal to either in the padded bytes, or null.
-const char* FindEither(const char* bytes, size_t count, char first, char second)
+// The first byte equal to either in the padded bytes, or null. Inlined with its bytes
+// fixed, as it runs for every line.
+template <char First, char Second>
+inline const char* FindEither(const char* bytes, size_t count)
 {
 #if defined(__SSE2__)
+    const __m128i first = _mm_set1_epi8(First);
+    const __m128i second = _mm_set1_epi8(Second);
     for (size_t i = 0; i < count; i += 16) {
-        const unsigned found = MatchesInGroup(bytes + i, count - i, first, second);
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        unsigned found = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, first), _mm_cmpeq_epi8(chunk, second))));
+        if (count - i < 16)
+            found &= (1u << (count - i)) - 1;
         if (found != 0)
             return bytes + i + std::countr_zero(found);
     }
     return nullptr;
 #else
     for (size_t i = 0; i < count; ++i) {
-        if (bytes[i] == first || bytes[i] == second)
+        if (bytes[i] == First || bytes[i] == Second)
             return bytes + i;
     }
     return nullptr;
@@ -63,9 +58,9 @@ const char* FindEither(const char* bytes, size_t count, char first, char second)
 }
 
 // The first line end (CR or LF) in the padded bytes, or null.
-const char* FindLineEnd(const char* bytes, size_t count)
+inline const char* FindLineEnd(const char* bytes, size_t count)
 {
-    return FindEither(bytes, count, '\n', '\r');
+    return FindEither<'\n', '\r'>(bytes, count);
 }
 
 // Widens plain ASCII bytes (padded) into units, which have room for count rounded up to
@@ -351,7 +346,7 @@ bool CPlIniFileReader::Handle8BitLine(std::string_view bytes, IPlReadIniClient* 
     }
     if (client == nullptr)
         return false;
-    const char* found = FindEither(bytes.data(), bytes.size(), '=', '=');
+    const char* found = FindEither<'=', '='>(bytes.data(), bytes.size());
     if (found == nullptr || found == bytes.data())
         return false;
     const size_t equals = static_cast<size_t>(found - bytes.data());
