@@ -1,6 +1,9 @@
 // Reading and writing a 20 MB project text through the INI-style container, each beside a
 // plain baseline on the same bytes measured in the same run: a plain read with a line
 // split (the reader's floor), and a plain write of the finished text (the writer's floor).
+// The CPU column counts the process's user and system time for all four, so the writer is
+// compared with the plain write by the work both do, whatever the disk's write-back adds
+// to the wall time.
 
 #include <benchmark/benchmark.h>
 
@@ -122,7 +125,7 @@ void BM_IniReaderReadsProjectText(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * FileSize(path)));
 }
-BENCHMARK(BM_IniReaderReadsProjectText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IniReaderReadsProjectText)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // The floor: the same bytes read in large pieces and split into lines, nothing decoded.
 void BM_PlainReadAndLineSplit(benchmark::State& state)
@@ -156,7 +159,7 @@ void BM_PlainReadAndLineSplit(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * FileSize(path)));
 }
-BENCHMARK(BM_PlainReadAndLineSplit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainReadAndLineSplit)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_IniWriterWritesProjectText(benchmark::State& state)
 {
@@ -170,7 +173,7 @@ void BM_IniWriterWritesProjectText(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * FileSize(TextPath())));
 }
-BENCHMARK(BM_IniWriterWritesProjectText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IniWriterWritesProjectText)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // The floor of writing: the finished bytes written out in large pieces.
 void BM_PlainWriteOfTheSameBytes(benchmark::State& state)
@@ -189,6 +192,6 @@ void BM_PlainWriteOfTheSameBytes(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
-BENCHMARK(BM_PlainWriteOfTheSameBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainWriteOfTheSameBytes)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 }  // namespace

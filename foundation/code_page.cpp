@@ -198,16 +198,14 @@ CPlStringW CodePageToWide(const CPlStringA& text, int codePage)
     return DecodeWithIconv(text, codePage);
 }
 
-CPlStringA WideToUtf8(const CPlStringW& text)
+char* EncodeUtf8(const char16_t* units, size_t length, char* out)
 {
-    const char16_t* units = text.c_str();
-    const size_t length = std::char_traits<char16_t>::length(units);
-    CPlStringA result;
-    // Three bytes per unit is the most any unit needs (a surrogate pair: four for two).
-    result.resize(length * 3);
-    char* out = result.data();
     for (size_t i = 0; i < length; ++i) {
         char32_t c = units[i];
+        if (c < 0x80) {
+            *out++ = static_cast<char>(c);
+            continue;
+        }
         if (c >= 0xD800 && c <= 0xDBFF && i + 1 < length && units[i + 1] >= 0xDC00 &&
             units[i + 1] <= 0xDFFF) {
             c = 0x10000 + ((c - 0xD800) << 10) + (units[i + 1] - 0xDC00);
@@ -215,9 +213,7 @@ CPlStringA WideToUtf8(const CPlStringW& text)
         } else if (c >= 0xD800 && c <= 0xDFFF) {
             c = kReplacementChar;  // a lone surrogate has no UTF-8 form
         }
-        if (c < 0x80) {
-            *out++ = static_cast<char>(c);
-        } else if (c < 0x800) {
+        if (c < 0x800) {
             *out++ = static_cast<char>(0xC0 | (c >> 6));
             *out++ = static_cast<char>(0x80 | (c & 0x3F));
         } else if (c < 0x10000) {
@@ -231,18 +227,22 @@ CPlStringA WideToUtf8(const CPlStringW& text)
             *out++ = static_cast<char>(0x80 | (c & 0x3F));
         }
     }
-    result.resize(out - result.data());
+    return out;
+}
+
+CPlStringA WideToUtf8(const CPlStringW& text)
+{
+    const char16_t* units = text.c_str();
+    const size_t length = std::char_traits<char16_t>::length(units);
+    CPlStringA result;
+    result.resize(length * kUtf8BytesPerUnit);
+    result.resize(static_cast<size_t>(EncodeUtf8(units, length, result.data()) - result.data()));
     return result;
 }
 
-CPlStringW Utf8ToWide(const CPlStringA& text)
+char16_t* DecodeUtf8(const char* text, size_t length, char16_t* out)
 {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text.c_str());
-    const size_t length = std::strlen(text.c_str());
-    CPlStringW result;
-    // A UTF-8 sequence never has fewer bytes than the units it decodes to.
-    result.resize(length);
-    char16_t* out = result.data();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
     size_t i = 0;
     while (i < length) {
         const unsigned char lead = bytes[i];
@@ -301,6 +301,15 @@ CPlStringW Utf8ToWide(const CPlStringA& text)
             *out++ = static_cast<char16_t>(c);
         }
     }
-    result.resize(out - result.data());
+    return out;
+}
+
+CPlStringW Utf8ToWide(const CPlStringA& text)
+{
+    const size_t length = std::strlen(text.c_str());
+    CPlStringW result;
+    // A UTF-8 sequence never has fewer bytes than the units it decodes to.
+    result.resize(length);
+    result.resize(static_cast<size_t>(DecodeUtf8(text.c_str(), length, result.data()) - result.data()));
     return result;
 }

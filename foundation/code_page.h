@@ -4,6 +4,8 @@
 // U+FFFD; characters it cannot represent become a single "?" byte. Every result
 // ends at the first zero unit of its source.
 
+#include <cstddef>
+
 #include "foundation/string_a.h"
 #include "foundation/string_w.h"
 
@@ -22,3 +24,10 @@ CPlStringW CodePageToWide(const CPlStringA& text, int codePage);
 // UTF-8 without a byte-order mark; invalid UTF-8 input bytes decode to U+FFFD.
 CPlStringA WideToUtf8(const CPlStringW& text);
 CPlStringW Utf8ToWide(const CPlStringA& text);
+
+// The same conversions between buffers, for the readers and writers that convert every
+// line: no zero ends them. Both return the end of what they wrote. The output holds up to
+// kUtf8BytesPerUnit bytes per unit, or one unit per byte.
+constexpr size_t kUtf8BytesPerUnit = 3;  // a surrogate pair: four bytes for two units
+char* EncodeUtf8(const char16_t* units, size_t length, char* out);
+char16_t* DecodeUtf8(const char* bytes, size_t length, char16_t* out);

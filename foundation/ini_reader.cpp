@@ -25,81 +25,76 @@ CPlStringW WideUpToNul(const std::u16string& units, size_t from, size_t count)
     return CPlStringW(units.substr(from, stop - from));
 }
 
-// The first "=" in the bytes, or null; keys are short, so a call of memchr costs more.
-const char* FindEquals(const char* bytes, size_t count)
+// Every buffer a line is read from holds this many readable bytes past its data, so that
+// the scans of a line read whole groups of 16 bytes: lines are short, and a byte-by-byte
+// tail would cost more than the groups.
+constexpr size_t kPadding = 16;
+
+// The first byte equal to either in the padded bytes, or null. Inlined with its bytes
+// fixed, as it runs for every line.
+template <char First, char Second>
+inline const char* FindEither(const char* bytes, size_t count)
 {
-    size_t i = 0;
 #if defined(__SSE2__)
-    const __m128i equals = _mm_set1_epi8('=');
-    for (; i + 16 <= count; i += 16) {
+    const __m128i first = _mm_set1_epi8(First);
+    const __m128i second = _mm_set1_epi8(Second);
+    for (size_t i = 0; i < count; i += 16) {
         const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
-        const int found = _mm_movemask_epi8(_mm_cmpeq_epi8(chunk, equals));
+        unsigned found = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, first), _mm_cmpeq_epi8(chunk, second))));
+        if (count - i < 16)
+            found &= (1u << (count - i)) - 1;
         if (found != 0)
-            return bytes + i + std::countr_zero(static_cast<unsigned>(found));
+            return bytes + i + std::countr_zero(found);
     }
-#endif
-    for (; i < count; ++i) {
-        if (bytes[i] == '=')
+    return nullptr;
+#else
+    for (size_t i = 0; i < count; ++i) {
+        if (bytes[i] == First || bytes[i] == Second)
             return bytes + i;
     }
     return nullptr;
+#endif
 }
 
-// Widens plain ASCII bytes into units; false (with the units undefined) when a byte needs
-// the code page or is a NUL, which ends a value.
+// The first line end (CR or LF) in the padded bytes, or null.
+inline const char* FindLineEnd(const char* bytes, size_t count)
+{
+    return FindEither<'\n', '\r'>(bytes, count);
+}
+
+// Widens plain ASCII bytes (padded) into units, which have room for count rounded up to
+// 16; false (with the units undefined) when a byte needs the code page or is a NUL,
+// which ends a value.
 bool WidenAscii(const char* bytes, size_t count, char16_t* units)
 {
-    size_t i = 0;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
-    for (; i + 16 <= count; i += 16) {
+    for (size_t i = 0; i < count; i += 16) {
         const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
-        if (_mm_movemask_epi8(_mm_or_si128(chunk, _mm_cmpeq_epi8(chunk, zero))) != 0)
+        unsigned special = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(chunk, _mm_cmpeq_epi8(chunk, zero))));
+        if (count - i < 16)
+            special &= (1u << (count - i)) - 1;
+        if (special != 0)
             return false;
         _mm_storeu_si128(reinterpret_cast<__m128i*>(units + i), _mm_unpacklo_epi8(chunk, zero));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(units + i + 8), _mm_unpackhi_epi8(chunk, zero));
     }
-    if (i + 8 <= count) {
-        const __m128i chunk = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes + i));
-        if ((_mm_movemask_epi8(_mm_or_si128(chunk, _mm_cmpeq_epi8(chunk, zero))) & 0xFF) != 0)
-            return false;
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(units + i), _mm_unpacklo_epi8(chunk, zero));
-        i += 8;
-    }
-#endif
+    return true;
+#else
     unsigned char high = 0;
     unsigned char nul = 0;
-    for (; i < count; ++i) {
+    for (size_t i = 0; i < count; ++i) {
         const auto byte = static_cast<unsigned char>(bytes[i]);
         units[i] = byte;
         high |= byte;
         nul |= byte == 0;
     }
     return (high & 0x80) == 0 && nul == 0;
+#endif
 }
 
 }  // namespace
-
-// Sixteen bytes at a time where the processor offers it: lines are short, and two memchr calls per line cost more than one pass.
-const char* FindIniLineEnd(const char* bytes, size_t count)
-{
-    size_t i = 0;
-#if defined(__SSE2__)
-    const __m128i lf = _mm_set1_epi8('\n');
-    const __m128i cr = _mm_set1_epi8('\r');
-    for (; i + 16 <= count; i += 16) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
-        const int found = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, lf), _mm_cmpeq_epi8(chunk, cr)));
-        if (found != 0)
-            return bytes + i + std::countr_zero(static_cast<unsigned>(found));
-    }
-#endif
-    for (; i < count; ++i) {
-        if (bytes[i] == '\n' || bytes[i] == '\r')
-            return bytes + i;
-    }
-    return nullptr;
-}
 
 bool IPlReadIniClient::MapStoredFileName(CPlStringW&, const CPlStringW&, const CPlStringW&, EPlFileKind)
 {
@@ -153,7 +148,7 @@ bool CPlIniFileReader::ReadBlock()
         if (m_chunk == nullptr) {
             // No more than a small file needs.
             m_chunkCapacity = static_cast<size_t>(std::clamp<uint64_t>(m_size, kBlockSize, kChunkSize));
-            m_chunk.reset(new char[m_chunkCapacity]);
+            m_chunk.reset(new char[m_chunkCapacity + kPadding]());
         }
         m_chunkLength = std::fread(m_chunk.get(), 1, m_chunkCapacity, m_file);
         m_chunkUsed = 0;
@@ -180,9 +175,10 @@ bool CPlIniFileReader::IsOpen() const
 
 void CPlIniFileReader::SetSingleBlock(std::vector<char> data)
 {
+    m_blockLength = static_cast<uint32_t>(data.size());
     m_text = std::move(data);
+    m_text.resize(m_text.size() + kPadding);
     m_block = m_text.data();
-    m_blockLength = static_cast<uint32_t>(m_text.size());
     m_size = m_blockLength;
     m_consumed = m_blockLength;
     m_position = 0;
@@ -206,12 +202,13 @@ bool CPlIniFileReader::Read8BitLine(std::string_view& line)
     for (;;) {
         if (m_position >= m_blockLength && !ReadBlock()) {
             // A last line without an end still counts.
-            line = m_assembly;
+            if (assembling)
+                line = PadAssembly();
             return assembling;
         }
         const char* from = m_block + m_position;
         const size_t available = m_blockLength - m_position;
-        const char* end = FindIniLineEnd(from, available);
+        const char* end = FindLineEnd(from, available);
         if (end == nullptr) {
             if (!assembling)
                 m_assembly.clear();
@@ -223,7 +220,7 @@ bool CPlIniFileReader::Read8BitLine(std::string_view& line)
         const size_t length = static_cast<size_t>(end - from);
         if (assembling) {
             m_assembly.append(from, length);
-            line = m_assembly;
+            line = PadAssembly();
         } else {
             line = std::string_view(from, length);
         }
@@ -233,7 +230,7 @@ bool CPlIniFileReader::Read8BitLine(std::string_view& line)
         if (*end == '\r') {
             if (m_position >= m_blockLength && !assembling) {
                 m_assembly.assign(from, length);
-                line = m_assembly;
+                line = PadAssembly();
             }
             SkipLfAfterCr();
         }
@@ -283,13 +280,32 @@ bool CPlIniFileReader::ReadWideLine(std::u16string& line)
     }
 }
 
+std::string_view CPlIniFileReader::PadAssembly()
+{
+    const size_t length = m_assembly.size();
+    m_assembly.append(kPadding, '\0');
+    return std::string_view(m_assembly.data(), length);
+}
+
 void CPlIniFileReader::DecodeInto(CPlStringW& out, std::string_view bytes)
 {
-    // Plain ASCII is the same in every code page but UTF-7: widened directly.
+    // Plain ASCII is the same in every code page but UTF-7: widened directly, in whole
+    // groups, which the capacity leaves room for (the terminating zero is put back).
     if (m_codePage != kPlCodePageUtf7) {
+        if (out.capacity() < bytes.size() + kPadding)
+            out.reserve(bytes.size() + kPadding);
         out.resize(bytes.size());
-        if (WidenAscii(bytes.data(), bytes.size(), out.data()))
+        const bool plain = WidenAscii(bytes.data(), bytes.size(), out.data());
+        out.data()[bytes.size()] = u'\0';
+        if (plain)
             return;
+    }
+    // UTF-8 never decodes to more units than it has bytes: decoded in place, up to the NUL.
+    if (m_codePage == kPlCodePageUtf8) {
+        const void* nul = std::memchr(bytes.data(), 0, bytes.size());
+        const size_t length = nul == nullptr ? bytes.size() : static_cast<size_t>(static_cast<const char*>(nul) - bytes.data());
+        out.resize(static_cast<size_t>(DecodeUtf8(bytes.data(), length, out.data()) - out.data()));
+        return;
     }
     m_narrow.assign(bytes.data(), bytes.size());
     // Copied rather than moved, so that the reused value keeps its capacity.
@@ -330,7 +346,7 @@ bool CPlIniFileReader::Handle8BitLine(std::string_view bytes, IPlReadIniClient* 
     }
     if (client == nullptr)
         return false;
-    const char* found = FindEquals(bytes.data(), bytes.size());
+    const char* found = FindEither<'=', '='>(bytes.data(), bytes.size());
     if (found == nullptr || found == bytes.data())
         return false;
     const size_t equals = static_cast<size_t>(found - bytes.data());

@@ -24,9 +24,6 @@ class CPlIniFileReader;
 // (textures, background scans, 3D images), a sound, or VRML text (prototypes).
 enum class EPlFileKind { Any, Picture, Sound, Vrml };
 
-// The first line end (CR or LF) in the bytes, or null; shared by the reader and the writers.
-const char* FindIniLineEnd(const char* bytes, size_t count);
-
 // What a persistent class implements to receive the key lines of its sections, and,
 // optionally, to map the file names stored in a document.
 class IPlReadIniClient {
@@ -135,6 +132,8 @@ private:
     // Hands one line to the client or takes it as the next header; true for a header.
     bool Handle8BitLine(std::string_view line, IPlReadIniClient* client);
     bool HandleWideLine(const std::u16string& line, IPlReadIniClient* client);
+    // The assembled line as a view, with the padding the line scans read after it.
+    std::string_view PadAssembly();
     // The bytes decoded with the current code page, up to the first NUL.
     void DecodeInto(CPlStringW& out, std::string_view bytes);
     // Moves the file to just after the current position and empties the block.

@@ -1,7 +1,11 @@
 #include "foundation/ini_writer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "foundation/app_helper.h"
 #include "foundation/code_page.h"
@@ -15,33 +19,62 @@ constexpr char kClipboardHeader[] = "[Mirvale Clipboard]\r\n\r\n";
 // Lines are gathered and written in pieces of this size.
 constexpr size_t kWritePiece = 1 << 16;
 
-// A line break inside a value would end the line early and let the rest of the text be
-// read as keys or sections of its own.
-void AppendOneLine(CPlStringA& line, const char* text, size_t length)
+// The byte itself, or a space for a line break: a line break inside a key, a value or a
+// name would end the line early and let the rest of the text be read as keys or sections
+// of its own.
+constexpr char OneLineByte(char byte)
 {
-    const size_t start = line.size();
-    line.append(text, length);
-    char* bytes = line.data() + start;
-    char* end = bytes + length;
-    for (char* at = bytes; (at = const_cast<char*>(FindIniLineEnd(at, static_cast<size_t>(end - at)))) != nullptr;)
-        *at++ = ' ';
+    return byte == '\n' || byte == '\r' ? ' ' : byte;
 }
 
-// The text in UTF-8: plain ASCII narrowed directly, anything else through the converter
-// (which ends the text at its first NUL, as the ASCII path does).
-void ToUtf8(const CPlStringW& value, CPlStringA& out)
+// Keys and names are short: a plain loop, which reads the source rather than fresh
+// stores, costs less than a copy and a scan.
+void CopyOnOneLine(char* out, const char* bytes, size_t count)
 {
-    out.resize(value.size());
-    bool plain = true;
-    for (size_t i = 0; i < value.size(); ++i) {
-        plain &= value[i] < 0x80 && value[i] != 0;
-        out[i] = static_cast<char>(value[i]);
+    for (size_t i = 0; i < count; ++i)
+        out[i] = OneLineByte(bytes[i]);
+}
+
+// The text in UTF-8 on one line at out, which holds kUtf8BytesPerUnit bytes per unit; it
+// ends at the first NUL. Plain ASCII is narrowed directly, eight units at a time where
+// the processor offers it, anything else goes through the converter.
+char* WriteOneLineUtf8(const CPlStringW& value, char* out)
+{
+    const char16_t* units = value.data();
+    const size_t length = value.size();
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i upperBits = _mm_set1_epi16(static_cast<short>(0xFF80));
+    const __m128i lf = _mm_set1_epi16('\n');
+    const __m128i cr = _mm_set1_epi16('\r');
+    const __m128i space = _mm_set1_epi16(' ');
+    for (; i + 8 <= length; i += 8) {
+        __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
+        const __m128i plain = _mm_andnot_si128(_mm_cmpeq_epi16(chunk, zero),
+                                               _mm_cmpeq_epi16(_mm_and_si128(chunk, upperBits), zero));
+        if (_mm_movemask_epi8(plain) != 0xFFFF)
+            break;
+        const __m128i breaks = _mm_or_si128(_mm_cmpeq_epi16(chunk, lf), _mm_cmpeq_epi16(chunk, cr));
+        chunk = _mm_or_si128(_mm_andnot_si128(breaks, chunk), _mm_and_si128(breaks, space));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(chunk, chunk));
     }
-    if (plain)
-        return;
-    out = WideToUtf8(value);
-    if (out.IsEmpty())
-        out = WideToAnsi(value);
+#endif
+    for (; i < length; ++i) {
+        const char16_t unit = units[i];
+        if (unit >= 0x80 || unit == 0)
+            break;
+        out[i] = OneLineByte(static_cast<char>(unit));
+    }
+    if (i == length)
+        return out + length;
+    const char16_t* nul = std::char_traits<char16_t>::find(units + i, length - i, 0);
+    const size_t end = nul == nullptr ? length : static_cast<size_t>(nul - units);
+    char* const rest = out + i;
+    char* const stop = EncodeUtf8(units + i, end - i, rest);
+    // Only ASCII bytes encode CR and LF.
+    CopyOnOneLine(rest, rest, static_cast<size_t>(stop - rest));
+    return stop;
 }
 
 }  // namespace
@@ -52,7 +85,7 @@ CPlIniWriter::CPlIniWriter(const CPlStringW& path) : m_path(path), m_folder(path
         m_failed = true;
         return;
     }
-    Put(kFileStart, sizeof kFileStart - 1);
+    Append(kFileStart, sizeof kFileStart - 1);
 }
 
 CPlIniWriter::CPlIniWriter() = default;
@@ -85,59 +118,86 @@ bool CPlIniWriter::Close()
 
 void CPlIniWriter::Put(const char* bytes, size_t count)
 {
-    if (!m_file.IsOpen())
-        return;
-    m_pending.append(bytes, count);
-    if (m_pending.size() >= kWritePiece)
+    if (m_file.IsOpen() && !m_file.Write(bytes, count))
+        m_failed = true;
+}
+
+char* CPlIniWriter::Reserve(size_t count)
+{
+    if (m_pending.size() - m_pendingLength < count) {
         Flush();
+        if (m_pending.size() < count)
+            m_pending.resize(std::max(count, kWritePiece + kWritePiece / 4));
+    }
+    return m_pending.data() + m_pendingLength;
+}
+
+void CPlIniWriter::Gather(const char* end)
+{
+    m_pendingLength = static_cast<size_t>(end - m_pending.data());
+    if (m_pendingLength >= kWritePiece)
+        Flush();
+}
+
+void CPlIniWriter::Append(const char* bytes, size_t count)
+{
+    char* at = Reserve(count);
+    std::memcpy(at, bytes, count);
+    Gather(at + count);
 }
 
 void CPlIniWriter::Flush()
 {
-    if (!m_pending.empty() && !m_file.Write(m_pending.data(), m_pending.size()))
-        m_failed = true;
-    m_pending.clear();
+    if (m_pendingLength > 0)
+        Put(m_pending.data(), m_pendingLength);
+    m_pendingLength = 0;
 }
 
 void CPlIniWriter::WriteSection(const CPlStringA& name)
 {
-    m_line.clear();
-    if (!m_currentSection.IsEmpty())
-        m_line += "\r\n";
-    m_line += '[';
-    AppendOneLine(m_line, name.data(), name.size());
-    m_line += "]\r\n";
+    char* at = Reserve(name.size() + 5);
+    if (!m_currentSection.IsEmpty()) {
+        std::memcpy(at, "\r\n", 2);
+        at += 2;
+    }
+    *at++ = '[';
+    CopyOnOneLine(at, name.data(), name.size());
+    at += name.size();
+    std::memcpy(at, "]\r\n", 3);
     m_currentSection = name;
-    Put(m_line.data(), m_line.size());
+    Gather(at + 3);
 }
 
-void CPlIniWriter::PutLine(const char* key, const char* value, size_t length)
+char* CPlIniWriter::StartLine(const char* key, size_t valueCapacity)
 {
-    m_line.clear();
-    AppendOneLine(m_line, key, std::strlen(key));
-    m_line += '=';
-    AppendOneLine(m_line, value, length);
-    m_line += "\r\n";
-    Put(m_line.data(), m_line.size());
+    const size_t keyLength = std::strlen(key);
+    char* line = Reserve(keyLength + 1 + valueCapacity + 2);
+    CopyOnOneLine(line, key, keyLength);
+    line[keyLength] = '=';
+    return line + keyLength + 1;
+}
+
+void CPlIniWriter::FinishLine(char* valueEnd)
+{
+    std::memcpy(valueEnd, "\r\n", 2);
+    Gather(valueEnd + 2);
 }
 
 void CPlIniWriter::WriteInt(const char* key, int value)
 {
-    char digits[16];
-    const auto result = std::to_chars(digits, digits + sizeof digits, value);
-    PutLine(key, digits, static_cast<size_t>(result.ptr - digits));
+    constexpr size_t kDigits = 11;  // "-2147483648"
+    char* digits = StartLine(key, kDigits);
+    FinishLine(std::to_chars(digits, digits + kDigits, value).ptr);
 }
 
 void CPlIniWriter::WriteString(const char* key, const CPlStringW& value)
 {
-    ToUtf8(value, m_value);
-    PutLine(key, m_value.data(), m_value.size());
+    FinishLine(WriteOneLineUtf8(value, StartLine(key, value.size() * kUtf8BytesPerUnit)));
 }
 
 void CPlIniWriter::WriteDouble(const char* key, double value)
 {
-    const CPlStringA text = FormatDoubleA(value);
-    PutLine(key, text.data(), text.size());
+    FinishLine(FormatDoubleTo(StartLine(key, kStoredNumberCapacity), value));
 }
 
 void CPlIniWriter::WriteBool(const char* key, bool value)
@@ -154,6 +214,12 @@ CPlStringW CPlIniWriter::MapFileName(CPlStringW& path)
 }
 
 CPlStringWriter::CPlStringWriter() : m_text(kClipboardHeader) { }
+
+CPlStringA CPlStringWriter::GetText() const
+{
+    const std::string_view pending = Pending();
+    return m_text + CPlStringA(std::string(pending));
+}
 
 void CPlStringWriter::Put(const char* bytes, size_t count)
 {

@@ -10,6 +10,9 @@
 // space, so no text can add keys or sections of its own (callers that keep line breaks
 // store them in their own escaped form, such as "\n").
 
+#include <string>
+#include <string_view>
+
 #include "foundation/file_helpers.h"
 #include "foundation/ini_reader.h"
 #include "foundation/string_a.h"
@@ -52,13 +55,25 @@ public:
     const CPlStringW& GetFolder() const { return m_folder; }
 
 protected:
-    // Takes the bytes of one complete piece of text (a header, a key line).
+    // Takes a piece of the gathered text, whole lines; the document writer writes it to
+    // its file.
     virtual void Put(const char* bytes, size_t count);
     void MarkFailed() { m_failed = true; }
+    // What was gathered and not yet put.
+    std::string_view Pending() const { return std::string_view(m_pending.data(), m_pendingLength); }
 
 private:
-    void PutLine(const char* key, const char* value, size_t length);
-    // Writes what Put gathered.
+    // Lines are built where they are gathered, so that no line is copied: room for count
+    // more bytes, and then the new end of the gathered text.
+    char* Reserve(size_t count);
+    void Gather(const char* end);
+    void Append(const char* bytes, size_t count);
+    // A key line begun: the key (its line breaks blanked) and "=" gathered; where the
+    // value goes, with room for valueCapacity bytes.
+    char* StartLine(const char* key, size_t valueCapacity);
+    // Ends the line after its value.
+    void FinishLine(char* valueEnd);
+    // Puts what was gathered.
     void Flush();
 
     CPlReplacingFile m_file;
@@ -68,10 +83,8 @@ private:
     CPlStringW m_folder;
     bool m_failed = false;
     bool m_closed = false;
-    // Reused for every line, so that writing allocates only for long texts.
-    CPlStringA m_line;
-    CPlStringA m_value;
-    std::string m_pending;  // lines not yet written
+    std::string m_pending;  // room for the lines not yet put; the first m_pendingLength bytes hold them
+    size_t m_pendingLength = 0;
 };
 
 // The same text in memory, for the clipboard: no mark, no file; it starts with the
@@ -83,7 +96,8 @@ public:
 
     bool IsOpen() const override { return true; }
     bool Close() override { return true; }
-    CPlStringA GetText() const { return m_text; }
+    // Everything written so far.
+    CPlStringA GetText() const;
 
 protected:
     void Put(const char* bytes, size_t count) override;

@@ -1,11 +1,14 @@
 #include "foundation/number_text.h"
 
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "foundation/c_locale.h"
@@ -28,23 +31,111 @@ int RoundHalfAway(double value)
     return static_cast<int>(shifted);
 }
 
-// The stored-file text of a real number. std::to_chars with a precision writes exactly
-// what "%.8f" and "%f" write in the "C" locale, without touching any locale.
-std::string StoredNumberText(double value)
+// round(magnitude * scale), ties to even as std::to_chars rounds, exactly from the binary
+// value: a double below 1e10 is m * 2^-s, and m * 10^8 fits 128 bits. False for a
+// magnitude of 1e10 or more (or no number), whose digits std::to_chars writes.
+bool ScaledMagnitude(double magnitude, uint64_t scale, uint64_t& scaled)
 {
+    if (!(magnitude < 1e10))
+        return false;
+    const auto bits = std::bit_cast<uint64_t>(magnitude);
+    const int exponent = static_cast<int>(bits >> 52);
+    const uint64_t fraction = bits & ((uint64_t {1} << 52) - 1);
+    const uint64_t mantissa = exponent == 0 ? fraction : fraction | uint64_t {1} << 52;
+    // Below 1e10 the mantissa of 53 bits carries at least 19 binary places.
+    const int shift = exponent == 0 ? 1074 : 1075 - exponent;
+    const unsigned __int128 product = static_cast<unsigned __int128>(mantissa) * scale;
+    if (shift >= 128) {
+        // product < 2^81 lies below half of 2^shift
+        scaled = 0;
+        return true;
+    }
+    const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+    const unsigned __int128 rest = product & ((half << 1) - 1);
+    uint64_t rounded = static_cast<uint64_t>(product >> shift);
+    if (rest > half || (rest == half && (rounded & 1) != 0))
+        ++rounded;
+    scaled = rounded;
+    return true;
+}
+
+// The whole part, a point and the decimals digits of fraction, a number of 10^decimals.
+char* WriteFixed(char* out, uint64_t whole, uint32_t fraction, int decimals)
+{
+    out = std::to_chars(out, out + 20, whole).ptr;
+    if (decimals == 0)
+        return out;
+    *out++ = '.';
+    // Two digits a step, from the last.
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    int i = decimals;
+    for (; i >= 2; i -= 2) {
+        std::memcpy(out + i - 2, kPairs + 2 * (fraction % 100), 2);
+        fraction /= 100;
+    }
+    if (i == 1)
+        out[0] = static_cast<char>('0' + fraction);
+    return out + decimals;
+}
+
+// The stored-file text of a real number, exactly what "%.8f" and "%f" write in the "C"
+// locale, without touching any locale. Numbers of ordinary size are written from their
+// exact binary value, several times faster than std::to_chars with a precision.
+char* WriteStoredNumber(char* out, double value)
+{
+    constexpr uint64_t kScale8 = 100000000;
+    constexpr uint64_t kScale6 = 1000000;
+    const double magnitude = std::fabs(value);
+    uint64_t scaled = 0;
+    if (ScaledMagnitude(magnitude, kScale8, scaled)) {
+        if (std::signbit(value))
+            *out++ = '-';
+        if (scaled % 10 != 0) {
+            ScaledMagnitude(magnitude, kScale6, scaled);
+            return WriteFixed(out, scaled / kScale6, static_cast<uint32_t>(scaled % kScale6), 6);
+        }
+        auto fraction = static_cast<uint32_t>(scaled % kScale8);
+        int decimals = 0;
+        if (fraction != 0) {
+            // The trailing zeros (at most seven) in three steps rather than one by one.
+            decimals = 8;
+            if (fraction % 10000 == 0) {
+                fraction /= 10000;
+                decimals -= 4;
+            }
+            if (fraction % 100 == 0) {
+                fraction /= 100;
+                decimals -= 2;
+            }
+            if (fraction % 10 == 0) {
+                fraction /= 10;
+                decimals -= 1;
+            }
+        }
+        return WriteFixed(out, scaled / kScale8, fraction, decimals);
+    }
     // Room for the longest "%.8f" text of a double (309 integer digits), so huge values
     // come out whole instead of cut.
-    char buffer[340];
-    char* end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 8).ptr;
-    if (end[-1] != '0') {
-        end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6).ptr;
+    char* const end = out + kStoredNumberCapacity;
+    char* last = std::to_chars(out, end, value, std::chars_format::fixed, 8).ptr;
+    if (last[-1] != '0') {
+        last = std::to_chars(out, end, value, std::chars_format::fixed, 6).ptr;
     } else {
-        while (end[-1] == '0')
-            --end;
-        if (end[-1] == '.')
-            --end;
+        while (last[-1] == '0')
+            --last;
+        if (last[-1] == '.')
+            --last;
     }
-    return std::string(buffer, end);
+    return last;
+}
+
+std::string StoredNumberText(double value)
+{
+    char buffer[kStoredNumberCapacity];
+    return std::string(buffer, WriteStoredNumber(buffer, value));
 }
 
 }  // namespace
@@ -124,6 +215,11 @@ int ScanSeparatedInts(const char* text, char separator, int* values, int count)
         ++text;
     }
     return read;
+}
+
+char* FormatDoubleTo(char* out, double value)
+{
+    return WriteStoredNumber(out, value);
 }
 
 CPlStringA FormatDoubleA(double value)

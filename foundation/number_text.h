@@ -3,6 +3,7 @@
 // forms ("C" conventions whatever the process locale); StrToDoubleDef reads what the
 // user typed (the user's notation, with an integer fallback).
 
+#include <cstddef>
 #include <limits>
 #include <type_traits>
 #include <utility>
@@ -49,6 +50,10 @@ constexpr Int IntegerOrDefault(Number value, Int def)
 // "%.8f" without trailing zeros and point; "%f" when the eighth decimal is not zero.
 CPlStringA FormatDoubleA(double value);
 CPlStringW FormatDoubleW(double value);
+// The same text at out, which holds kStoredNumberCapacity bytes (room for a "%.8f" of
+// -1e308): the end of the text. For the writers, which format a number per line.
+constexpr size_t kStoredNumberCapacity = 340;
+char* FormatDoubleTo(char* out, double value);
 
 // Truncated toward zero and kept inside the 32-bit range (NaN gives 0): how the whole
 // number of a real setting or a read price is stored.

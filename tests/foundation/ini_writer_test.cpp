@@ -1,12 +1,18 @@
 #include "foundation/ini_writer.h"
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/app_helper_desktop.h"
 #include "foundation/code_page.h"
+#include "foundation/file_helpers.h"
 #include "foundation/file_refs.h"
 #include "foundation/string_tokenizer.h"
 #include "tests/foundation/string_printers.h"
@@ -43,6 +49,19 @@ public:
     }
     std::vector<std::string> lines;
 };
+
+// The key lines of one section, in order.
+class CollectingClient : public IPlReadIniClient {
+public:
+    void OnValue(const CPlStringA& key, const CPlStringW& value, CPlIniFileReader&) override
+    {
+        keys.emplace_back(key, value);
+    }
+    std::vector<std::pair<CPlStringA, CPlStringW>> keys;
+};
+
+constexpr size_t kGeneratedSize = 1080329;
+constexpr uint32_t kGeneratedCrc = 0x89BD4E5F;
 
 std::vector<std::string> ReadBack(CPlIniFileReader&& reader)
 {
@@ -153,6 +172,96 @@ TEST(IniWriter, TextRoundTripsThroughTheReader)
                                                             "Room|Height|2.75",
                                                             "Floor|Level|2",
                                                         }));
+}
+
+// A project-like document touching every path of the writer: numbers of every size
+// (ties, negative zero, tiny and huge, no numbers), integers at the ends of their range,
+// texts in ASCII and beyond, with line breaks, NULs and lone surrogates, long texts.
+void WriteGeneratedDocument(CPlIniWriter& writer)
+{
+    const CPlStringW texts[] = {
+        u"",
+        u"{$BT}/wood/oak_light.jpg",
+        u"K\u00FCchenschrank Nr. ",
+        u"line\rbreak\nand\r\n[Section]",
+        u"\u4E2D\u6587 \U0001F600 \u20AC\r",
+        CPlStringW(u"nul\0after", 9),
+        u"lone \xD800 high, lone \xDC00 low",
+        CPlStringW(u"pure ascii text that is longer than one group of sixteen\n"),
+    };
+    uint64_t state = 0x2545F4914F6CDD1Du;
+    for (int n = 0; n < 3000; ++n) {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        writer.WriteSection(n % 50 == 0 ? CPlStringA("Floor") : CPlStringA(n % 7 == 0 ? "Part\r\nX" : "Part"));
+        writer.WriteInt("ObjType", n % 40);
+        writer.WriteInt("Range", n % 2 == 0 ? 2147483647 : -2147483647 - 1);
+        writer.WriteBool("Visible", n % 3 == 0);
+        writer.WriteDouble("PosX", 123.456789 + n);
+        writer.WriteDouble("PosY", -45.5 + n * 0.25);
+        writer.WriteDouble("Scaled", static_cast<double>(state % 2000000000001u) / 1e7 - 1e5);
+        writer.WriteDouble("Binary", std::ldexp(static_cast<double>(state >> 11), -static_cast<int>(state % 80)));
+        writer.WriteDouble("Bits", std::bit_cast<double>(state));
+        writer.WriteDouble("Tie", std::ldexp(2 * n + 1, -(n % 30)));
+        writer.WriteString("Caption", texts[n % 8] + CPlStringW(n));
+        writer.WriteString(n % 11 == 0 ? "Key\rBreak" : "Texture", texts[(n + 3) % 8]);
+    }
+    for (double special : {0.0, -0.0, 1e-9, -1e-9, 5e-9, 1e10, -1e300, 4.9e-324, HUGE_VAL, -HUGE_VAL})
+        writer.WriteDouble("Special", special);
+    writer.WriteDouble("NoNumber", std::numeric_limits<double>::quiet_NaN());
+    writer.WriteString("Long", CPlStringW(std::u16string(100000, u'\u00E9')) + texts[3]);
+}
+
+// The bytes of the generated document as the writer wrote them before its lines were
+// built in place; any change to the project text shows here.
+TEST(IniWriter, GeneratedProjectTextKeepsItsBytes)
+{
+    ScratchFolder folder;
+    const std::string path = folder / "generated.mvp";
+    {
+        CPlIniWriter writer(Path(path));
+        WriteGeneratedDocument(writer);
+        ASSERT_TRUE(writer.Close());
+    }
+    const std::string bytes = ReadBytes(path);
+    EXPECT_EQ(bytes.size(), kGeneratedSize);
+    EXPECT_EQ(Crc32Update(0xFFFFFFFFu, bytes.data(), bytes.size()) ^ 0xFFFFFFFFu, kGeneratedCrc);
+
+    // The clipboard text gathers the same lines after its header.
+    CPlStringWriter clipboard;
+    WriteGeneratedDocument(clipboard);
+    EXPECT_EQ(std::string(clipboard.GetText()), "[Mirvale Clipboard]\r\n\r\n" + bytes.substr(kStart.size()));
+}
+
+// Every shipped project, read key by key and written back as texts, is the same file.
+TEST(IniWriter, ShippedProjectsRoundTripByteForByte)
+{
+    ScratchFolder folder;
+    const std::filesystem::path projects = std::filesystem::path(MIRVALE_TEST_DATA_DIR) / "../../data/projects";
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(projects)) {
+        const std::string source = entry.path().string();
+        const std::string copy = folder / entry.path().filename().string();
+        {
+            CPlIniFileReader reader(Path(source), 0);
+            CPlIniWriter writer(Path(copy));
+            CollectingClient client;
+            if (reader.ReadFirstSection()) {
+                while (!reader.SectionName.IsEmpty()) {
+                    writer.WriteSection(reader.SectionName);
+                    client.keys.clear();
+                    reader.ReadSection(&client);
+                    for (const auto& [key, value] : client.keys)
+                        writer.WriteString(key.c_str(), value);
+                }
+            }
+            ASSERT_TRUE(writer.Close());
+        }
+        EXPECT_EQ(ReadBytes(copy), ReadBytes(source)) << source;
+        ++count;
+    }
+    EXPECT_GT(count, 0);
 }
 
 TEST(IniWriter, ReplacesTheOldFileOnlyWhenComplete)

@@ -1,8 +1,12 @@
 #include "foundation/number_text.h"
 
+#include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -37,6 +41,54 @@ TEST(NumberText, FormatDoubleDropsZerosOfEightDecimalsOrKeepsSix)
     }
     // Huge values come out whole rather than cut at a buffer's end.
     EXPECT_EQ(FormatDoubleA(1e300).Length(), 301);
+}
+
+// The stored text as the runtime's fixed notation gives it: "%.8f" without its trailing
+// zeros, or "%f" when the eighth decimal is not zero.
+std::string RuntimeStoredText(double value)
+{
+    char buffer[400];
+    char* end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 8).ptr;
+    if (end[-1] != '0')
+        return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6).ptr);
+    while (end[-1] == '0')
+        --end;
+    if (end[-1] == '.')
+        --end;
+    return std::string(buffer, end);
+}
+
+TEST(NumberText, FormatDoubleWritesTheRuntimesDigitsForEveryKindOfValue)
+{
+    std::vector<double> values = {0.0, -0.0, 1e-9, -1e-9, 5e-9, 4.999999999e-9, 5e-7, -5e-7, 0.0000005, 0.0000015,
+                                  0.125, 0.375, 2.5, 1e10, -1e10, std::nextafter(1e10, 0.0), 9999999999.999999,
+                                  std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::min(),
+                                  std::numeric_limits<double>::max(), -std::numeric_limits<double>::infinity(),
+                                  std::numeric_limits<double>::quiet_NaN()};
+    // Exact ties of the eighth and the sixth decimal: odd multiples of 2^-n.
+    for (int n = 1; n <= 40; ++n) {
+        for (int k = 1; k < 64; k += 2)
+            values.push_back(std::ldexp(k, -n));
+    }
+    uint64_t state = 0x9E3779B97F4A7C15u;
+    for (int i = 0; i < 300000; ++i) {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        const auto sign = static_cast<double>((state >> 63) != 0 ? -1 : 1);
+        switch (i % 4) {
+        case 0: values.push_back(std::bit_cast<double>(state)); break;  // any bit pattern
+        case 1: values.push_back(sign * static_cast<double>(state % 100000000000u) / 1e6); break;
+        case 2: values.push_back(sign * std::ldexp(static_cast<double>(state >> 11), -static_cast<int>(state % 90))); break;
+        default: values.push_back(sign * static_cast<double>(state % 40000) * 0.25 + 0.1 * static_cast<double>(i % 7)); break;
+        }
+    }
+    for (double value : values) {
+        const std::string expected = RuntimeStoredText(value);
+        ASSERT_EQ(std::string(FormatDoubleA(value)), expected) << std::hexfloat << value;
+        char text[kStoredNumberCapacity];
+        ASSERT_EQ(std::string(text, FormatDoubleTo(text, value)), expected) << std::hexfloat << value;
+    }
 }
 
 TEST(NumberText, ScanDoubleDefReadsALeadingCNumber)
