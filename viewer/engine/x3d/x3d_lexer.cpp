@@ -2,6 +2,7 @@
 
 #include "viewer/engine/base/logging.h"
 #include "viewer/engine/base/string_utils.h"
+#include "viewer/engine/x3d/x3d_lexer_numbers.h"
 
 #include <algorithm>
 #include <charconv>
@@ -258,13 +259,6 @@ constexpr TByteTable MakeWhitespaceTable(bool commaIsWhitespace)
 constexpr TByteTable WhitespaceUpToVrml1 = MakeWhitespaceTable(false);
 constexpr TByteTable WhitespaceFromVrml97 = MakeWhitespaceTable(true);
 
-// A read number token.
-struct TScannedNumber {
-    TX3DTokenKind Kind;
-    std::int64_t Int;
-    long double Real;
-};
-
 // The number at the start of the bytes, as the byte-wise reading would read
 // it: its length, or 0 when it may go on past the bytes, is hexadecimal or
 // does not convert (the byte-wise reading then reads it, or words the error).
@@ -330,6 +324,8 @@ std::size_t ScanNumber(std::string_view bytes, TScannedNumber& number)
 bool StartsNumber(int c) { return IsDigit(c) || c == '-' || c == '+' || c == '.'; }
 
 }  // namespace
+
+std::size_t ScanClassicNumber(std::string_view bytes, TScannedNumber& number) { return ScanNumber(bytes, number); }
 
 int TX3DLexer::SkipWhitespaceAndComments()
 {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 ZIDARI_EXCEPTION_CLASS(EInvalidOBJFile, Exception);
@@ -64,6 +65,10 @@ public:
 
 private:
     void ReadFace(const std::string& argument, const TWavefrontMaterial* material);
+    // The face read from its numbers where they lie in the file's text
+    // (which ends at textEnd); false, with nothing added, when the statement
+    // is not of the plain forms, for ReadFace to read it.
+    bool ReadFaceInPlace(std::string_view argument, const char* textEnd, const TWavefrontMaterial* material);
     void ReadMaterialLibrary(const std::string& url);
 
     std::string m_baseUrl;
