@@ -190,10 +190,10 @@ TEST_F(WavefrontObjTest, NumbersReadAsTheTextConversionsReadThem)
     // Forms read where they lie, forms left to the conversions and forms
     // they refuse; each one inside and at the end of a statement, before a
     // line end, a comment or the end of the file.
-    const char* const numbers[] = {"1.5",   ".5",     "1.",   "+1",      "-0",      "-0.0",    "1e5",
-                                   "1E+5",  "-1e-5",  "0001", "16777217", "9007199254740993", "123456789012345678901",
-                                   "1e-400", "1e400", "0x10", "1.5.5",   "1e",      "nan",     "3x",
-                                   "-",     "+-1",    ".",    "1\x01"};
+    const char* const numbers[] = {
+        "1.5", ".5", "1.", "+1", "-0", "-0.0", "1e5", "1E+5", "-1e-5", "0001", "16777217", "9007199254740993",
+        "1152921573326323713",  // rounded to float once, and twice when through double first
+        "123456789012345678901", "1e-400", "1e400", "0x10", "1.5.5", "1e", "nan", "3x", "-", "+-1", ".", "1\x01"};
     const char* const endings[] = {"\n", "\r\n", " # note\n", ""};
     auto bits = [](const TVector3Single& v) {
         return std::vector<std::uint32_t>{std::bit_cast<std::uint32_t>(v[0]), std::bit_cast<std::uint32_t>(v[1]),
