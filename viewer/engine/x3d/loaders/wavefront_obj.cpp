@@ -214,7 +214,7 @@ std::int32_t ResolveIndex(const std::string& part, std::int32_t listCount, const
 // The triangles of a polygon whose first vertex is in slot 0 of the face:
 // readVertex(slot) reads the next vertex into the slot, false when none.
 template <class TReadVertex>
-void AddTriangleFan(TWavefrontFace& face, std::vector<TWavefrontFace>& faces, const TReadVertex& readVertex)
+void AddTriangleFan(TWavefrontFace& face, std::deque<TWavefrontFace>& faces, const TReadVertex& readVertex)
 {
     if (!readVertex(1)) return;
     while (readVertex(2)) {
@@ -429,7 +429,7 @@ TX3DRootNode* LoadWavefrontOBJ(const std::string& url)
     texCoord->FdPoint->SetItems(obj.TexCoords);
     normal->FdVector->SetItems(obj.Normals);
 
-    const std::vector<TWavefrontFace>& faces = obj.Faces;
+    const std::deque<TWavefrontFace>& faces = obj.Faces;
     std::size_t i = 0;
     while (i < faces.size()) {
         const TWavefrontFace& runStart = faces[i];

@@ -8,6 +8,7 @@
 #include "viewer/engine/x3d/x3d_root_node.h"
 
 #include <array>
+#include <deque>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -60,7 +61,8 @@ public:
     TVector3SingleList Verts;
     TVector2SingleList TexCoords;
     TVector3SingleList Normals;
-    std::vector<TWavefrontFace> Faces;
+    // Grows without moving or copying the triangles read so far.
+    std::deque<TWavefrontFace> Faces;
     TWavefrontMaterialList Materials;
 
 private:
