@@ -2,6 +2,7 @@
 
 #include "viewer/engine/base/logging.h"
 #include "viewer/engine/base/string_utils.h"
+#include "viewer/engine/x3d/x3d_lexer_numbers.h"
 
 #include <algorithm>
 #include <bit>
@@ -301,15 +302,6 @@ std::size_t ScanDigits(std::string_view bytes, std::size_t start, std::uint64_t&
     return i - start;
 }
 
-// A read number token.
-struct TScannedNumber {
-    TX3DTokenKind Kind = tkInteger;
-    std::int64_t Int = 0;
-    bool IntIsNegativeZero = false;
-    // Only for tkFloat.
-    long double Real;
-};
-
 // The number at the start of the bytes, as the byte-wise reading would read
 // it: its length, or 0 when it may go on past the bytes, is hexadecimal or
 // does not convert (the byte-wise reading then reads it, or words the error).
@@ -384,6 +376,8 @@ std::size_t ScanNumber(std::string_view bytes, TScannedNumber& number)
 bool StartsNumber(int c) { return IsDigit(c) || c == '-' || c == '+' || c == '.'; }
 
 }  // namespace
+
+std::size_t ScanClassicNumber(std::string_view bytes, TScannedNumber& number) { return ScanNumber(bytes, number); }
 
 int TX3DLexer::SkipWhitespaceAndComments()
 {

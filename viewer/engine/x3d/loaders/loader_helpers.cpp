@@ -100,13 +100,15 @@ bool SameTextAscii(std::string_view a, std::string_view b)
     return true;
 }
 
-std::string TrimControl(std::string_view text)
+std::string_view TrimmedControl(std::string_view text)
 {
     std::size_t begin = 0, end = text.size();
     while (begin < end && static_cast<unsigned char>(text[begin]) < 33) ++begin;
     while (end > begin && static_cast<unsigned char>(text[end - 1]) < 33) --end;
-    return std::string(text.substr(begin, end - begin));
+    return text.substr(begin, end - begin);
 }
+
+std::string TrimControl(std::string_view text) { return std::string(TrimmedControl(text)); }
 
 std::vector<std::string_view> SplitTextLines(std::string_view text)
 {

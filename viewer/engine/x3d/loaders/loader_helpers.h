@@ -37,6 +37,8 @@ bool SameTextAscii(std::string_view a, std::string_view b);
 
 // Characters below 33 removed at both ends.
 std::string TrimControl(std::string_view text);
+// The same part of the text, without a copy.
+std::string_view TrimmedControl(std::string_view text);
 
 // The text split at line ends: CR LF, LF and CR each end one line, so a
 // blank line counts alike in either convention. A last line without a line

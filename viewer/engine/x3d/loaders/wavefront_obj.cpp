@@ -1,23 +1,28 @@
 #include "viewer/engine/x3d/loaders/wavefront_obj.h"
 
+#include "viewer/engine/base/download.h"
 #include "viewer/engine/base/logging.h"
 #include "viewer/engine/base/string_utils.h"
 #include "viewer/engine/base/urls.h"
 #include "viewer/engine/x3d/loaders/loader_helpers.h"
 #include "viewer/engine/x3d/x3d_geometry3d_nodes.h"
+#include "viewer/engine/x3d/x3d_lexer_numbers.h"
 #include "viewer/engine/x3d/x3d_rendering_nodes.h"
 #include "viewer/engine/x3d/x3d_shape_nodes.h"
 #include "viewer/engine/x3d/x3d_texturing_nodes.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace {
 
 bool IsLineSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-// A line without its comment, split into its keyword and the trimmed rest;
-// false for a line without a keyword.
-bool SplitStatement(std::string_view line, std::string& keyword, std::string& argument)
+// A line without its comment, split into its keyword and the trimmed rest
+// (parts of the line); false for a line without a keyword.
+bool SplitStatement(std::string_view line, std::string_view& keyword, std::string_view& argument)
 {
     const std::string_view text = line.substr(0, line.find('#'));
     std::size_t begin = 0;
@@ -25,8 +30,8 @@ bool SplitStatement(std::string_view line, std::string& keyword, std::string& ar
     std::size_t end = begin;
     while (end < text.size() && !IsLineSpace(text[end])) ++end;
     if (end == begin) return false;
-    keyword = std::string(text.substr(begin, end - begin));
-    argument = TrimControl(text.substr(end));
+    keyword = text.substr(begin, end - begin);
+    argument = TrimmedControl(text.substr(end));
     return true;
 }
 
@@ -34,14 +39,120 @@ bool SplitStatement(std::string_view line, std::string& keyword, std::string& ar
 template <class THandler>
 void ReadStatements(std::string_view text, const THandler& handler)
 {
-    std::string keyword, argument;
     ForEachTextLine(text, [&](std::string_view line) {
+        std::string_view keyword, argument;
         if (SplitStatement(line, keyword, argument)) handler(keyword, argument);
     });
 }
 
-TVector2Single Vector2FromFirstNumbers(const std::string& text)
+// The statements of the stream, read a block at a time into one buffer used
+// again: whole lines are handed over where they lie, and the line cut by the
+// block's end moves to the buffer's start to be completed by the next block
+// (a line end cut between its CR and LF only adds an empty line). The
+// handler also gets the end of the bytes read, up to which a number may be
+// scanned past its argument.
+template <class THandler>
+void ReadStreamStatements(TStream& stream, const THandler& handler)
 {
+    std::vector<char> buffer(std::size_t(1) << 20);
+    std::size_t kept = 0;
+    for (bool atEnd = false; !atEnd;) {
+        if (kept == buffer.size()) buffer.resize(buffer.size() * 2);  // a line longer than the buffer
+        const std::int64_t count = stream.Read(buffer.data() + kept, std::int64_t(buffer.size() - kept));
+        atEnd = count <= 0;
+        const std::size_t filled = kept + (atEnd ? 0 : std::size_t(count));
+        const std::string_view bytes(buffer.data(), filled);
+        const std::size_t lines = atEnd ? filled : bytes.find_last_of("\r\n") + 1;
+        const char* const bytesEnd = bytes.data() + filled;
+        ReadStatements(bytes.substr(0, lines), [&](std::string_view keyword, std::string_view argument) {
+            handler(keyword, argument, bytesEnd);
+        });
+        kept = filled - lines;
+        std::memmove(buffer.data(), buffer.data() + lines, kept);
+    }
+}
+
+// The numbers of a statement read where they lie in the file's text. A read
+// declines (false) whatever is not plainly a number of the kind asked for;
+// the statement is then read again by the general conversions, which give
+// the same values and word the errors.
+class TInPlaceNumbers {
+public:
+    // The argument is part of the text that ends at textEnd: a scan looks
+    // past the argument's end to see that the number ends there.
+    TInPlaceNumbers(std::string_view argument, const char* textEnd)
+        : m_at(argument.data()), m_end(argument.data() + argument.size()), m_textEnd(textEnd)
+    {
+    }
+
+    // Skips blanks; true when nothing follows them.
+    bool AtEnd()
+    {
+        while (m_at < m_end && IsLineSpace(*m_at)) ++m_at;
+        return m_at == m_end;
+    }
+    bool AtTokenEnd() const { return m_at == m_end || IsLineSpace(*m_at); }
+    bool AtPartEnd() const { return AtTokenEnd() || *m_at == '/'; }
+    // Consumes a "/" when one is next.
+    bool SkipSlash()
+    {
+        if (m_at == m_end || *m_at != '/') return false;
+        ++m_at;
+        return true;
+    }
+
+    // The next blank-separated token as a number.
+    bool ReadFloat(float& value)
+    {
+        TScannedNumber number;
+        if (AtEnd() || !Scan(number) || !AtTokenEnd()) return false;
+        // Beyond 2^53 the general conversion rounds to double first, then to float.
+        constexpr std::int64_t exactInDouble = std::int64_t(1) << 53;
+        if (number.Kind == tkInteger && (number.Int > exactInDouble || number.Int < -exactInDouble)) return false;
+        // An integer token carries no real value; "-0" keeps its sign.
+        if (number.Kind == tkInteger)
+            value = number.IntIsNegativeZero ? -0.0f : float(number.Int);
+        else
+            value = float(number.Real);
+        return true;
+    }
+    // An integer ended by a "/", a blank or the argument's end.
+    bool ReadIndexPart(std::int32_t& value)
+    {
+        TScannedNumber number;
+        if (!Scan(number) || number.Kind != tkInteger || !AtPartEnd()) return false;
+        if (number.Int < INT32_MIN || number.Int > INT32_MAX) return false;
+        value = std::int32_t(number.Int);
+        return true;
+    }
+
+private:
+    bool Scan(TScannedNumber& number)
+    {
+        const std::size_t length = ScanClassicNumber(std::string_view(m_at, std::size_t(m_textEnd - m_at)), number);
+        if (length == 0 || length > std::size_t(m_end - m_at)) return false;
+        m_at += length;
+        return true;
+    }
+
+    const char* m_at;
+    const char* m_end;
+    const char* m_textEnd;
+};
+
+TVector3Single Vector3FromStatement(std::string_view argument, const char* textEnd)
+{
+    TInPlaceNumbers numbers(argument, textEnd);
+    TVector3Single v;
+    if (numbers.ReadFloat(v[0]) && numbers.ReadFloat(v[1]) && numbers.ReadFloat(v[2]) && numbers.AtEnd()) return v;
+    return Vector3SingleFromStr(argument);
+}
+
+TVector2Single Vector2FromFirstNumbers(std::string_view text, const char* textEnd)
+{
+    TInPlaceNumbers numbers(text, textEnd);
+    TVector2Single v;
+    if (numbers.ReadFloat(v[0]) && numbers.ReadFloat(v[1])) return v;
     int seek = 1;
     const float s = float(StrToFloat(NextToken(text, seek)));
     const float t = float(StrToFloat(NextToken(text, seek)));
@@ -87,13 +198,40 @@ std::string MapFileName(const std::string& argument)
 }
 
 // A 1-based index of the file (negative ones count back from the end of
-// what was read so far) as a 0-based one.
+// what was read so far) as a 0-based one; false for 0 and before the start.
+bool ZeroBasedIndex(std::int32_t value, std::int32_t listCount, std::int32_t& index)
+{
+    const std::int64_t result = value > 0 ? std::int64_t(value) - 1 : std::int64_t(listCount) + value;
+    if (value == 0 || result < 0) return false;
+    index = std::int32_t(result);
+    return true;
+}
+
 std::int32_t ResolveIndex(const std::string& part, std::int32_t listCount, const std::string& token)
 {
-    const std::int32_t value = StrToInt(part);
-    std::int64_t index = value > 0 ? std::int64_t(value) - 1 : std::int64_t(listCount) + value;
-    if (value == 0 || index < 0) throw EInvalidOBJFile("Invalid OBJ vertex indexes \"" + token + "\"");
-    return std::int32_t(index);
+    std::int32_t index;
+    if (!ZeroBasedIndex(StrToInt(part), listCount, index))
+        throw EInvalidOBJFile("Invalid OBJ vertex indexes \"" + token + "\"");
+    return index;
+}
+
+// The triangles of a polygon whose first vertex is in slot 0 of the face:
+// readVertex(slot) reads the next vertex into the slot, false when none.
+template <class TReadVertex>
+void AddTriangleFan(TWavefrontFace& face, std::deque<TWavefrontFace>& faces, const TReadVertex& readVertex)
+{
+    if (!readVertex(1)) return;
+    while (readVertex(2)) {
+        faces.push_back(face);
+        face.VertIndices[1] = face.VertIndices[2];
+        face.TexCoordIndices[1] = face.TexCoordIndices[2];
+        face.NormalIndices[1] = face.NormalIndices[2];
+    }
+}
+
+bool SameRun(const TWavefrontFace& a, const TWavefrontFace& b)
+{
+    return a.HasTexCoords == b.HasTexCoords && a.HasNormals == b.HasNormals && a.Material == b.Material;
 }
 
 }  // namespace
@@ -107,19 +245,21 @@ TWavefrontMaterial* TWavefrontMaterialList::TryFindName(const std::string& name)
 
 TObject3DOBJ::TObject3DOBJ(const std::string& url) : m_baseUrl(AbsoluteURI(url))
 {
+    const std::unique_ptr<TStream> stream = Download(url);
     const TWavefrontMaterial* material = nullptr;
-    ReadStatements(ReadURLText(url), [&](const std::string& keyword, const std::string& argument) {
-        if (SameTextAscii(keyword, "v"))
-            Verts.Add(Vector3SingleFromStr(argument));
-        else if (SameTextAscii(keyword, "vt"))
-            TexCoords.Add(Vector2FromFirstNumbers(argument));
-        else if (SameTextAscii(keyword, "vn"))
-            Normals.Add(Vector3SingleFromStr(argument));
-        else if (SameTextAscii(keyword, "f"))
-            ReadFace(argument, material);
-        else if (SameTextAscii(keyword, "mtllib"))
-            ReadMaterialLibrary(argument);
-        else if (SameTextAscii(keyword, "usemtl")) {
+    ReadStreamStatements(*stream, [&](std::string_view keyword, std::string_view argumentView, const char* textEnd) {
+        if (SameTextAscii(keyword, "v")) {
+            Verts.Add(Vector3FromStatement(argumentView, textEnd));
+        } else if (SameTextAscii(keyword, "vt")) {
+            TexCoords.Add(Vector2FromFirstNumbers(argumentView, textEnd));
+        } else if (SameTextAscii(keyword, "vn")) {
+            Normals.Add(Vector3FromStatement(argumentView, textEnd));
+        } else if (SameTextAscii(keyword, "f")) {
+            if (!ReadFaceInPlace(argumentView, textEnd, material)) ReadFace(std::string(argumentView), material);
+        } else if (SameTextAscii(keyword, "mtllib")) {
+            ReadMaterialLibrary(std::string(argumentView));
+        } else if (SameTextAscii(keyword, "usemtl")) {
+            const std::string argument(argumentView);
             if (argument == "(null)") {
                 material = nullptr;
             } else {
@@ -153,19 +293,49 @@ void TObject3DOBJ::ReadFace(const std::string& argument, const TWavefrontMateria
     };
 
     int seek = 1;
-    const std::string first = NextToken(argument, seek);
-    if (first.empty()) throw EInvalidOBJFile("Incomplete OBJ face specification \"" + argument + "\"");
-    readSlot(first, 0);
-    const std::string second = NextToken(argument, seek);
-    if (second.empty()) return;
-    readSlot(second, 1);
-    for (std::string next = NextToken(argument, seek); !next.empty(); next = NextToken(argument, seek)) {
-        readSlot(next, 2);
-        Faces.push_back(face);
-        face.VertIndices[1] = face.VertIndices[2];
-        face.TexCoordIndices[1] = face.TexCoordIndices[2];
-        face.NormalIndices[1] = face.NormalIndices[2];
-    }
+    auto readVertex = [&](int slot) {
+        const std::string token = NextToken(argument, seek);
+        if (token.empty()) return false;
+        readSlot(token, slot);
+        return true;
+    };
+    if (!readVertex(0)) throw EInvalidOBJFile("Incomplete OBJ face specification \"" + argument + "\"");
+    AddTriangleFan(face, Faces, readVertex);
+}
+
+bool TObject3DOBJ::ReadFaceInPlace(std::string_view argument, const char* textEnd, const TWavefrontMaterial* material)
+{
+    TInPlaceNumbers numbers(argument, textEnd);
+    TWavefrontFace face;
+    face.Material = material;
+    // Parts beyond the third are left to the general reading.
+    auto readPart = [&](std::int32_t listCount, std::int32_t& index) {
+        std::int32_t value;
+        return numbers.ReadIndexPart(value) && ZeroBasedIndex(value, listCount, index);
+    };
+    bool declined = false;
+    auto readVertex = [&](int slot) {
+        if (numbers.AtEnd()) return false;
+        bool hasTexCoord = false, hasNormal = false;
+        bool read = readPart(Verts.Count(), face.VertIndices[slot]);
+        if (read && numbers.SkipSlash()) {
+            hasTexCoord = !numbers.AtPartEnd();
+            read = !hasTexCoord || readPart(TexCoords.Count(), face.TexCoordIndices[slot]);
+            if (read && numbers.SkipSlash()) {
+                hasNormal = !numbers.AtPartEnd();
+                read = (!hasNormal || readPart(Normals.Count(), face.NormalIndices[slot])) && numbers.AtTokenEnd();
+            }
+        }
+        face.HasTexCoords = face.HasTexCoords && hasTexCoord;
+        face.HasNormals = face.HasNormals && hasNormal;
+        declined = !read;
+        return read;
+    };
+    if (!readVertex(0)) return false;
+    const std::size_t facesBefore = Faces.size();
+    AddTriangleFan(face, Faces, readVertex);
+    if (declined) Faces.resize(facesBefore);
+    return !declined;
 }
 
 void TObject3DOBJ::ReadMaterialLibrary(const std::string& name)
@@ -198,7 +368,8 @@ void TObject3DOBJ::ReadMaterialLibrary(const std::string& name)
         {"bump", "bump map (map_bump,bump)", [](TWavefrontMaterial& m, const std::string& a) { m.BumpTextureFilename = MapFileName(a); }},
     };
 
-    ReadStatements(text, [&](const std::string& keyword, const std::string& argument) {
+    ReadStatements(text, [&](std::string_view keyword, std::string_view argumentView) {
+        const std::string argument(argumentView);
         if (SameTextAscii(keyword, "newmtl")) {
             Materials.Items.push_back(std::make_unique<TWavefrontMaterial>(argument));
             return;
@@ -262,12 +433,14 @@ TX3DRootNode* LoadWavefrontOBJ(const std::string& url)
     texCoord->FdPoint->SetItems(obj.TexCoords);
     normal->FdVector->SetItems(obj.Normals);
 
-    const std::vector<TWavefrontFace>& faces = obj.Faces;
+    const std::deque<TWavefrontFace>& faces = obj.Faces;
     std::size_t i = 0;
     while (i < faces.size()) {
         const TWavefrontFace& runStart = faces[i];
         const bool hasTexCoords = runStart.HasTexCoords, hasNormals = runStart.HasNormals;
         const TWavefrontMaterial* material = runStart.Material;
+        std::size_t runEnd = i + 1;
+        while (runEnd < faces.size() && SameRun(faces[runEnd], runStart)) ++runEnd;
 
         auto* shape = new TShapeNode("", baseUrl);
         root->FdChildren->Add(shape);
@@ -286,7 +459,12 @@ TX3DRootNode* LoadWavefrontOBJ(const std::string& url)
         TLongIntList& coordIndex = faceSet->FdCoordIndex->Items();
         TLongIntList& texCoordIndex = faceSet->FdTexCoordIndex->Items();
         TLongIntList& normalIndex = faceSet->FdNormalIndex->Items();
-        do {
+        // Four items per triangle: its three indexes and the -1 ending it.
+        const std::int32_t indexCount = std::int32_t(std::min<std::size_t>((runEnd - i) * 4, INT32_MAX));
+        coordIndex.SetCapacity(indexCount);
+        if (hasTexCoords) texCoordIndex.SetCapacity(indexCount);
+        if (hasNormals) normalIndex.SetCapacity(indexCount);
+        for (; i < runEnd; ++i) {
             const TWavefrontFace& face = faces[i];
             for (std::int32_t index : face.VertIndices) coordIndex.Add(index);
             coordIndex.Add(-1);
@@ -298,9 +476,7 @@ TX3DRootNode* LoadWavefrontOBJ(const std::string& url)
                 for (std::int32_t index : face.NormalIndices) normalIndex.Add(index);
                 normalIndex.Add(-1);
             }
-            ++i;
-        } while (i < faces.size() && faces[i].HasTexCoords == hasTexCoords && faces[i].HasNormals == hasNormals &&
-                 faces[i].Material == material);
+        }
     }
     return root.release();
 }

@@ -8,9 +8,11 @@
 #include "viewer/engine/x3d/x3d_root_node.h"
 
 #include <array>
+#include <deque>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 ZIDARI_EXCEPTION_CLASS(EInvalidOBJFile, Exception);
@@ -59,11 +61,16 @@ public:
     TVector3SingleList Verts;
     TVector2SingleList TexCoords;
     TVector3SingleList Normals;
-    std::vector<TWavefrontFace> Faces;
+    // Grows without moving or copying the triangles read so far.
+    std::deque<TWavefrontFace> Faces;
     TWavefrontMaterialList Materials;
 
 private:
     void ReadFace(const std::string& argument, const TWavefrontMaterial* material);
+    // The face read from its numbers where they lie in the file's text
+    // (which ends at textEnd); false, with nothing added, when the statement
+    // is not of the plain forms, for ReadFace to read it.
+    bool ReadFaceInPlace(std::string_view argument, const char* textEnd, const TWavefrontMaterial* material);
     void ReadMaterialLibrary(const std::string& url);
 
     std::string m_baseUrl;

@@ -1,10 +1,14 @@
 #include "viewer/engine/x3d/loaders/wavefront_obj.h"
 
 #include "loader_test_support.h"
+#include "viewer/engine/base/string_utils.h"
+#include "viewer/engine/base/vectors.h"
+#include "viewer/engine/x3d/loaders/loader_helpers.h"
 #include "viewer/engine/x3d/x3d_load_model.h"
 #include "viewer/engine/x3d/x3d_rendering_nodes.h"
 #include "viewer/engine/x3d/x3d_texturing_nodes.h"
 
+#include <bit>
 #include <memory>
 
 using namespace loader_test;
@@ -179,4 +183,96 @@ TEST_F(WavefrontObjTest, CommentsCutStatementsAndNullInCapitalsIsAName)
     EXPECT_FLOAT_EQ(shapes[0]->GetMaterial()->FdTransparency->Value(), 0.5f);
     EXPECT_EQ(shapes[1]->GetAppearance()->NodeName, "Material__NULL_");
     EXPECT_FLOAT_EQ(shapes[1]->GetMaterial()->FdTransparency->Value(), 0.9f);
+}
+
+TEST_F(WavefrontObjTest, NumbersReadAsTheTextConversionsReadThem)
+{
+    // Forms read where they lie, forms left to the conversions and forms
+    // they refuse; each one inside and at the end of a statement, before a
+    // line end, a comment or the end of the file.
+    const char* const numbers[] = {
+        "1.5", ".5", "1.", "+1", "-0", "-0.0", "1e5", "1E+5", "-1e-5", "0001", "16777217", "9007199254740993",
+        "1152921573326323713",  // rounded to float once, and twice when through double first
+        "123456789012345678901", "1e-400", "1e400", "0x10", "1.5.5", "1e", "nan", "3x", "-", "+-1", ".", "1\x01"};
+    const char* const endings[] = {"\n", "\r\n", " # note\n", ""};
+    auto bits = [](const TVector3Single& v) {
+        return std::vector<std::uint32_t>{std::bit_cast<std::uint32_t>(v[0]), std::bit_cast<std::uint32_t>(v[1]),
+                                          std::bit_cast<std::uint32_t>(v[2])};
+    };
+    for (const char* number : numbers) {
+        for (const std::string& argument : {std::string(number) + " 2 -3", "0.25 2 " + std::string(number)}) {
+            TVector3Single expected{};
+            const std::string expectedError =
+                ErrorText([&] { expected = Vector3SingleFromStr(TrimControl(argument)); });
+            for (const char* ending : endings) {
+                SCOPED_TRACE("v " + argument + ending);
+                const std::string path = folder.WriteFile("model.obj", "vn 0 0 1\nv " + argument + ending);
+                std::unique_ptr<TObject3DOBJ> obj;
+                const std::string error = ErrorText([&] { obj = std::make_unique<TObject3DOBJ>(path); });
+                ASSERT_EQ(error, expectedError);
+                if (obj) {
+                    ASSERT_EQ(obj->Verts.Count(), 1);
+                    EXPECT_EQ(bits(obj->Verts[0]), bits(expected));
+                }
+            }
+        }
+        // A texture coordinate takes the first two numbers, whatever follows.
+        float expected = 0;
+        const std::string expectedError = ErrorText([&] { expected = float(StrToFloat(number)); });
+        for (const char* ending : endings) {
+            SCOPED_TRACE(std::string("vt ") + number + ending);
+            const std::string path = folder.WriteFile("model.obj", "vt " + std::string(number) + " 0.5 7 x" + ending);
+            std::unique_ptr<TObject3DOBJ> obj;
+            ASSERT_EQ(ErrorText([&] { obj = std::make_unique<TObject3DOBJ>(path); }), expectedError);
+            if (obj) {
+                ASSERT_EQ(obj->TexCoords.Count(), 1);
+                EXPECT_EQ(std::bit_cast<std::uint32_t>(obj->TexCoords[0][0]), std::bit_cast<std::uint32_t>(expected));
+                EXPECT_EQ(obj->TexCoords[0][1], 0.5f);
+            }
+        }
+    }
+}
+
+TEST_F(WavefrontObjTest, VertexTokensOfEveryFormAndTheirErrors)
+{
+    struct TRow {
+        const char* Face;
+        std::vector<std::int32_t> CoordIndex, TexCoordIndex, NormalIndex;
+        const char* Error;
+    };
+    const TRow rows[] = {
+        {"f 1/2/1 2/1/1 3/2/1", {0, 1, 2, -1}, {1, 0, 1, -1}, {0, 0, 0, -1}, nullptr},
+        {"f 1//1 +2//1 -1//1", {0, 1, 3, -1}, {}, {0, 0, 0, -1}, nullptr},
+        {"f 1/1 2/2 3/1", {0, 1, 2, -1}, {0, 1, 0, -1}, {}, nullptr},
+        {"f 1/ 2// 3/2/", {0, 1, 2, -1}, {}, {}, nullptr},
+        // A fourth part and whatever follows it are ignored.
+        {"f 1/1/1/7 2/2/1/x 3/1/1//", {0, 1, 2, -1}, {0, 1, 0, -1}, {0, 0, 0, -1}, nullptr},
+        // A polygon whose last vertex is of a form read otherwise gives each triangle once.
+        {"f 1 2 3 4 1/1/1/x", {0, 1, 2, -1, 0, 2, 3, -1, 0, 3, 0, -1}, {}, {}, nullptr},
+        {"f 1\t2  3 \t4", {0, 1, 2, -1, 0, 2, 3, -1}, {}, {}, nullptr},
+        {"f 1 2 3a", {}, {}, {}, "EConvertError: \"3a\" is an invalid integer"},
+        {"f 1 2 3 4 1.5", {}, {}, {}, "EConvertError: \"1.5\" is an invalid integer"},
+        {"f 1 2 3/x/", {}, {}, {}, "EConvertError: \"x\" is an invalid integer"},
+        {"f 1 2 2147483648", {}, {}, {}, "EConvertError: \"2147483648\" is an invalid integer"},
+        {"f 1 2 3 4 -5", {}, {}, {}, "EInvalidOBJFile: Invalid OBJ vertex indexes \"-5\""},
+        {"f 1 2/-3 3", {}, {}, {}, "EInvalidOBJFile: Invalid OBJ vertex indexes \"2/-3\""},
+        {"f 1 2 3//0", {}, {}, {}, "EInvalidOBJFile: Invalid OBJ vertex indexes \"3//0\""},
+    };
+    const std::string vertices = std::string(Quad) + "vt 0 0\nvt 1 0\nvn 0 0 1\n";
+    for (const TRow& row : rows) {
+        for (const char* ending : {"\n", ""}) {
+            SCOPED_TRACE(std::string(row.Face) + ending);
+            if (row.Error) {
+                EXPECT_EQ(LoadError(vertices + row.Face + ending), row.Error);
+                continue;
+            }
+            auto root = Load(vertices + row.Face + ending);
+            const auto shapes = Shapes(*root);
+            ASSERT_EQ(shapes.size(), 1u);
+            TIndexedFaceSetNode* faces = FaceSet(shapes[0]);
+            EXPECT_EQ(Ints(faces->FdCoordIndex->Items()), row.CoordIndex);
+            EXPECT_EQ(Ints(faces->FdTexCoordIndex->Items()), row.TexCoordIndex);
+            EXPECT_EQ(Ints(faces->FdNormalIndex->Items()), row.NormalIndex);
+        }
+    }
 }
