@@ -261,8 +261,9 @@ TEST_F(LibraryPanel, OneCharacterArmsTheSearchTheSecondShowsResults)
         EXPECT_TRUE(panel->EdLibSearch->text().isEmpty()) << entry;
         EXPECT_EQ(panel->ChosenEntry(), entry) << entry;
         EXPECT_EQ(panel->LibView->isVisible(), entry != 0) << entry;
-        if (entry != 0)
+        if (entry != 0) {
             EXPECT_EQ(panel->LbHomeLibSelect->text(), panel->CbLibName->itemText(entry));
+        }
     }
 }
 
@@ -581,8 +582,9 @@ TEST_F(LibraryPanel, ManyPagesScrollAndTheLastPositionShowsTheLastLink)
     EXPECT_FALSE(panel->LibraryLinks.back()->isVisible());
     // The Edit section stays below the shown links.
     for (QLabel* link : panel->LibraryLinks) {
-        if (link->isVisible())
+        if (link->isVisible()) {
             EXPECT_LE(link->geometry().bottom(), panel->LbHomeEdit->y());
+        }
     }
 
     const int firstTop = panel->LbHomeLibrary1->y();

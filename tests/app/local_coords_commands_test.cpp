@@ -61,8 +61,9 @@ TEST_F(LocalCoordsWindow, TheLKeySwitchesLocalCoordinatesOffOrOnThroughTheDialog
         window.setFocus();
         QTest::keyClick(&window, Qt::Key_L);
         EXPECT_EQ(shown, row.result != 0);
-        if (shown)
+        if (shown) {
             EXPECT_TRUE(ticked) << "the dialog opens with the switch on";
+        }
         EXPECT_EQ(core->m_project.UserCoord, row.after);
         EXPECT_EQ(button->isChecked(), row.after);
     }

@@ -43,8 +43,9 @@ TEST(PlanZoom, StepsInAndOut)
     for (const auto& row : rows) {
         double next = 0.0;
         EXPECT_EQ(NextZoomStep(row.zoom, b, row.in, next), row.moves) << row.zoom;
-        if (row.moves)
+        if (row.moves) {
             EXPECT_DOUBLE_EQ(next, row.next) << row.zoom;
+        }
     }
 }
 
@@ -352,10 +353,11 @@ TEST(PlanView, DraggedFrameEqualsAFullRepaintAndOnlyTheMovedAreaIsShownAnew)
             QTest::mouseMove(obr, start + offset);
         ASSERT_NE(core.CurrentFloor().Parts[fixture.dragged].PosX, startX) << "the object was not dragged";
         // Only the moved area is shown anew, unless collisions may recolour others.
-        if (drag.collisions)
+        if (drag.collisions) {
             EXPECT_EQ(painted.last, obr->rect());
-        else
+        } else {
             EXPECT_FALSE(painted.last.contains(obr->rect())) << painted.last.width() << "x" << painted.last.height();
+        }
         const QImage dragged = view.BackBuffer().copy();
         view.RepaintPlan();
         const QImage full = view.BackBuffer().copy();

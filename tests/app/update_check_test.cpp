@@ -191,8 +191,9 @@ TEST_F(UpdateCheck, OnlyAWebAddressIsOpened)
         CPlOptions::GetInstance()->AutoCheckNewVersionLast = 5;
         EXPECT_TRUE(window->CheckForNewVersion(false)) << row.download;
         ASSERT_EQ(opened.size(), row.opens ? 1u : 0u) << row.download;
-        if (row.opens)
+        if (row.opens) {
             EXPECT_EQ(opened[0], CPlStringW(QString::fromLatin1(row.download).toStdU16String()));
+        }
     }
 }
 

@@ -163,8 +163,9 @@ TEST(ViewerViewpointRecord, NameAndLengthsAreReadWithinTheRecord)
     for (const Case& c : cases) {
         std::optional<platform::SLinkViewpoint> record = platform::DecodeLinkViewpoint(c.bytes);
         EXPECT_EQ(record.has_value(), c.accepted) << c.bytes.size();
-        if (record)
+        if (record) {
             EXPECT_TRUE(ViewpointFromViewer(*record, project, 160).Caption.IsEmpty());
+        }
     }
 }
 

@@ -125,10 +125,11 @@ TEST_F(WallDialogPictures, LineSamplesAreSolidDottedAndDashDotAcrossTheMiddle)
                 gaps += on ? 0 : 1;
             }
             EXPECT_GT(red, 0) << index;
-            if (index == 0)
+            if (index == 0) {
                 EXPECT_EQ(gaps, 0);
-            else
+            } else {
                 EXPECT_GT(gaps, 0) << "style " << index << " is broken";
+            }
             EXPECT_FALSE(IsRed(image.pixel(40, 4))) << "one line only";
         }
     }

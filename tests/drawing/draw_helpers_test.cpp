@@ -499,10 +499,11 @@ TEST(SwatchTest, LineStyleSampleRunsAcrossTheMiddle)
         int ink = 0;
         for (int x = 3; x < 56; ++x)
             ink += qGray(done.pixel(x, 10)) < 128 ? 1 : 0;
-        if (style == 0)
+        if (style == 0) {
             EXPECT_GE(ink, 50);
-        else
+        } else {
             EXPECT_TRUE(ink > 5 && ink < 50) << ink;
+        }
         EXPECT_GT(qGray(done.pixel(1, 10)), 200);
         EXPECT_GT(qGray(done.pixel(58, 10)), 200);
     }

@@ -100,10 +100,11 @@ TEST_F(OwnPrototypeExport, AZeroSizeStandsForThePrototypesOwnSize)
         std::string log;
         const std::string text = Export(log);
         EXPECT_EQ(end_to_end::FirstNonFiniteNumber(text), "");
-        if (*row.scale)
+        if (*row.scale) {
             EXPECT_NE(text.find(row.scale), std::string::npos);
-        else
+        } else {
             EXPECT_EQ(text.find("Transform {scale"), std::string::npos);
+        }
         std::unique_ptr<TX3DRootNode> scene(LoadModelFromUrl(scenePath, false, false));
         ASSERT_NE(scene, nullptr);
         EXPECT_TRUE(HasObjectAt(*scene, 100, 50)) << "the library box";

@@ -143,10 +143,11 @@ TEST_F(FloorAreaReport, DoorsAndOpeningsTakeTheirShareOfTheSide)
         CPlStringW());
     for (size_t i = 0; i < room.vertices.size(); ++i) {
         const double expected = room.runNumbers[i] == bottom || room.runNumbers[i] == top ? 103350 - 18900 : 103350;
-        if (room.wallIndices[i] == 1 || room.wallIndices[i] == 3)
+        if (room.wallIndices[i] == 1 || room.wallIndices[i] == 3) {
             EXPECT_NEAR(useful[i], 290 * 265, 1e-6) << i;
-        else
+        } else {
             EXPECT_NEAR(useful[i], expected, 1e-6) << i;
+        }
         EXPECT_EQ(appearances[i], -1) << "the floor's default";
     }
 }

@@ -280,10 +280,11 @@ TEST_F(EditorLink, TheEditorsCommandsReloadOrCloseAndNoOtherSendersDo)
         EXPECT_TRUE(Main->isVisible());
         // Also once the reloaded scene has run: its bound viewpoint leaves a kept view alone.
         Step(3);
-        if (c.initialView)
+        if (c.initialView) {
             EXPECT_TRUE(Near(CameraPosition(), {0, 1, 10}, 1e-3f));
-        else
+        } else {
             EXPECT_TRUE(Near(CameraPosition(), {2, 3, 4}, 1e-4f));
+        }
     }
 
     // Close saves the settings as closing the window does.

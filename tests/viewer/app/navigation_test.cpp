@@ -139,10 +139,11 @@ TEST_P(CrosshairOverSensors, TheCrosshairTurnsActiveOnlyOverAnEnabledSensor)
     Main->Browser->MouseMove(0, centreX, centreY);
     Step(1);
     ASSERT_NE(Main->Browser->MainScene()->SensorsUnderPointer(), nullptr) << "the pointer is over the box";
-    if (enabled)
+    if (enabled) {
         EXPECT_NE(CrosshairPixels(*Main), plain);
-    else
+    } else {
         EXPECT_EQ(CrosshairPixels(*Main), plain) << "a disabled sensor leaves the crosshair plain";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Enabled, CrosshairOverSensors, ::testing::Bool());

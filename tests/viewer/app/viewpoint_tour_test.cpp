@@ -75,7 +75,7 @@ TEST_F(Tour, GoesFromTheCurrentViewpointToTheLastWithoutWrapping)
         Main->BtnViewpointVisitAllClick();
         EXPECT_EQ(Main->CurrentViewpoint, 2);
         EXPECT_TRUE(Near(CameraPosition(), Main->Viewpoints[2].Position));
-        if (start == 2) EXPECT_TRUE(Near(CameraPosition(), before)) << "a tour from the last viewpoint moves nothing";
+        if (start == 2) { EXPECT_TRUE(Near(CameraPosition(), before)) << "a tour from the last viewpoint moves nothing"; }
         EXPECT_FALSE(Main->TourRunning);
         EXPECT_TRUE(Main->PanelBottom->isEnabled());
     }

@@ -244,10 +244,11 @@ TEST(ImagePpm, BadFilesFailWithThePpmError)
         TMemoryStream stream;
     Fill(stream, row.File);
         std::string message = MessageOf<EInvalidPPM>([&] { LoadPPM(stream, AnyClass); });
-        if (row.Message)
+        if (row.Message) {
             EXPECT_EQ(row.Message, message) << row.Name;
-        else
+        } else {
             EXPECT_NE("(no exception)", message) << row.Name;
+        }
     }
     TMemoryStream notNumber;
     Fill(notNumber, "P3\n1 x\n255\n");

@@ -42,10 +42,11 @@ TEST(Quaternions, RenormalizeOnlyWhenLong)
         TRotationQuaternion q{{0, 0, 0}, std::sqrt(c.lenSqr)};
         const float before = q.RealPart;
         QuaternionRenormalizeIfLong(q);
-        if (c.scaled)
+        if (c.scaled) {
             EXPECT_NEAR(q.RealPart, 1, 1e-6) << c.lenSqr;
-        else
+        } else {
             EXPECT_EQ(q.RealPart, before) << c.lenSqr;
+        }
     }
 }
 

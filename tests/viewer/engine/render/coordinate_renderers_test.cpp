@@ -74,9 +74,10 @@ TEST_F(CoordinateRenderers, GeneratedCoordinatesAreOnOnlyWhileTheShapeDraws)
         EXPECT_FALSE(glIsEnabled(GL_TEXTURE_GEN_S));
         EXPECT_FALSE(glIsEnabled(GL_TEXTURE_GEN_R));
         scene.Renderer.EndPass();
-        if (c.Warning)
+        if (c.Warning) {
             EXPECT_EQ(scene_test::Warnings(), std::vector<std::string>{c.Warning});
-        else
+        } else {
             EXPECT_TRUE(scene_test::Warnings().empty());
+        }
     }
 }

@@ -36,13 +36,14 @@ TEST_F(BlendingFactors, NamesAreLookedUpLowerCasedOnTheirSide)
         EXPECT_EQ(factor, c.Factor);
         EXPECT_EQ(needsColor, c.NeedsColor);
         EXPECT_EQ(needsAlpha, c.NeedsAlpha);
-        if (c.Accepted)
+        if (c.Accepted) {
             EXPECT_TRUE(scene_test::Warnings().empty());
-        else
+        } else {
             EXPECT_EQ(scene_test::Warnings(),
                       std::vector<std::string>{std::string("VRML/X3D: Unknown blending ") +
                                                (c.Source ? "source" : "destination") + " factor name \"" + c.Name +
                                                "\""});
+        }
     }
 }
 

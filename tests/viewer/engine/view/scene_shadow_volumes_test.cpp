@@ -89,10 +89,11 @@ TEST_F(SceneShadowVolumes, TheCubeDarkensTheFloorOnlyWhenClosedAndCasting)
         const int shadowed = FloorAt(1.8f);
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
         ASSERT_GT(lit, 60);
-        if (c.Shadow)
+        if (c.Shadow) {
             EXPECT_LT(shadowed, lit / 2) << "lit " << lit;
-        else
+        } else {
             EXPECT_NEAR(shadowed, lit, 4);
+        }
         // Away from the cube the floor stays lit either way.
         EXPECT_GT(FloorAt(-3), 30);
     }

@@ -329,10 +329,11 @@ TEST(X3DNodeClassTables, EveryRegisteredClassMatchesItsTableAndTheGoldenText)
                 EXPECT_EQ(field.ParentNode, node.get());
                 continue;
             }
-            if ((list && list->Count() > 1) || image || bitMask)
+            if ((list && list->Count() > 1) || image || bitMask) {
                 EXPECT_FALSE(field.EqualsDefaultValue());
-            else
+            } else {
                 EXPECT_TRUE(field.EqualsDefaultValue()) << "a new node holds its defaults";
+            }
             const char* replaced = DefaultReplacedAfterCreation(nodeClass, row->Name);
             if (!replaced) replaced = DefaultChangedByClass(nodeClass, row->Name);
             if (const char* defaultText = replaced ? replaced : row->Default) {

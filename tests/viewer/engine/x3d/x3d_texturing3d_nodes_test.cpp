@@ -84,12 +84,13 @@ TEST(X3DTexturing3D, PixelTextureRefusesBadImagesWithAWarning)
         node->SetTextureLoaded(true);
         EXPECT_EQ(node->TextureImage(), nullptr) << c.Warning;
         EXPECT_TRUE(node->TextureLoaded());
-        if (c.Warning.empty() && c.Items.size() == 4 && c.Items[0] == 0)
+        if (c.Warning.empty() && c.Items.size() == 4 && c.Items[0] == 0) {
             EXPECT_TRUE(warnings.Messages().empty());
-        else if (!c.Warning.empty())
+        } else if (!c.Warning.empty()) {
             EXPECT_EQ(warnings.Messages(), std::vector<std::string>{c.Warning});
-        else
+        } else {
             EXPECT_EQ(warnings.Messages().size(), 1u) << "huge sizes warn";
+        }
     }
 }
 

@@ -90,8 +90,9 @@ TEST(X3DVrml1DataNodes, InventorHintsSetTheThreeShapeHints)
     ASSERT_EQ(warnings.Messages().size(), 1u);
     EXPECT_NE(warnings.Messages()[0].find("Invalid VRML node content"), std::string::npos) << warnings.Messages()[0];
     hints = root->FdChildren->Count() ? dynamic_cast<TShapeHintsNode_1*>(root->FdChildren->GetItem(0)) : nullptr;
-    if (hints)
+    if (hints) {
         EXPECT_EQ(hints->FdShapeType->Value(), SHTYPE_UNKNOWN);
+    }
 }
 
 TEST(X3DVrml1DataNodes, Texture2FallsBackToItsInlineImageWithOneWarning)
@@ -318,8 +319,8 @@ TEST(X3DVrml1DataNodes, AsciiTextBoxUsesTheStateFontStyleAndItsJustification)
         const TBox3D wanted = TextBoundingBox(text.FdString->Items(), font, 2, 1, expected, 0);
         EXPECT_TRUE(VectorsPerfectlyEqual(box.Data[0], wanted.Data[0])) << justification;
         EXPECT_TRUE(VectorsPerfectlyEqual(box.Data[1], wanted.Data[1])) << justification;
-        if (expected == fjBegin) EXPECT_EQ(box.Data[0][0], 0.0f);
-        if (expected == fjEnd) EXPECT_EQ(box.Data[1][0], 0.0f);
+        if (expected == fjBegin) { EXPECT_EQ(box.Data[0][0], 0.0f); }
+        if (expected == fjEnd) { EXPECT_EQ(box.Data[1][0], 0.0f); }
     }
     EXPECT_EQ(text.TrianglesCount(state, true, nullptr, nullptr), 0u);
     EXPECT_EQ(text.VerticesCount(state, true, nullptr, nullptr), 0u);

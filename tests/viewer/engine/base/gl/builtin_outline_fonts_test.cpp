@@ -44,8 +44,9 @@ TEST(BuiltInOutlineFonts, EveryCodeHasAGlyphAndTypewriterGlyphsAdvanceTwelve)
         for (int code = 0; code < 256; ++code) {
             ASSERT_NE(font.Glyphs[code], nullptr) << code;
             EXPECT_EQ(font.Glyphs[code]->AdvanceY, 0.0f) << code;
-            if (f.FixedPitch)
+            if (f.FixedPitch) {
                 EXPECT_EQ(font.Glyphs[code]->AdvanceX, 12.0f) << code;
+            }
         }
         // The space only advances; a letter has outlines and height.
         EXPECT_EQ(font.Glyphs[static_cast<unsigned char>(' ')]->ContourCount, 0);
