@@ -12,7 +12,11 @@
 // A file of the image test data.
 inline std::string Fixture(const std::string& name)
 {
-    return std::string(MIRVALE_TEST_DATA_DIR) + "/images/" + name;
+    // Appended piece by piece: GCC 12 takes a chained sum of these for an overflow.
+    std::string path = MIRVALE_TEST_DATA_DIR;
+    path += "/images/";
+    path += name;
+    return path;
 }
 
 inline void Fill(TMemoryStream& stream, const std::string& bytes) { MemoryStreamLoadFromString(stream, bytes, true); }
