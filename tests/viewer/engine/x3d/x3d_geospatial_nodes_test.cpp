@@ -16,7 +16,8 @@ using namespace x3d_test;
 
 namespace {
 
-std::string GeospatialFile() { return std::string(MIRVALE_TEST_DATA_DIR) + "/x3d/classic/geospatial.x3dv"; }
+// Appended, not summed: GCC 12 takes the sum of these for an overflow.
+std::string GeospatialFile() { return std::string(MIRVALE_TEST_DATA_DIR).append("/x3d/classic/geospatial.x3dv"); }
 
 // The nodes of the geospatial classes, each once, in the order first met.
 std::vector<TX3DNode*> GeoNodes(TX3DRootNode& root)

@@ -111,7 +111,11 @@ protected:
 // (rasterisers round edges differently). MIRVALE_WRITE_REFERENCE=1 writes a missing one.
 ::testing::AssertionResult MatchesPicture(const TRGBImage& picture, const std::string& name)
 {
-    const std::string path = std::string(MIRVALE_TEST_DATA_DIR) + "/outline_fonts/" + name + ".png";
+    // Appended piece by piece: GCC 12 takes a chained sum of these for an overflow.
+    std::string path = MIRVALE_TEST_DATA_DIR;
+    path += "/outline_fonts/";
+    path += name;
+    path += ".png";
     if (!std::filesystem::exists(path)) {
         if (const char* write = std::getenv("MIRVALE_WRITE_REFERENCE"); write && std::string(write) == "1") {
             SaveImage(picture, path);
