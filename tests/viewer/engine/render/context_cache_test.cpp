@@ -155,7 +155,7 @@ TEST_F(ContextCache, VideoCubeMapAnd3DTexturesShareByTheirKeys)
     TX3DNode* second = &secondNode;
 
     TVideo video;
-    video.LoadFromFile(std::string(MIRVALE_TEST_DATA_DIR) + "/images/rgba.png");
+    video.LoadFromFile(std::string(MIRVALE_TEST_DATA_DIR).append("/images/rgba.png"));
     ASSERT_TRUE(video.Loaded());
     const TTextureWrap2D repeat{{GL_REPEAT, GL_REPEAT}}, clamp{{GL_CLAMP_TO_EDGE, GL_REPEAT}};
     TGLVideo3D* movie = cache.TextureVideo_IncReference(video, "file:///m.png", repeat, 1, linear, first);

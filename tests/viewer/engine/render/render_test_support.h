@@ -179,7 +179,7 @@ inline ::testing::AssertionResult PicturesMatch(const TRGBImage& picture, const 
 // With MIRVALE_WRITE_REFERENCE=1 a missing reference is written instead.
 inline ::testing::AssertionResult MatchesReference(const TRGBImage& picture, const std::string& name)
 {
-    const std::string path = std::string(MIRVALE_TEST_DATA_DIR) + "/render/" + name + ".png";
+    const std::string path = std::string(MIRVALE_TEST_DATA_DIR).append("/render/").append(name).append(".png");
     if (!std::filesystem::exists(path)) {
         if (const char* write = std::getenv("MIRVALE_WRITE_REFERENCE"); write && std::string(write) == "1") {
             SaveImage(picture, path);

@@ -14,7 +14,7 @@ namespace {
 TEST(ShippedPrototypeLibrary, LexesToItsEnd)
 {
     for (const char* name : {"library.wrl", "library_cs.wrl"}) {
-        std::ifstream in(std::string(MIRVALE_TEST_DATA_DIR) + "/../../data/" + name, std::ios::binary);
+        std::ifstream in(std::string(MIRVALE_TEST_DATA_DIR).append("/../../data/").append(name), std::ios::binary);
         std::stringstream bytes;
         bytes << in.rdbuf();
         const std::string text = bytes.str();

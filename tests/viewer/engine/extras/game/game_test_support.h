@@ -17,7 +17,7 @@ using scene_test::ReadVrml97;
 
 inline std::string DataFile(const std::string& name)
 {
-    return std::string(MIRVALE_TEST_DATA_DIR) + "/game/" + name;
+    return std::string(MIRVALE_TEST_DATA_DIR).append("/game/").append(name);
 }
 
 using scene_test::TLogCapture;

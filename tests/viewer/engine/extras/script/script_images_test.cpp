@@ -154,7 +154,7 @@ TEST(ScriptImages, AssignmentCopiesThePixels)
 TEST(ScriptImages, LoadingResolvesAgainstTheBaseAndOnlyReadsRegularFiles)
 {
     TImageFixture fixture;
-    fixture.Environment.BaseUrl = FilenameToURISafe(std::string(MIRVALE_TEST_DATA_DIR) + "/images/x.wrl");
+    fixture.Environment.BaseUrl = FilenameToURISafe(std::string(MIRVALE_TEST_DATA_DIR).append("/images/x.wrl"));
     EXPECT_EQ(fixture.Run("image_components(image_load('rgba.png'))"), "integer 4");
     EXPECT_EQ(fixture.Run("image_components(image_load('gray1.png'))"), "integer 3");
 

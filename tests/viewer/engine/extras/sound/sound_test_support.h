@@ -138,7 +138,7 @@ inline std::vector<std::uint8_t> Tone16(double frequency, std::uint32_t rate, st
     return samples;
 }
 
-inline std::string SoundData(const std::string& name) { return std::string(MIRVALE_TEST_DATA_DIR) + "/sound/" + name; }
+inline std::string SoundData(const std::string& name) { return std::string(MIRVALE_TEST_DATA_DIR).append("/sound/").append(name); }
 
 // OpenAL Soft with only its null back end, loaded afresh.
 inline void UseNullAudioDevice()
