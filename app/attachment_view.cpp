@@ -4,7 +4,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 
-#include "app/qt_text.h"
+#include "drawing/qt_text.h"
 #include "drawing/device_context.h"
 
 CPlAttachmentView::CPlAttachmentView(QWidget* parent) : QListWidget(parent)

@@ -11,7 +11,7 @@
 #include "app/app_helper_vcl.h"
 #include "app/explore_3d_setup_form.h"
 #include "app/main_window.h"
-#include "app/qt_text.h"
+#include "drawing/qt_text.h"
 #include "app/view_3d_form.h"
 #include "app/viewer_messages.h"
 #include "core/application_core.h"

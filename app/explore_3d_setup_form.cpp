@@ -17,7 +17,7 @@
 #include <QVBoxLayout>
 #include <utility>
 
-#include "app/qt_text.h"
+#include "drawing/qt_text.h"
 #include "core/application_core.h"
 #include "core/command_ids.h"
 #include "core/viewpoints_editor_mode.h"

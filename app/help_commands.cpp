@@ -13,7 +13,7 @@
 #include "app/main_window.h"
 #include "app/new_project_wizard.h"
 #include "app/new_room_form.h"
-#include "app/qt_text.h"
+#include "drawing/qt_text.h"
 #include "app/view_3d_form.h"
 #include "app/wall_properties_form.h"
 #include "app/walls_form.h"

@@ -14,6 +14,7 @@
 #include "app/properties_dialogs.h"
 #include "core/application_core.h"
 #include "core/command_ids.h"
+#include "drawing/qt_text.h"
 #include "foundation/localize.h"
 #include "foundation/options.h"
 #include "libraries/import_listing_form.h"
@@ -21,11 +22,6 @@
 #include "objects/part_types.h"
 
 namespace {
-
-QString ToQt(const CPlStringW& text)
-{
-    return QString::fromStdU16String(text);
-}
 
 // A column of the Add Object menu holds this many items.
 constexpr int kAddObjectMenuColumn = 38;
@@ -66,9 +62,9 @@ void TForm1::BuildAddObjectMenu()
         delete page;
     m_addObjectMenu->clear();
     const CPlLocalize& texts = *CPlLocalize::GetInstance();
-    QMenu* basic = m_addObjectMenu->addMenu(ToQt(texts.GetText(texts.LibrarySection, 15, u"Basic Objects")));
+    QMenu* basic = m_addObjectMenu->addMenu(QtText(texts.GetText(texts.LibrarySection, 15, u"Basic Objects")));
     for (int type = kPlPartRectangle; type <= kPlPartQrCode; ++type) {
-        QAction* item = basic->addAction(ToQt(CPlPart::TypeDisplayName(type, 0)));
+        QAction* item = basic->addAction(QtText(CPlPart::TypeDisplayName(type, 0)));
         item->setData(QVariantList{kGroupBasicType, type});
         QObject::connect(item, &QAction::triggered, this, [this, type] { OnCreateObjectPopupClick(kGroupBasicType, type); });
     }
@@ -77,7 +73,7 @@ void TForm1::BuildAddObjectMenu()
     // The user's own pages, then the built-in and named pages past User Library and Basic
     // Objects; a page without a present object is left out.
     auto addPage = [this](const CPlStringW& caption, int type, int userPage) {
-        auto page = std::make_unique<QMenu>(ToQt(caption), m_addObjectMenu);
+        auto page = std::make_unique<QMenu>(QtText(caption), m_addObjectMenu);
         if (FillAddObjectSubmenu(*page, type, userPage))
             m_addObjectMenu->addMenu(page.release());
     };
@@ -106,7 +102,7 @@ bool TForm1::FillAddObjectSubmenu(QMenu& menu, int pageType, int userPage)
         if (pageType == kPlLibraryPageNamed && !IsOnNamedPage(part, caption))
             continue;
         CPlStringW text = m_core->GetLibraryObjectCaption(part, true, pageType == kPlLibraryPageUser);
-        QString itemText = ToQt(text);
+        QString itemText = QtText(text);
         if (part.Rotation != 0.0)
             itemText += QStringLiteral("; ") + QString::number(part.Rotation) + QStringLiteral("°");
         QAction* item = menu.addAction(itemText);

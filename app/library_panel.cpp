@@ -21,7 +21,7 @@
 #include "core/command_ids.h"
 #include "dialogs/image_control.h"
 #include "app/main_window.h"
-#include "app/qt_text.h"
+#include "drawing/qt_text.h"
 #include "app/plan_input.h"
 #include "app/plan_view.h"
 #include "app/window_helpers.h"

@@ -12,7 +12,7 @@
 #include "app/plan_view.h"
 #include "core/application_core.h"
 #include "dialogs/coord_form.h"
-#include "app/qt_text.h"
+#include "drawing/qt_text.h"
 #include "foundation/localize.h"
 
 void TForm1::CreateLocalCoordsCommands()

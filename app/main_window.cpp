@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 #include "core/command_ids.h"
+#include "drawing/qt_text.h"
 #include "output/parts_list_form.h"
 
 #include <QApplication>
@@ -35,16 +36,6 @@
 
 namespace {
 
-QString ToQt(const CPlStringW& text)
-{
-    return QString::fromStdU16String(text);
-}
-
-CPlStringW FromQt(const QString& text)
-{
-    return CPlStringW(text.toStdU16String());
-}
-
 bool IsProjectExtension(const CPlStringW& path)
 {
     const CPlStringW extension = path.ExtractExtension().Upper();
@@ -53,7 +44,7 @@ bool IsProjectExtension(const CPlStringW& path)
 
 bool IsReadable(const CPlStringW& path)
 {
-    return ::access(QFile::encodeName(ToQt(path)).constData(), R_OK) == 0;
+    return ::access(QFile::encodeName(QtText(path)).constData(), R_OK) == 0;
 }
 
 CPlStringW SlashesToBackslashes(CPlStringW path)
@@ -79,8 +70,8 @@ TForm1::TForm1(const QStringList& arguments, SPlStartHooks hooks) : m_hooks(std:
 
     std::vector<CPlStringW> args;
     for (const QString& argument : arguments)
-        args.push_back(FromQt(argument));
-    m_commandLine = ParseCommandLine(args, GetProgramFolder(), FromQt(QDir::currentPath()));
+        args.push_back(PlText(argument));
+    m_commandLine = ParseCommandLine(args, GetProgramFolder(), PlText(QDir::currentPath()));
     FileArgument = m_commandLine.fileArgument;
     if (m_commandLine.programFolder != GetProgramFolder())
         SetProgramFolder(m_commandLine.programFolder);
@@ -197,7 +188,7 @@ void TForm1::CreateMenus()
 {
     const CPlLocalize& texts = *CPlLocalize::GetInstance();
     const int mainMenu = texts.FindSection("MainMenu");
-    QMenu* project = menuBar()->addMenu(ToQt(texts.GetText(mainMenu, 1, u"&Project")));
+    QMenu* project = menuBar()->addMenu(QtText(texts.GetText(mainMenu, 1, u"&Project")));
     project->setObjectName(QStringLiteral("Project1"));
     QAction* action = project->addAction(QStringLiteral("&New"), this, [this] { ProjectNew1Click(); });
     action->setObjectName(QStringLiteral("ProjectNew1"));
@@ -330,22 +321,22 @@ CPlStringW TForm1::ChooseFile(bool save, const CPlStringW& folder, const CPlStri
     if (m_hooks.chooseFile)
         return m_hooks.chooseFile(save, folder, name).BackslashesToSlashes();
     const CPlLocalize& texts = *CPlLocalize::GetInstance();
-    const QString filterName = ToQt(texts.GetMessageText(18, u"Mirvale projects"));
+    const QString filterName = QtText(texts.GetMessageText(18, u"Mirvale projects"));
     QString chosen;
     if (save) {
-        QFileDialog dialog(this, ToQt(title.IsEmpty() ? texts.GetMessageText(22, u"Save room into the file") : title),
-            ToQt(folder),
+        QFileDialog dialog(this, QtText(title.IsEmpty() ? texts.GetMessageText(22, u"Save room into the file") : title),
+            QtText(folder),
             filterName + QStringLiteral(" (*.mvp)"));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(QStringLiteral("mvp"));
-        dialog.selectFile(ToQt(name));
+        dialog.selectFile(QtText(name));
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
             chosen = dialog.selectedFiles().first();
     } else {
-        chosen = QFileDialog::getOpenFileName(this, ToQt(texts.GetMessageText(21, u"Open saved room")), ToQt(folder),
+        chosen = QFileDialog::getOpenFileName(this, QtText(texts.GetMessageText(21, u"Open saved room")), QtText(folder),
             filterName + QStringLiteral(" (*.mvp *.kdt)"));
     }
-    return FromQt(chosen).BackslashesToSlashes();
+    return PlText(chosen).BackslashesToSlashes();
 }
 
 void TForm1::DeleteAutoSaveFile()
@@ -491,7 +482,7 @@ void TForm1::RefreshRecentFilesMenu()
 {
     const CPlLocalize& texts = *CPlLocalize::GetInstance();
     const CPlOptions& options = *CPlOptions::GetInstance();
-    m_recent[0]->setText(ToQt(texts.GetText(texts.FindSection("MainMenu"), 21, u"Recent File")));
+    m_recent[0]->setText(QtText(texts.GetText(texts.FindSection("MainMenu"), 21, u"Recent File")));
     for (int n = 0; n < 4; ++n) {
         const CPlStringW& path = options.Recent[n];
         if (path.IsEmpty()) {
@@ -499,7 +490,7 @@ void TForm1::RefreshRecentFilesMenu()
             m_recent[n]->setVisible(n == 0);
             continue;
         }
-        m_recent[n]->setText(QStringLiteral("&%1  %2").arg(n + 1).arg(ToQt(path.ExtractFileName())));
+        m_recent[n]->setText(QStringLiteral("&%1  %2").arg(n + 1).arg(QtText(path.ExtractFileName())));
         m_recent[n]->setVisible(true);
         m_recent[n]->setEnabled(true);
     }
@@ -510,8 +501,8 @@ void TForm1::RefreshRecentFilesMenu()
 void TForm1::UpdateWindowTitle()
 {
     CPlStringW shortTitle;
-    setWindowTitle(ToQt(m_core->GetWindowCaption(shortTitle)));
-    QApplication::setApplicationDisplayName(ToQt(shortTitle));
+    setWindowTitle(QtText(m_core->GetWindowCaption(shortTitle)));
+    QApplication::setApplicationDisplayName(QtText(shortTitle));
 }
 
 void TForm1::RepaintPlan()

@@ -7,7 +7,7 @@
 #include "app/attachment_view.h"
 #include "app/main_window.h"
 #include "app/plan_view.h"
-#include "app/qt_text.h"
+#include "drawing/qt_text.h"
 #include "core/application_core.h"
 #include "core/command_ids.h"
 #include "dialogs/viewpoint_prop_form.h"

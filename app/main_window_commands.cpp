@@ -22,17 +22,13 @@
 #include "core/editing_modes.h"
 #include "core/special_editor.h"
 #include "core/wall_editor_mode.h"
+#include "drawing/qt_text.h"
 #include "project/floor.h"
 #include "foundation/localize.h"
 #include "foundation/options.h"
 #include "objects/part_types.h"
 
 namespace {
-
-QString ToQt(const CPlStringW& text)
-{
-    return QString::fromStdU16String(text);
-}
 
 const char* const kAlignItems[] = {
     "AlignLeft1", "AlignHorzCenters1", "AlignRight1", "AlignTop1", "AlignVertCenters1", "AlignBottom1"};
@@ -214,10 +210,10 @@ void TForm1::UpdateSelectionCommands()
     m_groupButtonUngroups = oneComplex;
     if (oneComplex) {
         const CPlLocalize& texts = *CPlLocalize::GetInstance();
-        group->setText(ToQt(texts.GetText(texts.FindSection("ObjectPopupMenu"), 13, u"Ungroup")));
+        group->setText(QtText(texts.GetText(texts.FindSection("ObjectPopupMenu"), 13, u"Ungroup")));
         group->setEnabled(true);
     } else {
-        group->setText(ToQt(m_core->GetCommandText(kPlCmdGroupCreateComplexObject, true)));
+        group->setText(QtText(m_core->GetCommandText(kPlCmdGroupCreateComplexObject, true)));
         group->setEnabled(n >= 2);
     }
     group->setToolTip(group->text());
@@ -273,7 +269,7 @@ void TForm1::Copy1Click()
     }
     const CPlStringW text = m_core->CopySelection();
     if (!text.IsEmpty())
-        QApplication::clipboard()->setText(ToQt(text));
+        QApplication::clipboard()->setText(QtText(text));
 }
 
 void TForm1::Cut1Click()
@@ -285,7 +281,7 @@ void TForm1::Cut1Click()
     // Nothing selected: the clipboard keeps what it had.
     const CPlStringW text = m_core->CutSelection();
     if (!text.IsEmpty())
-        QApplication::clipboard()->setText(ToQt(text));
+        QApplication::clipboard()->setText(QtText(text));
 }
 
 void TForm1::Paste1Click()

@@ -15,7 +15,7 @@
 
 #include "app/app_helper_vcl.h"
 #include "app/main_window.h"
-#include "app/qt_text.h"
+#include "drawing/qt_text.h"
 #include "app/plan_image_export.h"
 #include "core/application_core.h"
 #include "core/print_image_size.h"

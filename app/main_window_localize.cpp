@@ -13,7 +13,7 @@
 #include "core/command_ids.h"
 #include "output/parts_list_form.h"
 #include "dialogs/layers_form.h"
-#include "app/qt_text.h"
+#include "drawing/qt_text.h"
 #include "app/wall_hole_form.h"
 #include "app/wall_scan_calibrate_form.h"
 #include "app/wall_vertex_form.h"

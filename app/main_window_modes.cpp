@@ -31,6 +31,7 @@
 #include "core/editing_modes.h"
 #include "core/wall_editor_mode.h"
 #include "dialogs/side_edit_form.h"
+#include "drawing/qt_text.h"
 #include "project/floor.h"
 #include "editors/polygon_editor.h"
 #include "editors/wall_editor.h"
@@ -42,7 +43,6 @@
 #include "foundation/file_helpers.h"
 
 namespace {
-
 
 // The wall editor's tool buttons and the states they show.
 struct SWallTool {
@@ -100,11 +100,6 @@ int PanelSectionsOff(int mode)
 
 // Object types and library numbers that show a picture.
 constexpr int kPictureLibraryNumbers[] = {93, 171, 172, 267};
-
-QString ToQt(const CPlStringW& text)
-{
-    return QString::fromStdU16String(text);
-}
 
 }  // namespace
 
@@ -290,7 +285,7 @@ void TForm1::SwitchEditorMode(int mode, bool entering, bool discarded)
         QAction* add = Action("ToolButtonAttachAdd");
         add->setVisible(entering);
         if (mode == kPlEditorViewpoints)
-            add->setToolTip(ToQt(m_core->GetCommandText(kPlCmdAddAttachment, true)));
+            add->setToolTip(QtText(m_core->GetCommandText(kPlCmdAddAttachment, true)));
     }
     // Every mode disables a docked objects list and hides a floating one.
     ShowPartsListForMode(!entering);
@@ -350,7 +345,7 @@ int TForm1::PopupWallEditorMenu()
         const bool shown = m_core->IsCommandEnabled(command);
         item->setVisible(shown);
         if (shown)
-            item->setText(ToQt(m_core->GetCommandText(command, false)));
+            item->setText(QtText(m_core->GetCommandText(command, false)));
     }
     ShowPopupAtCursor(m_wallEditorPopup);
     RefreshCursor();
@@ -365,7 +360,7 @@ int TForm1::PopupPolygonEditorMenu(bool noSegmentChoice, bool curved)
         const bool shown = m_core->IsCommandEnabled(command);
         item->setVisible(shown);
         if (shown)
-            item->setText(ToQt(m_core->GetCommandText(command, false)));
+            item->setText(QtText(m_core->GetCommandText(command, false)));
     }
     QAction* straight = Action("PolyEditStraight1");
     QAction* curvedItem = Action("PolyEditCurved1");
@@ -456,7 +451,7 @@ int TForm1::CompleteNewObject(int index)
         const CPlLocalize& texts = *CPlLocalize::GetInstance();
         const int section = texts.FindSection("ObjectAdvancedPropertiesDlg");
         QAction* item = m_genericPopup->actions().front();
-        item->setText(ToQt(texts.GetText(section, 8, u"Select Image") + u"..."));
+        item->setText(QtText(texts.GetText(section, 8, u"Select Image") + u"..."));
         item->setData(index);
         ShowPopupAtCursor(m_genericPopup);
         return 0;
@@ -681,7 +676,7 @@ void TForm1::CreateBackTileBitmap()
 {
     m_planView->SetBackdrop(nullptr);
     m_backTile = QImage();
-    QImage tile(ToQt(FileInAnyCase(m_core->m_programFolder, u"BackTile.png")));
+    QImage tile(QtText(FileInAnyCase(m_core->m_programFolder, u"BackTile.png")));
     if (tile.isNull())
         return;
     tile = tile.convertToFormat(QImage::Format_RGB32);

@@ -6,7 +6,7 @@
 #include <QTimer>
 
 #include "app/main_window.h"
-#include "app/qt_text.h"
+#include "drawing/qt_text.h"
 #include "core/application_core.h"
 #include "core/print_size_calculator.h"
 #include "dialogs/print_form.h"

@@ -14,7 +14,8 @@
 #include <cmath>
 
 #include "app/new_room_form.h"
-#include "app/qt_text.h"
+#include "dialogs/dialog_text.h"
+#include "drawing/qt_text.h"
 #include "document/length_units.h"
 #include "project/floor.h"
 #include "project/project.h"
@@ -46,20 +47,11 @@ private:
     IPlLengthUnitProvider* m_previous;
 };
 
-class CLineEditText final : public IPlEditText {
-public:
-    explicit CLineEditText(const QLineEdit& edit) : m_edit(edit) { }
-    CPlStringW GetEditText() const override { return PlText(m_edit.text()); }
-
-private:
-    const QLineEdit& m_edit;
-};
-
 // A typed size, or the default when it is no length or not above zero.
 double PositiveLength(const QLineEdit& edit, double def)
 {
     bool ok = false;
-    const double value = GetEditLength(CLineEditText(edit), def, &ok);
+    const double value = GetEditLength(CPlLineEditText(edit), def, &ok);
     return ok && value > 0.0 ? value : def;
 }
 

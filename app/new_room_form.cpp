@@ -15,7 +15,8 @@
 #include <cmath>
 #include <memory>
 
-#include "app/qt_text.h"
+#include "dialogs/dialog_text.h"
+#include "drawing/qt_text.h"
 #include "core/application_core.h"
 #include "document/appearance_swatch.h"
 #include "document/length_units.h"
@@ -105,15 +106,6 @@ bool IsSoundRoom(const CPlRoomWalls& walls, const CPlFloorPlan& plan)
     }
     return true;
 }
-
-class CLineEditText final : public IPlEditText {
-public:
-    explicit CLineEditText(const QLineEdit& edit) : m_edit(edit) { }
-    CPlStringW GetEditText() const override { return PlText(m_edit.text()); }
-
-private:
-    const QLineEdit& m_edit;
-};
 
 QPixmap SwatchPixmap(const CPlAppearance& appearance)
 {
@@ -325,7 +317,7 @@ void TFormNewRoom::EditAChange(int letter)
     if (m_busy || letter < 0 || letter > 5)
         return;
     bool ok = false;
-    const double value = GetEditLength(CLineEditText(*Edits[letter]), 0.0, &ok);
+    const double value = GetEditLength(CPlLineEditText(*Edits[letter]), 0.0, &ok);
     if (!ok || !(value > 0.0))
         return;
     if (FindFloorPartByCaption(*WorkingProject.GetCurrentFloor(), Letter(letter)) < 0)

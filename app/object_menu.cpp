@@ -6,7 +6,7 @@
 #include <QMenu>
 
 #include "app/main_window.h"
-#include "app/qt_text.h"
+#include "drawing/qt_text.h"
 #include "core/application_core.h"
 #include "core/editing_modes.h"
 #include "core/special_editor.h"

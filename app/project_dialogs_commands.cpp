@@ -8,7 +8,7 @@
 
 #include "app/app_helper_vcl.h"
 #include "app/main_window.h"
-#include "app/qt_text.h"
+#include "drawing/qt_text.h"
 #include "core/application_core.h"
 #include "core/wall_editor_mode.h"
 #include "dialogs/layers_form.h"

@@ -5,7 +5,7 @@
 #include <QLineEdit>
 
 #include "app/main_window.h"
-#include "app/qt_text.h"
+#include "drawing/qt_text.h"
 #include "dialogs/rename_form.h"
 #include "dialogs/shopping_cart_form.h"
 #include "foundation/localize.h"

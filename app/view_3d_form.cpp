@@ -6,7 +6,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "app/qt_text.h"
+#include "drawing/qt_text.h"
 #include "app/window_helpers.h"
 #include "foundation/localize.h"
 #include "foundation/log_file.h"

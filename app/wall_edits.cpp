@@ -3,7 +3,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-#include "app/qt_text.h"
+#include "drawing/qt_text.h"
 #include "document/length_units.h"
 #include "editors/wall_dialog_values.h"
 #include "foundation/d_point.h"

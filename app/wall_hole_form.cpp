@@ -9,7 +9,7 @@
 #include <QPushButton>
 
 #include "dialogs/image_control.h"
-#include "app/qt_text.h"
+#include "drawing/qt_text.h"
 #include "dialogs/length_entry.h"
 #include "drawing/draw_helpers.h"
 #include "editors/wall_dialog_values.h"

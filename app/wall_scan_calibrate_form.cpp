@@ -8,7 +8,7 @@
 #include <QToolBar>
 
 #include "app/main_window.h"
-#include "app/qt_text.h"
+#include "drawing/qt_text.h"
 #include "core/application_core.h"
 #include "editors/wall_editor.h"
 #include "foundation/localize.h"

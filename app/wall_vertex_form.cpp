@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/qt_text.h"
+#include "drawing/qt_text.h"
 #include "dialogs/length_entry.h"
 #include "foundation/feet_inches.h"
 #include "foundation/localize.h"

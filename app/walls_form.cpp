@@ -19,7 +19,7 @@
 
 #include "dialogs/image_control.h"
 #include "app/main_window.h"
-#include "app/qt_text.h"
+#include "drawing/qt_text.h"
 #include "app/wall_hole_form.h"
 #include "app/wall_edits.h"
 #include "core/application_core.h"

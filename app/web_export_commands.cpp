@@ -11,7 +11,7 @@
 #include "app/export_transport_form.h"
 #include "app/main_window.h"
 #include "editors/viewpoints_editor.h"
-#include "app/qt_text.h"
+#include "drawing/qt_text.h"
 #include "app/view_3d_form.h"
 #include "core/application_core.h"
 #include "dialogs/rename_form.h"

@@ -94,9 +94,9 @@ void PlainPassOverObjects(benchmark::State& state)
             if (!part.Present || part.UserLibID != kListedPage)
                 continue;
             captions.append(part.Caption.IsEmpty() ? QStringLiteral("Object ") + QString::number(i + 1)
-                                                   : Qt16(part.Caption));
-            sizes.append(Qt16(FormatLength(std::ceil(part.Width * 100.0) * 0.01, 2, true)) + QStringLiteral(" x ")
-                + Qt16(FormatLength(std::ceil(part.Height * 100.0) * 0.01, 2, true)));
+                                                   : QtText(part.Caption));
+            sizes.append(QtText(FormatLength(std::ceil(part.Width * 100.0) * 0.01, 2, true)) + QStringLiteral(" x ")
+                + QtText(FormatLength(std::ceil(part.Height * 100.0) * 0.01, 2, true)));
         }
         captions.sort();
         benchmark::DoNotOptimize(captions.size() + sizes.size());

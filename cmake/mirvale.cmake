@@ -38,11 +38,11 @@ if(MIRVALE_SANITIZE)
   target_link_options(mirvale_options INTERFACE -fsanitize=address,undefined)
 endif()
 
-# Libraries compiled as unity builds: their .cpp files eight at a time in one compiler run,
-# so that the headers they share are read once (foundation builds in a third of the time on
-# two cores). Two files of such a library must not share a file-local name. The others,
-# the viewer's x3d library above all, still do.
-set(MIRVALE_UNITY_LIBRARIES "foundation;drawing;objects;project" CACHE STRING "Libraries compiled as unity builds")
+# Libraries are compiled as unity builds: their .cpp files eight at a time in one compiler
+# run, so that the headers they share (Qt's above all) are read once; two files of such a
+# library must not share a file-local name. The library forms of libraries/ each number their
+# texts in a file-local enumeration of the same names, so that library is compiled file by file.
+set(MIRVALE_NON_UNITY_LIBRARIES "libraries" CACHE STRING "Libraries compiled file by file")
 
 # mirvale_library(<name> [DEPENDS <targets>...])
 # Builds every .cpp of the calling folder into the static library <name>.
@@ -58,7 +58,7 @@ function(mirvale_library name)
   endif()
   add_library(${name} STATIC ${sources} ${headers})
   target_link_libraries(${name} PUBLIC mirvale_options ${ARG_DEPENDS})
-  if(name IN_LIST MIRVALE_UNITY_LIBRARIES)
+  if(NOT name IN_LIST MIRVALE_NON_UNITY_LIBRARIES)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
   endif()
   set_property(GLOBAL APPEND PROPERTY MIRVALE_LIBRARIES ${name})

@@ -16,12 +16,10 @@
 
 namespace {
 
-constexpr uint32_t kBlack = 0x000000;
-
 void DrawLine(CPlDC& dc, const CPlIntRect& box, const CPlStringW& text, uint32_t format)
 {
     CPlIntRect rect = box;
-    dc.DrawTextInRect(text.CStr(), rect, format | kPlDtSingleLine | kPlDtNoPrefix | kPlDtEndEllipsis, kBlack, false);
+    dc.DrawTextInRect(text.CStr(), rect, format | kPlDtSingleLine | kPlDtNoPrefix | kPlDtEndEllipsis, kPlBlack, false);
 }
 
 // Lines through whole pixels include their last one: a mark reaches the same length to
@@ -139,7 +137,7 @@ void CPlAppCore::PaintPrintedPage(CPlDC& dc, int sheet, const CPlPrintSizeCalcul
         const int right = static_cast<int>(originX + rightUnits * r + 0.5);
         const int left = static_cast<int>(originX + (rightUnits - barUnits) * r + 0.5);
         const int baseline = lineTop;
-        dc.SelectPen(kPlPenSolid, 1, dc.MapColor(kBlack), 255);
+        dc.SelectPen(kPlPenSolid, 1, dc.MapColor(kPlBlack), 255);
         dc.Line(left, baseline - h, left, baseline - h / 2);
         dc.Line(left, baseline - 3 * h / 4, right, baseline - 3 * h / 4);
         dc.Line(right, baseline - h, right, baseline - h / 2);
@@ -166,7 +164,7 @@ void CPlAppCore::PaintPrintedPage(CPlDC& dc, int sheet, const CPlPrintSizeCalcul
     dc.SetClipRect(nullptr);
 
     if (page.CropMarks) {
-        dc.SelectPen(kPlPenSolid, 1, dc.MapColor(kBlack), 255);
+        dc.SelectPen(kPlPenSolid, 1, dc.MapColor(kPlBlack), 255);
         const int l = sheetRect.left;
         const int t = sheetRect.top;
         const int rr = sheetRect.right;

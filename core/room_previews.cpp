@@ -21,7 +21,6 @@ namespace {
 
 constexpr uint32_t kMarkRed = 0x0000FF;
 constexpr uint32_t kWhite = 0xFFFFFF;
-constexpr uint32_t kBlack = 0x000000;
 constexpr uint32_t kSideOutlineGrey = 0x505050;
 // Floors this dark or darker get a white label.
 constexpr int kDarkestBlackLabel = 101;
@@ -136,7 +135,7 @@ void CPlAppCore::DrawRoomsPreview(CPlDC& dc, CPlProject& project, CPlFloorPlan& 
             continue;
         const CPlStringW areaLine = RoomStatisticNumber(area * f * f) + u" " + unit + u"\u00B2";
         label += u"\r\n" + areaLine;
-        const uint32_t colour = ColorGreyLevel(region.floorAppearance.color) < kDarkestBlackLabel ? kWhite : kBlack;
+        const uint32_t colour = ColorGreyLevel(region.floorAppearance.color) < kDarkestBlackLabel ? kWhite : kPlBlack;
 
         const CPlDPoint centre = region.floorPolygon.Centroid();
         const CPlDRect box = region.floorPolygon.BoundingBox();

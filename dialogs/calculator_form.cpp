@@ -122,8 +122,8 @@ void TFormCalc::Localize()
     const int section = texts.FindSection("FeetConvertorDlg");
     if (section < 0)
         return;
-    BtnFeetConvert->setText(Qt16(texts.GetText(section, 1, Pl16(BtnFeetConvert->text()))));
-    BtnCopy->setText(Qt16(texts.GetText(section, 6, Pl16(BtnCopy->text()))));
+    BtnFeetConvert->setText(QtText(texts.GetText(section, 1, PlText(BtnFeetConvert->text()))));
+    BtnCopy->setText(QtText(texts.GetText(section, 6, PlText(BtnCopy->text()))));
 }
 
 void TFormCalc::FormShow()
@@ -131,7 +131,7 @@ void TFormCalc::FormShow()
     CPlOptions::GetInstance()->CalcNotFeetConv = true;
     const CPlLocalize& texts = *CPlLocalize::GetInstance();
     const int unit = ProjectUnit();
-    setWindowTitle(Qt16(texts.GetMessageText(60, u"Calculator")) + QStringLiteral(" [")
+    setWindowTitle(QtText(texts.GetMessageText(60, u"Calculator")) + QStringLiteral(" [")
         + QString::fromLatin1(UnitLongNames[unit]) + QStringLiteral("]"));
     m_calc.ErrorText = texts.GetMessageText(34, u"Error");
     m_calc.Reset(unit);
@@ -154,7 +154,7 @@ void TFormCalc::UpdateButtons()
     BtnFoot->setEnabled(m_calc.CanFoot());
     BtnInch->setEnabled(m_calc.CanInch());
     BtnDot->setEnabled(m_calc.CanSeparate());
-    ImgDisplay->setText(Qt16(m_calc.Display()));
+    ImgDisplay->setText(QtText(m_calc.Display()));
 }
 
 void TFormCalc::Btn1Click(int digit)
@@ -218,7 +218,7 @@ void TFormCalc::BtnCopyClick()
     // A failed division shows its error and leaves the edit as it was.
     if (!ok)
         return;
-    const QString text = Qt16(m_calc.Display());
+    const QString text = QtText(m_calc.Display());
     if (Target != nullptr) {
         Target->setText(text);
         Target->selectAll();

@@ -35,8 +35,6 @@
 
 namespace {
 
-constexpr uint32_t kFrame = 0xB0B0B0;
-
 uint32_t FromHex(uint32_t rrggbb)
 {
     return ((rrggbb & 0xFF) << 16) | (rrggbb & 0xFF00) | ((rrggbb >> 16) & 0xFF);
@@ -425,11 +423,11 @@ void TFormColorSelect::FillFromParams(const CPlColorDialogParams& params)
     CPlLocalize& texts = *CPlLocalize::GetInstance();
     const CPlStringW base = texts.GetMessageText(144, u"Color Picker");
     if (params.Title.IsEmpty()) {
-        setWindowTitle(Qt16(base));
+        setWindowTitle(QtText(base));
     } else {
-        QString title = Qt16(params.Title);
+        QString title = QtText(params.Title);
         title.remove(QLatin1Char(':'));
-        setWindowTitle(title + QStringLiteral(" - ") + Qt16(base));
+        setWindowTitle(title + QStringLiteral(" - ") + QtText(base));
     }
     InitialColor = CurrentColor = static_cast<uint32_t>(params.Color);
     RgbToHsl(CurrentColor, H, S, B);
@@ -472,9 +470,9 @@ void TFormColorSelect::FillFromParams(const CPlColorDialogParams& params)
         widget->setVisible(params.OfferTexture);
     if (params.OfferTexture) {
         const int section = texts.FindSection("ObjectAdvancedPropertiesDlg");
-        QString caption = Qt16(texts.GetText(section, 2, u"Texture"));
+        QString caption = QtText(texts.GetText(section, 2, u"Texture"));
         if ((Mode & kPlColorModeNo3DWord) == 0)
-            caption += QStringLiteral(" (") + Qt16(texts.GetMessageText(48, u"3D")) + QStringLiteral(")");
+            caption += QStringLiteral(" (") + QtText(texts.GetMessageText(48, u"3D")) + QStringLiteral(")");
         LbTexture->setText(caption + QStringLiteral(":"));
     }
     SetShown(ChkTiling, params.OfferAppearance && (Mode & kPlColorModeNoTiles) == 0);
@@ -607,7 +605,7 @@ void TFormColorSelect::RbHSBClick()
         UpdatingEdits = wasUpdating;
     }
     if (!UpdatingHtml)
-        EdHTML->setText(Qt16(ColorToHtml(CurrentColor)));
+        EdHTML->setText(QtText(ColorToHtml(CurrentColor)));
     for (CPlImageBox* slider : {ImgH, ImgS, ImgB, ImgTransp})
         PaintSlider(slider);
 }
@@ -654,7 +652,7 @@ void TFormColorSelect::EdHTMLChange()
     if (UpdatingHtml)
         return;
     uint32_t colour = 0;
-    if (!HtmlToColor(Pl16(EdHTML->text().toLower()), colour))
+    if (!HtmlToColor(PlText(EdHTML->text().toLower()), colour))
         return;
     UpdatingHtml = true;
     CurrentColor = colour;
@@ -690,7 +688,7 @@ void TFormColorSelect::PaintSlider(CPlImageBox* slider)
     const int width = slider->width(), height = slider->height();
     painter.fillRect(0, 0, width, height, palette().color(QPalette::Button));
     painter.fillRect(4, 0, width - 8, height, Qt::white);
-    FrameRect(painter, QRect(4, 0, width - 8, height), kFrame);
+    FrameRect(painter, QRect(4, 0, width - 8, height), kPlFrameGrey);
     const int w = width - 9;
     const bool rgb = RgbMode();
     for (int i = 0; i < w; ++i) {
@@ -833,7 +831,7 @@ void TFormColorSelect::PaintPicker()
             painter.fillRect(x0 + j, y, 1, 1, ColorRefColor(HslToRgb(H, j * 100 / (2 * m + 1), 100 - i * 100 / (2 * n + 1))));
     }
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(ColorRefColor(kFrame));
+    painter.setPen(ColorRefColor(kPlFrameGrey));
     const QPoint diamond[5] = {QPoint(cx, cy - n - 1), QPoint(cx + n + 1, cy), QPoint(cx, cy + n + 1),
         QPoint(cx - n - 1, cy), QPoint(cx, cy - n - 1)};
     painter.drawPolyline(diamond, 5);
@@ -920,7 +918,7 @@ void TFormColorSelect::PaintSwatchGrid(CPlImageBox* grid)
     QPainter& painter = ImagePainter(grid);
     const int width = grid->width(), height = grid->height();
     painter.fillRect(0, 0, width, height, palette().color(QPalette::Button));
-    FrameRect(painter, QRect(0, 0, width, height), kFrame);
+    FrameRect(painter, QRect(0, 0, width, height), kPlFrameGrey);
     const int c = (width - 1) / 10;
     const CPlMaterialList* list = grid == ImgLastUsed ? &ProjectColors : grid == ImgFavorite ? &Favorites : nullptr;
     const int count = list != nullptr ? std::min(list->Count(), 50) : 50;
@@ -962,7 +960,7 @@ void TFormColorSelect::PaintSwatchGrid(CPlImageBox* grid)
             painter.drawImage(cell, picture,
                 QRect((picture.width() - cropW) / 2, (picture.height() - cropH) / 2, cropW, cropH));
         } else {
-            painter.setPen(ColorRefColor(kFrame));
+            painter.setPen(ColorRefColor(kPlFrameGrey));
             painter.setBrush(ColorRefColor(colour, (100 - std::clamp(transparency, 0, 100)) * 255 / 100));
             painter.drawRect(QRect(x, y, c, c));
         }
@@ -1015,7 +1013,7 @@ void TFormColorSelect::ImgLastUsedMouseMove(CPlImageBox* grid, int x, int y)
     if (index >= 0 && index < list.Count()) {
         grid->setCursor(Qt::CrossCursor);
         const CPlMatTableItem& item = list.items[static_cast<size_t>(index)];
-        hint = Qt16(item.name);
+        hint = QtText(item.name);
         if (item.appearance.tiles == 1) {
             if (!hint.isEmpty())
                 hint += QLatin1Char('\n');
@@ -1092,13 +1090,13 @@ bool AskWithRenameForm(QWidget* parent, const QString& caption, QString& name)
 
 void TFormColorSelect::BtnFavColorAddClick()
 {
-    const QString caption = Qt16(CPlLocalize::GetInstance()->GetMessageText(148, u"Add Color"));
+    const QString caption = QtText(CPlLocalize::GetInstance()->GetMessageText(148, u"Add Color"));
     QString name;
     const bool ok = askName ? askName(caption, name) : AskWithRenameForm(this, caption, name);
     if (!ok)
         return;
     CPlMatTableItem item;
-    item.name = Pl16(name);
+    item.name = PlText(name);
     if (ShownFlag(ChkTiling) && ChkTiling->isChecked()) {
         ReadAppearance(item.appearance);
     } else {
@@ -1134,11 +1132,11 @@ void TFormColorSelect::BtnFavColorRenameClick()
     const int index = SelectedFavorite;
     if (index < 0 || index >= Favorites.Count())
         return;
-    QString name = Qt16(Favorites.items[static_cast<size_t>(index)].name);
+    QString name = QtText(Favorites.items[static_cast<size_t>(index)].name);
     const bool ok = askName ? askName(QString(), name) : AskWithRenameForm(this, QString(), name);
     if (!ok)
         return;
-    Favorites.items[static_cast<size_t>(index)].name = Pl16(name);
+    Favorites.items[static_cast<size_t>(index)].name = PlText(name);
     Favorites.Save();
 }
 
@@ -1150,7 +1148,7 @@ void TFormColorSelect::PaintResult()
     const int w = ImgResult->width(), h = ImgResult->height();
     if (StyleListKind == 1) {
         painter.fillRect(0, 0, w, h, palette().color(QPalette::Base));
-        FrameRect(painter, QRect(0, 0, w, h), kFrame);
+        FrameRect(painter, QRect(0, 0, w, h), kPlFrameGrey);
         // Each half as the plan fills an object: outline in the colour, the fill pattern
         // with the hatch colour.
         std::unique_ptr<CPlDC> dc(CPlDC::Create(ImgResult->Control().GetCanvasHdc(), true, false));
@@ -1175,7 +1173,7 @@ void TFormColorSelect::PaintResult()
         half(3, w / 2, InitialColor, InitialStyle, InitialTransparency);
         half(w / 2, w - 3, CurrentColor, style, transparency);
     } else {
-        painter.setPen(ColorRefColor(kFrame));
+        painter.setPen(ColorRefColor(kPlFrameGrey));
         painter.setBrush(ColorRefColor(CurrentColor & 0xFFFFFF));
         painter.drawRect(QRect(0, 0, w - 1, h - 1));
         painter.fillRect(QRect(1, 1, w / 2 - 1, h - 1), ColorRefColor(InitialColor & 0xFFFFFF));
@@ -1263,20 +1261,20 @@ void TFormColorSelect::PaintTexturePreview()
                 painter.drawImage(target, picture);
             }
             const QRect frame = target.adjusted(-2, -2, 2, 2);
-            FrameRect(painter, frame, kFrame);
+            FrameRect(painter, frame, kPlFrameGrey);
             if (TextureFlags & (kPlTextureOptionTint | kPlTextureOptionBlend))
                 painter.drawImage(frame.right() + 1 - 12, frame.bottom() + 1 - 12, ColourableTextureIcon());
             PictureShown = true;
         }
     }
     if (!PictureShown) {
-        FrameRect(painter, QRect(0, 0, w, h), kFrame, Qt::DotLine);
+        FrameRect(painter, QRect(0, 0, w, h), kPlFrameGrey, Qt::DotLine);
         CPlLocalize& texts = *CPlLocalize::GetInstance();
         const CPlStringW text = TextureName == u"?" ? texts.GetMessageText(37, u"differ.")
             : TextureName.IsEmpty()               ? texts.GetMessageText(155, u"Click to select texture")
                                                   : texts.GetMessageText(34, u"Error");
         painter.setPen(ColorRefColor(0x505050));
-        painter.drawText(QRect(2, 2, w - 4, h - 4), Qt::AlignCenter | Qt::TextWordWrap, Qt16(text));
+        painter.drawText(QRect(2, 2, w - 4, h - 4), Qt::AlignCenter | Qt::TextWordWrap, QtText(text));
     }
     Finish(ImgTexture);
     BtnTextureColorPick->setEnabled(PictureShown);
@@ -1320,7 +1318,7 @@ void TFormColorSelect::ImgTextureClick()
     } else if (StoredTileWidth > 0.0) {
         TileRatio = LockRatio;
         StoredTileHeight = StoredTileWidth / LockRatio;
-        EdTileHeight->setText(Qt16(FormatLength(StoredTileHeight, 3, false)));
+        EdTileHeight->setText(QtText(FormatLength(StoredTileHeight, 3, false)));
     }
     UpdateAspectLock();
     if ((Mode & kPlColorModeTextureForcesTiles) && ShownFlag(ChkTiling)) {
@@ -1380,7 +1378,7 @@ void TFormColorSelect::Localize()
             return;
         const CPlStringW text = texts.GetText(section, item, CPlStringW());
         if (!text.IsEmpty())
-            apply(Qt16(text));
+            apply(QtText(text));
     };
     const auto hint = [](QWidget* widget) {
         return [widget](const QString& text) { widget->setToolTip(QString(text).remove(QLatin1Char('&'))); };
@@ -1407,8 +1405,8 @@ void TFormColorSelect::Localize()
     const int advanced = texts.FindSection("ObjectAdvancedPropertiesDlg");
     set(advanced, 11, [this](const QString& t) { LbTransp->setText(t); });
     if (advanced >= 0 || messages >= 0)
-        LbTexture->setText(Qt16(texts.GetText(advanced, 2, u"Texture")) + QStringLiteral(" (")
-            + Qt16(texts.GetMessageText(48, u"3D")) + QStringLiteral("):"));
+        LbTexture->setText(QtText(texts.GetText(advanced, 2, u"Texture")) + QStringLiteral(" (")
+            + QtText(texts.GetMessageText(48, u"3D")) + QStringLiteral("):"));
     const int layers = texts.FindSection("LayersWindow");
     set(layers, 4, hint(BtnTextureRemove));
     set(layers, 5, hint(BtnFavColorRename));

@@ -18,6 +18,7 @@
 #include "document/length_units.h"
 #include "drawing/device_context.h"
 #include "drawing/draw_helpers.h"
+#include "drawing/drawing_context.h"
 #include "drawing/paint_helpers.h"
 #include "drawing/pic_buf.h"
 #include "foundation/number_text.h"
@@ -25,11 +26,10 @@
 namespace {
 
 constexpr int kTileSizeKind = 3;
-constexpr uint32_t kFrame = 0xB0B0B0;
 
-QString LengthText(double value)
+QString TileSizeText(double value)
 {
-    return Qt16(FormatLength(value, kTileSizeKind, false));
+    return LengthText(value, kTileSizeKind);
 }
 
 int PatternIndex(int pattern)
@@ -134,8 +134,8 @@ void TFormColorSelect::ShowTileSize(const double* width, const double* height)
         TileRatio = shownWidth / shownHeight;
     const bool wasLoading = LoadingAppearance;
     LoadingAppearance = true;
-    EdTileWidth->setText(LengthText(shownWidth));
-    EdTileHeight->setText(LengthText(shownHeight));
+    EdTileWidth->setText(TileSizeText(shownWidth));
+    EdTileHeight->setText(TileSizeText(shownHeight));
     LoadingAppearance = wasLoading;
 }
 
@@ -209,7 +209,7 @@ void TFormColorSelect::EdTileWidthChange()
             const double typed = GetEditLength(CPlLineEditText(*EdTileWidth), 0.0);
             const double shown =
                 LibrarySizes(sizes) ? typed * sizes.tileHeight / sizes.tileWidth : StoredTileHeight;
-            EdTileHeight->setText(LengthText(shown));
+            EdTileHeight->setText(TileSizeText(shown));
             changed = true;
         } else if (heightValid && h > 0.0) {
             StoredTileHeight = h;
@@ -332,7 +332,7 @@ void TFormColorSelect::PaintTileThumbnail(CPlImageBox* image, int tag)
             painter.drawLine(s, 0, s - height, height);
     }
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(ColorRefColor(kFrame));
+    painter.setPen(ColorRefColor(kPlFrameGrey));
     painter.drawRect(0, 0, width - 1, height - 1);
     image->Control().Repaint();
 }
@@ -358,7 +358,7 @@ void TFormColorSelect::PaintPatternPreview()
     }
     if (picture.isNull()) {
         painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(ColorRefColor(kFrame), 1, Qt::DotLine));
+        painter.setPen(QPen(ColorRefColor(kPlFrameGrey), 1, Qt::DotLine));
         painter.drawRect(0, 0, width - 1, height - 1);
     } else {
         if (DesignIndex() == 0) {
@@ -374,7 +374,7 @@ void TFormColorSelect::PaintPatternPreview()
         const int pw = std::max(1, static_cast<int>(picture.width() * scale));
         const int ph = std::max(1, static_cast<int>(picture.height() * scale));
         const QRect target((width - pw) / 2, (height - ph) / 2, pw, ph);
-        painter.setPen(ColorRefColor(kFrame));
+        painter.setPen(ColorRefColor(kPlFrameGrey));
         painter.setBrush(ColorRefColor(0xFAF3EE));
         painter.drawRect(target.adjusted(-2, -2, 1, 1));
         painter.drawImage(target, picture);

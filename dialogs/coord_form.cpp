@@ -19,7 +19,9 @@
 #include <cmath>
 
 #include "core/application_core.h"
+#include "dialogs/dialog_text.h"
 #include "dialogs/length_entry.h"
+#include "drawing/qt_text.h"
 #include "project/floor.h"
 #include "foundation/app_helper.h"
 #include "foundation/feet_inches.h"
@@ -34,35 +36,11 @@ constexpr int kPlainNumber = 4;
 // How near the pointer must come to a wall, and to a wall's end, to snap, in pixels.
 constexpr double kSnapPixels = 15.0;
 constexpr uint32_t kMarkerGreen = 0x00FF00;
-constexpr int kHelpContext = 27;
+constexpr int kCoordFormHelpContext = 27;
 
-QString Qt16(const CPlStringW& text)
+QString PlainLengthText(double value)
 {
-    return QString::fromUtf16(text.c_str(), static_cast<qsizetype>(text.size()));
-}
-
-CPlStringW Pl16(const QString& text)
-{
-    return CPlStringW(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<int>(text.size()));
-}
-
-QString LengthText(double value)
-{
-    return Qt16(FormatLength(value, kPlainNumber, false));
-}
-
-class CLineEditText final : public IPlEditText {
-public:
-    explicit CLineEditText(const QLineEdit& edit) : m_edit(edit) { }
-    CPlStringW GetEditText() const override { return Pl16(m_edit.text()); }
-
-private:
-    const QLineEdit& m_edit;
-};
-
-double EditLength(const QLineEdit& edit, double def)
-{
-    return GetEditLength(CLineEditText(edit), def);
+    return LengthText(value, kPlainNumber);
 }
 
 }  // namespace
@@ -118,7 +96,7 @@ TFormCoord::TFormCoord(CPlAppCore& core, QWidget* parent) : QDialog(parent), m_c
     connect(BtnCancel, &QPushButton::clicked, this, [this] { done(2); });
     connect(BtnHelp, &QPushButton::clicked, this, [this] {
         if (showHelp)
-            showHelp(kHelpContext);
+            showHelp(kCoordFormHelpContext);
     });
 
     auto* buttons = new QVBoxLayout;
@@ -156,10 +134,10 @@ void TFormCoord::Localize()
     if (m_section < 0)
         return;
     const auto text = [&texts](int section, int item, const QString& own) {
-        return Qt16(texts.GetText(section, item, Pl16(own)));
+        return QtText(texts.GetText(section, item, PlText(own)));
     };
     const auto hint = [&texts](int section, int item, const QString& own) {
-        return Qt16(texts.GetText(section, item, Pl16(own))).remove('&');
+        return QtText(texts.GetText(section, item, PlText(own))).remove('&');
     };
     setWindowTitle(text(m_section, 1, windowTitle()));
     BoxStart->setTitle(text(m_section, 2, BoxStart->title()));
@@ -170,10 +148,10 @@ void TFormCoord::Localize()
     BtnItemRemove->setToolTip(hint(texts.LayersWindowSection, 4, BtnItemRemove->text()));
     BtnItemRename->setToolTip(hint(texts.LayersWindowSection, 5, BtnItemRename->text()));
     BtnUndo->setToolTip(hint(texts.MainMenuSection, 33, BtnUndo->text()));
-    BtnOK->setText(Qt16(texts.GetMessageText(1, Pl16(BtnOK->text()))));
-    BtnCancel->setText(Qt16(texts.GetMessageText(2, Pl16(BtnCancel->text()))));
-    BtnHelp->setText(Qt16(texts.GetMessageText(4, Pl16(BtnHelp->text()))));
-    BtnCalc->setToolTip(Qt16(texts.GetMessageText(60, u"Calculator") + u" (C)"));
+    BtnOK->setText(QtText(texts.GetMessageText(1, PlText(BtnOK->text()))));
+    BtnCancel->setText(QtText(texts.GetMessageText(2, PlText(BtnCancel->text()))));
+    BtnHelp->setText(QtText(texts.GetMessageText(4, PlText(BtnHelp->text()))));
+    BtnCalc->setToolTip(QtText(texts.GetMessageText(60, u"Calculator") + u" (C)"));
 }
 
 void TFormCoord::showEvent(QShowEvent* event)
@@ -205,7 +183,7 @@ void TFormCoord::FillOriginList()
 {
     LsCoords->clear();
     for (const CPlLocalCoordsSet::CLocalCoord& origin : m_copy.Origins)
-        LsCoords->addItem(Qt16(origin.Name));
+        LsCoords->addItem(QtText(origin.Name));
     for (int i = 0; i < static_cast<int>(m_copy.Origins.size()); ++i)
         UpdateOriginRow(i, false);
 }
@@ -216,8 +194,8 @@ void TFormCoord::SelectOrigin(int index)
         return;
     LsCoords->setCurrentRow(index);
     const CPlDPoint& position = m_copy.Origins[index].Position;
-    EdPosX->setText(LengthText(position.x));
-    EdPosY->setText(LengthText(position.y));
+    EdPosX->setText(PlainLengthText(position.x));
+    EdPosY->setText(PlainLengthText(position.y));
     m_current = index;
 }
 
@@ -244,7 +222,7 @@ void TFormCoord::UpdateOriginRow(int index, bool fromEdits)
         x = EditLength(*EdPosX, x);
         y = EditLength(*EdPosY, y);
     }
-    LsCoords->item(index)->setText("[" + LengthText(x) + "; " + LengthText(y) + "]");
+    LsCoords->item(index)->setText("[" + PlainLengthText(x) + "; " + PlainLengthText(y) + "]");
 }
 
 void TFormCoord::LsCoordsClick(int row)
@@ -277,10 +255,10 @@ void TFormCoord::BtnItemAddClick()
     StoreEditsToOrigin(m_current);
     const CPlLocalize& texts = *CPlLocalize::GetInstance();
     QString name;
-    if (!AskName(Qt16(texts.GetText(m_section, 5, u"Add Point")), name))
+    if (!AskName(QtText(texts.GetText(m_section, 5, u"Add Point")), name))
         return;
     // A new origin starts at 0, 0 whatever the edits show.
-    m_copy.Origins.emplace_back(Pl16(name));
+    m_copy.Origins.emplace_back(PlText(name));
     LsCoords->addItem(name);
     const int last = static_cast<int>(m_copy.Origins.size()) - 1;
     SelectOrigin(last);
@@ -310,10 +288,10 @@ void TFormCoord::BtnItemRenameClick()
     const int i = LsCoords->currentRow();
     if (i < 0 || i >= static_cast<int>(m_copy.Origins.size()))
         return;
-    QString name = Qt16(m_copy.Origins[i].Name);
+    QString name = QtText(m_copy.Origins[i].Name);
     if (!AskName(QStringLiteral("Rename"), name))
         return;
-    m_copy.Origins[i].Name = Pl16(name);
+    m_copy.Origins[i].Name = PlText(name);
     LsCoords->item(i)->setText(name);
     UpdateOriginRow(i, false);
 }
@@ -367,8 +345,8 @@ bool TFormCoord::TrackPickPoint(const QPoint& global)
         }
     }
     m_core.m_project.RoundDPoint(point, kPlRoundPosition);
-    EdPosX->setText(LengthText(point.x));
-    EdPosY->setText(LengthText(point.y));
+    EdPosX->setText(PlainLengthText(point.x));
+    EdPosY->setText(PlainLengthText(point.y));
     return true;
 }
 

@@ -10,7 +10,7 @@
 
 CPlStringW CPlLineEditText::GetEditText() const
 {
-    return Pl16(m_edit.text());
+    return PlText(m_edit.text());
 }
 
 double EditLength(const QLineEdit& edit, double def)
@@ -21,14 +21,19 @@ double EditLength(const QLineEdit& edit, double def)
 double EditDouble(const QLineEdit& edit, double def)
 {
     double value = 0.0;
-    if (!TextToFloat(Pl16(edit.text()), CPlFormatSettings::Current(), value))
+    if (!TextToFloat(PlText(edit.text()), CPlFormatSettings::Current(), value))
         return def;
     return value;
 }
 
+QString LengthText(double value, int kind)
+{
+    return QtText(FormatLength(value, kind, false));
+}
+
 QString FloatText(double value)
 {
-    return Qt16(FloatToGeneralText(value, 15, CPlFormatSettings::Current()));
+    return QtText(FloatToGeneralText(value, 15, CPlFormatSettings::Current()));
 }
 
 void SetLocalText(const CPlLocalize& texts, int section, int item, QWidget* control)
@@ -37,11 +42,11 @@ void SetLocalText(const CPlLocalize& texts, int section, int item, QWidget* cont
     if (control == nullptr || !texts.LookupText(section, item, text) || text.IsEmpty())
         return;
     if (auto* label = qobject_cast<QLabel*>(control))
-        label->setText(Qt16(text));
+        label->setText(QtText(text));
     else if (auto* button = qobject_cast<QAbstractButton*>(control))
-        button->setText(Qt16(text));
+        button->setText(QtText(text));
     else if (auto* box = qobject_cast<QGroupBox*>(control))
-        box->setTitle(Qt16(text));
+        box->setTitle(QtText(text));
     else if (control->isWindow())
-        control->setWindowTitle(Qt16(text));
+        control->setWindowTitle(QtText(text));
 }

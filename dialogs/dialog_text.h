@@ -4,22 +4,13 @@
 
 #include <QString>
 
+#include "drawing/qt_text.h"
 #include "foundation/feet_inches.h"
 #include "foundation/string_w.h"
 
 class CPlLocalize;
 class QLineEdit;
 class QWidget;
-
-inline QString Qt16(const CPlStringW& text)
-{
-    return QString::fromUtf16(text.c_str(), static_cast<qsizetype>(text.size()));
-}
-
-inline CPlStringW Pl16(const QString& text)
-{
-    return CPlStringW(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<int>(text.size()));
-}
 
 // The edit's text as the length parser reads it.
 class CPlLineEditText final : public IPlEditText {
@@ -36,6 +27,8 @@ double EditLength(const QLineEdit& edit, double def);
 // The plain number typed into the edit in the user's notation; def when it does not
 // parse (also when empty).
 double EditDouble(const QLineEdit& edit, double def);
+// The length in the given unit kind, as the length formatter writes it.
+QString LengthText(double value, int kind);
 // The platform's float-to-text: the general form with 15 significant digits.
 QString FloatText(double value);
 // The item's text, when the language has it, as the caption of a label, button, check

@@ -11,31 +11,12 @@
 
 #include "dialogs/calculator_form.h"
 #include "dialogs/dialog_text.h"
+#include "dialogs/form_controls.h"
 #include "dialogs/length_entry.h"
 #include "document/length_units.h"
 #include "foundation/localize.h"
 #include "foundation/log_file.h"
 #include "foundation/options.h"
-
-namespace {
-
-QLabel* MakeLabel(QWidget* parent, const char* name, const char* text, int x, int y)
-{
-    auto* label = new QLabel(QString::fromLatin1(text), parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->move(x, y);
-    return label;
-}
-
-QLineEdit* MakeEdit(QWidget* parent, const char* name, int x, int y, int width)
-{
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setGeometry(x, y, width, 21);
-    return edit;
-}
-
-}  // namespace
 
 TFormFeetConv::TFormFeetConv(QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint)
@@ -90,15 +71,15 @@ void TFormFeetConv::Localize()
         return;
     const auto apply = [&](QWidget* widget, int item, const char* property) {
         const QString own = widget->property(property).toString();
-        widget->setProperty(property, Qt16(texts.GetText(section, item, Pl16(own))));
+        widget->setProperty(property, QtText(texts.GetText(section, item, PlText(own))));
     };
-    setWindowTitle(Qt16(texts.GetText(section, 1, Pl16(windowTitle()))));
+    setWindowTitle(QtText(texts.GetText(section, 1, PlText(windowTitle()))));
     apply(LbYards, 2, "text");
     apply(LbFeet, 3, "text");
     apply(LbInches, 4, "text");
     apply(LbResult, 5, "text");
     apply(BtnCopy, 6, "text");
-    BtnFeetConvert->setText(Qt16(texts.GetMessageText(60, u"Calculator")) + QStringLiteral(" >"));
+    BtnFeetConvert->setText(QtText(texts.GetMessageText(60, u"Calculator")) + QStringLiteral(" >"));
 }
 
 void TFormFeetConv::FormShow()

@@ -81,7 +81,7 @@ bool ChooseFontDialog(QWidget* parent, CPlFont& font)
 {
     SPlVclFont record;
     font.ToVclFont(record);
-    QFont initial(Qt16(record.Name));
+    QFont initial(QtText(record.Name));
     initial.setPointSize(record.Size > 0 ? record.Size : 8);
     initial.setBold(record.Bold);
     initial.setItalic(record.Italic);
@@ -91,7 +91,7 @@ bool ChooseFontDialog(QWidget* parent, CPlFont& font)
     const QFont chosen = QFontDialog::getFont(&ok, initial, parent);
     if (!ok)
         return false;
-    record.Name = Pl16(chosen.family());
+    record.Name = PlText(chosen.family());
     record.Size = chosen.pointSize();
     record.Bold = chosen.bold();
     record.Italic = chosen.italic();

@@ -29,7 +29,7 @@ bool TryGetText(const CPlLocalize& texts, int section, int item, CPlStringW& out
 TFormLang::TFormLang(QWidget* parent) : QDialog(parent), m_texts(*CPlLocalize::GetInstance())
 {
     setObjectName(QStringLiteral("FormLang"));
-    setWindowTitle(Qt16(kEnglishTitle));
+    setWindowTitle(QtText(kEnglishTitle));
     setFixedSize(293, 325);
     auto* layout = new QVBoxLayout(this);
     LbLang = new QLabel(QStringLiteral("Available languages"), this);
@@ -72,14 +72,14 @@ void TFormLang::Localize()
         // The English title stays readable in every language.
         if (text != kEnglishTitle)
             text += CPlStringW(u" / ") + kEnglishTitle;
-        setWindowTitle(Qt16(text));
+        setWindowTitle(QtText(text));
     }
     if (TryGetText(m_texts, m_section, 2, text))
-        LbLang->setText(Qt16(text));
+        LbLang->setText(QtText(text));
     if (TryGetText(m_texts, m_section, 4, text))
-        LbCountry->setText(Qt16(text));
-    BtnOK->setText(Qt16(m_texts.GetMessageText(1, u"OK")));
-    BtnCancel->setText(Qt16(m_texts.GetMessageText(2, u"Cancel")));
+        LbCountry->setText(QtText(text));
+    BtnOK->setText(QtText(m_texts.GetMessageText(1, u"OK")));
+    BtnCancel->setText(QtText(m_texts.GetMessageText(2, u"Cancel")));
 }
 
 int TFormLang::ShowModal()
@@ -99,7 +99,7 @@ bool TFormLang::LoadCountries()
         ReadCountriesFile(GetCountriesFilePath(), m_countries);
         CbCountry->clear();
         for (const CPlStringW& name : m_countries.names)
-            CbCountry->addItem(Qt16(name));
+            CbCountry->addItem(QtText(name));
     }
     return !m_countries.codes.empty();
 }
@@ -116,7 +116,7 @@ void TFormLang::FormShow()
         int id = 0;
         if (!m_texts.GetNamedLanguage(i, name, id))
             continue;
-        auto* row = new QListWidgetItem(Qt16(name), LsLang);
+        auto* row = new QListWidgetItem(QtText(name), LsLang);
         row->setData(Qt::UserRole, id);
     }
     LsLang->setEnabled(n > 0);

@@ -16,6 +16,7 @@
 #include <algorithm>
 
 #include "core/application_core.h"
+#include "drawing/qt_text.h"
 #include "project/floor.h"
 #include "document/view_layers.h"
 #include "foundation/app_helper.h"
@@ -27,16 +28,6 @@
 namespace {
 
 constexpr int kMinimumPlacedWidth = 174;
-
-QString Qt16(const CPlStringW& text)
-{
-    return QString::fromUtf16(text.c_str(), static_cast<qsizetype>(text.size()));
-}
-
-CPlStringW Pl16(const QString& text)
-{
-    return CPlStringW(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<int>(text.size()));
-}
 
 CPlStringW LayersText(int item, const char16_t* fallback)
 {
@@ -170,7 +161,7 @@ void TFormLayers::Relocalize()
     const CPlLocalize& texts = *CPlLocalize::GetInstance();
     if (texts.LayersWindowSection < 0)
         return;
-    setWindowTitle(Qt16(LayersText(1, u"Layers")));
+    setWindowTitle(QtText(LayersText(1, u"Layers")));
     const struct {
         QAction* action;
         int item;
@@ -179,11 +170,11 @@ void TFormLayers::Relocalize()
     for (const auto& hint : hints) {
         CPlStringW text;
         if (texts.LookupText(texts.LayersWindowSection, hint.item, text) && !text.empty())
-            hint.action->setToolTip(Qt16(text).remove('&'));
+            hint.action->setToolTip(QtText(text).remove('&'));
     }
     CPlStringW opacity;
     if (texts.LookupText(texts.LayersWindowSection, 11, opacity) && !opacity.empty())
-        BtnOpacity->setToolTip(Qt16(opacity).remove('&'));
+        BtnOpacity->setToolTip(QtText(opacity).remove('&'));
 }
 
 CPlViewLayers& TFormLayers::Layers() const
@@ -195,8 +186,8 @@ QString TFormLayers::RowCaption(int layer) const
 {
     const CPlStringW name = Layers().GetLayerName(layer);
     if (!name.empty())
-        return Qt16(name);
-    return Qt16(CPlLocalize::GetInstance()->GetMessageText(57, u"General Layer"));
+        return QtText(name);
+    return QtText(CPlLocalize::GetInstance()->GetMessageText(57, u"General Layer"));
 }
 
 int TFormLayers::SelectedLayer() const
@@ -213,7 +204,7 @@ QString TFormLayers::RowOpacityText(int row) const
     const int transparency = Layers().GetLayerOpacity(layer);
     if (transparency < 1)
         return QString();
-    return Qt16(LayersText(11, u"Opacity")) + ": " + QString::number(100 - transparency) + "%";
+    return QtText(LayersText(11, u"Opacity")) + ": " + QString::number(100 - transparency) + "%";
 }
 
 void TFormLayers::RefreshList()
@@ -324,7 +315,7 @@ void TFormLayers::BtnAddClick()
     RefreshLayersMenu(false);
     const bool wasUpdating = m_updating;
     m_updating = true;
-    auto* item = new QListWidgetItem(Qt16(name));
+    auto* item = new QListWidgetItem(QtText(name));
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsEditable);
     item->setCheckState(layers.IsLayerVisible(n) ? Qt::Checked : Qt::Unchecked);
     LvLayers->insertItem(0, item);
@@ -480,7 +471,7 @@ void TFormLayers::LvLayersChange(QListWidgetItem* item)
         return;
     m_core.RecordUndo(true);
     LvLayers->setCurrentItem(item);
-    layers.SetLayerName(layer, Pl16(item->text()));
+    layers.SetLayerName(layer, PlText(item->text()));
     RefreshLayersMenu(false);
 }
 

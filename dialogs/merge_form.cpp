@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr int kHelpContext = 30;
+constexpr int kMergeFormHelpContext = 30;
 constexpr int kPreviewWidth = 289;
 constexpr int kPreviewHeight = 225;
 constexpr uint32_t kMergedWallColour = 255;  // red
@@ -213,7 +213,7 @@ TFormMerge::TFormMerge(CPlAppCore& /*core*/, QWidget* parent) : QDialog(parent)
     connect(this, &QDialog::rejected, this, [this] { setResult(2); });
     connect(BtnHelp, &QPushButton::clicked, this, [this] {
         if (showHelp)
-            showHelp(kHelpContext);
+            showHelp(kMergeFormHelpContext);
     });
     LogPrintf("TFormMerge\n");
 }
@@ -238,7 +238,7 @@ void TFormMerge::Localize()
     SetLocalText(t, messages, 1, BtnOK);
     SetLocalText(t, messages, 2, BtnCancel);
     SetLocalText(t, messages, 4, BtnHelp);
-    BtnCalc->setToolTip(Qt16(t.GetMessageText(60, u"Calculator") + u" (C)"));
+    BtnCalc->setToolTip(QtText(t.GetMessageText(60, u"Calculator") + u" (C)"));
 }
 
 void TFormMerge::showEvent(QShowEvent* event)
@@ -292,7 +292,7 @@ bool TFormMerge::LoadMergeProject(const CPlStringW& path)
         MergeProject.UnitIndex = unit;
         MergeProject.UnitName = WorkProject.UnitName;
     }
-    LbFileW->setText(Qt16(path.ExtractFileName()));
+    LbFileW->setText(QtText(path.ExtractFileName()));
     Loaded = true;
     AutoPlaced = !ChkNewFloor->isChecked();
     if (ChkNewFloor->isChecked()) {
@@ -378,9 +378,9 @@ void TFormMerge::UpdateFields()
     EdSyW->setText(NumberText(ShiftMrgY));
     const CPlLocalize& t = *CPlLocalize::GetInstance();
     const int room = t.FindSection("RoomPropertiesDlg");
-    const QString width = Qt16(t.GetText(room, 2, u"Width:")) + ' ';
-    const QString height = Qt16(t.GetText(room, 3, u"Height:")) + ' ';
-    const QString thick = Qt16(t.GetText(room, 8, u"Wall thickness:")) + ' ';
+    const QString width = QtText(t.GetText(room, 2, u"Width:")) + ' ';
+    const QString height = QtText(t.GetText(room, 3, u"Height:")) + ' ';
+    const QString thick = QtText(t.GetText(room, 8, u"Wall thickness:")) + ' ';
     LbWidthC->setText(width + NumberText(WorkProject.Width));
     LbHeightC->setText(height + NumberText(WorkProject.Height));
     LbWallThickC->setText(thick + NumberText(WorkProject.GetCurrentFloor()->WallThickness));

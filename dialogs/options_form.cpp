@@ -35,9 +35,9 @@
 
 namespace {
 
-constexpr int kHelpContext = 29;
-constexpr int kSwatchWidth = 40;
-constexpr int kSwatchHeight = 20;
+constexpr int kOptionsFormHelpContext = 29;
+constexpr int kOptionsFormSwatchWidth = 40;
+constexpr int kOptionsFormSwatchHeight = 20;
 
 // The colours of the list's line-end previews.
 constexpr int kLineEndWidth = 60;
@@ -80,21 +80,21 @@ void Caption(const CPlLocalize& texts, int section, int item, QLabel* label)
 {
     CPlStringW text;
     if (texts.LookupText(section, item, text) && !text.IsEmpty())
-        label->setText(Qt16(text));
+        label->setText(QtText(text));
 }
 
 void Caption(const CPlLocalize& texts, int section, int item, QAbstractButton* button)
 {
     CPlStringW text;
     if (texts.LookupText(section, item, text) && !text.IsEmpty())
-        button->setText(Qt16(text));
+        button->setText(QtText(text));
 }
 
 void Caption(const CPlLocalize& texts, int section, int item, QGroupBox* box)
 {
     CPlStringW text;
     if (texts.LookupText(section, item, text) && !text.IsEmpty())
-        box->setTitle(Qt16(text));
+        box->setTitle(QtText(text));
 }
 
 CPlStringW FontLabel(const CPlStringW& title, const CPlFont& font)
@@ -151,8 +151,8 @@ TFormOptions::TFormOptions(CPlAppCore& core, QWidget* parent)
                       QLabel*& label) {
         label = new QLabel(QString::fromLatin1(text), GroupBoxColors);
         label->setObjectName(QString::fromLatin1(labelName));
-        auto* image = new CPlImageBox(GroupBoxColors, name, kSwatchWidth, kSwatchHeight);
-        image->setFixedSize(kSwatchWidth, kSwatchHeight);
+        auto* image = new CPlImageBox(GroupBoxColors, name, kOptionsFormSwatchWidth, kOptionsFormSwatchHeight);
+        image->setFixedSize(kOptionsFormSwatchWidth, kOptionsFormSwatchHeight);
         image->setCursor(Qt::CrossCursor);
         image->onClick = [this, image] { ImgColorClick(image); };
         colours->addWidget(label, row, 0);
@@ -263,7 +263,7 @@ TFormOptions::TFormOptions(CPlAppCore& core, QWidget* parent)
     connect(this, &QDialog::rejected, this, [this] { setResult(2); });
     connect(BtnHelp, &QPushButton::clicked, this, [this] {
         if (showHelp)
-            showHelp(kHelpContext);
+            showHelp(kOptionsFormHelpContext);
     });
     connect(BtnFont, &QPushButton::clicked, this, [this] { BtnFontClick(); });
     connect(BtnPrintFont, &QPushButton::clicked, this, [this] { BtnPrintFontClick(); });
@@ -305,7 +305,7 @@ void TFormOptions::Localize()
     const int s = LangSection;
     CPlStringW text;
     if (m_texts.LookupText(s, 1, text) && !text.IsEmpty())
-        setWindowTitle(Qt16(text));
+        setWindowTitle(QtText(text));
     Caption(m_texts, s, 2, GroupBoxColors);
     Caption(m_texts, s, 3, LbLine);
     Caption(m_texts, s, 4, LbFill);
@@ -329,7 +329,7 @@ void TFormOptions::Localize()
     Caption(m_texts, s, 25, LbDays);
     Caption(m_texts, s, 26, ChkShowUserLibCaptions);
     Caption(m_texts, s, 27, ChkUseCalculator);
-    ChkConvertFeet->setText(Qt16(m_texts.GetText(s, 28, u"Display inches values as feet + inches") + u" (Shift+F)"));
+    ChkConvertFeet->setText(QtText(m_texts.GetText(s, 28, u"Display inches values as feet + inches") + u" (Shift+F)"));
     Caption(m_texts, s, 29, ChkMeasLineRotated);
     Caption(m_texts, m_texts.FindSection("ObjectPropertiesDlg"), 41, LbLineEnds);
     const int room = m_texts.FindSection("RoomPropertiesDlg");
@@ -418,16 +418,16 @@ void TFormOptions::ImgColorClick(CPlImageBox* image)
     bool chosen = false;
     if (image == ImgFill) {
         chosen = m_core.RunColorDialog(
-            Pl16(LbFill->text()), &colour, &FillStyle, 1, nullptr, nullptr, ImgColor->BrushColor(), nullptr, 0);
+            PlText(LbFill->text()), &colour, &FillStyle, 1, nullptr, nullptr, ImgColor->BrushColor(), nullptr, 0);
     } else if (image == ImgWallColor) {
         chosen = m_core.RunColorDialog(
-            Pl16(LbWallColor->text()), &colour, &WallFillStyle, 1, nullptr, nullptr, kPlColorDiffers, nullptr, 0);
+            PlText(LbWallColor->text()), &colour, &WallFillStyle, 1, nullptr, nullptr, kPlColorDiffers, nullptr, 0);
     } else if (image == ImgFloorColor) {
         colour = FloorAppearance.color;
         CPlAppearance appearance = FloorAppearance;
         CPlStringW texture = appearance.texture;
         chosen = m_core.RunColorDialog(
-            Pl16(LbFloorColor->text()), &colour, nullptr, 1, nullptr, &texture, kPlColorDiffers, &appearance, 1);
+            PlText(LbFloorColor->text()), &colour, nullptr, 1, nullptr, &texture, kPlColorDiffers, &appearance, 1);
         if (chosen) {
             // The default floor outlives every project: its texture goes to the favourites.
             if (appearance.texture.Length() > 2)
@@ -438,7 +438,7 @@ void TFormOptions::ImgColorClick(CPlImageBox* image)
     } else {
         QLabel* title = image == ImgColor ? LbLine : LbCaption;
         chosen = m_core.RunColorDialog(
-            Pl16(title->text()), &colour, nullptr, 1, nullptr, nullptr, kPlColorDiffers, nullptr, 0);
+            PlText(title->text()), &colour, nullptr, 1, nullptr, nullptr, kPlColorDiffers, nullptr, 0);
     }
     if (!chosen)
         return;
@@ -496,8 +496,8 @@ void TFormOptions::PaintSwatch(CPlImageBox* image)
 
 void TFormOptions::UpdateFontLabels()
 {
-    LbCaptionFont->setText(Qt16(FontLabel(
+    LbCaptionFont->setText(QtText(FontLabel(
         m_texts.GetText(m_texts.FindSection("RoomPropertiesDlg"), 22, u"Caption font"), EditedCaptionFont)));
     LbCaptionPrintFont->setText(
-        Qt16(FontLabel(m_texts.GetText(m_texts.FindSection("PrintDlg"), 1, u"Print"), EditedPrintFont)));
+        QtText(FontLabel(m_texts.GetText(m_texts.FindSection("PrintDlg"), 1, u"Print"), EditedPrintFont)));
 }

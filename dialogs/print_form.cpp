@@ -25,6 +25,7 @@
 
 #include "core/application_core.h"
 #include "core/print_setup.h"
+#include "drawing/qt_text.h"
 #include "project/floor.h"
 #include "drawing/device_context.h"
 #include "drawing/drawing_context.h"
@@ -43,16 +44,6 @@ constexpr int kPreviewSize = 200;
 // The preview draws page cells only while they stay apart; beyond this many a side the
 // grid is drawn as one block.
 constexpr int kMaxPreviewCells = 200;
-
-QString Qt16(const CPlStringW& text)
-{
-    return QString::fromUtf16(text.c_str(), static_cast<qsizetype>(text.size()));
-}
-
-CPlStringW Pl16(const QString& text)
-{
-    return CPlStringW(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<int>(text.size()));
-}
 
 QColor FromRgb(uint32_t rgb)
 {
@@ -96,7 +87,7 @@ public:
     }
     int LineHeight(const CPlFont& font, int dpiY) override
     {
-        QFont qfont(Qt16(font.Face));
+        QFont qfont(QtText(font.Face));
         qfont.setPixelSize(std::max(1, static_cast<int>(std::lround(font.Size) * dpiY / 72)));
         qfont.setBold(font.Bold);
         qfont.setItalic(font.Italic);
@@ -302,7 +293,7 @@ TFormPrint::TFormPrint(CPlAppCore& core, QWidget* parent)
 
 void TFormPrint::ChooseFont(CPlFont& font)
 {
-    QFont initial(Qt16(font.Face));
+    QFont initial(QtText(font.Face));
     initial.setPointSizeF(font.Size);
     initial.setBold(font.Bold);
     initial.setItalic(font.Italic);
@@ -312,7 +303,7 @@ void TFormPrint::ChooseFont(CPlFont& font)
     const QFont chosen = QFontDialog::getFont(&ok, initial, this);
     if (!ok)
         return;
-    font.Face = Pl16(chosen.family());
+    font.Face = PlText(chosen.family());
     font.Size = chosen.pointSizeF();
     font.Bold = chosen.bold();
     font.Italic = chosen.italic();
@@ -340,7 +331,7 @@ void TFormPrint::Localize()
     m_section = texts.FindSection("PrintDlg");
     if (m_section < 0)
         return;
-    auto text = [&](int item, const char16_t* def) { return Qt16(texts.GetText(m_section, item, def)); };
+    auto text = [&](int item, const char16_t* def) { return QtText(texts.GetText(m_section, item, def)); };
     setWindowTitle(text(1, u"Print"));
     BoxPrinter->setTitle(text(2, u"Printer"));
     LbOrientation->setText(text(4, u"Paper orientation:"));
@@ -359,8 +350,8 @@ void TFormPrint::Localize()
     BoxPrintAttr->setTitle(text(18, u"Options"));
     LbPageBorder->setText(text(22, u"Page border:"));
     BoxPrintMethod->setTitle(text(23, u"Print Method"));
-    RbMethodVector->setText(text(24, Pl16(RbMethodVector->text()).CStr()));
-    RbMethodBitmap->setText(text(25, Pl16(RbMethodBitmap->text()).CStr()));
+    RbMethodVector->setText(text(24, PlText(RbMethodVector->text()).CStr()));
+    RbMethodBitmap->setText(text(25, PlText(RbMethodBitmap->text()).CStr()));
     ChkMultiPage->setText(text(26, u"Print over more pages (vector method)"));
     ChkCropmarks->setText(text(27, u"Insert crop marks"));
     ChkCenterHorz->setText(text(29, u"Center horizontally"));
@@ -371,18 +362,18 @@ void TFormPrint::Localize()
     RbRangePages->setText(text(34, u"Pages:"));
     LbPrintRangeHint->setText(text(35, u"Insert numbers or page range separated by comma. For example 1,3,5-12."));
     ChkPrintArea->setText(text(40, u"Select print area"));
-    BoxPreview->setTitle(Qt16(texts.GetText(texts.FindSection("ObjectPropertiesDlg"), 9, u"Preview")));
-    const QString font = Qt16(texts.GetText(texts.FindSection("LabelPropertiesDlg"), 3, u"Font..."));
+    BoxPreview->setTitle(QtText(texts.GetText(texts.FindSection("ObjectPropertiesDlg"), 9, u"Preview")));
+    const QString font = QtText(texts.GetText(texts.FindSection("LabelPropertiesDlg"), 3, u"Font..."));
     BtnFontTitle->setText(font);
     BtnFontNote->setText(font);
     const int menu = texts.FindSection("MainMenu");
-    BtnHeaderNew->setText(Qt16(texts.GetText(menu, 3, u"New...")));
-    BtnHeaderOpen->setText(Qt16(texts.GetText(menu, 4, u"Open...")));
-    BtnHeaderEdit->setText(Qt16(texts.GetText(menu, 42, u"Edit")));
-    BtnOK->setText(Qt16(texts.GetMessageText(1, u"OK")));
-    BtnCancel->setText(Qt16(texts.GetMessageText(2, u"Cancel")));
-    BtnHelp->setText(Qt16(texts.GetMessageText(4, u"Help")));
-    BtnSelectPrintArea->setText(Qt16(texts.GetMessageText(150, u"Define") + u"..."));
+    BtnHeaderNew->setText(QtText(texts.GetText(menu, 3, u"New...")));
+    BtnHeaderOpen->setText(QtText(texts.GetText(menu, 4, u"Open...")));
+    BtnHeaderEdit->setText(QtText(texts.GetText(menu, 42, u"Edit")));
+    BtnOK->setText(QtText(texts.GetMessageText(1, u"OK")));
+    BtnCancel->setText(QtText(texts.GetMessageText(2, u"Cancel")));
+    BtnHelp->setText(QtText(texts.GetMessageText(4, u"Help")));
+    BtnSelectPrintArea->setText(QtText(texts.GetMessageText(150, u"Define") + u"..."));
     UpdateHeaderCaption();
 }
 
@@ -399,7 +390,7 @@ int TFormPrint::PrintMethod() const
 
 double TFormPrint::PageBorderEdit() const
 {
-    return StrToDoubleDef(Pl16(EdPageBorder->text()), CPlOptions::GetInstance()->PageBorder / 100.0);
+    return StrToDoubleDef(PlText(EdPageBorder->text()), CPlOptions::GetInstance()->PageBorder / 100.0);
 }
 
 void TFormPrint::SetEditEnabled(QLineEdit* edit, bool on)
@@ -419,7 +410,7 @@ void TFormPrint::FormShow()
     (options.PrintMethod != 0 ? RbMethodBitmap : RbMethodVector)->setChecked(true);
     BtnOK->setFocus();
     m_calc.ComputeImageSize(project, imageZoom ? imageZoom() : m_core.m_zoom);
-    EdPageBorder->setText(Qt16(CPlStringW().SetDouble(options.PageBorder / 100.0, 2)));
+    EdPageBorder->setText(QtText(CPlStringW().SetDouble(options.PageBorder / 100.0, 2)));
     BoxPrintMethodClick();
 
     m_titleFont = CPlFont();
@@ -461,10 +452,10 @@ void TFormPrint::FormShow()
         CPlStringW title = m_core.m_projectFileName.ExtractFileTitle();
         if (title.IsEmpty())
             title = texts.GetMessageText(17, u"Room") + u" (" + texts.GetMessageText(8, u"untitled") + u")";
-        EdTitle->setText(Qt16(title));
+        EdTitle->setText(QtText(title));
     }
     if (options.ExpAddText && (EdNote1->text().isEmpty() || m_note1Automatic)) {
-        EdNote1->setText(Qt16(texts.GetMessageText(41, u"Project dimensions") + u": " + CPlStringW(project.Width)
+        EdNote1->setText(QtText(texts.GetMessageText(41, u"Project dimensions") + u": " + CPlStringW(project.Width)
             + u"x" + CPlStringW(project.Height) + u" " + CPlStringW(project.UnitName)));
     }
     ChkScale->setChecked(options.PrintScale);
@@ -495,7 +486,7 @@ CPlPrintConfig TFormPrint::Choices() const
     choices.PageBorder = m_calc.PageBorder;
     choices.RequestedScale = -1.0;
     if (RbScale->isChecked()) {
-        const double scale = StrToDoubleDef(Pl16(EdPrintInScale->text()), -1.0);
+        const double scale = StrToDoubleDef(PlText(EdPrintInScale->text()), -1.0);
         choices.RequestedScale = scale > 0.0 ? scale : -1.0;
     }
     choices.CenterHorz = ChkCenterHorz->isChecked();
@@ -505,9 +496,9 @@ CPlPrintConfig TFormPrint::Choices() const
     choices.Title = ChkTitle->isChecked();
     choices.Note1 = ChkNote1->isChecked();
     choices.Note2 = ChkNote2->isChecked();
-    choices.TitleText = Pl16(EdTitle->text());
-    choices.Note1Text = Pl16(EdNote1->text());
-    choices.Note2Text = Pl16(EdNote2->text());
+    choices.TitleText = PlText(EdTitle->text());
+    choices.Note1Text = PlText(EdNote1->text());
+    choices.Note2Text = PlText(EdNote2->text());
     choices.PrintAreaInUse = m_calc.PrintAreaInUse;
     choices.PrintArea = m_calc.PrintArea;
     return choices;
@@ -547,7 +538,7 @@ void TFormPrint::UpdatePrinterAndLayout()
     m_printer->setPageOrientation(options.PaperOrientation == 1 ? QPageLayout::Landscape : QPageLayout::Portrait);
     const CPlLocalize& texts = *CPlLocalize::GetInstance();
     const QString name = m_printer->printerName();
-    LbPrinterName->setText(Qt16(texts.GetText(m_section, 3, u"Name:")) + QLatin1Char(' ')
+    LbPrinterName->setText(QtText(texts.GetText(m_section, 3, u"Name:")) + QLatin1Char(' ')
         + (name.isEmpty() ? QStringLiteral("(no default printer)") : name));
     {
         const QSignalBlocker block(CbOrientation);
@@ -560,7 +551,7 @@ void TFormPrint::UpdatePrinterAndLayout()
     options.PageBorder = TruncateToInt(m_calc.PageBorder * 100.0);
     ReadPageLayoutMargins(m_layoutFile, m_calc.LayoutMargins, m_calc.PageAreaRect);
     Calculate();
-    LbMaxScale->setText(Qt16(u"(" + texts.GetText(m_section, 19, u"max") + u" 1 : "
+    LbMaxScale->setText(QtText(u"(" + texts.GetText(m_section, 19, u"max") + u" 1 : "
         + TwoDecimals(m_calc.Layout.resultScale) + u")"));
     UpdatePreview();
 }
@@ -575,7 +566,7 @@ void TFormPrint::UpdatePreview()
     const bool withScale = RbScale->isChecked();
     bool fitted = false;
     if (withScale) {
-        m_calc.RequestedScale = StrToDoubleDef(Pl16(EdPrintInScale->text()), -1.0);
+        m_calc.RequestedScale = StrToDoubleDef(PlText(EdPrintInScale->text()), -1.0);
         const bool fits = Calculate();
         m_calc.RequestedScale = -1.0;
         if (!fits)
@@ -662,14 +653,14 @@ void TFormPrint::UpdatePreview()
     ImgPreview->setPixmap(QPixmap::fromImage(m_preview));
 
     const CPlLocalize& texts = *CPlLocalize::GetInstance();
-    QString caption = Qt16(texts.GetText(texts.FindSection("ObjectPropertiesDlg"), 9, u"Preview"));
+    QString caption = QtText(texts.GetText(texts.FindSection("ObjectPropertiesDlg"), 9, u"Preview"));
     const long long pages = static_cast<long long>(across) * down;
     if (pages > 1)
-        caption += QStringLiteral(" - %1 ").arg(pages) + Qt16(texts.GetText(m_section, 28, u"pages"));
+        caption += QStringLiteral(" - %1 ").arg(pages) + QtText(texts.GetText(m_section, 28, u"pages"));
     BoxPreview->setTitle(caption);
     const CPlStringW scaleWord = texts.GetText(m_section, 17, u"Scale:");
-    ChkScaleTextScale->setText(Qt16(scaleWord + u" 1 : ")
-        + (withScale ? EdPrintInScale->text() : Qt16(TwoDecimals(layout.resultScale))));
+    ChkScaleTextScale->setText(QtText(scaleWord + u" 1 : ")
+        + (withScale ? EdPrintInScale->text() : QtText(TwoDecimals(layout.resultScale))));
     if (fitted)
         Calculate();
 }
@@ -710,28 +701,28 @@ void TFormPrint::UpdateHeaderCaption()
     const CPlLocalize& texts = *CPlLocalize::GetInstance();
     const CPlStringW name =
         m_layoutFile.IsEmpty() ? texts.GetText(m_section, 38, u"none selected") : m_layoutFile.ExtractFileName();
-    ChkHeader->setText(Qt16(texts.GetText(m_section, 37, u"Header, footer") + u": " + name));
+    ChkHeader->setText(QtText(texts.GetText(m_section, 37, u"Header, footer") + u": " + name));
 }
 
 bool TFormPrint::IsPageSelected(int page) const
 {
     if (!ChkMultiPage->isChecked() || !RbRangePages->isChecked())
         return true;
-    return IsPageInRange(Pl16(EdPrintRange->text()), page);
+    return IsPageInRange(PlText(EdPrintRange->text()), page);
 }
 
 void TFormPrint::LoadFromProject(const CPlProject& project)
 {
     m_modified = false;
     if (!project.PrintTitle.IsEmpty()) {
-        EdTitle->setText(Qt16(project.PrintTitle));
+        EdTitle->setText(QtText(project.PrintTitle));
         m_titleAutomatic = false;
     }
     if (!project.PrintNote1.IsEmpty()) {
-        EdNote1->setText(Qt16(project.PrintNote1));
+        EdNote1->setText(QtText(project.PrintNote1));
         m_note1Automatic = false;
     }
-    EdNote2->setText(Qt16(project.PrintNote2));
+    EdNote2->setText(QtText(project.PrintNote2));
     ChkTitle->setChecked(!EdTitle->text().isEmpty() || m_titleAutomatic);
     ChkNote1->setChecked(!EdNote1->text().isEmpty() || m_note1Automatic);
     ChkNote2->setChecked(!EdNote2->text().isEmpty());
@@ -751,10 +742,10 @@ void TFormPrint::LoadFromProject(const CPlProject& project)
     ChkPrintInColor->setChecked(setup.inColor);
     ChkScale->setChecked(setup.drawScale);
     m_calc.PageBorder = setup.pageBorder / 100.0;
-    EdPageBorder->setText(Qt16(CPlStringW().SetDouble(m_calc.PageBorder, 2)));
+    EdPageBorder->setText(QtText(CPlStringW().SetDouble(m_calc.PageBorder, 2)));
     if (setup.scale > 0.0) {
         RbScale->setChecked(true);
-        EdPrintInScale->setText(Qt16(CPlStringW(FormatDoubleA(setup.scale))));
+        EdPrintInScale->setText(QtText(CPlStringW(FormatDoubleA(setup.scale))));
     } else {
         RbMaximize->setChecked(true);
     }
@@ -773,9 +764,9 @@ void TFormPrint::LoadFromProject(const CPlProject& project)
 
 void TFormPrint::StoreToProject(CPlProject& project)
 {
-    const CPlStringW title = m_titleAutomatic ? CPlStringW() : Pl16(EdTitle->text());
-    const CPlStringW note1 = m_note1Automatic ? CPlStringW() : Pl16(EdNote1->text());
-    const CPlStringW note2 = Pl16(EdNote2->text());
+    const CPlStringW title = m_titleAutomatic ? CPlStringW() : PlText(EdTitle->text());
+    const CPlStringW note1 = m_note1Automatic ? CPlStringW() : PlText(EdNote1->text());
+    const CPlStringW note2 = PlText(EdNote2->text());
     bool changed = false;
     auto store = [&](CPlStringW& target, const CPlStringW& value) {
         if (target != value && !target.IsEmpty())
@@ -796,7 +787,7 @@ void TFormPrint::StoreToProject(CPlProject& project)
     setup.drawScale = ChkScale->isChecked();
     setup.method = PrintMethod();
     setup.pageBorder = TruncateToInt(PageBorderEdit() * 100.0);
-    setup.scale = RbMaximize->isChecked() ? -1.0 : StrToDoubleDef(Pl16(EdPrintInScale->text()), m_calc.RequestedScale);
+    setup.scale = RbMaximize->isChecked() ? -1.0 : StrToDoubleDef(PlText(EdPrintInScale->text()), m_calc.RequestedScale);
     setup.centerHorz = ChkCenterHorz->isChecked();
     setup.centerVert = ChkCenterVert->isChecked();
     setup.gridSizeText = ChkScaleTextGrid->isChecked();
@@ -836,7 +827,7 @@ void TFormPrint::BtnOKClick()
     m_calc.RequestedScale = -1.0;
     if (RbScale->isChecked()) {
         bool ok = false;
-        const double scale = Pl16(EdPrintInScale->text()).IsEmpty() ? 0.0 : EdPrintInScale->locale().toDouble(EdPrintInScale->text(), &ok);
+        const double scale = PlText(EdPrintInScale->text()).IsEmpty() ? 0.0 : EdPrintInScale->locale().toDouble(EdPrintInScale->text(), &ok);
         if (!ok) {
             ShowMessage(texts.GetText(m_section, 20, u"The scale must be a decimal number."), 34, u"Error",
                 kPlMsgOk | kPlMsgIconError);

@@ -8,6 +8,7 @@
 #include <QToolButton>
 
 #include "dialogs/dialog_text.h"
+#include "dialogs/form_controls.h"
 #include "dialogs/thumb_select_form.h"
 #include "foundation/app_helper.h"
 #include "foundation/file_refs.h"
@@ -15,22 +16,6 @@
 #include "foundation/log_file.h"
 
 namespace {
-
-QLabel* MakeLabel(QWidget* parent, const char* name, const char* text, int x, int y)
-{
-    auto* label = new QLabel(QString::fromUtf8(text), parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->move(x, y);
-    return label;
-}
-
-QLineEdit* MakeEdit(QWidget* parent, const char* name, int x, int y, int width)
-{
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setGeometry(x, y, width, 21);
-    return edit;
-}
 
 QToolButton* MakeDots(QWidget* parent, const char* name, int x, int y)
 {
@@ -110,32 +95,32 @@ QLineEdit* TFormPropAdvanced::Edit(int index) const
 void TFormPropAdvanced::Localize()
 {
     const CPlLocalize& texts = *CPlLocalize::GetInstance();
-    const QString threeD = Qt16(texts.GetMessageText(48, u"3D"));
+    const QString threeD = QtText(texts.GetMessageText(48, u"3D"));
     const int section = texts.FindSection("ObjectAdvancedPropertiesDlg");
     if (section < 0)
         return;
     const auto apply = [&](QWidget* widget, int item) {
         CPlStringW text;
         if (texts.LookupText(section, item, text) && !text.IsEmpty())
-            widget->setProperty(widget->property("title").isValid() ? "title" : "text", Qt16(text));
+            widget->setProperty(widget->property("title").isValid() ? "title" : "text", QtText(text));
     };
-    setWindowTitle(threeD + QStringLiteral(" ") + Qt16(texts.GetText(section, 1, u"Object Properties - Advanced")));
+    setWindowTitle(threeD + QStringLiteral(" ") + QtText(texts.GetText(section, 1, u"Object Properties - Advanced")));
     apply(LbEmission, 10);
     apply(BoxShape3D, 12);
     CPlStringW picker;
     if (texts.LookupText(section, 13, picker) && !picker.IsEmpty())
-        m_picker.setWindowTitle(Qt16(picker));
+        m_picker.setWindowTitle(QtText(picker));
     apply(LbWrlProto, 14);
     apply(LbSoundClip, 15);
     LbLib3DImg->setText(m_picker.windowTitle() + QStringLiteral(":"));
-    LbRotation3D->setText(Qt16(texts.GetText(texts.TransformDlgSection, 7, u"Rotation")) + QStringLiteral(" ")
+    LbRotation3D->setText(QtText(texts.GetText(texts.TransformDlgSection, 7, u"Rotation")) + QStringLiteral(" ")
         + threeD + QStringLiteral(":"));
-    LbWrlProtoSize->setText(Qt16(texts.GetText(texts.ObjectPropertiesDlgSection, 17, u"Size")) + QStringLiteral(":"));
-    BtnOK->setText(Qt16(texts.GetMessageText(1, u"OK")));
-    BtnCancel->setText(Qt16(texts.GetMessageText(2, u"Cancel")));
-    BtnHelp->setText(Qt16(texts.GetMessageText(4, u"Help")));
-    ImageDialogTitle = Qt16(texts.GetText(section, 8, u"Select Image"));
-    ImageDialogFilter = Qt16(texts.GetText(section, 9, u"Images"))
+    LbWrlProtoSize->setText(QtText(texts.GetText(texts.ObjectPropertiesDlgSection, 17, u"Size")) + QStringLiteral(":"));
+    BtnOK->setText(QtText(texts.GetMessageText(1, u"OK")));
+    BtnCancel->setText(QtText(texts.GetMessageText(2, u"Cancel")));
+    BtnHelp->setText(QtText(texts.GetMessageText(4, u"Help")));
+    ImageDialogTitle = QtText(texts.GetText(section, 8, u"Select Image"));
+    ImageDialogFilter = QtText(texts.GetText(section, 9, u"Images"))
         + QStringLiteral(" (*.bmp *.png *.jpg *.jpe *.jpeg *.tif *.tiff *.gif)");
 }
 
@@ -151,7 +136,7 @@ void TFormPropAdvanced::PickInto(QLineEdit* edit, const QString& filter)
     const QString chosen = ChooseFile(ImageDialogTitle, filter);
     if (chosen.isEmpty())
         return;
-    edit->setText(Qt16(MakeStoredPath(Pl16(chosen), BaseFolder)));
+    edit->setText(QtText(MakeStoredPath(PlText(chosen), BaseFolder)));
 }
 
 void TFormPropAdvanced::BtnSoundClipClick()
@@ -167,13 +152,13 @@ void TFormPropAdvanced::BtnWrlProtoOpenClick()
 void TFormPropAdvanced::BtnLib3DImgClick()
 {
     const CPlLocalize& texts = *CPlLocalize::GetInstance();
-    PickInto(EdLib3DImg, Qt16(texts.GetText(texts.ObjectAdvancedPropertiesDlgSection, 9, u"Images"))
+    PickInto(EdLib3DImg, QtText(texts.GetText(texts.ObjectAdvancedPropertiesDlgSection, 9, u"Images"))
             + QStringLiteral(" (*.png)"));
 }
 
 void TFormPropAdvanced::BtnLib3DImgIdxClick()
 {
-    const CPlStringW path = ResolveStoredPath(Pl16(EdLib3DImg->text()).BackslashesToSlashes(), BaseFolder);
+    const CPlStringW path = ResolveStoredPath(PlText(EdLib3DImg->text()).BackslashesToSlashes(), BaseFolder);
     const int index = static_cast<int>(EditDouble(*EdLib3DImgIdx, -1.0));
     if (!m_picker.LoadStrip(path, index)) {
         const CPlLocalize& texts = *CPlLocalize::GetInstance();

@@ -43,11 +43,6 @@ constexpr int kSizeKind = 2;
 constexpr int kPlainNumber = 4;
 constexpr uint32_t kNoneMask = 0xEF000000;
 
-QString LengthText(double value, int kind)
-{
-    return Qt16(FormatLength(value, kind, false));
-}
-
 bool ColourOn(uint32_t colour)
 {
     return (colour >> 24) != kPlColorOffByte;
@@ -69,7 +64,7 @@ QString PriceText(int32_t price)
 // The stored form of a referenced file in an edit: relative where possible, backslashes.
 QString StoredPathText(const CPlStringW& path, const CPlStringW& base)
 {
-    return Qt16(MakeStoredPath(path, base)).replace(QLatin1Char('/'), QLatin1Char('\\'));
+    return QtText(MakeStoredPath(path, base)).replace(QLatin1Char('/'), QLatin1Char('\\'));
 }
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const char* text, int x, int y, int width = 75)
@@ -279,7 +274,7 @@ CPlStringW TFormProp::Text(int item, const char16_t* def) const
 
 QString TFormProp::VariantLabel(int item, const char16_t* def, int choice, int count) const
 {
-    return Qt16(Text(item, def)) + QStringLiteral(": %1/%2").arg(choice + 1).arg(count);
+    return QtText(Text(item, def)) + QStringLiteral(": %1/%2").arg(choice + 1).arg(count);
 }
 
 bool TFormProp::SideEditorActive() const
@@ -334,7 +329,7 @@ void TFormProp::LoadFromPart(const CPlPart& part, bool keepPosition)
     for (QCheckBox* box : {ChkLine, ChkFill, ChkTextColor, ChkFrontColor, ChkSnap, ChkOpened, ChkDoorframe})
         box->setTristate(false);
 
-    EdCaption->setText(Qt16(part.Caption));
+    EdCaption->setText(QtText(part.Caption));
     EdWidth->setText(LengthText(part.Width, kSizeKind));
     EdHeight->setText(LengthText(part.Height, kSizeKind));
     EdZHeight->setText(LengthText(part.ZHeight, kSizeKind));
@@ -367,20 +362,20 @@ void TFormProp::LoadFromPart(const CPlPart& part, bool keepPosition)
     ChkSnap->setChecked(part.SnapToWall);
     ChkOpened->setChecked(part.Opened);
     ChkDoorframe->setChecked(part.Doorframe);
-    EdFileLink->setText(Qt16(part.FileLink));
+    EdFileLink->setText(QtText(part.FileLink));
 
     m_advanced.EdEmission->setText(QString::number(part.EmissiveColor));
     m_advanced.EdSoundClip->setText(StoredPathText(part.SoundClip, BaseFolder));
     m_advanced.EdLib3DImg->setText(StoredPathText(part.Lib3DImgPng, BaseFolder));
     m_advanced.EdWrlProto->setText(StoredPathText(part.WrlProto, BaseFolder));
     m_advanced.EdLib3DImgIdx->setText(QString::number(part.Lib3DImgIdx));
-    m_advanced.EdWrlProtoName->setText(Qt16(part.WrlPrototype));
+    m_advanced.EdWrlProtoName->setText(QtText(part.WrlPrototype));
     m_advanced.EdWrlWidth->setText(FloatText(part.WrlProtoWidth));
     m_advanced.EdWrlHeight->setText(FloatText(part.WrlProtoHeight));
     m_advanced.EdWrlZHeight->setText(FloatText(part.WrlProtoZHeight));
 
     EdPrice->setText(PriceText(part.Price));
-    EdID->setText(Qt16(part.CustomID));
+    EdID->setText(QtText(part.CustomID));
 
     SubTypeChoice = part.SubType;
     HandleTypeChoice = part.HandleType;
@@ -401,7 +396,7 @@ void TFormProp::LoadFromSelection(CPlFloor& floor, const CPlPart& representative
     for (const CPlPart& part : floor.Parts) {
         if (!part.Present || !part.Selected || &part == &representative)
             continue;
-        MergeEditMark(*EdCaption, Qt16(part.Caption));
+        MergeEditMark(*EdCaption, QtText(part.Caption));
         MergeLengthEdit(*EdWidth, part.Width);
         MergeLengthEdit(*EdHeight, part.Height);
         MergeLengthEdit(*EdZHeight, part.ZHeight);
@@ -433,12 +428,12 @@ void TFormProp::LoadFromSelection(CPlFloor& floor, const CPlPart& representative
         MergeCheckBox(*ChkSnap, part.SnapToWall);
         MergeCheckBox(*ChkOpened, part.Opened);
         MergeCheckBox(*ChkDoorframe, part.Doorframe);
-        MergeEditMark(*EdFileLink, Qt16(part.FileLink));
+        MergeEditMark(*EdFileLink, QtText(part.FileLink));
         MergeEditMark(*m_advanced.EdSoundClip, StoredPathText(part.SoundClip, BaseFolder));
         MergeEditMark(*m_advanced.EdLib3DImg, StoredPathText(part.Lib3DImgPng, BaseFolder));
         MergeEditMark(*m_advanced.EdWrlProto, StoredPathText(part.WrlProto, BaseFolder));
-        MergeEditMark(*m_advanced.EdWrlProtoName, Qt16(part.WrlPrototype));
-        MergeEditMark(*EdID, Qt16(part.CustomID));
+        MergeEditMark(*m_advanced.EdWrlProtoName, QtText(part.WrlPrototype));
+        MergeEditMark(*EdID, QtText(part.CustomID));
         MergeNumberEdit(*m_advanced.EdEmission, part.EmissiveColor);
         MergeNumberEdit(*m_advanced.EdLib3DImgIdx, part.Lib3DImgIdx);
         MergeNumberEdit(*EdPrice, part.Price * 0.01);
@@ -451,9 +446,9 @@ void TFormProp::LoadFromSelection(CPlFloor& floor, const CPlPart& representative
         MergeHandleType(part.HandleType);
     }
     if (m_subTypeMark == kPlChoiceDiffers)
-        LbSubType->setText(Qt16(Text(37, u"Appearance")) + QStringLiteral(": ?/?"));
+        LbSubType->setText(QtText(Text(37, u"Appearance")) + QStringLiteral(": ?/?"));
     if (m_handleTypeMark == kPlChoiceDiffers)
-        LbDoorHandleType->setText(Qt16(Text(45, u"Handle type")) + QStringLiteral(": ?/?"));
+        LbDoorHandleType->setText(QtText(Text(45, u"Handle type")) + QStringLiteral(": ?/?"));
     Updating = false;
 }
 
@@ -553,7 +548,7 @@ void TFormProp::SaveToPart(CPlPart& part, bool multi)
         part.LibObjID = EditPart.LibObjID;
     }
     if (unmixed(EdCaption))
-        part.Caption = Pl16(EdCaption->text());
+        part.Caption = PlText(EdCaption->text());
     double x = part.PosX, y = part.PosY;
     m_core.ToDisplayCoords(x, y);
     x = EditLength(*EdPosX, x);
@@ -614,10 +609,10 @@ void TFormProp::SaveToPart(CPlPart& part, bool multi)
     if (!Grayed(ChkDoorframe))
         part.Doorframe = Checked(ChkDoorframe);
     if (unmixed(EdFileLink))
-        part.FileLink = Pl16(EdFileLink->text());
+        part.FileLink = PlText(EdFileLink->text());
 
     const auto storedPath = [this](const QLineEdit* edit) {
-        const CPlStringW resolved = ResolveStoredPath(Pl16(edit->text()).BackslashesToSlashes(), BaseFolder);
+        const CPlStringW resolved = ResolveStoredPath(PlText(edit->text()).BackslashesToSlashes(), BaseFolder);
         return resolved.IsEmpty() ? resolved : m_core.m_project.ImportFileToTemp(resolved);
     };
     if (unmixed(m_advanced.EdSoundClip))
@@ -627,7 +622,7 @@ void TFormProp::SaveToPart(CPlPart& part, bool multi)
     if (unmixed(m_advanced.EdWrlProto))
         part.WrlProto = storedPath(m_advanced.EdWrlProto);
     if (unmixed(m_advanced.EdWrlProtoName))
-        part.WrlPrototype = Pl16(m_advanced.EdWrlProtoName->text());
+        part.WrlPrototype = PlText(m_advanced.EdWrlProtoName->text());
     // A file keeps only the emission's low byte; the dialog keeps it inside that range.
     part.EmissiveColor =
         std::clamp(static_cast<int32_t>(EditDouble(*m_advanced.EdEmission, part.EmissiveColor)), 0, 255);
@@ -637,7 +632,7 @@ void TFormProp::SaveToPart(CPlPart& part, bool multi)
     part.WrlProtoZHeight = EditLength(*m_advanced.EdWrlZHeight, part.WrlProtoZHeight);
     part.Price = static_cast<int32_t>(EditDouble(*EdPrice, part.Price * 0.01) * 100.0 + 0.5);
     if (unmixed(EdID))
-        part.CustomID = Pl16(EdID->text());
+        part.CustomID = PlText(EdID->text());
     if (m_subTypeMark == kPlChoiceChosen)
         part.SubType = static_cast<int16_t>(SubTypeChoice);
     if (m_handleTypeMark == kPlChoiceChosen)
@@ -814,7 +809,7 @@ void TFormProp::BtnColorClick(CPlImageBox* sender)
         stylePtr = &style;
     }
     const CPlStringW oldTexture = texture;
-    if (!m_core.RunColorDialog(Pl16(row->text()), &colour, stylePtr, sender == ImgFill ? 1 : 0, nullptr, texturePtr,
+    if (!m_core.RunColorDialog(PlText(row->text()), &colour, stylePtr, sender == ImgFill ? 1 : 0, nullptr, texturePtr,
             outline, appearance, options))
         return;
     if (appearance != nullptr) {
@@ -885,7 +880,7 @@ void TFormProp::BtnSelectImageClick()
     const QString chosen = m_advanced.ChooseFile(m_advanced.ImageDialogTitle, m_advanced.ImageDialogFilter);
     if (chosen.isEmpty())
         return;
-    FillAppearance.texture = Pl16(chosen).BackslashesToSlashes();
+    FillAppearance.texture = PlText(chosen).BackslashesToSlashes();
     LoadPictureForTexture();
     RefreshPreview();
 }
@@ -918,7 +913,7 @@ void TFormProp::PickVariant(int kind)
     const QString caption = m_picker.windowTitle();
     const int item = kind == 0 ? 37 : 45;
     const char16_t* def = kind == 0 ? u"Appearance" : u"Handle type";
-    m_picker.setWindowTitle(Qt16(Text(item, def)));
+    m_picker.setWindowTitle(QtText(Text(item, def)));
     int& choice = kind == 0 ? SubTypeChoice : HandleTypeChoice;
     m_picker.ShowPartVariants(EditPart, choice, kind);
     if (m_picker.exec() == 1) {
@@ -968,7 +963,7 @@ void TFormProp::ShowExtendedInfo(bool show)
              static_cast<QWidget*>(BtnLinkRun), static_cast<QWidget*>(LbID), static_cast<QWidget*>(EdID),
              static_cast<QWidget*>(LbPrice), static_cast<QWidget*>(EdPrice)})
         widget->setVisible(show);
-    const QString link = Qt16(Text(27, u"Link:"));
+    const QString link = QtText(Text(27, u"Link:"));
     if (show)
         LbFileLink->setText(link);
     else
@@ -988,12 +983,12 @@ void TFormProp::ShowExtendedInfo(bool show)
 void TFormProp::BtnLinkDefClick()
 {
     if (EdFileLink->text() != QStringLiteral("?"))
-        EditPart.FileLink = Pl16(EdFileLink->text());
-    const QString initial = Qt16(EditPart.FileLink);
+        EditPart.FileLink = PlText(EdFileLink->text());
+    const QString initial = QtText(EditPart.FileLink);
     const QString chosen = chooseLinkTarget
         ? chooseLinkTarget(initial)
-        : QFileDialog::getOpenFileName(this, Qt16(Text(28, u"Select target")), initial,
-              Qt16(CPlLocalize::GetInstance()->GetMessageText(77, u"All files")) + QStringLiteral(" (*)"));
+        : QFileDialog::getOpenFileName(this, QtText(Text(28, u"Select target")), initial,
+              QtText(CPlLocalize::GetInstance()->GetMessageText(77, u"All files")) + QStringLiteral(" (*)"));
     if (!chosen.isEmpty())
         EdFileLink->setText(chosen);
 }
@@ -1001,7 +996,7 @@ void TFormProp::BtnLinkDefClick()
 void TFormProp::BtnLinkRunClick()
 {
     if (EdFileLink->text() != QStringLiteral("?"))
-        EditPart.FileLink = Pl16(EdFileLink->text());
+        EditPart.FileLink = PlText(EdFileLink->text());
     // The object opens only web and mail links and documents, never a program.
     EditPart.OpenFileLink();
 }
@@ -1029,15 +1024,15 @@ void TFormProp::FormShow()
         SetEditEnabled(EdRotation, false);
     const CPlLocalize& texts = *CPlLocalize::GetInstance();
     if (m_mode == kPlPropBrowseLibrary) {
-        setWindowTitle(Qt16(Text(2, u"Browse and Edit User library")));
-        BtnOK->setText(Qt16(texts.GetMessageText(3, u"Close")));
+        setWindowTitle(QtText(Text(2, u"Browse and Edit User library")));
+        BtnOK->setText(QtText(texts.GetMessageText(3, u"Close")));
         EditPart.ResetToDefaults();
         const CPlPart reset = EditPart;
         LoadFromPart(reset, true);
     } else {
-        setWindowTitle(Qt16(CPlPart::TypeDisplayName(EditPart.Type, EditPart.LibObjID)) + QStringLiteral(" - ")
-            + Qt16(Text(1, u"Object Properties")));
-        BtnOK->setText(Qt16(texts.GetMessageText(1, u"OK")));
+        setWindowTitle(QtText(CPlPart::TypeDisplayName(EditPart.Type, EditPart.LibObjID)) + QStringLiteral(" - ")
+            + QtText(Text(1, u"Object Properties")));
+        BtnOK->setText(QtText(texts.GetMessageText(1, u"OK")));
     }
     BtnCancel->setEnabled(m_mode != kPlPropBrowseLibrary);
     BtnCatalogue->setEnabled(planMode);
@@ -1085,12 +1080,12 @@ void TFormProp::Localize()
         CPlStringW text;
         if (!texts.LookupText(section, item, text) || text.IsEmpty())
             return;
-        widget->setProperty(widget->property("title").isValid() ? "title" : "text", Qt16(text));
+        widget->setProperty(widget->property("title").isValid() ? "title" : "text", QtText(text));
     };
     const auto hint = [&](QWidget* widget, int section, int item) {
         CPlStringW text;
         if (texts.LookupText(section, item, text) && !text.IsEmpty())
-            widget->setToolTip(Qt16(StripAmpersands(text)));
+            widget->setToolTip(QtText(StripAmpersands(text)));
     };
     const int s = SectionIndex;
     const int messages = texts.MessagesSection;
@@ -1123,29 +1118,29 @@ void TFormProp::Localize()
     hint(BtnPageMoveUp, texts.LayersWindowSection, 8);
     hint(BtnPageMoveDown, texts.LayersWindowSection, 9);
     set(ChkOpened, s, 38);
-    LbPrice->setText(Qt16(texts.GetText(texts.PartsListDlgSection, 11, u"Price")) + QStringLiteral(":"));
-    LbID->setText(Qt16(texts.GetText(texts.PartsListDlgSection, 13, u"ID")) + QStringLiteral(":"));
-    BtnAdvanced->setText(Qt16(Text(39, u"More...")) + QStringLiteral(" (") + GroupBox3D->title() + QStringLiteral(")"));
+    LbPrice->setText(QtText(texts.GetText(texts.PartsListDlgSection, 11, u"Price")) + QStringLiteral(":"));
+    LbID->setText(QtText(texts.GetText(texts.PartsListDlgSection, 13, u"ID")) + QStringLiteral(":"));
+    BtnAdvanced->setText(QtText(Text(39, u"More...")) + QStringLiteral(" (") + GroupBox3D->title() + QStringLiteral(")"));
     set(ChkFrontColor, s, 40);
     set(LbLineEnds, s, 41);
     set(ChkDoorframe, s, 44);
-    BtnSelectImage->setText(Qt16(texts.GetText(texts.ObjectAdvancedPropertiesDlgSection, 8, u"Select Image"))
+    BtnSelectImage->setText(QtText(texts.GetText(texts.ObjectAdvancedPropertiesDlgSection, 8, u"Select Image"))
         + QStringLiteral("..."));
     const int files = texts.FindSection("LibraryFilesDlg");
-    BtnSaveUserLib->setText(Qt16(texts.GetText(files, 7, u"Save my user library as...")));
-    BtnCancel->setText(Qt16(texts.GetMessageText(2, u"Cancel")));
-    BtnHelp->setText(Qt16(texts.GetMessageText(4, u"Help")));
-    BtnCalc->setToolTip(Qt16(texts.GetMessageText(60, u"Calculator")) + QStringLiteral(" (C)"));
+    BtnSaveUserLib->setText(QtText(texts.GetText(files, 7, u"Save my user library as...")));
+    BtnCancel->setText(QtText(texts.GetMessageText(2, u"Cancel")));
+    BtnHelp->setText(QtText(texts.GetMessageText(4, u"Help")));
+    BtnCalc->setToolTip(QtText(texts.GetMessageText(60, u"Calculator")) + QStringLiteral(" (C)"));
     if (CatList->headerItem() != nullptr) {
-        CatList->headerItem()->setText(0, Qt16(Text(16, u"Name")));
-        CatList->headerItem()->setText(1, Qt16(Text(17, u"Size")));
+        CatList->headerItem()->setText(0, QtText(Text(16, u"Name")));
+        CatList->headerItem()->setText(1, QtText(Text(17, u"Size")));
     }
     if (m_popup != nullptr) {
         for (QAction* action : m_popup->actions()) {
             if (action->objectName() == QStringLiteral("RemoveObject1"))
-                action->setText(Qt16(Text(21, u"Remove Object")));
+                action->setText(QtText(Text(21, u"Remove Object")));
             else if (action->objectName() == QStringLiteral("Rename1"))
-                action->setText(Qt16(Text(25, u"Rename Object")));
+                action->setText(QtText(Text(25, u"Rename Object")));
         }
     }
 }

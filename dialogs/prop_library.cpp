@@ -36,7 +36,7 @@
 namespace {
 
 constexpr int kObjectRole = Qt::UserRole;
-constexpr int kSizeKind = 2;
+constexpr int kPropLibrarySizeKind = 2;
 constexpr double kExportRoom = 500.0;
 
 QToolButton* PageButton(QWidget* parent, const char* name, const char* text, const char* hint, int x)
@@ -177,7 +177,7 @@ void TFormProp::FillPageCombo()
 {
     CbUserLibPage->clear();
     for (const CPlLibraryPage& page : Library.Pages)
-        CbUserLibPage->addItem(Qt16(page.GetName()));
+        CbUserLibPage->addItem(QtText(page.GetName()));
 }
 
 void TFormProp::SaveLibrary()
@@ -210,7 +210,7 @@ int TFormProp::FindByCaptionIgnoringCase(const CPlStringW& name) const
 void TFormProp::SelectByCaption(const CPlStringW& caption)
 {
     CatList->clearSelection();
-    const QString text = Qt16(caption);
+    const QString text = QtText(caption);
     for (int row = 0; row < CatList->topLevelItemCount(); ++row) {
         if (CatList->topLevelItem(row)->text(0) == text) {
             CatList->topLevelItem(row)->setSelected(true);
@@ -241,7 +241,7 @@ void TFormProp::FillObjectList()
     CatList->clear();
     const int page = CurrentPage();
     const double factor = UnitFactor();
-    const QString unnamed = Qt16(MessageText(13, u"Object")) + QStringLiteral(" ");
+    const QString unnamed = QtText(MessageText(13, u"Object")) + QStringLiteral(" ");
     struct SRow {
         QString caption;
         int index;
@@ -250,7 +250,7 @@ void TFormProp::FillObjectList()
     for (size_t i = 0; i < Library.Parts.size(); ++i) {
         const CPlPart& part = Library.Parts[i];
         if (part.Present && part.UserLibID == page)
-            rows.push_back({part.Caption.IsEmpty() ? unnamed + QString::number(i + 1) : Qt16(part.Caption),
+            rows.push_back({part.Caption.IsEmpty() ? unnamed + QString::number(i + 1) : QtText(part.Caption),
                 static_cast<int>(i)});
     }
     // Sorted by caption before they go in: one sort, no reordering inside the view.
@@ -263,8 +263,8 @@ void TFormProp::FillObjectList()
         const double width = std::ceil(part.Width / factor * 100.0) * 0.01;
         const double length = std::ceil(part.Height / factor * 100.0) * 0.01;
         auto* item = new QTreeWidgetItem(QStringList{row.caption,
-            Qt16(FormatLength(width, kSizeKind, true)) + QStringLiteral(" x ")
-                + Qt16(FormatLength(length, kSizeKind, true))});
+            QtText(FormatLength(width, kPropLibrarySizeKind, true)) + QStringLiteral(" x ")
+                + QtText(FormatLength(length, kPropLibrarySizeKind, true))});
         item->setTextAlignment(1, Qt::AlignCenter);
         item->setData(0, kObjectRole, row.index);
         items.append(item);
@@ -319,9 +319,9 @@ void TFormProp::BtnLoadClick()
     const double scale = 1.0 / UnitFactor();
     EditPart.Scale(scale, scale, scale, false);
     Updating = true;
-    EdWidth->setText(Qt16(FormatLength(EditPart.Width, kSizeKind, false)));
-    EdHeight->setText(Qt16(FormatLength(EditPart.Height, kSizeKind, false)));
-    EdZHeight->setText(Qt16(FormatLength(EditPart.ZHeight, kSizeKind, false)));
+    EdWidth->setText(QtText(FormatLength(EditPart.Width, kPropLibrarySizeKind, false)));
+    EdHeight->setText(QtText(FormatLength(EditPart.Height, kPropLibrarySizeKind, false)));
+    EdZHeight->setText(QtText(FormatLength(EditPart.ZHeight, kPropLibrarySizeKind, false)));
     Updating = false;
     RefreshPreview();
     PartReplaced = true;
@@ -338,7 +338,7 @@ void TFormProp::BtnSaveClick()
             return;
         name = typed;
     }
-    const CPlStringW caption = Pl16(name);
+    const CPlStringW caption = PlText(name);
     int index = FindByCaptionIgnoringCase(caption);
     if (index >= 0) {
         if (Message(MessageText(11, u"There is already an object with this name.\nDo you want to overwrite it?"),
@@ -377,11 +377,11 @@ void TFormProp::CatListMouseDown(const QPoint& at)
             action->menu()->deleteLater();
         }
     }
-    QMenu* transfer = new QMenu(Qt16(Text(36, u"Transfer to Page")), m_popup);
+    QMenu* transfer = new QMenu(QtText(Text(36, u"Transfer to Page")), m_popup);
     transfer->menuAction()->setObjectName(QStringLiteral("TransfertoPage1"));
     auto* group = new QActionGroup(transfer);
     for (int page = 0; page < static_cast<int>(Library.Pages.size()); ++page) {
-        QAction* action = transfer->addAction(Qt16(Library.Pages[page].GetName()));
+        QAction* action = transfer->addAction(QtText(Library.Pages[page].GetName()));
         action->setCheckable(true);
         action->setChecked(page == CurrentPage());
         group->addAction(action);
@@ -436,10 +436,10 @@ void TFormProp::Rename1Click()
     const int index = selected.front()->data(0, kObjectRole).toInt();
     if (index < 0 || index >= static_cast<int>(Library.Parts.size()))
         return;
-    QString text = Qt16(Library.Parts[index].Caption);
-    if (!AskText(Qt16(Text(25, u"Rename Object")), text))
+    QString text = QtText(Library.Parts[index].Caption);
+    if (!AskText(QtText(Text(25, u"Rename Object")), text))
         return;
-    const CPlStringW name = Pl16(text);
+    const CPlStringW name = PlText(text);
     const int found = FindByCaptionIgnoringCase(name);
     if (found == index)
         return;
@@ -459,9 +459,9 @@ void TFormProp::Rename1Click()
 void TFormProp::BtnPageAddClick()
 {
     QString name;
-    if (!AskText(Qt16(Text(33, u"Add Page")), name))
+    if (!AskText(QtText(Text(33, u"Add Page")), name))
         return;
-    Library.Pages.push_back(CPlLibraryPage::FromName(Pl16(name), false));
+    Library.Pages.push_back(CPlLibraryPage::FromName(PlText(name), false));
     CbUserLibPage->addItem(name);
     CbUserLibPage->setCurrentIndex(CbUserLibPage->count() - 1);
     FillObjectList();
@@ -513,7 +513,7 @@ void TFormProp::BtnPageRenameClick()
     if (!AskText(BtnPageRename->toolTip(), name))
         return;
     CbUserLibPage->setItemText(page, name);
-    Library.Pages[page].SetName(Pl16(name));
+    Library.Pages[page].SetName(PlText(name));
     SaveLibrary();
     CbUserLibPage->setCurrentIndex(page);
 }
@@ -544,14 +544,14 @@ void TFormProp::BtnLibImportClick()
     CPlOptions& options = *CPlOptions::GetInstance();
     const QStringList files = chooseImportFiles
         ? chooseImportFiles()
-        : QFileDialog::getOpenFileNames(this, Qt16(Text(30, u"Import Objects")), Qt16(options.LastOpenFolder),
-              Qt16(MessageText(18, u"Mirvale projects")) + QStringLiteral(" (*.mvo *.kdt)"));
+        : QFileDialog::getOpenFileNames(this, QtText(Text(30, u"Import Objects")), QtText(options.LastOpenFolder),
+              QtText(MessageText(18, u"Mirvale projects")) + QStringLiteral(" (*.mvo *.kdt)"));
     if (files.isEmpty())
         return;
-    const CPlStringW first = Pl16(files.front()).BackslashesToSlashes();
+    const CPlStringW first = PlText(files.front()).BackslashesToSlashes();
     options.LastOpenFolder = first.Left(static_cast<int>(first.rfind(u'/')) + 1);
     for (const QString& file : files)
-        Library.ImportObjectFile(Pl16(file).BackslashesToSlashes(), CurrentPage());
+        Library.ImportObjectFile(PlText(file).BackslashesToSlashes(), CurrentPage());
     FillObjectList();
     SaveLibrary();
 }
@@ -569,25 +569,25 @@ void TFormProp::BtnLibExportClick()
     }
     CPlStringW singleFile;
     if (objects.size() == 1) {
-        const QString initial = Qt16(options.LastOpenFolder + PlainExportName(Library.Parts[objects[0]].Caption))
+        const QString initial = QtText(options.LastOpenFolder + PlainExportName(Library.Parts[objects[0]].Caption))
             + QStringLiteral(".mvo");
         const QString chosen = chooseExportFile
             ? chooseExportFile(initial)
-            : QFileDialog::getSaveFileName(this, Qt16(Text(32, u"Export Object")), initial,
-                  Qt16(MessageText(18, u"Mirvale projects")) + QStringLiteral(" (*.mvo)"));
+            : QFileDialog::getSaveFileName(this, QtText(Text(32, u"Export Object")), initial,
+                  QtText(MessageText(18, u"Mirvale projects")) + QStringLiteral(" (*.mvo)"));
         if (chosen.isEmpty())
             return;
-        singleFile = Pl16(chosen).BackslashesToSlashes();
+        singleFile = PlText(chosen).BackslashesToSlashes();
         options.LastOpenFolder = singleFile.Left(static_cast<int>(singleFile.rfind(u'/')) + 1);
     } else {
         const QString folder = chooseFolder ? chooseFolder()
                                             : QFileDialog::getExistingDirectory(this,
-                                                  Qt16(CPlLocalize::GetInstance()->GetText(
+                                                  QtText(CPlLocalize::GetInstance()->GetText(
                                                       CPlLocalize::GetInstance()->ExportHTMLDlgSection, 23,
                                                       u"Output folder:")));
         if (folder.isEmpty())
             return;
-        options.LastOpenFolder = Pl16(folder).BackslashesToSlashes();
+        options.LastOpenFolder = PlText(folder).BackslashesToSlashes();
     }
     CPlStringW folder = options.LastOpenFolder;
     if (!folder.IsEmpty() && folder.back() != u'/')
@@ -634,9 +634,9 @@ void TFormProp::BtnSaveUserLibClick()
     const QString chosen = chooseLibraryCopy
         ? chooseLibraryCopy()
         : QFileDialog::getSaveFileName(this, BtnSaveUserLib->text(), QString(),
-              Qt16(CPlLocalize::GetInstance()->GetText(files, 4, u"Libraries")) + QStringLiteral(" (*.mvl)"));
+              QtText(CPlLocalize::GetInstance()->GetText(files, 4, u"Libraries")) + QStringLiteral(" (*.mvl)"));
     if (chosen.isEmpty())
         return;
-    if (!CurrentAppHelper()->CopyFile(Library.GetUserLibraryPath(), Pl16(chosen).BackslashesToSlashes()))
+    if (!CurrentAppHelper()->CopyFile(Library.GetUserLibraryPath(), PlText(chosen).BackslashesToSlashes()))
         Message(MessageText(28, u"Cannot open file."), MessageText(34, u"Error"), kPlMsgIconError, this);
 }

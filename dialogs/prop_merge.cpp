@@ -50,7 +50,7 @@ void MergeLengthEdit(QLineEdit& edit, double length)
     const double shown = EditLength(edit, std::nan(""));
     if (!std::isnan(shown) && SameNumber(shown, length))
         return;
-    MergeEditBlank(edit, Qt16(FormatLength(length, 2, false)));
+    MergeEditBlank(edit, QtText(FormatLength(length, 2, false)));
 }
 
 void MergeEditMark(QLineEdit& edit, const QString& text)

@@ -6,16 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "drawing/qt_text.h"
 #include "foundation/localize.h"
-
-namespace {
-
-QString Qt16(const CPlStringW& text)
-{
-    return QString::fromUtf16(text.c_str(), static_cast<qsizetype>(text.size()));
-}
-
-}  // namespace
 
 TFormRename::TFormRename(QWidget* parent) : QDialog(parent)
 {
@@ -51,14 +43,14 @@ void TFormRename::Localize()
         return;
     CPlStringW text;
     if (texts.LookupText(section, 1, text) && !text.IsEmpty())
-        setWindowTitle(Qt16(text));
+        setWindowTitle(QtText(text));
     if (texts.LookupText(section, 2, text) && !text.IsEmpty())
-        LbPrompt->setText(Qt16(text));
+        LbPrompt->setText(QtText(text));
     const int messages = texts.FindSection("Messages");
     if (texts.LookupText(messages, 1, text) && !text.IsEmpty())
-        BtnOK->setText(Qt16(text));
+        BtnOK->setText(QtText(text));
     if (texts.LookupText(messages, 2, text) && !text.IsEmpty())
-        BtnCancel->setText(Qt16(text));
+        BtnCancel->setText(QtText(text));
 }
 
 int TFormRename::ShowModal()

@@ -32,9 +32,9 @@
 
 namespace {
 
-constexpr int kHelpContext = 20;
-constexpr int kSwatchWidth = 40;
-constexpr int kSwatchHeight = 20;
+constexpr int kRoomFormHelpContext = 20;
+constexpr int kRoomFormSwatchWidth = 40;
+constexpr int kRoomFormSwatchHeight = 20;
 // Length texts: feet and inches, or inches only.
 constexpr int kFeetAndInches = 0;
 constexpr int kInchesOnly = 2;
@@ -45,11 +45,6 @@ constexpr uint32_t kNoContour = 0xEF000000;
 constexpr int kModePlanOnly = 1;
 constexpr int kModeWalls = 7;
 constexpr double kSizeTolerance = 1e-7;
-
-QString LengthText(double value, int style)
-{
-    return Qt16(FormatLength(value, style, false));
-}
 
 // The length typed into the edit and whether it could be read.
 double ReadLength(const QLineEdit& edit, double def, bool* ok = nullptr)
@@ -81,8 +76,8 @@ TFormRoom::TFormRoom(CPlAppCore& core, QWidget* parent)
         return made;
     };
     auto swatch = [this](QWidget* parent, const char* name) {
-        auto* image = new CPlImageBox(parent, name, kSwatchWidth, kSwatchHeight);
-        image->setFixedSize(kSwatchWidth, kSwatchHeight);
+        auto* image = new CPlImageBox(parent, name, kRoomFormSwatchWidth, kRoomFormSwatchHeight);
+        image->setFixedSize(kRoomFormSwatchWidth, kRoomFormSwatchHeight);
         image->setCursor(Qt::CrossCursor);
         image->onClick = [this, image] { BtnColorClick(image); };
         return image;
@@ -283,7 +278,7 @@ TFormRoom::TFormRoom(CPlAppCore& core, QWidget* parent)
     connect(ChkSubUnitMoves, &QCheckBox::clicked, this, [this] { ChkSubUnitMovesClick(); });
     connect(BtnHelp, &QPushButton::clicked, this, [this] {
         if (showHelp)
-            showHelp(kHelpContext);
+            showHelp(kRoomFormHelpContext);
     });
     LogPrintf("TFormRoom\n");
 }
@@ -312,7 +307,7 @@ void TFormRoom::Localize()
         {27, LbDecPlaces}, {28, LbInchesPlaces}, {29, ChkWallContour}};
     for (const auto& row : own)
         SetLocalText(t, s, row.item, row.control);
-    BtnSameBorder->setToolTip(Qt16(Text(17, u"Copy to all other")).remove('&'));
+    BtnSameBorder->setToolTip(QtText(Text(17, u"Copy to all other")).remove('&'));
     SetLocalText(t, t.FindSection("EditWallsDlg"), 1, BoxWalls);
     SetLocalText(t, t.FindSection("RoomMngDlg"), 1, BoxRooms);
     SetLocalText(t, t.FindSection("OptionsDlg"), 14, ChkSubUnitMoves);
@@ -322,8 +317,8 @@ void TFormRoom::Localize()
     SetLocalText(t, messages, 4, BtnHelp);
     SetLocalText(t, messages, 17, BoxProject);
     SetLocalText(t, messages, 79, GridGroup);
-    BtnCalc->setToolTip(Qt16(t.GetMessageText(60, u"Calculator") + u" (C)"));
-    LbCaptionFont->setText(Qt16(Text(22, u"Caption font") + u": Tahoma 8pt"));
+    BtnCalc->setToolTip(QtText(t.GetMessageText(60, u"Calculator") + u" (C)"));
+    LbCaptionFont->setText(QtText(Text(22, u"Caption font") + u": Tahoma 8pt"));
 }
 
 void TFormRoom::showEvent(QShowEvent* event)
@@ -368,9 +363,9 @@ void TFormRoom::FormShow()
     const CPlRoomWalls& walls = floor.RoomWalls;
     const CPlStringW differ = m_texts.GetMessageText(37, u"differ.");
     const double thickness = walls.wallCount > 0 ? walls.CommonThickness() : floor.WallThickness;
-    EdThick->setText(thickness < 0 ? Qt16(differ) : LengthText(thickness, kInchesOnly));
+    EdThick->setText(thickness < 0 ? QtText(differ) : LengthText(thickness, kInchesOnly));
     const double height = walls.wallCount > 0 ? walls.CommonHeight() : floor.WallZHeight;
-    EdWallZHeight->setText(height < 0 ? Qt16(differ) : LengthText(height, kFeetAndInches));
+    EdWallZHeight->setText(height < 0 ? QtText(differ) : LengthText(height, kFeetAndInches));
     CommonWallFillStyle = WallFillStyle = walls.MostUsedFillStyle();
 
     FloorAppearance = floor.FloorAppear;
@@ -467,7 +462,7 @@ void TFormRoom::BtnColorClick(CPlImageBox* image)
         colour = edited.color;
         texture = edited.texture;
     }
-    if (!m_core.RunColorDialog(Pl16(caption), &colour, style, styleKind, shownTransparency,
+    if (!m_core.RunColorDialog(PlText(caption), &colour, style, styleKind, shownTransparency,
             appearance != nullptr ? &texture : nullptr, kPlColorDiffers, appearance != nullptr ? &edited : nullptr,
             mode))
         return;
@@ -595,9 +590,9 @@ void TFormRoom::UpdateUnitLabels()
 
 void TFormRoom::UpdateFontLabels()
 {
-    LbCaptionFont->setText(Qt16(FontText(Text(22, u"Caption font"), EditedCaptionFont)));
+    LbCaptionFont->setText(QtText(FontText(Text(22, u"Caption font"), EditedCaptionFont)));
     LbCaptionPrintFont->setText(
-        Qt16(FontText(m_texts.GetText(m_texts.FindSection("PrintDlg"), 1, u"Print"), EditedPrintFont)));
+        QtText(FontText(m_texts.GetText(m_texts.FindSection("PrintDlg"), 1, u"Print"), EditedPrintFont)));
 }
 
 int TFormRoom::Ask(const CPlStringW& text, int flags)

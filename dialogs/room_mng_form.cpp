@@ -25,6 +25,7 @@
 #include "dialogs/label_measure.h"
 #include "document/appearance_swatch.h"
 #include "document/length_units.h"
+#include "drawing/qt_text.h"
 #include "project/floor.h"
 #include "project/room_statistics.h"
 #include "project/wall_side_appearances.h"
@@ -40,30 +41,20 @@ namespace {
 
 constexpr uint32_t kUnsetColour = 0xEEFFFFFE;
 constexpr int kPreviewMargin = 10;
-constexpr int kSwatchWidth = 61;
-constexpr int kSwatchHeight = 49;
+constexpr int kRoomMngFormSwatchWidth = 61;
+constexpr int kRoomMngFormSwatchHeight = 49;
 // Colour dialog modes: the texture row without its 3D remark; forced tiles, tile angles 0 and 90.
 constexpr int kFloorColorMode = 1;
 constexpr int kWallColorMode = 7;
 
-QString Qt16(const CPlStringW& text)
-{
-    return QString::fromStdU16String(text);
-}
-
-CPlStringW Pl16(const QString& text)
-{
-    return CPlStringW(text.toStdU16String());
-}
-
 QImage SwatchImage(const CPlAppearance& appearance)
 {
-    QImage image(kSwatchWidth, kSwatchHeight, QImage::Format_RGB32);
+    QImage image(kRoomMngFormSwatchWidth, kRoomMngFormSwatchHeight, QImage::Format_RGB32);
     image.fill(QApplication::palette().window().color());
     CPlDeviceContext device(&image);
     std::unique_ptr<CPlDC> dc(CPlDC::Create(&device, true, false));
     CPlAppearanceSwatch swatch(appearance);
-    DrawAppearanceSwatch(*dc, CPlIntRect{0, 0, kSwatchWidth, kSwatchHeight}, swatch, 0, kUnsetColour);
+    DrawAppearanceSwatch(*dc, CPlIntRect{0, 0, kRoomMngFormSwatchWidth, kRoomMngFormSwatchHeight}, swatch, 0, kUnsetColour);
     return image;
 }
 
@@ -104,7 +95,7 @@ TFormRoomMng::TFormRoomMng(CPlAppCore& core, QWidget* parent) : QDialog(parent),
     LbWallColor = new QLabel("Wall color (3D):", BoxRoom);
     ImgWallColor = new QLabel(BoxRoom);
     for (QLabel* swatch : {ImgFloorColor, ImgWallColor}) {
-        swatch->setFixedSize(kSwatchWidth, kSwatchHeight);
+        swatch->setFixedSize(kRoomMngFormSwatchWidth, kRoomMngFormSwatchHeight);
         swatch->setCursor(Qt::PointingHandCursor);
         swatch->installEventFilter(this);
     }
@@ -208,7 +199,7 @@ void TFormRoomMng::Localize()
     const auto set = [&](int sectionIndex, int item, const std::function<void(const QString&)>& apply) {
         CPlStringW text;
         if (texts.LookupText(sectionIndex, item, text) && !text.empty())
-            apply(Qt16(text));
+            apply(QtText(text));
     };
     set(section, 1, [this](const QString& t) { setWindowTitle(t); });
     set(section, 2, [this](const QString& t) { LbRoomsList->setText(t); });
@@ -272,7 +263,7 @@ void TFormRoomMng::RefreshFloor()
         BtnFloorUp->setEnabled(current < count - 1);
         BtnFloorDown->setEnabled(current > 0);
     }
-    LbRoomsList->setText(Qt16(prefix + texts.GetText(texts.FindSection("RoomMngDlg"), 2, u"Rooms:")));
+    LbRoomsList->setText(QtText(prefix + texts.GetText(texts.FindSection("RoomMngDlg"), 2, u"Rooms:")));
 
     m_busy = true;
     LsRooms->clear();
@@ -280,7 +271,7 @@ void TFormRoomMng::RefreshFloor()
     m_selectedRoom = -1;
     m_hoveredWall = -1;
     for (size_t i = 0; i < FloorPlan.rooms.size(); ++i)
-        LsRooms->addItem(Qt16(RoomDisplayName(FloorPlan.rooms[i], static_cast<int>(i))));
+        LsRooms->addItem(QtText(RoomDisplayName(FloorPlan.rooms[i], static_cast<int>(i))));
     int select = InitialRoomIndex;
     if (select < 0 || select >= LsRooms->count())
         select = 0;
@@ -306,7 +297,7 @@ void TFormRoomMng::LsRoomsClick()
     m_selectedRoom = LsRooms->currentRow();
     m_hoveredWall = -1;
     if (const CPlFloorRegion* room = Room()) {
-        EdName->setText(Qt16(room->name));
+        EdName->setText(QtText(room->name));
         PaintSwatches();
     }
     CbUnitChange();
@@ -320,9 +311,9 @@ void TFormRoomMng::EdNameChange()
     if (m_busy || room == nullptr)
         return;
     m_busy = true;
-    room->name = Pl16(EdName->text());
+    room->name = PlText(EdName->text());
     if (QListWidgetItem* item = LsRooms->item(m_selectedRoom))
-        item->setText(Qt16(RoomDisplayName(*room, m_selectedRoom)));
+        item->setText(QtText(RoomDisplayName(*room, m_selectedRoom)));
     DrawPlanPreview();
     m_busy = false;
 }
@@ -331,11 +322,11 @@ void TFormRoomMng::CbUnitChange()
 {
     const SPlRoomStatisticsTexts figures =
         BuildRoomStatisticsTexts(FloorPlan, Room() ? m_selectedRoom : -1, WorkingProject.UnitIndex, StatisticsUnit());
-    LbDimsVal->setText(Qt16(figures.dimensions));
-    LbPerimeterVal->setText(Qt16(figures.perimeter));
-    LbAreaVal->setText(Qt16(figures.area));
-    LbProjectAreaVal->setText(Qt16(figures.usefulArea));
-    LbOuterAreaVal->setText(Qt16(figures.builtUpArea));
+    LbDimsVal->setText(QtText(figures.dimensions));
+    LbPerimeterVal->setText(QtText(figures.perimeter));
+    LbAreaVal->setText(QtText(figures.area));
+    LbProjectAreaVal->setText(QtText(figures.usefulArea));
+    LbOuterAreaVal->setText(QtText(figures.builtUpArea));
     DrawPlanPreview();
 }
 
@@ -426,7 +417,7 @@ void TFormRoomMng::ImgFloorColorClick(bool wallSwatch)
     CPlStringW texture = appearance.texture;
     int transparency = appearance.transparency;
     const QLabel* caption = wallSwatch ? LbWallColor : LbFloorColor;
-    if (!m_core.RunColorDialog(Pl16(caption->text()), &colour, nullptr, 1, wallSwatch ? &transparency : nullptr,
+    if (!m_core.RunColorDialog(PlText(caption->text()), &colour, nullptr, 1, wallSwatch ? &transparency : nullptr,
             &texture, kUnsetColour, &appearance, wallSwatch ? kWallColorMode : kFloorColorMode))
         return;
     PaintSwatches();
@@ -459,7 +450,7 @@ void TFormRoomMng::ImgPreviewSideMouseMove(int x, int y)
                 side = room->runNumbers[i];
                 break;
             }
-        ImgPreviewSide->setToolTip(Qt16(floor.WallSideReport(*room, kPlSideReportHint, WorkingProject.UnitIndex,
+        ImgPreviewSide->setToolTip(QtText(floor.WallSideReport(*room, kPlSideReportHint, WorkingProject.UnitIndex,
             StatisticsUnit(), side)));
     }
     if (wall != m_hoveredWall) {
@@ -496,7 +487,7 @@ void TFormRoomMng::ImgPreviewSideMouseDown()
     uint32_t colour = chosen.color;
     CPlStringW texture = chosen.texture;
     int transparency = chosen.transparency;
-    if (!m_core.RunColorDialog(Pl16(LbWallColor->text()), &colour, nullptr, 1, &transparency, &texture, 0, &chosen,
+    if (!m_core.RunColorDialog(PlText(LbWallColor->text()), &colour, nullptr, 1, &transparency, &texture, 0, &chosen,
             kWallColorMode))
         return;
     walls.isDefaultRoom = false;
@@ -536,17 +527,17 @@ void TFormRoomMng::BtnSideViewSaveClick()
     const CPlLocalize& texts = *CPlLocalize::GetInstance();
     QString path;
     if (chooseSideViewFile) {
-        path = chooseSideViewFile(Qt16(options.LastOpenFolder));
+        path = chooseSideViewFile(QtText(options.LastOpenFolder));
     } else {
         const QString filter = QStringLiteral("PNG Portable Network Graphics (*.png);;BMP ")
-            + Qt16(texts.GetMessageText(24, u"Bitmaps")) + QStringLiteral(" (*.bmp)");
-        path = QFileDialog::getSaveFileName(this, QStringLiteral("Save as image"), Qt16(options.LastOpenFolder),
+            + QtText(texts.GetMessageText(24, u"Bitmaps")) + QStringLiteral(" (*.bmp)");
+        path = QFileDialog::getSaveFileName(this, QStringLiteral("Save as image"), QtText(options.LastOpenFolder),
             filter);
     }
     if (path.isEmpty())
         return;
     if (!SaveSideView(path))
-        CurrentAppHelper()->ShowMessageBox(CPlStringW(u"The picture could not be written to:\n") + Pl16(path),
+        CurrentAppHelper()->ShowMessageBox(CPlStringW(u"The picture could not be written to:\n") + PlText(path),
             texts.GetMessageText(34, u"Error"), kPlMsgOk | kPlMsgIconError, nullptr);
 }
 
@@ -564,8 +555,8 @@ void TFormRoomMng::BtnInsertAreaClick()
 {
     const CPlLocalize& texts = *CPlLocalize::GetInstance();
     const int section = texts.FindSection("RoomMngDlg");
-    const QString caption = Qt16(texts.GetText(section, 12, u"Insert areas to project"));
-    const QString text = Qt16(texts.GetText(section, 13,
+    const QString caption = QtText(texts.GetText(section, 12, u"Insert areas to project"));
+    const QString text = QtText(texts.GetText(section, 13,
         u"Labels with room names and areas will be inserted.\nPlease confirm both windows with OK buttons."))
                              .replace(QStringLiteral("\\n"), QStringLiteral("\n"));
     if (showInformation)
@@ -582,7 +573,7 @@ void TFormRoomMng::BtnExportAreasClick()
 {
     const CPlStringW text =
         WorkingProject.GetCurrentFloor()->AreaReport(FloorPlan, WorkingProject.UnitIndex, StatisticsUnit());
-    QApplication::clipboard()->setText(Qt16(text));
+    QApplication::clipboard()->setText(QtText(text));
 }
 
 void TFormRoomMng::StoreShownFloor()

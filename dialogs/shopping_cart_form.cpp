@@ -12,6 +12,7 @@
 
 #include "core/application_core.h"
 #include "document/length_units.h"
+#include "drawing/qt_text.h"
 #include "project/floor.h"
 #include "project/project.h"
 #include "project/wall_side_appearances.h"
@@ -37,11 +38,6 @@ constexpr int kPolygonLikeCapability = 16;
 constexpr int kTiledTextureMode = 1;
 // Library numbers of the picture objects, which count uses only.
 constexpr int kPictureObjects[] = {93, 171, 172, 267};
-
-QString Qt16(const CPlStringW& text)
-{
-    return QString::fromUtf16(text.CStr(), text.Length());
-}
 
 QColor FromColorRef(uint32_t color)
 {
@@ -160,9 +156,9 @@ void TFormShoppingCart::Localize()
     const CPlLocalize& texts = *CPlLocalize::GetInstance();
     CPlStringW text;
     if (texts.LookupText(texts.FindSection("Toolbar"), 34, text))
-        setWindowTitle(Qt16(text));
+        setWindowTitle(QtText(text));
     if (texts.LookupText(texts.FindSection("Messages"), 3, text))
-        BtnClose->setText(Qt16(text));
+        BtnClose->setText(QtText(text));
 }
 
 void TFormShoppingCart::Fill()
@@ -285,10 +281,10 @@ void TFormShoppingCart::AddUse(const CPlStringW& texture, double quantity)
 bool TFormShoppingCart::ListCartCompare(const CPlStringW& pageA, const CPlStringW& nameA, const CPlStringW& pageB,
     const CPlStringW& nameB)
 {
-    const int pages = Qt16(pageA).compare(Qt16(pageB), Qt::CaseInsensitive);
+    const int pages = QtText(pageA).compare(QtText(pageB), Qt::CaseInsensitive);
     if (pages != 0)
         return pages < 0;
-    return Qt16(nameA).compare(Qt16(nameB), Qt::CaseInsensitive) < 0;
+    return QtText(nameA).compare(QtText(nameB), Qt::CaseInsensitive) < 0;
 }
 
 void TFormShoppingCart::RefreshList()
@@ -300,7 +296,7 @@ void TFormShoppingCart::RefreshList()
     for (size_t i = 0; i < m_rows.size(); ++i) {
         const SRow& row = m_rows[i];
         auto* item = new QTreeWidgetItem(
-            QStringList {Qt16(row.caption), Qt16(row.pageText), QStringLiteral("dims"), Qt16(row.link)});
+            QStringList {QtText(row.caption), QtText(row.pageText), QStringLiteral("dims"), QtText(row.link)});
         item->setSizeHint(0, QSize(-1, kRowHeight));
         items.push_back(item);
         m_rowOfItem.emplace(row.entry->item, i);
@@ -396,14 +392,14 @@ void TFormShoppingCart::ListCartDrawItem(QPainter& painter, int row, const QRect
     painter.setPen(text);
     if (!data.pageText.IsEmpty()) {
         y = rect.top() + static_cast<int>(rect.height() - h * 2.5) / 2;
-        painter.drawText(x, y + metrics.ascent(), Qt16(data.caption));
+        painter.drawText(x, y + metrics.ascent(), QtText(data.caption));
         painter.setPen(FromColorRef(0x606060));
-        painter.drawText(x, y + static_cast<int>(h * 1.5) + metrics.ascent(), Qt16(data.pageText));
+        painter.drawText(x, y + static_cast<int>(h * 1.5) + metrics.ascent(), QtText(data.pageText));
         painter.setPen(text);
     } else {
-        painter.drawText(x, y + metrics.ascent(), Qt16(data.caption));
+        painter.drawText(x, y + metrics.ascent(), QtText(data.caption));
     }
-    const QString quantity = Qt16(QuantityText(row));
+    const QString quantity = QtText(QuantityText(row));
     const int columns01 = ListCart->columnWidth(0) + ListCart->columnWidth(1);
     painter.drawText(rect.left() + columns01 + ListCart->columnWidth(2) - metrics.horizontalAdvance(quantity) - 4,
         y + metrics.ascent(), quantity);

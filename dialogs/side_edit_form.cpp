@@ -8,19 +8,10 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "drawing/qt_text.h"
 #include "foundation/localize.h"
 
 namespace {
-
-QString Qt16(const CPlStringW& text)
-{
-    return QString::fromUtf16(text.c_str(), static_cast<qsizetype>(text.size()));
-}
-
-CPlStringW Pl16(const QString& text)
-{
-    return CPlStringW(text.toStdU16String());
-}
 
 constexpr int kGlyphSize = 32;
 
@@ -110,9 +101,9 @@ TFormSideEdit::TFormSideEdit(QWidget* parent) : QDialog(parent)
 void TFormSideEdit::Localize()
 {
     const CPlLocalize& texts = *CPlLocalize::GetInstance();
-    setWindowTitle(Qt16(texts.GetMessageText(103, Pl16(windowTitle()))));
-    BtnCancel->setText(Qt16(texts.GetMessageText(2, Pl16(BtnCancel->text()))));
-    BtnHelp->setText(Qt16(texts.GetMessageText(4, Pl16(BtnHelp->text()))));
+    setWindowTitle(QtText(texts.GetMessageText(103, PlText(windowTitle()))));
+    BtnCancel->setText(QtText(texts.GetMessageText(2, PlText(BtnCancel->text()))));
+    BtnHelp->setText(QtText(texts.GetMessageText(4, PlText(BtnHelp->text()))));
 }
 
 int TFormSideEdit::ShowModal()

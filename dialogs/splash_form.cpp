@@ -72,7 +72,7 @@ void ShowStartupSplash(QWidget* parent)
 {
     if (g_splash != nullptr)
         return;
-    const QPixmap picture(Qt16(SplashPicturePath()));
+    const QPixmap picture(QtText(SplashPicturePath()));
     if (picture.isNull())
         return;
     auto* splash = new QLabel(parent,
@@ -112,7 +112,7 @@ TFormSplash::TFormSplash(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("About Mirvale"));
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
-    const QPixmap picture(Qt16(SplashPicturePath()));
+    const QPixmap picture(QtText(SplashPicturePath()));
     if (!picture.isNull()) {
         Image1->setPixmap(picture);
         Image1->setGeometry(0, 0, picture.width(), picture.height());
@@ -131,10 +131,10 @@ TFormSplash::TFormSplash(QWidget* parent) : QDialog(parent)
     Label1->move(8, kDesignHeight - 62);
     Label2 = new QLabel(QStringLiteral("e-mail:"), this);
     Label2->move(8, kDesignHeight - 44);
-    LbWebLink = new CPlLinkLabel(Qt16(kPlWebAddress), this, [this] { LbWebLinkClick(); });
+    LbWebLink = new CPlLinkLabel(QtText(kPlWebAddress), this, [this] { LbWebLinkClick(); });
     LbWebLink->setObjectName(QStringLiteral("LbWebLink"));
     LbWebLink->move(60, kDesignHeight - 62);
-    LbEmailLink = new CPlLinkLabel(Qt16(kPlEmailAddress), this, [this] { LbEmailLinkClick(); });
+    LbEmailLink = new CPlLinkLabel(QtText(kPlEmailAddress), this, [this] { LbEmailLinkClick(); });
     LbEmailLink->setObjectName(QStringLiteral("LbEmailLink"));
     LbEmailLink->move(60, kDesignHeight - 44);
     BtnOK = new QPushButton(QStringLiteral("OK"), this);
@@ -169,8 +169,8 @@ void TFormSplash::FormShow()
     if (width() < detailsEdge)
         setFixedSize(detailsEdge + 8, height());
     const CPlLocalize& texts = *CPlLocalize::GetInstance();
-    setWindowTitle(Qt16(texts.GetMessageText(25, u"About")));
-    BtnOK->setText(Qt16(texts.GetMessageText(1, u"OK")));
+    setWindowTitle(QtText(texts.GetMessageText(25, u"About")));
+    BtnOK->setText(QtText(texts.GetMessageText(1, u"OK")));
     BtnOK->move(width() - 88, BtnOK->y());
     Image1->move((width() - Image1->width()) / 2, Image1->y());
     if (logicalDpiY() > 96)

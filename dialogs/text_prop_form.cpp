@@ -42,7 +42,7 @@ bool ColourOn(uint32_t colour)
 
 QFont ToQFont(const CPlFont& font)
 {
-    QFont result(Qt16(font.Face));
+    QFont result(QtText(font.Face));
     result.setPointSize(std::max(1, static_cast<int>(std::trunc(font.Size))));
     result.setBold(font.Bold);
     result.setItalic(font.Italic);
@@ -54,7 +54,7 @@ QFont ToQFont(const CPlFont& font)
 CPlFont FromQFont(const QFont& font)
 {
     CPlFont result;
-    result.Face = Pl16(font.family());
+    result.Face = PlText(font.family());
     result.Size = font.pointSize() > 0 ? font.pointSize() : font.pointSizeF();
     result.Bold = font.bold();
     result.Italic = font.italic();
@@ -187,7 +187,7 @@ void TFormTextProps::LoadFromPart(const CPlPart& part)
     EdPosY->setText(FloatText(y));
     EdRotation->setText(FloatText(part.Rotation));
     CbAlign->setCurrentIndex(part.LineColor <= 2 ? static_cast<int>(part.LineColor) : -1);
-    MmText->setPlainText(Qt16(part.Caption).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    MmText->setPlainText(QtText(part.Caption).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     if (part.Font) {
         QFont font = ToQFont(*part.Font);
         font.setPointSize(std::max(1, static_cast<int>(std::trunc(part.Font->Size * BaseZoom()))));
@@ -212,7 +212,7 @@ void TFormTextProps::LoadFromSelection(CPlFloor& floor)
             LoadFromPart(part);
             continue;
         }
-        MergeMemoMark(*MmText, Qt16(part.Caption).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        MergeMemoMark(*MmText, QtText(part.Caption).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         double x = part.PosX, y = part.PosY;
         m_core.ToDisplayCoords(x, y);
         MergeNumberEdit(*EdPosX, x);
@@ -234,7 +234,7 @@ void TFormTextProps::ApplyToPart(CPlPart& part, bool multi)
     if (!multi || text != QStringLiteral("?")) {
         QString stored = text;
         stored.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-        part.Caption = Pl16(stored);
+        part.Caption = PlText(stored);
     }
     double x = part.PosX, y = part.PosY;
     m_core.ToDisplayCoords(x, y);
@@ -288,7 +288,7 @@ void TFormTextProps::ImgTextColorClick(CPlImageBox* sender)
 {
     QCheckBox* row = sender == ImgFill ? ChkFill : ChkTextColor;
     uint32_t colour = sender->BrushColor();
-    if (!m_core.RunColorDialog(Pl16(row->text()), &colour, nullptr, 1, nullptr, nullptr, kPlColorDiffers, nullptr, 0))
+    if (!m_core.RunColorDialog(PlText(row->text()), &colour, nullptr, 1, nullptr, nullptr, kPlColorDiffers, nullptr, 0))
         return;
     sender->SetBrushColor(colour);
     PaintSwatches();
@@ -370,7 +370,7 @@ void TFormTextProps::Localize()
     const auto set = [&texts](int sectionIndex, int item, const auto& apply) {
         const CPlStringW text = texts.GetText(sectionIndex, item, CPlStringW());
         if (!text.IsEmpty())
-            apply(Qt16(text));
+            apply(QtText(text));
     };
     set(section, 1, [this](const QString& t) { setWindowTitle(t); });
     set(section, 2, [this](const QString& t) { LbPos->setText(t); });
@@ -384,7 +384,7 @@ void TFormTextProps::Localize()
     set(section, 7, [this](const QString& t) { ChkFill->setText(t); });
     static const char16_t* const kAlign[3] = {u"Left", u"Center", u"Right"};
     for (int i = 0; i < 3; ++i)
-        CbAlign->setItemText(i, Qt16(texts.GetText(section, 8 + i, kAlign[i])));
+        CbAlign->setItemText(i, QtText(texts.GetText(section, 8 + i, kAlign[i])));
     set(texts.FindSection("ObjectPropertiesDlg"), 8, [this](const QString& t) { LbRotation->setText(t); });
     const int messages = texts.FindSection("Messages");
     set(messages, 1, [this](const QString& t) { BtnOK->setText(t); });

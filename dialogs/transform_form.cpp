@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int kHelpContext = 31;
+constexpr int kTransformFormHelpContext = 31;
 constexpr int kDialSize = 36;
 constexpr double kSmallestScale = 1e-7;
 
@@ -103,7 +103,7 @@ TFormTransform::TFormTransform(CPlAppCore& core, QWidget* parent) : QDialog(pare
     BoxScale = new QGroupBox(QStringLiteral("Scale"), this);
     // 1.0 in the user's notation.
     EdScale = edit(BoxScale, "EdScale", "");
-    EdScale->setText(Qt16(FloatToNumberText(1.0, 5, 1, CPlFormatSettings::Current())));
+    EdScale->setText(QtText(FloatToNumberText(1.0, 5, 1, CPlFormatSettings::Current())));
     BtnScale = button(BoxScale, "BtnScale", "Do it");
     auto* scale = new QHBoxLayout(BoxScale);
     scale->addWidget(EdScale);
@@ -157,7 +157,7 @@ TFormTransform::TFormTransform(CPlAppCore& core, QWidget* parent) : QDialog(pare
     connect(this, &QDialog::rejected, this, [this] { setResult(2); });
     connect(BtnHelp, &QPushButton::clicked, this, [this] {
         if (showHelp)
-            showHelp(kHelpContext);
+            showHelp(kTransformFormHelpContext);
     });
     connect(EdRotation, &QLineEdit::textChanged, this, [this] { EdRotationChange(); });
     EdRotation->installEventFilter(this);

@@ -108,15 +108,15 @@ CPlProject& TFormViewpointProp::TheProject() const
 void TFormViewpointProp::Localize()
 {
     const CPlLocalize& texts = *CPlLocalize::GetInstance();
-    const QString group = Qt16(texts.GetText(texts.Explore3DDlgSection, 14, u"Viewpoint"));
+    const QString group = QtText(texts.GetText(texts.Explore3DDlgSection, 14, u"Viewpoint"));
     GroupBox1->setTitle(group);
-    LbCaption->setText(Qt16(texts.GetText(texts.ObjectPropertiesDlgSection, 4, u"Caption:")));
-    ChkAutoZ->setText(Qt16(texts.GetText(texts.Explore3DDlgSection, 15, u"Automatic")));
-    LbFloor->setText(Qt16(texts.GetMessageText(115, u"Floor") + u": "));
+    LbCaption->setText(QtText(texts.GetText(texts.ObjectPropertiesDlgSection, 4, u"Caption:")));
+    ChkAutoZ->setText(QtText(texts.GetText(texts.Explore3DDlgSection, 15, u"Automatic")));
+    LbFloor->setText(QtText(texts.GetMessageText(115, u"Floor") + u": "));
     setWindowTitle(group + QStringLiteral(" - ")
-        + Qt16(texts.GetText(texts.ObjectPopupMenuSection, 1, u"Properties")));
-    BtnOK->setText(Qt16(texts.GetMessageText(1, u"OK")));
-    BtnCancel->setText(Qt16(texts.GetMessageText(2, u"Cancel")));
+        + QtText(texts.GetText(texts.ObjectPopupMenuSection, 1, u"Properties")));
+    BtnOK->setText(QtText(texts.GetMessageText(1, u"OK")));
+    BtnCancel->setText(QtText(texts.GetMessageText(2, u"Cancel")));
 }
 
 int TFormViewpointProp::ShowModal()
@@ -133,8 +133,8 @@ void TFormViewpointProp::showEvent(QShowEvent* event)
 void TFormViewpointProp::FormShow()
 {
     const CPlProject& project = TheProject();
-    EdCaption->setText(Qt16(Viewpoint.Caption));
-    EdPosZ->setText(Qt16(FormatLength(Viewpoint.Height, 4, false)));
+    EdCaption->setText(QtText(Viewpoint.Caption));
+    EdPosZ->setText(QtText(FormatLength(Viewpoint.Height, 4, false)));
     ChkAutoZ->setChecked(Viewpoint.AutomaticHeight);
     switch (Viewpoint.NavigationType) {
     case 0: BtnNavFly->setChecked(true); break;
@@ -163,7 +163,7 @@ void TFormViewpointProp::ChkAutoZClick()
 void TFormViewpointProp::BtnOKClick()
 {
     CPlProject& project = TheProject();
-    Viewpoint.Caption = Pl16(EdCaption->text());
+    Viewpoint.Caption = PlText(EdCaption->text());
     if (BtnNavWalk->isChecked())
         Viewpoint.NavigationType = 1;
     else if (BtnNavFly->isChecked())

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr uint32_t kFrameGrey = 0xB0B0B0;
 constexpr uint32_t kPaleOutline = 0xE6E6E6;
 
 SPlWindowPoint At(const SPlWindowPoint* q, int a, int b, int c, int d)
@@ -64,7 +63,7 @@ void PaintFramedBackground(CPlDC& dc, const CPlIntRect& area)
 {
     dc.SetAntialias(false);
     dc.SetBkMode(kPlBkTransparent);
-    dc.PushPen(kPlPenSolid, 0, kFrameGrey, 255);
+    dc.PushPen(kPlPenSolid, 0, kPlFrameGrey, 255);
     dc.PushBrush(kPlBrushSolid, WindowColor(), 0, 255);
     dc.Rectangle(area.left, area.top, area.right, area.bottom);
     dc.PopBrush();
@@ -344,7 +343,7 @@ void PaintGradientImage(IPlImageControl& image, const CPlIntRect* rect, bool rou
     CanvasGradientRows(image, x0, y0, width, height, imageHeight, rounded, GradientStep(height));
     if (rect == nullptr) {
         std::unique_ptr<CPlDC> dc = TemporaryContext(image);
-        dc->PushPen(kPlPenSolid, 1, kFrameGrey, 255);
+        dc->PushPen(kPlPenSolid, 1, kPlFrameGrey, 255);
         dc->PushBrush(kPlBrushHollow, 0, 0, 255);
         if (rounded) {
             dc->RoundRect(0, 0, imageWidth - 1, imageHeight - 1, 6);
@@ -397,7 +396,7 @@ void DrawGradientPanel(CPlDC& dc, int width, int height, const CPlIntRect* rect,
     dc.SetAntialias(antialias);
 
     if (rect == nullptr && framed) {
-        dc.PushPen(kPlPenSolid, 1, kFrameGrey, 255);
+        dc.PushPen(kPlPenSolid, 1, kPlFrameGrey, 255);
         dc.PushBrush(kPlBrushHollow, 0, 0, 255);
         if (rounded) {
             dc.RoundRect(0, 0, width - 1, height - 1, 6);
@@ -419,7 +418,7 @@ void PaintAngleDial(IPlImageControl& image, double angle)
     CanvasGradientRows(image, 0, 0, width, height, height, true, 1);
 
     std::unique_ptr<CPlDC> dc = TemporaryContext(image);
-    dc->PushPen(kPlPenSolid, 1, kFrameGrey, 255);
+    dc->PushPen(kPlPenSolid, 1, kPlFrameGrey, 255);
     dc->PushBrush(kPlBrushHollow, 0, 0, 255);
     dc->RoundRect(0, 0, width - 1, height - 1, 6);
     dc->PopBrush();

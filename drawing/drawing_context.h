@@ -32,6 +32,9 @@ constexpr int kPlColorModeFaded = 2;
 constexpr uint32_t kPlNoColorByte = 0xEF;
 // The hatch colour that means none.
 constexpr uint32_t kPlNoHatchColor = 0xEEFFFFFE;
+// Plain colours the forms and pages draw with.
+constexpr uint32_t kPlBlack = 0x000000;
+constexpr uint32_t kPlFrameGrey = 0xB0B0B0;
 
 // Pen styles (the low four bits), the geometric bit and its end caps and joins.
 constexpr int kPlPenSolid = 0;

@@ -12,11 +12,6 @@ constexpr uint32_t kLabelTextFlags = 37;
 constexpr int kLabelOffset = 20;
 constexpr int kShortestLabelledEdge = 5;
 
-int Trunc(double value)
-{
-    return static_cast<int>(std::trunc(value));
-}
-
 }  // namespace
 
 void PaintEdgeLength(CPlDC& dc, const CPlDPolygon& polygon, int i, double zoom, int ox, int oy)
@@ -24,17 +19,17 @@ void PaintEdgeLength(CPlDC& dc, const CPlDPolygon& polygon, int i, double zoom, 
     const int n = polygon.Count();
     const CPlDPoint& a = polygon.Points[i];
     const CPlDPoint& b = polygon.Points[(i + 1) % n];
-    const int x1 = Trunc(a.x * zoom + ox + 0.5);
-    const int y1 = Trunc(a.y * zoom + oy + 0.5);
-    const int dx = Trunc(b.x * zoom + ox + 0.5) - x1;
-    const int dy = Trunc(b.y * zoom + oy + 0.5) - y1;
+    const int x1 = TruncateToInt(a.x * zoom + ox + 0.5);
+    const int y1 = TruncateToInt(a.y * zoom + oy + 0.5);
+    const int dx = TruncateToInt(b.x * zoom + ox + 0.5) - x1;
+    const int dy = TruncateToInt(b.y * zoom + oy + 0.5) - y1;
     const double length = std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy);
     if (length < kShortestLabelledEdge)
         return;
     const int mx = x1 + dx / 2;
     const int my = y1 + dy / 2;
-    const int offX = Trunc(kLabelOffset * dy / length);
-    const int offY = Trunc(kLabelOffset * dx / length);
+    const int offX = TruncateToInt(kLabelOffset * dy / length);
+    const int offY = TruncateToInt(kLabelOffset * dx / length);
     const int lx = polygon.Orientation == 2 ? mx + offX : mx - offX;
     const int ly = polygon.Orientation == 2 ? my - offY : my + offY;
     double plan = DPointDistance(a, b);

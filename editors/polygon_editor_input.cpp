@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/application_core.h"
+#include "foundation/number_text.h"
 #include "project/project.h"
 #include "editors/polygon_editor.h"
 #include "foundation/app_helper.h"
@@ -18,11 +19,6 @@ constexpr int kRightButton = 2;
 constexpr double kSegmentHitPixels = 4.0;
 constexpr double kSnapPixels = 3.0;
 constexpr double kAngleStep = 22.5;
-
-int Trunc(double value)
-{
-    return static_cast<int>(std::trunc(value));
-}
 
 }  // namespace
 
@@ -168,11 +164,11 @@ void CPlPolygonEditor::MoveRubberPoint(int shift, CPlDPoint p)
             if (w != 0.0) {
                 const double cosine = -dy / w;
                 const double radians = cosine < -1.0 ? M_PI : (cosine > 1.0 ? 0.0 : std::acos(cosine));
-                angle = Trunc(radians * 180.0 / M_PI);
+                angle = TruncateToInt(radians * 180.0 / M_PI);
                 if (dx < 0.0)
                     angle = -angle;
             }
-            const int stepped = Trunc(std::floor((angle + kAngleStep / 2) / kAngleStep) * kAngleStep);
+            const int stepped = TruncateToInt(std::floor((angle + kAngleStep / 2) / kAngleStep) * kAngleStep);
             const double b = stepped * M_PI / 180.0;
             const double h = std::max(std::fabs(dx), std::fabs(dy));
             p = CPlDPoint(last.x + h * std::sin(b), last.y - h * std::cos(b));
@@ -195,7 +191,7 @@ void CPlPolygonEditor::DragPoint(CPlDPoint p)
     m_core.m_project.RoundDPoint(p, kPlRoundPosition);
     m_polygon.Points[i] = p;
     const double zoom = m_core.m_zoom;
-    m_handles.MoveHandle(m_handles.CurrentIndex(), {Trunc(p.x * zoom), Trunc(p.y * zoom)});
+    m_handles.MoveHandle(m_handles.CurrentIndex(), {TruncateToInt(p.x * zoom), TruncateToInt(p.y * zoom)});
     CurrentAppHelper()->RedrawPlan();
 }
 

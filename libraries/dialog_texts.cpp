@@ -15,12 +15,3 @@ bool HasDialogText(const SPlDialogText& entry)
     return texts.LookupText(texts.FindSection(CPlStringA(entry.section)), entry.item, found) && !found.IsEmpty();
 }
 
-QString ToQString(const CPlStringW& text)
-{
-    return QString::fromUtf16(text.CStr(), text.Length());
-}
-
-CPlStringW FromQString(const QString& text)
-{
-    return CPlStringW(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<int>(text.size()));
-}

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "drawing/qt_text.h"
 #include "foundation/string_w.h"
 
 struct SPlDialogText {
@@ -20,5 +21,3 @@ CPlStringW DialogText(const SPlDialogText& entry);
 // The current language holds the item.
 bool HasDialogText(const SPlDialogText& entry);
 
-QString ToQString(const CPlStringW& text);
-CPlStringW FromQString(const QString& text);

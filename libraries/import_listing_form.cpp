@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "core/application_core.h"
+#include "drawing/qt_text.h"
 #include "project/floor.h"
 #include "foundation/app_helper.h"
 #include "foundation/ini_reader.h"
@@ -132,7 +133,7 @@ TFormImportListing::TFormImportListing(CPlAppCore& core, QWidget* parent) : QDia
     LbUnitName = new QLabel(QStringLiteral("Unit name:"), this);
     CbUnit = new QComboBox(this);
     for (const char16_t* unit : kUnitEntries)
-        CbUnit->addItem(ToQString(unit));
+        CbUnit->addItem(QtText(unit));
     grid->addWidget(LbUnitName, 3, 0);
     grid->addWidget(CbUnit, 3, 1);
     LbMapping = new QLabel(QStringLiteral("Assign attributes:"), this);
@@ -185,20 +186,20 @@ void TFormImportListing::Localize()
     const auto& t = TextTable();
     auto apply = [](const SPlDialogText& entry, const std::function<void(const QString&)>& set) {
         if (HasDialogText(entry))
-            set(ToQString(DialogText(entry)));
+            set(QtText(DialogText(entry)));
     };
     apply(t[kSource], [this](const QString& s) { LbSource->setText(s); });
     apply(t[kAssign], [this](const QString& s) { LbMapping->setText(s); });
     apply(t[kOutputTo], [this](const QString& s) { BoxOutput->setTitle(s); });
-    LbSeparators->setText(ToQString(Text(kSeparator) + u":"));
-    LbSep2->setText(ToQString(u"+" + Text(kTab)));
+    LbSeparators->setText(QtText(Text(kSeparator) + u":"));
+    LbSep2->setText(QtText(u"+" + Text(kTab)));
     apply(t[kHeadings], [this](const QString& s) { ChkHeading->setText(s); });
     apply(t[kFormCaption], [this](const QString& s) { setWindowTitle(s); });
-    OutputProject->setText(ToQString(StripAmpersands(Text(kProject))));
-    m_openTitle = ToQString(StripAmpersands(Text(kOpen)));
-    OutputLibrary->setText(ToQString(Text(kUserLibrary)));
+    OutputProject->setText(QtText(StripAmpersands(Text(kProject))));
+    m_openTitle = QtText(StripAmpersands(Text(kOpen)));
+    OutputLibrary->setText(QtText(Text(kUserLibrary)));
     apply(t[kUnitName], [this](const QString& s) { LbUnitName->setText(s); });
-    m_filter = ToQString(Text(kTextFiles) + u" (*.txt, *.csv)");
+    m_filter = QtText(Text(kTextFiles) + u" (*.txt, *.csv)");
     apply(t[kOk], [this](const QString& s) { BtnOK->setText(s); });
     apply(t[kCancel], [this](const QString& s) { BtnCancel->setText(s); });
     apply(t[kHelp], [this](const QString& s) { BtnHelp->setText(s); });
@@ -218,7 +219,7 @@ void TFormImportListing::FillMapping()
         if (entry.second >= 0)
             text += Text(entry.second);
         // Language files may give these items with a colon.
-        CbMapping->addItem(ToQString(text.ReplaceAll(u":", u"")));
+        CbMapping->addItem(QtText(text.ReplaceAll(u":", u"")));
     }
 }
 
@@ -242,16 +243,16 @@ void TFormImportListing::BtnOpenSourceClick()
     if (chooseFile) {
         path = chooseFile();
     } else {
-        QFileDialog dialog(this, m_openTitle, ToQString(options.LastOpenFolder), m_filter + QStringLiteral(";;"));
+        QFileDialog dialog(this, m_openTitle, QtText(options.LastOpenFolder), m_filter + QStringLiteral(";;"));
         dialog.setNameFilter(m_filter.left(m_filter.indexOf(QLatin1Char('('))) + QStringLiteral("(*.txt *.csv)"));
         dialog.setFileMode(QFileDialog::ExistingFile);
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-            path = FromQString(dialog.selectedFiles().first());
+            path = PlText(dialog.selectedFiles().first());
     }
     if (path.IsEmpty())
         return;
     options.LastOpenFolder = path.BackslashesToSlashes().ExtractFolder();
-    EdSource->setText(ToQString(path));
+    EdSource->setText(QtText(path));
     CPlIniFileReader reader(path.BackslashesToSlashes(), 0);
     CPlListingImport::ReadListingLine(reader, m_sampleLine1);
     CPlListingImport::ReadListingLine(reader, m_sampleLine2);
@@ -267,16 +268,16 @@ void TFormImportListing::RefreshPreview()
     }
     m_updating = true;
     std::vector<CPlStringW> fields;
-    CPlListingImport::SplitListingLine(fields, sample, FromQString(EdSeparators->text()));
+    CPlListingImport::SplitListingLine(fields, sample, PlText(EdSeparators->text()));
     const int n = static_cast<int>(fields.size());
     for (int i = 0; i < n; ++i) {
         if (i < LsImport->topLevelItemCount()) {
-            LsImport->topLevelItem(i)->setText(1, ToQString(fields[i]));
+            LsImport->topLevelItem(i)->setText(1, QtText(fields[i]));
             continue;
         }
         auto* row = new QTreeWidgetItem(LsImport);
         row->setText(0, QString::number(i + 1) + QStringLiteral("."));
-        row->setText(1, ToQString(fields[i]));
+        row->setText(1, QtText(fields[i]));
         row->setText(2, CbMapping->itemText(0));
         row->setData(0, Qt::UserRole, 0);
     }
@@ -317,8 +318,8 @@ void TFormImportListing::CbMappingChange()
 SPlListingSettings TFormImportListing::Settings() const
 {
     SPlListingSettings settings;
-    settings.sourcePath = FromQString(EdSource->text());
-    settings.separators = FromQString(EdSeparators->text());
+    settings.sourcePath = PlText(EdSource->text());
+    settings.separators = PlText(EdSeparators->text());
     settings.heading = ChkHeading->isChecked();
     settings.unitIndex = CbUnit->currentIndex();
     for (int i = 0; i < LsImport->topLevelItemCount(); ++i)
@@ -335,7 +336,7 @@ bool TFormImportListing::ImportListing(CPlProject* project, CPlUserLibrary* libr
 {
     const SPlListingSettings settings = Settings();
     CPlListingImport import(m_core, settings);
-    return import.ImportListing(project, library, FromQString(windowTitle()));
+    return import.ImportListing(project, library, PlText(windowTitle()));
 }
 
 bool ApplyListingImport(TFormImportListing& form, CPlAppCore& core)

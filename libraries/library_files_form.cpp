@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/application_core.h"
+#include "drawing/qt_text.h"
 #include "foundation/app_helper.h"
 #include "foundation/localize.h"
 #include "foundation/log_file.h"
@@ -53,39 +54,39 @@ TFormLibraryFiles::TFormLibraryFiles(CPlAppCore& core, QWidget* parent) : QDialo
     LogPrintf("TFormLibraryFiles\n");
     setObjectName(QStringLiteral("FormLibraryFiles"));
     const auto& t = TextTable();
-    setWindowTitle(ToQString(t[kCaption].text));
+    setWindowTitle(QtText(t[kCaption].text));
     setFixedSize(484, 232);
     auto* layout = new QVBoxLayout(this);
     auto* bar = new QToolBar(this);
     BtnAdd = bar->addAction(QStringLiteral("+"));
-    BtnAdd->setToolTip(ToQString(t[kAddHint].text));
+    BtnAdd->setToolTip(QtText(t[kAddHint].text));
     BtnRemove = bar->addAction(QStringLiteral("-"));
-    BtnRemove->setToolTip(ToQString(t[kRemoveHint].text));
+    BtnRemove->setToolTip(QtText(t[kRemoveHint].text));
     bar->addSeparator();
     BtnMoveUp = bar->addAction(QStringLiteral("^"));
-    BtnMoveUp->setToolTip(ToQString(t[kMoveUpHint].text));
+    BtnMoveUp->setToolTip(QtText(t[kMoveUpHint].text));
     BtnMoveDown = bar->addAction(QStringLiteral("v"));
-    BtnMoveDown->setToolTip(ToQString(t[kMoveDownHint].text));
+    BtnMoveDown->setToolTip(QtText(t[kMoveDownHint].text));
     layout->addWidget(bar);
     LsFiles = new QListWidget(this);
     layout->addWidget(LsFiles);
-    LbWarning = new QLabel(ToQString(t[kWarning].text), this);
+    LbWarning = new QLabel(QtText(t[kWarning].text), this);
     LbWarning->setWordWrap(true);
     layout->addWidget(LbWarning);
     auto* buttons = new QHBoxLayout();
-    BtnSaveUserLib = new QPushButton(ToQString(t[kSaveUserLib].text), this);
-    BtnOK = new QPushButton(ToQString(t[kOk].text), this);
+    BtnSaveUserLib = new QPushButton(QtText(t[kSaveUserLib].text), this);
+    BtnOK = new QPushButton(QtText(t[kOk].text), this);
     BtnOK->setDefault(true);
-    BtnCancel = new QPushButton(ToQString(t[kCancel].text), this);
-    BtnHelp = new QPushButton(ToQString(t[kHelp].text), this);
+    BtnCancel = new QPushButton(QtText(t[kCancel].text), this);
+    BtnHelp = new QPushButton(QtText(t[kHelp].text), this);
     buttons->addWidget(BtnSaveUserLib);
     buttons->addStretch();
     buttons->addWidget(BtnOK);
     buttons->addWidget(BtnCancel);
     buttons->addWidget(BtnHelp);
     layout->addLayout(buttons);
-    m_openTitle = ToQString(t[kAddHint].text);
-    m_saveTitle = ToQString(t[kSaveUserLib].text);
+    m_openTitle = QtText(t[kAddHint].text);
+    m_saveTitle = QtText(t[kSaveUserLib].text);
     m_filter = QStringLiteral("Library files (*.mvl)");
 
     connect(BtnAdd, &QAction::triggered, this, [this] { BtnAddClick(); });
@@ -110,21 +111,21 @@ void TFormLibraryFiles::Localize()
     // An item the language lacks leaves the control's text as it is.
     auto apply = [](const SPlDialogText& entry, const std::function<void(const QString&)>& set) {
         if (HasDialogText(entry))
-            set(ToQString(DialogText(entry)));
+            set(QtText(DialogText(entry)));
     };
     apply(t[kCaption], [this](const QString& s) { setWindowTitle(s); });
     apply(t[kAddHint], [this](const QString& s) { BtnAdd->setToolTip(s); });
     apply(t[kWarning], [this](const QString& s) { LbWarning->setText(s); });
     apply(t[kSaveUserLib], [this](const QString& s) { BtnSaveUserLib->setText(s); });
-    apply(t[kRemoveHint], [this](const QString& s) { BtnRemove->setToolTip(ToQString(StripAmpersands(FromQString(s)))); });
-    apply(t[kMoveUpHint], [this](const QString& s) { BtnMoveUp->setToolTip(ToQString(StripAmpersands(FromQString(s)))); });
-    apply(t[kMoveDownHint], [this](const QString& s) { BtnMoveDown->setToolTip(ToQString(StripAmpersands(FromQString(s)))); });
+    apply(t[kRemoveHint], [this](const QString& s) { BtnRemove->setToolTip(QtText(StripAmpersands(PlText(s)))); });
+    apply(t[kMoveUpHint], [this](const QString& s) { BtnMoveUp->setToolTip(QtText(StripAmpersands(PlText(s)))); });
+    apply(t[kMoveDownHint], [this](const QString& s) { BtnMoveDown->setToolTip(QtText(StripAmpersands(PlText(s)))); });
     apply(t[kOk], [this](const QString& s) { BtnOK->setText(s); });
     apply(t[kCancel], [this](const QString& s) { BtnCancel->setText(s); });
     apply(t[kHelp], [this](const QString& s) { BtnHelp->setText(s); });
     m_openTitle = BtnAdd->toolTip();
     m_saveTitle = BtnSaveUserLib->text();
-    m_filter = ToQString(DialogText(t[kLibraries])) + QStringLiteral(" (*.mvl)");
+    m_filter = QtText(DialogText(t[kLibraries])) + QStringLiteral(" (*.mvl)");
 }
 
 void TFormLibraryFiles::showEvent(QShowEvent* event)
@@ -138,7 +139,7 @@ void TFormLibraryFiles::FormShow()
     LsFiles->clear();
     // The list keeps the order of the settings, the order in which the files load.
     for (const CPlStringW& path : CPlOptions::GetInstance()->LibAddLibs)
-        LsFiles->addItem(ToQString(path));
+        LsFiles->addItem(QtText(path));
     LsFiles->setCurrentRow(-1);
     UpdateButtons();
     m_modified = false;
@@ -154,7 +155,7 @@ CPlStringW TFormLibraryFiles::ChooseFile(bool save)
     dialog.setDefaultSuffix(QStringLiteral("mvl"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return CPlStringW();
-    return FromQString(dialog.selectedFiles().first()).BackslashesToSlashes();
+    return PlText(dialog.selectedFiles().first()).BackslashesToSlashes();
 }
 
 void TFormLibraryFiles::ShowError(const CPlStringW& text)
@@ -173,12 +174,12 @@ void TFormLibraryFiles::BtnAddClick()
         return;
     }
     for (int i = 0; i < LsFiles->count(); ++i) {
-        if (FromQString(LsFiles->item(i)->text()).EqualsNoCase(path)) {
+        if (PlText(LsFiles->item(i)->text()).EqualsNoCase(path)) {
             ShowError(DialogText(TextTable()[kAlreadyListed]));
             return;
         }
     }
-    LsFiles->addItem(ToQString(path));
+    LsFiles->addItem(QtText(path));
     LsFiles->setCurrentRow(LsFiles->count() - 1);
     UpdateButtons();
     m_modified = true;
@@ -233,7 +234,7 @@ void TFormLibraryFiles::BtnOKClick()
     std::vector<CPlStringW>& list = CPlOptions::GetInstance()->LibAddLibs;
     list.clear();
     for (int i = 0; i < LsFiles->count(); ++i)
-        list.push_back(FromQString(LsFiles->item(i)->text()));
+        list.push_back(PlText(LsFiles->item(i)->text()));
 }
 
 void TFormLibraryFiles::BtnSaveUserLibClick()

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <thread>
 
+#include "drawing/qt_text.h"
 #include "foundation/localize.h"
 #include "foundation/log_file.h"
 #include "foundation/options.h"
@@ -47,7 +48,7 @@ const std::vector<SPlDialogText>& TFormTextureDownload::TextTable()
 TFormTextureDownload::TFormTextureDownload(QWidget* parent) : QDialog(parent)
 {
     const auto& t = TextTable();
-    setWindowTitle(ToQString(t[kCaptionCheck].text));
+    setWindowTitle(QtText(t[kCaptionCheck].text));
     setFixedSize(489, 297);
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setGeometry(8, 16, 393, 9);
@@ -56,12 +57,12 @@ TFormTextureDownload::TFormTextureDownload(QWidget* parent) : QDialog(parent)
     LsStatus = new QListWidget(this);
     LsStatus->setGeometry(8, 40, 473, 249);
     LsStatus->setEnabled(false);
-    BtnUpdate = new QPushButton(ToQString(t[kUpdate].text), this);
+    BtnUpdate = new QPushButton(QtText(t[kUpdate].text), this);
     BtnUpdate->setGeometry(160, 8, 113, 25);
     QFont bold = BtnUpdate->font();
     bold.setBold(true);
     BtnUpdate->setFont(bold);
-    BtnCancel = new QPushButton(ToQString(t[kClose].text), this);
+    BtnCancel = new QPushButton(QtText(t[kClose].text), this);
     BtnCancel->setGeometry(406, 8, 75, 25);
     TimerStart = new QTimer(this);
     TimerStart->setSingleShot(true);
@@ -78,11 +79,11 @@ TFormTextureDownload::~TFormTextureDownload() = default;
 void TFormTextureDownload::Localize()
 {
     const auto& t = TextTable();
-    setWindowTitle(ToQString(DialogText(t[kCaption]) + u" - " + DialogText(t[kCaptionCheck])));
+    setWindowTitle(QtText(DialogText(t[kCaption]) + u" - " + DialogText(t[kCaptionCheck])));
     if (HasDialogText(t[kClose]))
-        BtnCancel->setText(ToQString(DialogText(t[kClose])));
+        BtnCancel->setText(QtText(DialogText(t[kClose])));
     if (HasDialogText(t[kUpdate]))
-        BtnUpdate->setText(ToQString(DialogText(t[kUpdate])));
+        BtnUpdate->setText(QtText(DialogText(t[kUpdate])));
 }
 
 void TFormTextureDownload::showEvent(QShowEvent* event)
@@ -207,7 +208,7 @@ void TFormTextureDownload::BtnUpdateClick()
 
 void TFormTextureDownload::ShowProgress(const CPlStringW& text, double progress)
 {
-    LsStatus->addItem(ToQString(text));
+    LsStatus->addItem(QtText(text));
     LsStatus->scrollToItem(LsStatus->item(LsStatus->count() - 1));
     if (progress >= 0) {
         ProgressBar1->setValue(static_cast<int>(std::trunc(progress * 10)));

@@ -1,5 +1,6 @@
 #include "libraries/texture_library_form.h"
 
+#include "drawing/qt_text.h"
 #include "libraries/texture_download_form.h"
 
 #include <QActionGroup>
@@ -77,7 +78,7 @@ enum EAnchor { kLeft = 1, kTop = 2, kRight = 4, kBottom = 8 };
 class CLineEditText final : public IPlEditText {
 public:
     explicit CLineEditText(const QLineEdit& edit) : m_edit(edit) { }
-    CPlStringW GetEditText() const override { return FromQString(m_edit.text()); }
+    CPlStringW GetEditText() const override { return PlText(m_edit.text()); }
 
 private:
     const QLineEdit& m_edit;
@@ -218,7 +219,7 @@ TFormTextureLibrary::TFormTextureLibrary(CPlAppCore& core, QWidget* parent) : QD
 {
     setObjectName(QStringLiteral("FormTextureLibrary"));
     const auto& t = TextTable();
-    setWindowTitle(ToQString(t[kCaption].text));
+    setWindowTitle(QtText(t[kCaption].text));
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     resize(kDesignedWidth, kDesignedHeight);
     setMinimumSize(kDesignedWidth, kDesignedHeight);
@@ -231,7 +232,7 @@ TFormTextureLibrary::TFormTextureLibrary(CPlAppCore& core, QWidget* parent) : QD
         placed.push_back({widget, QRect(x, y, w, h), anchors});
         widget->setGeometry(x, y, w, h);
     };
-    auto label = [this](const char16_t* text) { return new QLabel(ToQString(text), this); };
+    auto label = [this](const char16_t* text) { return new QLabel(QtText(text), this); };
 
     LsCategory = new QListWidget(this);
     LsCategory->setItemDelegate(new CEntryDelegate(LsCategory));
@@ -251,9 +252,9 @@ TFormTextureLibrary::TFormTextureLibrary(CPlAppCore& core, QWidget* parent) : QD
     ImgThumbs = new TTextureThumbs(*this);
     ScrollBoxThumbs->setWidget(ImgThumbs);
     place(ScrollBoxThumbs, 200, 80, 577, 233, kLeft | kTop | kRight | kBottom);
-    BtnLoadFromFile = new QPushButton(ToQString(t[kLoadFromFile].text), this);
+    BtnLoadFromFile = new QPushButton(QtText(t[kLoadFromFile].text), this);
     place(BtnLoadFromFile, 200, 321, 161, 25, kLeft | kBottom);
-    BtnPaste = new QPushButton(ToQString(t[kPaste].text), this);
+    BtnPaste = new QPushButton(QtText(t[kPaste].text), this);
     place(BtnPaste, 368, 321, 153, 25, kLeft | kBottom);
     LbVisitWebSite = label(t[kVisitWebSite].text);
     LbVisitWebSite->setAlignment(Qt::AlignRight);
@@ -265,11 +266,11 @@ TFormTextureLibrary::TFormTextureLibrary(CPlAppCore& core, QWidget* parent) : QD
     place(ImgTexture, 655, 324, 96, 96, kRight | kBottom);
     BtnSaveToLib = new QToolButton(this);
     BtnSaveToLib->setText(QStringLiteral("+"));
-    BtnSaveToLib->setToolTip(ToQString(t[kSaveToLibHint].text));
+    BtnSaveToLib->setToolTip(QtText(t[kSaveToLibHint].text));
     place(BtnSaveToLib, 754, 323, 25, 24, kRight | kBottom);
     BtnTextureSave = new QToolButton(this);
     BtnTextureSave->setText(QStringLiteral("S"));
-    BtnTextureSave->setToolTip(ToQString(t[kTextureSaveHint].text));
+    BtnTextureSave->setToolTip(QtText(t[kTextureSaveHint].text));
     place(BtnTextureSave, 754, 351, 25, 24, kRight | kBottom);
     LbCaption = label(t[kCaptionLabel].text);
     place(LbCaption, 200, 356, 60, 14, kLeft | kBottom);
@@ -291,7 +292,7 @@ TFormTextureLibrary::TFormTextureLibrary(CPlAppCore& core, QWidget* parent) : QD
     place(ImgNoteLegend, 199, 412, 10, 10, kLeft | kBottom);
     LbNoteLegend = label(t[kNoteLegend].text);
     place(LbNoteLegend, 216, 410, 250, 14, kLeft | kBottom);
-    ChkTiles = new QCheckBox(ToQString(t[kTiles].text), this);
+    ChkTiles = new QCheckBox(QtText(t[kTiles].text), this);
     place(ChkTiles, 200, 427, 97, 17, kLeft | kBottom);
     ToolBar1 = new QToolBar(this);
     ToolBar1->setIconSize(QSize(17, 17));
@@ -300,34 +301,34 @@ TFormTextureLibrary::TFormTextureLibrary(CPlAppCore& core, QWidget* parent) : QD
     BtnPageRename = ToolBar1->addAction(QStringLiteral("R"));
     BtnPageMoveUp = ToolBar1->addAction(QStringLiteral("^"));
     BtnPageMoveDown = ToolBar1->addAction(QStringLiteral("v"));
-    BtnPageAdd->setToolTip(ToQString(t[kPageAddHint].text));
-    BtnPageRemove->setToolTip(ToQString(t[kPageRemoveHint].text));
-    BtnPageRename->setToolTip(ToQString(t[kPageRenameHint].text));
-    BtnPageMoveUp->setToolTip(ToQString(t[kPageMoveUpHint].text));
-    BtnPageMoveDown->setToolTip(ToQString(t[kPageMoveDownHint].text));
+    BtnPageAdd->setToolTip(QtText(t[kPageAddHint].text));
+    BtnPageRemove->setToolTip(QtText(t[kPageRemoveHint].text));
+    BtnPageRename->setToolTip(QtText(t[kPageRenameHint].text));
+    BtnPageMoveUp->setToolTip(QtText(t[kPageMoveUpHint].text));
+    BtnPageMoveDown->setToolTip(QtText(t[kPageMoveDownHint].text));
     ToolBar1->setEnabled(false);
     place(ToolBar1, 7, 400, 93, 18, kLeft | kBottom);
-    m_editText = ToQString(t[kEdit].text);
-    m_finishText = ToQString(t[kFinish].text);
+    m_editText = QtText(t[kEdit].text);
+    m_finishText = QtText(t[kFinish].text);
     BtnEdit = new QPushButton(m_editText, this);
     place(BtnEdit, 108, 395, 75, 25, kLeft | kBottom);
-    BtnCheckUpdates = new QPushButton(ToQString(t[kCheckUpdates].text), this);
+    BtnCheckUpdates = new QPushButton(QtText(t[kCheckUpdates].text), this);
     place(BtnCheckUpdates, 8, 430, 177, 25, kLeft | kBottom);
-    BtnOK = new QPushButton(ToQString(t[kOk].text), this);
+    BtnOK = new QPushButton(QtText(t[kOk].text), this);
     BtnOK->setDefault(true);
     place(BtnOK, 621, 430, 75, 25, kRight | kBottom);
-    BtnCancel = new QPushButton(ToQString(t[kCancel].text), this);
+    BtnCancel = new QPushButton(QtText(t[kCancel].text), this);
     place(BtnCancel, 703, 430, 75, 25, kRight | kBottom);
     for (QWidget* hidden : std::initializer_list<QWidget*> {LbCaption, EdCaption, LbLink, EdLink, LbTileWidth,
              EdTileWidth, LbTileWidthUnit, ImgNoteLegend, LbNoteLegend, ChkTiles, LbNote})
         hidden->hide();
     PopupTexItem = new QMenu(this);
-    Remove1 = PopupTexItem->addAction(ToQString(t[kRemove].text));
-    TransferToPage1 = PopupTexItem->addMenu(ToQString(t[kTransferToPage].text));
+    Remove1 = PopupTexItem->addAction(QtText(t[kRemove].text));
+    TransferToPage1 = PopupTexItem->addMenu(QtText(t[kTransferToPage].text));
     TimerCheckClipboard = new QTimer(this);
     TimerCheckClipboard->setInterval(1000);
-    m_openTitle = ToQString(t[kOpenTitle].text);
-    m_openFilter = ToQString(CPlStringW(t[kOpenFilter].text)
+    m_openTitle = QtText(t[kOpenTitle].text);
+    m_openFilter = QtText(CPlStringW(t[kOpenFilter].text)
                              + u" (*.bmp;*.png;*.jpg;*.tif;*.gif)|*.bmp;*.png;*.jpg;*.jpe;*.jpeg;*.tif;*.tiff;*.gif");
     m_addPageCaption = t[kPageAddHint].text;
     m_placed = std::move(placed);
@@ -356,7 +357,7 @@ TFormTextureLibrary::TFormTextureLibrary(CPlAppCore& core, QWidget* parent) : QD
 
     const QString options = QString::fromStdString(CPlOptions::GetInstance()->TextureLibOptions);
     if (!options.isEmpty()) {
-        CPlStringTokenizer tokens(FromQString(options), u'|');
+        CPlStringTokenizer tokens(PlText(options), u'|');
         int values[5] = {0, 0, 0, 0, 0};
         for (int& value : values)
             value = tokens.HasMoreTokens() ? tokens.NextToken().ToInt(0) : 0;
@@ -391,7 +392,7 @@ void TFormTextureLibrary::Localize()
     auto apply = [](const SPlDialogText& entry, bool stripAmpersands, const std::function<void(const QString&)>& set) {
         if (HasDialogText(entry)) {
             const CPlStringW text = DialogText(entry);
-            set(ToQString(stripAmpersands ? StripAmpersands(text) : text));
+            set(QtText(stripAmpersands ? StripAmpersands(text) : text));
         }
     };
     apply(t[kCaption], false, [this](const QString& s) { setWindowTitle(s); });
@@ -423,7 +424,7 @@ void TFormTextureLibrary::Localize()
     apply(t[kOpenFilter], false, [this](const QString& s) {
         m_openFilter = s + QStringLiteral(" (*.bmp;*.png;*.jpg;*.tif;*.gif)|*.bmp;*.png;*.jpg;*.jpe;*.jpeg;*.tif;*.tiff;*.gif");
     });
-    apply(t[kPageAddHint], false, [this](const QString& s) { m_addPageCaption = FromQString(s); });
+    apply(t[kPageAddHint], false, [this](const QString& s) { m_addPageCaption = PlText(s); });
     if (m_downloadForm != nullptr)
         m_downloadForm->Localize();
 }
@@ -492,17 +493,17 @@ void TFormTextureLibrary::FillPageList(bool keepList)
         if (page.ReadOnly && page.Items.empty() && page.SubPages.empty())
             continue;
         if (!keepList) {
-            auto* entry = new QListWidgetItem(ToQString(page.GetDisplayName()), LsCategory);
+            auto* entry = new QListWidgetItem(QtText(page.GetDisplayName()), LsCategory);
             entry->setData(kEntryKeyRole, i * 65536);
             for (size_t j = 0; j < page.SubPages.size(); ++j) {
-                auto* sub = new QListWidgetItem(ToQString(page.SubPages[j].GetDisplayName()), LsCategory);
+                auto* sub = new QListWidgetItem(QtText(page.SubPages[j].GetDisplayName()), LsCategory);
                 sub->setData(kEntryKeyRole, i * 65536 + static_cast<int>(j) + 1);
             }
         }
         if (page.ReadOnly) {
             firstUserPage = i + 1;
         } else {
-            QAction* item = TransferToPage1->addAction(ToQString(page.Name));
+            QAction* item = TransferToPage1->addAction(QtText(page.Name));
             item->setCheckable(true);
             item->setActionGroup(group);
             item->setData(i);
@@ -579,7 +580,7 @@ void TFormTextureLibrary::CbCategoryChange()
         page = GetCurrentPage();
     }
     if (page != nullptr) {
-        LbCompanyMotto->setText(ToQString(page->Motto));
+        LbCompanyMotto->setText(QtText(page->Motto));
         LbCompanyMotto->setVisible(!page->Motto.IsEmpty());
         QPalette palette = PanelCompanyLogo->palette();
         palette.setColor(QPalette::Window, (page->LogoBgColor >> 24) == kPlColorOffByte
@@ -747,7 +748,7 @@ void TFormTextureLibrary::PaintItem(QPainter& painter, CPlTextureLibPage& page, 
         // A painted thumbnail is kept for its picture's file time, colours and size, so
         // that showing a page again draws it in one piece.
         const CPlAppearance& a = item.Appearance;
-        const QString key = ToQString(a.texture) + QStringLiteral("|%1|%2|%3|%4|%5|%6|%7|%8")
+        const QString key = QtText(a.texture) + QStringLiteral("|%1|%2|%3|%4|%5|%6|%7|%8")
                                                        .arg(CurrentAppHelper()->GetFileTime(a.texture))
                                                        .arg(a.textureOptions)
                                                        .arg(a.color)
@@ -785,7 +786,7 @@ void TFormTextureLibrary::PaintItem(QPainter& painter, CPlTextureLibPage& page, 
     const QFontMetrics metrics(painter.font());
     if (m_grid.captionHeight > 0 && !item.Name.IsEmpty()) {
         QRect text(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
-        const QString caption = ToQString(item.Name);
+        const QString caption = QtText(item.Name);
         if (iconWidth > 0 && text.width() - 2 * iconWidth < metrics.horizontalAdvance(caption))
             text.setRight(text.right() - iconWidth);
         painter.drawText(text, Qt::AlignHCenter | Qt::AlignBottom,
@@ -800,7 +801,7 @@ void TFormTextureLibrary::PaintItem(QPainter& painter, CPlTextureLibPage& page, 
         painter.setPen(Qt::black);
         const QRect text(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
         painter.drawText(text, Qt::AlignLeft | Qt::AlignTop,
-                         metrics.elidedText(ToQString(item.Section), Qt::ElideRight, text.width()));
+                         metrics.elidedText(QtText(item.Section), Qt::ElideRight, text.width()));
     }
 }
 
@@ -878,7 +879,7 @@ void TFormTextureLibrary::ImgThumbsMouseDown(int button, int x, int y)
     if (button == 2 && hit && ItemMenuAllowed()) {
         selectedIndex = k;
         Remove1->setVisible(editMode);
-        TransferToPage1->setTitle(editMode ? ToQString(DialogText(TextTable()[kTransferToPage]))
+        TransferToPage1->setTitle(editMode ? QtText(DialogText(TextTable()[kTransferToPage]))
                                            : BtnSaveToLib->toolTip());
         TransferToPage1->setEnabled(!TransferToPage1->actions().isEmpty());
         int sub = 0;
@@ -1012,10 +1013,10 @@ void TFormTextureLibrary::UpdateItemFields()
                                         ? &page->Items[selectedIndex]
                                         : nullptr;
     if (item != nullptr) {
-        EdCaption->setText(ToQString(item->Name));
-        EdLink->setText(ToQString(item->Link));
+        EdCaption->setText(QtText(item->Name));
+        EdLink->setText(QtText(item->Link));
         const double w = item->GetTileSizeInUnit(UnitIndex());
-        EdTileWidth->setText(w > 0 ? ToQString(FormatLength(w, 3, false)) : QString());
+        EdTileWidth->setText(w > 0 ? QtText(FormatLength(w, 3, false)) : QString());
         ChkTiles->setChecked(item->Appearance.textureOptions & 1);
     } else {
         EdCaption->clear();
@@ -1044,9 +1045,9 @@ void TFormTextureLibrary::EdCaptionChange(QLineEdit* edit)
         return;
     CPlTextureLibItem& item = page->Items[selectedIndex];
     if (edit == EdCaption) {
-        item.Name = FromQString(edit->text());
+        item.Name = PlText(edit->text());
     } else if (edit == EdLink) {
-        item.Link = FromQString(edit->text());
+        item.Link = PlText(edit->text());
     } else if (edit == EdTileWidth) {
         const double x = GetEditLength(CLineEditText(*edit), -1);
         if (x >= 0) {
@@ -1191,7 +1192,7 @@ void TFormTextureLibrary::BtnPageRenameClick()
     library.Pages[i].Name = name;
     SelectPage(i, 0);
     if (LsCategory->currentItem() != nullptr)
-        LsCategory->currentItem()->setText(ToQString(library.Pages[i].GetDisplayName()));
+        LsCategory->currentItem()->setText(QtText(library.Pages[i].GetDisplayName()));
     FillPageList(true);
 }
 
@@ -1292,7 +1293,7 @@ void TFormTextureLibrary::BtnPasteClick()
     const CPlStringW file = MakeUniqueFileName(folder + u"pasted.jpg");
     if (file.IsEmpty() || !IsPathInsideFolder(file, folder))
         return;
-    QImageWriter writer(ToQString(file), "jpeg");
+    QImageWriter writer(QtText(file), "jpeg");
     writer.setQuality(90);
     writer.setProgressiveScanWrite(false);
     if (!writer.write(clip.convertToFormat(QImage::Format_RGB32))) {
@@ -1435,12 +1436,12 @@ std::vector<CPlStringW> TFormTextureLibrary::ChoosePictures(bool several)
         filter = filter.left(bar);
     std::vector<CPlStringW> out;
     if (several) {
-        for (const QString& file : QFileDialog::getOpenFileNames(this, m_openTitle, ToQString(folder), filter))
-            out.push_back(FromQString(file));
+        for (const QString& file : QFileDialog::getOpenFileNames(this, m_openTitle, QtText(folder), filter))
+            out.push_back(PlText(file));
     } else {
-        const QString file = QFileDialog::getOpenFileName(this, m_openTitle, ToQString(folder), filter);
+        const QString file = QFileDialog::getOpenFileName(this, m_openTitle, QtText(folder), filter);
         if (!file.isEmpty())
-            out.push_back(FromQString(file));
+            out.push_back(PlText(file));
     }
     return out;
 }
@@ -1450,9 +1451,9 @@ CPlStringW TFormTextureLibrary::ChooseSaveFile(const CPlStringW& folder, const C
 {
     if (chooseSaveFile)
         return chooseSaveFile(folder, name, filter);
-    const QString file = QFileDialog::getSaveFileName(this, BtnTextureSave->toolTip(), ToQString(folder + name),
-                                                      ToQString(filter.Mid(filter.FindChar(u'|') + 1)));
-    return FromQString(file);
+    const QString file = QFileDialog::getSaveFileName(this, BtnTextureSave->toolTip(), QtText(folder + name),
+                                                      QtText(filter.Mid(filter.FindChar(u'|') + 1)));
+    return PlText(file);
 }
 
 bool TFormTextureLibrary::AskName(const CPlStringW& caption, CPlStringW& text)
@@ -1460,10 +1461,10 @@ bool TFormTextureLibrary::AskName(const CPlStringW& caption, CPlStringW& text)
     if (askName)
         return askName(caption, text);
     bool ok = false;
-    const QString typed = QInputDialog::getText(this, ToQString(caption), QString(), QLineEdit::Normal,
-                                                ToQString(text), &ok);
+    const QString typed = QInputDialog::getText(this, QtText(caption), QString(), QLineEdit::Normal,
+                                                QtText(text), &ok);
     if (ok)
-        text = FromQString(typed);
+        text = PlText(typed);
     return ok;
 }
 

@@ -11,22 +11,13 @@
 #include <QButtonGroup>
 #include <QVBoxLayout>
 
+#include "drawing/qt_text.h"
 #include "foundation/code_page.h"
 #include "foundation/localize.h"
 #include "foundation/log_file.h"
 #include "foundation/options.h"
 
 namespace {
-
-QString Qt16(const CPlStringW& text)
-{
-    return QString::fromUtf16(text.CStr(), static_cast<qsizetype>(text.Length()));
-}
-
-CPlStringW Pl16(const QString& text)
-{
-    return CPlStringW(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<int>(text.size()));
-}
 
 // A label, its radio buttons in one exclusive group, the custom edit last.
 QHBoxLayout* SeparatorRow(QWidget* owner, QLabel*& label, std::initializer_list<QRadioButton**> buttons,
@@ -52,10 +43,10 @@ QHBoxLayout* SeparatorRow(QWidget* owner, QLabel*& label, std::initializer_list<
 // A localised label of the object properties dialog without its trailing colon.
 void SetWithoutColon(const CPlLocalize& texts, int item, QCheckBox* box)
 {
-    CPlStringW text = texts.GetText(texts.ObjectPropertiesDlgSection, item, Pl16(box->text()));
+    CPlStringW text = texts.GetText(texts.ObjectPropertiesDlgSection, item, PlText(box->text()));
     if (!text.IsEmpty() && text.CharAt(text.Length() - 1) == u':')
         text = text.Left(text.Length() - 1);
-    box->setText(Qt16(text));
+    box->setText(QtText(text));
 }
 
 }  // namespace
@@ -149,7 +140,7 @@ void TFormListExport::Localize()
     const int section = texts.FindSection("PartListExportDlg");
     if (section < 0)
         return;
-    auto text = [&texts](int s, int item, const QString& current) { return Qt16(texts.GetText(s, item, Pl16(current))); };
+    auto text = [&texts](int s, int item, const QString& current) { return QtText(texts.GetText(s, item, PlText(current))); };
     setWindowTitle(text(section, 1, windowTitle()));
     BoxSize->setTitle(text(section, 2, BoxSize->title()));
     BoxPositions->setTitle(text(section, 3, BoxPositions->title()));
@@ -242,7 +233,7 @@ void TFormListExport::SelectSeparatorButtons()
             fixedButton->setChecked(true);
         } else {
             custom->setChecked(true);
-            edit->setText(Qt16(AnsiToWide(separator)));
+            edit->setText(QtText(AnsiToWide(separator)));
         }
     };
     choose(m_sizeSeparator, "x", RbSizeSepX, RbSizeSepTab, RbSizeSepCustom, EdSizeSepCustom);
@@ -333,7 +324,7 @@ void TFormListExport::TakeCustomSeparator(QLineEdit* edit, QRadioButton* button,
     if (m_updating)
         return;
     m_updating = true;
-    separator = WideToAnsi(Pl16(edit->text()));
+    separator = WideToAnsi(PlText(edit->text()));
     button->setChecked(true);
     m_updating = false;
 }

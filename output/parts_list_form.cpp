@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "core/application_core.h"
+#include "drawing/qt_text.h"
 #include "project/floor.h"
 #include "foundation/localize.h"
 #include "foundation/log_file.h"
@@ -32,16 +33,6 @@ namespace {
 constexpr int kRowDataRole = Qt::UserRole;
 // The high byte of a colour that stands for "no fill".
 constexpr uint32_t kHollowByte = 0xEF;
-
-QString Qt16(const CPlStringW& text)
-{
-    return QString::fromUtf16(text.CStr(), static_cast<qsizetype>(text.Length()));
-}
-
-CPlStringW Pl16(const QString& text)
-{
-    return CPlStringW(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<int>(text.size()));
-}
 
 // A row sorted by the window's comparison (the direction is part of it).
 class CPlPartViewItem : public QTreeWidgetItem {
@@ -227,7 +218,7 @@ void TFormPartsList::CreatePopupMenu()
     PopupMenu2 = new QMenu(this);
     for (QMenu* columns : {Columns1, PopupMenu2}) {
         for (int kind = 1; kind < kPlListColumnKinds; ++kind) {
-            QAction* item = columns->addAction(Qt16(CPlStringW(kColumns[kind].english)));
+            QAction* item = columns->addAction(QtText(CPlStringW(kColumns[kind].english)));
             item->setCheckable(true);
             item->setData(kind);
             connect(item, &QAction::triggered, this, [this, item] { ColSize1Click(item); });
@@ -276,14 +267,14 @@ void TFormPartsList::UpdateColumnCaptions()
 {
     QStringList labels;
     for (int kind : m_columnKinds)
-        labels << Qt16(ColumnCaption(kind));
+        labels << QtText(ColumnCaption(kind));
     PartView->setHeaderLabels(labels);
 }
 
 void TFormPartsList::UpdateUnitCaptions()
 {
     QTreeWidgetItem* header = PartView->headerItem();
-    const QString unit = Qt16(CPlStringW(m_core.m_project.UnitName));
+    const QString unit = QtText(CPlStringW(m_core.m_project.UnitName));
     for (int column = 1; column < PartView->columnCount(); ++column) {
         const QString caption = header->text(column);
         const qsizetype bracket = caption.lastIndexOf(QLatin1Char('['));
@@ -445,7 +436,7 @@ void TFormPartsList::RefreshListing()
         QTreeWidgetItem* item = rows[row++];
         const SPlPartsListCells cells = PartsListCells(part, i, m_sourceCount, grouped, services);
         for (int column = 0; column < columns; ++column)
-            item->setText(column, Qt16(cells.Text[m_columnKinds[column]]));
+            item->setText(column, QtText(cells.Text[m_columnKinds[column]]));
         item->setData(0, kRowDataRole, i);
     }
     while (rows.size() > row)
@@ -493,7 +484,7 @@ void TFormPartsList::UpdateTotalPrice()
         if (const CPlPart* part = RowPart(*PartView->topLevelItem(i)))
             rows.push_back(part);
     const int64_t total = PartsListTotal(rows, m_rowsGrouped);
-    LbTotalPrice->setText(Qt16(TotalPriceLabel(total)));
+    LbTotalPrice->setText(QtText(TotalPriceLabel(total)));
     LbTotalPrice->setVisible(total > 0);
 }
 
@@ -576,7 +567,7 @@ void TFormPartsList::PartViewColumnClick(int column)
 
 void TFormPartsList::BtnFindClick()
 {
-    const CPlStringW search = Pl16(EdFind->text()).Lower();
+    const CPlStringW search = PlText(EdFind->text()).Lower();
     if (search.IsEmpty()) {
         if (beep)
             beep(0);
@@ -596,9 +587,9 @@ void TFormPartsList::BtnFindClick()
             idColumn = static_cast<int>(column);
     for (int step = 0; step < count; ++step) {
         QTreeWidgetItem* row = PartView->topLevelItem((first + step) % count);
-        bool match = Pl16(row->text(0)).Lower().Find(search.CStr()) >= 0;
+        bool match = PlText(row->text(0)).Lower().Find(search.CStr()) >= 0;
         if (!match && idShown && idColumn >= 0)
-            match = Pl16(row->text(idColumn)).Lower().Find(search.CStr()) >= 0;
+            match = PlText(row->text(idColumn)).Lower().Find(search.CStr()) >= 0;
         if (match) {
             PartView->clearSelection();
             row->setSelected(true);
@@ -800,7 +791,7 @@ CPlStringW TFormPartsList::ListingText(const SPlListExportOptions& options) cons
     layout.ColumnMask = m_state.ColumnMask;
     layout.SourceCount = m_sourceCount;
     layout.UnitName = CPlStringW(m_core.m_project.UnitName);
-    layout.RotationCaption = Pl16(ExportForm->ChkRotation->text());
+    layout.RotationCaption = PlText(ExportForm->ChkRotation->text());
     return BuildListingText(rows, options, layout, PartsListServicesOf(m_core));
 }
 
@@ -809,7 +800,7 @@ void TFormPartsList::CopyToClipboard1Click()
     const bool ok = runExportDialog ? runExportDialog(*ExportForm) : ExportForm->ShowModal();
     if (!ok)
         return;
-    QGuiApplication::clipboard()->setText(Qt16(ListingText(ExportForm->Options())));
+    QGuiApplication::clipboard()->setText(QtText(ListingText(ExportForm->Options())));
 }
 
 // ---- Language
@@ -820,7 +811,7 @@ void TFormPartsList::Localize()
     const int section = texts.PartsListDlgSection;
     if (section < 0)
         return;
-    auto text = [&texts](int s, int item, const QString& current) { return Qt16(texts.GetText(s, item, Pl16(current))); };
+    auto text = [&texts](int s, int item, const QString& current) { return QtText(texts.GetText(s, item, PlText(current))); };
     auto caption = [&](int s, int item, QAction* action) { action->setText(text(s, item, action->text())); };
     setWindowTitle(text(section, 1, windowTitle()));
     for (QMenu* columns : {Columns1, PopupMenu2}) {

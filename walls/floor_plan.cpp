@@ -19,6 +19,11 @@ namespace {
 
 constexpr double kTolerance = 1e-7;
 
+}  // namespace
+
+// Named rather than file-local: the floor plan's index holder keeps them as members.
+namespace floor_plan_indexes {
+
 // Vertices sorted by position, so that the tolerance lookup visits only the vertices of
 // the few distinct x values within reach; each entry keeps its vertex-list index so that
 // the first vertex in list order wins, as a scan of the list would give.
@@ -92,6 +97,10 @@ private:
 
     std::unordered_map<PairKey, std::vector<std::pair<size_t, CPlPlanEdge*>>, PairHash> m_pairs;
 };
+
+}  // namespace floor_plan_indexes
+
+namespace {
 
 // A uniform grid over the edges' extent: the crossing test compares an edge only with
 // the edges that share a cell with it instead of with every other edge.
@@ -227,8 +236,8 @@ struct SDirectedEdgeHash {
 
 class CPlFloorPlan::CPlPlanIndexes {
 public:
-    CVertexIndex vertices;
-    CEdgeIndex edges;
+    floor_plan_indexes::CVertexIndex vertices;
+    floor_plan_indexes::CEdgeIndex edges;
 };
 
 CPlFloorPlan::CPlFloorPlan() = default;

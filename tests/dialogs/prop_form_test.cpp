@@ -150,7 +150,7 @@ TEST_F(PropForm, WindowShowsTheWallThicknessAndALockedRotation)
     CPlPart window = Part(kPlPartWindow, 100, 20);
     window.Rotation = 30;
     form->LoadFromPart(window, false);
-    EXPECT_EQ(form->EdHeight->text(), Qt16(FormatLength(24, 2, false)));
+    EXPECT_EQ(form->EdHeight->text(), QtText(FormatLength(24, 2, false)));
     EXPECT_FALSE(form->EdHeight->isEnabled());
     EXPECT_EQ(form->EdRotation->text(), QStringLiteral("0"));
     EXPECT_FALSE(form->EdRotation->isEnabled());

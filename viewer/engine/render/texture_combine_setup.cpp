@@ -8,8 +8,6 @@
 
 namespace {
 
-void WarnCombine(const std::string& message) { OnWarning(wtMajor, "VRML/X3D", message); }
-
 std::string Trimmed(const std::string& s)
 {
     const auto first = s.find_first_not_of(" \t\r\n");
@@ -136,7 +134,7 @@ void TTextureCombineSetup::ParseSimpleMode(const std::string& mode, int channel,
     Combine[channel] = coModulate;
     TextureArgument[channel] = 1;
     OtherArgument[channel] = 2;
-    WarnCombine("Not supported multi-texturing mode \"" + mode + "\" for channels \"" + channelName + "\"");
+    VrmlX3DWarning("Not supported multi-texturing mode \"" + mode + "\" for channels \"" + channelName + "\"");
 }
 
 void TTextureCombineSetup::ParseSource(const std::string& source)
@@ -148,7 +146,7 @@ void TTextureCombineSetup::ParseSource(const std::string& source)
             UsesConstantColor = true;
             return csConstant;
         }
-        WarnCombine("Not supported multi-texturing source \"" + text + "\"");
+        VrmlX3DWarning("Not supported multi-texturing source \"" + text + "\"");
         return csPrevious;
     };
     const std::string lower = AnsiLowerCase(source);
@@ -168,7 +166,7 @@ TResultFunction TTextureCombineSetup::ParseFunction(const std::string& function)
     if (lower.empty()) return rfNone;
     if (lower == "complement") return rfComplement;
     if (lower == "alphareplicate") return rfAlphaReplicate;
-    WarnCombine("Invalid multi-texturing function \"" + function + "\"");
+    VrmlX3DWarning("Invalid multi-texturing function \"" + function + "\"");
     return rfNone;
 }
 

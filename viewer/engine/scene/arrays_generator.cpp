@@ -24,8 +24,6 @@
 
 namespace {
 
-void Warn(const std::string& message) { OnWarning(wtMajor, "VRML/X3D", message); }
-
 bool IsFinitePoint(const TVector3Single& p) { return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]); }
 
 }  // namespace
@@ -94,7 +92,7 @@ std::unique_ptr<TGeometryArrays> TArraysGenerator::BuildArrays()
         }
         AfterEmit();
     } catch (const EAssignInterleavedRangeError& e) {
-        Warn(Format("Invalid number of items in a normal or texture coordinate array for shape \"%s\": %s",
+        VrmlX3DWarning(Format("Invalid number of items in a normal or texture coordinate array for shape \"%s\": %s",
                     {Shape.DescribeGeometry(), e.Message()}));
     }
     ExpandedIndexes.reset();
@@ -137,7 +135,7 @@ std::int32_t TArraysGenerator::CoordinateOf(std::int32_t indexNum) const
 
 void TArraysGenerator::WarnColorsAndNormals(bool colorPerVertex, bool normalPerVertex)
 {
-    Warn(Format("Colors %s and normals %s used in the same node %s. Shading results may be incorrect",
+    VrmlX3DWarning(Format("Colors %s and normals %s used in the same node %s. Shading results may be incorrect",
                 {colorPerVertex ? "per-vertex" : "per-face", normalPerVertex ? "per-vertex" : "per-face",
                  Geometry->NodeTypeName()}));
 }
@@ -148,7 +146,7 @@ bool TArraysGenerator::PositionsFinite(std::initializer_list<std::int32_t> index
         const std::int32_t c = CoordinateOf(indexNum);
         if (c < 0 || c >= Coord->Count() || IsFinitePoint(Coord->Item(c))) continue;
         if (!m_nonFiniteWarned) {
-            Warn(Format("Coordinates of node %s are not finite numbers: the faces using them are not drawn",
+            VrmlX3DWarning(Format("Coordinates of node %s are not finite numbers: the faces using them are not drawn",
                         {Geometry->NodeTypeName()}));
             m_nonFiniteWarned = true;
         }
@@ -238,7 +236,7 @@ TTexCoordGeneration ModeToGeneration(const std::string& mode, bool is3D)
     if (mode == "BOUNDS") return is3D ? tcgBounds3D : tcgBounds2D;
     for (const TModeRow& row : rows)
         if (mode == row.Mode) return row.Generation;
-    Warn(Format("Unsupported TextureCoordinateGenerator.mode: \"%s\", will use \"COORD\" instead", {mode}));
+    VrmlX3DWarning(Format("Unsupported TextureCoordinateGenerator.mode: \"%s\", will use \"COORD\" instead", {mode}));
     return tcgObjectLinear;
 }
 
@@ -356,7 +354,7 @@ std::function<TMatrix4Single()> ProjectorFor(TX3DNode* node)
 {
     if (dynamic_cast<TTextureCoordinateGeneratorNode*>(node)) {
         if (auto projector = LightProjector(SFNodeFieldValue(*node, "projectedLight"))) return projector;
-        Warn("Using TextureCoordinateGenerator.mode = \"PROJECTION\", but TextureCoordinateGenerator.projectedLight "
+        VrmlX3DWarning("Using TextureCoordinateGenerator.mode = \"PROJECTION\", but TextureCoordinateGenerator.projectedLight "
              "is NULL or incorrect");
         return nullptr;
     }
@@ -365,10 +363,10 @@ std::function<TMatrix4Single()> ProjectorFor(TX3DNode* node)
         if (auto light = LightProjector(projector)) return light;
         if (auto* viewpoint = dynamic_cast<TAbstractX3DViewpointNode*>(projector))
             return [viewpoint] { return viewpoint->GetProjectorMatrix(); };
-        Warn("ProjectedTextureCoordinate.projector is NULL or incorrect");
+        VrmlX3DWarning("ProjectedTextureCoordinate.projector is NULL or incorrect");
         return nullptr;
     }
-    Warn("Invalid texture generator node");
+    VrmlX3DWarning("Invalid texture generator node");
     return nullptr;
 }
 
@@ -402,10 +400,10 @@ void TAbstractTextureCoordinateGenerator::UnitFromNode(TX3DNode* node, std::int3
     } else {
         Arrays->ReserveGeneratedTexCoord(tcgBounds2D, unit);
         if (node)
-            Warn(Format("Unsupported texture coordinate node: %s, inside multiple texture coordinate",
+            VrmlX3DWarning(Format("Unsupported texture coordinate node: %s, inside multiple texture coordinate",
                         {node->NodeTypeName()}));
         else if (insideMulti)
-            Warn("NULL texture coordinate node");
+            VrmlX3DWarning("NULL texture coordinate node");
     }
     TGeometryTexCoord& texCoord = *Arrays->TexCoords[static_cast<std::size_t>(unit)];
     TVector4Single planes[3];
@@ -516,7 +514,7 @@ bool TAbstractTextureCoordinateGenerator::GetTextureCoord(std::int32_t indexNum,
             case tcgBounds3D: coord = {plane(0), plane(1), plane(2), 1}; break;
             case tcgObjectLinear: coord = p1; break;
             default:
-                Warn(Format("Generating on CPU texture coordinates with %d not implemented yet",
+                VrmlX3DWarning(Format("Generating on CPU texture coordinates with %d not implemented yet",
                             {static_cast<int>(texCoord->GenerationKind)}));
                 break;
         }
@@ -649,10 +647,10 @@ void TAbstractColorGenerator::RegisterAttributes(bool& allowIndexed)
             RadianceTransfer = nullptr;
         } else if (coords == 0 || items % coords != 0) {
             // Without coordinates there is nothing to transfer to (and no count to divide by).
-            Warn("radianceTransfer field must be emppty, or have a number of items being multiple of coods");
+            VrmlX3DWarning("radianceTransfer field must be emppty, or have a number of items being multiple of coods");
             RadianceTransfer = nullptr;
         } else if (items < coords) {
-            Warn("radianceTransfer field must be emppty, or have a number of items >= number of coods");
+            VrmlX3DWarning("radianceTransfer field must be emppty, or have a number of items >= number of coods");
             RadianceTransfer = nullptr;
         } else {
             TransferVectorsPerVertex = items / coords;
@@ -934,7 +932,7 @@ void TAbstractShaderAttribGenerator::RegisterAttributes(bool& allowIndexed)
         std::string name;
         if (auto* floats = dynamic_cast<TFloatVertexAttributeNode*>(node)) {
             if (!FloatAttribKind(floats->FdNumComponents->Value(), kind)) {
-                Warn(Format("Invalid FloatVertexAttribute.numComponents: %d (should be between 1..4)",
+                VrmlX3DWarning(Format("Invalid FloatVertexAttribute.numComponents: %d (should be between 1..4)",
                             {floats->FdNumComponents->Value()}));
                 continue;
             }
@@ -946,7 +944,7 @@ void TAbstractShaderAttribGenerator::RegisterAttributes(bool& allowIndexed)
             kind = avkMat4;
             name = matrix4->FdName->Value();
         } else {
-            Warn(Format("Not handled vertex attribute class %s", {node->NodeTypeName()}));
+            VrmlX3DWarning(Format("Not handled vertex attribute class %s", {node->NodeTypeName()}));
             continue;
         }
         // One name given two types in a file is a content error: this node
@@ -954,7 +952,7 @@ void TAbstractShaderAttribGenerator::RegisterAttributes(bool& allowIndexed)
         try {
             Arrays->ReserveGLSLAttribute(kind, name, false);
         } catch (const Exception& e) {
-            Warn(e.Message());
+            VrmlX3DWarning(e.Message());
             continue;
         }
         m_reserved.push_back(node);

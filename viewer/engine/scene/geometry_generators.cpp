@@ -17,8 +17,6 @@
 
 namespace {
 
-void Warn(const std::string& message) { OnWarning(wtMajor, "VRML/X3D", message); }
-
 // Points and lines are not lit: without colours of their own they take
 // the emissive colour of the shape's material (white without one).
 void UseUnlitFixedColor(TGeometryArrays& arrays, TShape& shape, float opacity, const char* outsideShapeWarning)
@@ -27,7 +25,7 @@ void UseUnlitFixedColor(TGeometryArrays& arrays, TShape& shape, float opacity, c
     if (TAbstractShapeNode* shapeNode = shape.ShapeNode()) {
         if (TMaterialNode* material = shapeNode->GetMaterial()) color = material->FdEmissiveColor->Value();
     } else {
-        Warn(outsideShapeWarning);
+        VrmlX3DWarning(outsideShapeWarning);
     }
     arrays.HasFixedColor = true;
     arrays.FixedColor = Vector4SingleFromVector3(color, opacity);
@@ -80,7 +78,7 @@ TPointSetGenerator::TPointSetGenerator(TShape& shape, bool refined) : TAbstractC
     ColorPerVertex = true;
     const std::int32_t colors = Color ? Color->Count() : ColorRGBA ? ColorRGBA->Count() : -1;
     if (Coord && colors >= 0 && colors < Coord->Count()) {
-        Warn("Not enough colors specified for PointSet");
+        VrmlX3DWarning("Not enough colors specified for PointSet");
         Color = nullptr;
         ColorRGBA = nullptr;
     }
@@ -287,7 +285,7 @@ void TTriangleRunsGenerator::EmitRange(std::uint32_t rangeNumber, std::int32_t b
 {
     TFlatNormalsGenerator::EmitRange(rangeNumber, beginIndex, endIndex);
     if (endIndex - beginIndex < 3) {
-        Warn(ShortRunWarning());
+        VrmlX3DWarning(ShortRunWarning());
         return;
     }
     if (!RangeFinite(beginIndex, endIndex)) return;

@@ -30,7 +30,6 @@ constexpr TX3DFieldDescriptor BackgroundNodeFields[] = {
     {.Name = "topUrl", .Type = &TMFString::ClassInfo, .Access = atInputOutput, .Flags = {chSceneStructure}},
 };
 
-constexpr TX3DNodeClass TextureClasses[] = {&TAbstractTextureNode::ClassInfo};
 
 constexpr TX3DFieldDescriptor TextureBackgroundNodeFields[] = {
     {.Name = "backTexture", .Type = &TSFNode::ClassInfo, .Access = atInputOutput, .AllowedClasses = TextureClasses},
@@ -41,7 +40,6 @@ constexpr TX3DFieldDescriptor TextureBackgroundNodeFields[] = {
     {.Name = "topTexture", .Type = &TSFNode::ClassInfo, .Access = atInputOutput, .AllowedClasses = TextureClasses},
 };
 
-constexpr TX3DNodeClass FogClasses[] = {&TFogNode::ClassInfo};
 
 constexpr TX3DFieldDescriptor FogNodeFields[] = {
     {.Name = "color", .Type = &TSFColor::ClassInfo, .Access = atInputOutput, .Default = "1 1 1",

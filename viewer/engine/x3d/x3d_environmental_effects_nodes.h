@@ -100,6 +100,7 @@ public:
     TSFVec3f* FogVolumetricDirection() const override { return FdVolumetricDirection; }
     TSFFloat* FogVolumetricVisibilityStart() const override { return FdVolumetricVisibilityStart; }
 };
+inline constexpr TX3DNodeClass FogClasses[] = {&TFogNode::ClassInfo};
 
 class TLocalFogNode : public TAbstractChildNode, public IAbstractFogObject {
     X3D_NODE_CLASS(TLocalFogNode)

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr TX3DChanges GeometryFlags{chGeometryNode};
-
 constexpr TX3DNodeClass FontStyleClasses[] = {&TFontStyleNode::ClassInfo};
 constexpr TX3DNodeClass TeapotTexCoordClasses[] = {&TTextureCoordinateGeneratorNode::ClassInfo,
                                                    &TProjectedTextureCoordinateNode::ClassInfo,

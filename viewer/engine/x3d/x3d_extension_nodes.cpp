@@ -38,7 +38,6 @@ constexpr TX3DFieldDescriptor ShaderTextureNodeFields[] = {
      .Flags = {chSceneStructure}},
 };
 
-constexpr TX3DNodeClass LightClasses[] = {&TAbstractLightNode::ClassInfo};
 
 constexpr TX3DFieldDescriptor GeneratedShadowMapNodeFields[] = {
     {.Name = "update", .Type = &TSFStringUpdate::ClassInfo, .Access = atInputOutput, .Default = "\"NONE\""},
@@ -83,9 +82,6 @@ constexpr TX3DFieldDescriptor EffectPartNodeFields[] = {
 
 constexpr TX3DNodeClass ViewpointClasses[] = {&TAbstractViewpointNode::ClassInfo};
 constexpr TX3DNodeClass BackgroundClasses[] = {&TAbstractBackgroundNode::ClassInfo};
-constexpr TX3DNodeClass FogClasses[] = {&TFogNode::ClassInfo};
-constexpr TX3DNodeClass TextureClasses[] = {&TAbstractTextureNode::ClassInfo};
-constexpr TX3DNodeClass TexturePropertiesClasses[] = {&TTexturePropertiesNode::ClassInfo};
 
 constexpr TX3DChanges GeneratedTextureFlags{chGeneratedTexture};
 constexpr TX3DChanges RendererFlags{chTextureParameters};

@@ -30,7 +30,6 @@ constexpr TX3DChanges NavigationFlags{chNavigationValues};
 constexpr TX3DChanges TriangulationFlags{chOldStateNodeShape};
 
 constexpr TX3DNodeClass OctreePropertiesClasses[] = {&TTovelOctreePropertiesNode::ClassInfo};
-constexpr TX3DNodeClass LightClasses[] = {&TAbstractLightNode::ClassInfo};
 
 constexpr TX3DFieldDescriptor TovelNavigationInfoNodeFields[] = {
     {.Name = "timeOriginAtLoad", .Type = &TSFBool::ClassInfo, .Access = atInitializeOnly, .Default = "FALSE"},

@@ -86,6 +86,8 @@ public:
 private:
     std::uint64_t m_bits = 0;
 };
+// What a change of a geometry node's field asks of the scene.
+inline constexpr TX3DChanges GeometryFlags{chGeometryNode};
 
 // ---------------------------------------------------------------------------
 // Exceptions

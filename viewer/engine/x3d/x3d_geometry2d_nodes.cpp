@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr TX3DChanges GeometryFlags{chGeometryNode};
-
 constexpr TX3DFieldDescriptor Arc2DNodeFields[] = {
     {.Name = "endAngle", .Type = &TSFFloat::ClassInfo, .Access = atInitializeOnly, .Default = "1.5707963705062866",
      .Flags = GeometryFlags},

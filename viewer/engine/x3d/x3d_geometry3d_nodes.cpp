@@ -6,13 +6,10 @@
 
 namespace {
 
-constexpr TX3DChanges GeometryFlags{chGeometryNode};
-
 // The projected texture coordinates have no class yet.
 constexpr TX3DNodeClass PrimitiveTexCoordClasses[] = {&TTextureCoordinateGeneratorNode::ClassInfo,
                                                       &TMultiTextureCoordinateNode::ClassInfo};
 constexpr TX3DNodeClass ColorClasses[] = {&TAbstractColorNode::ClassInfo};
-constexpr TX3DNodeClass NormalClasses[] = {&TAbstractNormalNode::ClassInfo};
 constexpr TX3DNodeClass TextureCoordinateClasses[] = {&TAbstractTextureCoordinateNode::ClassInfo};
 
 constexpr TX3DFieldDescriptor SolidRow[] = {

@@ -16,16 +16,13 @@ namespace {
 
 constexpr TX3DNodeClass GeoOriginClasses[] = {&TGeoOriginNode::ClassInfo};
 constexpr TX3DNodeClass ColorClasses[] = {&TAbstractColorNode::ClassInfo};
-constexpr TX3DNodeClass NormalClasses[] = {&TAbstractNormalNode::ClassInfo};
 constexpr TX3DNodeClass TextureCoordinateClasses[] = {&TAbstractTextureCoordinateNode::ClassInfo};
-constexpr TX3DNodeClass ChildClasses[] = {&TAbstractChildNode::ClassInfo};
 
 constexpr TX3DFieldDescriptor GeoCoordinateNodeFields[] = {
     {.Name = "point", .Type = &TMFVec3d::ClassInfo, .Access = atInputOutput},
     GEO_ORIGIN_AND_SYSTEM,
 };
 
-constexpr TX3DChanges GeometryFlags{chGeometryNode};
 
 constexpr TX3DFieldDescriptor GeoElevationGridNodeFields[] = {
     {.Name = "set_height", .Type = &TMFDouble::ClassInfo, .Access = atInputOnly},

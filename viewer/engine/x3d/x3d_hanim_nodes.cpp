@@ -16,9 +16,7 @@ constexpr TX3DNodeClass JointClasses[] = {&THAnimJointNode::ClassInfo};
 constexpr TX3DNodeClass SegmentClasses[] = {&THAnimSegmentNode::ClassInfo};
 constexpr TX3DNodeClass SiteClasses[] = {&THAnimSiteNode::ClassInfo};
 constexpr TX3DNodeClass SkeletonClasses[] = {&THAnimJointNode::ClassInfo, &THAnimSiteNode::ClassInfo};
-constexpr TX3DNodeClass ChildClasses[] = {&TAbstractChildNode::ClassInfo};
 constexpr TX3DNodeClass CoordinateClasses[] = {&TAbstractCoordinateNode::ClassInfo};
-constexpr TX3DNodeClass NormalClasses[] = {&TAbstractNormalNode::ClassInfo};
 constexpr TX3DNodeClass ViewpointClasses[] = {&THAnimSiteNode::ClassInfo, &TAbstractX3DViewpointNode::ClassInfo,
                                               &TViewpointGroupNode::ClassInfo};
 constexpr TX3DNodeClass DisplacerClasses[] = {&THAnimDisplacerNode::ClassInfo};

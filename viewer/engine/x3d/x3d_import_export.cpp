@@ -17,7 +17,6 @@ bool ReadAttribute(const pugi::xml_node& element, const char* name, std::string&
     return true;
 }
 
-void XmlWarning(const std::string& message) { OnWarning(wtMajor, "VRML/X3D", message); }
 
 }  // namespace
 
@@ -52,13 +51,13 @@ void TX3DImport::Parse(TX3DLexer& lexer, TX3DReaderNames& names)
 void TX3DImport::ParseXml(const pugi::xml_node& element, TX3DReaderNames& names)
 {
     if (!ReadAttribute(element, "inlineDEF", InlineNodeName)) {
-        XmlWarning("Missing IMPORT \"inlineDEF\" attribute");
+        VrmlX3DWarning("Missing IMPORT \"inlineDEF\" attribute");
         return;
     }
     if (!ReadAttribute(element, "importedDEF", ImportedNodeName)) {
-        XmlWarning("Missing IMPORT \"importedDEF\" attribute, looking for older \"exportedDEF\"");
+        VrmlX3DWarning("Missing IMPORT \"importedDEF\" attribute, looking for older \"exportedDEF\"");
         if (!ReadAttribute(element, "exportedDEF", ImportedNodeName)) {
-            XmlWarning("Missing IMPORT attribute: neighter \"importedDEF\" nor older \"exportedDEF\" found");
+            VrmlX3DWarning("Missing IMPORT attribute: neighter \"importedDEF\" nor older \"exportedDEF\" found");
             return;
         }
     }
@@ -118,7 +117,7 @@ void TX3DExport::Parse(TX3DLexer& lexer, TX3DReaderNames& names)
 void TX3DExport::ParseXml(const pugi::xml_node& element, TX3DReaderNames& names)
 {
     if (!ReadAttribute(element, "localDEF", ExportedNodeName)) {
-        XmlWarning("Missing EXPORT \"localDEF\" attribute");
+        VrmlX3DWarning("Missing EXPORT \"localDEF\" attribute");
         return;
     }
     if (!ReadAttribute(element, "AS", ExportedNodeAlias)) ExportedNodeAlias = ExportedNodeName;

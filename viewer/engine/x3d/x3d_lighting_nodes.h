@@ -103,6 +103,7 @@ protected:
     float ProjectionNear() const;
     float ProjectionFar() const;
 };
+inline constexpr TX3DNodeClass LightClasses[] = {&TAbstractLightNode::ClassInfo};
 
 class TAbstractDirectionalLightNode : public TAbstractLightNode {
     X3D_NODE_CLASS(TAbstractDirectionalLightNode)

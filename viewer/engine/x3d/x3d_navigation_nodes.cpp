@@ -58,7 +58,6 @@ constexpr TX3DFieldDescriptor ViewpointNodeFields[] = {
      .Flags = {chViewpointPose}},
 };
 
-constexpr const char* UrnsVrml97[] = {UrnVrml97Nodes};
 
 constexpr TX3DFieldDescriptor OrthoViewpointNodeFields[] = {
     {.Name = "fieldOfView",

@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr const char* UrnsVrml97[] = {UrnVrml97Nodes};
-
 constexpr TX3DFieldDescriptor AnchorNodeFields[] = {
     {.Name = "description", .Type = &TSFString::ClassInfo, .Access = atInputOutput},
     {.Name = "parameter", .Type = &TMFString::ClassInfo, .Access = atInputOutput},

@@ -29,6 +29,7 @@ inline constexpr const char* UrnOtherVendorNodes = "urn:othervendor.example:x3d:
 
 // The prefix lists of the class descriptors.
 inline constexpr const char* UrnsVrml97AndX3D[] = {UrnVrml97Nodes, UrnX3DNodes};
+inline constexpr const char* UrnsVrml97[] = {UrnVrml97Nodes};
 inline constexpr const char* UrnsX3D[] = {UrnX3DNodes};
 inline constexpr const char* UrnsEngine[] = {UrnEngineNodes};
 inline constexpr const char* UrnsExtension[] = {UrnEngineNodes, UrnFormerEngineNodes};
@@ -100,6 +101,7 @@ class TAbstractChildNode : public TAbstractNode, public IX3DChildNode {
 public:
     TAbstractChildNode(const std::string& nodeName, const std::string& baseUrl);
 };
+inline constexpr TX3DNodeClass ChildClasses[] = {&TAbstractChildNode::ClassInfo};
 
 // Viewpoints, backgrounds, fogs, navigation: bound through their stacks.
 // The node is what the scene's stacks hold: it has an identity and sends

@@ -23,7 +23,7 @@ bool WeightsUsed(const TVector3SingleList& points, const TDoubleList& weights)
 bool Usable(const std::string& problem)
 {
     if (problem.empty()) return true;
-    WarnNurbs(problem);
+    VrmlX3DWarning(problem);
     return false;
 }
 
@@ -38,7 +38,6 @@ bool Near(const TVector3Single& a, const TVector3Single& b)
 
 const char* const NurbsZeroWeightMessage = "NURBS weighted sum is 0 at a sample: nothing is drawn";
 
-void WarnNurbs(const std::string& message) { OnWarning(wtMajor, "VRML/X3D", message); }
 
 std::string NurbsOrderProblem(std::int32_t order, std::int32_t dimension)
 {
@@ -256,7 +255,7 @@ void NurbsCurveProxy(TLineSetNode& lineSet, const TVector3SingleList& points, st
     std::vector<TVector3Single> sampled(std::size_t(samples), TVector3Single{0, 0, 0});
     for (std::int32_t s = 0; s < samples; ++s)
         if (!NurbsCurvePoint(points, order, k, weights, float(first + s * step), sampled[std::size_t(s)])) {
-            WarnNurbs(NurbsZeroWeightMessage);
+            VrmlX3DWarning(NurbsZeroWeightMessage);
             return;
         }
     auto* coord = new TCoordinateNode("", lineSet.BaseUrl);
@@ -301,7 +300,7 @@ void NurbsPatchSurfaceProxy(TIndexedQuadSetNode& quadSet, const TVector3SingleLi
         for (std::int32_t i = 0; i < su; ++i)
             if (!NurbsSurfacePoint(points, uDimension, vDimension, uOrder, vOrder, uk, vk, weights,
                                    float(uFirst + i * uStep), float(vFirst + j * vStep), sampled[i + j * su])) {
-                WarnNurbs(NurbsZeroWeightMessage);
+                VrmlX3DWarning(NurbsZeroWeightMessage);
                 return;
             }
     quadSet.FdCoord->SetValue(coord.release());

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr TX3DChanges GeometryFlags{chGeometryNode};
-
 constexpr TX3DNodeClass CoordinateClasses[] = {&TAbstractCoordinateNode::ClassInfo};
 constexpr TX3DNodeClass SurfaceTexCoordClasses[] = {&TAbstractTextureCoordinateNode::ClassInfo,
                                                     &TNurbsTextureCoordinateNode::ClassInfo};

@@ -17,7 +17,6 @@ constexpr TX3DNodeClass BackgroundClasses[] = {
     &TAbstractBackgroundNode::ClassInfo};
 constexpr TX3DNodeClass ViewportClasses[] = {&TAbstractViewportNode::ClassInfo};
 constexpr TX3DNodeClass Layer3DClasses[] = {&TLayer3DNode::ClassInfo};
-constexpr TX3DNodeClass FogClasses[] = {&TFogNode::ClassInfo};
 constexpr TX3DNodeClass NavigationInfoClasses[] = {
     &TNavigationInfoNode::ClassInfo};
 constexpr TX3DNodeClass ViewpointClasses[] = {

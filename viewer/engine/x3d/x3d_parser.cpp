@@ -19,7 +19,6 @@ namespace {
 // Whole files are read through a large buffer: the lexer reads byte by byte.
 constexpr std::int32_t ClassicReadBufferSize = 1048576;
 
-void ReaderWarning(const std::string& message) { OnWarning(wtMajor, "VRML/X3D", message); }
 
 // --- X3D header statements: PROFILE, then COMPONENT, UNIT and META, each
 // group as long as its keyword stands.
@@ -27,7 +26,7 @@ void ReaderWarning(const std::string& message) { OnWarning(wtMajor, "VRML/X3D", 
 void ParseProfile(TX3DLexer& lexer, TX3DRootNode& root)
 {
     if (!lexer.IsKeywordToken(vkPROFILE)) {
-        ReaderWarning("X3D PROFILE statement missing");
+        VrmlX3DWarning("X3D PROFILE statement missing");
         return;
     }
     lexer.NextToken();
@@ -184,7 +183,7 @@ TX3DNode* ParseUse(TX3DLexer& lexer, TX3DReaderNames& names, bool nilIfUnresolve
         message = Format("Cycles in VRML/X3D graph: USE clause inside node \"%s\" refers to the same node", {name});
     if (!message.empty()) {
         if (!nilIfUnresolvedUse) throw EX3DParserError(lexer, message);
-        ReaderWarning(message);
+        VrmlX3DWarning(message);
         node = nullptr;
     }
     lexer.NextToken();
@@ -208,10 +207,10 @@ TX3DNode* InstantiateReadPrototypeNode(TX3DPrototypeNode* node, TX3DReaderNames&
         result = node->Instantiate();
     } catch (const EX3DPrototypeExpansionLimit& e) {
         // Reported once per reading: the limit refuses every instance after it.
-        if (!e.Repeated) ReaderWarning(e.Message());
+        if (!e.Repeated) VrmlX3DWarning(e.Message());
         return node;
     } catch (const EX3DPrototypeInstantiateError& e) {
-        ReaderWarning(e.Message());
+        VrmlX3DWarning(e.Message());
         return node;
     }
     if (!nodeName.empty()) names.ReplaceKeptAlive(node, result);
@@ -268,7 +267,7 @@ TX3DRootNode* ParseX3DClassicFile(TX3DLexer& lexer, TX3DReaderNames& names, TX3D
             try {
                 ParseClassicStatement(lexer, names, *root, statements, isFileTop);
             } catch (const EX3DClassicReadError& e) {
-                ReaderWarning("Error when reading, will skip the rest of VRML/X3D file: " + e.Message());
+                VrmlX3DWarning("Error when reading, will skip the rest of VRML/X3D file: " + e.Message());
                 break;
             }
         }

@@ -8,7 +8,6 @@ namespace {
 
 constexpr TX3DNodeClass ColorClasses[] = {&TAbstractColorNode::ClassInfo};
 constexpr TX3DNodeClass CoordinateClasses[] = {&TAbstractCoordinateNode::ClassInfo};
-constexpr TX3DNodeClass NormalClasses[] = {&TAbstractNormalNode::ClassInfo};
 constexpr TX3DNodeClass TextureCoordinateClasses[] = {&TAbstractTextureCoordinateNode::ClassInfo};
 
 constexpr TX3DFieldDescriptor ColorNodeFields[] = {

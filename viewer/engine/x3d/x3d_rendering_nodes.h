@@ -39,6 +39,7 @@ class TAbstractNormalNode : public TAbstractGeometricPropertyNode {
 public:
     using TAbstractGeometricPropertyNode::TAbstractGeometricPropertyNode;
 };
+inline constexpr TX3DNodeClass NormalClasses[] = {&TAbstractNormalNode::ClassInfo};
 
 class TColorNode : public TAbstractColorNode {
     X3D_NODE_CLASS(TColorNode)

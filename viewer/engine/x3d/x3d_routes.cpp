@@ -11,7 +11,6 @@ namespace {
 
 constexpr const char* EndNames[2] = {"source", "destination"};
 
-void RouteWarning(const std::string& message) { OnWarning(wtMajor, "VRML/X3D", message); }
 
 // The node that owns a field or event, when it is a node.
 TX3DNode* OwnerNodeOf(const TX3DFieldOrEvent* fieldOrEvent)
@@ -116,7 +115,7 @@ void TX3DRoute::BindEndingByName(const std::string& nodeName, const std::string&
         BindEnding(node, fieldOrEvent, end);
     } catch (const ERouteSetEndingError& e) {
         UnsetEnding(end, true);
-        RouteWarning(e.Message());
+        VrmlX3DWarning(e.Message());
     }
 }
 
@@ -128,7 +127,7 @@ void TX3DRoute::BindEndingTo(TX3DNode* node, TX3DFieldOrEvent* fieldOrEvent, int
         BindEnding(node, fieldOrEvent, end);
     } catch (const ERouteSetEndingError& e) {
         UnsetEnding(end, true);
-        RouteWarning(e.Message());
+        VrmlX3DWarning(e.Message());
     }
 }
 
@@ -282,6 +281,6 @@ void TX3DRoute::SaveToStream(TX3DWriter& writer)
             default: throw EInternalError("TX3DRoute.SaveToStream Encoding?");
         }
     } catch (const EX3DRouteSaveError& e) {
-        RouteWarning(e.Message());
+        VrmlX3DWarning(e.Message());
     }
 }

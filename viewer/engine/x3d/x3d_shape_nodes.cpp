@@ -52,8 +52,6 @@ constexpr TX3DNodeClass GeometryClasses[] = {&TAbstractX3DGeometryNode::ClassInf
 constexpr TX3DNodeClass FillPropertiesClasses[] = {&TFillPropertiesNode::ClassInfo};
 constexpr TX3DNodeClass LinePropertiesClasses[] = {&TLinePropertiesNode::ClassInfo};
 constexpr TX3DNodeClass MaterialClasses[] = {&TAbstractMaterialNode::ClassInfo};
-constexpr TX3DNodeClass TextureClasses[] = {&TAbstractTextureNode::ClassInfo};
-constexpr TX3DNodeClass TextureTransformClasses[] = {&TAbstractTextureTransformNode::ClassInfo};
 
 // The octree-properties, light, shader, blend-mode and effect nodes have no
 // classes yet: those fields accept any node.

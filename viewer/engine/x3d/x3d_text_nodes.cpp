@@ -11,7 +11,6 @@
 namespace {
 
 constexpr TX3DChanges FontFlags{chFontStyleValues};
-constexpr TX3DChanges GeometryFlags{chGeometryNode};
 constexpr TX3DNodeClass FontStyleClasses[] = {&TAbstractFontStyleNode::ClassInfo};
 
 constexpr TX3DFieldDescriptor FontStyleNodeFields[] = {
@@ -47,7 +46,6 @@ constexpr TX3DFieldDescriptor TextNodeFields[] = {
      .Flags = GeometryFlags},
 };
 
-void WarnFont(const std::string& message) { OnWarning(wtMajor, "VRML/X3D", message); }
 
 }  // namespace
 
@@ -107,7 +105,7 @@ TX3DFontFamily TFontStyleNode::GetFamily() const
         if (item == "SERIF") return ffSerif;
         if (item == "SANS") return ffSans;
         if (item == "TYPEWRITER") return ffTypewriter;
-        WarnFont("Font family \"" + item + "\" not supported");
+        VrmlX3DWarning("Font family \"" + item + "\" not supported");
     }
     return ffSerif;
 }
@@ -117,7 +115,7 @@ bool TFontStyleNode::GetBold() const
     const std::string& style = FdStyle->Value();
     const bool bold = style == "BOLD" || style == "BOLDITALIC";
     if (!bold && style != "ITALIC" && style != "PLAIN" && !style.empty())
-        WarnFont("Font style \"" + style + "\" not supported");
+        VrmlX3DWarning("Font style \"" + style + "\" not supported");
     return bold;
 }
 
@@ -126,7 +124,7 @@ bool TFontStyleNode::GetItalic() const
     const std::string& style = FdStyle->Value();
     const bool italic = style == "ITALIC" || style == "BOLDITALIC";
     if (!italic && style != "BOLD" && style != "PLAIN" && !style.empty())
-        WarnFont("Font style \"" + style + "\" not supported");
+        VrmlX3DWarning("Font style \"" + style + "\" not supported");
     return italic;
 }
 
@@ -137,7 +135,7 @@ TX3DFontJustify TFontStyleNode::GetJustify()
     std::string upper = item;
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (upper != item && !m_lowerCaseWarned) {
-        WarnFont("Font justify value \"" + item + "\" should be specified in uppercase");
+        VrmlX3DWarning("Font justify value \"" + item + "\" should be specified in uppercase");
         m_lowerCaseWarned = true;
     }
     if (upper == "BEGIN" || upper == "FIRST") return fjBegin;
@@ -151,14 +149,14 @@ TX3DFontJustify TFontStyleNode::GetJustify()
     for (const auto& old : OldNames)
         if (upper == old.OldName) {
             if (!m_oldNameWarned) {
-                WarnFont(std::string("Font justify \"") + old.OldName + "\" should not be used in VRML >= 2.0, use \"" +
+                VrmlX3DWarning(std::string("Font justify \"") + old.OldName + "\" should not be used in VRML >= 2.0, use \"" +
                          old.NewName + "\" instead");
                 m_oldNameWarned = true;
             }
             return old.Justify;
         }
     if (!m_unsupportedWarned) {
-        WarnFont("Font justify \"" + item + "\" not supported");
+        VrmlX3DWarning("Font justify \"" + item + "\" not supported");
         m_unsupportedWarned = true;
     }
     return fjBegin;

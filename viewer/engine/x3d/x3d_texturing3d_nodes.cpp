@@ -12,7 +12,6 @@ namespace {
 
 void Warn(const std::string& message) { OnWarning(wtMinor, "VRML/X3D", message); }
 
-constexpr TX3DNodeClass TexturePropertiesClasses[] = {&TTexturePropertiesNode::ClassInfo};
 constexpr TX3DNodeClass Texture2DClasses[] = {&TAbstractX3DTexture2DNode::ClassInfo};
 
 constexpr TX3DFieldDescriptor AbstractTexture3DNodeFields[] = {

@@ -17,10 +17,7 @@ TTexturesVideosCache& X3DTexturesCache()
 
 namespace {
 
-constexpr TX3DNodeClass TexturePropertiesClasses[] = {&TTexturePropertiesNode::ClassInfo};
-constexpr TX3DNodeClass TextureClasses[] = {&TAbstractTextureNode::ClassInfo};
 constexpr TX3DNodeClass TextureCoordinateClasses[] = {&TAbstractTextureCoordinateNode::ClassInfo};
-constexpr TX3DNodeClass TextureTransformClasses[] = {&TAbstractTextureTransformNode::ClassInfo};
 
 // Effect nodes have no class yet: any node is accepted in effects.
 constexpr TX3DFieldDescriptor AbstractTextureNodeFields[] = {

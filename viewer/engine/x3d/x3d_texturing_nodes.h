@@ -40,6 +40,7 @@ public:
 private:
     bool m_alphaChannelWarningDone = false;
 };
+inline constexpr TX3DNodeClass TextureClasses[] = {&TAbstractTextureNode::ClassInfo};
 
 // A 2D texture keeps its loaded image, composite image or video.
 class TAbstractTexture2DNode : public TAbstractTextureNode {
@@ -216,6 +217,7 @@ public:
     // For texture coordinates as column vectors.
     virtual TMatrix4Single TransformMatrix() const = 0;
 };
+inline constexpr TX3DNodeClass TextureTransformClasses[] = {&TAbstractTextureTransformNode::ClassInfo};
 
 class TTextureTransformNode : public TAbstractTextureTransformNode {
     X3D_NODE_CLASS(TTextureTransformNode)
@@ -254,6 +256,7 @@ public:
     TSFFloat* FdTexturePriority = nullptr;
     TSFBool* FdGenerateMipMaps = nullptr;
 };
+inline constexpr TX3DNodeClass TexturePropertiesClasses[] = {&TTexturePropertiesNode::ClassInfo};
 
 // ImageTexture, MovieTexture, MultiTexture, MultiTextureCoordinate,
 // MultiTextureTransform, PixelTexture, TextureCoordinate,

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr TX3DChanges GeometryFlags{chGeometryNode};
-
 TX3DField* CreateJustificationField(TX3DFileItem* parentNode, const TX3DFieldDescriptor& descriptor)
 {
     return new TSFEnum(parentNode, descriptor.Name, {"LEFT", "CENTER", "RIGHT"}, JUSTIFICATION_LEFT);

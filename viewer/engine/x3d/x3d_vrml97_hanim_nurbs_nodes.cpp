@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr TX3DChanges GeometryFlags{chGeometryNode};
-constexpr const char *UrnsVrml97[] = {UrnVrml97Nodes};
 // The H-Anim names also stand after the X3D prefix, as the X3D classes answer
 // it.
 constexpr const char *UrnsHAnim[] = {UrnVrml97Nodes, UrnX3DNodes};
@@ -25,10 +23,9 @@ constexpr TX3DNodeClass SurfaceTexCoordClasses[] = {
     &TTextureCoordinateNode::ClassInfo, &TNurbsTextureSurfaceNode::ClassInfo};
 constexpr TX3DNodeClass ContourClasses[] = {&TContour2DNode_2::ClassInfo};
 constexpr TX3DNodeClass SurfaceClasses[] = {&TNurbsSurfaceNode::ClassInfo};
-constexpr TX3DNodeClass ContourChildClasses[] = {
+constexpr TX3DNodeClass Vrml97ContourChildClasses[] = {
     &TNurbsCurve2DNode::ClassInfo, &TContourPolyline2DNode::ClassInfo,
     &TPolyline2DNode::ClassInfo, &TContour2DNode_2::ClassInfo};
-constexpr TX3DNodeClass ChildClasses[] = {&TAbstractChildNode::ClassInfo};
 constexpr TX3DNodeClass CoordinateClasses[] = {&TCoordinateNode::ClassInfo};
 constexpr TX3DNodeClass TransformClasses[] = {&TTransformNode::ClassInfo};
 
@@ -103,7 +100,7 @@ constexpr TX3DFieldDescriptor Contour2DNodeFields[] = {
      .Type = &TMFNode::ClassInfo,
      .Access = atInputOutput,
      .Flags = GeometryFlags,
-     .AllowedClasses = ContourChildClasses},
+     .AllowedClasses = Vrml97ContourChildClasses},
 };
 
 constexpr TX3DFieldDescriptor NurbsGroupNodeFields[] = {

@@ -22,8 +22,6 @@
 
 namespace {
 
-void ReaderWarning(const std::string& message) { OnWarning(wtMajor, "VRML/X3D", message); }
-
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 bool IsElement(const pugi::xml_node& node) { return node.type() == pugi::node_element; }
@@ -39,7 +37,7 @@ TX3DVersionNumber ReadVersion(const pugi::xml_node& x3d)
 {
     const pugi::xml_attribute attribute = x3d.attribute("version");
     if (!attribute) {
-        ReaderWarning(Format("Missing X3D version number, assuming %d.%d",
+        VrmlX3DWarning(Format("Missing X3D version number, assuming %d.%d",
                              {DefaultX3DVersion.Major, DefaultX3DVersion.Minor}));
         return DefaultX3DVersion;
     }
@@ -49,7 +47,7 @@ TX3DVersionNumber ReadVersion(const pugi::xml_node& x3d)
     if (std::sscanf(attribute.value(), "%d.%d%c", &major, &minor, &rest) != 2)
         throw EX3DXmlError(Format("Invalid X3D version number \"%s\"", {attribute.value()}));
     if (major < 3) {
-        ReaderWarning(Format("X3D version number too low (%d.%d)", {major, minor}));
+        VrmlX3DWarning(Format("X3D version number too low (%d.%d)", {major, minor}));
         return DefaultX3DVersion;
     }
     return {major, minor};
@@ -61,7 +59,7 @@ void ParseHead(const pugi::xml_node& x3d, TX3DReaderNames& names, TX3DRootNode& 
     if (profile)
         root.ProfileName = profile.value();
     else
-        ReaderWarning("X3D \"profile\" attribute missing");
+        VrmlX3DWarning("X3D \"profile\" attribute missing");
 
     const pugi::xml_node head = DOMGetChildElement(x3d, "head", false);
     if (!head) return;
@@ -72,7 +70,7 @@ void ParseHead(const pugi::xml_node& x3d, TX3DReaderNames& names, TX3DRootNode& 
             root.MetaValues.Add(AttributeOrEmpty(child, "name"), AttributeOrEmpty(child, "content"));
         } else if (name == "component") {
             if (!child.attribute("name")) {
-                ReaderWarning("X3D XML: <component> element without required \"name\" attribute");
+                VrmlX3DWarning("X3D XML: <component> element without required \"name\" attribute");
                 continue;
             }
             std::int32_t level = 1;
@@ -93,7 +91,7 @@ void ParseHead(const pugi::xml_node& x3d, TX3DReaderNames& names, TX3DRootNode& 
                 throw EX3DXmlError(Format("Invalid unit conversion factor \"%s\"", {factorAttribute.value()}));
             names.UnitConversion(category.value(), unitName.value(), factor);
         } else {
-            ReaderWarning(Format("X3D XML: unrecognized element \"%s\" in <head>", {name}));
+            VrmlX3DWarning(Format("X3D XML: unrecognized element \"%s\" in <head>", {name}));
         }
     }
     root.LengthScale = static_cast<float>(names.LengthConversionFactor);
@@ -162,12 +160,12 @@ void ParseXmlFieldValue(TX3DNode& node, const pugi::xml_node& element, TX3DReade
 {
     const pugi::xml_attribute name = element.attribute("name");
     if (!name) {
-        ReaderWarning("X3D XML: missing \"name\" attribute for <fieldValue> element");
+        VrmlX3DWarning("X3D XML: missing \"name\" attribute for <fieldValue> element");
         return;
     }
     const std::int32_t index = node.Fields().IndexOfName(name.value());
     if (index < 0) {
-        ReaderWarning(Format("X3D XML: <fieldValue> element references unknown field name \"%s\"", {name.value()}));
+        VrmlX3DWarning(Format("X3D XML: <fieldValue> element references unknown field name \"%s\"", {name.value()}));
         return;
     }
     TX3DField* field = node.Field(index);
@@ -210,7 +208,7 @@ TX3DNode* ParseXmlPrototypeInstance(const pugi::xml_node& element, const std::st
             if (childName == "IS")
                 ParseXmlIsElement(*node, child, position);
             else
-                ReaderWarning(Format("X3D XML: only <fieldValue> or <IS> elements expected in prototype "
+                VrmlX3DWarning(Format("X3D XML: only <fieldValue> or <IS> elements expected in prototype "
                                      "instantiation, but \"%s\" found",
                                      {childName}));
             ++position;
@@ -234,7 +232,7 @@ TX3DNode* ParseXmlNodeElement(const pugi::xml_node& element, const std::string& 
         ParseXmlBodyOf(node, element, names);
     } else {
         node = new TX3DUnknownNode(nodeName, names.BaseUrl, typeName);
-        ReaderWarning("Unknown X3D node type " + Quoted(typeName));
+        VrmlX3DWarning("Unknown X3D node type " + Quoted(typeName));
         if (!nodeName.empty()) names.KeepAliveWhileReading(node);
     }
     names.NodeNames().Bind(node, true);
@@ -252,7 +250,7 @@ TX3DNode* ParseXmlUse(const std::string& name, TX3DReaderNames& names, bool nilI
         message = Format("Cycles in VRML/X3D graph: USE clause inside node \"%s\" refers to the same node", {name});
     if (message.empty()) return node;
     if (!nilIfUnresolvedUse) throw EX3DXmlNotAllowedError(message);
-    ReaderWarning(message);
+    VrmlX3DWarning(message);
     return nullptr;
 }
 
@@ -265,7 +263,7 @@ void WarnOfDeclaredEntities(std::string_view text)
     const std::size_t root = text.find("<X3D", doctype);
     const std::size_t entity = text.find("<!ENTITY", doctype);
     if (entity != std::string_view::npos && (root == std::string_view::npos || entity < root))
-        ReaderWarning("X3D XML: entities declared in the document type are not expanded");
+        VrmlX3DWarning("X3D XML: entities declared in the document type are not expanded");
 }
 
 // A child node element goes to the field its containerField names, else to
@@ -281,7 +279,7 @@ void ParseXmlChildNode(TX3DNode& parent, const pugi::xml_node& element, TX3DRead
     if (index < 0 && containerField != child->DefaultContainerField && !child->DefaultContainerField.empty()) {
         index = parent.Fields().IndexOfName(child->DefaultContainerField);
         if (index >= 0)
-            ReaderWarning("X3D XML: containerField indicated unknown field name (" + Quoted(containerField) +
+            VrmlX3DWarning("X3D XML: containerField indicated unknown field name (" + Quoted(containerField) +
                           " by node " + Quoted(child->NodeTypeName()) + " inside node " +
                           Quoted(parent.NodeTypeName()) + "), using the default containerField value " +
                           Quoted(child->DefaultContainerField) + " succeded");
@@ -289,7 +287,7 @@ void ParseXmlChildNode(TX3DNode& parent, const pugi::xml_node& element, TX3DRead
     TX3DField* field = index >= 0 ? parent.Field(index) : nullptr;
     if (auto* single = dynamic_cast<TSFNode*>(field)) {
         if (single->Value())
-            ReaderWarning("X3D XML: More than one value specified for SFNode field " + single->NiceName());
+            VrmlX3DWarning("X3D XML: More than one value specified for SFNode field " + single->NiceName());
         single->PositionInParent = position;
         single->SetValue(child);
         single->WarnIfChildNotAllowed(child);
@@ -299,10 +297,10 @@ void ParseXmlChildNode(TX3DNode& parent, const pugi::xml_node& element, TX3DRead
         multiple->WarnIfChildNotAllowed(child);
     } else {
         if (field)
-            ReaderWarning("X3D field " + Quoted(containerField) +
+            VrmlX3DWarning("X3D field " + Quoted(containerField) +
                           " is not SFNode or MFNode, but a node value (XML element) is specified");
         else
-            ReaderWarning("Unknown X3D field name (indicated by containerField value) " + Quoted(containerField) +
+            VrmlX3DWarning("Unknown X3D field name (indicated by containerField value) " + Quoted(containerField) +
                           " by node " + Quoted(child->NodeTypeName()) + " inside node " +
                           Quoted(parent.NodeTypeName()));
         TX3DNode::FreeWhenUnreferenced(child);
@@ -329,22 +327,22 @@ void ParseXmlIsElement(TX3DNode& node, const pugi::xml_node& isElement, std::int
     for (pugi::xml_node child = isElement.first_child(); child; child = child.next_sibling()) {
         if (!IsElement(child)) continue;
         if (std::string_view(child.name()) != "connect") {
-            ReaderWarning("Only <connect> elements are allowed inside <IS> element");
+            VrmlX3DWarning("Only <connect> elements are allowed inside <IS> element");
             continue;
         }
         const pugi::xml_attribute nodeField = child.attribute("nodeField");
         if (!nodeField) {
-            ReaderWarning("Missing \"nodeField\" inside <connect> element");
+            VrmlX3DWarning("Missing \"nodeField\" inside <connect> element");
             continue;
         }
         const pugi::xml_attribute protoField = child.attribute("protoField");
         if (!protoField) {
-            ReaderWarning("Missing \"protoField\" inside <connect> element");
+            VrmlX3DWarning("Missing \"protoField\" inside <connect> element");
             continue;
         }
         TX3DFieldOrEvent* item = node.FindFieldOrEvent(nodeField.value());
         if (!item) {
-            ReaderWarning(Format("<connect> element \"nodeField\" doesn't indicate any known field/event name: \"%s\"",
+            VrmlX3DWarning(Format("<connect> element \"nodeField\" doesn't indicate any known field/event name: \"%s\"",
                                  {nodeField.value()}));
             continue;
         }
@@ -419,7 +417,7 @@ void TX3DNode::ParseNodeBodyXml(const pugi::xml_node& element, TX3DReaderNames& 
         if (name == "containerField" || name == "DEF") continue;
         TX3DField* field = FindField(name);
         if (!field) {
-            ReaderWarning("Unknown X3D field name (unhandled X3D XML attribute) " + Quoted(name) + " in node " +
+            VrmlX3DWarning("Unknown X3D field name (unhandled X3D XML attribute) " + Quoted(name) + " in node " +
                           Quoted(NodeTypeName()));
             continue;
         }
@@ -445,7 +443,7 @@ void TX3DNode::ParseNodeBodyXml(const pugi::xml_node& element, TX3DReaderNames& 
             declaration->ParseXml(child, reader, true);
             declaration->PositionInParent = position;
             if (!m_declarationAccessTypes.Contains(declaration->AccessType())) {
-                ReaderWarning("X3D XML: specified <field> inside node, but this node doesn't allow interface "
+                VrmlX3DWarning("X3D XML: specified <field> inside node, but this node doesn't allow interface "
                               "declaration with such accessType");
                 continue;
             }
@@ -468,7 +466,7 @@ void TX3DNode::ParseNodeBodyXml(const pugi::xml_node& element, TX3DReaderNames& 
         if (CDataField)
             CDataField->Items().Add(cdata);
         else
-            ReaderWarning(Format("VRML/X3D node %s doesn't allow CDATA section, but it's specified", {NodeTypeName()}));
+            VrmlX3DWarning(Format("VRML/X3D node %s doesn't allow CDATA section, but it's specified", {NodeTypeName()}));
     }
     ParseAfter(reader);
 }

@@ -38,12 +38,11 @@ CAS_SCRIPT_ARRAY_FUNCTION(TCasScriptArraySet, "array_set", 0);
 
 namespace {
 
-using TArgs = TCasScriptValue* const*;
+using namespace cas_script_args;
 
 // Larger arrays and strings would let one call take the memory of the machine.
 constexpr std::int64_t MaxArrayBytes = std::int64_t(256) << 20;
 
-std::int64_t IntArg(TArgs a, std::size_t i) { return static_cast<const TCasScriptInteger*>(a[i])->Value(); }
 int IndexArg(TArgs a, std::size_t i) { return CasScriptIndex(IntArg(a, i)); }
 
 template <class A>
@@ -171,7 +170,6 @@ void Concatenate(TCasScriptFunction& f, TArgs a, TCasScriptValue*& result, bool&
 // ---------------------------------------------------------------------------
 // Strings as arrays of characters
 
-const std::string& StringArg(TArgs a, std::size_t i) { return static_cast<const TCasScriptString*>(a[i])->Value(); }
 
 void StringGetCount(TCasScriptFunction&, TArgs a, TCasScriptValue*& result, bool& owned)
 {

@@ -62,15 +62,11 @@ TCasScriptWritelnProc OnScriptWriteln;
 
 namespace {
 
-using TArgs = TCasScriptValue* const*;
+using namespace cas_script_args;
 
 // Longer texts would let a script exhaust the memory by doubling a string.
 constexpr std::size_t MaxStringLength = std::size_t(256) << 20;
 
-std::int64_t IntArg(TArgs a, std::size_t i) { return static_cast<const TCasScriptInteger*>(a[i])->Value(); }
-long double FloatArg(TArgs a, std::size_t i) { return static_cast<const TCasScriptFloat*>(a[i])->Value(); }
-bool BoolArg(TArgs a, std::size_t i) { return static_cast<const TCasScriptBoolean*>(a[i])->Value(); }
-const std::string& StringArg(TArgs a, std::size_t i) { return static_cast<const TCasScriptString*>(a[i])->Value(); }
 
 // The value itself, a reference for strings.
 template <class T>

@@ -12,6 +12,16 @@
 #include <string>
 #include <vector>
 
+// The arguments a function handler is given, and their plain values: the parser has
+// checked each argument's type before the handler runs.
+namespace cas_script_args {
+using TArgs = TCasScriptValue* const*;
+inline std::int64_t IntArg(TArgs a, std::size_t i) { return static_cast<const TCasScriptInteger*>(a[i])->Value(); }
+inline long double FloatArg(TArgs a, std::size_t i) { return static_cast<const TCasScriptFloat*>(a[i])->Value(); }
+inline bool BoolArg(TArgs a, std::size_t i) { return static_cast<const TCasScriptBoolean*>(a[i])->Value(); }
+inline const std::string& StringArg(TArgs a, std::size_t i) { return static_cast<const TCasScriptString*>(a[i])->Value(); }
+} // namespace cas_script_args
+
 class TCasScriptFunction;
 
 // The class-level operations of a function class and its constructor.

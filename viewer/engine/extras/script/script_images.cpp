@@ -64,9 +64,8 @@ void TCasScriptImageSetAlpha::CheckMoreArguments() { CheckFirstArgumentWriteable
 
 namespace {
 
-using TArgs = TCasScriptValue* const*;
+using namespace cas_script_args;
 
-std::int64_t IntArg(TArgs a, std::size_t i) { return static_cast<const TCasScriptInteger*>(a[i])->Value(); }
 const TZidariImage& ImageArg(TArgs a) { return static_cast<const TCasScriptImage*>(a[0])->Value(); }
 
 TImageClass ClassForComponents(std::int64_t components)

@@ -51,14 +51,13 @@ CAS_SCRIPT_NAMED_FUNCTION(TCasScriptMatrixGetCount, "matrix_get_count", -1);
 
 namespace {
 
-using TArgs = TCasScriptValue* const*;
+using namespace cas_script_args;
 
 template <class V>
 const typename V::TRecordType& Rec(TArgs a, std::size_t i)
 {
     return static_cast<const V*>(a[i])->Value();
 }
-long double FloatArg(TArgs a, std::size_t i) { return static_cast<const TCasScriptFloat*>(a[i])->Value(); }
 int IndexArg(TArgs a, std::size_t i) { return CasScriptIndex(static_cast<const TCasScriptInteger*>(a[i])->Value()); }
 
 template <class R>

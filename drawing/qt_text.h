@@ -1,5 +1,6 @@
 #pragma once
-// Texts between the portable code's UTF-16 strings and Qt's.
+// Texts between the portable code's UTF-16 strings and Qt's, both ways, whole (a NUL
+// inside a text is kept).
 
 #include <QString>
 
@@ -12,5 +13,5 @@ inline QString QtText(const CPlStringW& text)
 
 inline CPlStringW PlText(const QString& text)
 {
-    return CPlStringW(reinterpret_cast<const char16_t*>(text.utf16()));
+    return CPlStringW(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<int>(text.size()));
 }
