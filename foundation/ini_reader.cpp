@@ -342,12 +342,28 @@ void CPlIniFileReader::DecodeInto(CPlStringW& out, std::string_view bytes)
         if (plain == bytes.size())
             return;
     }
-    // UTF-8 never decodes to more units than it has bytes: decoded in place, up to the NUL,
-    // going on after the plain bytes already widened (they end on a character boundary).
+    // UTF-8 never decodes to more units than it has bytes: decoded in place, up to the NUL.
+    // The runs of bytes of 0x80 and above go through the converter, the plain runs between
+    // them are widened in groups; an ASCII byte ends every sequence, so a run decodes as
+    // it would in the whole value.
     if (m_codePage == kPlCodePageUtf8) {
-        const std::string_view rest = bytes.substr(plain);
-        const size_t length = std::min(rest.find('\0'), rest.size());
-        out.resize(static_cast<size_t>(DecodeUtf8(rest.data(), length, out.data() + plain) - out.data()));
+        const char* const text = bytes.data();
+        const size_t count = bytes.size();
+        char16_t* units = out.data() + plain;
+        size_t at = plain;
+        while (at < count && text[at] != 0) {
+            size_t run = at + 1;
+            while (run < count && (text[run] & 0x80) != 0)
+                ++run;
+            units = DecodeUtf8(text + at, run - at, units);
+            const size_t widened = WidenAscii(text + run, count - run, units);
+            units += widened;
+            at = run + widened;
+        }
+        // The groups may have overwritten the terminating zero: put back at the new end.
+        const auto length = static_cast<size_t>(units - out.data());
+        out.resize(length);
+        out.data()[length] = u'\0';
         return;
     }
     m_narrow.assign(bytes.data(), bytes.size());
