@@ -416,7 +416,8 @@ bool CPlIniFileReader::ReadFirstSection()
     return ReadSection(nullptr);
 }
 
-bool CPlIniFileReader::ReadSection(IPlReadIniClient* client)
+// Every line of a document passes through here: what it calls is inlined.
+[[gnu::flatten]] bool CPlIniFileReader::ReadSection(IPlReadIniClient* client)
 {
     if (m_wide) {
         while (ReadWideLine(m_wideLine)) {
