@@ -70,6 +70,26 @@ size_t NarrowPlainUnits(const char16_t* units, size_t count, char* out)
     return i;
 }
 
+// The line breaks among the count bytes at line blanked, in place. Keys are short: with
+// the processor's groups the bytes are read and written 16 at a time, which the room
+// past them allows (what lies there is written over or never put).
+void BlankLineBreaks(char* line, size_t count)
+{
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i space = _mm_set1_epi8(' ');
+    for (size_t i = 0; i < count; i += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + i));
+        const __m128i breaks = _mm_or_si128(_mm_cmpeq_epi8(chunk, lf), _mm_cmpeq_epi8(chunk, cr));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(line + i),
+                         _mm_or_si128(_mm_andnot_si128(breaks, chunk), _mm_and_si128(breaks, space)));
+    }
+#else
+    CopyOnOneLine(line, line, count);
+#endif
+}
+
 // The text in UTF-8 on one line at out, which holds kUtf8BytesPerUnit bytes per unit; it
 // ends at the first NUL. Runs of plain ASCII are narrowed directly, the runs between them
 // go through the converter; their bytes are all 0x80 or above, so no line break among them.
@@ -187,18 +207,11 @@ void CPlIniWriter::WriteSection(const CPlStringA& name)
 
 char* CPlIniWriter::StartLine(const char* key, size_t valueCapacity)
 {
-    // Keys are short: copied while their end is looked for, in the room a short key needs;
-    // a longer one is measured and copied again.
-    constexpr size_t kShortKey = 48;
-    char* line = Reserve(kShortKey + 1 + valueCapacity + 2);
-    size_t keyLength = 0;
-    for (; keyLength < kShortKey && key[keyLength] != 0; ++keyLength)
-        line[keyLength] = OneLineByte(key[keyLength]);
-    if (key[keyLength] != 0) {
-        keyLength += std::strlen(key + keyLength);
-        line = Reserve(keyLength + 1 + valueCapacity + 2);
-        CopyOnOneLine(line, key, keyLength);
-    }
+    const size_t keyLength = std::strlen(key);
+    // Room for the line and for whole groups of 16 bytes over the key.
+    char* line = Reserve(keyLength + 16 + valueCapacity + 2);
+    std::memcpy(line, key, keyLength);
+    BlankLineBreaks(line, keyLength);
     line[keyLength] = '=';
     return line + keyLength + 1;
 }
@@ -209,19 +222,20 @@ void CPlIniWriter::FinishLine(char* valueEnd)
     Gather(valueEnd + 2);
 }
 
-void CPlIniWriter::WriteInt(const char* key, int value)
+// Every line of a document is written through these three: what they call is inlined.
+[[gnu::flatten]] void CPlIniWriter::WriteInt(const char* key, int value)
 {
     constexpr size_t kDigits = 11;  // "-2147483648"
     char* digits = StartLine(key, kDigits);
     FinishLine(std::to_chars(digits, digits + kDigits, value).ptr);
 }
 
-void CPlIniWriter::WriteString(const char* key, const CPlStringW& value)
+[[gnu::flatten]] void CPlIniWriter::WriteString(const char* key, const CPlStringW& value)
 {
     FinishLine(WriteOneLineUtf8(value, StartLine(key, value.size() * kUtf8BytesPerUnit)));
 }
 
-void CPlIniWriter::WriteDouble(const char* key, double value)
+[[gnu::flatten]] void CPlIniWriter::WriteDouble(const char* key, double value)
 {
     FinishLine(FormatDoubleTo(StartLine(key, kStoredNumberCapacity), value));
 }
