@@ -11,6 +11,7 @@
 #include "foundation/code_page.h"
 #include "foundation/file_helpers.h"
 #include "foundation/file_refs.h"
+#include "foundation/line_break_groups.h"
 #include "foundation/number_text.h"
 
 namespace {
@@ -63,13 +64,10 @@ inline const char* FindLineEnd(const char* bytes, size_t count, size_t& equals)
 {
     equals = std::string_view::npos;
 #if defined(__SSE2__)
-    const __m128i lf = _mm_set1_epi8('\n');
-    const __m128i cr = _mm_set1_epi8('\r');
     const __m128i sign = _mm_set1_epi8('=');
     for (size_t i = 0; i < count; i += 16) {
         const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
-        unsigned ends = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, lf), _mm_cmpeq_epi8(chunk, cr))));
+        unsigned ends = static_cast<unsigned>(_mm_movemask_epi8(LineBreakBytes(chunk)));
         unsigned signs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, sign)));
         if (count - i < 16) {
             const unsigned inside = (1u << (count - i)) - 1;

@@ -11,6 +11,7 @@
 #include "foundation/app_helper.h"
 #include "foundation/code_page.h"
 #include "foundation/file_refs.h"
+#include "foundation/line_break_groups.h"
 #include "foundation/number_text.h"
 
 namespace {
@@ -76,12 +77,10 @@ size_t NarrowPlainUnits(const char16_t* units, size_t count, char* out)
 void BlankLineBreaks(char* line, size_t count)
 {
 #if defined(__SSE2__)
-    const __m128i lf = _mm_set1_epi8('\n');
-    const __m128i cr = _mm_set1_epi8('\r');
     const __m128i space = _mm_set1_epi8(' ');
     for (size_t i = 0; i < count; i += 16) {
         const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + i));
-        const __m128i breaks = _mm_or_si128(_mm_cmpeq_epi8(chunk, lf), _mm_cmpeq_epi8(chunk, cr));
+        const __m128i breaks = LineBreakBytes(chunk);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(line + i),
                          _mm_or_si128(_mm_andnot_si128(breaks, chunk), _mm_and_si128(breaks, space)));
     }
