@@ -11,6 +11,7 @@
 #include "foundation/code_page.h"
 #include "foundation/file_helpers.h"
 #include "foundation/file_refs.h"
+#include "foundation/line_break_groups.h"
 #include "foundation/number_text.h"
 
 namespace {
@@ -57,16 +58,49 @@ inline const char* FindEither(const char* bytes, size_t count)
 #endif
 }
 
-// The first line end (CR or LF) in the padded bytes, or null.
-inline const char* FindLineEnd(const char* bytes, size_t count)
+// The first line end (CR or LF) in the padded bytes, or null. The same pass looks for
+// the key's "=": equals becomes the index of the first one before the line end, or npos.
+inline const char* FindLineEnd(const char* bytes, size_t count, size_t& equals)
 {
-    return FindEither<'\n', '\r'>(bytes, count);
+    equals = std::string_view::npos;
+#if defined(__SSE2__)
+    const __m128i sign = _mm_set1_epi8('=');
+    for (size_t i = 0; i < count; i += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        unsigned ends = static_cast<unsigned>(_mm_movemask_epi8(LineBreakBytes(chunk)));
+        unsigned signs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, sign)));
+        if (count - i < 16) {
+            const unsigned inside = (1u << (count - i)) - 1;
+            ends &= inside;
+            signs &= inside;
+        }
+        if (ends != 0) {
+            const int end = std::countr_zero(ends);
+            signs &= (1u << end) - 1;
+            if (equals == std::string_view::npos && signs != 0)
+                equals = i + static_cast<size_t>(std::countr_zero(signs));
+            return bytes + i + end;
+        }
+        if (equals == std::string_view::npos && signs != 0)
+            equals = i + static_cast<size_t>(std::countr_zero(signs));
+    }
+    return nullptr;
+#else
+    for (size_t i = 0; i < count; ++i) {
+        if (bytes[i] == '\n' || bytes[i] == '\r')
+            return bytes + i;
+        if (bytes[i] == '=' && equals == std::string_view::npos)
+            equals = i;
+    }
+    return nullptr;
+#endif
 }
 
-// Widens plain ASCII bytes (padded) into units, which have room for count rounded up to
-// 16; false (with the units undefined) when a byte needs the code page or is a NUL,
-// which ends a value.
-bool WidenAscii(const char* bytes, size_t count, char16_t* units)
+// Widens the plain ASCII bytes (padded) at the start into units, which have room for
+// count rounded up to 16: the number of bytes widened, count when all were plain. It
+// stops at the first byte that needs the code page or is a NUL, which ends a value; the
+// units from there on are undefined.
+size_t WidenAscii(const char* bytes, size_t count, char16_t* units)
 {
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
@@ -75,22 +109,20 @@ bool WidenAscii(const char* bytes, size_t count, char16_t* units)
         unsigned special = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(chunk, _mm_cmpeq_epi8(chunk, zero))));
         if (count - i < 16)
             special &= (1u << (count - i)) - 1;
-        if (special != 0)
-            return false;
         _mm_storeu_si128(reinterpret_cast<__m128i*>(units + i), _mm_unpacklo_epi8(chunk, zero));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(units + i + 8), _mm_unpackhi_epi8(chunk, zero));
+        if (special != 0)
+            return i + static_cast<size_t>(std::countr_zero(special));
     }
-    return true;
+    return count;
 #else
-    unsigned char high = 0;
-    unsigned char nul = 0;
     for (size_t i = 0; i < count; ++i) {
         const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (byte == 0 || byte >= 0x80)
+            return i;
         units[i] = byte;
-        high |= byte;
-        nul |= byte == 0;
     }
-    return (high & 0x80) == 0 && nul == 0;
+    return count;
 #endif
 }
 
@@ -196,19 +228,19 @@ void CPlIniFileReader::SkipLfAfterCr()
     }
 }
 
-bool CPlIniFileReader::Read8BitLine(std::string_view& line)
+bool CPlIniFileReader::Read8BitLine(std::string_view& line, size_t& equals)
 {
     bool assembling = false;
     for (;;) {
         if (m_position >= m_blockLength && !ReadBlock()) {
             // A last line without an end still counts.
             if (assembling)
-                line = PadAssembly();
+                FinishAssembly(line, equals);
             return assembling;
         }
         const char* from = m_block + m_position;
         const size_t available = m_blockLength - m_position;
-        const char* end = FindLineEnd(from, available);
+        const char* end = FindLineEnd(from, available, equals);
         if (end == nullptr) {
             if (!assembling)
                 m_assembly.clear();
@@ -220,7 +252,7 @@ bool CPlIniFileReader::Read8BitLine(std::string_view& line)
         const size_t length = static_cast<size_t>(end - from);
         if (assembling) {
             m_assembly.append(from, length);
-            line = PadAssembly();
+            FinishAssembly(line, equals);
         } else {
             line = std::string_view(from, length);
         }
@@ -236,6 +268,13 @@ bool CPlIniFileReader::Read8BitLine(std::string_view& line)
         }
         return true;
     }
+}
+
+void CPlIniFileReader::FinishAssembly(std::string_view& line, size_t& equals)
+{
+    line = PadAssembly();
+    const char* found = FindEither<'=', '='>(line.data(), line.size());
+    equals = found == nullptr ? std::string_view::npos : static_cast<size_t>(found - line.data());
 }
 
 bool CPlIniFileReader::ReadWideLine(std::u16string& line)
@@ -291,20 +330,38 @@ void CPlIniFileReader::DecodeInto(CPlStringW& out, std::string_view bytes)
 {
     // Plain ASCII is the same in every code page but UTF-7: widened directly, in whole
     // groups, which the capacity leaves room for (the terminating zero is put back).
+    size_t plain = 0;
     if (m_codePage != kPlCodePageUtf7) {
         if (out.capacity() < bytes.size() + kPadding)
             out.reserve(bytes.size() + kPadding);
         out.resize(bytes.size());
-        const bool plain = WidenAscii(bytes.data(), bytes.size(), out.data());
+        plain = WidenAscii(bytes.data(), bytes.size(), out.data());
         out.data()[bytes.size()] = u'\0';
-        if (plain)
+        if (plain == bytes.size())
             return;
     }
     // UTF-8 never decodes to more units than it has bytes: decoded in place, up to the NUL.
+    // The runs of bytes of 0x80 and above go through the converter, the plain runs between
+    // them are widened in groups; an ASCII byte ends every sequence, so a run decodes as
+    // it would in the whole value.
     if (m_codePage == kPlCodePageUtf8) {
-        const void* nul = std::memchr(bytes.data(), 0, bytes.size());
-        const size_t length = nul == nullptr ? bytes.size() : static_cast<size_t>(static_cast<const char*>(nul) - bytes.data());
-        out.resize(static_cast<size_t>(DecodeUtf8(bytes.data(), length, out.data()) - out.data()));
+        const char* const text = bytes.data();
+        const size_t count = bytes.size();
+        char16_t* units = out.data() + plain;
+        size_t at = plain;
+        while (at < count && text[at] != 0) {
+            size_t run = at + 1;
+            while (run < count && (text[run] & 0x80) != 0)
+                ++run;
+            units = DecodeUtf8(text + at, run - at, units);
+            const size_t widened = WidenAscii(text + run, count - run, units);
+            units += widened;
+            at = run + widened;
+        }
+        // The groups may have overwritten the terminating zero: put back at the new end.
+        const auto length = static_cast<size_t>(units - out.data());
+        out.resize(length);
+        out.data()[length] = u'\0';
         return;
     }
     m_narrow.assign(bytes.data(), bytes.size());
@@ -333,7 +390,7 @@ bool CPlIniFileReader::HandleWideLine(const std::u16string& units, IPlReadIniCli
     return false;
 }
 
-bool CPlIniFileReader::Handle8BitLine(std::string_view bytes, IPlReadIniClient* client)
+bool CPlIniFileReader::Handle8BitLine(std::string_view bytes, size_t equals, IPlReadIniClient* client)
 {
     if (bytes.empty())
         return false;
@@ -344,12 +401,8 @@ bool CPlIniFileReader::Handle8BitLine(std::string_view bytes, IPlReadIniClient* 
         SectionName.assign(bytes.data() + 1, close - 1);
         return true;
     }
-    if (client == nullptr)
+    if (client == nullptr || equals == 0 || equals == std::string_view::npos)
         return false;
-    const char* found = FindEither<'=', '='>(bytes.data(), bytes.size());
-    if (found == nullptr || found == bytes.data())
-        return false;
-    const size_t equals = static_cast<size_t>(found - bytes.data());
     m_key.assign(bytes.data(), equals);
     DecodeInto(m_value, bytes.substr(equals + 1));
     client->OnValue(m_key, m_value, *this);
@@ -361,7 +414,8 @@ bool CPlIniFileReader::ReadFirstSection()
     return ReadSection(nullptr);
 }
 
-bool CPlIniFileReader::ReadSection(IPlReadIniClient* client)
+// Every line of a document passes through here: what it calls is inlined.
+[[gnu::flatten]] bool CPlIniFileReader::ReadSection(IPlReadIniClient* client)
 {
     if (m_wide) {
         while (ReadWideLine(m_wideLine)) {
@@ -370,8 +424,25 @@ bool CPlIniFileReader::ReadSection(IPlReadIniClient* client)
         }
     } else {
         std::string_view line;
-        while (Read8BitLine(line)) {
-            if (Handle8BitLine(line, client))
+        size_t equals = 0;
+        for (;;) {
+            // Most lines end inside their block: taken here without the general reading.
+            const char* end = nullptr;
+            if (m_position < m_blockLength) {
+                const char* from = m_block + m_position;
+                end = FindLineEnd(from, m_blockLength - m_position, equals);
+                if (end != nullptr && (*end == '\n' || end + 1 < m_block + m_blockLength)) {
+                    line = std::string_view(from, static_cast<size_t>(end - from));
+                    m_position += static_cast<uint32_t>(line.size()) + 1;
+                    if (*end == '\r' && m_block[m_position] == '\n')
+                        ++m_position;
+                } else {
+                    end = nullptr;
+                }
+            }
+            if (end == nullptr && !Read8BitLine(line, equals))
+                break;
+            if (Handle8BitLine(line, equals, client))
                 return true;
         }
     }
@@ -401,7 +472,8 @@ CPlStringW CPlIniFileReader::ReadLine()
             text = WideUpToNul(units, 0, units.size());
     } else {
         std::string_view line;
-        if (Read8BitLine(line))
+        size_t equals = 0;
+        if (Read8BitLine(line, equals))
             DecodeInto(text, line);
     }
     return text;

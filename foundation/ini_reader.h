@@ -125,15 +125,18 @@ protected:
 private:
     // Reads one line; false when the data had already ended. An 8-bit line is a view into
     // the block, or into the assembly buffer when it spans blocks; valid until the next read.
-    bool Read8BitLine(std::string_view& line);
+    // equals gets the index of the line's first "=", or npos.
+    bool Read8BitLine(std::string_view& line, size_t& equals);
     bool ReadWideLine(std::u16string& line);
     // After a CR: consumes the LF that completes the pair, if there is one.
     void SkipLfAfterCr();
     // Hands one line to the client or takes it as the next header; true for a header.
-    bool Handle8BitLine(std::string_view line, IPlReadIniClient* client);
+    bool Handle8BitLine(std::string_view line, size_t equals, IPlReadIniClient* client);
     bool HandleWideLine(const std::u16string& line, IPlReadIniClient* client);
     // The assembled line as a view, with the padding the line scans read after it.
     std::string_view PadAssembly();
+    // The assembled line as the line read, with its first "=".
+    void FinishAssembly(std::string_view& line, size_t& equals);
     // The bytes decoded with the current code page, up to the first NUL.
     void DecodeInto(CPlStringW& out, std::string_view bytes);
     // Moves the file to just after the current position and empties the block.

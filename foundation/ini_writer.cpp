@@ -1,6 +1,7 @@
 #include "foundation/ini_writer.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstring>
 #if defined(__SSE2__)
@@ -10,6 +11,7 @@
 #include "foundation/app_helper.h"
 #include "foundation/code_page.h"
 #include "foundation/file_refs.h"
+#include "foundation/line_break_groups.h"
 #include "foundation/number_text.h"
 
 namespace {
@@ -35,13 +37,12 @@ void CopyOnOneLine(char* out, const char* bytes, size_t count)
         out[i] = OneLineByte(bytes[i]);
 }
 
-// The text in UTF-8 on one line at out, which holds kUtf8BytesPerUnit bytes per unit; it
-// ends at the first NUL. Plain ASCII is narrowed directly, eight units at a time where
-// the processor offers it, anything else goes through the converter.
-char* WriteOneLineUtf8(const CPlStringW& value, char* out)
+// Narrows the plain ASCII units at the start (line breaks blanked) to bytes at out,
+// eight at a time where the processor offers it: the number of units narrowed. It stops
+// at the first unit that needs more than one byte or is a NUL. The group store may write
+// up to eight bytes past what it narrowed while at least eight units remain.
+size_t NarrowPlainUnits(const char16_t* units, size_t count, char* out)
 {
-    const char16_t* units = value.data();
-    const size_t length = value.size();
     size_t i = 0;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
@@ -49,32 +50,67 @@ char* WriteOneLineUtf8(const CPlStringW& value, char* out)
     const __m128i lf = _mm_set1_epi16('\n');
     const __m128i cr = _mm_set1_epi16('\r');
     const __m128i space = _mm_set1_epi16(' ');
-    for (; i + 8 <= length; i += 8) {
+    for (; i + 8 <= count; i += 8) {
         __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
         const __m128i plain = _mm_andnot_si128(_mm_cmpeq_epi16(chunk, zero),
                                                _mm_cmpeq_epi16(_mm_and_si128(chunk, upperBits), zero));
-        if (_mm_movemask_epi8(plain) != 0xFFFF)
-            break;
         const __m128i breaks = _mm_or_si128(_mm_cmpeq_epi16(chunk, lf), _mm_cmpeq_epi16(chunk, cr));
         chunk = _mm_or_si128(_mm_andnot_si128(breaks, chunk), _mm_and_si128(breaks, space));
         _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(chunk, chunk));
+        const auto mask = static_cast<unsigned>(_mm_movemask_epi8(plain));
+        if (mask != 0xFFFF)
+            return i + static_cast<size_t>(std::countr_one(mask)) / 2;
     }
 #endif
-    for (; i < length; ++i) {
+    for (; i < count; ++i) {
         const char16_t unit = units[i];
         if (unit >= 0x80 || unit == 0)
             break;
         out[i] = OneLineByte(static_cast<char>(unit));
     }
-    if (i == length)
-        return out + length;
-    const char16_t* nul = std::char_traits<char16_t>::find(units + i, length - i, 0);
-    const size_t end = nul == nullptr ? length : static_cast<size_t>(nul - units);
-    char* const rest = out + i;
-    char* const stop = EncodeUtf8(units + i, end - i, rest);
-    // Only ASCII bytes encode CR and LF.
-    CopyOnOneLine(rest, rest, static_cast<size_t>(stop - rest));
-    return stop;
+    return i;
+}
+
+// The line breaks among the count bytes at line blanked, in place. Keys are short: with
+// the processor's groups the bytes are read and written 16 at a time, which the room
+// past them allows (what lies there is written over or never put).
+void BlankLineBreaks(char* line, size_t count)
+{
+#if defined(__SSE2__)
+    const __m128i space = _mm_set1_epi8(' ');
+    for (size_t i = 0; i < count; i += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + i));
+        const __m128i breaks = LineBreakBytes(chunk);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(line + i),
+                         _mm_or_si128(_mm_andnot_si128(breaks, chunk), _mm_and_si128(breaks, space)));
+    }
+#else
+    CopyOnOneLine(line, line, count);
+#endif
+}
+
+// The text in UTF-8 on one line at out, which holds kUtf8BytesPerUnit bytes per unit; it
+// ends at the first NUL. Runs of plain ASCII are narrowed directly, the runs between them
+// go through the converter; their bytes are all 0x80 or above, so no line break among them.
+char* WriteOneLineUtf8(const CPlStringW& value, char* out)
+{
+    const char16_t* units = value.data();
+    const size_t length = value.size();
+    size_t i = 0;
+    while (i < length) {
+        const size_t plain = NarrowPlainUnits(units + i, length - i, out);
+        i += plain;
+        out += plain;
+        if (i == length || units[i] == 0)
+            break;
+        // A surrogate pair lies within one run, so the converter sees it whole.
+        size_t run = i + 1;
+        while (run < length && units[run] >= 0x80)
+            ++run;
+        out = EncodeUtf8(units + i, run - i, out);
+        i = run;
+    }
+    return out;
 }
 
 }  // namespace
@@ -171,8 +207,10 @@ void CPlIniWriter::WriteSection(const CPlStringA& name)
 char* CPlIniWriter::StartLine(const char* key, size_t valueCapacity)
 {
     const size_t keyLength = std::strlen(key);
-    char* line = Reserve(keyLength + 1 + valueCapacity + 2);
-    CopyOnOneLine(line, key, keyLength);
+    // Room for the line and for whole groups of 16 bytes over the key.
+    char* line = Reserve(keyLength + 16 + valueCapacity + 2);
+    std::memcpy(line, key, keyLength);
+    BlankLineBreaks(line, keyLength);
     line[keyLength] = '=';
     return line + keyLength + 1;
 }
@@ -183,19 +221,20 @@ void CPlIniWriter::FinishLine(char* valueEnd)
     Gather(valueEnd + 2);
 }
 
-void CPlIniWriter::WriteInt(const char* key, int value)
+// Every line of a document is written through these three: what they call is inlined.
+[[gnu::flatten]] void CPlIniWriter::WriteInt(const char* key, int value)
 {
     constexpr size_t kDigits = 11;  // "-2147483648"
     char* digits = StartLine(key, kDigits);
     FinishLine(std::to_chars(digits, digits + kDigits, value).ptr);
 }
 
-void CPlIniWriter::WriteString(const char* key, const CPlStringW& value)
+[[gnu::flatten]] void CPlIniWriter::WriteString(const char* key, const CPlStringW& value)
 {
     FinishLine(WriteOneLineUtf8(value, StartLine(key, value.size() * kUtf8BytesPerUnit)));
 }
 
-void CPlIniWriter::WriteDouble(const char* key, double value)
+[[gnu::flatten]] void CPlIniWriter::WriteDouble(const char* key, double value)
 {
     FinishLine(FormatDoubleTo(StartLine(key, kStoredNumberCapacity), value));
 }

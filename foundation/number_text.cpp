@@ -83,8 +83,9 @@ char* WriteFixed(char* out, uint64_t whole, uint32_t fraction, int decimals)
 
 // The stored-file text of a real number, exactly what "%.8f" and "%f" write in the "C"
 // locale, without touching any locale. Numbers of ordinary size are written from their
-// exact binary value, several times faster than std::to_chars with a precision.
-char* WriteStoredNumber(char* out, double value)
+// exact binary value, several times faster than std::to_chars with a precision; what it
+// calls is inlined, as the writers format a number per line.
+[[gnu::flatten]] char* WriteStoredNumber(char* out, double value)
 {
     constexpr uint64_t kScale8 = 100000000;
     constexpr uint64_t kScale6 = 1000000;

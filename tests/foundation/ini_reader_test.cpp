@@ -249,6 +249,27 @@ TEST(IniReader, ValueEndsAtItsFirstNul)
               (std::vector<std::string> {"S|v|ab", "S|w|1"}));
 }
 
+// UTF-8 values whose plain ASCII start is taken in groups: whatever stands after that
+// start, at any offset in or across a group, decodes as the converter decodes the whole value.
+TEST(IniReader, Utf8ValuesAfterAPlainStartDecodeAsAWhole)
+{
+    const std::string middles[] = {
+        "\xC3\xA9", "\xE4\xB8\xAD", "\xF0\x9F\x98\x80", "\xFF", "\xE4\xB8", std::string("\xC3\xA9\0nul", 6),
+        std::string("\0\xC3\xA9", 3),
+    };
+    std::string text = "\xEF\xBB\xBF[S]\r\n";
+    std::vector<std::string> expected;
+    for (size_t plain : {0, 1, 15, 16, 17, 40}) {
+        for (const std::string& middle : middles) {
+            const std::string value = std::string(plain, 'a') + middle + "tail";
+            text += "k=" + value + "\r\n";
+            expected.push_back("S|k|" + std::string(WideToUtf8(Utf8ToWide(CPlStringA(value)))));
+        }
+    }
+    ScratchFolder folder;
+    EXPECT_EQ(ReadFile(folder.Write("utf8.mvp", text)), expected);
+}
+
 TEST(IniReader, OwnerChoosesTheClientSectionBySection)
 {
     ScratchFolder folder;

@@ -141,15 +141,21 @@ TEST(IniWriter, LineBreaksInTextCannotAddKeysOrSections)
         writer.WriteString("Caption", injected);
         writer.WriteString("Note", escaped);
         writer.WriteString("Lone", u"a\rb\nc");
+        // Breaks right after converted characters and inside groups of plain ones.
+        writer.WriteString("Mixed", u"\u00E9\r\u4E2D\nabcdefgh\rijklmnopq\u00E9\n[Room]");
         writer.WriteSection("Other\r\n[Room]");
         writer.WriteInt("k\nFileVersion", 3);
+        // A key longer than keys usually are, its break far from its start.
+        writer.WriteInt((std::string(60, 'k') + "\r\nFileVersion").c_str(), 4);
         ASSERT_TRUE(writer.Close());
     }
     EXPECT_EQ(ReadBack(CPlIniFileReader(Path(path), 0)), (std::vector<std::string> {
                                                             "Part|Caption|Hall  [Room]  FileVersion=1",
                                                             "Part|Note|two\\nlines",
                                                             "Part|Lone|a b c",
+                                                            "Part|Mixed|\xC3\xA9 \xE4\xB8\xAD abcdefgh ijklmnopq\xC3\xA9 [Room]",
                                                             "Other  [Room|k FileVersion|3",
+                                                            "Other  [Room|" + std::string(60, 'k') + "  FileVersion|4",
                                                         }));
 }
 
