@@ -1,5 +1,6 @@
 #include "viewer/engine/x3d/loaders/wavefront_obj.h"
 
+#include "platform/large_pages.h"
 #include "viewer/engine/base/download.h"
 #include "viewer/engine/base/logging.h"
 #include "viewer/engine/base/string_utils.h"
@@ -213,13 +214,21 @@ constexpr std::int64_t MaxReservedItems = std::int64_t(1) << 24;
 // The count of index items from which a run of faces reserves room ahead.
 constexpr std::int32_t ReserveAheadFrom = 1 << 14;
 
+// Room for the items beyond the list's count, to be filled with large pages.
+template <class TList>
+void ReserveAhead(TList& list, std::int32_t capacity)
+{
+    list.SetCapacity(capacity);
+    platform::AdviseLargePages(list.L() + list.Count(), sizeof(list[0]) * std::size_t(capacity - list.Count()));
+}
+
 // Room for the count of items (as far as the limit allows) in a list still
 // empty; the lists of the file are not grown step by step, each step a copy
 // into fresh memory.
 template <class TList>
 void ReserveOnce(TList& list, std::int64_t count)
 {
-    if (list.Capacity() == 0) list.SetCapacity(std::int32_t(std::clamp<std::int64_t>(count, 0, MaxReservedItems)));
+    if (list.Capacity() == 0) ReserveAhead(list, std::int32_t(std::clamp<std::int64_t>(count, 0, MaxReservedItems)));
 }
 
 void AddTriangle(TLongIntList& indexes, const std::array<std::int32_t, 3>& triangle)
@@ -287,7 +296,7 @@ void TWavefrontFaceRun::Add(const TWavefrontFace& face, std::int64_t expectedTri
         const std::int32_t capacity = std::int32_t(
             std::min<std::int64_t>(coordIndex.Count() + std::max<std::int64_t>(expectedTriangles, 1) * 4,
                                    std::max<std::int64_t>(MaxReservedItems, coordIndex.Count() * 2)));
-        for (TMFInt32* field : IndexFields()) field->Items().SetCapacity(std::max(capacity, field->Count()));
+        for (TMFInt32* field : IndexFields()) ReserveAhead(field->Items(), std::max(capacity, field->Count()));
         m_reservedAhead = true;
     }
     AddTriangle(m_faceSet->FdCoordIndex->Items(), face.VertIndices);
