@@ -319,3 +319,29 @@ TEST_F(WavefrontObjTest, RunsFollowTheTrianglesAlsoWhenAFaceIsReadAgain)
         }
     }
 }
+
+TEST_F(WavefrontObjTest, LargeRunsKeepEveryTriangleAcrossTheRoomReservedAhead)
+{
+    // Runs long enough to be given room for the rest of the file, one of them
+    // followed by a face read twice and by a run of another kind.
+    const int quads = 6000;
+    std::string quadFaces;
+    std::vector<std::int32_t> quadIndexes;
+    for (int i = 0; i < quads; ++i) {
+        quadFaces += "f 1 2 3 4\n";
+        quadIndexes.insert(quadIndexes.end(), {0, 1, 2, -1, 0, 2, 3, -1});
+    }
+    auto root = Load(std::string(Quad) + "vt 0 0\nvn 0 0 1\n" + quadFaces + "f 4 3 2 1/1/1/x\n" +
+                     "f 1//1 2//1 3//1\n" + quadFaces);
+    const auto shapes = Shapes(*root);
+    ASSERT_EQ(shapes.size(), 3u);
+    std::vector<std::int32_t> first = quadIndexes;
+    first.insert(first.end(), {3, 2, 1, -1, 3, 1, 0, -1});
+    EXPECT_EQ(Ints(FaceSet(shapes[0])->FdCoordIndex->Items()), first);
+    EXPECT_EQ(Ints(FaceSet(shapes[1])->FdNormalIndex->Items()), (std::vector<std::int32_t>{0, 0, 0, -1}));
+    EXPECT_EQ(Ints(FaceSet(shapes[2])->FdCoordIndex->Items()), quadIndexes);
+    for (TShapeNode* shape : {shapes[0], shapes[2]}) {
+        EXPECT_EQ(FaceSet(shape)->FdTexCoordIndex->Count(), 0);
+        EXPECT_EQ(FaceSet(shape)->FdNormalIndex->Count(), 0);
+    }
+}
