@@ -294,12 +294,15 @@ void TWavefrontFaceRun::Add(const TWavefrontFace& face, std::int64_t expectedTri
     TLongIntList& coordIndex = m_faceSet->FdCoordIndex->Items();
     if (coordIndex.Count() == coordIndex.Capacity() && coordIndex.Count() >= ReserveAheadFrom) {
         const std::int32_t capacity = std::int32_t(
-            std::min<std::int64_t>(coordIndex.Count() + std::max<std::int64_t>(expectedTriangles, 1) * 4,
-                                   std::max<std::int64_t>(MaxReservedItems, coordIndex.Count() * 2)));
-        for (TMFInt32* field : IndexFields()) ReserveAhead(field->Items(), std::max(capacity, field->Count()));
+            std::min({coordIndex.Count() + std::max<std::int64_t>(expectedTriangles, 1) * 4,
+                      std::max<std::int64_t>(MaxReservedItems, std::int64_t(coordIndex.Count()) * 2),
+                      std::int64_t(INT32_MAX)}));
+        ReserveAhead(coordIndex, capacity);
+        if (HasTexCoords) ReserveAhead(m_faceSet->FdTexCoordIndex->Items(), capacity);
+        if (HasNormals) ReserveAhead(m_faceSet->FdNormalIndex->Items(), capacity);
         m_reservedAhead = true;
     }
-    AddTriangle(m_faceSet->FdCoordIndex->Items(), face.VertIndices);
+    AddTriangle(coordIndex, face.VertIndices);
     if (HasTexCoords) AddTriangle(m_faceSet->FdTexCoordIndex->Items(), face.TexCoordIndices);
     if (HasNormals) AddTriangle(m_faceSet->FdNormalIndex->Items(), face.NormalIndices);
 }
@@ -316,12 +319,8 @@ void TWavefrontFaceRun::Truncate(std::int32_t indexCount)
 void TWavefrontFaceRun::ReleaseUnusedRoom()
 {
     if (!m_reservedAhead) return;
-    for (TMFInt32* field : IndexFields()) field->Items().SetCapacity(field->Count());
-}
-
-std::array<TMFInt32*, 3> TWavefrontFaceRun::IndexFields() const
-{
-    return {m_faceSet->FdCoordIndex, m_faceSet->FdTexCoordIndex, m_faceSet->FdNormalIndex};
+    for (TMFInt32* field : {m_faceSet->FdCoordIndex, m_faceSet->FdTexCoordIndex, m_faceSet->FdNormalIndex})
+        field->Items().SetCapacity(field->Count());
 }
 
 TIndexedFaceSetNode* TWavefrontFaceRun::TakeFaceSet() { return std::exchange(m_faceSet, nullptr); }

@@ -19,7 +19,6 @@
 ZIDARI_EXCEPTION_CLASS(EInvalidOBJFile, Exception);
 
 class TIndexedFaceSetNode;
-class TMFInt32;
 
 class TWavefrontMaterial {
 public:
@@ -89,8 +88,6 @@ public:
     const TWavefrontMaterial* const Material;
 
 private:
-    std::array<TMFInt32*, 3> IndexFields() const;
-
     TIndexedFaceSetNode* m_faceSet;
     bool m_reservedAhead = false;
 };
