@@ -92,8 +92,7 @@ private:
     bool m_reservedAhead = false;
 };
 
-// The triangles of the file in their order, written straight into the lists
-// of the face sets they become, so that no list of face records is built.
+// The triangles of the file in their order, as the runs they form.
 class TWavefrontFaceList {
 public:
     // What the list held at some moment, to go back to.
@@ -122,7 +121,8 @@ private:
     std::deque<TWavefrontFaceRun> m_runs;
 };
 
-// An OBJ file read into plain lists.
+// An OBJ file read into plain lists, its faces already in the index lists
+// of their face sets.
 class TObject3DOBJ {
 public:
     // Reads the file and the material libraries it names.
