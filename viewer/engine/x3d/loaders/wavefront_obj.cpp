@@ -1,5 +1,6 @@
 #include "viewer/engine/x3d/loaders/wavefront_obj.h"
 
+#include "platform/large_pages.h"
 #include "viewer/engine/base/download.h"
 #include "viewer/engine/base/logging.h"
 #include "viewer/engine/base/string_utils.h"
@@ -15,6 +16,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -50,22 +52,30 @@ void ReadStatements(std::string_view text, const THandler& handler)
 // block's end moves to the buffer's start to be completed by the next block
 // (a line end cut between its CR and LF only adds an empty line). The
 // handler also gets the end of the bytes read, up to which a number may be
-// scanned past its argument.
+// scanned past its argument, and the count of bytes from the argument to the
+// stream's end (0 when the stream's size is not known).
 template <class THandler>
 void ReadStreamStatements(TStream& stream, const THandler& handler)
 {
+    std::int64_t unread = 0;
+    try {
+        unread = std::max<std::int64_t>(0, stream.Size() - stream.Position());
+    } catch (const EStreamNotImplemented&) {
+    }
     std::vector<char> buffer(std::size_t(1) << 20);
     std::size_t kept = 0;
     for (bool atEnd = false; !atEnd;) {
         if (kept == buffer.size()) buffer.resize(buffer.size() * 2);  // a line longer than the buffer
         const std::int64_t count = stream.Read(buffer.data() + kept, std::int64_t(buffer.size() - kept));
         atEnd = count <= 0;
+        unread = std::max<std::int64_t>(0, unread - std::max<std::int64_t>(0, count));
         const std::size_t filled = kept + (atEnd ? 0 : std::size_t(count));
         const std::string_view bytes(buffer.data(), filled);
         const std::size_t lines = atEnd ? filled : bytes.find_last_of("\r\n") + 1;
         const char* const bytesEnd = bytes.data() + filled;
         ReadStatements(bytes.substr(0, lines), [&](std::string_view keyword, std::string_view argument) {
-            handler(keyword, argument, bytesEnd);
+            const std::int64_t bytesLeft = unread == 0 ? 0 : unread + (bytesEnd - argument.data());
+            handler(keyword, argument, bytesEnd, bytesLeft);
         });
         kept = filled - lines;
         std::memmove(buffer.data(), buffer.data() + lines, kept);
@@ -197,6 +207,35 @@ std::string MapFileName(const std::string& argument)
     return TrimControl(std::string_view(argument).substr(std::size_t(seek - 1)));
 }
 
+// The most items reserved ahead for a list of the file: room that is never
+// written takes no memory, but a reservation beyond the machine's means
+// would fail where growing step by step might not.
+constexpr std::int64_t MaxReservedItems = std::int64_t(1) << 24;
+// The count of index items from which a run of faces reserves room ahead.
+constexpr std::int32_t ReserveAheadFrom = 1 << 14;
+
+// Room for the items beyond the list's count, to be filled with large pages.
+template <class TList>
+void ReserveAhead(TList& list, std::int32_t capacity)
+{
+    list.SetCapacity(capacity);
+    platform::AdviseLargePages(list.L() + list.Count(), sizeof(list[0]) * std::size_t(capacity - list.Count()));
+}
+
+// Room for the count of items (as far as the limit allows) in a list still
+// empty; the lists of the file are not grown step by step, each step a copy
+// into fresh memory.
+template <class TList>
+void ReserveOnce(TList& list, std::int64_t count)
+{
+    if (list.Capacity() == 0) ReserveAhead(list, std::int32_t(std::clamp<std::int64_t>(count, 0, MaxReservedItems)));
+}
+
+void AddTriangle(TLongIntList& indexes, const std::array<std::int32_t, 3>& triangle)
+{
+    indexes.AddArray({triangle[0], triangle[1], triangle[2], -1});
+}
+
 // A 1-based index of the file (negative ones count back from the end of
 // what was read so far) as a 0-based one; false for 0 and before the start.
 bool ZeroBasedIndex(std::int32_t value, std::int32_t listCount, std::int32_t& index)
@@ -218,20 +257,15 @@ std::int32_t ResolveIndex(const std::string& part, std::int32_t listCount, const
 // The triangles of a polygon whose first vertex is in slot 0 of the face:
 // readVertex(slot) reads the next vertex into the slot, false when none.
 template <class TReadVertex>
-void AddTriangleFan(TWavefrontFace& face, std::deque<TWavefrontFace>& faces, const TReadVertex& readVertex)
+void AddTriangleFan(TWavefrontFace& face, TWavefrontFaceList& faces, const TReadVertex& readVertex)
 {
     if (!readVertex(1)) return;
     while (readVertex(2)) {
-        faces.push_back(face);
+        faces.Add(face);
         face.VertIndices[1] = face.VertIndices[2];
         face.TexCoordIndices[1] = face.TexCoordIndices[2];
         face.NormalIndices[1] = face.NormalIndices[2];
     }
-}
-
-bool SameRun(const TWavefrontFace& a, const TWavefrontFace& b)
-{
-    return a.HasTexCoords == b.HasTexCoords && a.HasNormals == b.HasNormals && a.Material == b.Material;
 }
 
 }  // namespace
@@ -243,18 +277,95 @@ TWavefrontMaterial* TWavefrontMaterialList::TryFindName(const std::string& name)
     return nullptr;
 }
 
-TObject3DOBJ::TObject3DOBJ(const std::string& url) : m_baseUrl(AbsoluteURI(url))
+TWavefrontFaceRun::TWavefrontFaceRun(const TWavefrontFace& first, const std::string& baseUrl)
+    : HasTexCoords(first.HasTexCoords),
+      HasNormals(first.HasNormals),
+      Material(first.Material),
+      m_faceSet(new TIndexedFaceSetNode("", baseUrl))
+{
+}
+
+TWavefrontFaceRun::~TWavefrontFaceRun() { TX3DNode::FreeWhenUnreferenced(m_faceSet); }
+
+void TWavefrontFaceRun::Add(const TWavefrontFace& face, std::int64_t expectedTriangles)
+{
+    // Small runs grow step by step; a run grown large gets room for the
+    // triangles expected, once.
+    TLongIntList& coordIndex = m_faceSet->FdCoordIndex->Items();
+    if (coordIndex.Count() == coordIndex.Capacity() && coordIndex.Count() >= ReserveAheadFrom) {
+        const std::int32_t capacity = std::int32_t(
+            std::min({coordIndex.Count() + std::max<std::int64_t>(expectedTriangles, 1) * 4,
+                      std::max<std::int64_t>(MaxReservedItems, std::int64_t(coordIndex.Count()) * 2),
+                      std::int64_t(INT32_MAX)}));
+        ReserveAhead(coordIndex, capacity);
+        if (HasTexCoords) ReserveAhead(m_faceSet->FdTexCoordIndex->Items(), capacity);
+        if (HasNormals) ReserveAhead(m_faceSet->FdNormalIndex->Items(), capacity);
+        m_reservedAhead = true;
+    }
+    AddTriangle(coordIndex, face.VertIndices);
+    if (HasTexCoords) AddTriangle(m_faceSet->FdTexCoordIndex->Items(), face.TexCoordIndices);
+    if (HasNormals) AddTriangle(m_faceSet->FdNormalIndex->Items(), face.NormalIndices);
+}
+
+std::int32_t TWavefrontFaceRun::IndexCount() const { return m_faceSet->FdCoordIndex->Count(); }
+
+void TWavefrontFaceRun::Truncate(std::int32_t indexCount)
+{
+    m_faceSet->FdCoordIndex->Items().SetCount(indexCount);
+    if (HasTexCoords) m_faceSet->FdTexCoordIndex->Items().SetCount(indexCount);
+    if (HasNormals) m_faceSet->FdNormalIndex->Items().SetCount(indexCount);
+}
+
+void TWavefrontFaceRun::ReleaseUnusedRoom()
+{
+    if (!m_reservedAhead) return;
+    for (TMFInt32* field : {m_faceSet->FdCoordIndex, m_faceSet->FdTexCoordIndex, m_faceSet->FdNormalIndex})
+        field->Items().SetCapacity(field->Count());
+}
+
+TIndexedFaceSetNode* TWavefrontFaceRun::TakeFaceSet() { return std::exchange(m_faceSet, nullptr); }
+
+void TWavefrontFaceList::Add(const TWavefrontFace& face)
+{
+    if (m_runs.empty() || !m_runs.back().Takes(face)) {
+        // Only the last run keeps the room reserved beyond its triangles.
+        if (!m_runs.empty()) m_runs.back().ReleaseUnusedRoom();
+        m_runs.emplace_back(face, m_baseUrl);
+    }
+    m_runs.back().Add(face, m_expectedTriangles);
+}
+
+TWavefrontFaceList::TMark TWavefrontFaceList::Mark() const
+{
+    return {m_runs.size(), m_runs.empty() ? 0 : m_runs.back().IndexCount()};
+}
+
+void TWavefrontFaceList::TruncateTo(const TMark& mark)
+{
+    while (m_runs.size() > mark.Runs) m_runs.pop_back();
+    if (!m_runs.empty()) m_runs.back().Truncate(mark.LastRunIndexes);
+}
+
+TObject3DOBJ::TObject3DOBJ(const std::string& url) : Faces(AbsoluteURI(url)), m_baseUrl(AbsoluteURI(url))
 {
     const std::unique_ptr<TStream> stream = Download(url);
     const TWavefrontMaterial* material = nullptr;
-    ReadStreamStatements(*stream, [&](std::string_view keyword, std::string_view argumentView, const char* textEnd) {
+    ReadStreamStatements(*stream, [&](std::string_view keyword, std::string_view argumentView, const char* textEnd,
+                                      std::int64_t bytesLeft) {
+        // A statement takes at least as many bytes as "v 0 0 0" and its line end.
+        const std::int64_t statementsLeft = bytesLeft / 8;
         if (SameTextAscii(keyword, "v")) {
+            ReserveOnce(Verts, statementsLeft);
             Verts.Add(Vector3FromStatement(argumentView, textEnd));
         } else if (SameTextAscii(keyword, "vt")) {
+            ReserveOnce(TexCoords, statementsLeft);
             TexCoords.Add(Vector2FromFirstNumbers(argumentView, textEnd));
         } else if (SameTextAscii(keyword, "vn")) {
+            ReserveOnce(Normals, statementsLeft);
             Normals.Add(Vector3FromStatement(argumentView, textEnd));
         } else if (SameTextAscii(keyword, "f")) {
+            // Most triangles take that many bytes too.
+            Faces.ExpectTriangles(statementsLeft);
             if (!ReadFaceInPlace(argumentView, textEnd, material)) ReadFace(std::string(argumentView), material);
         } else if (SameTextAscii(keyword, "mtllib")) {
             ReadMaterialLibrary(std::string(argumentView));
@@ -332,9 +443,9 @@ bool TObject3DOBJ::ReadFaceInPlace(std::string_view argument, const char* textEn
         return read;
     };
     if (!readVertex(0)) return false;
-    const std::size_t facesBefore = Faces.size();
+    const TWavefrontFaceList::TMark before = Faces.Mark();
     AddTriangleFan(face, Faces, readVertex);
-    if (declined) Faces.resize(facesBefore);
+    if (declined) Faces.TruncateTo(before);
     return !declined;
 }
 
@@ -433,50 +544,21 @@ TX3DRootNode* LoadWavefrontOBJ(const std::string& url)
     texCoord->FdPoint->SetItems(obj.TexCoords);
     normal->FdVector->SetItems(obj.Normals);
 
-    const std::deque<TWavefrontFace>& faces = obj.Faces;
-    std::size_t i = 0;
-    while (i < faces.size()) {
-        const TWavefrontFace& runStart = faces[i];
-        const bool hasTexCoords = runStart.HasTexCoords, hasNormals = runStart.HasNormals;
-        const TWavefrontMaterial* material = runStart.Material;
-        std::size_t runEnd = i + 1;
-        while (runEnd < faces.size() && SameRun(faces[runEnd], runStart)) ++runEnd;
-
+    for (TWavefrontFaceRun& run : obj.Faces.Runs()) {
         auto* shape = new TShapeNode("", baseUrl);
         root->FdChildren->Add(shape);
-        if (material)
-            shape->FdAppearance->SetValue(appearances.FindName("Material_" + MakeX3DName(material->Name)));
+        if (run.Material)
+            shape->FdAppearance->SetValue(appearances.FindName("Material_" + MakeX3DName(run.Material->Name)));
         else
             shape->SetMaterial(new TMaterialNode("", baseUrl));
 
-        auto* faceSet = new TIndexedFaceSetNode("", baseUrl);
+        TIndexedFaceSetNode* faceSet = run.TakeFaceSet();
         shape->FdGeometry->SetValue(faceSet);
         faceSet->FdCreaseAngle->SetValue(0.5f);
         faceSet->FdSolid->SetValue(false);
         faceSet->FdCoord->SetValue(coord);
-        if (hasTexCoords) faceSet->FdTexCoord->SetValue(texCoord);
-        if (hasNormals) faceSet->FdNormal->SetValue(normal);
-        TLongIntList& coordIndex = faceSet->FdCoordIndex->Items();
-        TLongIntList& texCoordIndex = faceSet->FdTexCoordIndex->Items();
-        TLongIntList& normalIndex = faceSet->FdNormalIndex->Items();
-        // Four items per triangle: its three indexes and the -1 ending it.
-        const std::int32_t indexCount = std::int32_t(std::min<std::size_t>((runEnd - i) * 4, INT32_MAX));
-        coordIndex.SetCapacity(indexCount);
-        if (hasTexCoords) texCoordIndex.SetCapacity(indexCount);
-        if (hasNormals) normalIndex.SetCapacity(indexCount);
-        for (; i < runEnd; ++i) {
-            const TWavefrontFace& face = faces[i];
-            for (std::int32_t index : face.VertIndices) coordIndex.Add(index);
-            coordIndex.Add(-1);
-            if (hasTexCoords) {
-                for (std::int32_t index : face.TexCoordIndices) texCoordIndex.Add(index);
-                texCoordIndex.Add(-1);
-            }
-            if (hasNormals) {
-                for (std::int32_t index : face.NormalIndices) normalIndex.Add(index);
-                normalIndex.Add(-1);
-            }
-        }
+        if (run.HasTexCoords) faceSet->FdTexCoord->SetValue(texCoord);
+        if (run.HasNormals) faceSet->FdNormal->SetValue(normal);
     }
     return root.release();
 }

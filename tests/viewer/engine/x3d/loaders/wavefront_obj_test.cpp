@@ -276,3 +276,72 @@ TEST_F(WavefrontObjTest, VertexTokensOfEveryFormAndTheirErrors)
         }
     }
 }
+
+TEST_F(WavefrontObjTest, RunsFollowTheTrianglesAlsoWhenAFaceIsReadAgain)
+{
+    struct TShapeRow {
+        std::vector<std::int32_t> CoordIndex;
+        bool HasTexCoords, HasNormals;
+    };
+    struct TRow {
+        const char* Faces;
+        std::vector<TShapeRow> Shapes;
+    };
+    const TRow rows[] = {
+        // The polygon's second triangle lacks normals: a new run starts inside it.
+        {"f 1/1/1 2/1/1 3/1/1 4/1", {{{0, 1, 2, -1}, true, true}, {{0, 2, 3, -1}, true, false}}},
+        // The last vertex is read the general way: the run the first triangle
+        // started is undone, not left empty or doubled.
+        {"f 1/1/1 2/1/1 3/1/1\nf 1 2 3 4/1/1/x",
+         {{{0, 1, 2, -1}, true, true}, {{0, 1, 2, -1, 0, 2, 3, -1}, false, false}}},
+        {"f 1 2 3\nf 1 2 3 4 1/1/1/x\nf 2 3 4", {{{0, 1, 2, -1, 0, 1, 2, -1, 0, 2, 3, -1, 0, 3, 0, -1, 1, 2, 3, -1},
+                                                  false, false}}},
+        // Back to the first kind: a third shape, not the first one again.
+        {"f 1 2 3\nf 1//1 2//1 3//1\nf 2 3 4", {{{0, 1, 2, -1}, false, false},
+                                                 {{0, 1, 2, -1}, false, true},
+                                                 {{1, 2, 3, -1}, false, false}}},
+    };
+    const std::string vertices = std::string(Quad) + "vt 0 0\nvn 0 0 1\n";
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.Faces);
+        auto root = Load(vertices + row.Faces + "\n");
+        const auto shapes = Shapes(*root);
+        ASSERT_EQ(shapes.size(), row.Shapes.size());
+        for (std::size_t i = 0; i < shapes.size(); ++i) {
+            const TShapeRow& expected = row.Shapes[i];
+            TIndexedFaceSetNode* faces = FaceSet(shapes[i]);
+            EXPECT_EQ(Ints(faces->FdCoordIndex->Items()), expected.CoordIndex);
+            const std::size_t indexCount = expected.CoordIndex.size();
+            EXPECT_EQ(faces->FdTexCoord->Value() != nullptr, expected.HasTexCoords);
+            EXPECT_EQ(std::size_t(faces->FdTexCoordIndex->Count()), expected.HasTexCoords ? indexCount : 0);
+            EXPECT_EQ(faces->FdNormal->Value() != nullptr, expected.HasNormals);
+            EXPECT_EQ(std::size_t(faces->FdNormalIndex->Count()), expected.HasNormals ? indexCount : 0);
+        }
+    }
+}
+
+TEST_F(WavefrontObjTest, LargeRunsKeepEveryTriangleAcrossTheRoomReservedAhead)
+{
+    // Runs long enough to be given room for the rest of the file, one of them
+    // followed by a face read twice and by a run of another kind.
+    const int quads = 6000;
+    std::string quadFaces;
+    std::vector<std::int32_t> quadIndexes;
+    for (int i = 0; i < quads; ++i) {
+        quadFaces += "f 1 2 3 4\n";
+        quadIndexes.insert(quadIndexes.end(), {0, 1, 2, -1, 0, 2, 3, -1});
+    }
+    auto root = Load(std::string(Quad) + "vt 0 0\nvn 0 0 1\n" + quadFaces + "f 4 3 2 1/1/1/x\n" +
+                     "f 1//1 2//1 3//1\n" + quadFaces);
+    const auto shapes = Shapes(*root);
+    ASSERT_EQ(shapes.size(), 3u);
+    std::vector<std::int32_t> first = quadIndexes;
+    first.insert(first.end(), {3, 2, 1, -1, 3, 1, 0, -1});
+    EXPECT_EQ(Ints(FaceSet(shapes[0])->FdCoordIndex->Items()), first);
+    EXPECT_EQ(Ints(FaceSet(shapes[1])->FdNormalIndex->Items()), (std::vector<std::int32_t>{0, 0, 0, -1}));
+    EXPECT_EQ(Ints(FaceSet(shapes[2])->FdCoordIndex->Items()), quadIndexes);
+    for (TShapeNode* shape : {shapes[0], shapes[2]}) {
+        EXPECT_EQ(FaceSet(shape)->FdTexCoordIndex->Count(), 0);
+        EXPECT_EQ(FaceSet(shape)->FdNormalIndex->Count(), 0);
+    }
+}
