@@ -389,11 +389,12 @@ TShapeCache* TGLRendererContextCache::Shape_IncReference(TShape& shape, IAbstrac
     TX3DGraphTraverseState* state = shape.State(true);
     const bool ignoreTransform = !AppearanceHasShaders(shape) && !attributes.RadianceTransferCallback().Code &&
                                  !attributes.VertexColorCallback().Code && !fogParameters.FogIsVolumetric;
-    for (const auto& item : m_shapeArrays) {
-        if (item->GeometryNode == geometry && attributes.SameForArrays(*item->SettingsUsed) &&
-            item->TraverseState->Equals(*state, ignoreTransform) && SameFog(item->Fog, fogParameters)) {
+    std::vector<TShapeCache*>& sameGeometry = m_shapeArraysOfGeometry[geometry];
+    for (TShapeCache* item : sameGeometry) {
+        if (attributes.SameForArrays(*item->SettingsUsed) && item->TraverseState->Equals(*state, ignoreTransform) &&
+            SameFog(item->Fog, fogParameters)) {
             ++item->UseCount;
-            return item.get();
+            return item;
         }
     }
     auto item = std::make_unique<TShapeCache>();
@@ -403,6 +404,7 @@ TShapeCache* TGLRendererContextCache::Shape_IncReference(TShape& shape, IAbstrac
     item->FogObject = fog;
     item->Fog = fogParameters;
     item->UseCount = 1;
+    sameGeometry.push_back(item.get());
     m_shapeArrays.push_back(std::move(item));
     return m_shapeArrays.back().get();
 }
@@ -413,7 +415,12 @@ void TGLRendererContextCache::Shape_DecReference(TShapeCache*& cache)
                            [&](const auto& item) { return item.get() == cache; });
     if (at == m_shapeArrays.end())
         throw EInternalError("TGLRendererContextCache.Shape_DecReference: no reference found");
-    if (--(*at)->UseCount == 0) m_shapeArrays.erase(at);
+    if (--(*at)->UseCount == 0) {
+        const auto sameGeometry = m_shapeArraysOfGeometry.find((*at)->GeometryNode);
+        std::erase(sameGeometry->second, cache);
+        if (sameGeometry->second.empty()) m_shapeArraysOfGeometry.erase(sameGeometry);
+        m_shapeArrays.erase(at);
+    }
     cache = nullptr;
 }
 

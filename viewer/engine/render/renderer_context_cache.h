@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class TX3DNode;
@@ -193,6 +194,9 @@ private:
     std::vector<std::unique_ptr<TTexture3DCache>> m_volumeTextures;
     std::vector<std::unique_ptr<TTextureDepthOrFloatCache>> m_depthFloatTextures;
     std::vector<std::unique_ptr<TShapeCache>> m_shapeArrays;
+    // The same entries by geometry node, in the order they came: a scene
+    // of many shapes looks its entries up without going through all of them.
+    std::unordered_map<const TAbstractGeometryNode*, std::vector<TShapeCache*>> m_shapeArraysOfGeometry;
     std::map<const TOutlineFontData*, std::unique_ptr<TGLOutlineFont>> m_outlineFonts;
     std::map<const TOutlineFontData*, std::int32_t> m_outlineFontHolders;
     TShaderProgramCache m_programs;

@@ -725,13 +725,18 @@ void TAbstractNormalGenerator::UseCreaseAngle(float angle)
 {
     if (!Coord) return;
     if (angle >= std::numbers::pi_v<float>)
-        UseComputedNormals(Shape.SmoothNormals(Refined), niPerCoordinate);
+        UseComputedNormals(Shape.SmoothNormals(NormalsRefined()), niPerCoordinate);
     else if (!CoordIndex)
         NorImplementation = niNone;
     else if (angle != 0)
-        UseComputedNormals(Shape.CreaseNormals(Refined, angle), niPerIndexPosition);
+        UseComputedNormals(Shape.CreaseNormals(NormalsRefined(), angle), niPerIndexPosition);
     else
-        UseComputedNormals(Shape.FlatNormals(Refined), niPerFaceNumber);
+        UseComputedNormals(Shape.FlatNormals(NormalsRefined()), niPerFaceNumber);
+}
+
+bool TAbstractNormalGenerator::NormalsRefined()
+{
+    return Refined && (Shape.Geometry(true) != Shape.Geometry(false) || Shape.State(true) != Shape.State(false));
 }
 
 TNormalImplementation TAbstractNormalGenerator::NormalImplementationFromBinding(std::int32_t binding) const

@@ -255,6 +255,10 @@ protected:
     void UseComputedNormals(const TVector3SingleList* normals, TNormalImplementation implementation);
     // Without a Normal node: smooth, crease or flat normals by the angle.
     void UseCreaseAngle(float angle);
+    // The refinement to ask the shape's normals of: unrefined when the
+    // refined geometry and state are the shape's own, so that drawing finds
+    // the normals its collision triangles were made with in the shape's cache.
+    bool NormalsRefined();
     // The implementation a VRML 1.0 NormalBinding value gives the Normal
     // node and normalIndex set before.
     TNormalImplementation NormalImplementationFromBinding(std::int32_t binding) const;

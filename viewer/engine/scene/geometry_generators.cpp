@@ -181,7 +181,7 @@ void TFlatNormalsGenerator::UseNormalNode(bool smoothWithoutNormals)
         NormalsMatchCcw = composed->FdCcw->Value();
         NorImplementation = CoordIndex ? niPerCoordinate : niPerIndexPosition;
     } else if (smoothWithoutNormals && composed->FdNormalPerVertex->Value()) {
-        UseComputedNormals(Shape.SmoothNormals(Refined),
+        UseComputedNormals(Shape.SmoothNormals(NormalsRefined()),
                            CoordIndex ? niPerCoordinate : niPerIndexPosition);
     }
 }

@@ -119,6 +119,41 @@ TEST(IndexedFaceSetArrays, CreaseAngleChoosesFlatOrSmoothNormalsAndTheLayout)
     EXPECT_EQ(*smoothArrays->NormalAddress(7), (TVector3Single{0, 0, 0}));  // used by no face
 }
 
+// Drawing asks the shape for the normals its collision triangles were made
+// with where refining changes nothing; a geometry drawn through its proxy
+// gets the proxy's own. Either way the arrays equal those of a shape that
+// was never triangulated.
+TEST(IndexedFaceSetArrays, ArraysAfterTheTrianglesEqualAFreshBuild)
+{
+    const std::string folded = "IndexedFaceSet { " + EightPoints + " coordIndex [ 0 1 2 3 -1 1 4 7 2 -1 4 5 6 7 ] ";
+    const std::string geometries[] = {
+        folded + "creaseAngle 0 }",
+        folded + "creaseAngle 0.5 }",
+        folded + "creaseAngle 4 }",
+        "ElevationGrid { xDimension 3 zDimension 3 height [ 0 1 0 1 2 1 0 1 0 ] creaseAngle 0.5 }",
+        "Extrusion { creaseAngle 0.5 spine [ 0 0 0, 0 1 0, 1 2 0 ] }",
+        "Extrusion { creaseAngle 4 }",
+        "Sphere { }",
+        "Cone { }",
+    };
+    for (const std::string& geometry : geometries) {
+        SCOPED_TRACE(geometry);
+        TArraysFixture fresh(Shape(geometry));
+        const auto expected = fresh.Build();
+        TArraysFixture triangulated(Shape(geometry));
+        triangulated.FirstShape().LocalTriangulate(
+            false, [](TShape*, const TTriangle3Single&, const TTriangle3Single&, const TTriangle4Single&,
+                      const TFaceIndex&) {});
+        const auto actual = triangulated.Build();
+        ASSERT_GT(expected->VertexCount(), 0);
+        ASSERT_EQ(actual->VertexCount(), expected->VertexCount());
+        for (std::int32_t i = 0; i < expected->VertexCount(); ++i) {
+            EXPECT_EQ(*actual->PositionAddress(i), *expected->PositionAddress(i)) << i;
+            EXPECT_EQ(*actual->NormalAddress(i), *expected->NormalAddress(i)) << i;
+        }
+    }
+}
+
 TEST(IndexedFaceSetArrays, TooLargeIndexWarnsAndGivesNoVertices)
 {
     TWarningCatcher warnings;
