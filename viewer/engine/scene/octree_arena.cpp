@@ -4,8 +4,10 @@
 
 namespace {
 
-// Large enough that taking a chunk is rare, small enough that the last,
-// partly used chunk of each thread wastes little.
+// The first chunk is small for the many small trees; each next one is
+// twice as large up to the most, large enough that taking a chunk is rare,
+// small enough that the last, partly used chunk of each thread wastes little.
+constexpr std::size_t FirstChunkBytes = std::size_t{4} << 10;
 constexpr std::size_t ChunkBytes = std::size_t{256} << 10;
 
 // Chunks of arenas gone, for the next arenas to take: a rebuilt tree then
@@ -30,16 +32,16 @@ std::size_t Aligned(std::size_t bytes)
 }
 
 // The block at the front of [at, end), taking a new chunk when it does not fit.
-template <class TNewChunk>
-std::byte* Carve(std::byte*& at, std::byte*& end, std::size_t bytes, const TNewChunk& newChunk)
+std::byte* Carve(std::byte*& at, std::byte*& end, std::size_t bytes, TOctreeArena& arena)
 {
     bytes = Aligned(std::max<std::size_t>(bytes, 1));
     if (static_cast<std::size_t>(end - at) < bytes) {
-        // A block larger than a quarter chunk gets a chunk of its own, and the current one stays.
+        // A block larger than a quarter of the largest chunk gets a chunk of its own, and the current one stays.
         if (bytes > ChunkBytes / 4)
-            return newChunk(bytes);
-        at = newChunk(ChunkBytes);
-        end = at + ChunkBytes;
+            return arena.NewChunk(bytes).data();
+        const std::span<std::byte> chunk = arena.NewChunk(bytes);
+        at = chunk.data();
+        end = at + chunk.size();
     }
     std::byte* block = at;
     at += bytes;
@@ -47,6 +49,8 @@ std::byte* Carve(std::byte*& at, std::byte*& end, std::size_t bytes, const TNewC
 }
 
 }  // namespace
+
+TOctreeArena::TOctreeArena() : m_nextChunkBytes(FirstChunkBytes) {}
 
 TOctreeArena::~TOctreeArena()
 {
@@ -57,11 +61,17 @@ TOctreeArena::~TOctreeArena()
             spare.Chunks.push_back(std::move(m_chunks[i]));
 }
 
-std::byte* TOctreeArena::NewChunk(std::size_t bytes)
+std::span<std::byte> TOctreeArena::NewChunk(std::size_t bytes)
 {
     std::unique_ptr<std::byte[]> chunk;
-    if (bytes <= ChunkBytes) {
-        bytes = ChunkBytes;
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        if (bytes <= m_nextChunkBytes) {
+            bytes = m_nextChunkBytes;
+            m_nextChunkBytes = std::min(2 * m_nextChunkBytes, ChunkBytes);
+        }
+    }
+    if (bytes == ChunkBytes) {
         TSpareChunks& spare = Spare();
         const std::lock_guard<std::mutex> lock(spare.Mutex);
         if (!spare.Chunks.empty()) {
@@ -74,16 +84,16 @@ std::byte* TOctreeArena::NewChunk(std::size_t bytes)
     const std::lock_guard<std::mutex> lock(m_mutex);
     m_chunks.push_back(std::move(chunk));
     m_chunkBytes.push_back(bytes);
-    return m_chunks.back().get();
+    return {m_chunks.back().get(), bytes};
 }
 
 std::byte* TOctreeArena::Allocate(std::size_t bytes)
 {
     const std::lock_guard<std::mutex> lock(m_allocateMutex);
-    return Carve(m_at, m_end, bytes, [this](std::size_t size) { return NewChunk(size); });
+    return Carve(m_at, m_end, bytes, *this);
 }
 
 std::byte* TOctreeArenaShare::Allocate(std::size_t bytes)
 {
-    return Carve(m_at, m_end, bytes, [this](std::size_t size) { return m_arena.NewChunk(size); });
+    return Carve(m_at, m_end, bytes, m_arena);
 }

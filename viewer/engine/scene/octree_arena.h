@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <vector>
 
 class TOctreeArena {
@@ -14,16 +15,18 @@ public:
     // Every block is aligned for any type.
     static constexpr std::size_t Alignment = alignof(std::max_align_t);
 
-    TOctreeArena() = default;
-    // Its chunks stay for the arenas to come, as many as are kept.
+    TOctreeArena();
+    // Its largest chunks stay for the arenas to come, as many as are kept.
     ~TOctreeArena();
     TOctreeArena(const TOctreeArena&) = delete;
     TOctreeArena& operator=(const TOctreeArena&) = delete;
 
     // A block of at least this many bytes; callable from several threads.
     std::byte* Allocate(std::size_t bytes);
-    // A fresh chunk of at least this many bytes for one thread to carve; callable from several threads.
-    std::byte* NewChunk(std::size_t bytes);
+    // A new chunk of at least this many bytes for one thread to carve;
+    // callable from several threads. The chunks grow with the tree, so that
+    // a small tree takes little.
+    std::span<std::byte> NewChunk(std::size_t bytes);
 
 private:
     // m_mutex guards the chunk lists, m_allocateMutex the part Allocate carves.
@@ -31,6 +34,7 @@ private:
     std::mutex m_allocateMutex;
     std::vector<std::unique_ptr<std::byte[]>> m_chunks;
     std::vector<std::size_t> m_chunkBytes;
+    std::size_t m_nextChunkBytes;
     std::byte* m_at = nullptr;
     std::byte* m_end = nullptr;
 };
