@@ -2,8 +2,10 @@
 
 #include "viewer/engine/base/core_utils.h"
 #include "viewer/engine/base/parallel_work.h"
+#include "viewer/engine/scene/octree_arena.h"
 
 #include <algorithm>
+#include <bit>
 #include <stdexcept>
 
 namespace {
@@ -13,7 +15,63 @@ constexpr std::size_t ParallelItemsMinimum = 4096;
 // Item masks are worked out on several threads from this many items of one list.
 constexpr std::size_t ParallelMasksMinimum = 65536;
 
+// Byte k of entry m is bit k of m: adding the entries of masks counts, per
+// sub-node, the masks that hold it, eight counters in one word.
+constexpr std::array<std::uint64_t, 256> SpreadBits = [] {
+    std::array<std::uint64_t, 256> table{};
+    for (std::size_t mask = 0; mask < 256; ++mask)
+        for (std::size_t bits = 0; bits < 8; ++bits)
+            if (mask & (1u << bits))
+                table[mask] |= std::uint64_t{1} << (8 * bits);
+    return table;
+}();
+
+// Per sub-node, how many of the masks hold it.
+std::array<std::size_t, 8> CountSubNodes(const std::uint8_t* masks, std::size_t count)
+{
+    std::array<std::size_t, 8> counts{};
+    for (std::size_t from = 0; from < count;) {
+        // No byte counter may pass 255.
+        const std::size_t to = std::min(count, from + 255);
+        std::uint64_t spread = 0;
+        for (std::size_t i = from; i < to; ++i)
+            spread += SpreadBits[masks[i]];
+        for (std::size_t bits = 0; bits < 8; ++bits)
+            counts[bits] += (spread >> (8 * bits)) & 0xffu;
+        from = to;
+    }
+    return counts;
+}
+
 }  // namespace
+
+// What one thread needs while it fills sub-trees at once: its share of the
+// tree's arena, and per depth the lists a node of that depth hands to its
+// sub-nodes, reused by every node of the depth (the sub-trees are filled
+// one after the other, so a depth's lists are read only while deeper ones
+// are written).
+class TOctreeNode::TBuild {
+public:
+    explicit TBuild(const TOctree& tree)
+        : Share(tree.Arena()), m_levels(static_cast<std::size_t>(std::max(tree.MaxDepth(), 0)) + 1)
+    {
+    }
+
+    std::int32_t* Level(std::int32_t depth, std::size_t count)
+    {
+        const auto at = static_cast<std::size_t>(depth);
+        if (at >= m_levels.size())
+            m_levels.resize(at + 1);
+        if (m_levels[at].size() < count)
+            m_levels[at].resize(count);
+        return m_levels[at].data();
+    }
+
+    TOctreeArenaShare Share;
+
+private:
+    std::vector<std::vector<std::int32_t>> m_levels;
+};
 
 // --- node
 
@@ -37,13 +95,37 @@ TOctreeNode::TOctreeNode(const TBox3D& box, TOctree* parentTree, TOctreeNode* pa
 
 TOctreeNode::~TOctreeNode() { DestroySubNodes(); }
 
-void TOctreeNode::StartItemList()
+void TOctreeNode::AppendItem(std::int32_t itemIndex)
 {
     m_hasItemList = true;
-    // Items added one by one grow the list from a quarter of the capacity;
-    // lists filled at once take their length.
-    if (m_itemIndexes.capacity() == 0)
-        m_itemIndexes.reserve(static_cast<std::size_t>(std::max(m_parentTree->LeafCapacity() / 4, 4)));
+    // A list filled at once moves to the node's own vector to grow.
+    if (m_items.data() != m_ownItems.data() || m_items.size() != m_ownItems.size())
+        m_ownItems.assign(m_items.begin(), m_items.end());
+    // Items added one by one grow the list from a quarter of the capacity.
+    if (m_ownItems.capacity() == 0)
+        m_ownItems.reserve(static_cast<std::size_t>(std::max(m_parentTree->LeafCapacity() / 4, 4)));
+    m_ownItems.push_back(itemIndex);
+    m_items = m_ownItems;
+}
+
+void TOctreeNode::AppendItems(std::span<const std::int32_t> itemIndexes, TBuild& build)
+{
+    m_hasItemList = true;
+    if (itemIndexes.empty())
+        return;
+    const std::size_t held = m_items.size();
+    std::int32_t* list = build.Share.AllocateArray<std::int32_t>(held + itemIndexes.size());
+    std::copy(m_items.begin(), m_items.end(), list);
+    std::copy(itemIndexes.begin(), itemIndexes.end(), list + held);
+    m_items = TOctreeItemIndexes(list, held + itemIndexes.size());
+    std::vector<std::int32_t>().swap(m_ownItems);
+}
+
+void TOctreeNode::DropItemList()
+{
+    m_items = TOctreeItemIndexes();
+    std::vector<std::int32_t>().swap(m_ownItems);
+    m_hasItemList = false;
 }
 
 TBox3D TOctreeNode::SubNodeBox(std::int32_t bits) const
@@ -58,17 +140,17 @@ TBox3D TOctreeNode::SubNodeBox(std::int32_t bits) const
     return box;
 }
 
-void TOctreeNode::CreateSubNodes()
+void TOctreeNode::CreateSubNodes(TBuild* build)
 {
     DestroySubNodes();
-    constexpr std::size_t Alignment = alignof(std::max_align_t);
+    constexpr std::size_t Alignment = TOctreeArena::Alignment;
     const std::size_t size = (SubNodeSize() + Alignment - 1) / Alignment * Alignment;
-    // One allocation for the eight: a large tree makes hundreds of thousands of nodes.
-    std::unique_ptr<std::byte[]> block(new std::byte[8 * size]);
+    // One block for the eight, from the arena: a large tree makes hundreds of thousands of nodes.
+    std::byte* const block = build ? build->Share.Allocate(8 * size) : m_parentTree->Arena().Allocate(8 * size);
     std::size_t made = 0;
     try {
         for (; made < 8; ++made)
-            m_subNodes[made] = CreateSubNodeAt(block.get() + made * size, SubNodeBox(static_cast<std::int32_t>(made)),
+            m_subNodes[made] = CreateSubNodeAt(block + made * size, SubNodeBox(static_cast<std::int32_t>(made)),
                                                m_depth + 1);
     } catch (...) {
         while (made > 0)
@@ -76,7 +158,6 @@ void TOctreeNode::CreateSubNodes()
         m_subNodes.fill(nullptr);
         throw;
     }
-    m_subNodeBlock = std::move(block);
     m_subNodesPending = false;
 }
 
@@ -87,25 +168,19 @@ void TOctreeNode::DestroySubNodes()
             sub->~TOctreeNode();
             sub = nullptr;
         }
-    m_subNodeBlock.reset();
 }
 
 void TOctreeNode::AddItem(std::int32_t itemIndex)
 {
     if (m_subNodesPending)
-        CreateSubNodes();
+        CreateSubNodes(nullptr);
     if (m_isLeaf && ItemsCount() == m_parentTree->LeafCapacity() && m_depth < m_parentTree->MaxDepth())
         SetLeafState(false);
     if (m_isLeaf) {
-        if (m_itemIndexes.capacity() == 0)
-            StartItemList();
-        m_itemIndexes.push_back(itemIndex);
+        AppendItem(itemIndex);
     } else {
-        if (m_parentTree->KeepItemsInInnerNodes()) {
-            if (!m_hasItemList)
-                StartItemList();
-            m_itemIndexes.push_back(itemIndex);
-        }
+        if (m_parentTree->KeepItemsInInnerNodes())
+            AppendItem(itemIndex);
         DistributeItemToChildren(itemIndex);
     }
 }
@@ -125,43 +200,42 @@ void TOctreeNode::AddItemToSubNodes(std::int32_t itemIndex, std::uint8_t subNode
             m_subNodes[static_cast<std::size_t>(bits)]->AddItem(itemIndex);
 }
 
-bool TOctreeNode::TakeItems(std::span<const std::int32_t> itemIndexes, TSubNodeLists& forSubNodes)
+bool TOctreeNode::TakeItems(std::span<const std::int32_t> itemIndexes, TBuild& build, TSubNodeLists& forSubNodes)
 {
     if (m_subNodesPending)
-        CreateSubNodes();
+        CreateSubNodes(&build);
     const bool keepInner = m_parentTree->KeepItemsInInnerNodes();
     // Without a list of its own, a non-leaf passes on what it gets.
     std::span<const std::int32_t> passing = itemIndexes;
-    std::vector<std::int32_t> heldAndNew;
     if (m_isLeaf) {
         // One by one, the item that arrives when the leaf holds exactly its
         // capacity splits it: what it holds goes down first, then the rest.
-        const auto held = static_cast<std::int64_t>(m_itemIndexes.size());
+        const auto held = static_cast<std::int64_t>(m_items.size());
         const std::int64_t capacity = m_parentTree->LeafCapacity();
         const bool splits = m_depth < m_parentTree->MaxDepth() && held <= capacity &&
                             held + static_cast<std::int64_t>(itemIndexes.size()) > capacity;
-        m_itemIndexes.insert(m_itemIndexes.end(), itemIndexes.begin(), itemIndexes.end());
-        if (!splits)
+        if (!splits) {
+            AppendItems(itemIndexes, build);
             return false;
-        CreateSubNodes();
-        m_isLeaf = false;
-        if (keepInner) {
-            passing = m_itemIndexes;
-        } else {
-            heldAndNew = std::move(m_itemIndexes);
-            m_itemIndexes = TOctreeItemIndexes();
-            m_hasItemList = false;
-            passing = heldAndNew;
         }
+        CreateSubNodes(&build);
+        m_isLeaf = false;
+        if (held > 0 || keepInner) {
+            AppendItems(itemIndexes, build);
+            // The arena keeps the list when the node drops it.
+            passing = m_items;
+        }
+        if (!keepInner)
+            DropItemList();
     } else if (keepInner) {
-        m_hasItemList = true;
-        m_itemIndexes.insert(m_itemIndexes.end(), itemIndexes.begin(), itemIndexes.end());
+        AppendItems(itemIndexes, build);
     }
 
     // Used only within this call, so each thread keeps one list for all its
     // nodes; the parts below reach this thread's list through the local name.
     thread_local std::vector<std::uint8_t> scratch;
-    scratch.resize(passing.size());
+    if (scratch.size() < passing.size())
+        scratch.resize(passing.size());
     std::uint8_t* const masks = scratch.data();
     auto maskRange = [&](std::size_t from, std::size_t to) {
         SubNodesForItems(passing.subspan(from, to - from), masks + from);
@@ -175,29 +249,31 @@ bool TOctreeNode::TakeItems(std::span<const std::int32_t> itemIndexes, TSubNodeL
     } else {
         maskRange(0, passing.size());
     }
-    std::array<std::size_t, 8> counts{};
-    for (std::size_t i = 0; i < passing.size(); ++i)
-        for (std::size_t bits = 0; bits < 8; ++bits)
-            counts[bits] += (masks[i] >> bits) & 1u;
+    // The eight lists side by side in the build's list of this depth, each in item order.
+    const std::array<std::size_t, 8> counts = CountSubNodes(masks, passing.size());
+    std::array<std::size_t, 8> next{};
+    std::size_t total = 0;
+    for (std::size_t bits = 0; bits < 8; ++bits) {
+        next[bits] = total;
+        total += counts[bits];
+    }
+    std::int32_t* const lists = build.Level(m_depth, total);
     for (std::size_t bits = 0; bits < 8; ++bits)
-        forSubNodes[bits].reserve(counts[bits]);
+        forSubNodes[bits] = std::span<const std::int32_t>(lists + next[bits], counts[bits]);
     for (std::size_t i = 0; i < passing.size(); ++i)
-        for (std::size_t bits = 0; bits < 8; ++bits)
-            if ((masks[i] >> bits) & 1u)
-                forSubNodes[bits].push_back(passing[i]);
+        for (unsigned mask = masks[i]; mask != 0; mask &= mask - 1)
+            lists[next[static_cast<std::size_t>(std::countr_zero(mask))]++] = passing[i];
     return true;
 }
 
-void TOctreeNode::AddItemsHere(std::span<const std::int32_t> itemIndexes)
+void TOctreeNode::AddItemsHere(std::span<const std::int32_t> itemIndexes, TBuild& build)
 {
     TSubNodeLists forSubNodes;
-    if (!TakeItems(itemIndexes, forSubNodes))
+    if (!TakeItems(itemIndexes, build, forSubNodes))
         return;
-    for (std::size_t bits = 0; bits < 8; ++bits) {
+    for (std::size_t bits = 0; bits < 8; ++bits)
         if (!forSubNodes[bits].empty())
-            m_subNodes[bits]->AddItemsHere(forSubNodes[bits]);
-        std::vector<std::int32_t>().swap(forSubNodes[bits]);
-    }
+            m_subNodes[bits]->AddItemsHere(forSubNodes[bits], build);
 }
 
 void TOctreeNode::AddItems(std::span<const std::int32_t> itemIndexes)
@@ -211,7 +287,8 @@ void TOctreeNode::AddItems(std::span<const std::int32_t> itemIndexes)
     }
     const auto threads = static_cast<std::size_t>(WorkerThreadCount());
     if (threads <= 1 || itemIndexes.size() < ParallelItemsMinimum) {
-        AddItemsHere(itemIndexes);
+        TBuild build(*m_parentTree);
+        AddItemsHere(itemIndexes, build);
         return;
     }
     // Level by level, the longest list first, until there are sub-trees
@@ -222,6 +299,7 @@ void TOctreeNode::AddItems(std::span<const std::int32_t> itemIndexes)
     };
     std::vector<TPart> parts;
     parts.push_back({this, std::vector<std::int32_t>(itemIndexes.begin(), itemIndexes.end())});
+    TBuild build(*m_parentTree);
     while (parts.size() < 4 * threads) {
         const auto longest = std::max_element(parts.begin(), parts.end(), [](const TPart& a, const TPart& b) {
             return a.Items.size() < b.Items.size();
@@ -231,17 +309,19 @@ void TOctreeNode::AddItems(std::span<const std::int32_t> itemIndexes)
         TPart part = std::move(*longest);
         parts.erase(longest);
         TSubNodeLists forSubNodes;
-        if (part.Node->TakeItems(part.Items, forSubNodes))
+        if (part.Node->TakeItems(part.Items, build, forSubNodes))
             for (std::size_t bits = 0; bits < 8; ++bits)
                 if (!forSubNodes[bits].empty())
-                    parts.push_back({part.Node->m_subNodes[bits], std::move(forSubNodes[bits])});
+                    parts.push_back({part.Node->m_subNodes[bits],
+                                     std::vector<std::int32_t>(forSubNodes[bits].begin(), forSubNodes[bits].end())});
     }
     // The longest first, so that the last to finish are short.
     std::sort(parts.begin(), parts.end(),
               [](const TPart& a, const TPart& b) { return a.Items.size() > b.Items.size(); });
     ParallelFor(static_cast<std::int32_t>(parts.size()), [&parts](std::int32_t i) {
         TPart& part = parts[static_cast<std::size_t>(i)];
-        part.Node->AddItemsHere(part.Items);
+        TBuild partBuild(*part.Node->m_parentTree);
+        part.Node->AddItemsHere(part.Items, partBuild);
     });
 }
 
@@ -252,16 +332,14 @@ void TOctreeNode::SetLeafState(bool value)
     if (value)
         throw std::logic_error(
             "TODO -- setting from not-leaf back to leaf not implemented yet (because not used anywhere)");
-    CreateSubNodes();
+    CreateSubNodes(nullptr);
     // Sub-nodes receive the items while this node is still marked a leaf;
     // DistributeItemToChildren looks only at them.
     if (m_hasItemList)
-        for (std::int32_t index : m_itemIndexes)
+        for (std::int32_t index : m_items)
             DistributeItemToChildren(index);
-    if (!m_parentTree->KeepItemsInInnerNodes()) {
-        m_itemIndexes = TOctreeItemIndexes();
-        m_hasItemList = false;
-    }
+    if (!m_parentTree->KeepItemsInInnerNodes())
+        DropItemList();
     m_isLeaf = false;
 }
 
@@ -297,7 +375,7 @@ void TOctreeNode::ForEachItemInFrustum(const TFrustum& frustum, const TEnumerate
         return;
     case fbrInside:
         if (m_hasItemList)
-            for (std::int32_t index : m_itemIndexes)
+            for (std::int32_t index : m_items)
                 callback(index, true);
         return;
     case fbrPartly:
@@ -306,7 +384,7 @@ void TOctreeNode::ForEachItemInFrustum(const TFrustum& frustum, const TEnumerate
                 if (sub)
                     sub->ForEachItemInFrustum(frustum, callback);
         } else if (m_hasItemList) {
-            for (std::int32_t index : m_itemIndexes)
+            for (std::int32_t index : m_items)
                 callback(index, false);
         }
         return;
@@ -333,7 +411,8 @@ void TOctreeNode::AppendChildren(TOctreeNodeList& list) const
 
 TOctree::TOctree(std::int32_t maxDepth, std::int32_t leafCapacity, const TBox3D& rootBox,
                  const TOctreeNodeFactory& nodeClass, bool keepItemsInInnerNodes)
-    : m_keepItemsInInnerNodes(keepItemsInInnerNodes), m_maxDepth(maxDepth), m_leafCapacity(leafCapacity)
+    : m_keepItemsInInnerNodes(keepItemsInInnerNodes), m_maxDepth(maxDepth), m_leafCapacity(leafCapacity),
+      m_arena(std::make_unique<TOctreeArena>())
 {
     m_root = nodeClass(rootBox, this);
 }

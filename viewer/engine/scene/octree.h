@@ -3,7 +3,8 @@
 // list the derived tree owns, and how an item goes down into sub-nodes is
 // the derived node class's business. Many items at once go down level by
 // level (AddItems), the independent sub-trees on the machine's cores, into
-// the very tree that adding them one by one gives.
+// the very tree that adding them one by one gives. Nodes and the item lists
+// filled at once live in the tree's arena, freed with the tree.
 #pragma once
 
 #include "viewer/engine/base/box_3d.h"
@@ -22,8 +23,11 @@
 
 class TOctree;
 class TOctreeNode;
+class TOctreeArena;
 
-using TOctreeItemIndexes = std::vector<std::int32_t>;
+// A node's item list: in the tree's arena when filled at once, in the
+// node's own vector when grown item by item.
+using TOctreeItemIndexes = std::span<const std::int32_t>;
 // (item index, CollidesForSure): the item is wholly inside when the flag is set.
 using TEnumerateOctreeItemsFunc = std::function<void(std::int32_t itemIndex, bool collidesForSure)>;
 using TOctreeNodeList = std::vector<TOctreeNode*>;
@@ -44,8 +48,8 @@ public:
     float SphereRadiusSqr() const { return m_sphereRadiusSqr; }
     const TVector3Single& SphereCenter() const { return m_sphereCenter; }
     // Null in non-leaves unless the tree keeps items in inner nodes.
-    const TOctreeItemIndexes* ItemIndexes() const { return m_hasItemList ? &m_itemIndexes : nullptr; }
-    std::int32_t ItemsCount() const { return static_cast<std::int32_t>(m_itemIndexes.size()); }
+    const TOctreeItemIndexes* ItemIndexes() const { return m_hasItemList ? &m_items : nullptr; }
+    std::int32_t ItemsCount() const { return static_cast<std::int32_t>(m_items.size()); }
     bool IsLeaf() const { return m_isLeaf; }
     // Index bits: x << 2 | y << 1 | z; null in leaves.
     TOctreeNode* SubNode(std::int32_t x, std::int32_t y, std::int32_t z) const
@@ -96,14 +100,20 @@ protected:
     void AddItemToSubNodes(std::int32_t itemIndex, std::uint8_t subNodes);
 
 private:
-    using TSubNodeLists = std::array<std::vector<std::int32_t>, 8>;
-    void CreateSubNodes();
+    class TBuild;
+    using TSubNodeLists = std::array<std::span<const std::int32_t>, 8>;
+    // With a build, from its share of the arena; without, from the arena at once.
+    void CreateSubNodes(TBuild* build);
     void DestroySubNodes();
     // One level of AddItems: the node keeps what it keeps and the lists its
-    // sub-nodes receive come out; false when nothing goes further down.
-    bool TakeItems(std::span<const std::int32_t> itemIndexes, TSubNodeLists& forSubNodes);
-    void AddItemsHere(std::span<const std::int32_t> itemIndexes);
-    void StartItemList();
+    // sub-nodes receive come out, in the build's list of this depth; false
+    // when nothing goes further down.
+    bool TakeItems(std::span<const std::int32_t> itemIndexes, TBuild& build, TSubNodeLists& forSubNodes);
+    void AddItemsHere(std::span<const std::int32_t> itemIndexes, TBuild& build);
+    // The list becomes the old one and these after it, in the arena.
+    void AppendItems(std::span<const std::int32_t> itemIndexes, TBuild& build);
+    void AppendItem(std::int32_t itemIndex);
+    void DropItemList();
 
     TBox3D m_box;
     TVector3Single m_splitPoint{0, 0, 0};
@@ -113,11 +123,12 @@ private:
     float m_sphereRadiusSqr = 0;
     TVector3Single m_sphereCenter{0, 0, 0};
     // Meaningful while m_hasItemList: leaves, and inner nodes of trees that keep their items.
-    TOctreeItemIndexes m_itemIndexes;
+    TOctreeItemIndexes m_items;
+    // Where m_items points while the list grows item by item.
+    std::vector<std::int32_t> m_ownItems;
     bool m_hasItemList = false;
     bool m_isLeaf;
     std::array<TOctreeNode*, 8> m_subNodes{};
-    std::unique_ptr<std::byte[]> m_subNodeBlock;
     bool m_subNodesPending = false;
 };
 
@@ -138,6 +149,7 @@ public:
     bool KeepItemsInInnerNodes() const { return m_keepItemsInInnerNodes; }
     std::int32_t MaxDepth() const { return m_maxDepth; }
     std::int32_t LeafCapacity() const { return m_leafCapacity; }
+    TOctreeArena& Arena() const { return *m_arena; }
 
     void ForEachItemInFrustum(const TFrustum& frustum, const TEnumerateOctreeItemsFunc& callback) const;
     // The counts the caller gathered: leaves, item entries in all nodes, non-leaves.
@@ -149,5 +161,7 @@ private:
     bool m_keepItemsInInnerNodes;
     std::int32_t m_maxDepth;
     std::int32_t m_leafCapacity;
+    // Before the root: the nodes in it are destroyed first.
+    std::unique_ptr<TOctreeArena> m_arena;
     std::unique_ptr<TOctreeNode> m_root;
 };

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <mutex>
 #include <new>
 #include <numeric>
 #include <vector>
@@ -27,6 +28,50 @@ struct TAxisCrossing {
     int Axis;
     float U;
 };
+
+// Smaller record blocks come from memory the allocator already holds.
+constexpr std::size_t SpareRecordsMinimum = std::size_t{32} << 20;
+
+// The record list of the last large tree to go, kept for the next: a
+// rebuilt tree then writes into memory the process has, not into fresh
+// pages the system must clear first, which is most of the cost of a large
+// tree on some machines.
+struct TSpareRecords {
+    std::mutex Mutex;
+    std::unique_ptr<TTriangleRecordList> List;
+};
+
+// Never destroyed: trees may still go while the process ends.
+TSpareRecords& Spare()
+{
+    static auto* spare = new TSpareRecords;
+    return *spare;
+}
+
+bool RecordsAreLarge(std::int64_t count)
+{
+    return static_cast<std::size_t>(std::max<std::int64_t>(count, 0)) * sizeof(TTriangle) >= SpareRecordsMinimum;
+}
+
+void KeepSpareRecords(std::unique_ptr<TTriangleRecordList> list)
+{
+    if (!list || !RecordsAreLarge(list->Capacity()))
+        return;
+    list->SetCount(0);
+    TSpareRecords& spare = Spare();
+    const std::lock_guard<std::mutex> lock(spare.Mutex);
+    spare.List = std::move(list);
+}
+
+// The kept list when it has room for count records but not for twice as many; else null.
+std::unique_ptr<TTriangleRecordList> TakeSpareRecords(std::int32_t count)
+{
+    TSpareRecords& spare = Spare();
+    const std::lock_guard<std::mutex> lock(spare.Mutex);
+    if (!spare.List || spare.List->Capacity() < count || spare.List->Capacity() / 2 >= count)
+        return nullptr;
+    return std::move(spare.List);
+}
 
 }  // namespace
 
@@ -549,11 +594,18 @@ TTriangleOctree::TTriangleOctree(const TOctreeLimitPair& limits, const TBox3D& r
 {
 }
 
+TTriangleOctree::~TTriangleOctree() { KeepSpareRecords(std::move(m_triangles)); }
+
 void TTriangleOctree::ReserveTriangles(std::int32_t count)
 {
-    m_triangles.SetCapacity(std::max(count, m_triangles.Count()));
-    platform::AdviseLargePages(m_triangles.L() + m_triangles.Count(),
-                               sizeof(TTriangle) * static_cast<std::size_t>(m_triangles.Capacity() - m_triangles.Count()));
+    if (m_triangles->Count() == 0 && RecordsAreLarge(count))
+        if (std::unique_ptr<TTriangleRecordList> spare = TakeSpareRecords(count)) {
+            m_triangles = std::move(spare);
+            return;
+        }
+    m_triangles->SetCapacity(std::max(count, m_triangles->Count()));
+    platform::AdviseLargePages(m_triangles->L() + m_triangles->Count(),
+                               sizeof(TTriangle) * static_cast<std::size_t>(m_triangles->Capacity() - m_triangles->Count()));
 }
 
 void TTriangleOctree::AppendTriangle(const TTriangleShape* shape, const TTriangle3Single& position)
@@ -568,13 +620,13 @@ void TTriangleOctree::AppendTriangleLater(const TTriangleShape* shape, const TTr
         // Written once, not zeroed first: the records are most of a large tree's fresh memory.
         TTriangle triangle;
         triangle.Setup(position, shape);
-        m_triangles.Add(triangle);
+        m_triangles->Add(triangle);
     }
 }
 
 void TTriangleOctree::AddPendingTriangles()
 {
-    const std::int32_t count = m_triangles.Count();
+    const std::int32_t count = m_triangles->Count();
     if (count - m_trianglesInTree == 1) {
         Root()->AddItem(m_trianglesInTree);
     } else if (count > m_trianglesInTree) {
@@ -587,14 +639,14 @@ void TTriangleOctree::AddPendingTriangles()
 
 void TTriangleOctree::ForEachTriangle(const TTriangleVisitor& handler)
 {
-    for (std::int32_t i = 0; i < m_triangles.Count(); ++i)
-        handler(m_triangles.L() + i);
+    for (std::int32_t i = 0; i < m_triangles->Count(); ++i)
+        handler(m_triangles->L() + i);
 }
 
 void TTriangleOctree::ForEachWorldTriangle(const TTriangleVisitor& handler)
 {
-    for (std::int32_t i = 0; i < m_triangles.Count(); ++i) {
-        TTriangle* t = m_triangles.L() + i;
+    for (std::int32_t i = 0; i < m_triangles->Count(); ++i) {
+        TTriangle* t = m_triangles->L() + i;
         t->RefreshWorld();
         handler(t);
     }
@@ -606,10 +658,10 @@ std::string TTriangleOctree::Statistics(std::int64_t, std::int64_t itemsCount, s
                        Format("  Octree constructed with limits: max depth %d, leaf capacity %d.",
                               {MaxDepth(), LeafCapacity()}) +
                        "\r\n\r\n";
-    if (m_triangles.Count() == 0)
+    if (m_triangles->Count() == 0)
         return text + "  Empty octree - no triangles defined.\r\n";
     return text + Format("  %d items (=triangles) defined for octree, %d items in octree's nodes\r\n"
                          "  - so each triangle is present in tree about %f times.\r\n",
-                         {m_triangles.Count(), itemsCount,
-                          static_cast<double>(itemsCount) / static_cast<double>(m_triangles.Count())});
+                         {m_triangles->Count(), itemsCount,
+                          static_cast<double>(itemsCount) / static_cast<double>(m_triangles->Count())});
 }

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 // Every coordinate finite: only such boxes may bound octrees (a NaN bound
@@ -175,11 +176,14 @@ private:
 class TTriangleOctree : public TBaseTrianglesOctree {
 public:
     TTriangleOctree(const TOctreeLimitPair& limits, const TBox3D& rootBox);
+    // A large record list stays for the next tree to reserve.
+    ~TTriangleOctree() override;
 
-    TTriangleRecordList& Triangles() { return m_triangles; }
-    const TTriangleRecordList& Triangles() const { return m_triangles; }
+    TTriangleRecordList& Triangles() { return *m_triangles; }
+    const TTriangleRecordList& Triangles() const { return *m_triangles; }
 
-    // Room for this many triangle records, on large pages when it is large.
+    // Room for this many triangle records, on large pages when it is large;
+    // a large list takes the block the last large tree left, when it fits.
     void ReserveTriangles(std::int32_t count);
     // Degenerate triangles, and triangles with a coordinate that is not
     // finite, are dropped.
@@ -189,16 +193,16 @@ public:
     // The triangles appended later go into the tree, all at once: the same
     // tree as had each been appended with AppendTriangle.
     void AddPendingTriangles();
-    std::int32_t PendingTrianglesCount() const { return m_triangles.Count() - m_trianglesInTree; }
+    std::int32_t PendingTrianglesCount() const { return m_triangles->Count() - m_trianglesInTree; }
 
     void ForEachTriangle(const TTriangleVisitor& handler) override;
     // Each triangle first brought to world coordinates.
     void ForEachWorldTriangle(const TTriangleVisitor& handler);
-    std::int32_t CountTriangles() override { return m_triangles.Count(); }
+    std::int32_t CountTriangles() override { return m_triangles->Count(); }
     std::string Statistics(std::int64_t leavesCount, std::int64_t itemsCount,
                            std::int64_t nonLeafNodesCount) override;
 
 private:
-    TTriangleRecordList m_triangles;
+    std::unique_ptr<TTriangleRecordList> m_triangles = std::make_unique<TTriangleRecordList>();
     std::int32_t m_trianglesInTree = 0;
 };

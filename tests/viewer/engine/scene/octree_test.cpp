@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <new>
 #include <numeric>
+#include <span>
 #include <stdexcept>
 #include <vector>
 
@@ -247,6 +249,8 @@ struct TBulkCase {
     bool KeepInner;
     std::int32_t OneByOneFirst;  // added with AddItem before the rest go in at once
     std::int32_t Count;
+    std::int32_t Batches = 1;     // AddItems calls the rest is split into
+    std::int32_t OneByOneLast = 0;  // of the rest, added with AddItem after the batches
 };
 
 // Points and small boxes, some on the root's middle plane, two spanning
@@ -279,8 +283,9 @@ std::uint64_t HashOf(const TOctree& tree)
 }
 
 // AddItems gives the tree that AddItem one by one gives: on one thread and
-// on all cores, onto an empty tree or one that already holds items, and for
-// a node class that does not tell where items go.
+// on all cores, onto an empty tree or one that already holds items (added
+// either way), followed by more one by one, and for a node class that does
+// not tell where items go.
 TEST(Octree, ManyItemsAtOnceMakeTheTreeThatOneByOneMakes)
 {
     const TBulkCase cases[] = {
@@ -293,6 +298,11 @@ TEST(Octree, ManyItemsAtOnceMakeTheTreeThatOneByOneMakes)
         {"capacity below 0 never splits", 6, -1, false, 0, 5000},
         {"depth 0", 0, 10, true, 3, 5000},
         {"long lists", 8, 16, false, 0, 66000},
+        {"batch after batch", 10, 20, false, 0, 10000, 3},
+        {"batches kept in inner nodes", 5, 10, true, 7, 10000, 2},
+        {"batches into leaves with room", 10, 20, false, 0, 30, 3},
+        {"one by one after a batch", 10, 20, false, 0, 10000, 1, 2000},
+        {"one by one after batches kept in inner nodes", 5, 10, true, 0, 10000, 2, 500},
     };
     const std::int32_t cores = WorkerThreadCount();
     for (const TBulkCase& c : cases) {
@@ -302,8 +312,10 @@ TEST(Octree, ManyItemsAtOnceMakeTheTreeThatOneByOneMakes)
         for (std::int32_t i = 0; i < c.Count; ++i)
             oneByOne.Tree.Root()->AddItem(i);
         const std::uint64_t expected = HashOf(oneByOne.Tree);
-        std::vector<std::int32_t> rest(static_cast<std::size_t>(c.Count - c.OneByOneFirst));
+        std::vector<std::int32_t> rest(static_cast<std::size_t>(c.Count - c.OneByOneFirst - c.OneByOneLast));
         std::iota(rest.begin(), rest.end(), c.OneByOneFirst);
+        const std::span<const std::int32_t> all(rest);
+        const std::size_t batch = (rest.size() + static_cast<std::size_t>(c.Batches) - 1) / static_cast<std::size_t>(c.Batches);
         const std::pair<std::int32_t, bool> runs[] = {{1, true}, {cores, true}, {cores, false}};
         for (const auto& [threads, tells] : runs) {
             SetWorkerThreadLimit(threads);
@@ -311,7 +323,10 @@ TEST(Octree, ManyItemsAtOnceMakeTheTreeThatOneByOneMakes)
             atOnce.Items = items;
             for (std::int32_t i = 0; i < c.OneByOneFirst; ++i)
                 atOnce.Tree.Root()->AddItem(i);
-            atOnce.Tree.Root()->AddItems(rest);
+            for (std::size_t from = 0; from < rest.size(); from += batch)
+                atOnce.Tree.Root()->AddItems(all.subspan(from, std::min(batch, rest.size() - from)));
+            for (std::int32_t i = c.Count - c.OneByOneLast; i < c.Count; ++i)
+                atOnce.Tree.Root()->AddItem(i);
             EXPECT_EQ(HashOf(atOnce.Tree), expected) << c.Name << ", threads " << threads << ", tells " << tells;
         }
         SetWorkerThreadLimit(cores);

@@ -212,6 +212,43 @@ TEST(TriangleOctree, DegenerateAndNonFiniteTrianglesAreLeftOut)
     EXPECT_EQ(tree.CountTriangles(), 0);
 }
 
+// A large tree built after another has gone writes into the record block
+// the first left, holding only its own triangles; a far smaller tree, or
+// one whose list outgrows the block, takes a block of its own.
+TEST(TriangleOctree, RebuiltLargeTreeTakesTheRecordBlockTheLastLeft)
+{
+    // Records of some 48 MB; only those appended are ever touched.
+    constexpr std::int32_t Large = 400000;
+    const TBox3D box = Box3D({-10, -10, -10}, {10, 10, 10});
+    const TTriangle3Single wall{{{5, -10, -10}, {5, 10, -10}, {5, 10, 10}}};
+    const TTriangle3Single floor{{{-10, -10, 0}, {4, -10, 0}, {4, 10, 0}}};
+    const TTriangle* firstBlock = nullptr;
+    {
+        TTriangleOctree first(SceneLimits, box);
+        first.ReserveTriangles(Large);
+        first.AppendTriangle(&Shape, floor);
+        first.AppendTriangle(&Shape, wall);
+        firstBlock = first.Triangles().L();
+    }
+    {
+        TTriangleOctree second(SceneLimits, box);
+        second.ReserveTriangles(Large - 1);
+        EXPECT_EQ(second.Triangles().L(), firstBlock);
+        EXPECT_EQ(second.CountTriangles(), 0);
+        second.AppendTriangle(&Shape, wall);
+        ASSERT_EQ(second.CountTriangles(), 1);
+        EXPECT_TRUE(second.IsSegmentCollision({0, 9, 9}, {9, 9, 9}, nullptr, false, nullptr));
+        EXPECT_FALSE(second.IsSegmentCollision({-5, -5, 1}, {-5, -5, -1}, nullptr, false, nullptr));
+    }
+    TTriangleOctree small(SceneLimits, box);
+    small.ReserveTriangles(Large / 4);
+    EXPECT_NE(small.Triangles().L(), firstBlock);
+    TTriangleOctree larger(SceneLimits, box);
+    larger.ReserveTriangles(Large + 1);
+    EXPECT_NE(larger.Triangles().L(), firstBlock);
+    EXPECT_GE(larger.Triangles().Capacity(), Large + 1);
+}
+
 TEST(TriangleOctree, StatisticsText)
 {
     TTriangleOctree empty(SceneLimits, EmptyBox3D);
