@@ -132,6 +132,7 @@ TX3DLexer::TX3DLexer(const std::string& text, const TX3DVersionNumber& version)
 
 TX3DLexer::~TX3DLexer()
 {
+    ReleaseWindow();
     if (m_ownsStream) delete m_stream;
 }
 
@@ -270,7 +271,7 @@ constexpr std::uint64_t PowersOf10[] = {1, 10, 100, 1000, 10000, 100000, 1000000
 // is told from the first byte that is no digit, without a branch per byte.
 // Appends their value to value (modulo 2^64, as a digit at a time would)
 // and returns their count.
-std::size_t ScanDigits(std::string_view bytes, std::size_t start, std::uint64_t& value)
+[[gnu::always_inline]] inline std::size_t ScanDigits(std::string_view bytes, std::size_t start, std::uint64_t& value)
 {
     constexpr std::uint64_t ones = 0x0101010101010101u;
     std::size_t i = start;
@@ -305,7 +306,7 @@ std::size_t ScanDigits(std::string_view bytes, std::size_t start, std::uint64_t&
 // The number at the start of the bytes, as the byte-wise reading would read
 // it: its length, or 0 when it may go on past the bytes, is hexadecimal or
 // does not convert (the byte-wise reading then reads it, or words the error).
-std::size_t ScanNumber(std::string_view bytes, TScannedNumber& number)
+[[gnu::always_inline]] inline std::size_t ScanNumber(std::string_view bytes, TScannedNumber& number)
 {
     std::size_t i = 0;
     const std::size_t size = bytes.size();
@@ -420,28 +421,40 @@ bool TX3DLexer::ReadNumberInPlace()
     return true;
 }
 
+void TX3DLexer::ReleaseWindow()
+{
+    if (m_windowNext != m_windowStart) m_stream->ConsumeBuffered(static_cast<std::size_t>(m_windowNext - m_windowStart));
+    m_windowStart = m_windowNext = m_windowEnd = nullptr;
+}
+
+bool TX3DLexer::ReadNumberInWindow()
+{
+    if (m_windowNext == m_windowEnd) {
+        ReleaseWindow();
+        const std::string_view bytes = m_stream->BufferedBytes();
+        m_windowStart = m_windowNext = bytes.data();
+        m_windowEnd = bytes.data() + bytes.size();
+    }
+    const TByteTable& whitespace = m_majorVersion >= 2 ? WhitespaceFromVrml97 : WhitespaceUpToVrml1;
+    const char* p = m_windowNext;
+    while (p < m_windowEnd && whitespace.Contains[static_cast<unsigned char>(*p)]) ++p;
+    m_windowNext = p;
+    if (p == m_windowEnd || !StartsNumber(static_cast<unsigned char>(*p))) return false;
+    TScannedNumber number;
+    const std::size_t length = ScanNumber(std::string_view(p, static_cast<std::size_t>(m_windowEnd - p)), number);
+    if (length == 0) return false;
+    m_tokenKind = number.Kind;
+    m_tokenInt = number.Int;
+    m_tokenIntIsNegativeZero = number.IntIsNegativeZero;
+    if (number.Kind == tkFloat) m_tokenReal = number.Real;
+    m_windowNext = p + length;
+    return true;
+}
+
 TX3DTokenKind TX3DLexer::NextToken()
 {
-    // Most tokens of big files are numbers after a few blanks: both are
-    // read where they lie in the buffer, with one look at it.
-    {
-        const TByteTable& whitespace = m_majorVersion >= 2 ? WhitespaceFromVrml97 : WhitespaceUpToVrml1;
-        const std::string_view bytes = m_stream->BufferedBytes();
-        std::size_t n = 0;
-        while (n < bytes.size() && whitespace.Contains[static_cast<unsigned char>(bytes[n])]) ++n;
-        if (n < bytes.size() && StartsNumber(static_cast<unsigned char>(bytes[n]))) {
-            TScannedNumber number;
-            if (const std::size_t length = ScanNumber(bytes.substr(n), number)) {
-                m_tokenKind = number.Kind;
-                m_tokenInt = number.Int;
-                m_tokenIntIsNegativeZero = number.IntIsNegativeZero;
-                if (number.Kind == tkFloat) m_tokenReal = number.Real;
-                m_stream->ConsumeBuffered(n + length);
-                return m_tokenKind;
-            }
-        }
-        m_stream->ConsumeBuffered(n);
-    }
+    if (ReadNumberInWindow()) return m_tokenKind;
+    ReleaseWindow();
 
     int c = SkipWhitespaceAndComments();
     if (c < 0) {
@@ -621,6 +634,7 @@ void TX3DLexer::ReadExponent(std::string mantissa)
 void TX3DLexer::NextTokenAsName()
 {
     static const TSetOfChars extraStops{'[', ']', '{', '}'};
+    ReleaseWindow();
     int c = ReadTokenStart();
     if (c < 0) {
         m_tokenKind = tkEndOfStream;
@@ -634,6 +648,7 @@ void TX3DLexer::NextTokenAsName()
 
 void TX3DLexer::NextTokenAsString()
 {
+    ReleaseWindow();
     int c = ReadTokenStart();
     if (c < 0) {
         m_tokenKind = tkEndOfStream;

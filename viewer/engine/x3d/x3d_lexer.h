@@ -180,9 +180,14 @@ public:
     std::int64_t TokenIntValue() const { return m_tokenInt; }
     const std::string& TokenStringText() const { return m_tokenString; }
 
-    TPeekCharStream& Stream() const { return *m_stream; }
+    // The stream, with every byte of the tokens read so far consumed.
+    TPeekCharStream& Stream()
+    {
+        ReleaseWindow();
+        return *m_stream;
+    }
     // Bytes consumed so far.
-    std::int64_t Position() const { return m_stream->Position(); }
+    std::int64_t Position() const { return m_stream->Position() + (m_windowNext - m_windowStart); }
 
     // Skips whitespace and comments and reads the next token.
     TX3DTokenKind NextToken();
@@ -215,6 +220,13 @@ private:
     void ReadHeader();
     void SetVersion(std::int32_t major, std::int32_t minor);
     [[noreturn]] void LexerError(const std::string& message) const;
+    // The blanks and the number token that follow, read in the window of
+    // the stream's buffer; false, with the blanks read, at anything else or
+    // where the number may go on past the window.
+    bool ReadNumberInWindow();
+    // Consumes from the stream what was read in the window and forgets it:
+    // before any other reading of the stream.
+    void ReleaseWindow();
     // Consumes whitespace and comments; returns the first byte after them
     // (not consumed) or -1.
     int SkipWhitespaceAndComments();
@@ -251,6 +263,13 @@ private:
 
     TPeekCharStream* m_stream = nullptr;
     bool m_ownsStream = false;
+    // The stream's buffered bytes as it last gave them, read from
+    // m_windowStart to m_windowNext without asking the stream for each token
+    // (most tokens of big files are numbers in one run of the buffer). The
+    // stream learns of the bytes read when the window is released.
+    const char* m_windowStart = nullptr;
+    const char* m_windowNext = nullptr;
+    const char* m_windowEnd = nullptr;
 };
 
 // String literals of the writer. Each replaces in one left-to-right pass and

@@ -1,10 +1,11 @@
 #include "viewer/engine/x3d/x3d_xml_reader_numbers.h"
 
-#include "viewer/engine/base/string_utils.h"
+#include "viewer/engine/x3d/x3d_lexer_numbers.h"
 #include "viewer/engine/x3d/x3d_multi_fields.h"
 
-#include <charconv>
+#include <algorithm>
 #include <cstdint>
+#include <string>
 #include <type_traits>
 #include <typeinfo>
 #include <utility>
@@ -42,93 +43,54 @@ std::size_t CountWords(std::string_view text)
     return count;
 }
 
-// The powers of ten that doubles hold exactly, and the largest mantissa
-// they hold exactly: a decimal within both converts with one division.
-constexpr std::size_t ExactPowersOf10 = 23;
-constexpr double PowersOf10[ExactPowersOf10] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                                1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-constexpr std::uint64_t MaxExactMantissa = std::uint64_t(1) << 53;
+// A number's value as a float field reads it (an integer's too, -0 keeping its sign).
+long double RealValue(const TScannedNumber& number)
+{
+    if (number.Kind == tkInteger) return number.IntIsNegativeZero ? -0.0L : static_cast<long double>(number.Int);
+    return number.Real;
+}
 
-// One number of the text with the kind and value the lexer gives it.
-struct TNumber {
-    bool IsInteger = false;
-    std::int64_t Int = 0;
-    // The value as a float field reads it (an integer's too, -0 keeping its sign).
-    long double Real = 0;
-};
+// Whether a number token starting at p has a digit before its exponent, as
+// every number the lexer reads has.
+bool HasMantissaDigit(const char* p, const char* end)
+{
+    if (p < end && (*p == '+' || *p == '-')) ++p;
+    if (p < end && *p == '.') ++p;
+    return p < end && IsDigitChar(*p);
+}
 
-// Reads the plain numbers of a text one by one, as the lexer's in-place
-// number reading does: the same token extent, the same conversions.
+// Reads the plain numbers of a text one by one with the lexer's own number
+// scan: the same token extent, the same conversions.
 class TNumberScanner {
 public:
     explicit TNumberScanner(std::string_view text) : m_next(text.data()), m_end(text.data() + text.size()) {}
 
     // The next number; false at anything else, a number not followed by a
-    // blank, or one the lexer would not read in place (hexadecimal, more
-    // than 18 digits of an integer, a failed conversion).
-    bool Next(TNumber& number)
+    // blank, or one the lexer's scan declines (hexadecimal, a failed
+    // conversion).
+    bool Next(TScannedNumber& number)
     {
         const char* p = m_next;
         while (p < m_end && IsBlank(*p)) ++p;
-        if (p == m_end) return false;
-        const char* const start = p;
-        const bool negative = *p == '-';
-        if (*p == '+' || negative) ++p;
-        const char* const digitsStart = p;
-        std::uint64_t magnitude = 0;
-        while (p < m_end && IsDigitChar(*p)) magnitude = magnitude * 10 + static_cast<std::uint64_t>(*p++ - '0');
-        const std::size_t integerDigits = static_cast<std::size_t>(p - digitsStart);
-        std::uint64_t mantissa = magnitude;
-        std::size_t fractionDigits = 0;
-        bool isFloat = false;
-        bool hasExponent = false;
-        if (p < m_end && *p == '.') {
-            const char* const fraction = ++p;
-            while (p < m_end && IsDigitChar(*p)) mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p++ - '0');
-            fractionDigits = static_cast<std::size_t>(p - fraction);
-            isFloat = true;
-        }
-        const std::size_t mantissaDigits = integerDigits + fractionDigits;
-        if (p < m_end && (*p == 'e' || *p == 'E')) {
-            // The byte after the "e" belongs to the exponent, whatever it is.
-            if (m_end - p < 2) return false;
-            p += 2;
-            while (p < m_end && IsDigitChar(*p)) ++p;
-            isFloat = hasExponent = true;
-        }
-        if (mantissaDigits == 0 || (p < m_end && !IsBlank(*p))) return false;
-        m_next = p;
-
-        const std::string_view text(start, static_cast<std::size_t>(p - start));
-        if (!isFloat) {
-            if (integerDigits > 18) return false;
-            number.IsInteger = true;
-            number.Int = negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
-            number.Real = number.Int == 0 && negative ? -0.0L : static_cast<long double>(number.Int);
-            return true;
-        }
-        number.IsInteger = false;
-        if (!hasExponent && mantissaDigits <= 19 && mantissa <= MaxExactMantissa && fractionDigits < ExactPowersOf10) {
-            // Both operands are exact doubles, so the one rounding of the
-            // division gives the correctly rounded value, as from_chars does.
-            const double value = static_cast<double>(mantissa) / PowersOf10[fractionDigits];
-            number.Real = negative ? -value : value;
-            return true;
-        }
-        if (!hasExponent) {
-            // from_chars takes the "-" but not a "+".
-            const char* first = text.data() + (text[0] == '+' ? 1 : 0);
-            double value;
-            const auto result = std::from_chars(first, p, value, std::chars_format::fixed);
-            if (result.ec == std::errc() && result.ptr == p) {
-                number.Real = value;
-                return true;
-            }
-        }
-        return TryStrToFloat(text, number.Real);
+        if (!HasMantissaDigit(p, m_end)) return false;
+        std::size_t length = ScanClassicNumber(std::string_view(p, static_cast<std::size_t>(m_end - p)), number);
+        if (length == 0) length = ScanLastNumber(p, number);
+        if (length == 0 || (p + length < m_end && !IsBlank(p[length]))) return false;
+        m_next = p + length;
+        return true;
     }
 
 private:
+    // A token running to the end of the text, which the scan takes for one
+    // that may go on: scanned again from a copy ended by a blank.
+    std::size_t ScanLastNumber(const char* p, TScannedNumber& scanned) const
+    {
+        if (std::find_if(p, m_end, IsBlank) != m_end) return 0;
+        std::string ended(p, m_end);
+        ended += ' ';
+        return ScanClassicNumber(ended, scanned);
+    }
+
     const char* m_next;
     const char* m_end;
 };
@@ -156,13 +118,13 @@ constexpr std::size_t ComponentCount()
 // where that parser fails or warns (a real or an out-of-range integer in an
 // integer field).
 template <class T>
-bool Component(const TNumber& number, T& component)
+bool Component(const TScannedNumber& number, T& component)
 {
     if constexpr (std::is_same_v<T, std::int32_t>) {
-        if (!number.IsInteger || number.Int < INT32_MIN || number.Int > INT32_MAX) return false;
+        if (number.Kind != tkInteger || number.Int < INT32_MIN || number.Int > INT32_MAX) return false;
         component = static_cast<std::int32_t>(number.Int);
     } else {
-        component = static_cast<T>(number.Real);
+        component = static_cast<T>(RealValue(number));
     }
     return true;
 }
@@ -180,7 +142,7 @@ bool ReadItems(TField& field, std::string_view text, const long double* angleFac
     if (words % N != 0 || words / N > static_cast<std::size_t>(TGenericStructList<TItem>::MaxCount)) return false;
 
     TNumberScanner scanner(text);
-    TNumber number;
+    TScannedNumber number;
     TComponent component{};
     if (words > 0 && !(scanner.Next(number) && Component(number, component))) return false;
 
@@ -191,7 +153,7 @@ bool ReadItems(TField& field, std::string_view text, const long double* angleFac
         if (i > 0 && !scanner.Next(number)) return false;
         TComponent& target = Components(item[i / N])[i % N];
         if (angleFactor && i % N == N - 1)
-            target = static_cast<TComponent>(number.Real * *angleFactor);
+            target = static_cast<TComponent>(RealValue(number) * *angleFactor);
         else if (!Component(number, target))
             return false;
     }

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -364,6 +366,37 @@ TEST(X3DLexerTokens, NumbersReadInPlaceMatchTheByteWiseReading)
             for (int size : {1, 2, 3, 5, 8, 13, 4096})
                 EXPECT_EQ(TokenTrace(StreamOver(text, size), version), expected) << size;
         }
+}
+
+// The lexer reads runs of numbers in the stream's buffer without telling the
+// stream each time: whoever reads the stream next, through the lexer or after
+// it, must find it just after the last token read.
+TEST(X3DLexerTokens, StreamResumesJustAfterTheLastToken)
+{
+    const std::string text = "1 -2.5 3, 4 { 5 6 } \"s\" 7 8 9 name 10 11";
+    const std::string afterName = " 10 11";
+    for (int size : {1, 3, 8, 4096}) {
+        SCOPED_TRACE(size);
+        std::unique_ptr<TPeekCharStream> stream(StreamOver(text, size));
+        std::int64_t position = 0;
+        {
+            TX3DLexer lexer(stream.get(), false, Vrml97);
+            while (!(lexer.TokenKind() == tkName && lexer.TokenNameText() == "name")) lexer.NextToken();
+            position = lexer.Position();
+            EXPECT_EQ(position, static_cast<std::int64_t>(text.size() - afterName.size()));
+            EXPECT_EQ(lexer.Stream().Position(), position);
+        }
+        EXPECT_EQ(stream->Position(), position);
+        EXPECT_EQ(stream->ReadUpto(TSetOfChars()), afterName);
+
+        // Mid-run of numbers, with the rest read through the lexer's own stream.
+        std::unique_ptr<TPeekCharStream> again(StreamOver(text, size));
+        TX3DLexer lexer(again.get(), false, Vrml97);
+        lexer.NextToken();
+        EXPECT_EQ(lexer.Stream().ReadUpto(TSetOfChars{','}), " 3");
+        EXPECT_EQ(lexer.NextToken(), tkInteger);
+        EXPECT_EQ(lexer.TokenIntValue(), 4);
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -36,7 +36,7 @@ const TAttributeRow AttributeRows[] = {
      TTaken::RealsOnly},
     {"999999999999999999 -999999999999999999 3000000000 1 2 3 4 5 6 7 8 9", TTaken::RealsOnly},
     {"1.5 2 3 4 5 6 7 8 9 10 11 12", TTaken::RealsOnly},
-    {"1234567890123456789 1 2 3 4 5 6 7 8 9 10 11", TTaken::Neither},
+    {"1234567890123456789 1 2 3 4 5 6 7 8 9 10 11", TTaken::RealsOnly},
     {"0x1F 1 2 3 4 5 6 7 8 9 10 11", TTaken::Neither},
     {"1 2 3 # a comment\n 4 5 6 7 8 9 10 11 12", TTaken::Neither},
     {"1.2.3 4 5 6 7 8 9 10 11 12 13 14", TTaken::Neither},
