@@ -21,7 +21,7 @@
 
 constinit const TX3DFieldClassInfo TSFBoolIgnorable::ClassInfo = {
     "SFBool", "TSFBoolIgnorable", &TSFBool::ClassInfo, &TSFBoolIgnorable::NewUndefined,
-    &CreateTypedX3DEvent<TSFBoolEvent>, &TSFBool::ClassInfo};
+    &CreateTypedX3DEvent<TSFBoolEvent>, &TSFBool::ClassInfo, X3DFieldPlacementOf<TSFBoolIgnorable>()};
 
 namespace {
 

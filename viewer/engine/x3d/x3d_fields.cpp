@@ -5,6 +5,7 @@
 #include "viewer/engine/x3d/x3d_events.h"
 
 #include <cmath>
+#include <stdexcept>
 
 // ---------------------------------------------------------------------------
 // Field classes
@@ -45,12 +46,40 @@ constinit const TX3DFieldClassInfo TX3DSimpleMultField::ClassInfo = {
 // ---------------------------------------------------------------------------
 // Fields and events
 
+TX3DAlternativeNames& TX3DAlternativeNames::operator=(const TX3DAlternativeNames& other)
+{
+    if (&other == this) return *this;
+    if (!other.m_names)
+        m_names.reset();
+    else if (m_names)
+        *m_names = *other.m_names;
+    else
+        m_names = std::make_unique<std::array<std::string, Count>>(*other.m_names);
+    return *this;
+}
+
+void TX3DAlternativeNames::Set(std::size_t index, const std::string& name)
+{
+    if (index >= Count) throw std::out_of_range("alternative name index " + std::to_string(index));
+    if (!m_names) {
+        if (name.empty()) return;
+        m_names = std::make_unique<std::array<std::string, Count>>();
+    }
+    (*m_names)[index] = name;
+}
+
+const std::string& TX3DAlternativeNames::EmptyName()
+{
+    static const std::string empty;
+    return empty;
+}
+
 bool TX3DFieldOrEvent::IsName(std::string_view s) const
 {
     if (s.empty()) return false;
     if (s == m_name) return true;
-    for (const std::string& a : AlternativeNames)
-        if (s == a) return true;
+    for (std::size_t i = 0; i < TX3DAlternativeNames::Count; ++i)
+        if (s == AlternativeNames[i]) return true;
     return false;
 }
 
@@ -63,7 +92,7 @@ const std::string& TX3DFieldOrEvent::NameForVersion(const TX3DVersionNumber& ver
 
 void TX3DFieldOrEvent::AddAlternativeName(const std::string& name, int index)
 {
-    AlternativeNames.at(static_cast<std::size_t>(index)) = name;
+    AlternativeNames.Set(static_cast<std::size_t>(index), name);
 }
 
 const std::string& TX3DFieldOrEvent::IsClauseNames(int index) const
@@ -298,9 +327,9 @@ void TX3DField::AssignCommon(const TX3DField& source)
         TX3DEvent* event = m_exposedEvents[inEvent ? 1 : 0];
         if (!event) continue;
         if (nameChanged && !exposedDiffers) event->SetName(ExposedEventName(Name(), inEvent));
-        for (std::size_t i = 0; i < 4; ++i) {
+        for (std::size_t i = 0; i < TX3DAlternativeNames::Count; ++i) {
             const std::string& a = AlternativeNames[i];
-            event->AlternativeNames[i] = a.empty() ? std::string() : ExposedEventName(a, inEvent);
+            event->AlternativeNames.Set(i, a.empty() ? std::string() : ExposedEventName(a, inEvent));
         }
     }
 }

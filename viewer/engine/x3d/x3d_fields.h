@@ -109,6 +109,14 @@ class TX3DEvent;
 class TX3DEventReceiveList;
 class TX3DReader;
 
+// How a field object of a class is made in memory given to it: a node keeps
+// the fields of its class tables in one block rather than one allocation each.
+struct TX3DFieldPlacement {
+    TX3DField* (*Construct)(void* place, TX3DFileItem* parentNode, const std::string& name, bool exposed) = nullptr;
+    std::uint32_t Size = 0;
+    std::uint32_t Align = 0;
+};
+
 struct TX3DFieldClassInfo {
     const char* X3DType;
     const char* ClassName;
@@ -119,6 +127,8 @@ struct TX3DFieldClassInfo {
                                   const std::string& name, bool inEvent);
     // The class whose values the exposed events carry; null for this class.
     const TX3DFieldClassInfo* ExposedEventsClass;
+    // Empty (no Construct) for the abstract classes and for those made only on the heap.
+    TX3DFieldPlacement Placement{};
 
     // A new field of the type's zero value without a default; the caller owns
     // it. EInternalError for an abstract class.
@@ -164,8 +174,38 @@ TX3DEventReceive MakeEventReceive(TClass* object)
     return r;
 }
 
+// The placement of a concrete field class (which has a static PlaceUndefined).
+template <class TField>
+constexpr TX3DFieldPlacement X3DFieldPlacementOf()
+{
+    return {&TField::PlaceUndefined, sizeof(TField), alignof(TField)};
+}
+
 // ---------------------------------------------------------------------------
 // Fields and events
+
+// The names of a field or event in files of each major version, empty where
+// the usual name serves. Nearly every field has none: the four names are
+// kept apart, and only once one is set.
+class TX3DAlternativeNames {
+public:
+    static constexpr std::size_t Count = 4;
+
+    TX3DAlternativeNames() = default;
+    TX3DAlternativeNames(const TX3DAlternativeNames& other) { *this = other; }
+    TX3DAlternativeNames& operator=(const TX3DAlternativeNames& other);
+
+    // Empty when there is none for that version.
+    const std::string& operator[](std::size_t index) const { return m_names ? (*m_names)[index] : EmptyName(); }
+    // std::out_of_range for an index from Count on.
+    void Set(std::size_t index, const std::string& name);
+    bool Empty() const { return !m_names; }
+
+private:
+    static const std::string& EmptyName();
+
+    std::unique_ptr<std::array<std::string, Count>> m_names;
+};
 
 class TX3DFieldOrEvent : public TX3DFileItem {
 public:
@@ -175,7 +215,7 @@ public:
     void SetName(const std::string& name) { m_name = name; }
 
     // A non-empty entry is the name used in files of that major version.
-    std::array<std::string, 4> AlternativeNames;
+    TX3DAlternativeNames AlternativeNames;
     // The node that owns this field or event; null for free-standing values.
     TX3DFileItem* ParentNode = nullptr;
     // The interface declaration that made this field or event, if one did.

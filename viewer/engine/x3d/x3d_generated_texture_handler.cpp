@@ -4,7 +4,7 @@
 
 constinit const TX3DFieldClassInfo TSFStringUpdate::ClassInfo = {
     "SFString", "TSFStringUpdate", &TSFString::ClassInfo, &TSFStringUpdate::NewUndefined,
-    &CreateTypedX3DEvent<TSFStringEvent>, &TSFString::ClassInfo};
+    &CreateTypedX3DEvent<TSFStringEvent>, &TSFString::ClassInfo, X3DFieldPlacementOf<TSFStringUpdate>()};
 
 TX3DChanges TSFStringUpdate::ChangesToExecute() const
 {

@@ -8,7 +8,8 @@
 #include "viewer/engine/x3d/x3d_traversal_state.h"
 
 #include <algorithm>
-#include <map>
+#include <new>
+#include <unordered_map>
 
 // ---------------------------------------------------------------------------
 // Access types
@@ -43,6 +44,29 @@ const char* AccessTypeName(TX3DAccessType accessType)
 
 // ---------------------------------------------------------------------------
 // Node classes
+
+namespace {
+
+// The class of the node that TX3DNodeClassInfo::Create makes on this thread,
+// while it makes it, for the node's constructor to take. Taken at once: a
+// node made inside that node's constructors is of another class.
+class TX3DExpectedNodeClass {
+public:
+    explicit TX3DExpectedNodeClass(const TX3DNodeClassInfo& nodeClass) : m_previous(std::exchange(s_class, &nodeClass)) {}
+    ~TX3DExpectedNodeClass() { s_class = m_previous; }
+    TX3DExpectedNodeClass(const TX3DExpectedNodeClass&) = delete;
+    TX3DExpectedNodeClass& operator=(const TX3DExpectedNodeClass&) = delete;
+
+    static const TX3DNodeClassInfo* Take() { return std::exchange(s_class, nullptr); }
+
+private:
+    static thread_local const TX3DNodeClassInfo* s_class;
+    const TX3DNodeClassInfo* m_previous;
+};
+
+thread_local const TX3DNodeClassInfo* TX3DExpectedNodeClass::s_class = nullptr;
+
+}  // namespace
 
 bool TX3DNodeClassInfo::InheritsFrom(TX3DNodeClass other) const
 {
@@ -108,6 +132,7 @@ bool TX3DNodeClassInfo::Vrml1ChildrenSaved() const
 TX3DNode* TX3DNodeClassInfo::Create(const std::string& nodeName, const std::string& baseUrl) const
 {
     if (!CreateProc) throw EInternalError(std::string("Cannot create a node of the abstract class ") + ClassName);
+    TX3DExpectedNodeClass expected(*this);
     return CreateProc(nodeName, baseUrl);
 }
 
@@ -231,7 +256,7 @@ namespace {
 // text is read once per row, not once per node.
 TX3DField& DescriptorPrototype(const TX3DFieldDescriptor& descriptor)
 {
-    static std::map<const TX3DFieldDescriptor*, std::unique_ptr<TX3DField>> prototypes;
+    static std::unordered_map<const TX3DFieldDescriptor*, std::unique_ptr<TX3DField>> prototypes;
     std::unique_ptr<TX3DField>& slot = prototypes[&descriptor];
     if (!slot) {
         std::unique_ptr<TX3DField> field(
@@ -254,36 +279,68 @@ TX3DField& DescriptorPrototype(const TX3DFieldDescriptor& descriptor)
     return *slot;
 }
 
-}  // namespace
+// Frees a field made for a row: in place when it lies in a node's block.
+struct TX3DFieldDisposal {
+    bool InBlock = false;
+    void operator()(TX3DField* field) const
+    {
+        if (InBlock)
+            field->~TX3DField();
+        else
+            delete field;
+    }
+};
 
-TX3DField* CreateX3DFieldFromDescriptor(TX3DFileItem* parentNode, const TX3DFieldDescriptor& descriptor)
+// A field of the class with the arguments, in the memory given, else on the heap.
+template <class TField, class... TArgs>
+TField* NewField(void* place, TArgs&&... args)
 {
-    std::unique_ptr<TX3DField> field;
+    return place ? new (place) TField(std::forward<TArgs>(args)...) : new TField(std::forward<TArgs>(args)...);
+}
+
+// The bytes the field of a row takes in a node's block; 0 for one made on
+// the heap (events, rows with their own construction, classes without placement).
+std::size_t BlockFieldSize(const TX3DFieldDescriptor& descriptor)
+{
+    if (descriptor.IsEvent() || descriptor.CreateProc) return 0;
+    if (descriptor.Type == &TSFNode::ClassInfo) return sizeof(TSFNode);
+    if (descriptor.Type == &TMFNode::ClassInfo) return sizeof(TMFNode);
+    const TX3DFieldPlacement& placement = descriptor.Type->Placement;
+    if (!placement.Construct || placement.Align > TX3DNodeFieldBlock::Grain) return 0;
+    return placement.Size;
+}
+
+// The field of the row, made in place when given the memory (of
+// BlockFieldSize bytes), else on the heap. The owner is the parent when
+// that is a node, for the node-valued fields.
+TX3DField* MakeFieldFromDescriptor(TX3DFileItem* parentNode, TX3DNode* ownerNode, const TX3DFieldDescriptor& descriptor,
+                                   void* place)
+{
+    std::unique_ptr<TX3DField, TX3DFieldDisposal> field(nullptr, TX3DFieldDisposal{place != nullptr});
     // Looked up only where needed: every field of every node comes here.
     bool mayRestrictNodes = true;
     if (descriptor.CreateProc) {
         field.reset(descriptor.CreateProc(parentNode, descriptor));
     } else if (descriptor.Type == &TSFNode::ClassInfo) {
-        auto* ownerNode = dynamic_cast<TX3DNode*>(parentNode);
         if (descriptor.AllowedInterface) {
-            field = std::make_unique<TSFNode>(ownerNode, descriptor.Name, descriptor.AllowedInterface);
+            field.reset(NewField<TSFNode>(place, ownerNode, descriptor.Name, descriptor.AllowedInterface));
         } else {
-            auto node = std::make_unique<TSFNode>(ownerNode, descriptor.Name, std::span<const TX3DNodeClass>());
+            auto* node = NewField<TSFNode>(place, ownerNode, descriptor.Name, std::span<const TX3DNodeClass>());
+            field.reset(node);
             node->AllowedClasses.ReferToArray(descriptor.AllowedClasses);
-            field = std::move(node);
         }
     } else if (descriptor.Type == &TMFNode::ClassInfo) {
-        auto* ownerNode = dynamic_cast<TX3DNode*>(parentNode);
         if (descriptor.AllowedInterface) {
-            field = std::make_unique<TMFNode>(ownerNode, descriptor.Name, descriptor.AllowedInterface);
+            field.reset(NewField<TMFNode>(place, ownerNode, descriptor.Name, descriptor.AllowedInterface));
         } else {
-            auto nodes = std::make_unique<TMFNode>(ownerNode, descriptor.Name, std::span<const TX3DNodeClass>());
+            auto* nodes = NewField<TMFNode>(place, ownerNode, descriptor.Name, std::span<const TX3DNodeClass>());
+            field.reset(nodes);
             nodes->AllowedClasses.ReferToArray(descriptor.AllowedClasses);
-            field = std::move(nodes);
         }
     } else {
         const TX3DField& prototype = DescriptorPrototype(descriptor);
-        field.reset(descriptor.Type->CreateUndefined(parentNode, descriptor.Name, prototype.Exposed()));
+        field.reset(place ? descriptor.Type->Placement.Construct(place, parentNode, descriptor.Name, prototype.Exposed())
+                          : descriptor.Type->CreateUndefined(parentNode, descriptor.Name, prototype.Exposed()));
         field->Assign(prototype);
         field->AssignDefaultValueFromValue();
         mayRestrictNodes = descriptor.Type->InheritsFrom(&TSFNode::ClassInfo) ||
@@ -299,6 +356,13 @@ TX3DField* CreateX3DFieldFromDescriptor(TX3DFileItem* parentNode, const TX3DFiel
     return field.release();
 }
 
+}  // namespace
+
+TX3DField* CreateX3DFieldFromDescriptor(TX3DFileItem* parentNode, const TX3DFieldDescriptor& descriptor)
+{
+    return MakeFieldFromDescriptor(parentNode, dynamic_cast<TX3DNode*>(parentNode), descriptor, nullptr);
+}
+
 TX3DEvent* CreateX3DEventFromDescriptor(TX3DFileItem* parentNode, const TX3DFieldDescriptor& descriptor)
 {
     TX3DEvent* event = descriptor.Type->CreateEvent(parentNode, descriptor.Name, descriptor.Access == atInputOnly);
@@ -309,7 +373,42 @@ TX3DEvent* CreateX3DEventFromDescriptor(TX3DFileItem* parentNode, const TX3DFiel
 // ---------------------------------------------------------------------------
 // Construction and destruction
 
-TX3DNode::TX3DNode(const std::string& nodeName, const std::string& baseUrl) : NodeName(nodeName), BaseUrl(baseUrl) {}
+namespace {
+
+
+// Each class of the chain adds its rows in turn: room for a usual whole
+// node at once spares the lists their small steps of growth when the
+// constructor does not know the whole chain.
+constexpr std::int32_t UsualFields = 16;
+constexpr std::int32_t UsualEvents = 4;
+
+// What the tables along a class chain make: block room, fields and events.
+struct TTableNeeds {
+    std::size_t Room = 0;
+    std::int32_t Fields = 0;
+    std::int32_t Events = 0;
+
+    void Add(const TX3DNodeClassInfo& nodeClass)
+    {
+        for (const TX3DFieldDescriptor& descriptor : nodeClass.Fields) {
+            Room += TX3DNodeFieldBlock::Room(BlockFieldSize(descriptor));
+            ++(descriptor.IsEvent() ? Events : Fields);
+        }
+    }
+};
+
+}  // namespace
+
+TX3DNode::TX3DNode(const std::string& nodeName, const std::string& baseUrl) : NodeName(nodeName), BaseUrl(baseUrl)
+{
+    if (const TX3DNodeClassInfo* expected = TX3DExpectedNodeClass::Take()) {
+        TTableNeeds needs;
+        for (TX3DNodeClass c = expected; c; c = c->Parent) needs.Add(*c);
+        m_fieldBlock.Reserve(needs.Room);
+        if (needs.Fields > 0) m_fields.SetCapacity(std::max(needs.Fields, UsualFields));
+        if (needs.Events > 0) m_events.SetCapacity(std::max(needs.Events, UsualEvents));
+    }
+}
 
 TX3DNode::~TX3DNode()
 {
@@ -335,10 +434,10 @@ TX3DNode::~TX3DNode()
     m_exportItems.Clear();
     // Fields and events of interface declarations go with their declarations.
     for (TX3DEvent* event : m_events)
-        if (!event->ParentInterfaceDeclaration) delete event;
+        if (!event->ParentInterfaceDeclaration) FreeFieldOrEvent(event);
     m_events.Clear();
     for (TX3DField* field : m_fields)
-        if (!field->ParentInterfaceDeclaration) delete field;
+        if (!field->ParentInterfaceDeclaration) FreeFieldOrEvent(field);
     m_fields.Clear();
     m_interfaceDeclarations.reset();
 }
@@ -365,16 +464,11 @@ void TX3DNode::CreateStoredFields(const TX3DNodeClassInfo& nodeClass)
 
 void TX3DNode::ReserveFieldsAndEvents(const TX3DNodeClassInfo& nodeClass)
 {
-    // Each class of the chain adds its rows in turn: room for a usual whole
-    // node at once spares the lists their small steps of growth.
-    constexpr std::int32_t usualFields = 16;
-    constexpr std::int32_t usualEvents = 4;
-    std::int32_t events = 0;
-    for (const TX3DFieldDescriptor& descriptor : nodeClass.Fields)
-        if (descriptor.IsEvent()) ++events;
-    const auto fields = static_cast<std::int32_t>(nodeClass.Fields.size()) - events;
-    if (fields > 0) m_fields.SetCapacity(std::max(m_fields.Count() + fields, usualFields));
-    if (events > 0) m_events.SetCapacity(std::max(m_events.Count() + events, usualEvents));
+    TTableNeeds needs;
+    needs.Add(nodeClass);
+    if (needs.Fields > 0) m_fields.SetCapacity(std::max(m_fields.Count() + needs.Fields, UsualFields));
+    if (needs.Events > 0) m_events.SetCapacity(std::max(m_events.Count() + needs.Events, UsualEvents));
+    m_fieldBlock.Reserve(needs.Room);
 }
 
 TX3DFieldOrEvent* TX3DNode::CreateFieldOrEvent(const TX3DFieldDescriptor& descriptor)
@@ -384,9 +478,18 @@ TX3DFieldOrEvent* TX3DNode::CreateFieldOrEvent(const TX3DFieldDescriptor& descri
         m_events.Add(event);
         return event;
     }
-    TX3DField* field = CreateX3DFieldFromDescriptor(this, descriptor);
+    const std::size_t size = BlockFieldSize(descriptor);
+    TX3DField* field = MakeFieldFromDescriptor(this, this, descriptor, size ? m_fieldBlock.Allocate(size) : nullptr);
     m_fields.Add(field);
     return field;
+}
+
+void TX3DNode::FreeFieldOrEvent(TX3DFieldOrEvent* item)
+{
+    if (m_fieldBlock.Holds(item))
+        item->~TX3DFieldOrEvent();
+    else
+        delete item;
 }
 
 // ---------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "viewer/engine/x3d/x3d_fields.h"
 #include "viewer/engine/x3d/x3d_file_items.h"
 #include "viewer/engine/x3d/x3d_lexer.h"
+#include "viewer/engine/x3d/x3d_node_field_block.h"
 
 #include <pugixml.hpp>
 
@@ -210,7 +211,9 @@ struct TX3DNodeClassInfo {
     bool MatchesOwnUrn(std::string_view urn) const;
     TNodeTransformationChange TransformationChangeKind() const;
     bool Vrml1ChildrenSaved() const;
-    // A new node of the class; EInternalError for an abstract class.
+    // A new node of the class; EInternalError for an abstract class. The
+    // fields of all the tables along the class chain take one block (a node
+    // made by its constructor alone gives each table a block of its own).
     TX3DNode* Create(const std::string& nodeName, const std::string& baseUrl) const;
 };
 
@@ -590,6 +593,8 @@ protected:
 private:
     void ReserveFieldsAndEvents(const TX3DNodeClassInfo& nodeClass);
     TX3DFieldOrEvent* CreateFieldOrEvent(const TX3DFieldDescriptor& descriptor);
+    // Destroys it in place when it lies in the field block, else deletes it.
+    void FreeFieldOrEvent(TX3DFieldOrEvent* item);
     void CheckVrml1ChildAllowed(const TX3DNode* child) const;
     // The VRML 1.0 extension statements "fields [...]" and "isA [...]",
     // read and dropped.
@@ -608,6 +613,8 @@ private:
     TX3DRouteList m_routes{true};
     TX3DFileItemList m_importItems{true};
     TX3DFileItemList m_exportItems{true};
+    // The fields of the class tables; destroyed by the destructor before the block goes.
+    TX3DNodeFieldBlock m_fieldBlock;
     TX3DFieldList m_fields{false};
     TX3DEventList m_events{false};
     TX3DAccessTypes m_declarationAccessTypes;

@@ -54,6 +54,7 @@ void TNodesManager::RegisterNodeClass(TX3DNodeClass nodeClass)
         if (m_classes.Objects(i) == nodeClass)
             throw ENodesManagerError(std::string("Class ") + nodeClass->ClassName +
                                      " was already registered in TNodesManager");
+    m_indexesByName[nodeClass->NodeTypeName()].push_back(m_classes.Count());
     m_classes.AddObject(nodeClass->NodeTypeName(), const_cast<TX3DNodeClassInfo*>(nodeClass));
 }
 
@@ -69,11 +70,12 @@ TX3DNodeClass TNodesManager::Registered(std::int32_t index) const
 
 TX3DNodeClass TNodesManager::NodeTypeNameToClass(std::string_view typeName, const TX3DVersionNumber& version) const
 {
-    for (std::int32_t i = 0; i < m_classes.Count(); ++i)
-        if (m_classes.Strings(i) == typeName) {
-            TX3DNodeClass c = Registered(i);
-            if (c->IsForVersion(version)) return c;
-        }
+    const auto found = m_indexesByName.find(typeName);
+    if (found == m_indexesByName.end()) return nullptr;
+    for (std::int32_t i : found->second) {
+        TX3DNodeClass c = Registered(i);
+        if (c->IsForVersion(version)) return c;
+    }
     return nullptr;
 }
 

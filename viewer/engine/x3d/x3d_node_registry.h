@@ -7,8 +7,12 @@
 #include "viewer/engine/base/string_utils.h"
 #include "viewer/engine/x3d/x3d_node.h"
 
+#include <cstdint>
 #include <initializer_list>
+#include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 ZIDARI_EXCEPTION_CLASS(ENodesManagerError, EX3DError);
 
@@ -27,7 +31,16 @@ public:
     TX3DNodeClass Registered(std::int32_t index) const;
 
 private:
+    // Transparent lookup by a view of the text read.
+    struct TNameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+    };
+
     TStringListCaseSens m_classes;
+    // The indexes in m_classes of each type name, in registration order:
+    // every node read looks its type up.
+    std::unordered_map<std::string, std::vector<std::int32_t>, TNameHash, std::equal_to<>> m_indexesByName;
 };
 
 // The registry holding every node class of the engine (the node unit is

@@ -11,7 +11,7 @@
 
 constinit const TX3DFieldClassInfo TSFStringShaderType::ClassInfo = {
     "SFString", "TSFStringShaderType", &TSFString::ClassInfo, &TSFStringShaderType::NewUndefined,
-    &CreateTypedX3DEvent<TSFStringEvent>, &TSFString::ClassInfo};
+    &CreateTypedX3DEvent<TSFStringEvent>, &TSFString::ClassInfo, X3DFieldPlacementOf<TSFStringShaderType>()};
 
 bool TSFStringShaderType::StageOfType(TShaderType& stage)
 {

@@ -12,10 +12,10 @@
 
 constinit const TX3DFieldClassInfo TSFStringShading::ClassInfo = {
     "SFString", "TSFStringShading", &TSFString::ClassInfo, &TSFStringShading::NewUndefined,
-    &CreateTypedX3DEvent<TSFStringEvent>, &TSFString::ClassInfo};
+    &CreateTypedX3DEvent<TSFStringEvent>, &TSFString::ClassInfo, X3DFieldPlacementOf<TSFStringShading>()};
 constinit const TX3DFieldClassInfo TMFNodeShaders::ClassInfo = {
     "MFNode", "TMFNodeShaders", &TMFNode::ClassInfo, &TMFNodeShaders::NewUndefined,
-    &CreateTypedX3DEvent<TMFNodeEvent>, &TMFNode::ClassInfo};
+    &CreateTypedX3DEvent<TMFNodeEvent>, &TMFNode::ClassInfo, X3DFieldPlacementOf<TMFNodeShaders>()};
 
 bool TSFStringShading::IsPhong()
 {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,11 @@ public:                                                                         
     {                                                                                                \
         return CreateUndefined(parentNode, name, exposed);                                           \
     }                                                                                                \
+    static TX3DField* PlaceUndefined(void* place, TX3DFileItem* parentNode, const std::string& name, \
+                                     bool exposed)                                                   \
+    {                                                                                                \
+        return new (place) Class(&ClassInfo, parentNode, name, exposed);                             \
+    }                                                                                                \
                                                                                                      \
 protected:                                                                                           \
     Class(TX3DFieldClass fieldClass, TX3DFileItem* parentNode, const std::string& name, bool exposed) \
@@ -128,8 +134,8 @@ public:
 // The descriptor of a field class (in its .cpp): type name, parent class,
 // and the event its exposed events are made of.
 #define X3D_FIELD_CLASS_INFO(Class, Type, Parent, EventProc)                                            \
-    constinit const TX3DFieldClassInfo Class::ClassInfo = {Type,      #Class, &Parent::ClassInfo,       \
-                                                           &Class::NewUndefined, EventProc, nullptr}
+    constinit const TX3DFieldClassInfo Class::ClassInfo = {                                             \
+        Type, #Class, &Parent::ClassInfo, &Class::NewUndefined, EventProc, nullptr, X3DFieldPlacementOf<Class>()}
 
 class TSFBool : public TX3DValueField<x3d_values::TBoolValue> {
     X3D_FIELD_CLASS(TSFBool, TX3DValueField)

@@ -8,10 +8,10 @@
 
 constinit const TX3DFieldClassInfo TSFTimeIgnoreWhenActive::ClassInfo = {
     "SFTime",           "TSFTimeIgnoreWhenActive", &TSFTime::ClassInfo, &TSFTimeIgnoreWhenActive::NewUndefined,
-    &CreateTypedX3DEvent<TSFTimeEvent>, &TSFTime::ClassInfo};
+    &CreateTypedX3DEvent<TSFTimeEvent>, &TSFTime::ClassInfo, X3DFieldPlacementOf<TSFTimeIgnoreWhenActive>()};
 constinit const TX3DFieldClassInfo TSFStopTime::ClassInfo = {
     "SFTime", "TSFStopTime", &TSFTime::ClassInfo, &TSFStopTime::NewUndefined, &CreateTypedX3DEvent<TSFTimeEvent>,
-    &TSFTime::ClassInfo};
+    &TSFTime::ClassInfo, X3DFieldPlacementOf<TSFStopTime>()};
 
 namespace {
 

@@ -190,10 +190,10 @@ std::string AlternativeNames(const TX3DFieldOrEvent& item)
     return result;
 }
 
-std::string DescribeClass(TX3DNodeClass nodeClass)
+// The class and the fields and events of a node of it as made.
+std::string DescribeNode(TX3DNodeClass nodeClass, const TX3DNode& node)
 {
     std::ostringstream out;
-    std::unique_ptr<TX3DNode> node(nodeClass->Create("", ""));
     std::string versions;
     for (int major = 0; major <= 4; ++major)
         if (nodeClass->IsForVersion({major, 0})) versions += std::to_string(major);
@@ -203,23 +203,29 @@ std::string DescribeClass(TX3DNodeClass nodeClass)
              {UrnVrml97Nodes, UrnX3DNodes, UrnEngineNodes, UrnOtherVendorNodes})
             if (*c->TypeName && nodeClass->MatchesUrn(std::string(prefix) + c->TypeName))
                 urns += std::string(" ") + prefix + c->TypeName;
-    out << node->NodeTypeName() << " " << nodeClass->ClassName << " parent=" << nodeClass->Parent->ClassName
+    out << node.NodeTypeName() << " " << nodeClass->ClassName << " parent=" << nodeClass->Parent->ClassName
         << " versions=" << versions << " transformation=" << int(nodeClass->TransformationChangeKind())
-        << " container=" << node->DefaultContainerField << " urns=" << urns << "\n";
+        << " container=" << node.DefaultContainerField << " urns=" << urns << "\n";
     std::int32_t e = 0;
-    for (std::int32_t f = 0; f < node->FieldsCount(); ++f) {
-        TX3DField& field = *node->Field(f);
+    for (std::int32_t f = 0; f < node.FieldsCount(); ++f) {
+        TX3DField& field = *node.Field(f);
         out << "  field " << field.Name() << " " << field.X3DType() << " "
             << (field.Exposed() ? "inputOutput" : "initializeOnly") << " [" << ValueText(field) << "]"
             << " flags=" << ChangeFlagsToStr(field.ChangesToExecute()) << Restriction(field)
             << AlternativeNames(field) << "\n";
     }
-    for (; e < node->Events().Count(); ++e) {
-        const TX3DEvent& event = *node->Events().Items(e);
+    for (; e < node.Events().Count(); ++e) {
+        const TX3DEvent& event = *node.Events().Items(e);
         out << "  event " << event.Name() << " " << event.FieldClass()->X3DType << " "
             << (event.InEvent() ? "inputOnly" : "outputOnly") << AlternativeNames(event) << "\n";
     }
     return out.str();
+}
+
+std::string DescribeClass(TX3DNodeClass nodeClass)
+{
+    const std::unique_ptr<TX3DNode> node(nodeClass->Create("", ""));
+    return DescribeNode(nodeClass, *node);
 }
 
 // Fields to which a class gives a value other than the field's default
@@ -359,4 +365,17 @@ TEST(X3DNodeClassTables, EveryRegisteredClassMatchesItsTableAndTheGoldenText)
     std::stringstream expected;
     expected << in.rdbuf();
     EXPECT_EQ(all, expected.str());
+}
+
+// Create gives the fields of the whole class chain one block; the
+// constructor alone gives each class's table its own. Both make the same node.
+TEST(X3DNodeClassTables, EveryRegisteredClassMadeByItsConstructorAloneEqualsOneMadeByCreate)
+{
+    TNodesManager& manager = NodesManagerInstance();
+    for (std::int32_t i = 0; i < manager.RegisteredCount(); ++i) {
+        TX3DNodeClass nodeClass = manager.Registered(i);
+        SCOPED_TRACE(nodeClass->ClassName);
+        std::unique_ptr<TX3DNode> constructed(nodeClass->CreateProc("", ""));
+        EXPECT_EQ(DescribeNode(nodeClass, *constructed), DescribeClass(nodeClass));
+    }
 }

@@ -1,0 +1,84 @@
+#include "viewer/engine/x3d/x3d_node_field_block.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+struct TPlaced {
+    unsigned char* Address;
+    std::size_t Size;
+};
+
+// Fills every object with its own byte, then reads them all back: objects
+// that overlap, or lie outside the block's memory, show (under the
+// sanitizers too).
+void ExpectApartAndHeld(const TX3DNodeFieldBlock& block, const std::vector<TPlaced>& placed)
+{
+    for (std::size_t i = 0; i < placed.size(); ++i) std::memset(placed[i].Address, int(i + 1), placed[i].Size);
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        SCOPED_TRACE(i);
+        const TPlaced& p = placed[i];
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p.Address) % TX3DNodeFieldBlock::Grain, 0u);
+        EXPECT_TRUE(block.Holds(p.Address));
+        EXPECT_TRUE(block.Holds(p.Address + p.Size - 1));
+        for (std::size_t b = 0; b < p.Size; ++b)
+            if (p.Address[b] != static_cast<unsigned char>(i + 1)) {
+                ADD_FAILURE() << "byte " << b << " overwritten";
+                break;
+            }
+    }
+}
+
+}  // namespace
+
+TEST(X3DNodeFieldBlock, ObjectsLieApartAlignedAndHeldWhateverWasReserved)
+{
+    struct TCase {
+        const char* Name;
+        std::size_t Reserved;
+        std::vector<std::size_t> Sizes;
+    };
+    const TCase cases[] = {
+        {"nothing reserved", 0, {200, 8, 1, 344}},
+        {"exactly the room", TX3DNodeFieldBlock::Room(248) + TX3DNodeFieldBlock::Room(17) + 16, {248, 17, 16}},
+        {"less than the room", 64, {256, 256, 24, 5}},
+        {"more than the room", 4096, {304, 320, 1}},
+        {"an object larger than the reservation", 32, {8, 1000, 8}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TX3DNodeFieldBlock block;
+        block.Reserve(c.Reserved);
+        std::vector<TPlaced> placed;
+        for (std::size_t size : c.Sizes) placed.push_back({static_cast<unsigned char*>(block.Allocate(size)), size});
+        ExpectApartAndHeld(block, placed);
+    }
+}
+
+TEST(X3DNodeFieldBlock, ReservedRoomIsOnePieceFollowingTheObjectsBefore)
+{
+    TX3DNodeFieldBlock block;
+    block.Allocate(100);
+    const std::size_t room = TX3DNodeFieldBlock::Room(40) + TX3DNodeFieldBlock::Room(72);
+    block.Reserve(room);
+    auto* first = static_cast<unsigned char*>(block.Allocate(40));
+    auto* second = static_cast<unsigned char*>(block.Allocate(72));
+    // Objects of one reservation follow each other in one piece.
+    EXPECT_EQ(second, first + TX3DNodeFieldBlock::Room(40));
+}
+
+TEST(X3DNodeFieldBlock, HoldsNothingOutsideItsObjects)
+{
+    TX3DNodeFieldBlock block;
+    const int outside = 0;
+    EXPECT_FALSE(block.Holds(&outside)) << "an empty block";
+    block.Reserve(64);
+    auto* object = static_cast<unsigned char*>(block.Allocate(64));
+    EXPECT_FALSE(block.Holds(&outside));
+    EXPECT_FALSE(block.Holds(object + 64)) << "just past the piece";
+    EXPECT_FALSE(block.Holds(object - 1)) << "the piece's own header";
+}

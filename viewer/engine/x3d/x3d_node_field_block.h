@@ -1,0 +1,39 @@
+// The memory in which a node keeps the fields and events made from its
+// class tables: a read scene makes thousands of nodes of a dozen or more
+// fields each, and one allocation per node costs far less than one per
+// field. The block only hands out and frees memory; the node constructs
+// the objects in it and destroys them in place.
+#pragma once
+
+#include <cstddef>
+
+class TX3DNodeFieldBlock {
+public:
+    // Every object starts at a multiple of this, aligned for any type.
+    static constexpr std::size_t Grain = alignof(std::max_align_t);
+    // The room an object of that size takes.
+    static constexpr std::size_t Room(std::size_t size) { return (size + Grain - 1) / Grain * Grain; }
+
+    TX3DNodeFieldBlock() = default;
+    TX3DNodeFieldBlock(const TX3DNodeFieldBlock&) = delete;
+    TX3DNodeFieldBlock& operator=(const TX3DNodeFieldBlock&) = delete;
+    // The objects in the block must be destroyed by then.
+    ~TX3DNodeFieldBlock();
+
+    // Makes sure that that many bytes of room (the sum of Room of the
+    // objects to come) lie in one piece of memory.
+    void Reserve(std::size_t bytes);
+    // Memory for one object, aligned for any type; a new piece when the
+    // present one is short.
+    void* Allocate(std::size_t size);
+    // The address lies in memory handed out by this block.
+    bool Holds(const void* address) const;
+
+private:
+    struct TPiece;
+    void AddPiece(std::size_t bytes);
+
+    TPiece* m_pieces = nullptr;
+    char* m_free = nullptr;
+    char* m_end = nullptr;
+};
