@@ -29,7 +29,6 @@ std::string NurbsSurfaceProblem(std::int32_t pointCount, std::int32_t uDimension
                                 std::int32_t uOrder, std::int32_t vOrder, const std::string& nodeText);
 // The warning of a point that cannot be computed because its weighted sum is 0.
 extern const char* const NurbsZeroWeightMessage;
-void WarnNurbs(const std::string& message);
 
 // Parameter values along one direction, both ends included: tessellation + 1
 // when positive, (-tessellation) * dimension + 1 when negative, 2 * dimension

@@ -1,3 +1,4 @@
+#include "viewer/engine/base/logging.h"
 #include "viewer/engine/x3d/x3d_nurbs_nodes.h"
 
 #include "viewer/engine/base/planes.h"
@@ -414,7 +415,7 @@ void TNurbsCurveInterpolatorNode::EventSet_fractionReceive(TX3DEvent*, const TX3
             return SendValue(point, tangent, time);
         problem = NurbsZeroWeightMessage;
     }
-    if (!m_warned) WarnNurbs(problem);
+    if (!m_warned) VrmlX3DWarning(problem);
     m_warned = true;
 }
 
@@ -490,7 +491,7 @@ void TNurbsSurfaceInterpolatorNode::EventSet_fractionReceive(TX3DEvent*, const T
         }
         problem = NurbsZeroWeightMessage;
     }
-    if (!m_warned) WarnNurbs(problem);
+    if (!m_warned) VrmlX3DWarning(problem);
     m_warned = true;
 }
 
@@ -555,7 +556,7 @@ TAbstractGeometryNode* TNurbsTrimmedSurfaceNode::Proxy(TX3DGraphTraverseState*& 
 {
     TAbstractGeometryNode* result = TAbstractNurbsSurfaceGeometryNode::Proxy(state, overTriangulate);
     if (FdTrimmingContour->Count() > 0)
-        WarnNurbs("NurbsTrimmedSurface.trimmingContour is not implemented yet (that is, NurbsTrimmedSurface is "
+        VrmlX3DWarning("NurbsTrimmedSurface.trimmingContour is not implemented yet (that is, NurbsTrimmedSurface is "
                   "rendered just like NurbsPatchSurface)");
     return result;
 }

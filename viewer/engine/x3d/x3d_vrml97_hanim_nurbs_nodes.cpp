@@ -1,3 +1,4 @@
+#include "viewer/engine/base/logging.h"
 #include "viewer/engine/x3d/x3d_vrml97_hanim_nurbs_nodes.h"
 
 #include "viewer/engine/x3d/x3d_cad_geometry_nodes.h"
@@ -392,12 +393,12 @@ void TNurbsPositionInterpolatorNode_2::EventSet_fractionReceive(
   // below 2.
   if (const std::string problem = NurbsOrderProblem(order, points);
       !problem.empty())
-    return WarnNurbs(problem);
+    return VrmlX3DWarning(problem);
   TDoubleList knots = Doubles(FdKnot->Items());
   NurbsKnotIfNeeded(knots, points, order);
   TVector3Single point{0, 0, 0};
   if (!NurbsCurvePoint(FdKeyValue->Items(), order, knots,
                        Doubles(FdKeyWeight->Items()), fraction->Value(), point))
-    return WarnNurbs(NurbsZeroWeightMessage);
+    return VrmlX3DWarning(NurbsZeroWeightMessage);
   EventValue_changed->Send(point, time);
 }
