@@ -1,6 +1,6 @@
-#include "viewer/engine/base/logging.h"
 #include "viewer/engine/x3d/x3d_nurbs_nodes.h"
 
+#include "viewer/engine/base/logging.h"
 #include "viewer/engine/base/planes.h"
 #include "viewer/engine/x3d/x3d_cad_geometry_nodes.h"
 #include "viewer/engine/x3d/x3d_camera_vectors.h"

@@ -1,6 +1,6 @@
-#include "viewer/engine/base/logging.h"
 #include "viewer/engine/x3d/x3d_vrml97_hanim_nurbs_nodes.h"
 
+#include "viewer/engine/base/logging.h"
 #include "viewer/engine/x3d/x3d_cad_geometry_nodes.h"
 #include "viewer/engine/x3d/x3d_field_rows.h"
 #include "viewer/engine/x3d/x3d_geometry2d_nodes.h"
