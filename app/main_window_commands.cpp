@@ -240,9 +240,7 @@ int TForm1::PopupContextMenu(int objectIndex)
         QAction* dimension = Action("DimensionthisWall1");
         dimension->setVisible(wall >= 0 && !pageMode);
         dimension->setData(wall);
-        const int room = m_core->m_floorPlan && m_core->m_zoom > 0.0
-            ? m_core->m_floorPlan->FindRoomAt(CPlDPoint(at.x / m_core->m_zoom, at.y / m_core->m_zoom))
-            : -1;
+        const int room = m_core->RoomAtMousePos();
         QAction* colour = Action("FloorColor1");
         colour->setVisible(room >= 0 && !pageMode);
         colour->setData(room);

@@ -226,6 +226,8 @@ public:
     // Exchanges the current floor with the one above (up) or below; nothing at either end.
     void SwapFloor(bool up);
     void EditRoomFloorColor(int room);
+    // The room of the floor plan under m_mousePos, or -1 (no plan, no zoom, no room there).
+    int RoomAtMousePos() const;
     // The floors and rooms manager on the room (-1 or out of range: none).
     void ShowRoomsInProject(int room);
     // The manager's confirmed copy becomes the project; the copy is emptied.

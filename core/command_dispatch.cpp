@@ -21,6 +21,11 @@ bool IsPlainFileName(const CPlStringW& name)
 
 }  // namespace
 
+int CPlAppCore::RoomAtMousePos() const
+{
+    return m_floorPlan && m_zoom > 0.0 ? m_floorPlan->FindRoomAt(DPointDivide(m_mousePos, m_zoom)) : -1;
+}
+
 bool CPlAppCore::ExecuteCommand(int command)
 {
     if (m_activeEditor != nullptr && m_activeEditor->ExecuteCommand(command))
@@ -110,6 +115,7 @@ bool CPlAppCore::ExecuteCommand(int command)
         DimensionWall(CurrentFloor().RoomWalls.FindWallAt(m_mousePos.x, m_mousePos.y, m_zoom));
         break;
     case kPlCmdDimensionObject: DimensionSelectedObjects(); break;
+    case kPlCmdFloorColor: EditRoomFloorColor(RoomAtMousePos()); break;
     case kPlCmdFollowTheLink:
         if (m_currentPart >= 0 && m_currentPart < static_cast<int>(CurrentFloor().Parts.size()))
             CurrentFloor().Parts[m_currentPart].OpenFileLink();
@@ -218,8 +224,7 @@ bool CPlAppCore::IsCommandEnabled(int command, bool* mark)
     case kPlCmdAddLabelHere:
         return true;
     case kPlCmdFloorColor:
-        return !pageMode && m_floorPlan && m_zoom > 0.0
-            && m_floorPlan->FindRoomAt(CPlDPoint(m_mousePos.x / m_zoom, m_mousePos.y / m_zoom)) >= 0;
+        return !pageMode && RoomAtMousePos() >= 0;
     default:
         return false;
     }

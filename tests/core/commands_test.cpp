@@ -266,6 +266,30 @@ TEST_F(CommandsTest, DimensionThisWallMeasuresTheWallUnderThePointer)
     EXPECT_GE(wallDimensions(), 1);
 }
 
+TEST_F(CommandsTest, FloorColorColoursTheRoomUnderThePointer)
+{
+    // Two rooms side by side; the pointer picks the right-hand one, at zoom 2.
+    SetWalls({{0, 0, 400, 0}, {400, 0, 400, 300}, {400, 300, 0, 300}, {0, 300, 0, 0}, {200, 0, 200, 300}});
+    core->m_zoom = 2.0;
+    core->RebuildFloorPlan();
+    core->m_mousePos = {600, 300};
+    const int room = core->RoomAtMousePos();
+    ASSERT_GE(room, 0);
+    helper.colorChoice = [](CPlColorDialogParams& params) { params.Appearance.color = 0x3366CC; };
+    EXPECT_TRUE(core->IsCommandEnabled(kPlCmdFloorColor));
+    EXPECT_TRUE(core->ExecuteCommand(kPlCmdFloorColor));
+    for (size_t index = 0; index < core->m_floorPlan->rooms.size(); ++index)
+        EXPECT_EQ(core->m_floorPlan->rooms[index].floorAppearance.color == 0x3366CCu, static_cast<int>(index) == room)
+            << index;
+
+    core->m_mousePos = {900, 300};  // outside the walls
+    EXPECT_FALSE(core->IsCommandEnabled(kPlCmdFloorColor));
+    helper.colorChoice = [](CPlColorDialogParams& params) { params.Appearance.color = 0x112233; };
+    EXPECT_TRUE(core->ExecuteCommand(kPlCmdFloorColor));
+    for (const auto& kept : core->m_floorPlan->rooms)
+        EXPECT_NE(kept.floorAppearance.color, 0x112233u) << "no room there, nothing coloured";
+}
+
 TEST_F(CommandsTest, FollowTheLinkOpensTheCurrentObjectsLinkAfterTheQuestion)
 {
     const int linked = AddObject(kPlPartRectangle, 0, 0, 10, 10);
