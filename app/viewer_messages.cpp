@@ -136,45 +136,30 @@ public:
     {
         ++m_link->m_openPeers;
         m_writing.setEnabled(false);
-        QObject::connect(&m_reading, &QSocketNotifier::activated, this, [this] { Read(); });
-        QObject::connect(&m_writing, &QSocketNotifier::activated, this, [this] { Send(); });
+        QObject::connect(&m_reading, &QSocketNotifier::activated, this, [this] { Step(); });
+        QObject::connect(&m_writing, &QSocketNotifier::activated, this, [this] { Step(); });
         m_deadline.setSingleShot(true);
         QObject::connect(&m_deadline, &QTimer::timeout, this, [this] { Drop(); });
         m_deadline.start(kPeerDeadlineMs);
         // Bytes that came with the connection are not announced again.
-        Read();
+        Step();
     }
 
 private:
-    void Read()
+    void Step()
     {
-        switch (m_peer->ReadAvailable()) {
-        case platform::PeerStep::NeedMore:
-            return;
-        case platform::PeerStep::Complete:
-            break;
-        case platform::PeerStep::Silent:
-        case platform::PeerStep::Broken:
-        case platform::PeerStep::Failed:
+        const platform::PeerWait wait = m_peer->Advance([this](const platform::SEndpointMessage& message) {
+            // The handler may run a dialog of its own: the deadline is for the peer, not for it.
+            m_reading.setEnabled(false);
+            m_deadline.stop();
+            const std::uint32_t answer = m_link->m_handler(message);
+            m_deadline.start(kPeerDeadlineMs);
+            return answer;
+        });
+        m_reading.setEnabled(wait == platform::PeerWait::Readable);
+        m_writing.setEnabled(wait == platform::PeerWait::Writable);
+        if (wait == platform::PeerWait::Finished)
             Drop();
-            return;
-        }
-        m_reading.setEnabled(false);
-        // The handler may run a dialog of its own: the deadline is for the peer, not for it.
-        m_deadline.stop();
-        m_peer->SetAnswer(m_link->m_handler(m_peer->Message()));
-        m_deadline.start(kPeerDeadlineMs);
-        Send();
-    }
-
-    void Send()
-    {
-        const platform::PeerStep step = m_peer->SendPending();
-        if (step == platform::PeerStep::NeedMore) {
-            m_writing.setEnabled(true);
-            return;
-        }
-        Drop();
     }
 
     void Drop()

@@ -402,6 +402,42 @@ PeerStep EndpointPeer::SendPending()
     return PeerStep::Complete;
 }
 
+PeerWait EndpointPeer::Finish(ServeResult outcome)
+{
+    m_outcome = outcome;
+    return PeerWait::Finished;
+}
+
+PeerWait EndpointPeer::Advance(const std::function<std::uint32_t(const SEndpointMessage&)>& handler)
+{
+    if (!m_answered) {
+        switch (ReadAvailable()) {
+        case PeerStep::NeedMore:
+            return PeerWait::Readable;
+        case PeerStep::Complete:
+            break;
+        case PeerStep::Silent:
+            return Finish(ServeResult::NoPeer);
+        case PeerStep::Broken:
+            return Finish(ServeResult::BadFrame);
+        case PeerStep::Failed:
+            return Finish(ServeResult::Failed);
+        }
+        m_answered = true;
+        SetAnswer(handler(m_message));
+    }
+    switch (SendPending()) {
+    case PeerStep::NeedMore:
+        return PeerWait::Writable;
+    case PeerStep::Complete:
+        return Finish(ServeResult::Served);
+    case PeerStep::Broken:
+        return Finish(ServeResult::BadFrame);
+    default:
+        return Finish(ServeResult::Failed);
+    }
+}
+
 std::unique_ptr<EndpointPeer> MessageEndpoint::AcceptPeer(ServeResult& why)
 {
     why = ServeResult::Failed;

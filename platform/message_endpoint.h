@@ -70,6 +70,13 @@ enum class PeerStep {
     Failed,  // the system refused
 };
 
+// What an event loop watches a peer's descriptor for after a step.
+enum class PeerWait {
+    Readable,
+    Writable,
+    Finished,  // the peer is done with: its Outcome() tells how
+};
+
 // One accepted peer, served a piece at a time without ever waiting: an event loop watches
 // its descriptor and calls the steps when it is ready, and ends the peer at its deadline.
 class EndpointPeer {
@@ -88,7 +95,16 @@ public:
     void SetAnswer(std::uint32_t answer);
     PeerStep SendPending();
 
+    // The steps above as far as the descriptor allows now: reads what has arrived, answers
+    // the whole message with the handler's result (the handler runs once, and may run an
+    // event loop of its own) and sends what the socket takes.
+    PeerWait Advance(const std::function<std::uint32_t(const SEndpointMessage&)>& handler);
+    // Once Finished: Served, NoPeer (it closed before its first byte), BadFrame or Failed.
+    ServeResult Outcome() const { return m_outcome; }
+
 private:
+    PeerWait Finish(ServeResult outcome);
+
     int m_fd;
     std::string m_received;
     std::size_t m_expected = EndpointFrameHeadSize;
@@ -96,6 +112,8 @@ private:
     SEndpointMessage m_message;
     std::string m_answer;
     std::size_t m_answerSent = 0;
+    bool m_answered = false;
+    ServeResult m_outcome = ServeResult::Failed;
 };
 
 class MessageEndpoint {

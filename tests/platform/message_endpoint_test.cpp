@@ -466,3 +466,58 @@ TEST_F(MessageEndpointTest, PeersAreServedPieceByPieceWithoutWaiting)
     ::close(slow);
     ::close(broken);
 }
+
+// Advance takes the steps an event loop would: what each peer sent tells what to watch
+// next, the handler runs once for a whole message, and how the peer ended.
+TEST_F(MessageEndpointTest, AdvanceServesAPeerAsFarAsItHasSent)
+{
+    MessageEndpoint endpoint;
+    ASSERT_TRUE(endpoint.Listen());
+    const struct {
+        const char* why;
+        std::string bytes;
+        bool closeAfter;
+        PeerWait wait;
+        ServeResult outcome;  // when Finished
+        int handled;
+    } cases[] = {
+        {"a whole message", Header(6, 2) + "ok", false, PeerWait::Finished, ServeResult::Served, 1},
+        {"half a head", Header(6, 2).substr(0, 3), false, PeerWait::Readable, ServeResult::Failed, 0},
+        {"a payload still coming", Header(6, 2) + "o", false, PeerWait::Readable, ServeResult::Failed, 0},
+        {"closed before its first byte", "", true, PeerWait::Finished, ServeResult::NoPeer, 0},
+        {"closed mid-message", Header(6, 2) + "o", true, PeerWait::Finished, ServeResult::BadFrame, 0},
+        {"a length past the limit", Header(6, MaxMessagePayload + 1), false, PeerWait::Finished,
+            ServeResult::BadFrame, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        const int fd = ConnectRaw(endpoint.Token());
+        ASSERT_GE(fd, 0);
+        if (!c.bytes.empty()) {
+            ASSERT_EQ(::send(fd, c.bytes.data(), c.bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(c.bytes.size()));
+        }
+        if (c.closeAfter)
+            ::shutdown(fd, SHUT_WR);
+        ServeResult why = ServeResult::Failed;
+        std::unique_ptr<EndpointPeer> peer = endpoint.AcceptPeer(why);
+        ASSERT_NE(peer, nullptr);
+        int handled = 0;
+        const auto handler = [&](const SEndpointMessage& message) {
+            ++handled;
+            EXPECT_EQ(message.Payload, "ok");
+            return 7u;
+        };
+        const PeerWait wait = peer->Advance(handler);
+        EXPECT_EQ(wait, c.wait);
+        if (wait == PeerWait::Finished) {
+            EXPECT_EQ(peer->Outcome(), c.outcome);
+        }
+        EXPECT_EQ(handled, c.handled);
+        if (c.outcome == ServeResult::Served) {
+            char answer[4];
+            ASSERT_EQ(::recv(fd, answer, sizeof answer, 0), 4);
+            EXPECT_EQ(std::string(answer, 4), std::string("\x07\x00\x00\x00", 4));
+        }
+        ::close(fd);
+    }
+}

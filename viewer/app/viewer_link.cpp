@@ -1,6 +1,7 @@
 #include "viewer/app/viewer_link.h"
 
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <iostream>
 
@@ -18,6 +19,57 @@ const char* ServeProblem(platform::ServeResult result)
 }
 
 }  // namespace
+
+// One connected peer: its descriptor is watched by the event loop, never waited on, so a
+// peer that stalls holds up neither the window nor the editor's next message; it is
+// dropped at its deadline whatever it has sent by then.
+class TViewerPeer : public QObject {
+public:
+    TViewerPeer(TViewerLink* link, std::unique_ptr<platform::EndpointPeer> peer)
+        : QObject(link), m_link(link), m_peer(std::move(peer)),
+          m_reading(m_peer->Handle(), QSocketNotifier::Read), m_writing(m_peer->Handle(), QSocketNotifier::Write)
+    {
+        ++m_link->m_openPeers;
+        m_writing.setEnabled(false);
+        connect(&m_reading, &QSocketNotifier::activated, this, [this] { Step(); });
+        connect(&m_writing, &QSocketNotifier::activated, this, [this] { Step(); });
+        m_deadline.setSingleShot(true);
+        connect(&m_deadline, &QTimer::timeout, this, [this] { End(platform::ServeResult::TimedOut); });
+        m_deadline.start(MessageTimeoutMs);
+        Step();  // bytes that came with the connection are not announced again
+    }
+
+private:
+    void Step()
+    {
+        // Only queued here: the editor has its answer before a command runs.
+        const platform::PeerWait wait = m_peer->Advance([this](const platform::SEndpointMessage& message) {
+            m_link->TakeMessage(message);
+            return 0u;
+        });
+        m_reading.setEnabled(wait == platform::PeerWait::Readable);
+        m_writing.setEnabled(wait == platform::PeerWait::Writable);
+        if (wait == platform::PeerWait::Finished)
+            End(m_peer->Outcome());
+    }
+
+    void End(platform::ServeResult outcome)
+    {
+        m_reading.setEnabled(false);
+        m_writing.setEnabled(false);
+        m_deadline.stop();
+        --m_link->m_openPeers;
+        deleteLater();
+        if (const char* problem = ServeProblem(outcome)) m_link->Log(std::string("Dropped ") + problem);
+        m_link->RunWaitingCommands();
+    }
+
+    TViewerLink* m_link;
+    std::unique_ptr<platform::EndpointPeer> m_peer;
+    QSocketNotifier m_reading;
+    QSocketNotifier m_writing;
+    QTimer m_deadline;
+};
 
 std::int32_t NavigationCode(TNavigationType type)
 {
@@ -40,7 +92,7 @@ bool TViewerLink::Start()
         return false;
     }
     m_notifier = std::make_unique<QSocketNotifier>(m_endpoint.Handle(), QSocketNotifier::Read);
-    connect(m_notifier.get(), &QSocketNotifier::activated, this, [this] { ServeWaiting(MessageTimeoutMs); });
+    connect(m_notifier.get(), &QSocketNotifier::activated, this, [this] { AcceptWaiting(); });
     return true;
 }
 
@@ -103,6 +155,20 @@ void TViewerLink::RunWaitingCommands()
         if (OnCommand) OnCommand(command);
     }
     m_running = false;
+}
+
+void TViewerLink::AcceptWaiting()
+{
+    for (;;) {
+        platform::ServeResult why = platform::ServeResult::Failed;
+        if (std::unique_ptr<platform::EndpointPeer> peer = m_endpoint.AcceptPeer(why)) {
+            new TViewerPeer(this, std::move(peer));
+        } else if (why == platform::ServeResult::WrongUser) {
+            Log(std::string("Dropped ") + ServeProblem(why));  // dropped unread; the next may wait
+        } else {
+            return;
+        }
+    }
 }
 
 platform::ServeResult TViewerLink::ServeWaiting(int timeoutMs)

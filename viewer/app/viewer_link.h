@@ -79,11 +79,16 @@ public:
     // Runs the commands that waited, oldest first (stopping should one make it busy again).
     void RunWaitingCommands();
     std::size_t WaitingCommands() const { return m_waiting.size(); }
-    // Serves one waiting peer (what the notifier does when one connects), then runs the
-    // commands unless busy.
+    // Serves one waiting peer at once, waiting for it up to timeoutMs, then runs the
+    // commands unless busy. (The window's event loop serves its peers side by side instead.)
     platform::ServeResult ServeWaiting(int timeoutMs);
+    // Peers connected and not yet answered or dropped.
+    int OpenPeers() const { return m_openPeers; }
 
 private:
+    friend class TViewerPeer;
+    // Takes every peer that waits on the endpoint, each served as its bytes arrive.
+    void AcceptWaiting();
     void Log(const std::string& line);
 
     std::uint32_t m_editorToken;
@@ -91,4 +96,5 @@ private:
     std::unique_ptr<QSocketNotifier> m_notifier;
     std::deque<TViewerCommand> m_waiting;
     bool m_running = false;
+    int m_openPeers = 0;
 };

@@ -8,6 +8,7 @@
 #include "viewer/engine/cameras/universal_camera.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QToolButton>
 
 #include <sys/socket.h>
@@ -93,6 +94,32 @@ std::uint32_t Uint32At(const std::string& bytes, std::size_t offset)
     std::memcpy(&value, bytes.data() + offset, 4);
     return value;
 }
+
+// A peer that connects to the endpoint socket and sends the bytes; its descriptor, or -1.
+int ConnectAndSend(const std::string& path, const std::string& bytes)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
+        || ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(bytes.size())) {
+        if (fd >= 0) ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Counts the paint events of a widget and its children.
+class TPaintCounter : public QObject {
+public:
+    int Paints = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) ++Paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 float FloatAt(const std::string& bytes, std::size_t offset)
 {
@@ -328,12 +355,8 @@ TEST_F(EditorLink, HostileOrForeignMessagesAreDroppedWithALogLine)
     ASSERT_TRUE(link.Start());
     const std::string path = Runtime.string() + "/mirvale/" + platform::FormatEndpointToken(link.Token());
     const auto sendRaw = [&](const std::string& bytes) {
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-        EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-        EXPECT_EQ(::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
+        const int fd = ConnectAndSend(path, bytes);
+        EXPECT_GE(fd, 0);
         return fd;
     };
     struct Case {
@@ -364,6 +387,54 @@ TEST_F(EditorLink, HostileOrForeignMessagesAreDroppedWithALogLine)
     EXPECT_EQ(link.ServeWaiting(1000), platform::ServeResult::Served);
     ::close(fd);
     EXPECT_EQ(commands, std::vector<TViewerCommand>{vcReloadKeepCamera});
+}
+
+TEST_F(EditorLink, StalledPeersHoldUpNeitherTheWindowNorTheEditorsCommands)
+{
+    StartLinked();
+    ASSERT_TRUE(Editor->WaitForCommand(3));
+    TViewerLink& link = *Main->Link;
+    const std::string path = Runtime.string() + "/mirvale/" + platform::FormatEndpointToken(link.Token());
+    const std::string fromEditor = platform::EncodeTokenPayload(Editor->Token);
+    // Two bytes of a head and then silence; a head announcing a payload that never comes.
+    const int stalled = ConnectAndSend(path, std::string("\x08\x00", 2));
+    const int unfinished = ConnectAndSend(path, platform::EncodeEndpointFrame(vcReloadKeepCamera, fromEditor).substr(0, 10));
+    ASSERT_GE(stalled, 0);
+    ASSERT_GE(unfinished, 0);
+    ASSERT_TRUE(WaitFor([&] { return link.OpenPeers() == 2; }, 1000));
+
+    TPaintCounter counter;
+    Main->installEventFilter(&counter);
+    QElapsedTimer clock;
+    clock.start();
+    Main->update();
+    WaitFor([&] { return counter.Paints > 0; }, 1000);
+    Main->removeEventFilter(&counter);
+    EXPECT_GT(counter.Paints, 0);
+    EXPECT_LT(clock.elapsed(), 250);
+
+    const int loads = Loads();
+    std::atomic<qint64> answeredMs{-1};
+    std::thread sender([&] {
+        QElapsedTimer sending;
+        sending.start();
+        if (platform::SendEndpointMessageTo(link.Token(), vcReloadKeepCamera, fromEditor, 3000).Result
+            == platform::SendResult::Answered)
+            answeredMs = sending.elapsed();
+    });
+    WaitFor([&] { return answeredMs.load() >= 0 && Loads() == loads + 1; }, 3000);
+    sender.join();
+    EXPECT_GE(answeredMs.load(), 0);
+    EXPECT_LT(answeredMs.load(), 250) << "the stalled peers wait beside it, not before it";
+    EXPECT_EQ(Loads(), loads + 1);
+
+    // Each stalled peer is dropped at its own deadline, with a line on the console.
+    EXPECT_TRUE(WaitFor([&] { return link.OpenPeers() == 0; }, 5000));
+    char byte;
+    EXPECT_EQ(::recv(stalled, &byte, 1, MSG_DONTWAIT), 0);
+    EXPECT_NE(Main->Console->Text().find("Dropped a message that did not arrive in time"), std::string::npos);
+    ::close(stalled);
+    ::close(unfinished);
 }
 
 }  // namespace
