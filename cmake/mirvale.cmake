@@ -42,9 +42,7 @@ endif()
 # run, so that the headers they share (Qt's above all) are read once; two files of such a
 # library must not share a file-local name. The library forms of libraries/ each number their
 # texts in a file-local enumeration of the same names, so that library is compiled file by file.
-# The script library's tests stop at once with "it ran too long" when GCC compiles its files
-# together (not under clang); until that is understood, it is compiled file by file too.
-set(MIRVALE_NON_UNITY_LIBRARIES "libraries;viewer_script" CACHE STRING "Libraries compiled file by file")
+set(MIRVALE_NON_UNITY_LIBRARIES "libraries" CACHE STRING "Libraries compiled file by file")
 
 # mirvale_library(<name> [DEPENDS <targets>...])
 # Builds every .cpp of the calling folder into the static library <name>.

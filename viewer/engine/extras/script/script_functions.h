@@ -253,7 +253,11 @@ inline bool CasScriptStepsAtOnce(std::int64_t steps)
 class TCasScriptBudgetScope {
 public:
     explicit TCasScriptBudgetScope(const TCasScriptLimits& limits);
-    ~TCasScriptBudgetScope();
+    // Out of line on purpose: inlined into a caller whose unwinding runs a
+    // loop afterwards (ExecuteFunction unbinding its parameters), GCC 12's
+    // dead store elimination drops the restoring stores on the error path,
+    // and a failed run's budget then stays in force.
+    [[gnu::noinline]] ~TCasScriptBudgetScope();
     TCasScriptBudgetScope(const TCasScriptBudgetScope&) = delete;
     TCasScriptBudgetScope& operator=(const TCasScriptBudgetScope&) = delete;
 

@@ -233,4 +233,46 @@ TEST(ScriptControlFunctions, HostileLoopsEndWithAnError)
     EXPECT_EQ(TCasScriptLimits().MaxDuration, std::chrono::milliseconds(2000));
 }
 
+// A run that an error ends gives back the budget it found: none outside every
+// scope, the enclosing scope's within one. Restoring it is the scope's
+// destructor's work while the error passes, then the parameters' unbinding.
+TEST(ScriptControlFunctions, ARunEndedByAnErrorGivesBackTheBudgetItFound)
+{
+    struct TFailingRun {
+        const char* Program;
+        std::int64_t MaxSteps;
+        std::chrono::milliseconds MaxDuration;
+        const char* Error;
+    };
+    const TFailingRun runs[] = {
+        {"function f() while(true, 0)", 1000, std::chrono::milliseconds(2000),
+         "ECasScriptError: RedeveZudaro script stopped: more than 1000 steps"},
+        {"function f() while(true, 0)", std::int64_t(1) << 60, std::chrono::milliseconds(20),
+         "ECasScriptError: RedeveZudaro script stopped: it ran too long"},
+        {"function f(p) a := p; x := 1.5", 10, std::chrono::milliseconds(2000),
+         "ECasScriptAssignError: Assignment from TCasScriptFloat to TCasScriptInteger not possible"},
+    };
+    // Some 15000 steps: past the failed run's step limit and its first chunk.
+    const char* const counting = "a := 0; for(i, 1, 5000, a := a + 1); a";
+    for (const TFailingRun& run : runs) {
+        TScriptFixture fixture;
+        auto program = fixture.Parse(run.Program);
+        program->Limits.MaxSteps = run.MaxSteps;
+        program->Limits.MaxDuration = run.MaxDuration;
+        TCasScriptInteger argument(false, 7);
+        const std::vector<TCasScriptValue*> arguments(program->UserFunctions[0]->Parameters.Count(), &argument);
+
+        EXPECT_EQ(RunError(*program, "f", arguments), run.Error) << run.Program;
+        EXPECT_EQ(EvaluateScript(counting), "integer 5000") << "outside every scope, after " << run.Program;
+
+        TCasScriptLimits outer;
+        outer.MaxSteps = 100000;
+        TCasScriptBudgetScope enclosing(outer);
+        EXPECT_EQ(RunError(*program, "f", arguments), run.Error) << run.Program;
+        EXPECT_EQ(EvaluateScript(counting), "integer 5000") << "within a scope, after " << run.Program;
+        EXPECT_EQ(EvaluateScript("while(true, 0)"), "ECasScriptError: RedeveZudaro script stopped: more than 100000 steps")
+            << "within a scope, after " << run.Program;
+    }
+}
+
 }  // namespace
