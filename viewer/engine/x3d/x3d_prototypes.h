@@ -160,7 +160,10 @@ private:
 class TX3DExpansionLimits {
 public:
     TX3DExpansionLimits();
-    ~TX3DExpansionLimits();
+    // Out of line, as the script budget's scope: inlined before a cleanup loop on an
+    // error path, GCC 12 drops the restoring store, and a reading ended by an error
+    // would leave every later reading counted against its budget.
+    [[gnu::noinline]] ~TX3DExpansionLimits();
     TX3DExpansionLimits(const TX3DExpansionLimits&) = delete;
     TX3DExpansionLimits& operator=(const TX3DExpansionLimits&) = delete;
 
