@@ -11,14 +11,15 @@
 #include "foundation/app_helper.h"
 #include "foundation/code_page.h"
 #include "foundation/file_refs.h"
-#include "foundation/line_break_groups.h"
 #include "foundation/number_text.h"
 
 namespace {
 
 constexpr char kFileStart[] = "\xEF\xBB\xBF\r\n";
 constexpr char kClipboardHeader[] = "[Mirvale Clipboard]\r\n\r\n";
-// Lines are gathered and written in pieces of this size.
+// The text is put in whole pieces of this size, so that every write of a document file
+// starts at a multiple of it: a piece off the stream's block goes out as two writes, the
+// first through the stream's buffer.
 constexpr size_t kWritePiece = 1 << 16;
 
 // The byte itself, or a space for a line break: a line break inside a key, a value or a
@@ -29,8 +30,7 @@ constexpr char OneLineByte(char byte)
     return byte == '\n' || byte == '\r' ? ' ' : byte;
 }
 
-// Keys and names are short: a plain loop, which reads the source rather than fresh
-// stores, costs less than a copy and a scan.
+// Names and long keys: a plain loop, which reads the source rather than fresh stores.
 void CopyOnOneLine(char* out, const char* bytes, size_t count)
 {
     for (size_t i = 0; i < count; ++i)
@@ -39,8 +39,8 @@ void CopyOnOneLine(char* out, const char* bytes, size_t count)
 
 // Narrows the plain ASCII units at the start (line breaks blanked) to bytes at out,
 // eight at a time where the processor offers it: the number of units narrowed. It stops
-// at the first unit that needs more than one byte or is a NUL. The group store may write
-// up to eight bytes past what it narrowed while at least eight units remain.
+// at the first unit that needs more than one byte or is a NUL. The group stores stay
+// within count bytes but may write up to eight past what was narrowed.
 size_t NarrowPlainUnits(const char16_t* units, size_t count, char* out)
 {
     size_t i = 0;
@@ -50,16 +50,25 @@ size_t NarrowPlainUnits(const char16_t* units, size_t count, char* out)
     const __m128i lf = _mm_set1_epi16('\n');
     const __m128i cr = _mm_set1_epi16('\r');
     const __m128i space = _mm_set1_epi16(' ');
-    for (; i + 8 <= count; i += 8) {
-        __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
+    // The eight units at "at" narrowed: how many of them, from the first, are plain.
+    auto narrowGroup = [&](size_t at) {
+        __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + at));
         const __m128i plain = _mm_andnot_si128(_mm_cmpeq_epi16(chunk, zero),
                                                _mm_cmpeq_epi16(_mm_and_si128(chunk, upperBits), zero));
         const __m128i breaks = _mm_or_si128(_mm_cmpeq_epi16(chunk, lf), _mm_cmpeq_epi16(chunk, cr));
         chunk = _mm_or_si128(_mm_andnot_si128(breaks, chunk), _mm_and_si128(breaks, space));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(chunk, chunk));
-        const auto mask = static_cast<unsigned>(_mm_movemask_epi8(plain));
-        if (mask != 0xFFFF)
-            return i + static_cast<size_t>(std::countr_one(mask)) / 2;
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + at), _mm_packus_epi16(chunk, chunk));
+        return static_cast<size_t>(std::countr_one(static_cast<unsigned>(_mm_movemask_epi8(plain)))) / 2;
+    };
+    for (; i + 8 <= count; i += 8) {
+        const size_t plain = narrowGroup(i);
+        if (plain < 8)
+            return i + plain;
+    }
+    // The last units as one more group that overlaps the plain units before them.
+    if (i < count && count >= 8) {
+        const size_t at = count - 8;
+        return at + narrowGroup(at);
     }
 #endif
     for (; i < count; ++i) {
@@ -69,24 +78,6 @@ size_t NarrowPlainUnits(const char16_t* units, size_t count, char* out)
         out[i] = OneLineByte(static_cast<char>(unit));
     }
     return i;
-}
-
-// The line breaks among the count bytes at line blanked, in place. Keys are short: with
-// the processor's groups the bytes are read and written 16 at a time, which the room
-// past them allows (what lies there is written over or never put).
-void BlankLineBreaks(char* line, size_t count)
-{
-#if defined(__SSE2__)
-    const __m128i space = _mm_set1_epi8(' ');
-    for (size_t i = 0; i < count; i += 16) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + i));
-        const __m128i breaks = LineBreakBytes(chunk);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(line + i),
-                         _mm_or_si128(_mm_andnot_si128(breaks, chunk), _mm_and_si128(breaks, space)));
-    }
-#else
-    CopyOnOneLine(line, line, count);
-#endif
 }
 
 // The text in UTF-8 on one line at out, which holds kUtf8BytesPerUnit bytes per unit; it
@@ -161,9 +152,9 @@ void CPlIniWriter::Put(const char* bytes, size_t count)
 char* CPlIniWriter::Reserve(size_t count)
 {
     if (m_pending.size() - m_pendingLength < count) {
-        Flush();
-        if (m_pending.size() < count)
-            m_pending.resize(std::max(count, kWritePiece + kWritePiece / 4));
+        PutWholePieces();
+        if (m_pending.size() - m_pendingLength < count)
+            m_pending.resize(std::max(m_pendingLength + count, kWritePiece + kWritePiece / 4));
     }
     return m_pending.data() + m_pendingLength;
 }
@@ -172,7 +163,7 @@ void CPlIniWriter::Gather(const char* end)
 {
     m_pendingLength = static_cast<size_t>(end - m_pending.data());
     if (m_pendingLength >= kWritePiece)
-        Flush();
+        PutWholePieces();
 }
 
 void CPlIniWriter::Append(const char* bytes, size_t count)
@@ -180,6 +171,16 @@ void CPlIniWriter::Append(const char* bytes, size_t count)
     char* at = Reserve(count);
     std::memcpy(at, bytes, count);
     Gather(at + count);
+}
+
+void CPlIniWriter::PutWholePieces()
+{
+    const size_t whole = m_pendingLength - m_pendingLength % kWritePiece;
+    if (whole == 0)
+        return;
+    Put(m_pending.data(), whole);
+    m_pendingLength -= whole;
+    std::memmove(m_pending.data(), m_pending.data() + whole, m_pendingLength);
 }
 
 void CPlIniWriter::Flush()
@@ -206,13 +207,24 @@ void CPlIniWriter::WriteSection(const CPlStringA& name)
 
 char* CPlIniWriter::StartLine(const char* key, size_t valueCapacity)
 {
-    const size_t keyLength = std::strlen(key);
-    // Room for the line and for whole groups of 16 bytes over the key.
-    char* line = Reserve(keyLength + 16 + valueCapacity + 2);
-    std::memcpy(line, key, keyLength);
-    BlankLineBreaks(line, keyLength);
-    line[keyLength] = '=';
-    return line + keyLength + 1;
+    // Keys are short: measured while they are copied, within room for a short key. A
+    // longer one is measured first and copied again.
+    constexpr size_t kShortKey = 24;
+    char* line = Reserve(kShortKey + 1 + valueCapacity + 2);
+    size_t length = 0;
+    for (; length < kShortKey; ++length) {
+        const char byte = key[length];
+        if (byte == '\0')
+            break;
+        line[length] = OneLineByte(byte);
+    }
+    if (length == kShortKey && key[length] != '\0') {
+        length = std::strlen(key);
+        line = Reserve(length + 1 + valueCapacity + 2);
+        CopyOnOneLine(line, key, length);
+    }
+    line[length] = '=';
+    return line + length + 1;
 }
 
 void CPlIniWriter::FinishLine(char* valueEnd)

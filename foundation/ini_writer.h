@@ -55,8 +55,8 @@ public:
     const CPlStringW& GetFolder() const { return m_folder; }
 
 protected:
-    // Takes a piece of the gathered text, whole lines; the document writer writes it to
-    // its file.
+    // Takes the next piece of the gathered text, which may end inside a line; the document
+    // writer writes it to its file.
     virtual void Put(const char* bytes, size_t count);
     void MarkFailed() { m_failed = true; }
     // What was gathered and not yet put.
@@ -73,7 +73,9 @@ private:
     char* StartLine(const char* key, size_t valueCapacity);
     // Ends the line after its value.
     void FinishLine(char* valueEnd);
-    // Puts what was gathered.
+    // Puts the gathered text up to the last whole write piece and keeps the rest.
+    void PutWholePieces();
+    // Puts all that was gathered.
     void Flush();
 
     CPlReplacingFile m_file;

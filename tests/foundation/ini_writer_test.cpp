@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <limits>
@@ -157,6 +158,80 @@ TEST(IniWriter, LineBreaksInTextCannotAddKeysOrSections)
                                                             "Other  [Room|k FileVersion|3",
                                                             "Other  [Room|" + std::string(60, 'k') + "  FileVersion|4",
                                                         }));
+}
+
+// Keys, names and texts of every length up to a few machine words and groups, each with
+// a line break, or a character beyond ASCII, at every place: the words and groups the
+// writer copies at once overlap at their ends, and none may drop, repeat or miss a byte.
+TEST(IniWriter, EveryLengthAndPlaceOfALineBreakStaysOnOneLine)
+{
+    auto blanked = [](std::u16string text) {
+        for (char16_t& unit : text) {
+            if (unit == u'\r' || unit == u'\n')
+                unit = u' ';
+        }
+        return std::string(WideToUtf8(CPlStringW(text)));
+    };
+    CPlStringWriter writer;
+    std::string expected = "[Mirvale Clipboard]\r\n\r\n";
+    for (size_t length = 1; length <= 40; ++length) {
+        for (size_t at = 0; at < length; ++at) {
+            std::u16string key(length, u'k');
+            std::u16string text(length, u't');
+            key[at] = at % 2 == 0 ? u'\n' : u'\r';
+            text[at] = at % 2 == 0 ? u'\r' : u'\n';
+            // The same text with a character beyond ASCII at the place, and one with both.
+            std::u16string wide(length, u'w');
+            wide[at] = u'\u00E9';
+            std::u16string both = text;
+            both[length - 1 - at] = both[length - 1 - at] == u't' ? u'\u4E2D' : both[length - 1 - at];
+            const std::string keyBytes = std::string(WideToUtf8(CPlStringW(key)));
+            writer.WriteSection(CPlStringA(keyBytes));
+            expected += (length == 1 ? "[" : "\r\n[") + blanked(key) + "]\r\n";
+            writer.WriteInt(keyBytes.c_str(), static_cast<int>(at));
+            expected += blanked(key) + "=" + std::to_string(at) + "\r\n";
+            for (const std::u16string& value : {text, wide, both}) {
+                writer.WriteString(keyBytes.c_str(), CPlStringW(value));
+                expected += blanked(key) + "=" + blanked(value) + "\r\n";
+            }
+        }
+    }
+    EXPECT_EQ(std::string(writer.GetText()), expected);
+}
+
+// A writer that keeps the pieces it is given.
+class PieceRecorder : public CPlIniWriter {
+public:
+    std::vector<std::string> pieces;
+    std::string Rest() const { return std::string(Pending()); }
+
+protected:
+    void Put(const char* bytes, size_t count) override { pieces.emplace_back(bytes, count); }
+};
+
+// The text leaves in whole pieces of the page size or its multiples, so that each write
+// of a file starts on a page; lines longer than a piece and lines across a piece's end
+// arrive whole in their order.
+TEST(IniWriter, PutsTheTextInPiecesOfWholePages)
+{
+    PieceRecorder recorder;
+    CPlStringWriter reference;
+    for (CPlIniWriter* writer : {static_cast<CPlIniWriter*>(&recorder), static_cast<CPlIniWriter*>(&reference)}) {
+        for (int n = 0; n < 20000; ++n) {
+            writer->WriteSection("Part");
+            writer->WriteDouble("PosX", n * 0.5);
+            writer->WriteString("Caption", CPlStringW(n));
+            if (n == 5000)
+                writer->WriteString("Long", CPlStringW(std::u16string(300000, u'\u00E9')));
+        }
+    }
+    ASSERT_GT(recorder.pieces.size(), 3u);
+    std::string joined;
+    for (const std::string& piece : recorder.pieces) {
+        EXPECT_EQ(piece.size() % 4096, 0u) << piece.size();
+        joined += piece;
+    }
+    EXPECT_EQ(joined + recorder.Rest(), std::string(reference.GetText()).substr(std::strlen("[Mirvale Clipboard]\r\n\r\n")));
 }
 
 TEST(IniWriter, TextRoundTripsThroughTheReader)
