@@ -291,7 +291,7 @@ constexpr std::uint64_t PowersOf10[] = {1, 10, 100, 1000, 10000, 100000, 1000000
             // The top bit of a byte is set for a byte below '0' or above '9';
             // a borrow or carry can only spoil the bytes after such a one.
             const std::uint64_t nonDigits = ((word + ones * (0x80 - ':')) | values) & (ones * 0x80);
-            const int count = nonDigits ? std::countr_zero(nonDigits) / 8 : 8;
+            const int count = std::countr_zero(nonDigits) / 8;  // 8 when all are digits
             if (count == 0) break;
             // The digits moved to the top, the first the most significant,
             // then summed in pairs, fours and eights.
