@@ -259,6 +259,14 @@ constexpr TByteTable MakeWhitespaceTable(bool commaIsWhitespace)
 constexpr TByteTable WhitespaceUpToVrml1 = MakeWhitespaceTable(false);
 constexpr TByteTable WhitespaceFromVrml97 = MakeWhitespaceTable(true);
 
+// The first byte from p on that is no blank (commas are blanks from VRML 97 on), or end.
+[[gnu::always_inline]] inline const char* SkipBlanks(const char* p, const char* end, bool commaIsBlank)
+{
+    const TByteTable& blanks = commaIsBlank ? WhitespaceFromVrml97 : WhitespaceUpToVrml1;
+    while (p < end && blanks.Contains[static_cast<unsigned char>(*p)]) ++p;
+    return p;
+}
+
 // The powers of ten that a double holds exactly, and the largest integer
 // below which every integer is a double.
 constexpr double ExactPowersOf10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
@@ -283,7 +291,7 @@ constexpr std::uint64_t PowersOf10[] = {1, 10, 100, 1000, 10000, 100000, 1000000
             // The top bit of a byte is set for a byte below '0' or above '9';
             // a borrow or carry can only spoil the bytes after such a one.
             const std::uint64_t nonDigits = ((word + ones * (0x80 - ':')) | values) & (ones * 0x80);
-            const int count = nonDigits ? std::countr_zero(nonDigits) / 8 : 8;
+            const int count = std::countr_zero(nonDigits) / 8;  // 8 when all are digits
             if (count == 0) break;
             // The digits moved to the top, the first the most significant,
             // then summed in pairs, fours and eights.
@@ -301,6 +309,35 @@ constexpr std::uint64_t PowersOf10[] = {1, 10, 100, 1000, 10000, 100000, 1000000
         ++i;
     }
     return i - start;
+}
+
+// The conversions of the number text that the quick ones decline (long
+// runs of digits, exponents, integers near 64 bits), out of line so that the
+// loop over number tokens stays small. Kind tkEndOfStream: no conversion.
+[[gnu::noinline]] TScannedNumber ConvertNumberText(std::string_view text, bool isFloat, bool hasExponent)
+{
+    TScannedNumber number;
+    number.Kind = tkEndOfStream;
+    if (isFloat) {
+        // Without an exponent nothing is out of range; from_chars takes the
+        // "-" (not a "+") and rounds both signs alike.
+        double value;
+        const char* first = text.data() + (text[0] == '+' ? 1 : 0);
+        const char* last = text.data() + text.size();
+        if (!hasExponent && first != last && (IsDigit(*first) || *first == '.' || *first == '-')) {
+            const auto result = std::from_chars(first, last, value, std::chars_format::fixed);
+            if (result.ec == std::errc() && result.ptr == last) {
+                number.Real = value;
+                number.Kind = tkFloat;
+                return number;
+            }
+        }
+        if (TryStrToFloat(text, number.Real)) number.Kind = tkFloat;
+    } else if (TryStrToInt64(text, number.Int)) {
+        number.IntIsNegativeZero = IsNegativeZero(number.Int, text);
+        number.Kind = tkInteger;
+    }
+    return number;
 }
 
 // The number at the start of the bytes, as the byte-wise reading would read
@@ -335,7 +372,6 @@ constexpr std::uint64_t PowersOf10[] = {1, 10, 100, 1000, 10000, 100000, 1000000
     // A number reaching the end of the bytes may go on after them.
     if (i >= size) return 0;
 
-    const std::string_view text = bytes.substr(0, i);
     if (isFloat && !hasExponent && digits + fractionDigits > 0 && digits + fractionDigits <= 19 &&
         mantissa <= MaxExactMantissa && fractionDigits < std::size(ExactPowersOf10)) {
         // Both operands are exact doubles, so the one rounding of the
@@ -345,32 +381,17 @@ constexpr std::uint64_t PowersOf10[] = {1, 10, 100, 1000, 10000, 100000, 1000000
         number.Kind = tkFloat;
         return i;
     }
-    if (isFloat) {
-        // Without an exponent nothing is out of range; from_chars takes the
-        // "-" (not a "+") and rounds both signs alike.
-        double value;
-        const char* first = text.data() + (text[0] == '+' ? 1 : 0);
-        const char* last = text.data() + text.size();
-        if (!hasExponent && first != last && (IsDigit(*first) || *first == '.' || *first == '-')) {
-            const auto result = std::from_chars(first, last, value, std::chars_format::fixed);
-            if (result.ec == std::errc() && result.ptr == last) {
-                number.Real = value;
-                number.Kind = tkFloat;
-                return i;
-            }
-        }
-        if (!TryStrToFloat(text, number.Real)) return 0;
-        number.Kind = tkFloat;
-    } else {
-        if (digits == 0) return 0;
-        // Up to 18 digits the accumulated value cannot overflow.
-        if (digits <= 18)
-            number.Int = negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
-        else if (!TryStrToInt64(text, number.Int))
-            return 0;
-        number.IntIsNegativeZero = IsNegativeZero(number.Int, text);
+    // Up to 18 digits the accumulated value cannot overflow.
+    if (!isFloat && digits > 0 && digits <= 18) {
+        number.Int = negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
+        number.IntIsNegativeZero = negative && magnitude == 0;
         number.Kind = tkInteger;
+        return i;
     }
+    if (!isFloat && digits == 0) return 0;
+    const TScannedNumber converted = ConvertNumberText(bytes.substr(0, i), isFloat, hasExponent);
+    if (converted.Kind == tkEndOfStream) return 0;
+    number = converted;
     return i;
 }
 
@@ -382,13 +403,12 @@ std::size_t ScanClassicNumber(std::string_view bytes, TScannedNumber& number) { 
 
 int TX3DLexer::SkipWhitespaceAndComments()
 {
-    const TByteTable& whitespace = m_majorVersion >= 2 ? WhitespaceFromVrml97 : WhitespaceUpToVrml1;
     for (;;) {
         const std::string_view bytes = m_stream->BufferedBytes();
         int c;
         if (!bytes.empty()) {
-            std::size_t n = 0;
-            while (n < bytes.size() && whitespace.Contains[static_cast<unsigned char>(bytes[n])]) ++n;
+            const std::size_t n = static_cast<std::size_t>(
+                SkipBlanks(bytes.data(), bytes.data() + bytes.size(), m_majorVersion >= 2) - bytes.data());
             m_stream->ConsumeBuffered(n);
             if (n == bytes.size()) continue;
             c = static_cast<unsigned char>(bytes[n]);
@@ -427,7 +447,7 @@ void TX3DLexer::ReleaseWindow()
     m_windowStart = m_windowNext = m_windowEnd = nullptr;
 }
 
-bool TX3DLexer::ReadNumberInWindow()
+[[gnu::always_inline]] inline bool TX3DLexer::ReadNumberInWindow()
 {
     if (m_windowNext == m_windowEnd) {
         ReleaseWindow();
@@ -435,9 +455,7 @@ bool TX3DLexer::ReadNumberInWindow()
         m_windowStart = m_windowNext = bytes.data();
         m_windowEnd = bytes.data() + bytes.size();
     }
-    const TByteTable& whitespace = m_majorVersion >= 2 ? WhitespaceFromVrml97 : WhitespaceUpToVrml1;
-    const char* p = m_windowNext;
-    while (p < m_windowEnd && whitespace.Contains[static_cast<unsigned char>(*p)]) ++p;
+    const char* p = SkipBlanks(m_windowNext, m_windowEnd, m_majorVersion >= 2);
     m_windowNext = p;
     if (p == m_windowEnd || !StartsNumber(static_cast<unsigned char>(*p))) return false;
     TScannedNumber number;
@@ -454,8 +472,12 @@ bool TX3DLexer::ReadNumberInWindow()
 TX3DTokenKind TX3DLexer::NextToken()
 {
     if (ReadNumberInWindow()) return m_tokenKind;
-    ReleaseWindow();
+    return NextTokenPastWindow();
+}
 
+TX3DTokenKind TX3DLexer::NextTokenPastWindow()
+{
+    ReleaseWindow();
     int c = SkipWhitespaceAndComments();
     if (c < 0) {
         m_tokenKind = tkEndOfStream;

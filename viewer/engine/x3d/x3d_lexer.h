@@ -224,6 +224,9 @@ private:
     // the stream's buffer; false, with the blanks read, at anything else or
     // where the number may go on past the window.
     bool ReadNumberInWindow();
+    // NextToken for every token but a number in the window, out of line:
+    // the loop over number tokens stays small.
+    [[gnu::noinline]] TX3DTokenKind NextTokenPastWindow();
     // Consumes from the stream what was read in the window and forgets it:
     // before any other reading of the stream.
     void ReleaseWindow();

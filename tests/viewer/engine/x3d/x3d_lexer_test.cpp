@@ -351,6 +351,14 @@ TEST(X3DLexerTokens, NumbersReadInPlaceMatchTheByteWiseReading)
         "9007199254740993.0 900719925474099.35 0.0000000000000000000001 0.00000000000000000000001 "
         "1000000000000000000.5 0.9999999999999999999 ",
         "1 . 2 .x",
+        // Runs of blanks of every kind and length, and bytes next to blanks that are none.
+        "1,2 ,3\t4\r5\n6, ,\t\r\n ,7                 8,\n                                        9\n"
+        "\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t10 # comment , 11\n,,,,,,,,,,,,,,,,,,,12",
+        "1 \v 2",
+        "3\f4",
+        "5                  \x01 6",
+        "7,,,,,,,,,,,,,,,,\x7F",
+        "8                \xA0",
         "- 1",
         "+",
         "1e",
