@@ -126,6 +126,7 @@ void TBaseCoordinateRenderer::DrawArrays()
     } else {
         glDrawArrays(mode, 0, arrays.VertexCount());
     }
+    OwnerRenderer.VerticesDrawn(arrays.Indexed ? arrays.IndexCount : arrays.VertexCount());
 
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisableClientState(GL_NORMAL_ARRAY);

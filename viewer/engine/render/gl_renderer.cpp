@@ -167,6 +167,17 @@ void TGLRenderer::EndPass()
     TGLSLProgram::Disable();
 }
 
+void TGLRenderer::VerticesDrawn(std::int64_t count)
+{
+    // Small enough that the queue fits in memory reused from the previous
+    // flush, large enough that a frame has few flushes.
+    constexpr std::int64_t VerticesPerFlush = std::int64_t{1} << 16;
+    m_verticesQueued += count;
+    if (m_verticesQueued < VerticesPerFlush) return;
+    glFlush();
+    m_verticesQueued = 0;
+}
+
 void TGLRenderer::ResetGLState(bool beginning)
 {
     const TRenderingAttributes& a = *m_attributes;

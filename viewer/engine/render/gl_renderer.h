@@ -75,6 +75,12 @@ public:
     std::int32_t PreparingCount = 0;
 
     // Helpers of the drawers.
+    // Counts what a drawer sent, handing the queued drawing to the GL every
+    // so many vertices: a software rasteriser keeps every triangle queued
+    // since the last flush, and a large scene's first frame would otherwise
+    // hold them all at once in memory never touched before, which costs more
+    // than drawing them.
+    void VerticesDrawn(std::int64_t count);
     void SelectTextureUnit(std::int32_t unit);
     void ClearTextureUnit(std::int32_t unit);
     void PushTexMatrixUnit(std::int32_t unit);
@@ -178,6 +184,7 @@ private:
     std::unique_ptr<TVRMLGLLightsRenderer> m_lightsDrawer;
     const TLightInstancesList* m_globalLights = nullptr;
     std::int32_t m_passIndex = 0;
+    std::int64_t m_verticesQueued = 0;
 
     IAbstractFogObject* m_lastFog = nullptr;
     bool m_lastFogKnown = false;

@@ -47,6 +47,7 @@ std::unique_ptr<TGeometryArrays> TArraysGenerator::BuildArrays()
     Arrays = result.get();
     if (!Coord) return result;
     m_nonFiniteWarned = false;
+    m_allCoordinatesFinite.reset();
     ExpandedIndexes.reset();
     ArrayIndex = -1;
     PrepareIndexes();
@@ -81,8 +82,9 @@ std::unique_ptr<TGeometryArrays> TArraysGenerator::BuildArrays()
         }
         // A non-finite coordinate that no dropped face removes (geometry
         // drawn in coordinate order) is drawn at the origin, never as NaN.
-        for (std::int32_t i = 0; i < Arrays->VertexCount(); ++i)
-            if (!IsFinitePoint(*Arrays->PositionAddress(i))) *Arrays->PositionAddress(i) = TVector3Single{0, 0, 0};
+        if (!AllCoordinatesFinite())
+            for (std::int32_t i = 0; i < Arrays->VertexCount(); ++i)
+                if (!IsFinitePoint(*Arrays->PositionAddress(i))) *Arrays->PositionAddress(i) = TVector3Single{0, 0, 0};
         BeforeEmit();
         try {
             EmitGeometry();
@@ -140,8 +142,18 @@ void TArraysGenerator::WarnColorsAndNormals(bool colorPerVertex, bool normalPerV
                  Geometry->NodeTypeName()}));
 }
 
+bool TArraysGenerator::AllCoordinatesFinite()
+{
+    if (!m_allCoordinatesFinite) {
+        const TVector3Single* first = Coord ? Coord->Items().L() : nullptr;
+        m_allCoordinatesFinite = std::all_of(first, first + (Coord ? Coord->Count() : 0), IsFinitePoint);
+    }
+    return *m_allCoordinatesFinite;
+}
+
 bool TArraysGenerator::PositionsFinite(std::initializer_list<std::int32_t> indexNums)
 {
+    if (AllCoordinatesFinite()) return true;
     for (std::int32_t indexNum : indexNums) {
         const std::int32_t c = CoordinateOf(indexNum);
         if (c < 0 || c >= Coord->Count() || IsFinitePoint(Coord->Item(c))) continue;
@@ -157,6 +169,7 @@ bool TArraysGenerator::PositionsFinite(std::initializer_list<std::int32_t> index
 
 bool TArraysGenerator::RangeFinite(std::int32_t beginIndex, std::int32_t endIndex)
 {
+    if (AllCoordinatesFinite()) return true;
     for (std::int32_t i = beginIndex; i < endIndex; ++i)
         if (!PositionsFinite({i})) return false;
     return true;

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -111,7 +112,12 @@ protected:
     TGeometryArrays* Arrays = nullptr;
 
 private:
+    // Whether every coordinate is finite, found once a build: then no face
+    // needs its own test.
+    bool AllCoordinatesFinite();
+
     bool m_nonFiniteWarned = false;
+    std::optional<bool> m_allCoordinatesFinite;
 };
 
 enum TTexCoordSource : std::uint8_t {

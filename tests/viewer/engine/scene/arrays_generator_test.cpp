@@ -337,7 +337,9 @@ TEST(DegenerateGeometryArrays, NonFiniteCoordinatesDropTheirFacesBesideGoodShape
         Shape("IndexedFaceSet { creaseAngle 0 coord Coordinate { point [ 0 0 0, 1 0 0, 1e39 1 0, 0 1 0, 1 1 0 ] } "
               "coordIndex [ 0 1 2 -1 0 1 4 3 -1 ] }") +
         Shape("IndexedFaceSet { coordIndex [ ] coord Coordinate { point [ 0 0 0 ] } }") + Shape(
-            "IndexedFaceSet { creaseAngle 0 " + EightPoints + " coordIndex [ 0 1 2 3 ] }"));
+            "IndexedFaceSet { creaseAngle 0 " + EightPoints + " coordIndex [ 0 1 2 3 ] }") +
+        Shape("IndexedFaceSet { creaseAngle 0 coord Coordinate { point [ 0 0 0, 1 0 0, 1 1 0, 1e39 0 0 ] } "
+              "coordIndex [ 0 1 2 -1 ] }"));
     const auto bad = fixture.Build(nullptr, 0);
     EXPECT_EQ(Warnings().size(), 1u);
     EXPECT_EQ(bad->VertexCount(), 6);
@@ -350,6 +352,12 @@ TEST(DegenerateGeometryArrays, NonFiniteCoordinatesDropTheirFacesBesideGoodShape
     const auto good = fixture.Build(nullptr, 2);
     EXPECT_EQ(good->VertexCount(), 6);
     EXPECT_EQ(*good->PositionAddress(2), (TVector3Single{1, 1, 0}));
+    EXPECT_EQ(Warnings().size(), 1u);
+
+    // A coordinate that no face uses drops nothing and is not warned about.
+    const auto unused = fixture.Build(nullptr, 3);
+    EXPECT_EQ(unused->VertexCount(), 3);
+    EXPECT_TRUE(AllFinite(*unused));
     EXPECT_EQ(Warnings().size(), 1u);
 }
 
