@@ -5,6 +5,10 @@
 
 #include "viewer/engine/x3d/x3d_lexer_numbers.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cstddef>
 #include <string>
@@ -30,13 +34,38 @@ inline constexpr TBlankTable Blanks = MakeBlankTable();
 inline bool IsBlank(char c) { return Blanks.Contains[static_cast<unsigned char>(c)]; }
 inline bool IsDigitChar(char c) { return c >= '0' && c <= '9'; }
 
-// The count of blank-separated runs of the text.
+// The count of blank-separated runs of the text: a run starts at each byte
+// that is no blank after one that is (or at the text's start). Sixteen bytes
+// at a time where the processor has the vector instructions for it.
 inline std::size_t CountWords(std::string_view text)
 {
     std::size_t count = 0;
     bool inWord = false;
-    for (const char c : text) {
-        const bool blank = IsBlank(c);
+    std::size_t i = 0;
+#ifdef __SSE2__
+    const __m128i all = _mm_set1_epi8(-1);
+    __m128i before = _mm_setzero_si128();  // the last byte of the block before: 0xFF in a word
+    while (i + 16 <= text.size()) {
+        // Starts are counted per byte lane, at most 255 blocks before they are summed.
+        __m128i starts = _mm_setzero_si128();
+        const std::size_t blocks = std::min<std::size_t>((text.size() - i) / 16, 255);
+        for (std::size_t b = 0; b < blocks; ++b, i += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+            __m128i blanks = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(' '));
+            for (const char c : {'\t', '\n', '\r', ','}) blanks = _mm_or_si128(blanks, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)));
+            const __m128i inWords = _mm_xor_si128(blanks, all);
+            const __m128i afterWords = _mm_or_si128(_mm_slli_si128(inWords, 1), _mm_srli_si128(before, 15));
+            starts = _mm_sub_epi8(starts, _mm_andnot_si128(afterWords, inWords));
+            before = inWords;
+        }
+        const __m128i sums = _mm_sad_epu8(starts, _mm_setzero_si128());
+        count += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
+                 static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+        inWord = (_mm_movemask_epi8(before) & 0x8000) != 0;
+    }
+#endif
+    for (; i < text.size(); ++i) {
+        const bool blank = IsBlank(text[i]);
         count += static_cast<std::size_t>(!blank && !inWord);
         inWord = !blank;
     }

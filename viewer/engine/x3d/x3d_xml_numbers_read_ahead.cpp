@@ -13,11 +13,31 @@ namespace {
 
 thread_local const TXmlNumbersReadAhead* CurrentReadAhead = nullptr;
 
+constexpr std::int64_t MaxExactInteger = std::int64_t(1) << 53;
+
 // Whether the text may be a list of numbers: its first word starts like one.
 bool StartsLikeNumbers(const char* text)
 {
     while (x3d_xml_numbers::IsBlank(*text)) ++text;
     return x3d_xml_numbers::IsDigitChar(*text) || *text == '-' || *text == '+' || *text == '.';
+}
+
+// The number as a double that each field class converts as it converts the
+// number itself; false for an integer beyond a double's mantissa, or a real
+// beyond a double.
+bool AsExactDouble(const TScannedNumber& number, double& value)
+{
+    if (number.Kind == tkInteger) {
+        value = number.IntIsNegativeZero ? -0.0 : static_cast<double>(number.Int);
+        return number.Int <= MaxExactInteger && number.Int >= -MaxExactInteger;
+    }
+    value = static_cast<double>(number.Real);
+    return static_cast<long double>(value) == number.Real;
+}
+
+bool IsInt32(const TScannedNumber& number)
+{
+    return number.Kind == tkInteger && number.Int >= INT32_MIN && number.Int <= INT32_MAX;
 }
 
 // A piece of one attribute's text, cut at a blank, so that no word is split.
@@ -56,19 +76,11 @@ void ScanChunk(TChunk& chunk, const char* attributeEnd, double* values)
     x3d_xml_numbers::TNumberScanner scanner(std::string_view(chunk.Begin, static_cast<std::size_t>(attributeEnd - chunk.Begin)));
     TScannedNumber number;
     for (std::size_t i = 0; i < chunk.Words; ++i) {
-        if (!scanner.Next(number)) {
+        if (!scanner.Next(number) || !AsExactDouble(number, values[i])) {
             chunk.Complete = false;
             return;
         }
-        const long double real = x3d_xml_numbers::RealValue(number);
-        const double value = static_cast<double>(real);
-        // An integer beyond a double's mantissa cannot be kept.
-        if (static_cast<long double>(value) != real) {
-            chunk.Complete = false;
-            return;
-        }
-        values[i] = value;
-        chunk.AllInt32 = chunk.AllInt32 && number.Kind == tkInteger && number.Int >= INT32_MIN && number.Int <= INT32_MAX;
+        chunk.AllInt32 = chunk.AllInt32 && IsInt32(number);
     }
     if (scanner.Position() > chunk.End) chunk.Complete = false;
 }
@@ -125,7 +137,7 @@ void TXmlNumbersReadAhead::Scan(std::size_t chunkBytes)
         chunk.FirstWord = numbers.Count;
         numbers.Count += chunk.Words;
     }
-    // Left unfilled: each thread touches first the values it writes.
+    // Left unfilled: each thread first touches the values it writes.
     for (TXmlScannedNumbers& numbers : m_attributes) numbers.Values.reset(new double[numbers.Count]);
 
     ParallelFor(parts, [this, &chunks](std::int32_t part) {

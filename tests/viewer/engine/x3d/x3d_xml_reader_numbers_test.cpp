@@ -2,6 +2,7 @@
 
 #include "viewer/engine/base/parallel_work.h"
 #include "viewer/engine/x3d/x3d_multi_fields.h"
+#include "viewer/engine/x3d/x3d_xml_number_scanner.h"
 #include "viewer/engine/x3d/x3d_xml_numbers_read_ahead.h"
 #include "viewer/engine/x3d/x3d_xml_reader.h"
 #include "x3d_test_support.h"
@@ -293,4 +294,30 @@ TEST(X3DXmlNumbersReadAhead, DocumentReadsAsOnOneThread)
     EXPECT_EQ(ahead.Warnings, alone.Warnings);
     EXPECT_TRUE(ahead.Written == alone.Written) << "the graphs differ";
     EXPECT_GT(alone.Written.size(), 1000000u);
+}
+
+// Words counted many bytes at a time as one at a time: texts of every length
+// around the block sizes, of blanks, digits, bytes next to the blanks' values
+// and bytes above 127, with runs across the blocks' edges.
+TEST(X3DXmlNumbersReadAhead, WordsAreCountedAsByteByByte)
+{
+    const char alphabet[] = {' ', '\t', '\n', '\r', ',', '1', '.', '-', '\x08', '\x0b', '\x1f', '!', '+', '\xc3', '\xa9', '\xff'};
+    std::uint32_t seed = 7;
+    for (std::size_t length = 0; length < 600; length += length < 70 ? 1 : 37) {
+        for (int sample = 0; sample < 20; ++sample) {
+            std::string text;
+            for (std::size_t i = 0; i < length; ++i) {
+                seed = seed * 1664525u + 1013904223u;
+                text += alphabet[(seed >> 24) % (sample % 2 ? 16 : 6)];
+            }
+            std::size_t expected = 0;
+            for (std::size_t i = 0; i < text.size(); ++i)
+                expected += !x3d_xml_numbers::IsBlank(text[i]) && (i == 0 || x3d_xml_numbers::IsBlank(text[i - 1]));
+            EXPECT_EQ(x3d_xml_numbers::CountWords(text), expected) << length << " \"" << text << "\"";
+        }
+    }
+    // More blocks than one sum of the byte lanes takes.
+    std::string many;
+    for (int i = 0; i < 3000; ++i) many += "1 2 3 4 5 6 7 8 ";
+    EXPECT_EQ(x3d_xml_numbers::CountWords(many), 24000u);
 }
