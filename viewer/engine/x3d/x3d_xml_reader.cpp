@@ -15,6 +15,7 @@
 #include "viewer/engine/x3d/x3d_prototypes.h"
 #include "viewer/engine/x3d/x3d_routes.h"
 #include "viewer/engine/x3d/x3d_unknown_nodes.h"
+#include "viewer/engine/x3d/x3d_xml_numbers_read_ahead.h"
 #include "viewer/engine/x3d/x3d_xml_reader_numbers.h"
 
 #include <cstdio>
@@ -387,6 +388,9 @@ TX3DRootNode* LoadX3DXmlDocument(std::string_view text, const std::string& baseU
     Check(std::string_view(x3d.name()) == "X3D", "Root element of X3D file must be <X3D>");
     const TX3DVersionNumber version = ReadVersion(x3d);
     const pugi::xml_node scene = DOMGetChildElement(x3d, "Scene", true);
+    // The long number lists are scanned on all cores before the walk reads them.
+    const TXmlNumbersReadAhead readAhead(scene);
+    const TXmlNumbersReadAhead::TScope readAheadScope(readAhead);
 
     // Declared before the root, so that on an error the graph goes first and
     // the nodes the names kept alive are released after it.
