@@ -317,38 +317,45 @@ TX3DField* MakeFieldFromDescriptor(TX3DFileItem* parentNode, TX3DNode* ownerNode
                                    void* place)
 {
     std::unique_ptr<TX3DField, TX3DFieldDisposal> field(nullptr, TX3DFieldDisposal{place != nullptr});
-    // Looked up only where needed: every field of every node comes here.
-    bool mayRestrictNodes = true;
+    // The node types a node-valued field accepts; cast to only where the
+    // class is not known here: every field of every node comes here.
+    TX3DNodeFieldRestriction* restriction = nullptr;
     if (descriptor.CreateProc) {
         field.reset(descriptor.CreateProc(parentNode, descriptor));
+        restriction = dynamic_cast<TX3DNodeFieldRestriction*>(field.get());
     } else if (descriptor.Type == &TSFNode::ClassInfo) {
+        TSFNode* node;
         if (descriptor.AllowedInterface) {
-            field.reset(NewField<TSFNode>(place, ownerNode, descriptor.Name, descriptor.AllowedInterface));
+            node = NewField<TSFNode>(place, ownerNode, descriptor.Name, descriptor.AllowedInterface);
         } else {
-            auto* node = NewField<TSFNode>(place, ownerNode, descriptor.Name, std::span<const TX3DNodeClass>());
-            field.reset(node);
+            node = NewField<TSFNode>(place, ownerNode, descriptor.Name, std::span<const TX3DNodeClass>());
             node->AllowedClasses.ReferToArray(descriptor.AllowedClasses);
         }
+        field.reset(node);
+        restriction = node;
     } else if (descriptor.Type == &TMFNode::ClassInfo) {
+        TMFNode* nodes;
         if (descriptor.AllowedInterface) {
-            field.reset(NewField<TMFNode>(place, ownerNode, descriptor.Name, descriptor.AllowedInterface));
+            nodes = NewField<TMFNode>(place, ownerNode, descriptor.Name, descriptor.AllowedInterface);
         } else {
-            auto* nodes = NewField<TMFNode>(place, ownerNode, descriptor.Name, std::span<const TX3DNodeClass>());
-            field.reset(nodes);
+            nodes = NewField<TMFNode>(place, ownerNode, descriptor.Name, std::span<const TX3DNodeClass>());
             nodes->AllowedClasses.ReferToArray(descriptor.AllowedClasses);
         }
+        field.reset(nodes);
+        restriction = nodes;
     } else {
         const TX3DField& prototype = DescriptorPrototype(descriptor);
-        field.reset(place ? descriptor.Type->Placement.Construct(place, parentNode, descriptor.Name, prototype.Exposed())
-                          : descriptor.Type->CreateUndefined(parentNode, descriptor.Name, prototype.Exposed()));
+        // The prototype's name: the row's text is not measured and copied anew for every field.
+        const std::string& name = prototype.Name();
+        field.reset(place ? descriptor.Type->Placement.Construct(place, parentNode, name, prototype.Exposed())
+                          : descriptor.Type->CreateUndefined(parentNode, name, prototype.Exposed()));
         field->Assign(prototype);
         field->AssignDefaultValueFromValue();
-        mayRestrictNodes = descriptor.Type->InheritsFrom(&TSFNode::ClassInfo) ||
-                           descriptor.Type->InheritsFrom(&TMFNode::ClassInfo);
+        if (descriptor.Type->InheritsFrom(&TSFNode::ClassInfo) || descriptor.Type->InheritsFrom(&TMFNode::ClassInfo))
+            restriction = dynamic_cast<TX3DNodeFieldRestriction*>(field.get());
     }
     // A row that names no allowed type accepts any node.
-    if (mayRestrictNodes && !descriptor.AllowedInterface && descriptor.AllowedClasses.empty())
-        if (auto* restriction = dynamic_cast<TX3DNodeFieldRestriction*>(field.get())) restriction->Restriction = nrAny;
+    if (restriction && !descriptor.AllowedInterface && descriptor.AllowedClasses.empty()) restriction->Restriction = nrAny;
     field->ParentNode = parentNode;
     field->SetExposed(descriptor.Access == atInputOutput);
     if (descriptor.AlternativeName) field->AddAlternativeName(descriptor.AlternativeName, descriptor.AlternativeNameMajor);
