@@ -78,6 +78,8 @@ bool TX3DFieldOrEvent::IsName(std::string_view s) const
 {
     if (s.empty()) return false;
     if (s == m_name) return true;
+    // Fields are looked up by name among all of a node's: most have no other name.
+    if (AlternativeNames.Empty()) return false;
     for (std::size_t i = 0; i < TX3DAlternativeNames::Count; ++i)
         if (s == AlternativeNames[i]) return true;
     return false;

@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 
 // ---------------------------------------------------------------------------
 // Change flags: what the scene updates when a field's value changes.
@@ -183,6 +184,18 @@ constexpr TX3DFieldPlacement X3DFieldPlacementOf()
 
 // ---------------------------------------------------------------------------
 // Fields and events
+
+// The source as the class T of the object (self) when it is of the object's
+// very class, as a field is assigned and compared from its own kind nearly
+// always; else the general cast. A node's fields are made by assignment from
+// their class table's defaults, where the general cast would be a tenth of
+// the work.
+template <class T>
+const T* X3DCastLike(const T& self, const TPersistent& source)
+{
+    if (typeid(source) == typeid(self)) return static_cast<const T*>(&source);
+    return dynamic_cast<const T*>(&source);
+}
 
 // The names of a field or event in files of each major version, empty where
 // the usual name serves. Nearly every field has none: the four names are

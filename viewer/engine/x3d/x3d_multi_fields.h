@@ -65,7 +65,7 @@ public:
     bool Equals(const TX3DField& second, double equalityEpsilon) const override
     {
         if (!TX3DSimpleMultField::Equals(second, equalityEpsilon)) return false;
-        const auto* s = dynamic_cast<const TX3DValueMultField*>(&second);
+        const auto* s = X3DCastLike(*this, second);
         if (!s) return false;
         for (std::int32_t i = 0; i < Count(); ++i)
             if (!TTraits::Equal(Item(i), s->Item(i), equalityEpsilon)) return false;
@@ -73,7 +73,7 @@ public:
     }
     void AssignValue(const TX3DField& source) override
     {
-        const auto* s = dynamic_cast<const TX3DValueMultField*>(&source);
+        const auto* s = X3DCastLike(*this, source);
         if (!s) RaiseAssignInvalidClass(source);
         TX3DSimpleMultField::AssignValue(source);
         m_items.Assign(s->m_items);
@@ -126,7 +126,7 @@ public:
     }
     void Assign(const TPersistent& source) override
     {
-        const auto* s = dynamic_cast<const TX3DValueMultField*>(&source);
+        const auto* s = X3DCastLike(*this, source);
         if (!s) {
             TX3DSimpleMultField::Assign(source);
             return;

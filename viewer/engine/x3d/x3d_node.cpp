@@ -252,13 +252,20 @@ void TX3DFieldSlot::RaiseSlotMismatch(TX3DFieldOrEvent* item)
 
 namespace {
 
-// One field per descriptor holding the parsed default, so that the default
-// text is read once per row, not once per node.
-TX3DField& DescriptorPrototype(const TX3DFieldDescriptor& descriptor)
+// The field of a row holding its parsed default, so that the default text is
+// read once per row, not once per node; and whether its class holds nodes
+// (a class derived from SFNode or MFNode), which the fields made of it take
+// their node restriction from.
+struct TX3DRowPrototype {
+    std::unique_ptr<TX3DField> Field;
+    bool NodeValued = false;
+};
+
+const TX3DRowPrototype& DescriptorPrototype(const TX3DFieldDescriptor& descriptor)
 {
-    static std::unordered_map<const TX3DFieldDescriptor*, std::unique_ptr<TX3DField>> prototypes;
-    std::unique_ptr<TX3DField>& slot = prototypes[&descriptor];
-    if (!slot) {
+    static std::unordered_map<const TX3DFieldDescriptor*, TX3DRowPrototype> prototypes;
+    TX3DRowPrototype& slot = prototypes[&descriptor];
+    if (!slot.Field) {
         std::unique_ptr<TX3DField> field(
             descriptor.Type->CreateUndefined(nullptr, descriptor.Name, descriptor.Access == atInputOutput));
         if (descriptor.NonNegative) {
@@ -274,9 +281,11 @@ TX3DField& DescriptorPrototype(const TX3DFieldDescriptor& descriptor)
                 throw EInternalError(std::string("Default of field \"") + descriptor.Name + "\" has extra text");
         }
         field->AssignDefaultValueFromValue();
-        slot = std::move(field);
+        slot.NodeValued =
+            descriptor.Type->InheritsFrom(&TSFNode::ClassInfo) || descriptor.Type->InheritsFrom(&TMFNode::ClassInfo);
+        slot.Field = std::move(field);
     }
-    return *slot;
+    return slot;
 }
 
 // Frees a field made for a row: in place when it lies in a node's block.
@@ -317,38 +326,45 @@ TX3DField* MakeFieldFromDescriptor(TX3DFileItem* parentNode, TX3DNode* ownerNode
                                    void* place)
 {
     std::unique_ptr<TX3DField, TX3DFieldDisposal> field(nullptr, TX3DFieldDisposal{place != nullptr});
-    // Looked up only where needed: every field of every node comes here.
-    bool mayRestrictNodes = true;
+    // The node types a node-valued field accepts; cast to only where the
+    // class is not known here: every field of every node comes here.
+    TX3DNodeFieldRestriction* restriction = nullptr;
     if (descriptor.CreateProc) {
         field.reset(descriptor.CreateProc(parentNode, descriptor));
+        restriction = dynamic_cast<TX3DNodeFieldRestriction*>(field.get());
     } else if (descriptor.Type == &TSFNode::ClassInfo) {
+        TSFNode* node;
         if (descriptor.AllowedInterface) {
-            field.reset(NewField<TSFNode>(place, ownerNode, descriptor.Name, descriptor.AllowedInterface));
+            node = NewField<TSFNode>(place, ownerNode, descriptor.Name, descriptor.AllowedInterface);
         } else {
-            auto* node = NewField<TSFNode>(place, ownerNode, descriptor.Name, std::span<const TX3DNodeClass>());
-            field.reset(node);
+            node = NewField<TSFNode>(place, ownerNode, descriptor.Name, std::span<const TX3DNodeClass>());
             node->AllowedClasses.ReferToArray(descriptor.AllowedClasses);
         }
+        field.reset(node);
+        restriction = node;
     } else if (descriptor.Type == &TMFNode::ClassInfo) {
+        TMFNode* nodes;
         if (descriptor.AllowedInterface) {
-            field.reset(NewField<TMFNode>(place, ownerNode, descriptor.Name, descriptor.AllowedInterface));
+            nodes = NewField<TMFNode>(place, ownerNode, descriptor.Name, descriptor.AllowedInterface);
         } else {
-            auto* nodes = NewField<TMFNode>(place, ownerNode, descriptor.Name, std::span<const TX3DNodeClass>());
-            field.reset(nodes);
+            nodes = NewField<TMFNode>(place, ownerNode, descriptor.Name, std::span<const TX3DNodeClass>());
             nodes->AllowedClasses.ReferToArray(descriptor.AllowedClasses);
         }
+        field.reset(nodes);
+        restriction = nodes;
     } else {
-        const TX3DField& prototype = DescriptorPrototype(descriptor);
-        field.reset(place ? descriptor.Type->Placement.Construct(place, parentNode, descriptor.Name, prototype.Exposed())
-                          : descriptor.Type->CreateUndefined(parentNode, descriptor.Name, prototype.Exposed()));
+        const TX3DRowPrototype& row = DescriptorPrototype(descriptor);
+        const TX3DField& prototype = *row.Field;
+        // The prototype's name: the row's text is not measured and copied anew for every field.
+        const std::string& name = prototype.Name();
+        field.reset(place ? descriptor.Type->Placement.Construct(place, parentNode, name, prototype.Exposed())
+                          : descriptor.Type->CreateUndefined(parentNode, name, prototype.Exposed()));
         field->Assign(prototype);
         field->AssignDefaultValueFromValue();
-        mayRestrictNodes = descriptor.Type->InheritsFrom(&TSFNode::ClassInfo) ||
-                           descriptor.Type->InheritsFrom(&TMFNode::ClassInfo);
+        if (row.NodeValued) restriction = dynamic_cast<TX3DNodeFieldRestriction*>(field.get());
     }
     // A row that names no allowed type accepts any node.
-    if (mayRestrictNodes && !descriptor.AllowedInterface && descriptor.AllowedClasses.empty())
-        if (auto* restriction = dynamic_cast<TX3DNodeFieldRestriction*>(field.get())) restriction->Restriction = nrAny;
+    if (restriction && !descriptor.AllowedInterface && descriptor.AllowedClasses.empty()) restriction->Restriction = nrAny;
     field->ParentNode = parentNode;
     field->SetExposed(descriptor.Access == atInputOutput);
     if (descriptor.AlternativeName) field->AddAlternativeName(descriptor.AlternativeName, descriptor.AlternativeNameMajor);

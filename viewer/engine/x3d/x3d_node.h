@@ -22,6 +22,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -355,7 +356,8 @@ private:
     template <class T>
     static void Store(void* slot, TX3DFieldOrEvent* item)
     {
-        T* typed = dynamic_cast<T*>(item);
+        // Nearly every slot is of its item's very class.
+        T* typed = typeid(*item) == typeid(T) ? static_cast<T*>(item) : dynamic_cast<T*>(item);
         if (!typed) RaiseSlotMismatch(item);
         *static_cast<T**>(slot) = typed;
     }

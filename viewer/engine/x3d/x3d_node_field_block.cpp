@@ -1,31 +1,108 @@
 #include "viewer/engine/x3d/x3d_node_field_block.h"
 
+#include <atomic>
 #include <cstdint>
 #include <new>
+
+// Memory shared by the blocks of many nodes: this header, then their pieces.
+// A node may be freed on another thread than the one that made it.
+struct alignas(std::max_align_t) TX3DNodeFieldBlock::TSlab {
+    std::atomic<std::uint32_t> Users{1};
+
+    char* Begin() { return reinterpret_cast<char*>(this + 1); }
+    void Release()
+    {
+        if (Users.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+            this->~TSlab();
+            ::operator delete(this);
+        }
+    }
+};
+
+namespace {
+
+// Large enough that the heap sees few slabs per file; small enough that
+// nodes kept from a file freed otherwise hold little.
+constexpr std::size_t SlabBytes = std::size_t(64) << 10;
+// Larger pieces have a slab no fuller than one allocation of their own.
+constexpr std::size_t LargestSharedPiece = SlabBytes / 4;
+
+}  // namespace
+
+// The scope's reference keeps the slab until a new slab takes its place or
+// the scope ends.
+struct TX3DNodeFieldBlock::TSlabCursor {
+    int Scopes = 0;
+    TSlab* Slab = nullptr;
+    char* Free = nullptr;
+    char* End = nullptr;
+
+    void Drop()
+    {
+        if (Slab) Slab->Release();
+        Slab = nullptr;
+        Free = End = nullptr;
+    }
+    // Room of that many bytes (a multiple of the grain) in the present slab, else in a new one.
+    char* Take(std::size_t bytes, TSlab*& slab)
+    {
+        if (static_cast<std::size_t>(End - Free) < bytes) {
+            Drop();
+            Slab = new (::operator new(sizeof(TSlab) + SlabBytes)) TSlab;
+            Free = Slab->Begin();
+            End = Free + SlabBytes;
+        }
+        char* place = Free;
+        Free += bytes;
+        Slab->Users.fetch_add(1, std::memory_order_relaxed);
+        slab = Slab;
+        return place;
+    }
+};
+
+thread_local TX3DNodeFieldBlock::TSlabCursor TX3DNodeFieldBlock::s_slabCursor;
 
 // A piece of memory: this header, then the objects.
 struct alignas(std::max_align_t) TX3DNodeFieldBlock::TPiece {
     TPiece* Next;
     std::size_t Size;
+    // The slab the piece lies in; null for a piece of its own.
+    TSlab* Slab;
 
     char* Begin() { return reinterpret_cast<char*>(this + 1); }
     std::uintptr_t BeginAddress() const { return reinterpret_cast<std::uintptr_t>(this + 1); }
 };
 
+TX3DNodeFieldBlock::TSharedSlabs::TSharedSlabs() { ++s_slabCursor.Scopes; }
+
+TX3DNodeFieldBlock::TSharedSlabs::~TSharedSlabs()
+{
+    if (--s_slabCursor.Scopes == 0) s_slabCursor.Drop();
+}
+
 TX3DNodeFieldBlock::~TX3DNodeFieldBlock()
 {
     while (m_pieces) {
         TPiece* next = m_pieces->Next;
-        ::operator delete(m_pieces);
+        if (m_pieces->Slab)
+            m_pieces->Slab->Release();
+        else
+            ::operator delete(m_pieces);
         m_pieces = next;
     }
 }
 
 void TX3DNodeFieldBlock::AddPiece(std::size_t bytes)
 {
-    auto* piece = static_cast<TPiece*>(::operator new(sizeof(TPiece) + bytes));
+    bytes = Room(bytes);
+    const std::size_t total = sizeof(TPiece) + bytes;
+    TSlab* slab = nullptr;
+    void* memory = s_slabCursor.Scopes > 0 && total <= LargestSharedPiece ? s_slabCursor.Take(total, slab)
+                                                                        : ::operator new(total);
+    auto* piece = static_cast<TPiece*>(memory);
     piece->Next = m_pieces;
     piece->Size = bytes;
+    piece->Slab = slab;
     m_pieces = piece;
     m_free = piece->Begin();
     m_end = m_free + bytes;
@@ -50,5 +127,12 @@ bool TX3DNodeFieldBlock::Holds(const void* address) const
     const auto a = reinterpret_cast<std::uintptr_t>(address);
     for (const TPiece* piece = m_pieces; piece; piece = piece->Next)
         if (a >= piece->BeginAddress() && a < piece->BeginAddress() + piece->Size) return true;
+    return false;
+}
+
+bool TX3DNodeFieldBlock::InSharedSlab() const
+{
+    for (const TPiece* piece = m_pieces; piece; piece = piece->Next)
+        if (piece->Slab) return true;
     return false;
 }

@@ -14,6 +14,20 @@ public:
     // The room an object of that size takes.
     static constexpr std::size_t Room(std::size_t size) { return (size + Grain - 1) / Grain * Grain; }
 
+    // While one lives on a thread, the blocks made there take their memory
+    // from slabs shared by many nodes: a block is a kilobyte or more, and
+    // thousands of such allocations and frees, each of a size the heap
+    // keeps sorted, cost a file's reading more than the fields themselves.
+    // A slab goes when the last node in it goes. Meant for reading, whose
+    // nodes mostly live and die together; scopes may nest.
+    class TSharedSlabs {
+    public:
+        TSharedSlabs();
+        ~TSharedSlabs();
+        TSharedSlabs(const TSharedSlabs&) = delete;
+        TSharedSlabs& operator=(const TSharedSlabs&) = delete;
+    };
+
     TX3DNodeFieldBlock() = default;
     TX3DNodeFieldBlock(const TX3DNodeFieldBlock&) = delete;
     TX3DNodeFieldBlock& operator=(const TX3DNodeFieldBlock&) = delete;
@@ -28,9 +42,16 @@ public:
     void* Allocate(std::size_t size);
     // The address lies in memory handed out by this block.
     bool Holds(const void* address) const;
+    // Some piece of the block lies in a shared slab.
+    bool InSharedSlab() const;
 
 private:
     struct TPiece;
+    struct TSlab;
+    struct TSlabCursor;
+    // The slab this thread fills while a TSharedSlabs scope lives.
+    static thread_local TSlabCursor s_slabCursor;
+
     void AddPiece(std::size_t bytes);
 
     TPiece* m_pieces = nullptr;

@@ -6,6 +6,7 @@
 #include "viewer/engine/base/streams.h"
 #include "viewer/engine/base/urls.h"
 #include "viewer/engine/x3d/x3d_import_export.h"
+#include "viewer/engine/x3d/x3d_node_field_block.h"
 #include "viewer/engine/x3d/x3d_node_fields.h"
 #include "viewer/engine/x3d/x3d_node_registry.h"
 #include "viewer/engine/x3d/x3d_prototypes.h"
@@ -280,6 +281,7 @@ TX3DRootNode* LoadX3DClassicStream(TPeekCharStream& stream, const std::string& b
 {
     // A file and the files its EXTERNPROTOs load share one expansion budget.
     const TX3DExpansionLimits limits;
+    const TX3DNodeFieldBlock::TSharedSlabs slabs;
     TX3DLexer lexer(&stream, false);
     // Declared before the root, so that on an error the graph goes first and
     // the nodes the names kept alive are released after it.

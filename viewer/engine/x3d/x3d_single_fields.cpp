@@ -67,7 +67,7 @@ bool TSFFloat::ValueEquals(const TX3DValueField& second, double equalityEpsilon)
 
 void TSFFloat::AssignExtra(const TX3DValueField& source)
 {
-    if (const auto* s = dynamic_cast<const TSFFloat*>(&source)) MustBeNonnegative = s->MustBeNonnegative;
+    if (const auto* s = X3DCastLike(*this, source)) MustBeNonnegative = s->MustBeNonnegative;
 }
 
 void TSFFloat::Send(float value) { SendThroughTemp(*this, value); }
@@ -99,7 +99,7 @@ bool TSFLong::ValueEquals(const TX3DValueField& second, double equalityEpsilon) 
 
 void TSFLong::AssignExtra(const TX3DValueField& source)
 {
-    if (const auto* s = dynamic_cast<const TSFLong*>(&source)) MustBeNonnegative = s->MustBeNonnegative;
+    if (const auto* s = X3DCastLike(*this, source)) MustBeNonnegative = s->MustBeNonnegative;
 }
 
 void TSFLong::Send(std::int32_t value) { SendThroughTemp(*this, value); }

@@ -39,17 +39,17 @@ public:
     bool EqualsDefaultValue() const override { return DefaultValueExists && TKind::Exact(DefaultValue, m_value); }
     bool Equals(const TX3DField& second, double equalityEpsilon) const override
     {
-        const auto* s = dynamic_cast<const TX3DValueField*>(&second);
+        const auto* s = X3DCastLike(*this, second);
         return s && TX3DSingleField::Equals(second, equalityEpsilon) && ValueEquals(*s, equalityEpsilon);
     }
     bool FastEqualsValue(const TX3DField& second) const override
     {
-        const auto* s = dynamic_cast<const TX3DValueField*>(&second);
+        const auto* s = X3DCastLike(*this, second);
         return s && TKind::Exact(s->m_value, m_value);
     }
     void AssignValue(const TX3DField& source) override
     {
-        const auto* s = dynamic_cast<const TX3DValueField*>(&source);
+        const auto* s = X3DCastLike(*this, source);
         if (!s) RaiseAssignInvalidClass(source);
         TX3DSingleField::AssignValue(source);
         StoreValue(s->m_value);
@@ -71,7 +71,7 @@ public:
     bool CanAssignLerp() const override { return TKind::CanLerp; }
     void Assign(const TPersistent& source) override
     {
-        const auto* s = dynamic_cast<const TX3DValueField*>(&source);
+        const auto* s = X3DCastLike(*this, source);
         if (!s) {
             TX3DSingleField::Assign(source);
             return;

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -81,4 +83,91 @@ TEST(X3DNodeFieldBlock, HoldsNothingOutsideItsObjects)
     EXPECT_FALSE(block.Holds(&outside));
     EXPECT_FALSE(block.Holds(object + 64)) << "just past the piece";
     EXPECT_FALSE(block.Holds(object - 1)) << "the piece's own header";
+}
+
+namespace {
+
+// A block with one object filled with a byte of its own.
+struct TFilledBlock {
+    std::unique_ptr<TX3DNodeFieldBlock> Block = std::make_unique<TX3DNodeFieldBlock>();
+    TPlaced Object{};
+    unsigned char Byte = 0;
+
+    TFilledBlock(std::size_t size, unsigned char byte) : Byte(byte)
+    {
+        Object = {static_cast<unsigned char*>(Block->Allocate(size)), size};
+        std::memset(Object.Address, byte, size);
+    }
+    bool Intact() const
+    {
+        for (std::size_t b = 0; b < Object.Size; ++b)
+            if (Object.Address[b] != Byte) return false;
+        return true;
+    }
+};
+
+// Frees every other block, then checks the rest (the sanitizers see a slab
+// freed while a block still lies in it).
+void FreeHalfAndExpectTheRestIntact(std::vector<TFilledBlock>& blocks)
+{
+    for (std::size_t i = 0; i < blocks.size(); i += 2) blocks[i].Block.reset();
+    for (std::size_t i = 1; i < blocks.size(); i += 2) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(blocks[i].Intact());
+    }
+}
+
+}  // namespace
+
+TEST(X3DNodeFieldBlock, BlocksOfASharedSlabsScopeLieApartAndOutliveTheScopeAndEachOther)
+{
+    std::vector<TFilledBlock> blocks;
+    {
+        const TX3DNodeFieldBlock::TSharedSlabs slabs;
+        // Sizes of usual nodes, past several slabs.
+        for (int i = 0; i < 400; ++i) blocks.emplace_back(std::size_t(200 + (i * 37) % 3000), static_cast<unsigned char>(i));
+        for (const TFilledBlock& b : blocks) EXPECT_TRUE(b.Block->InSharedSlab());
+        for (std::size_t i = 0; i < blocks.size(); ++i) {
+            SCOPED_TRACE(i);
+            ASSERT_TRUE(blocks[i].Intact()) << "blocks overlap";
+        }
+    }
+    FreeHalfAndExpectTheRestIntact(blocks);
+    TX3DNodeFieldBlock after;
+    after.Allocate(64);
+    EXPECT_FALSE(after.InSharedSlab()) << "a block made after the scope";
+}
+
+TEST(X3DNodeFieldBlock, LargeBlockAndNestedScopes)
+{
+    const TX3DNodeFieldBlock::TSharedSlabs outer;
+    TFilledBlock large(100000, 1);
+    EXPECT_FALSE(large.Block->InSharedSlab()) << "a block too large to share a slab";
+    std::vector<TFilledBlock> blocks;
+    {
+        const TX3DNodeFieldBlock::TSharedSlabs inner;
+        blocks.emplace_back(500, 2);
+    }
+    // The inner scope's end leaves the outer one sharing.
+    blocks.emplace_back(500, 3);
+    EXPECT_TRUE(blocks.back().Block->InSharedSlab());
+    EXPECT_TRUE(large.Intact());
+    EXPECT_TRUE(blocks[0].Intact());
+}
+
+TEST(X3DNodeFieldBlock, BlocksOfASharedSlabFreedOnOtherThreadsWhileTheScopeGoesOn)
+{
+    const TX3DNodeFieldBlock::TSharedSlabs slabs;
+    std::vector<TFilledBlock> blocks;
+    for (int i = 0; i < 600; ++i) blocks.emplace_back(std::size_t(700), static_cast<unsigned char>(i));
+    std::vector<std::thread> freers;
+    for (int t = 0; t < 3; ++t)
+        freers.emplace_back([&blocks, t] {
+            for (std::size_t i = std::size_t(t); i < blocks.size(); i += 3) blocks[i].Block.reset();
+        });
+    // Meanwhile this thread goes on taking room from the slabs.
+    std::vector<TFilledBlock> more;
+    for (int i = 0; i < 600; ++i) more.emplace_back(std::size_t(700), static_cast<unsigned char>(i));
+    for (std::thread& t : freers) t.join();
+    FreeHalfAndExpectTheRestIntact(more);
 }

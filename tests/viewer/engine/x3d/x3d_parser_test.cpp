@@ -16,6 +16,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace x3d_test;
 
@@ -359,6 +361,32 @@ TEST_F(ClassicParserTest, NamedNodesNothingHoldsAreFreedWhenTheReadEnds)
     AnyNodeDestructionNotifications()->Remove(handler);
     EXPECT_TRUE(watch.Destroyed);
     EXPECT_EQ(dynamic_cast<TParserHolderNode*>(Child(*root, 0))->FdValue->Value(), nullptr);
+}
+
+TEST_F(ClassicParserTest, NodesKeptFromAFreedGraphKeepTheirFieldsThroughLaterReads)
+{
+    // The nodes of one read share memory; those kept must not lose theirs
+    // when the rest goes, nor to the nodes of the next read.
+    std::string text = Vrml97Header;
+    for (int i = 0; i < 300; ++i)
+        text += "Transform { translation " + std::to_string(i) + " 0 0 children Group {} }\n";
+    auto root = Read(text);
+    ASSERT_EQ(root->FdChildren->Count(), 300);
+    std::vector<std::pair<TX3DNode*, std::string>> kept;
+    for (int i = 0; i < 300; i += 7) {
+        TX3DNode* node = Child(*root, i);
+        node->IncKeepAlive();
+        kept.emplace_back(node, SavedNode(*node));
+    }
+    root.reset();
+    auto next = Read(text);
+    ASSERT_EQ(next->FdChildren->Count(), 300);
+    for (auto& [node, written] : kept) {
+        EXPECT_EQ(SavedNode(*node), written);
+        node->DecKeepAlive();
+        TX3DNode::FreeWhenUnreferenced(node);
+    }
+    EXPECT_EQ(SavedNode(*Child(*next, 294)), kept.back().second) << "the same text read again";
 }
 
 TEST_F(ClassicParserTest, ExportedNamesForgetANodeFreedWhenTheReadEnds)
