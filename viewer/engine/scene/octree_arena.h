@@ -1,7 +1,6 @@
 // Memory for one octree's nodes and item lists, handed out in chunks and
 // freed all at once with the tree: a large tree makes hundreds of thousands
-// of small blocks, far too many for an allocation each. Nothing stays after
-// the tree.
+// of small blocks, far too many for an allocation each.
 #pragma once
 
 #include <cstddef>
@@ -36,6 +35,7 @@ public:
     static constexpr std::size_t Alignment = alignof(std::max_align_t);
 
     TOctreeArena();
+    // Its large chunks stay for the arenas to come, as many as are kept.
     ~TOctreeArena();
     TOctreeArena(const TOctreeArena&) = delete;
     TOctreeArena& operator=(const TOctreeArena&) = delete;
@@ -51,6 +51,7 @@ private:
     std::mutex m_mutex;
     std::mutex m_allocateMutex;
     std::vector<std::unique_ptr<std::byte[]>> m_chunks;
+    std::vector<std::size_t> m_chunkBytes;
     TOctreeArenaShare m_own;
 };
 
