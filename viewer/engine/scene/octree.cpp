@@ -246,6 +246,7 @@ void TOctreeNode::SubNodesForItems(std::span<const std::int32_t> itemIndexes, st
 
 bool TOctreeNode::ChoosesByItemBoxes() const { return false; }
 
+// Asked only of classes that choose by boxes.
 void TOctreeNode::ItemBoxes(std::span<const std::int32_t> itemIndexes, TBox3D* boxes) const
 {
     std::fill_n(boxes, itemIndexes.size(), EmptyBox3D);

@@ -53,7 +53,10 @@ public:
     std::int32_t ItemsCount() const { return static_cast<std::int32_t>(m_items.size()); }
     bool IsLeaf() const { return m_isLeaf; }
     // Index bits: x << 2 | y << 1 | z; null in leaves.
-    TOctreeNode* SubNode(std::int32_t x, std::int32_t y, std::int32_t z) const { return SubNodeAt(x << 2 | y << 1 | z); }
+    TOctreeNode* SubNode(std::int32_t x, std::int32_t y, std::int32_t z) const
+    {
+        return SubNodeAt(x << 2 | y << 1 | z);
+    }
     TOctreeNode* SubNodeAt(std::int32_t bits) const
     {
         if (!m_subNodes)

@@ -273,7 +273,9 @@ TEST(TriangleOctree, TrianglesAddedInBatchesMakeTheTreeThatOneByOneMakes)
     std::vector<TTriangle3Single> triangles;
     for (std::int32_t i = 0; i < Count; ++i) {
         const TVector3Single a{float(place(random)), float(place(random)), float(place(random))};
-        auto corner = [&] { return a + TVector3Single{offset(random) / 2.0f, offset(random) / 2.0f, offset(random) / 2.0f}; };
+        auto corner = [&] {
+            return a + TVector3Single{offset(random) / 2.0f, offset(random) / 2.0f, offset(random) / 2.0f};
+        };
         triangles.push_back({{a, corner(), corner()}});
     }
     const TBox3D box = Box3D({-2, -2, -2}, {130, 130, 130});
