@@ -14,6 +14,11 @@ namespace {
 constexpr std::size_t ParallelItemsMinimum = 4096;
 // Item masks are worked out on several threads from this many items of one list.
 constexpr std::size_t ParallelMasksMinimum = 65536;
+// Boxes go down with their items from lists this long at most: the lists
+// and their boxes then stay in the cache between the levels, while the
+// longer lists of the top levels, dense in the derived tree's own list,
+// read it nearly in order.
+constexpr std::size_t CarriedBoxesMost = 16384;
 
 // Byte k of entry m is bit k of m: adding the entries of masks counts, per
 // sub-node, the masks that hold it, eight counters in one word.
@@ -47,30 +52,64 @@ std::array<std::size_t, 8> CountSubNodes(const std::uint8_t* masks, std::size_t 
 
 // What one thread needs while it fills sub-trees at once: its share of the
 // tree's arena, and per depth the lists a node of that depth hands to its
-// sub-nodes, reused by every node of the depth (the sub-trees are filled
-// one after the other, so a depth's lists are read only while deeper ones
-// are written).
+// sub-nodes (with their items' boxes when the class chooses by them),
+// reused by every node of the depth (the sub-trees are filled one after
+// the other, so a depth's lists are read only while deeper ones are written).
 class TOctreeNode::TBuild {
 public:
-    explicit TBuild(const TOctree& tree)
-        : Share(tree.Arena()), m_levels(static_cast<std::size_t>(std::max(tree.MaxDepth(), 0)) + 1)
+    TBuild(const TOctree& tree, bool byBoxes)
+        : Share(tree.Arena()), ByBoxes(byBoxes), m_levels(static_cast<std::size_t>(std::max(tree.MaxDepth(), 0)) + 1)
     {
     }
 
-    std::int32_t* Level(std::int32_t depth, std::size_t count)
+    struct TLists {
+        std::int32_t* Indexes;
+        TBox3D* Boxes;  // null without boxes
+    };
+    // Room for count entries; written before they are read, so not cleared.
+    TLists Level(std::int32_t depth, std::size_t count, bool withBoxes)
     {
         const auto at = static_cast<std::size_t>(depth);
         if (at >= m_levels.size())
             m_levels.resize(at + 1);
-        if (m_levels[at].size() < count)
-            m_levels[at].resize(count);
-        return m_levels[at].data();
+        TLevel& level = m_levels[at];
+        if (level.Room < count) {
+            level.Indexes.reset(new std::int32_t[count]);
+            level.Room = count;
+        }
+        if (!withBoxes)
+            return {level.Indexes.get(), nullptr};
+        if (level.BoxRoom < count) {
+            level.Boxes.reset(new TBox3D[count]);
+            level.BoxRoom = count;
+        }
+        return {level.Indexes.get(), level.Boxes.get()};
+    }
+
+    // Room for the boxes of count items that came without them, used only
+    // while one node takes its items.
+    TBox3D* MadeBoxes(std::size_t count)
+    {
+        if (m_madeBoxRoom < count) {
+            m_madeBoxes.reset(new TBox3D[count]);
+            m_madeBoxRoom = count;
+        }
+        return m_madeBoxes.get();
     }
 
     TOctreeArenaShare Share;
+    const bool ByBoxes;
 
 private:
-    std::vector<std::vector<std::int32_t>> m_levels;
+    struct TLevel {
+        std::unique_ptr<std::int32_t[]> Indexes;
+        std::unique_ptr<TBox3D[]> Boxes;
+        std::size_t Room = 0;
+        std::size_t BoxRoom = 0;
+    };
+    std::vector<TLevel> m_levels;
+    std::unique_ptr<TBox3D[]> m_madeBoxes;
+    std::size_t m_madeBoxRoom = 0;
 };
 
 // --- node
@@ -81,8 +120,7 @@ TOctreeNode::TOctreeNode(const TBox3D& box, TOctree* parentTree, TOctreeNode* pa
 {
     if (!box.IsEmpty()) {
         m_splitPoint = box.Middle();
-        m_sphereCenter = m_splitPoint;
-        m_sphereRadiusSqr = PointsDistanceSqr(m_sphereCenter, box[0]);
+        m_sphereRadiusSqr = PointsDistanceSqr(m_splitPoint, box[0]);
     } else {
         Check(asLeaf, "TOctreeNode.Create error: attempt to create non-leaf node with empty bounding box");
     }
@@ -98,14 +136,17 @@ TOctreeNode::~TOctreeNode() { DestroySubNodes(); }
 void TOctreeNode::AppendItem(std::int32_t itemIndex)
 {
     m_hasItemList = true;
+    if (!m_ownItems)
+        m_ownItems = std::make_unique<std::vector<std::int32_t>>();
+    std::vector<std::int32_t>& own = *m_ownItems;
     // A list filled at once moves to the node's own vector to grow.
-    if (m_items.data() != m_ownItems.data() || m_items.size() != m_ownItems.size())
-        m_ownItems.assign(m_items.begin(), m_items.end());
+    if (m_items.data() != own.data() || m_items.size() != own.size())
+        own.assign(m_items.begin(), m_items.end());
     // Items added one by one grow the list from a quarter of the capacity.
-    if (m_ownItems.capacity() == 0)
-        m_ownItems.reserve(static_cast<std::size_t>(std::max(m_parentTree->LeafCapacity() / 4, 4)));
-    m_ownItems.push_back(itemIndex);
-    m_items = m_ownItems;
+    if (own.capacity() == 0)
+        own.reserve(static_cast<std::size_t>(std::max(m_parentTree->LeafCapacity() / 4, 4)));
+    own.push_back(itemIndex);
+    m_items = own;
 }
 
 void TOctreeNode::AppendItems(std::span<const std::int32_t> itemIndexes, TBuild& build)
@@ -118,13 +159,13 @@ void TOctreeNode::AppendItems(std::span<const std::int32_t> itemIndexes, TBuild&
     std::copy(m_items.begin(), m_items.end(), list);
     std::copy(itemIndexes.begin(), itemIndexes.end(), list + held);
     m_items = TOctreeItemIndexes(list, held + itemIndexes.size());
-    std::vector<std::int32_t>().swap(m_ownItems);
+    m_ownItems.reset();
 }
 
 void TOctreeNode::DropItemList()
 {
     m_items = TOctreeItemIndexes();
-    std::vector<std::int32_t>().swap(m_ownItems);
+    m_ownItems.reset();
     m_hasItemList = false;
 }
 
@@ -147,27 +188,37 @@ void TOctreeNode::CreateSubNodes(TBuild* build)
     const std::size_t size = (SubNodeSize() + Alignment - 1) / Alignment * Alignment;
     // One block for the eight, from the arena: a large tree makes hundreds of thousands of nodes.
     std::byte* const block = build ? build->Share.Allocate(8 * size) : m_parentTree->Arena().Allocate(8 * size);
-    std::size_t made = 0;
+    std::array<TOctreeNode*, 8> made{};
+    std::size_t count = 0;
     try {
-        for (; made < 8; ++made)
-            m_subNodes[made] = CreateSubNodeAt(block + made * size, SubNodeBox(static_cast<std::int32_t>(made)),
-                                               m_depth + 1);
+        for (; count < 8; ++count)
+            made[count] = CreateSubNodeAt(block + count * size, SubNodeBox(static_cast<std::int32_t>(count)),
+                                          m_depth + 1);
     } catch (...) {
-        while (made > 0)
-            m_subNodes[--made]->~TOctreeNode();
-        m_subNodes.fill(nullptr);
+        while (count > 0)
+            made[--count]->~TOctreeNode();
         throw;
     }
+    // Each at the same place in its part of the block, so that the stride finds them all.
+    for (std::size_t k = 1; k < 8; ++k)
+        if (reinterpret_cast<std::byte*>(made[k]) - reinterpret_cast<std::byte*>(made[0]) !=
+            static_cast<std::ptrdiff_t>(k * size)) {
+            for (TOctreeNode* sub : made)
+                sub->~TOctreeNode();
+            throw std::logic_error("TOctreeNode.CreateSubNodes error: sub-nodes not at their places in the block");
+        }
+    m_subNodes = made[0];
+    m_subNodeStride = static_cast<std::uint32_t>(size);
     m_subNodesPending = false;
 }
 
 void TOctreeNode::DestroySubNodes()
 {
-    for (TOctreeNode*& sub : m_subNodes)
-        if (sub) {
-            sub->~TOctreeNode();
-            sub = nullptr;
-        }
+    if (!m_subNodes)
+        return;
+    for (std::int32_t bits = 0; bits < 8; ++bits)
+        SubNodeAt(bits)->~TOctreeNode();
+    m_subNodes = nullptr;
 }
 
 void TOctreeNode::AddItem(std::int32_t itemIndex)
@@ -193,20 +244,35 @@ void TOctreeNode::SubNodesForItems(std::span<const std::int32_t> itemIndexes, st
         masks[i] = SubNodesForItem(itemIndexes[i]);
 }
 
+bool TOctreeNode::ChoosesByItemBoxes() const { return false; }
+
+// Asked only of classes that choose by boxes.
+void TOctreeNode::ItemBoxes(std::span<const std::int32_t> itemIndexes, TBox3D* boxes) const
+{
+    std::fill_n(boxes, itemIndexes.size(), EmptyBox3D);
+}
+
+void TOctreeNode::SubNodesForItemBoxes(std::span<const std::int32_t> itemIndexes, const TBox3D*,
+                                       std::uint8_t* masks) const
+{
+    SubNodesForItems(itemIndexes, masks);
+}
+
 void TOctreeNode::AddItemToSubNodes(std::int32_t itemIndex, std::uint8_t subNodes)
 {
     for (std::int32_t bits = 0; bits < 8; ++bits)
         if (subNodes & (1u << bits))
-            m_subNodes[static_cast<std::size_t>(bits)]->AddItem(itemIndex);
+            SubNodeAt(bits)->AddItem(itemIndex);
 }
 
-bool TOctreeNode::TakeItems(std::span<const std::int32_t> itemIndexes, TBuild& build, TSubNodeLists& forSubNodes)
+bool TOctreeNode::TakeItems(const TItemRun& items, TBuild& build, TSubNodeLists& forSubNodes)
 {
     if (m_subNodesPending)
         CreateSubNodes(&build);
     const bool keepInner = m_parentTree->KeepItemsInInnerNodes();
+    const std::span<const std::int32_t> itemIndexes = items.Indexes;
     // Without a list of its own, a non-leaf passes on what it gets.
-    std::span<const std::int32_t> passing = itemIndexes;
+    TItemRun passing = items;
     if (m_isLeaf) {
         // One by one, the item that arrives when the leaf holds exactly its
         // capacity splits it: what it holds goes down first, then the rest.
@@ -222,8 +288,9 @@ bool TOctreeNode::TakeItems(std::span<const std::int32_t> itemIndexes, TBuild& b
         m_isLeaf = false;
         if (held > 0 || keepInner) {
             AppendItems(itemIndexes, build);
-            // The arena keeps the list when the node drops it.
-            passing = m_items;
+            // The arena keeps the list when the node drops it. The items
+            // held before came without boxes; alone, the new ones keep theirs.
+            passing = {m_items, held > 0 ? nullptr : items.Boxes};
         }
         if (!keepInner)
             DropItemList();
@@ -234,46 +301,83 @@ bool TOctreeNode::TakeItems(std::span<const std::int32_t> itemIndexes, TBuild& b
     // Used only within this call, so each thread keeps one list for all its
     // nodes; the parts below reach this thread's list through the local name.
     thread_local std::vector<std::uint8_t> scratch;
-    if (scratch.size() < passing.size())
-        scratch.resize(passing.size());
+    const std::size_t count = passing.Indexes.size();
+    if (scratch.size() < count)
+        scratch.resize(count);
     std::uint8_t* const masks = scratch.data();
+    const bool carryBoxes = build.ByBoxes && count <= CarriedBoxesMost;
+    // Items that came without boxes get theirs here, on the way.
+    TBox3D* madeBoxes = nullptr;
+    if (carryBoxes && !passing.Boxes) {
+        madeBoxes = build.MadeBoxes(count);
+        passing.Boxes = madeBoxes;
+    }
     auto maskRange = [&](std::size_t from, std::size_t to) {
-        SubNodesForItems(passing.subspan(from, to - from), masks + from);
+        const std::span<const std::int32_t> part = passing.Indexes.subspan(from, to - from);
+        if (!build.ByBoxes) {
+            SubNodesForItems(part, masks + from);
+        } else if (passing.Boxes) {
+            if (madeBoxes)
+                ItemBoxes(part, madeBoxes + from);
+            SubNodesForItemBoxes(part, passing.Boxes + from, masks + from);
+        } else {
+            // Boxes only for the choice: a few at a time.
+            constexpr std::size_t Some = 512;
+            TBox3D boxes[Some];
+            for (std::size_t at = 0; at < part.size(); at += Some) {
+                const std::span<const std::int32_t> some = part.subspan(at, std::min(Some, part.size() - at));
+                ItemBoxes(some, boxes);
+                SubNodesForItemBoxes(some, boxes, masks + from + at);
+            }
+        }
     };
-    if (passing.size() >= ParallelMasksMinimum) {
+    if (count >= ParallelMasksMinimum) {
         const std::size_t chunk = 16384;
-        ParallelFor(static_cast<std::int32_t>((passing.size() + chunk - 1) / chunk), [&](std::int32_t part) {
+        ParallelFor(static_cast<std::int32_t>((count + chunk - 1) / chunk), [&](std::int32_t part) {
             const std::size_t from = static_cast<std::size_t>(part) * chunk;
-            maskRange(from, std::min(from + chunk, passing.size()));
+            maskRange(from, std::min(from + chunk, count));
         });
     } else {
-        maskRange(0, passing.size());
+        maskRange(0, count);
     }
     // The eight lists side by side in the build's list of this depth, each in item order.
-    const std::array<std::size_t, 8> counts = CountSubNodes(masks, passing.size());
+    const std::array<std::size_t, 8> counts = CountSubNodes(masks, count);
     std::array<std::size_t, 8> next{};
     std::size_t total = 0;
     for (std::size_t bits = 0; bits < 8; ++bits) {
         next[bits] = total;
         total += counts[bits];
     }
-    std::int32_t* const lists = build.Level(m_depth, total);
+    const TBuild::TLists level = build.Level(m_depth, total, carryBoxes);
+    std::int32_t* const lists = level.Indexes;
+    TBox3D* const boxLists = level.Boxes;
     for (std::size_t bits = 0; bits < 8; ++bits)
-        forSubNodes[bits] = std::span<const std::int32_t>(lists + next[bits], counts[bits]);
-    for (std::size_t i = 0; i < passing.size(); ++i)
-        for (unsigned mask = masks[i]; mask != 0; mask &= mask - 1)
-            lists[next[static_cast<std::size_t>(std::countr_zero(mask))]++] = passing[i];
+        forSubNodes[bits] = {std::span<const std::int32_t>(lists + next[bits], counts[bits]),
+                             boxLists ? boxLists + next[bits] : nullptr};
+    const std::int32_t* const indexes = passing.Indexes.data();
+    if (boxLists) {
+        for (std::size_t i = 0; i < count; ++i)
+            for (unsigned mask = masks[i]; mask != 0; mask &= mask - 1) {
+                const std::size_t at = next[static_cast<std::size_t>(std::countr_zero(mask))]++;
+                lists[at] = indexes[i];
+                boxLists[at] = passing.Boxes[i];
+            }
+    } else {
+        for (std::size_t i = 0; i < count; ++i)
+            for (unsigned mask = masks[i]; mask != 0; mask &= mask - 1)
+                lists[next[static_cast<std::size_t>(std::countr_zero(mask))]++] = indexes[i];
+    }
     return true;
 }
 
-void TOctreeNode::AddItemsHere(std::span<const std::int32_t> itemIndexes, TBuild& build)
+void TOctreeNode::AddItemsHere(const TItemRun& items, TBuild& build)
 {
     TSubNodeLists forSubNodes;
-    if (!TakeItems(itemIndexes, build, forSubNodes))
+    if (!TakeItems(items, build, forSubNodes))
         return;
     for (std::size_t bits = 0; bits < 8; ++bits)
-        if (!forSubNodes[bits].empty())
-            m_subNodes[bits]->AddItemsHere(forSubNodes[bits], build);
+        if (!forSubNodes[bits].Indexes.empty())
+            SubNodeAt(static_cast<std::int32_t>(bits))->AddItemsHere(forSubNodes[bits], build);
 }
 
 void TOctreeNode::AddItems(std::span<const std::int32_t> itemIndexes)
@@ -285,10 +389,11 @@ void TOctreeNode::AddItems(std::span<const std::int32_t> itemIndexes)
             AddItem(index);
         return;
     }
+    const bool byBoxes = ChoosesByItemBoxes();
     const auto threads = static_cast<std::size_t>(WorkerThreadCount());
     if (threads <= 1 || itemIndexes.size() < ParallelItemsMinimum) {
-        TBuild build(*m_parentTree);
-        AddItemsHere(itemIndexes, build);
+        TBuild build(*m_parentTree, byBoxes);
+        AddItemsHere({itemIndexes, nullptr}, build);
         return;
     }
     // Level by level, the longest list first, until there are sub-trees
@@ -296,10 +401,12 @@ void TOctreeNode::AddItems(std::span<const std::int32_t> itemIndexes)
     struct TPart {
         TOctreeNode* Node;
         std::vector<std::int32_t> Items;
+        std::vector<TBox3D> Boxes;  // empty when not carried
+        TItemRun Run() const { return {Items, Boxes.empty() ? nullptr : Boxes.data()}; }
     };
     std::vector<TPart> parts;
-    parts.push_back({this, std::vector<std::int32_t>(itemIndexes.begin(), itemIndexes.end())});
-    TBuild build(*m_parentTree);
+    parts.push_back({this, std::vector<std::int32_t>(itemIndexes.begin(), itemIndexes.end()), {}});
+    TBuild build(*m_parentTree, byBoxes);
     while (parts.size() < 4 * threads) {
         const auto longest = std::max_element(parts.begin(), parts.end(), [](const TPart& a, const TPart& b) {
             return a.Items.size() < b.Items.size();
@@ -309,19 +416,24 @@ void TOctreeNode::AddItems(std::span<const std::int32_t> itemIndexes)
         TPart part = std::move(*longest);
         parts.erase(longest);
         TSubNodeLists forSubNodes;
-        if (part.Node->TakeItems(part.Items, build, forSubNodes))
-            for (std::size_t bits = 0; bits < 8; ++bits)
-                if (!forSubNodes[bits].empty())
-                    parts.push_back({part.Node->m_subNodes[bits],
-                                     std::vector<std::int32_t>(forSubNodes[bits].begin(), forSubNodes[bits].end())});
+        if (part.Node->TakeItems(part.Run(), build, forSubNodes))
+            for (std::size_t bits = 0; bits < 8; ++bits) {
+                const TItemRun& run = forSubNodes[bits];
+                if (run.Indexes.empty())
+                    continue;
+                parts.push_back({part.Node->SubNodeAt(static_cast<std::int32_t>(bits)),
+                                 std::vector<std::int32_t>(run.Indexes.begin(), run.Indexes.end()),
+                                 run.Boxes ? std::vector<TBox3D>(run.Boxes, run.Boxes + run.Indexes.size())
+                                           : std::vector<TBox3D>()});
+            }
     }
     // The longest first, so that the last to finish are short.
     std::sort(parts.begin(), parts.end(),
               [](const TPart& a, const TPart& b) { return a.Items.size() > b.Items.size(); });
-    ParallelFor(static_cast<std::int32_t>(parts.size()), [&parts](std::int32_t i) {
+    ParallelFor(static_cast<std::int32_t>(parts.size()), [&parts, byBoxes](std::int32_t i) {
         TPart& part = parts[static_cast<std::size_t>(i)];
-        TBuild partBuild(*part.Node->m_parentTree);
-        part.Node->AddItemsHere(part.Items, partBuild);
+        TBuild partBuild(*part.Node->m_parentTree, byBoxes);
+        part.Node->AddItemsHere(part.Run(), partBuild);
     });
 }
 
@@ -363,12 +475,12 @@ void TOctreeNode::ChildRangesForBox(const TBox3D& box, std::array<std::int32_t, 
 
 bool TOctreeNode::MayBeInFrustum(const TFrustum& frustum) const
 {
-    return frustum.SphereMayCollide(m_sphereCenter, m_sphereRadiusSqr) && frustum.BoxMayCollide(m_box);
+    return frustum.SphereMayCollide(m_splitPoint, m_sphereRadiusSqr) && frustum.BoxMayCollide(m_box);
 }
 
 void TOctreeNode::ForEachItemInFrustum(const TFrustum& frustum, const TEnumerateOctreeItemsFunc& callback) const
 {
-    if (!frustum.SphereMayCollide(m_sphereCenter, m_sphereRadiusSqr))
+    if (!frustum.SphereMayCollide(m_splitPoint, m_sphereRadiusSqr))
         return;
     switch (frustum.BoxCollision(m_box)) {
     case fbrOutside:
@@ -380,9 +492,8 @@ void TOctreeNode::ForEachItemInFrustum(const TFrustum& frustum, const TEnumerate
         return;
     case fbrPartly:
         if (!m_isLeaf) {
-            for (const auto& sub : m_subNodes)
-                if (sub)
-                    sub->ForEachItemInFrustum(frustum, callback);
+            for (std::int32_t bits = 0; bits < 8 && m_subNodes; ++bits)
+                SubNodeAt(bits)->ForEachItemInFrustum(frustum, callback);
         } else if (m_hasItemList) {
             for (std::int32_t index : m_items)
                 callback(index, false);
@@ -403,8 +514,8 @@ void TOctreeNode::AppendChildrenFarToNear(TOctreeNodeList& list, const TVector3S
 
 void TOctreeNode::AppendChildren(TOctreeNodeList& list) const
 {
-    for (TOctreeNode* sub : m_subNodes)
-        list.push_back(sub);
+    for (std::int32_t bits = 0; bits < 8; ++bits)
+        list.push_back(SubNodeAt(bits));
 }
 
 // --- tree

@@ -46,7 +46,8 @@ public:
     TOctree* ParentTree() const { return m_parentTree; }
     TOctreeNode* ParentNode() const { return m_parentNode; }
     float SphereRadiusSqr() const { return m_sphereRadiusSqr; }
-    const TVector3Single& SphereCenter() const { return m_sphereCenter; }
+    // The middle of the box, where it splits.
+    const TVector3Single& SphereCenter() const { return m_splitPoint; }
     // Null in non-leaves unless the tree keeps items in inner nodes.
     const TOctreeItemIndexes* ItemIndexes() const { return m_hasItemList ? &m_items : nullptr; }
     std::int32_t ItemsCount() const { return static_cast<std::int32_t>(m_items.size()); }
@@ -54,9 +55,15 @@ public:
     // Index bits: x << 2 | y << 1 | z; null in leaves.
     TOctreeNode* SubNode(std::int32_t x, std::int32_t y, std::int32_t z) const
     {
-        return m_subNodes[static_cast<std::size_t>(x << 2 | y << 1 | z)];
+        return SubNodeAt(x << 2 | y << 1 | z);
     }
-    TOctreeNode* SubNodeAt(std::int32_t bits) const { return m_subNodes[static_cast<std::size_t>(bits)]; }
+    TOctreeNode* SubNodeAt(std::int32_t bits) const
+    {
+        if (!m_subNodes)
+            return nullptr;
+        return reinterpret_cast<TOctreeNode*>(reinterpret_cast<std::byte*>(m_subNodes) +
+                                              static_cast<std::size_t>(bits) * m_subNodeStride);
+    }
     // The box the sub-node of these index bits has (or would have, in a leaf).
     TBox3D SubNodeBox(std::int32_t bits) const;
 
@@ -96,39 +103,71 @@ protected:
     // SubNodesForItem of each item into masks; a class that tells where its
     // items go may do it faster for many at once.
     virtual void SubNodesForItems(std::span<const std::int32_t> itemIndexes, std::uint8_t* masks) const;
+    // A class may choose an item's sub-nodes starting from a box of the item
+    // (ItemBoxes): then AddItems carries each item's box down with its index,
+    // and each level reads the boxes in list order rather than the items
+    // wherever they lie. SubNodesForItemBoxes must give what SubNodesForItem
+    // gives; both are called from several threads at once during AddItems.
+    virtual bool ChoosesByItemBoxes() const;
+    virtual void ItemBoxes(std::span<const std::int32_t> itemIndexes, TBox3D* boxes) const;
+    virtual void SubNodesForItemBoxes(std::span<const std::int32_t> itemIndexes, const TBox3D* boxes,
+                                      std::uint8_t* masks) const;
+    // The sub-nodes within ChildRangesForBox of the box.
+    std::uint8_t SubNodesInBoxRange(const TBox3D& box) const
+    {
+        // Per axis the sub-nodes of its lower half and of its upper half (index bits x << 2 | y << 1 | z).
+        // Without branches: which half a box lies in is as good as random.
+        constexpr unsigned Lower[3] = {0x0F, 0x33, 0x55};
+        unsigned mask = 0xFF;
+        for (int k = 0; k < 3; ++k) {
+            const unsigned lower = !(box[0][k] >= m_splitPoint[k]);
+            const unsigned upper = !(lower & (box[1][k] < m_splitPoint[k]));
+            mask &= (Lower[k] & (0u - lower)) | (~Lower[k] & (0u - upper));
+        }
+        return static_cast<std::uint8_t>(mask);
+    }
     // Adds the item to the sub-nodes of the mask, in index order.
     void AddItemToSubNodes(std::int32_t itemIndex, std::uint8_t subNodes);
 
 private:
     class TBuild;
-    using TSubNodeLists = std::array<std::span<const std::int32_t>, 8>;
+    // Items on their way down, with their boxes when the class chooses by them.
+    struct TItemRun {
+        std::span<const std::int32_t> Indexes;
+        const TBox3D* Boxes = nullptr;
+    };
+    using TSubNodeLists = std::array<TItemRun, 8>;
     // With a build, from its share of the arena; without, from the arena at once.
     void CreateSubNodes(TBuild* build);
     void DestroySubNodes();
     // One level of AddItems: the node keeps what it keeps and the lists its
     // sub-nodes receive come out, in the build's list of this depth; false
     // when nothing goes further down.
-    bool TakeItems(std::span<const std::int32_t> itemIndexes, TBuild& build, TSubNodeLists& forSubNodes);
-    void AddItemsHere(std::span<const std::int32_t> itemIndexes, TBuild& build);
+    bool TakeItems(const TItemRun& items, TBuild& build, TSubNodeLists& forSubNodes);
+    void AddItemsHere(const TItemRun& items, TBuild& build);
     // The list becomes the old one and these after it, in the arena.
     void AppendItems(std::span<const std::int32_t> itemIndexes, TBuild& build);
     void AppendItem(std::int32_t itemIndex);
     void DropItemList();
 
+    // A large tree has hundreds of thousands of nodes, most of them small
+    // leaves: the fewer bytes a node takes, the less fresh memory a tree fills.
     TBox3D m_box;
     TVector3Single m_splitPoint{0, 0, 0};
     std::int32_t m_depth;
     TOctree* m_parentTree;
     TOctreeNode* m_parentNode;
     float m_sphereRadiusSqr = 0;
-    TVector3Single m_sphereCenter{0, 0, 0};
+    // The eight sub-nodes lie in one block, this many bytes apart.
+    std::uint32_t m_subNodeStride = 0;
     // Meaningful while m_hasItemList: leaves, and inner nodes of trees that keep their items.
     TOctreeItemIndexes m_items;
     // Where m_items points while the list grows item by item.
-    std::vector<std::int32_t> m_ownItems;
+    std::unique_ptr<std::vector<std::int32_t>> m_ownItems;
+    // The first of the eight, null in leaves.
+    TOctreeNode* m_subNodes = nullptr;
     bool m_hasItemList = false;
     bool m_isLeaf;
-    std::array<TOctreeNode*, 8> m_subNodes{};
     bool m_subNodesPending = false;
 };
 

@@ -48,15 +48,7 @@ void TShapeOctreeNode::DistributeItemToChildren(std::int32_t itemIndex)
 std::uint8_t TShapeOctreeNode::SubNodesForItem(std::int32_t itemIndex) const
 {
     // Grown a little, so a flat shape on a middle plane lands on both sides.
-    const TBox3D box = static_cast<const TShapeOctree*>(ParentTree())->ItemBox(itemIndex).Expand(SingleEpsilon);
-    std::array<std::int32_t, 3> low{}, high{};
-    ChildRangesForBox(box, low, high);
-    std::uint8_t subNodes = 0;
-    for (std::int32_t x = low[0]; x <= high[0]; ++x)
-        for (std::int32_t y = low[1]; y <= high[1]; ++y)
-            for (std::int32_t z = low[2]; z <= high[2]; ++z)
-                subNodes |= static_cast<std::uint8_t>(1u << (x << 2 | y << 1 | z));
-    return subNodes;
+    return SubNodesInBoxRange(static_cast<const TShapeOctree*>(ParentTree())->ItemBox(itemIndex).Expand(SingleEpsilon));
 }
 
 const TTriangle* TShapeOctreeNode::BoxCollisionInLeaf(const TBox3D& box, const TTriangle* skipTriangle,

@@ -73,6 +73,18 @@ std::unique_ptr<TTriangleRecordList> TakeSpareRecords(std::int32_t count)
     return std::move(spare.List);
 }
 
+// TriangleBoundingBox inline and without branches: the corners' order along
+// an axis is as good as random.
+TBox3D BoxOfTriangle(const TTriangle3Single& points)
+{
+    TBox3D box;
+    for (int k = 0; k < 3; ++k) {
+        box[0][k] = std::min({points[0][k], points[1][k], points[2][k]});
+        box[1][k] = std::max({points[0][k], points[1][k], points[2][k]});
+    }
+    return box;
+}
+
 }  // namespace
 
 bool BoxIsFinite(const TBox3D& box)
@@ -494,7 +506,7 @@ std::uint8_t TTriangleOctreeNode::SubNodesForItem(std::int32_t itemIndex) const
     return SubNodesForTriangle(Triangles().L()[itemIndex].LocalGeom.Points);
 }
 
-void TTriangleOctreeNode::SubNodesForItems(std::span<const std::int32_t> itemIndexes, std::uint8_t* masks) const
+void TTriangleOctreeNode::ItemBoxes(std::span<const std::int32_t> itemIndexes, TBox3D* boxes) const
 {
     // Far enough ahead for the memory to answer, near enough to stay in the cache.
     constexpr std::size_t Ahead = 12;
@@ -506,29 +518,44 @@ void TTriangleOctreeNode::SubNodesForItems(std::span<const std::int32_t> itemInd
             __builtin_prefetch(next);
             __builtin_prefetch(next + sizeof(TTriangle3Single) - 1);
         }
-        masks[i] = SubNodesForTriangle(all[itemIndexes[i]].LocalGeom.Points);
+        boxes[i] = BoxOfTriangle(all[itemIndexes[i]].LocalGeom.Points);
+    }
+}
+
+void TTriangleOctreeNode::SubNodesForItemBoxes(std::span<const std::int32_t> itemIndexes, const TBox3D* boxes,
+                                               std::uint8_t* masks) const
+{
+    // A block's ranges first, asking for the records of those that span
+    // several sub-nodes; the records have come by the time they are tested.
+    constexpr std::size_t Block = 64;
+    const TTriangle* all = Triangles().L();
+    for (std::size_t from = 0; from < itemIndexes.size(); from += Block) {
+        const std::size_t to = std::min(from + Block, itemIndexes.size());
+        for (std::size_t i = from; i < to; ++i) {
+            masks[i] = SubNodesInBoxRange(boxes[i]);
+            if ((masks[i] & (masks[i] - 1)) != 0) {
+                const char* points = reinterpret_cast<const char*>(&all[itemIndexes[i]].LocalGeom.Points);
+                __builtin_prefetch(points);
+                __builtin_prefetch(points + sizeof(TTriangle3Single) - 1);
+            }
+        }
+        for (std::size_t i = from; i < to; ++i)
+            if ((masks[i] & (masks[i] - 1)) != 0)
+                masks[i] = SubNodesMeeting(masks[i], all[itemIndexes[i]].LocalGeom.Points);
     }
 }
 
 std::uint8_t TTriangleOctreeNode::SubNodesForTriangle(const TTriangle3Single& points) const
 {
-    // ChildRangesForBox of the triangle's box.
-    std::int32_t low[3], high[3];
-    const TVector3Single& split = SplitPoint();
-    for (int k = 0; k < 3; ++k) {
-        const float lowest = std::min({points[0][k], points[1][k], points[2][k]});
-        const float highest = std::max({points[0][k], points[1][k], points[2][k]});
-        low[k] = lowest >= split[k] ? 1 : 0;
-        high[k] = (low[k] == 0 && highest < split[k]) ? 0 : 1;
-    }
-    std::uint8_t inRange = 0;
-    for (std::int32_t x = low[0]; x <= high[0]; ++x)
-        for (std::int32_t y = low[1]; y <= high[1]; ++y)
-            for (std::int32_t z = low[2]; z <= high[2]; ++z)
-                inRange |= static_cast<std::uint8_t>(1u << (x << 2 | y << 1 | z));
+    const std::uint8_t inRange = SubNodesInBoxRange(BoxOfTriangle(points));
     // One sub-node in range gets the triangle whether it meets it or not.
     if ((inRange & (inRange - 1)) == 0)
         return inRange;
+    return SubNodesMeeting(inRange, points);
+}
+
+std::uint8_t TTriangleOctreeNode::SubNodesMeeting(std::uint8_t inRange, const TTriangle3Single& points) const
+{
     std::uint8_t meeting = 0;
     for (std::int32_t bits = 0; bits < 8; ++bits)
         if ((inRange >> bits) & 1u && SubNodeBox(bits).IsTriangleCollision(points))

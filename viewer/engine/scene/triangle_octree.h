@@ -159,9 +159,14 @@ protected:
     // Every sub-node in the range of the triangle's box that the triangle
     // meets; none meeting it: every sub-node of the range.
     std::uint8_t SubNodesForItem(std::int32_t itemIndex) const override;
-    // The same, reading the triangles ahead of their turn: a deep node's
-    // triangles lie far apart in the record list.
-    void SubNodesForItems(std::span<const std::int32_t> itemIndexes, std::uint8_t* masks) const override;
+    // The same from the triangles' boxes: the box alone decides for most
+    // triangles, and only those whose box spans more than one sub-node are
+    // read, ahead of their turn (a deep node's triangles lie far apart in the
+    // record list).
+    bool ChoosesByItemBoxes() const override { return true; }
+    void ItemBoxes(std::span<const std::int32_t> itemIndexes, TBox3D* boxes) const override;
+    void SubNodesForItemBoxes(std::span<const std::int32_t> itemIndexes, const TBox3D* boxes,
+                              std::uint8_t* masks) const override;
     const TTriangle* SphereCollisionInLeaf(const TVector3Single& pos, float radius, const TTriangle* skipTriangle,
                                            const TTriangleIgnoreFunc* skipFunc) override;
     const TTriangle* BoxCollisionInLeaf(const TBox3D& box, const TTriangle* skipTriangle,
@@ -171,6 +176,8 @@ protected:
 private:
     TTriangleRecordList& Triangles() const;
     std::uint8_t SubNodesForTriangle(const TTriangle3Single& points) const;
+    // Of the sub-nodes in range, those the triangle meets; none: all in range.
+    std::uint8_t SubNodesMeeting(std::uint8_t inRange, const TTriangle3Single& points) const;
 };
 
 class TTriangleOctree : public TBaseTrianglesOctree {

@@ -1,5 +1,7 @@
 #include "viewer/engine/scene/triangle_octree.h"
 
+#include "tests/viewer/engine/scene/octree_contents.h"
+#include "viewer/engine/base/parallel_work.h"
 #include "viewer/engine/scene/objects_3d.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +9,7 @@
 #include <cstdint>
 #include <limits>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -247,6 +250,65 @@ TEST(TriangleOctree, RebuiltLargeTreeTakesTheRecordBlockTheLastLeft)
     larger.ReserveTriangles(Large + 1);
     EXPECT_NE(larger.Triangles().L(), firstBlock);
     EXPECT_GE(larger.Triangles().Capacity(), Large + 1);
+}
+
+// The nodes and their item lists in depth-first order.
+std::uint64_t NodesHash(const TTriangleOctree& tree)
+{
+    octree_test::TContentsHash hash;
+    octree_test::AddNode(hash, *tree.Root());
+    return hash.Value();
+}
+
+// Triangles added in batches, whose lists are long and short enough both to
+// go down with and without their boxes, some batches arriving at leaves that
+// hold triangles already, make the tree that one by one makes, on one
+// thread and on all cores. Corners on a coarse grid put many triangles'
+// boxes exactly on the planes where nodes split.
+TEST(TriangleOctree, TrianglesAddedInBatchesMakeTheTreeThatOneByOneMakes)
+{
+    constexpr std::int32_t Count = 60000;
+    std::mt19937 random(20261217);
+    std::uniform_int_distribution<int> place(0, 128), offset(-4, 4);
+    std::vector<TTriangle3Single> triangles;
+    for (std::int32_t i = 0; i < Count; ++i) {
+        const TVector3Single a{float(place(random)), float(place(random)), float(place(random))};
+        auto corner = [&] {
+            return a + TVector3Single{offset(random) / 2.0f, offset(random) / 2.0f, offset(random) / 2.0f};
+        };
+        triangles.push_back({{a, corner(), corner()}});
+    }
+    const TBox3D box = Box3D({-2, -2, -2}, {130, 130, 130});
+    TTriangleOctree oneByOne(SceneLimits, box);
+    for (const TTriangle3Single& t : triangles)
+        oneByOne.AppendTriangle(&Shape, t);
+    const std::uint64_t expected = NodesHash(oneByOne);
+
+    struct TCase {
+        const char* Name;
+        std::vector<std::int32_t> BatchEnds;
+    };
+    const TCase cases[] = {
+        {"all at once", {Count}},
+        {"a few, then the rest", {30, Count}},
+        {"long batches", {20000, 45000, Count}},
+        {"short batches", {5000, 10000, 15000, 20000, 25000, 30000, 35000, 40000, 45000, 50000, 55000, Count}},
+    };
+    const std::int32_t cores = WorkerThreadCount();
+    for (std::int32_t threads : {1, cores}) {
+        SetWorkerThreadLimit(threads);
+        for (const TCase& c : cases) {
+            TTriangleOctree batched(SceneLimits, box);
+            std::size_t next = 0;
+            for (std::int32_t end : c.BatchEnds) {
+                for (; next < static_cast<std::size_t>(end); ++next)
+                    batched.AppendTriangleLater(&Shape, triangles[next]);
+                batched.AddPendingTriangles();
+            }
+            EXPECT_EQ(NodesHash(batched), expected) << c.Name << ", threads " << threads;
+        }
+    }
+    SetWorkerThreadLimit(cores);
 }
 
 TEST(TriangleOctree, StatisticsText)
