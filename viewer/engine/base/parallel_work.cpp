@@ -1,5 +1,7 @@
 #include "viewer/engine/base/parallel_work.h"
 
+#include "platform/processor_cores.h"
+
 #include <algorithm>
 #include <atomic>
 #include <exception>
@@ -12,7 +14,7 @@ namespace {
 
 std::int32_t Cores()
 {
-    static const std::int32_t cores = static_cast<std::int32_t>(std::max(1u, std::thread::hardware_concurrency()));
+    static const std::int32_t cores = platform::UsableProcessorCores();
     return cores;
 }
 

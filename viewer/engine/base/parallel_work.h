@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <functional>
 
-// The threads a ParallelFor called here would use: the machine's cores
-// (std::thread::hardware_concurrency, at least 1), or fewer when limited;
+// The threads a ParallelFor called here would use: the cores the process may
+// run on (platform::UsableProcessorCores), or fewer when limited;
 // 1 inside a part of a ParallelFor.
 std::int32_t WorkerThreadCount();
 // At most this many threads from now on (never more than the cores); 1 runs

@@ -1,5 +1,7 @@
 #include "viewer/engine/base/parallel_work.h"
 
+#include "platform/processor_cores.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -12,7 +14,8 @@
 
 namespace {
 
-std::int32_t Cores() { return static_cast<std::int32_t>(std::max(1u, std::thread::hardware_concurrency())); }
+// The cores this process may run on, which a restricted affinity (taskset, a cpuset) makes fewer.
+std::int32_t Cores() { return platform::UsableProcessorCores(); }
 
 // Restores the machine's full count after a test that limits it.
 class ParallelWork : public ::testing::Test {
