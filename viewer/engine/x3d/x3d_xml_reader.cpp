@@ -9,6 +9,7 @@
 #include "viewer/engine/base/xml_utils.h"
 #include "viewer/engine/x3d/x3d_import_export.h"
 #include "viewer/engine/x3d/x3d_multi_fields.h"
+#include "viewer/engine/x3d/x3d_node_field_block.h"
 #include "viewer/engine/x3d/x3d_node_fields.h"
 #include "viewer/engine/x3d/x3d_node_registry.h"
 #include "viewer/engine/x3d/x3d_parser.h"
@@ -380,6 +381,7 @@ TX3DRootNode* LoadX3DXmlDocument(std::string_view text, const std::string& baseU
     const std::string absoluteBase = AbsoluteURI(baseUrl);
     // A file and the files its external prototypes load share one expansion budget.
     const TX3DExpansionLimits limits;
+    const TX3DNodeFieldBlock::TSharedSlabs slabs;
     // pugixml parses a copy where it lies; the copy outlives the document.
     TLargeTextCopy copy(text);
     const std::unique_ptr<pugi::xml_document> document = ReadXMLTextInPlace(copy.Data(), copy.Size(), absoluteBase);
