@@ -23,7 +23,9 @@ public:
     class TSharedSlabs {
     public:
         TSharedSlabs();
-        ~TSharedSlabs();
+        // Out of line: inlined before a cleanup loop on an error path, GCC 12 may
+        // drop the store that ends the scope, and the thread would go on sharing slabs.
+        [[gnu::noinline]] ~TSharedSlabs();
         TSharedSlabs(const TSharedSlabs&) = delete;
         TSharedSlabs& operator=(const TSharedSlabs&) = delete;
     };

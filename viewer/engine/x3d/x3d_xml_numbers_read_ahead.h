@@ -50,7 +50,10 @@ public:
     class TScope {
     public:
         explicit TScope(const TXmlNumbersReadAhead& readAhead);
-        ~TScope();
+        // Out of line, as the other scopes that put a thread's state back: inlined
+        // before a cleanup loop on an error path, GCC 12 may drop the restoring store,
+        // and the thread would keep a pointer to a read-ahead that is gone.
+        [[gnu::noinline]] ~TScope();
         TScope(const TScope&) = delete;
         TScope& operator=(const TScope&) = delete;
 
