@@ -170,7 +170,9 @@ TEST_F(HttpDownloadTest, StalledServerIsAbandonedWithinTheTimeOut)
         const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
         EXPECT_GE(elapsed, timeoutMs);
         EXPECT_LT(elapsed, timeoutMs + kPlDownloadCancelGraceMs);
-        EXPECT_TRUE(m_server.WaitClientClosed(100));
+        // The call has joined the worker, so the socket is shut; the wait covers only the
+        // server thread's own turn to see it, which takes longer on a loaded machine.
+        EXPECT_TRUE(m_server.WaitClientClosed(1000));
         EXPECT_TRUE(FolderNames().empty());
     }
 }
