@@ -55,24 +55,12 @@ std::array<std::size_t, 8> CountSubNodes(const std::uint8_t* masks, std::size_t 
 // sub-nodes (with their items' boxes when the class chooses by them),
 // reused by every node of the depth (the sub-trees are filled one after
 // the other, so a depth's lists are read only while deeper ones are written).
-// The lists stay with the thread for its next build: a large tree's top
-// lists are megabytes, which fresh would cost a page fault each 4 KiB.
 class TOctreeNode::TBuild {
 public:
-    TBuild(const TOctree& tree, bool byBoxes) : Share(tree.Arena()), ByBoxes(byBoxes), m_levels(std::move(KeptLevels()))
+    TBuild(const TOctree& tree, bool byBoxes)
+        : Share(tree.Arena()), ByBoxes(byBoxes), m_levels(static_cast<std::size_t>(std::max(tree.MaxDepth(), 0)) + 1)
     {
-        KeptLevels().clear();
-        m_levels.resize(std::max(m_levels.size(), static_cast<std::size_t>(std::max(tree.MaxDepth(), 0)) + 1));
     }
-    // Of two builds on one thread at once, the lists with more room stay.
-    ~TBuild()
-    {
-        std::vector<TLevel>& kept = KeptLevels();
-        if (Room(m_levels) >= Room(kept))
-            kept = std::move(m_levels);
-    }
-    TBuild(const TBuild&) = delete;
-    TBuild& operator=(const TBuild&) = delete;
 
     struct TLists {
         std::int32_t* Indexes;
@@ -119,19 +107,6 @@ private:
         std::size_t Room = 0;
         std::size_t BoxRoom = 0;
     };
-    static std::vector<TLevel>& KeptLevels()
-    {
-        thread_local std::vector<TLevel> kept;
-        return kept;
-    }
-    static std::size_t Room(const std::vector<TLevel>& levels)
-    {
-        std::size_t room = 0;
-        for (const TLevel& level : levels)
-            room += level.Room + level.BoxRoom;
-        return room;
-    }
-
     std::vector<TLevel> m_levels;
     std::unique_ptr<TBox3D[]> m_madeBoxes;
     std::size_t m_madeBoxRoom = 0;

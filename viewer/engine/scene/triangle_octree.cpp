@@ -670,9 +670,7 @@ void TTriangleOctree::AddPendingTriangles()
     if (count - m_trianglesInTree == 1) {
         Root()->AddItem(m_trianglesInTree);
     } else if (count > m_trianglesInTree) {
-        // Kept for the thread's next batch: a large tree's list is megabytes of fresh memory otherwise.
-        thread_local std::vector<std::int32_t> indexes;
-        indexes.resize(static_cast<std::size_t>(count - m_trianglesInTree));
+        std::vector<std::int32_t> indexes(static_cast<std::size_t>(count - m_trianglesInTree));
         std::iota(indexes.begin(), indexes.end(), m_trianglesInTree);
         Root()->AddItems(indexes);
     }
