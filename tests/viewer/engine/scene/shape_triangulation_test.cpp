@@ -129,6 +129,8 @@ TEST(ShapeTriangulation, OctreeHoldsTheTrianglesOfLocalTriangulateInOrder)
     const std::string cases[] = {
         "IndexedFaceSet { " + points + " coordIndex [ 0 1 2 3 -1 1 4 5 2 -1 0 6 1 -1 ] }",
         "IndexedFaceSet { creaseAngle 1 convex FALSE " + points + " coordIndex [ 0 1 2 3 -1 1 4 5 2 ] }",
+        // Smooth normals follow the coordinates: drawn through an index list.
+        "IndexedFaceSet { creaseAngle 4 " + points + " coordIndex [ 3 2 5 -1 0 1 2 3 -1 1 4 5 2 ] }",
         "IndexedFaceSet { " + points + " texCoord TextureCoordinate { point [ 0 0, 1 0, 1 1, 0 1, 2 0, 2 2, 0 0 ] } "
         "coordIndex [ 0 1 2 3 -1 3 2 5 ] }",
         "IndexedFaceSet { " + points + " texCoord TextureCoordinate3D { point [ 0 0 0, 1 0 0, 1 1 0 ] } "
