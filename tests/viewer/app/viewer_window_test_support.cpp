@@ -3,15 +3,21 @@
 #include "viewer/engine/cameras/camera.h"
 #include "viewer/engine/view/game_shortcuts.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
 
 #include <cmath>
 #include <csignal>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <memory>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -152,6 +158,62 @@ bool WaitFor(const std::function<bool()>& condition, int milliseconds)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     return true;
+}
+
+namespace {
+
+xcb_atom_t Atom(xcb_connection_t* connection, const char* name)
+{
+    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr), &std::free);
+    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+
+// Notes when Qt takes in the message of the type: the server sends its
+// events in order, so by then Qt has taken in those made before it.
+class TMessageSeen : public QAbstractNativeEventFilter {
+public:
+    explicit TMessageSeen(xcb_atom_t type) : m_type(type) { qApp->installNativeEventFilter(this); }
+    ~TMessageSeen() override { qApp->removeNativeEventFilter(this); }
+    bool nativeEventFilter(const QByteArray& kind, void* message, qintptr*) override
+    {
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if (kind != "xcb_generic_event_t" || (event->response_type & 0x7f) != XCB_CLIENT_MESSAGE ||
+            reinterpret_cast<const xcb_client_message_event_t*>(event)->type != m_type)
+            return false;
+        Seen = true;
+        return true;
+    }
+    bool Seen = false;
+
+private:
+    const xcb_atom_t m_type;
+};
+
+}  // namespace
+
+bool GiveInputFocus(QWidget& window)
+{
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !QTest::qWaitForWindowExposed(&window)) return false;
+    xcb_connection_t* connection = x11->connection();
+    const auto target = static_cast<xcb_window_t>(window.winId());
+    const xcb_atom_t markType = Atom(connection, "MIRVALE_TEST_FOCUS_GIVEN");
+    TMessageSeen mark(markType);
+    xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, target, XCB_CURRENT_TIME);
+    // The window may have been active already: the focus changes of this
+    // request, and of every one before, come ahead of the mark.
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = target;
+    message.type = markType;
+    xcb_send_event(connection, 0, target, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+    xcb_flush(connection);
+    if (!WaitFor([&mark] { return mark.Seen; })) return false;
+    // What Qt queued while taking those events in.
+    QApplication::processEvents();
+    return WaitFor([&window] { return window.isActiveWindow(); });
 }
 
 void TViewerWindowTest::SetUp()

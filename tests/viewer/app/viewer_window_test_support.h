@@ -31,6 +31,13 @@ std::filesystem::path WriteFile(const std::filesystem::path& folder, const std::
 ::testing::AssertionResult Near(const TVector3Single& a, const TVector3Single& b, float tolerance);
 // Processes window events until the predicate holds or the time runs out.
 bool WaitFor(const std::function<bool()>& condition, int milliseconds = 5000);
+// Gives the shown window the X input focus, waits until Qt has taken in the
+// focus changes up to this one, then until the window is active. Qt's own
+// request carries the time of the last event it has seen, and the server
+// ignores it when the focus changed after that (as when a window of an
+// earlier test went away and the focus fell back to the root); with no
+// window manager nothing asks again. This request carries the server's time.
+bool GiveInputFocus(QWidget& window);
 
 // A viewer's main window on its own settings folder, with the error boxes and the name dialog answered.
 class TViewerWindowTest : public ::testing::Test {

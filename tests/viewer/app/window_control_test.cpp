@@ -51,8 +51,7 @@ TEST_F(WindowControl, ArrowsReachTheViewAndNeverMoveTheFocus)
 {
     Start({});
     Listen();
-    Main->activateWindow();
-    ASSERT_TRUE(WaitFor([this] { return Main->isActiveWindow(); }));
+    ASSERT_TRUE(GiveInputFocus(*Main));
     Main->BrowserWidget->setFocus();
     ASSERT_TRUE(WaitFor([this] { return QApplication::focusWidget() == Main->BrowserWidget; }));
     for (const auto& [qtKey, engineKey] : {std::pair{Qt::Key_Up, K_Up}, std::pair{Qt::Key_Down, K_Down},
@@ -88,15 +87,13 @@ TEST_F(WindowControl, LosingTheFocusReleasesHeldKeysAndButtons)
     EXPECT_EQ(Main->Browser->MousePressed, 0);
 
     // The form's deactivation does the same.
+    ASSERT_TRUE(GiveInputFocus(*Main));
     QTest::keyPress(Main->Browser, Qt::Key_S);
     ASSERT_TRUE(Main->Browser->Pressed.Key(K_S));
-    Main->clearFocus();
     QWidget other;
     other.show();
-    other.activateWindow();
-    // Without a window manager the form may never have been active: what
-    // counts is that the other window has taken the activation and the focus.
-    ASSERT_TRUE(WaitFor([&other] { return other.isActiveWindow(); }));
+    ASSERT_TRUE(GiveInputFocus(other));
+    EXPECT_FALSE(Main->isActiveWindow());
     EXPECT_FALSE(Main->Browser->Pressed.Key(K_S));
 }
 

@@ -980,6 +980,7 @@ void TAbstractShaderAttribGenerator::RegisterAttributes(bool& allowIndexed)
 void TAbstractShaderAttribGenerator::EmitVertex(std::int32_t indexNum)
 {
     TAbstractFogGenerator::EmitVertex(indexNum);
+    if (m_reserved.empty()) return;
     const std::int32_t i = CoordinateOf(indexNum);
     for (TX3DNode* node : m_reserved) {
         if (auto* floats = dynamic_cast<TFloatVertexAttributeNode*>(node)) {

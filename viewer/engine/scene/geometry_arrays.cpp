@@ -7,9 +7,33 @@ namespace {
 
 const char* BoolText(bool value) { return value ? "TRUE" : "FALSE"; }
 
-// A large block that grows is first reserved, then put on large pages, then zeroed.
-void ResizeBlock(std::vector<std::uint8_t>& block, std::size_t bytes)
+// The blocks of arrays that are gone, the largest of each kind per thread,
+// for the next arrays made there: each shape's arrays then find memory that
+// is faulted in and in the cache, where fresh blocks were faulted in and
+// zeroed cold, shape after shape. Large blocks are given back at once.
+constexpr std::size_t LargestSpareBlock = std::size_t{4} << 20;
+
+struct TSpareBlocks {
+    std::vector<std::uint8_t> Coordinate;
+    std::vector<std::uint8_t> Attribute;
+};
+
+thread_local TSpareBlocks Spare;
+
+void KeepSpare(std::vector<std::uint8_t>& block, std::vector<std::uint8_t>& spare)
 {
+    if (block.capacity() > spare.capacity() && block.capacity() <= LargestSpareBlock) {
+        block.clear();
+        spare.swap(block);
+    }
+    std::vector<std::uint8_t>().swap(block);
+}
+
+// A large block that grows is first reserved, then put on large pages, then
+// zeroed; an empty one first takes the spare block when that is large enough.
+void ResizeBlock(std::vector<std::uint8_t>& block, std::vector<std::uint8_t>& spare, std::size_t bytes)
+{
+    if (block.capacity() == 0 && bytes > 0 && spare.capacity() >= bytes) block.swap(spare);
     if (bytes > block.capacity()) {
         block.reserve(bytes);
         platform::AdviseLargePages(block.data() + block.size(), bytes - block.size());
@@ -42,8 +66,9 @@ void TGeometryArrays::SetVertexCount(std::int32_t count)
 {
     if (count == m_vertexCount) return;
     m_vertexCount = count;
-    ResizeBlock(m_coordinateBlock, static_cast<std::size_t>(count) * CoordinateStride);
-    ResizeBlock(m_attributeBlock, static_cast<std::size_t>(count) * static_cast<std::size_t>(AttributeStride));
+    ResizeBlock(m_coordinateBlock, Spare.Coordinate, static_cast<std::size_t>(count) * CoordinateStride);
+    ResizeBlock(m_attributeBlock, Spare.Attribute,
+                static_cast<std::size_t>(count) * static_cast<std::size_t>(AttributeStride));
     Indexed = IndexList != nullptr;
     IndexCount = Indexed ? IndexList->Count() : 0;
 }
@@ -55,34 +80,21 @@ void TGeometryArrays::FreeData()
     FaceIndexes.reset();
     // Swapped out rather than assigned empty, which would keep the memory
     // and leave the addresses below pointing into it.
-    std::vector<std::uint8_t>().swap(m_coordinateBlock);
-    std::vector<std::uint8_t>().swap(m_attributeBlock);
+    ReleaseBlocks();
 }
 
-std::uint8_t* TGeometryArrays::BlockAddress(std::vector<std::uint8_t>& block, std::ptrdiff_t offset)
+TGeometryArrays::~TGeometryArrays() { ReleaseBlocks(); }
+
+void TGeometryArrays::ReleaseBlocks()
 {
-    // Once released an address is the offset into the bound buffer object.
-    if (DataReleased) return reinterpret_cast<std::uint8_t*>(static_cast<std::uintptr_t>(offset));
-    // Arrays without vertices have no block to point into.
-    if (block.empty()) return nullptr;
-    return block.data() + offset;
+    KeepSpare(m_coordinateBlock, Spare.Coordinate);
+    KeepSpare(m_attributeBlock, Spare.Attribute);
 }
 
 const void* TGeometryArrays::IndexAddress(std::int32_t i) const
 {
     if (DataReleased) return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(i) * 4);
     return IndexList->L() + i;
-}
-
-TVector3Single* TGeometryArrays::Position(std::int32_t i)
-{
-    return reinterpret_cast<TVector3Single*>(BlockAddress(m_coordinateBlock, static_cast<std::ptrdiff_t>(i) * CoordinateStride));
-}
-
-TVector3Single* TGeometryArrays::NormalAddress(std::int32_t i)
-{
-    return reinterpret_cast<TVector3Single*>(
-        BlockAddress(m_coordinateBlock, static_cast<std::ptrdiff_t>(i) * CoordinateStride + 12));
 }
 
 std::uint8_t* TGeometryArrays::AttributeRecord(std::int32_t i)

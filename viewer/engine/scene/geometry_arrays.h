@@ -63,6 +63,7 @@ public:
 class TGeometryArrays {
 public:
     TGeometryArrays() = default;
+    ~TGeometryArrays();
     TGeometryArrays(const TGeometryArrays&) = delete;
     TGeometryArrays& operator=(const TGeometryArrays&) = delete;
 
@@ -104,7 +105,11 @@ public:
     TVector3Single* PositionBase() { return Position(0); }
     TVector3Single* PositionAddress(std::int32_t i) { return Position(i); }
     TVector3Single* NormalBase() { return NormalAddress(0); }
-    TVector3Single* NormalAddress(std::int32_t i);
+    TVector3Single* NormalAddress(std::int32_t i)
+    {
+        return reinterpret_cast<TVector3Single*>(
+            BlockAddress(m_coordinateBlock, static_cast<std::ptrdiff_t>(i) * CoordinateStride + 12));
+    }
     static void StepVertex(const TVector3Single*& p)
     {
         p = reinterpret_cast<const TVector3Single*>(reinterpret_cast<const std::uint8_t*>(p) + CoordinateStride);
@@ -179,9 +184,23 @@ public:
     void ReserveGLSLMat4(const std::string& name, bool internal) { ReserveGLSLAttribute(avkMat4, name, internal); }
 
 private:
-    TVector3Single* Position(std::int32_t i);
+    // Written for every vertex a generator emits: in line.
+    TVector3Single* Position(std::int32_t i)
+    {
+        return reinterpret_cast<TVector3Single*>(
+            BlockAddress(m_coordinateBlock, static_cast<std::ptrdiff_t>(i) * CoordinateStride));
+    }
     std::uint8_t* AttributeRecord(std::int32_t i);
-    std::uint8_t* BlockAddress(std::vector<std::uint8_t>& block, std::ptrdiff_t offset);
+    std::uint8_t* BlockAddress(std::vector<std::uint8_t>& block, std::ptrdiff_t offset)
+    {
+        // Once released an address is the offset into the bound buffer object.
+        if (DataReleased) return reinterpret_cast<std::uint8_t*>(static_cast<std::uintptr_t>(offset));
+        // Arrays without vertices have no block to point into.
+        if (block.empty()) return nullptr;
+        return block.data() + offset;
+    }
+    // Empties both blocks, the memory of each kept as its thread's spare.
+    void ReleaseBlocks();
 
     std::int32_t m_vertexCount = 0;
     std::vector<std::uint8_t> m_coordinateBlock;

@@ -309,7 +309,10 @@ private:
     // The triangles wait to go into the tree (AddPendingTriangles).
     std::unique_ptr<TTriangleOctree> BuildTriangleOctree(const TOctreeLimitPair& limits,
                                                          const std::string& progressTitle);
-    std::unique_ptr<TGeometryArrays> TriangulationArrays(bool refined);
+    // Face indexes only when asked: the triangle octree takes positions alone.
+    std::unique_ptr<TGeometryArrays> TriangulationArrays(bool refined, bool wantFaceIndexes);
+    // The positions of LocalTriangulate (false), in its order.
+    void LocalTrianglePositions(TX3DFunctionRef<void(const TTriangle3Single& position)> handler);
     std::uint32_t TriangulationTexCoordCount();
     float TriangulationOpacity();
     const TVector3SingleList* CachedNormals(TNormalsKind kind, bool refined, float angle);

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <numeric>
 #include <unordered_map>
@@ -56,6 +57,43 @@ void RunTriangles(TPrimitiveKind kind, std::int32_t n, const THandler& triangle)
     case pkPoints:
         break;
     }
+}
+
+// The triangles of the arrays: each as its three array positions and the
+// vertex numbers they name, run by run.
+template <class TVisitor>
+void ForEachArraysTriangle(const TGeometryArrays& arrays, const TVisitor& triangle)
+{
+    std::int32_t offset = 0;
+    auto emit = [&](std::int32_t a, std::int32_t b, std::int32_t c) {
+        const std::int32_t positions[3] = {a + offset, b + offset, c + offset};
+        std::int32_t vertices[3];
+        for (int i = 0; i < 3; ++i)
+            vertices[i] = arrays.IndexList ? arrays.IndexList->Items(positions[i]) : positions[i];
+        triangle(positions, vertices);
+    };
+    if (arrays.RunCounts) {
+        for (std::int32_t run = 0; run < arrays.RunCounts->Count(); ++run) {
+            const auto n = static_cast<std::int32_t>(arrays.RunCounts->Items(run));
+            RunTriangles(arrays.PrimitiveKind, n, emit);
+            offset += n;
+        }
+    } else {
+        RunTriangles(arrays.PrimitiveKind, arrays.IndexList ? arrays.IndexCount : arrays.VertexCount(), emit);
+    }
+}
+
+// The explicit texture coordinates of the first unit, null without them.
+const TGeometryTexCoord* ExplicitFirstTexCoord(const TGeometryArrays& arrays)
+{
+    return !arrays.TexCoords.empty() && arrays.TexCoords[0] && arrays.TexCoords[0]->GenerationKind == tcgExplicit
+               ? arrays.TexCoords[0].get()
+               : nullptr;
+}
+
+[[noreturn]] void RaiseTexCoordDimensions()
+{
+    throw EInternalError("Arrays.TexCoord[0].Dimensions? at TShape.localtriangulate");
 }
 
 // Indexes into the shapes, one list per source geometry node in list
@@ -237,26 +275,26 @@ std::unique_ptr<TTriangleOctree> TShape::BuildTriangleOctree(const TOctreeLimitP
     if (!BoxIsFinite(rootBox))
         rootBox = EmptyBox3D;
     auto tree = std::make_unique<TTriangleOctree>(limits, rootBox);
-    auto append = [&tree](TShape* shape, const TTriangle3Single& position, const TTriangle3Single&,
-                          const TTriangle4Single&, const TFaceIndex&) { tree->AppendTriangleLater(shape, position); };
     if (m_detectedDynamic) {
         tree->ReserveTriangles(12);
-        BoxTriangles(this, rootBox, append);
+        BoxTriangles(this, rootBox, [&tree](TShape* shape, const TTriangle3Single& position, const TTriangle3Single&,
+                                            const TTriangle4Single&, const TFaceIndex&) {
+            tree->AppendTriangleLater(shape, position);
+        });
         return tree;
     }
     tree->ReserveTriangles(TriangleCount(false));
     TProgress& progress = Progress();
     if (progressTitle.empty() || progress.Active() || !progress.UserInterface) {
-        LocalTriangulate(false, append);
+        LocalTrianglePositions([&](const TTriangle3Single& position) { tree->AppendTriangleLater(this, position); });
         return tree;
     }
     progress.Init(static_cast<std::uint32_t>(TriangleCount(false)), progressTitle, true);
     m_octreeUnderConstruction = tree.get();
     try {
-        LocalTriangulate(false, [&](TShape* shape, const TTriangle3Single& position, const TTriangle3Single& normal,
-                                    const TTriangle4Single& texCoord, const TFaceIndex& face) {
+        LocalTrianglePositions([&](const TTriangle3Single& position) {
             progress.Step(1);
-            append(shape, position, normal, texCoord, face);
+            tree->AppendTriangleLater(this, position);
         });
     } catch (...) {
         m_octreeUnderConstruction = nullptr;
@@ -302,13 +340,13 @@ float TShape::TriangulationOpacity()
     return material ? material->Opacity() : 1;
 }
 
-std::unique_ptr<TGeometryArrays> TShape::TriangulationArrays(bool refined)
+std::unique_ptr<TGeometryArrays> TShape::TriangulationArrays(bool refined, bool wantFaceIndexes)
 {
     if (TGeneratorClassRef generatorClass = GeneratorClassFor(Geometry(refined))) {
         std::unique_ptr<TArraysGenerator> generator = generatorClass(*this, refined);
         generator->TexCoordUnits = TriangulationTexCoordCount();
         generator->ShapeOpacity = TriangulationOpacity();
-        generator->WantFaceIndexes = true;
+        generator->WantFaceIndexes = wantFaceIndexes;
         return generator->BuildArrays();
     }
     // Geometry that draws nothing collides as the bottom of its box.
@@ -334,15 +372,11 @@ std::unique_ptr<TGeometryArrays> TShape::TriangulationArrays(bool refined)
 void TShape::LocalTriangulate(bool refined, const TTriangleHandler& handler)
 {
     const std::unique_ptr<TGeometryArrays> arrays = GuardGeometry(std::unique_ptr<TGeometryArrays>(), [&] {
-        return TriangulationArrays(refined);
+        return TriangulationArrays(refined, true);
     });
     if (!arrays)
         return;
-    const std::int32_t total = arrays->IndexList ? arrays->IndexCount : arrays->VertexCount();
-    const TGeometryTexCoord* texCoord =
-        !arrays->TexCoords.empty() && arrays->TexCoords[0] && arrays->TexCoords[0]->GenerationKind == tcgExplicit
-            ? arrays->TexCoords[0].get()
-            : nullptr;
+    const TGeometryTexCoord* texCoord = ExplicitFirstTexCoord(*arrays);
 
     auto texCoordAt = [&](std::int32_t vertex) -> TVector4Single {
         switch (texCoord->Dimensions) {
@@ -357,16 +391,11 @@ void TShape::LocalTriangulate(bool refined, const TTriangleHandler& handler)
         case 4:
             return *arrays->TexCoord4DAddress(0, vertex);
         default:
-            throw EInternalError("Arrays.TexCoord[0].Dimensions? at TShape.localtriangulate");
+            RaiseTexCoordDimensions();
         }
     };
 
-    std::int32_t offset = 0;
-    auto emit = [&](std::int32_t a, std::int32_t b, std::int32_t c) {
-        const std::int32_t positions[3] = {a + offset, b + offset, c + offset};
-        std::int32_t vertices[3];
-        for (int i = 0; i < 3; ++i)
-            vertices[i] = arrays->IndexList ? arrays->IndexList->Items(positions[i]) : positions[i];
+    ForEachArraysTriangle(*arrays, [&](const std::int32_t (&positions)[3], const std::int32_t (&vertices)[3]) {
         TTriangle3Single position, normal;
         TTriangle4Single texCoords{{{0, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}}};
         for (int i = 0; i < 3; ++i) {
@@ -377,17 +406,29 @@ void TShape::LocalTriangulate(bool refined, const TTriangleHandler& handler)
         }
         const TFaceIndex face = arrays->FaceIndexes ? arrays->FaceIndexes->Get(positions[0]) : NoFaceIndex;
         handler(this, position, normal, texCoords, face);
-    };
+    });
+}
 
-    if (arrays->RunCounts) {
-        for (std::int32_t run = 0; run < arrays->RunCounts->Count(); ++run) {
-            const auto n = static_cast<std::int32_t>(arrays->RunCounts->Items(run));
-            RunTriangles(arrays->PrimitiveKind, n, emit);
-            offset += n;
-        }
-    } else {
-        RunTriangles(arrays->PrimitiveKind, total, emit);
-    }
+void TShape::LocalTrianglePositions(TX3DFunctionRef<void(const TTriangle3Single& position)> handler)
+{
+    const std::unique_ptr<TGeometryArrays> arrays = GuardGeometry(std::unique_ptr<TGeometryArrays>(), [&] {
+        return TriangulationArrays(false, false);
+    });
+    if (!arrays)
+        return;
+    // What LocalTriangulate would raise at every triangle.
+    const TGeometryTexCoord* texCoord = ExplicitFirstTexCoord(*arrays);
+    const bool texCoordFails = texCoord && (texCoord->Dimensions < 2 || texCoord->Dimensions > 4);
+    const auto* base = reinterpret_cast<const std::uint8_t*>(arrays->PositionBase());
+    ForEachArraysTriangle(*arrays, [&](const std::int32_t (&)[3], const std::int32_t (&vertices)[3]) {
+        if (texCoordFails)
+            RaiseTexCoordDimensions();
+        TTriangle3Single position;
+        for (int i = 0; i < 3; ++i)
+            std::memcpy(&position[i], base + static_cast<std::ptrdiff_t>(vertices[i]) * TGeometryArrays::CoordinateStride,
+                        sizeof(TVector3Single));
+        handler(position);
+    });
 }
 
 void TShape::WorldTriangulate(bool refined, const TTriangleHandler& handler)

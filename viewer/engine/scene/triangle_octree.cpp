@@ -525,23 +525,36 @@ void TTriangleOctreeNode::ItemBoxes(std::span<const std::int32_t> itemIndexes, T
 void TTriangleOctreeNode::SubNodesForItemBoxes(std::span<const std::int32_t> itemIndexes, const TBox3D* boxes,
                                                std::uint8_t* masks) const
 {
-    // A block's ranges first, asking for the records of those that span
-    // several sub-nodes; the records have come by the time they are tested.
-    constexpr std::size_t Block = 64;
+    // A block's ranges first, listing those that span several sub-nodes;
+    // then each of those is tested while the record of one a few places
+    // later in the list is asked for, so that the memory answers steadily
+    // rather than for a burst of requests at once.
+    constexpr std::size_t Block = 1024;
+    constexpr std::size_t Ahead = 8;
     const TTriangle* all = Triangles().L();
+    auto request = [all](std::int32_t itemIndex) {
+        const char* points = reinterpret_cast<const char*>(&all[itemIndex].LocalGeom.Points);
+        __builtin_prefetch(points);
+        __builtin_prefetch(points + sizeof(TTriangle3Single) - 1);
+    };
+    std::uint16_t spanning[Block];
     for (std::size_t from = 0; from < itemIndexes.size(); from += Block) {
         const std::size_t to = std::min(from + Block, itemIndexes.size());
+        std::size_t count = 0;
         for (std::size_t i = from; i < to; ++i) {
-            masks[i] = SubNodesInBoxRange(boxes[i]);
-            if ((masks[i] & (masks[i] - 1)) != 0) {
-                const char* points = reinterpret_cast<const char*>(&all[itemIndexes[i]].LocalGeom.Points);
-                __builtin_prefetch(points);
-                __builtin_prefetch(points + sizeof(TTriangle3Single) - 1);
-            }
+            const std::uint8_t mask = SubNodesInBoxRange(boxes[i]);
+            masks[i] = mask;
+            spanning[count] = static_cast<std::uint16_t>(i - from);
+            count += (mask & (mask - 1)) != 0;
         }
-        for (std::size_t i = from; i < to; ++i)
-            if ((masks[i] & (masks[i] - 1)) != 0)
-                masks[i] = SubNodesMeeting(masks[i], all[itemIndexes[i]].LocalGeom.Points);
+        for (std::size_t k = 0; k < std::min(Ahead, count); ++k)
+            request(itemIndexes[from + spanning[k]]);
+        for (std::size_t k = 0; k < count; ++k) {
+            if (k + Ahead < count)
+                request(itemIndexes[from + spanning[k + Ahead]]);
+            const std::size_t i = from + spanning[k];
+            masks[i] = SubNodesMeeting(masks[i], all[itemIndexes[i]].LocalGeom.Points);
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 #include "viewer/engine/x3d/x3d_traversal_state.h"
 
 #include <algorithm>
+#include <mutex>
 #include <new>
 #include <unordered_map>
 
@@ -261,31 +262,50 @@ struct TX3DRowPrototype {
     bool NodeValued = false;
 };
 
+TX3DRowPrototype MakeRowPrototype(const TX3DFieldDescriptor& descriptor)
+{
+    std::unique_ptr<TX3DField> field(
+        descriptor.Type->CreateUndefined(nullptr, descriptor.Name, descriptor.Access == atInputOutput));
+    if (descriptor.NonNegative) {
+        if (auto* f = dynamic_cast<TSFFloat*>(field.get())) f->MustBeNonnegative = true;
+        if (auto* l = dynamic_cast<TSFLong*>(field.get())) l->MustBeNonnegative = true;
+    }
+    if (descriptor.Default) {
+        const TX3DVersionNumber version{3, 3};
+        TX3DLexer lexer(descriptor.Default, version);
+        TX3DReader reader("", version);
+        field->ParseValue(lexer, reader);
+        if (lexer.TokenKind() != tkEndOfStream)
+            throw EInternalError(std::string("Default of field \"") + descriptor.Name + "\" has extra text");
+    }
+    field->AssignDefaultValueFromValue();
+    TX3DRowPrototype row;
+    row.NodeValued =
+        descriptor.Type->InheritsFrom(&TSFNode::ClassInfo) || descriptor.Type->InheritsFrom(&TMFNode::ClassInfo);
+    row.Field = std::move(field);
+    return row;
+}
+
+// Nodes may be made on several threads at once (work split across the cores
+// that makes a proxy). A prototype, once made, lives to the end and never
+// changes: each thread finds it in a table of its own and takes the shared
+// table's lock only for a row it meets for the first time.
+const TX3DRowPrototype& SharedPrototype(const TX3DFieldDescriptor& descriptor)
+{
+    static std::mutex lock;
+    static std::unordered_map<const TX3DFieldDescriptor*, TX3DRowPrototype> prototypes;
+    const std::lock_guard<std::mutex> guard(lock);
+    TX3DRowPrototype& slot = prototypes[&descriptor];
+    if (!slot.Field) slot = MakeRowPrototype(descriptor);
+    return slot;
+}
+
 const TX3DRowPrototype& DescriptorPrototype(const TX3DFieldDescriptor& descriptor)
 {
-    static std::unordered_map<const TX3DFieldDescriptor*, TX3DRowPrototype> prototypes;
-    TX3DRowPrototype& slot = prototypes[&descriptor];
-    if (!slot.Field) {
-        std::unique_ptr<TX3DField> field(
-            descriptor.Type->CreateUndefined(nullptr, descriptor.Name, descriptor.Access == atInputOutput));
-        if (descriptor.NonNegative) {
-            if (auto* f = dynamic_cast<TSFFloat*>(field.get())) f->MustBeNonnegative = true;
-            if (auto* l = dynamic_cast<TSFLong*>(field.get())) l->MustBeNonnegative = true;
-        }
-        if (descriptor.Default) {
-            const TX3DVersionNumber version{3, 3};
-            TX3DLexer lexer(descriptor.Default, version);
-            TX3DReader reader("", version);
-            field->ParseValue(lexer, reader);
-            if (lexer.TokenKind() != tkEndOfStream)
-                throw EInternalError(std::string("Default of field \"") + descriptor.Name + "\" has extra text");
-        }
-        field->AssignDefaultValueFromValue();
-        slot.NodeValued =
-            descriptor.Type->InheritsFrom(&TSFNode::ClassInfo) || descriptor.Type->InheritsFrom(&TMFNode::ClassInfo);
-        slot.Field = std::move(field);
-    }
-    return slot;
+    thread_local std::unordered_map<const TX3DFieldDescriptor*, const TX3DRowPrototype*> known;
+    const TX3DRowPrototype*& row = known[&descriptor];
+    if (!row) row = &SharedPrototype(descriptor);
+    return *row;
 }
 
 // Frees a field made for a row: in place when it lies in a node's block.

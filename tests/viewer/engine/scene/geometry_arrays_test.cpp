@@ -122,6 +122,57 @@ TEST(GeometryArrays, VertexCountCapturesTheIndexesAndFreeDataKeepsTheLayout)
     EXPECT_EQ(arrays.IndexCount, 3);
 }
 
+// The memory of arrays that are gone serves later arrays of the same thread:
+// it must come back as zeroed as fresh memory, whether it went with the
+// arrays, with FreeData after an upload, or was grown out of.
+TEST(GeometryArrays, LaterArraysStartZeroedInTheMemoryOfEarlierOnes)
+{
+    auto fill = [](TGeometryArrays& arrays) {
+        for (std::int32_t i = 0; i < arrays.VertexCount(); ++i) {
+            *arrays.PositionAddress(i) = {1, 2, 3};
+            *arrays.NormalAddress(i) = {4, 5, 6};
+            *arrays.ColorAddress(i) = {7, 8, 9, 10};
+        }
+    };
+    auto expectZero = [](TGeometryArrays& arrays, const char* when) {
+        for (std::int32_t i = 0; i < arrays.VertexCount(); ++i) {
+            EXPECT_EQ(*arrays.PositionAddress(i), (TVector3Single{0, 0, 0})) << when << " " << i;
+            EXPECT_EQ(*arrays.NormalAddress(i), (TVector3Single{0, 0, 0})) << when << " " << i;
+            EXPECT_EQ(*arrays.ColorAddress(i), (TVector4Single{0, 0, 0, 0})) << when << " " << i;
+        }
+    };
+    const std::uint8_t* earlierBlock = nullptr;
+    {
+        TGeometryArrays earlier;
+        earlier.ReserveColor();
+        earlier.SetVertexCount(1000);
+        fill(earlier);
+        earlierBlock = reinterpret_cast<const std::uint8_t*>(earlier.PositionBase());
+    }
+    {
+        TGeometryArrays smaller;
+        smaller.ReserveColor();
+        smaller.SetVertexCount(600);
+        EXPECT_EQ(reinterpret_cast<const std::uint8_t*>(smaller.PositionBase()), earlierBlock);
+        expectZero(smaller, "after the arrays");
+        fill(smaller);
+        smaller.FreeData();
+        TGeometryArrays afterUpload;
+        afterUpload.ReserveColor();
+        afterUpload.SetVertexCount(1000);
+        expectZero(afterUpload, "after FreeData");
+        fill(afterUpload);
+        // Grown beyond the block it took: the old contents move along.
+        afterUpload.SetVertexCount(5000);
+        EXPECT_EQ(*afterUpload.NormalAddress(999), (TVector3Single{4, 5, 6}));
+        EXPECT_EQ(*afterUpload.NormalAddress(1000), (TVector3Single{0, 0, 0}));
+    }
+    TGeometryArrays largest;
+    largest.ReserveColor();
+    largest.SetVertexCount(5000);
+    expectZero(largest, "after growing");
+}
+
 TEST(GeometryArrays, CopiedUnitKeepsTheGenerationOrTakesItsOwnSlot)
 {
     TGeometryArrays arrays;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 using namespace scene_test;
@@ -115,6 +116,51 @@ TEST(ShapeTriangulation, OctreeAfterACoordinateChangeHoldsTheBoxOnly)
         for (int c = 0; c < 3; ++c)
             EXPECT_TRUE(VectorsPerfectlyEqual(box.Normals[t][c], axis)) << t;
         EXPECT_EQ(box.Faces[t].IndexBegin, -1);
+    }
+}
+
+// The triangle octree reads positions alone from the arrays: its records
+// are LocalTriangulate's triangles in order, less the degenerate ones, for
+// every way the arrays are laid out (indexed or not, runs, texture units
+// read, face indexes made).
+TEST(ShapeTriangulation, OctreeHoldsTheTrianglesOfLocalTriangulateInOrder)
+{
+    const std::string points = "coord Coordinate { point [ 0 0 0, 1 0 0, 1 1 0, 0 1 0, 2 0 1, 2 2 1, 0 0 0 ] }";
+    const std::string cases[] = {
+        "IndexedFaceSet { " + points + " coordIndex [ 0 1 2 3 -1 1 4 5 2 -1 0 6 1 -1 ] }",
+        "IndexedFaceSet { creaseAngle 1 convex FALSE " + points + " coordIndex [ 0 1 2 3 -1 1 4 5 2 ] }",
+        // Smooth normals follow the coordinates: drawn through an index list.
+        "IndexedFaceSet { creaseAngle 4 " + points + " coordIndex [ 3 2 5 -1 0 1 2 3 -1 1 4 5 2 ] }",
+        "IndexedFaceSet { " + points + " texCoord TextureCoordinate { point [ 0 0, 1 0, 1 1, 0 1, 2 0, 2 2, 0 0 ] } "
+        "coordIndex [ 0 1 2 3 -1 3 2 5 ] }",
+        "IndexedFaceSet { " + points + " texCoord TextureCoordinate3D { point [ 0 0 0, 1 0 0, 1 1 0 ] } "
+        "texCoordIndex [ 0 1 2 -1 ] coordIndex [ 0 1 2 -1 ] }",
+        "IndexedFaceSet { normalPerVertex FALSE normal Normal { vector [ 0 0 1, 0 1 0 ] } " + points +
+            " coordIndex [ 0 1 2 -1 1 4 5 -1 ] }",
+        "TriangleSet { " + points + " }",
+        "IndexedTriangleSet { index [ 0 1 2 2 3 0 1 4 5 ] " + points + " }",
+        "TriangleFanSet { fanCount [ 4 3 ] " + points + " }",
+        "TriangleStripSet { stripCount [ 5 ] " + points + " }",
+        "IndexedTriangleStripSet { index [ 0 1 3 2 -1 1 4 2 5 ] " + points + " }",
+        "QuadSet { " + points + " }",
+        "IndexedQuadSet { index [ 0 1 2 3 1 4 5 2 ] " + points + " }",
+    };
+    for (const std::string& geometry : cases) {
+        TTestScene scene;
+        scene.Load("Shape { appearance Appearance { texture ImageTexture { } } geometry " + geometry + " }");
+        TShape& shape = FirstShape(scene);
+        TCollected expected;
+        shape.LocalTriangulate(false, Collect(expected));
+        std::erase_if(expected.Positions, [](const TTriangle3Single& t) { return !TriangleNonDegenerate(t); });
+        ASSERT_FALSE(expected.Positions.empty()) << geometry;
+        shape.SetSpatialStructures(1u << sssTriangleOctree);
+        ASSERT_NE(shape.OctreeTriangles(), nullptr) << geometry;
+        const auto got = shape.OctreeTriangles()->Triangles().GetList();
+        ASSERT_EQ(got.size(), expected.Positions.size()) << geometry;
+        for (std::size_t t = 0; t < got.size(); ++t)
+            for (int c = 0; c < 3; ++c)
+                EXPECT_TRUE(VectorsPerfectlyEqual(got[t].LocalGeom.Points[c], expected.Positions[t][c]))
+                    << geometry << " " << t << " " << c;
     }
 }
 

@@ -311,6 +311,33 @@ TEST(TriangleOctree, TrianglesAddedInBatchesMakeTheTreeThatOneByOneMakes)
     SetWorkerThreadLimit(cores);
 }
 
+// Trees of other sizes filled at once after one another, each larger or
+// smaller than the last (lists of a block and more, with and without their
+// boxes), are each the tree that one by one makes, on one thread and on all
+// cores.
+TEST(TriangleOctree, TreesFilledOneAfterAnotherAreEachTheTreeThatOneByOneMakes)
+{
+    std::mt19937 random(17);
+    std::uniform_real_distribution<float> coordinate(0, 64);
+    const TBox3D box = Box3D({0, 0, 0}, {64, 64, 64});
+    const std::int32_t cores = WorkerThreadCount();
+    for (std::int32_t threads : {1, cores}) {
+        SetWorkerThreadLimit(threads);
+        for (std::int32_t count : {40000, 700, 9000, 40000}) {
+            TTriangleOctree oneByOne(SceneLimits, box), atOnce(SceneLimits, box);
+            for (std::int32_t i = 0; i < count; ++i) {
+                const TVector3Single a{coordinate(random), coordinate(random), coordinate(random)};
+                const TTriangle3Single t{{a, a + TVector3Single{1.5f, 0, 0.5f}, a + TVector3Single{0, 1.5f, 1}}};
+                oneByOne.AppendTriangle(&Shape, t);
+                atOnce.AppendTriangleLater(&Shape, t);
+            }
+            atOnce.AddPendingTriangles();
+            EXPECT_EQ(NodesHash(atOnce), NodesHash(oneByOne)) << count << " triangles, threads " << threads;
+        }
+    }
+    SetWorkerThreadLimit(cores);
+}
+
 TEST(TriangleOctree, StatisticsText)
 {
     TTriangleOctree empty(SceneLimits, EmptyBox3D);

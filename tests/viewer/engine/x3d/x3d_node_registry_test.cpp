@@ -7,12 +7,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 using namespace x3d_test;
@@ -378,4 +382,52 @@ TEST(X3DNodeClassTables, EveryRegisteredClassMadeByItsConstructorAloneEqualsOneM
         std::unique_ptr<TX3DNode> constructed(nodeClass->CreateProc("", ""));
         EXPECT_EQ(DescribeNode(nodeClass, *constructed), DescribeClass(nodeClass));
     }
+}
+
+namespace {
+
+// Nodes may be made on several threads at once (work split across the cores
+// that makes a proxy). Every thread makes every class, each from another
+// place in the list, so that the first makings of the same and of different
+// rows meet; the threads whose nodes differ from the golden text are counted.
+std::int32_t ThreadsMakingOtherNodes()
+{
+    TNodesManager& manager = NodesManagerInstance();
+    const std::int32_t count = manager.RegisteredCount();
+    constexpr std::int32_t Threads = 8;
+    std::vector<std::string> made(Threads);
+    std::atomic<std::int32_t> waiting{Threads};
+    {
+        std::vector<std::jthread> threads;
+        for (std::int32_t t = 0; t < Threads; ++t)
+            threads.emplace_back([&manager, &made, &waiting, count, t] {
+                std::vector<std::string> described(static_cast<std::size_t>(count));
+                for (--waiting; waiting > 0;) std::this_thread::yield();
+                for (std::int32_t i = 0; i < count; ++i) {
+                    const std::int32_t c = (i + t * count / Threads) % count;
+                    described[static_cast<std::size_t>(c)] = DescribeClass(manager.Registered(c));
+                }
+                for (const std::string& text : described) made[static_cast<std::size_t>(t)] += text;
+            });
+    }
+    std::ifstream in(std::string(MIRVALE_TEST_DATA_DIR) + "/x3d/node_classes.txt", std::ios::binary);
+    std::stringstream golden;
+    golden << in.rdbuf();
+    return static_cast<std::int32_t>(
+        std::count_if(made.begin(), made.end(), [&golden](const std::string& all) { return all != golden.str(); }));
+}
+
+}  // namespace
+
+// In a process of its own, where no row of most classes has been met yet.
+TEST(X3DNodeClassTables, NodesMadeOnSeveralThreadsAtOnceHoldTheirDefaults)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const std::int32_t wrong = ThreadsMakingOtherNodes();
+            std::fprintf(stderr, "threads that made other nodes: %d.\n", wrong);
+            std::exit(wrong == 0 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "other nodes: 0\\.");
 }

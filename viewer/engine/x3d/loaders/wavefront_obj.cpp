@@ -129,6 +129,16 @@ public:
     // An integer ended by a "/", a blank or the argument's end.
     bool ReadIndexPart(std::int32_t& value)
     {
+        // Most indices are a few plain digits: read without the general scan,
+        // which would give the same value.
+        std::int32_t plain = 0;
+        const char* p = m_at;
+        for (; p < m_end && p - m_at < 9 && *p >= '0' && *p <= '9'; ++p) plain = plain * 10 + (*p - '0');
+        if (p > m_at && (p == m_end || *p == '/' || IsLineSpace(*p))) {
+            m_at = p;
+            value = plain;
+            return true;
+        }
         TScannedNumber number;
         if (!Scan(number) || number.Kind != tkInteger || !AtPartEnd()) return false;
         if (number.Int < INT32_MIN || number.Int > INT32_MAX) return false;
@@ -231,9 +241,28 @@ void ReserveOnce(TList& list, std::int64_t count)
     if (list.Capacity() == 0) ReserveAhead(list, std::int32_t(std::clamp<std::int64_t>(count, 0, MaxReservedItems)));
 }
 
+// The node's copy of a list of the file. A large copy lands in fresh memory
+// too, so it gets room that the system is asked to back with large pages:
+// at least as much as that asking takes, and a large page more than the
+// items, whatever the block's alignment.
+template <class TList>
+void CopyToNode(TList& target, const TList& source)
+{
+    constexpr std::int64_t largePage = std::int64_t(2) << 20, fewestBytes = 4 * largePage;
+    const std::int64_t itemSize = sizeof(source[0]);
+    if (source.Count() * itemSize >= largePage)
+        ReserveAhead(target, std::int32_t(std::max(source.Count() + largePage / itemSize, fewestBytes / itemSize + 1)));
+    target.Assign(source);
+}
+
+// Item by item: a copy of four items through AddArray is a call of its own
+// per triangle and list.
 void AddTriangle(TLongIntList& indexes, const std::array<std::int32_t, 3>& triangle)
 {
-    indexes.AddArray({triangle[0], triangle[1], triangle[2], -1});
+    indexes.Add(triangle[0]);
+    indexes.Add(triangle[1]);
+    indexes.Add(triangle[2]);
+    indexes.Add(-1);
 }
 
 // A 1-based index of the file (negative ones count back from the end of
@@ -540,9 +569,9 @@ TX3DRootNode* LoadWavefrontOBJ(const std::string& url)
         appearance->FdNormalMap->SetValue(normalMap);
     }
 
-    coord->FdPoint->SetItems(obj.Verts);
-    texCoord->FdPoint->SetItems(obj.TexCoords);
-    normal->FdVector->SetItems(obj.Normals);
+    CopyToNode(coord->FdPoint->Items(), obj.Verts);
+    CopyToNode(texCoord->FdPoint->Items(), obj.TexCoords);
+    CopyToNode(normal->FdVector->Items(), obj.Normals);
 
     for (TWavefrontFaceRun& run : obj.Faces.Runs()) {
         auto* shape = new TShapeNode("", baseUrl);

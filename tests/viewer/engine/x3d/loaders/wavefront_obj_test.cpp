@@ -250,6 +250,11 @@ TEST_F(WavefrontObjTest, VertexTokensOfEveryFormAndTheirErrors)
         // A polygon whose last vertex is of a form read otherwise gives each triangle once.
         {"f 1 2 3 4 1/1/1/x", {0, 1, 2, -1, 0, 2, 3, -1, 0, 3, 0, -1}, {}, {}, nullptr},
         {"f 1\t2  3 \t4", {0, 1, 2, -1, 0, 2, 3, -1}, {}, {}, nullptr},
+        // Short and long runs of digits, leading zeros counted; an index just before a comment.
+        {"f 000000001 0000000002 00000000003 999999999 2147483647",
+         {0, 1, 2, -1, 0, 2, 999999998, -1, 0, 999999998, 2147483646, -1}, {}, {}, nullptr},
+        {"f 1/1/1 2/2/1 3/1/1# note", {0, 1, 2, -1}, {0, 1, 0, -1}, {0, 0, 0, -1}, nullptr},
+        {"f 1 2 3e0", {}, {}, {}, "EConvertError: \"3e0\" is an invalid integer"},
         {"f 1 2 3a", {}, {}, {}, "EConvertError: \"3a\" is an invalid integer"},
         {"f 1 2 3 4 1.5", {}, {}, {}, "EConvertError: \"1.5\" is an invalid integer"},
         {"f 1 2 3/x/", {}, {}, {}, "EConvertError: \"x\" is an invalid integer"},
@@ -344,4 +349,30 @@ TEST_F(WavefrontObjTest, LargeRunsKeepEveryTriangleAcrossTheRoomReservedAhead)
         EXPECT_EQ(FaceSet(shape)->FdTexCoordIndex->Count(), 0);
         EXPECT_EQ(FaceSet(shape)->FdNormalIndex->Count(), 0);
     }
+}
+
+TEST_F(WavefrontObjTest, ListsOfManyMegabytesReachTheirNodesWhole)
+{
+    // Enough vertices for the nodes' copies to be given room of their own.
+    const int count = 200000;
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += "v " + std::to_string(i) + " 1 2\nvt " + std::to_string(i) + " 1\nvn 1 " + std::to_string(i) + " 2\n";
+    auto root = Load(text + "f 1/1/1 2/2/2 200000/200000/200000\n");
+    const auto shapes = Shapes(*root);
+    ASSERT_EQ(shapes.size(), 1u);
+    TIndexedFaceSetNode* faces = FaceSet(shapes[0]);
+    const TVector3SingleList& points = dynamic_cast<TCoordinateNode*>(faces->FdCoord->Value())->FdPoint->Items();
+    const TVector2SingleList& texCoords =
+        dynamic_cast<TTextureCoordinateNode*>(faces->FdTexCoord->Value())->FdPoint->Items();
+    const TVector3SingleList& normals = dynamic_cast<TNormalNode*>(faces->FdNormal->Value())->FdVector->Items();
+    ASSERT_EQ(points.Count(), count);
+    ASSERT_EQ(texCoords.Count(), count);
+    ASSERT_EQ(normals.Count(), count);
+    for (int i : {0, count / 2, count - 1}) {
+        EXPECT_EQ(points[i][0], float(i));
+        EXPECT_EQ(texCoords[i][0], float(i));
+        EXPECT_EQ(normals[i][1], float(i));
+    }
+    EXPECT_EQ(Ints(faces->FdCoordIndex->Items()), (std::vector<std::int32_t>{0, 1, count - 1, -1}));
 }
