@@ -13,16 +13,21 @@ const char* BoolText(bool value) { return value ? "TRUE" : "FALSE"; }
 // zeroed cold, shape after shape. Large blocks are given back at once.
 constexpr std::size_t LargestSpareBlock = std::size_t{4} << 20;
 
+// Arrays that a static object holds may go after their thread's spare
+// blocks: from then on nothing is kept.
+thread_local bool SpareGone = false;
+
 struct TSpareBlocks {
     std::vector<std::uint8_t> Coordinate;
     std::vector<std::uint8_t> Attribute;
+    ~TSpareBlocks() { SpareGone = true; }
 };
 
 thread_local TSpareBlocks Spare;
 
 void KeepSpare(std::vector<std::uint8_t>& block, std::vector<std::uint8_t>& spare)
 {
-    if (block.capacity() > spare.capacity() && block.capacity() <= LargestSpareBlock) {
+    if (!SpareGone && block.capacity() > spare.capacity() && block.capacity() <= LargestSpareBlock) {
         block.clear();
         spare.swap(block);
     }
@@ -33,7 +38,7 @@ void KeepSpare(std::vector<std::uint8_t>& block, std::vector<std::uint8_t>& spar
 // zeroed; an empty one first takes the spare block when that is large enough.
 void ResizeBlock(std::vector<std::uint8_t>& block, std::vector<std::uint8_t>& spare, std::size_t bytes)
 {
-    if (block.capacity() == 0 && bytes > 0 && spare.capacity() >= bytes) block.swap(spare);
+    if (!SpareGone && block.capacity() == 0 && bytes > 0 && spare.capacity() >= bytes) block.swap(spare);
     if (bytes > block.capacity()) {
         block.reserve(bytes);
         platform::AdviseLargePages(block.data() + block.size(), bytes - block.size());

@@ -292,9 +292,10 @@ TX3DRowPrototype MakeRowPrototype(const TX3DFieldDescriptor& descriptor)
 // table's lock only for a row it meets for the first time.
 const TX3DRowPrototype& SharedPrototype(const TX3DFieldDescriptor& descriptor)
 {
-    static std::mutex lock;
+    // Recursive: a default that ever made nodes of its own would come back here.
+    static std::recursive_mutex lock;
     static std::unordered_map<const TX3DFieldDescriptor*, TX3DRowPrototype> prototypes;
-    const std::lock_guard<std::mutex> guard(lock);
+    const std::lock_guard<std::recursive_mutex> guard(lock);
     TX3DRowPrototype& slot = prototypes[&descriptor];
     if (!slot.Field) slot = MakeRowPrototype(descriptor);
     return slot;
