@@ -77,9 +77,9 @@ constexpr size_t kShortKey = 24;
 }
 
 // Narrows the plain ASCII units at the start (line breaks blanked) to bytes at out,
-// eight at a time where the processor offers it: the number of units narrowed. It stops
-// at the first unit that needs more than one byte or is a NUL. The group stores stay
-// within count bytes but may write up to eight past what was narrowed.
+// sixteen or eight at a time where the processor offers it: the number of units
+// narrowed. It stops at the first unit that needs more than one byte or is a NUL. The
+// group stores stay within count bytes but may write up to sixteen past what was narrowed.
 size_t NarrowPlainUnits(const char16_t* units, size_t count, char* out)
 {
     size_t i = 0;
@@ -89,16 +89,32 @@ size_t NarrowPlainUnits(const char16_t* units, size_t count, char* out)
     const __m128i lf = _mm_set1_epi16('\n');
     const __m128i cr = _mm_set1_epi16('\r');
     const __m128i space = _mm_set1_epi16(' ');
+    // The eight units at "at" with their line breaks blanked, still in 16 bits; plain
+    // marks the plain ones.
+    auto blankGroup = [&](size_t at, __m128i& plain) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + at));
+        plain = _mm_andnot_si128(_mm_cmpeq_epi16(chunk, zero), _mm_cmpeq_epi16(_mm_and_si128(chunk, upperBits), zero));
+        const __m128i breaks = _mm_or_si128(_mm_cmpeq_epi16(chunk, lf), _mm_cmpeq_epi16(chunk, cr));
+        return _mm_or_si128(_mm_andnot_si128(breaks, chunk), _mm_and_si128(breaks, space));
+    };
     // The eight units at "at" narrowed: how many of them, from the first, are plain.
     auto narrowGroup = [&](size_t at) {
-        __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + at));
-        const __m128i plain = _mm_andnot_si128(_mm_cmpeq_epi16(chunk, zero),
-                                               _mm_cmpeq_epi16(_mm_and_si128(chunk, upperBits), zero));
-        const __m128i breaks = _mm_or_si128(_mm_cmpeq_epi16(chunk, lf), _mm_cmpeq_epi16(chunk, cr));
-        chunk = _mm_or_si128(_mm_andnot_si128(breaks, chunk), _mm_and_si128(breaks, space));
+        __m128i plain;
+        const __m128i chunk = blankGroup(at, plain);
         _mm_storel_epi64(reinterpret_cast<__m128i*>(out + at), _mm_packus_epi16(chunk, chunk));
         return static_cast<size_t>(std::countr_one(static_cast<unsigned>(_mm_movemask_epi8(plain)))) / 2;
     };
+    // Two groups a step while both are plain, then one.
+    for (; i + 16 <= count; i += 16) {
+        __m128i firstPlain;
+        __m128i secondPlain;
+        const __m128i first = blankGroup(i, firstPlain);
+        const __m128i second = blankGroup(i + 8, secondPlain);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(first, second));
+        const auto plain = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(firstPlain, secondPlain)));
+        if (plain != 0xFFFF)
+            return i + static_cast<size_t>(std::countr_one(plain));
+    }
     for (; i + 8 <= count; i += 8) {
         const size_t plain = narrowGroup(i);
         if (plain < 8)
