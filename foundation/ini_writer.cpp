@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -17,10 +18,13 @@ namespace {
 
 constexpr char kFileStart[] = "\xEF\xBB\xBF\r\n";
 constexpr char kClipboardHeader[] = "[Mirvale Clipboard]\r\n\r\n";
-// The text is put in whole pieces of this size, so that every write of a document file
-// starts at a multiple of it: a piece off the stream's block goes out as two writes, the
-// first through the stream's buffer.
-constexpr size_t kWritePiece = 1 << 16;
+// The text is put in whole pieces, so that every write of a document file starts at a
+// multiple of the piece: a piece off the stream's block goes out as two writes, the first
+// through the stream's buffer. The piece grows with the text, from the first size to the
+// largest, each the size of all put before it; a short text needs no large room, and a
+// long one goes out in large writes, for which the kernel keeps the file in large pages
+// of its cache and does far less work per byte.
+constexpr size_t kLargestPiece = 1 << 20;
 
 // The byte itself, or a space for a line break: a line break inside a key, a value or a
 // name would end the line early and let the rest of the text be read as keys or sections
@@ -37,10 +41,45 @@ void CopyOnOneLine(char* out, const char* bytes, size_t count)
         out[i] = OneLineByte(bytes[i]);
 }
 
+// The longest key copied while it is measured.
+constexpr size_t kShortKey = 24;
+
+// The key on one line at out, which has room for kShortKey bytes: its length, or kShortKey
+// when it has that many bytes or more. Its first sixteen bytes are read at once when they
+// lie on the key's page, where reading past its end cannot fault (the address sanitizer
+// is told so); what is stored past its end is overwritten by the rest of the line.
+[[gnu::no_sanitize_address]] size_t CopyShortKey(const char* key, char* out)
+{
+    size_t length = 0;
+#if defined(__SSE2__)
+    constexpr uintptr_t kPage = 4096;
+    constexpr size_t kGroup = 16;
+    static_assert(kGroup <= kShortKey);
+    if ((reinterpret_cast<uintptr_t>(key) & (kPage - 1)) <= kPage - kGroup) {
+        __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(key));
+        const auto ends = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_setzero_si128())));
+        const __m128i breaks = _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('\n')),
+                                            _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\r')));
+        chunk = _mm_or_si128(_mm_andnot_si128(breaks, chunk), _mm_and_si128(breaks, _mm_set1_epi8(' ')));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), chunk);
+        if (ends != 0)
+            return static_cast<size_t>(std::countr_zero(ends));
+        length = kGroup;
+    }
+#endif
+    for (; length < kShortKey; ++length) {
+        const char byte = key[length];
+        if (byte == '\0')
+            break;
+        out[length] = OneLineByte(byte);
+    }
+    return length;
+}
+
 // Narrows the plain ASCII units at the start (line breaks blanked) to bytes at out,
-// eight at a time where the processor offers it: the number of units narrowed. It stops
-// at the first unit that needs more than one byte or is a NUL. The group stores stay
-// within count bytes but may write up to eight past what was narrowed.
+// sixteen or eight at a time where the processor offers it: the number of units
+// narrowed. It stops at the first unit that needs more than one byte or is a NUL. The
+// group stores stay within count bytes but may write up to sixteen past what was narrowed.
 size_t NarrowPlainUnits(const char16_t* units, size_t count, char* out)
 {
     size_t i = 0;
@@ -50,16 +89,32 @@ size_t NarrowPlainUnits(const char16_t* units, size_t count, char* out)
     const __m128i lf = _mm_set1_epi16('\n');
     const __m128i cr = _mm_set1_epi16('\r');
     const __m128i space = _mm_set1_epi16(' ');
+    // The eight units at "at" with their line breaks blanked, still in 16 bits; plain
+    // marks the plain ones.
+    auto blankGroup = [&](size_t at, __m128i& plain) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + at));
+        plain = _mm_andnot_si128(_mm_cmpeq_epi16(chunk, zero), _mm_cmpeq_epi16(_mm_and_si128(chunk, upperBits), zero));
+        const __m128i breaks = _mm_or_si128(_mm_cmpeq_epi16(chunk, lf), _mm_cmpeq_epi16(chunk, cr));
+        return _mm_or_si128(_mm_andnot_si128(breaks, chunk), _mm_and_si128(breaks, space));
+    };
     // The eight units at "at" narrowed: how many of them, from the first, are plain.
     auto narrowGroup = [&](size_t at) {
-        __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + at));
-        const __m128i plain = _mm_andnot_si128(_mm_cmpeq_epi16(chunk, zero),
-                                               _mm_cmpeq_epi16(_mm_and_si128(chunk, upperBits), zero));
-        const __m128i breaks = _mm_or_si128(_mm_cmpeq_epi16(chunk, lf), _mm_cmpeq_epi16(chunk, cr));
-        chunk = _mm_or_si128(_mm_andnot_si128(breaks, chunk), _mm_and_si128(breaks, space));
+        __m128i plain;
+        const __m128i chunk = blankGroup(at, plain);
         _mm_storel_epi64(reinterpret_cast<__m128i*>(out + at), _mm_packus_epi16(chunk, chunk));
         return static_cast<size_t>(std::countr_one(static_cast<unsigned>(_mm_movemask_epi8(plain)))) / 2;
     };
+    // Two groups a step while both are plain, then one.
+    for (; i + 16 <= count; i += 16) {
+        __m128i firstPlain;
+        __m128i secondPlain;
+        const __m128i first = blankGroup(i, firstPlain);
+        const __m128i second = blankGroup(i + 8, secondPlain);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(first, second));
+        const auto plain = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(firstPlain, secondPlain)));
+        if (plain != 0xFFFF)
+            return i + static_cast<size_t>(std::countr_one(plain));
+    }
     for (; i + 8 <= count; i += 8) {
         const size_t plain = narrowGroup(i);
         if (plain < 8)
@@ -154,7 +209,7 @@ char* CPlIniWriter::Reserve(size_t count)
     if (m_pending.size() - m_pendingLength < count) {
         PutWholePieces();
         if (m_pending.size() - m_pendingLength < count)
-            m_pending.resize(std::max(m_pendingLength + count, kWritePiece + kWritePiece / 4));
+            m_pending.resize(std::max(m_pendingLength + count, m_piece + m_piece / 4));
     }
     return m_pending.data() + m_pendingLength;
 }
@@ -162,7 +217,7 @@ char* CPlIniWriter::Reserve(size_t count)
 void CPlIniWriter::Gather(const char* end)
 {
     m_pendingLength = static_cast<size_t>(end - m_pending.data());
-    if (m_pendingLength >= kWritePiece)
+    if (m_pendingLength >= m_piece)
         PutWholePieces();
 }
 
@@ -175,12 +230,16 @@ void CPlIniWriter::Append(const char* bytes, size_t count)
 
 void CPlIniWriter::PutWholePieces()
 {
-    const size_t whole = m_pendingLength - m_pendingLength % kWritePiece;
+    const size_t whole = m_pendingLength - m_pendingLength % m_piece;
     if (whole == 0)
         return;
     Put(m_pending.data(), whole);
     m_pendingLength -= whole;
     std::memmove(m_pending.data(), m_pending.data() + whole, m_pendingLength);
+    // The largest power of two that divides all put so far: the next write starts at a
+    // multiple of it.
+    m_put += whole;
+    m_piece = std::clamp<size_t>(m_put & (~m_put + 1), kFirstPiece, kLargestPiece);
 }
 
 void CPlIniWriter::Flush()
@@ -209,15 +268,8 @@ char* CPlIniWriter::StartLine(const char* key, size_t valueCapacity)
 {
     // Keys are short: measured while they are copied, within room for a short key. A
     // longer one is measured first and copied again.
-    constexpr size_t kShortKey = 24;
     char* line = Reserve(kShortKey + 1 + valueCapacity + 2);
-    size_t length = 0;
-    for (; length < kShortKey; ++length) {
-        const char byte = key[length];
-        if (byte == '\0')
-            break;
-        line[length] = OneLineByte(byte);
-    }
+    size_t length = CopyShortKey(key, line);
     if (length == kShortKey && key[length] != '\0') {
         length = std::strlen(key);
         line = Reserve(length + 1 + valueCapacity + 2);

@@ -63,6 +63,9 @@ protected:
     std::string_view Pending() const { return std::string_view(m_pending.data(), m_pendingLength); }
 
 private:
+    // The size of the first piece put; see the source file for how pieces grow.
+    static constexpr size_t kFirstPiece = 1 << 16;
+
     // Lines are built where they are gathered, so that no line is copied: room for count
     // more bytes, and then the new end of the gathered text.
     char* Reserve(size_t count);
@@ -87,6 +90,8 @@ private:
     bool m_closed = false;
     std::string m_pending;  // room for the lines not yet put; the first m_pendingLength bytes hold them
     size_t m_pendingLength = 0;
+    size_t m_put = 0;  // the bytes put in whole pieces
+    size_t m_piece = kFirstPiece;  // the size of the next piece
 };
 
 // The same text in memory, for the clipboard: no mark, no file; it starts with the

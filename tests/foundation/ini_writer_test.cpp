@@ -1,5 +1,6 @@
 #include "foundation/ini_writer.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -232,6 +233,30 @@ TEST(IniWriter, PutsTheTextInPiecesOfWholePages)
         joined += piece;
     }
     EXPECT_EQ(joined + recorder.Rest(), std::string(reference.GetText()).substr(std::strlen("[Mirvale Clipboard]\r\n\r\n")));
+}
+
+// A long text leaves in pieces that grow from a small first one to large writes, each
+// starting in the file at a multiple of its own size, so that the file's pages are filled
+// in whole large runs.
+TEST(IniWriter, PiecesGrowWithTheTextAndStartAtMultiplesOfTheirSize)
+{
+    PieceRecorder recorder;
+    for (int n = 0; n < 200000; ++n) {
+        recorder.WriteSection("Part");
+        recorder.WriteDouble("PosX", n * 0.25);
+        recorder.WriteString("Caption", CPlStringW(u"Schrank Nr. ") + CPlStringW(n));
+    }
+    ASSERT_GT(recorder.pieces.size(), 3u);
+    EXPECT_LE(recorder.pieces.front().size(), size_t {1} << 16);
+    size_t offset = 0;
+    size_t largest = 0;
+    for (const std::string& piece : recorder.pieces) {
+        const size_t size = piece.size();
+        EXPECT_EQ(offset % (size & (~size + 1)), 0u) << offset << " " << size;
+        offset += size;
+        largest = std::max(largest, size);
+    }
+    EXPECT_GE(largest, size_t {1} << 20);
 }
 
 TEST(IniWriter, TextRoundTripsThroughTheReader)
