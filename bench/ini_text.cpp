@@ -1,6 +1,7 @@
 // Reading and writing a 20 MB project text through the INI-style container, each beside a
 // plain baseline on the same bytes measured in the same run: a plain read with a line
-// split (the reader's floor), and a plain write of the finished text (the writer's floor).
+// split (the reader's floor), and a plain write of the finished text in 64 KiB and in 1 MiB
+// pieces (the writer's floor).
 // The CPU column counts the process's user and system time for all four, so the writer is
 // compared with the plain write by the work both do, whatever the disk's write-back adds
 // to the wall time.
@@ -175,9 +176,11 @@ void BM_IniWriterWritesProjectText(benchmark::State& state)
 }
 BENCHMARK(BM_IniWriterWritesProjectText)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
-// The floor of writing: the finished bytes written out in large pieces.
+// The floor of writing: the finished bytes written out in large pieces, of 64 KiB and of
+// 1 MiB (the largest the writer uses; the kernel does less work per byte for larger writes).
 void BM_PlainWriteOfTheSameBytes(benchmark::State& state)
 {
+    const auto piece = static_cast<size_t>(state.range(0));
     std::FILE* in = std::fopen(TextPath().c_str(), "rb");
     std::string bytes(FileSize(TextPath()), '\0');
     if (std::fread(bytes.data(), 1, bytes.size(), in) != bytes.size())
@@ -186,12 +189,16 @@ void BM_PlainWriteOfTheSameBytes(benchmark::State& state)
     const std::string path = Folder() + "/plain.mvp";
     for (auto _ : state) {
         std::FILE* out = std::fopen(path.c_str(), "wb");
-        for (size_t at = 0; at < bytes.size(); at += 1 << 16)
-            std::fwrite(bytes.data() + at, 1, std::min<size_t>(1 << 16, bytes.size() - at), out);
+        for (size_t at = 0; at < bytes.size(); at += piece)
+            std::fwrite(bytes.data() + at, 1, std::min(piece, bytes.size() - at), out);
         std::fclose(out);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
-BENCHMARK(BM_PlainWriteOfTheSameBytes)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_PlainWriteOfTheSameBytes)
+    ->Arg(1 << 16)
+    ->Arg(1 << 20)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 
 }  // namespace
