@@ -20,7 +20,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <exception>
 #include <numeric>
 #include <unordered_map>
@@ -419,14 +418,12 @@ void TShape::LocalTrianglePositions(TX3DFunctionRef<void(const TTriangle3Single&
     // What LocalTriangulate would raise at every triangle.
     const TGeometryTexCoord* texCoord = ExplicitFirstTexCoord(*arrays);
     const bool texCoordFails = texCoord && (texCoord->Dimensions < 2 || texCoord->Dimensions > 4);
-    const auto* base = reinterpret_cast<const std::uint8_t*>(arrays->PositionBase());
     ForEachArraysTriangle(*arrays, [&](const std::int32_t (&)[3], const std::int32_t (&vertices)[3]) {
         if (texCoordFails)
             RaiseTexCoordDimensions();
         TTriangle3Single position;
         for (int i = 0; i < 3; ++i)
-            std::memcpy(&position[i], base + static_cast<std::ptrdiff_t>(vertices[i]) * TGeometryArrays::CoordinateStride,
-                        sizeof(TVector3Single));
+            position[i] = *arrays->PositionAddress(vertices[i]);
         handler(position);
     });
 }
