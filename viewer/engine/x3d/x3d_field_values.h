@@ -62,6 +62,15 @@ struct TLongValue : TValueKind<TLongValue> {
     static constexpr bool CanLerp = false;
     static constexpr bool AssignCopiesDefault = true;
     static void Parse(std::int32_t& v, TX3DLexer& lexer, TX3DReader& reader);
+    // A number read ahead as Parse takes it; false for one that Parse
+    // rejects or warns about.
+    static constexpr int ReadAheadNumbers = 1;
+    static bool FromReadAhead(const TReadAheadNumber* numbers, std::int32_t& v)
+    {
+        if (numbers[0].Kind != tkInteger || numbers[0].Bits < INT32_MIN || numbers[0].Bits > INT32_MAX) return false;
+        v = static_cast<std::int32_t>(numbers[0].Bits);
+        return true;
+    }
     static std::string ToString(std::int32_t v, TX3DEncoding) { return IntToStr(v); }
     static bool Equal(std::int32_t a, std::int32_t b, double) { return a == b; }
     static bool Exact(std::int32_t a, std::int32_t b) { return a == b; }
@@ -74,6 +83,12 @@ struct TRealValue : TValueKind<TRealValue<T>> {
     static constexpr bool CanLerp = true;
     static constexpr bool AssignCopiesDefault = true;
     static void Parse(T& v, TX3DLexer& lexer, TX3DReader&) { v = static_cast<T>(ParseFloatToken(lexer)); }
+    static constexpr int ReadAheadNumbers = 1;
+    static bool FromReadAhead(const TReadAheadNumber* numbers, T& v)
+    {
+        v = static_cast<T>(numbers[0].RealValue());
+        return true;
+    }
     static std::string ToString(T v, TX3DEncoding) { return RealToRawStr(v); }
     static bool Equal(T a, T b, double epsilon) { return NumbersEqual(a, b, epsilon); }
     static bool Exact(T a, T b) { return a == b; }
@@ -86,6 +101,12 @@ struct TVectorValue : TValueKind<TVectorValue<T, N>> {
     static constexpr bool CanLerp = true;
     static constexpr bool AssignCopiesDefault = true;
     static void Parse(TValue& v, TX3DLexer& lexer, TX3DReader&) { ParseFloatArray(v.Data, N, lexer); }
+    static constexpr int ReadAheadNumbers = N;
+    static bool FromReadAhead(const TReadAheadNumber* numbers, TValue& v)
+    {
+        for (int i = 0; i < N; ++i) v[i] = static_cast<T>(numbers[i].RealValue());
+        return true;
+    }
     static std::string ToString(const TValue& v, TX3DEncoding)
     {
         std::string result;

@@ -1,8 +1,10 @@
 #include "viewer/engine/x3d/x3d_lexer.h"
 
 #include "viewer/engine/base/logging.h"
+#include "viewer/engine/base/parallel_work.h"
 #include "viewer/engine/base/string_utils.h"
 #include "viewer/engine/x3d/x3d_lexer_numbers.h"
+#include "viewer/engine/x3d/x3d_lexer_read_ahead.h"
 
 #include <algorithm>
 #include <bit>
@@ -140,6 +142,7 @@ void TX3DLexer::Init(TPeekCharStream* stream, bool ownsStream)
 {
     m_stream = stream;
     m_ownsStream = ownsStream;
+    m_numbersUntilReadAhead = ClassicReadAheadLimits().NumbersBeforeReadAhead;
 }
 
 void TX3DLexer::LexerError(const std::string& message) const { throw EX3DLexerError(*this, message); }
@@ -445,6 +448,101 @@ void TX3DLexer::ReleaseWindow()
 {
     if (m_windowNext != m_windowStart) m_stream->ConsumeBuffered(static_cast<std::size_t>(m_windowNext - m_windowStart));
     m_windowStart = m_windowNext = m_windowEnd = nullptr;
+    // Whatever reads the stream now may move past the run's tokens.
+    m_aheadNext = m_aheadEnd;
+}
+
+[[gnu::always_inline]] inline TX3DTokenKind TX3DLexer::NextReadAheadToken()
+{
+    const TReadAheadNumber& token = *m_aheadNext++;
+    m_tokenKind = token.Kind;
+    m_tokenIntIsNegativeZero = token.IntIsNegativeZero;
+    if (token.Kind == tkFloat) {
+        m_tokenInt = 0;
+        m_tokenReal = std::bit_cast<double>(token.Bits);
+    } else {
+        m_tokenInt = token.Bits;
+    }
+    m_windowNext = m_aheadBlock + token.End;
+    return m_tokenKind;
+}
+
+void TX3DLexer::SkipReadAheadNumbers(std::size_t count)
+{
+    m_aheadNext += count - 1;
+    NextReadAheadToken();
+}
+
+bool TX3DLexer::EnterReadAheadRun(const char* p)
+{
+    const std::int64_t blockSize = m_aheadBlockEndPosition - m_aheadBlockPosition;
+    const std::int64_t offset = m_stream->Position() + (p - m_windowStart) - m_aheadBlockPosition;
+    if (offset < 0 || offset >= blockSize) {
+        m_aheadRunStart = UINTPTR_MAX;
+        return false;
+    }
+    while (m_readAhead->PieceEnd(m_aheadPiece) <= offset) {
+        ++m_aheadPiece;
+        m_aheadPieceTaken = false;
+    }
+    if (!m_aheadPieceTaken) {
+        m_aheadPieceTaken = true;
+        const std::vector<TReadAheadRun>* runs = nullptr;
+        m_aheadRun = m_aheadRunsEnd = nullptr;
+        if (m_readAhead->TakePiece(m_aheadPiece, runs, m_aheadPieceTokens)) {
+            m_aheadRun = runs->data();
+            m_aheadRunsEnd = m_aheadRun + runs->size();
+        }
+    }
+    while (m_aheadRun != m_aheadRunsEnd && m_aheadRun->Start < offset) ++m_aheadRun;
+    bool entered = false;
+    if (m_aheadRun != m_aheadRunsEnd && m_aheadRun->Start == offset) {
+        const TReadAheadNumber* const first = m_aheadPieceTokens + m_aheadRun->First;
+        const TReadAheadNumber* const last = m_aheadPieceTokens + m_aheadRun->Last;
+        // The window must hold the block where it was read ahead.
+        if (m_aheadBlock + offset == p && m_aheadBlock + (last - 1)->End < m_windowEnd) {
+            m_aheadNext = first;
+            m_aheadEnd = last;
+            ++m_readAheadRunsEntered;
+            entered = true;
+        }
+        ++m_aheadRun;
+    }
+    // The next run of the piece, or the next piece.
+    const std::int64_t next = m_aheadRun != m_aheadRunsEnd ? m_aheadRun->Start : m_readAhead->PieceEnd(m_aheadPiece);
+    m_aheadRunStart = next >= blockSize ? UINTPTR_MAX : reinterpret_cast<std::uintptr_t>(m_aheadBlock + next);
+    return entered;
+}
+
+void TX3DLexer::ReadAheadFromWindow()
+{
+    const TClassicReadAheadLimits& limits = ClassicReadAheadLimits();
+    m_numbersUntilReadAhead = limits.NumbersBeforeReadAhead;
+    // Before VRML 97 commas are tokens, which the scan of runs takes for blanks.
+    if (m_majorVersion < 2) return;
+    const char* const begin = m_windowNext;
+    const char* end = m_windowEnd;
+    if (static_cast<std::size_t>(end - begin) < limits.MinBlockBytes) return;
+    const std::int64_t position = Position();
+    // The lexer is still in the block read ahead last.
+    if (position < m_aheadBlockEndPosition) return;
+    const std::int32_t threads = WorkerThreadCount();
+    if (threads <= 1) return;
+    // The block ends at a blank: its last number may go on in the next window.
+    while (end > begin && !WhitespaceFromVrml97.Contains[static_cast<unsigned char>(end[-1])]) --end;
+    if (end == begin) return;
+    if (!m_readAhead) m_readAhead.reset(LeaseClassicReadAhead());
+    if (!m_readAhead) return;
+    // The runs of the last block are given up with it.
+    m_aheadRunStart = UINTPTR_MAX;
+    if (!m_readAhead->Start(std::string_view(begin, static_cast<std::size_t>(end - begin)), limits, threads - 1)) return;
+    m_aheadBlock = begin;
+    m_aheadBlockPosition = position;
+    m_aheadBlockEndPosition = position + (end - begin);
+    m_aheadPiece = 0;
+    m_aheadPieceTaken = false;
+    m_aheadRun = m_aheadRunsEnd = nullptr;
+    m_aheadRunStart = reinterpret_cast<std::uintptr_t>(begin);
 }
 
 [[gnu::always_inline]] inline bool TX3DLexer::ReadNumberInWindow()
@@ -458,6 +556,10 @@ void TX3DLexer::ReleaseWindow()
     const char* p = SkipBlanks(m_windowNext, m_windowEnd, m_majorVersion >= 2);
     m_windowNext = p;
     if (p == m_windowEnd || !StartsNumber(static_cast<unsigned char>(*p))) return false;
+    if (reinterpret_cast<std::uintptr_t>(p) >= m_aheadRunStart && EnterReadAheadRun(p)) {
+        NextReadAheadToken();
+        return true;
+    }
     TScannedNumber number;
     const std::size_t length = ScanNumber(std::string_view(p, static_cast<std::size_t>(m_windowEnd - p)), number);
     if (length == 0) return false;
@@ -466,11 +568,13 @@ void TX3DLexer::ReleaseWindow()
     m_tokenIntIsNegativeZero = number.IntIsNegativeZero;
     if (number.Kind == tkFloat) m_tokenReal = number.Real;
     m_windowNext = p + length;
+    if (--m_numbersUntilReadAhead == 0) ReadAheadFromWindow();
     return true;
 }
 
 TX3DTokenKind TX3DLexer::NextToken()
 {
+    if (m_aheadNext != m_aheadEnd) return NextReadAheadToken();
     if (ReadNumberInWindow()) return m_tokenKind;
     return NextTokenPastWindow();
 }

@@ -10,7 +10,9 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <bit>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -105,6 +107,31 @@ bool FindX3DKeyword(std::string_view text, TX3DKeywordId& keyword);
 const char* X3DTokenKindDescription(TX3DTokenKind kind);
 
 class TX3DLexer;
+class TClassicNumbersReadAhead;
+struct TReadAheadRun;
+
+// Gives the process's read-ahead back for the next lexer (x3d_lexer_read_ahead.h).
+struct TClassicReadAheadRelease {
+    void operator()(TClassicNumbersReadAhead* readAhead) const;
+};
+
+// A number token read ahead on another thread (x3d_lexer_read_ahead.h), as
+// the lexer holds it after reading it.
+struct TReadAheadNumber {
+    // The integer, or the bits of the float's double.
+    std::int64_t Bits = 0;
+    // Just past the token, from the start of the block read ahead.
+    std::uint32_t End = 0;
+    TX3DTokenKind Kind = tkInteger;
+    bool IntIsNegativeZero = false;
+
+    // The value TX3DLexer::TokenRealValue gives for the token.
+    long double RealValue() const
+    {
+        if (Kind == tkInteger) return IntIsNegativeZero ? -0.0L : static_cast<long double>(Bits);
+        return std::bit_cast<double>(Bits);
+    }
+};
 
 ZIDARI_EXCEPTION_CLASS(EX3DError, Exception);
 
@@ -204,6 +231,21 @@ public:
         return m_tokenKind == tkKeyword && keywords.Contains(m_tokenKeyword);
     }
 
+    // While the current token is a number of a run read ahead: it and the
+    // numbers NextToken gives after it in that run, for the lists that take
+    // them in bulk; else empty.
+    std::span<const TReadAheadNumber> ReadAheadNumbersFromCurrent() const
+    {
+        if (m_aheadNext == m_aheadEnd) return {};
+        return {m_aheadNext - 1, m_aheadEnd};
+    }
+    // Moves on by count tokens of those (fewer than all), as count NextToken calls would.
+    void SkipReadAheadNumbers(std::size_t count);
+
+    // The runs of numbers read ahead on other threads that the lexer has
+    // handed out tokens of (x3d_lexer_read_ahead.h).
+    std::int32_t ReadAheadRunsEntered() const { return m_readAheadRunsEntered; }
+
     // The current token for messages: "keyword \"DEF\"", "\"Transform\"",
     // "integer 5", "float 1.5", "string \"a\"", "end of stream".
     std::string DescribeToken() const;
@@ -230,6 +272,14 @@ private:
     // Consumes from the stream what was read in the window and forgets it:
     // before any other reading of the stream.
     void ReleaseWindow();
+    // The next token of the run read ahead that the lexer is in.
+    TX3DTokenKind NextReadAheadToken();
+    // Enters the run read ahead that starts at p, the start of the next token
+    // in the window; false when none does.
+    [[gnu::noinline]] bool EnterReadAheadRun(const char* p);
+    // Starts helpers reading ahead the runs of numbers in the rest of the
+    // window, when it is long enough and there are threads to share it.
+    [[gnu::noinline]] void ReadAheadFromWindow();
     // Consumes whitespace and comments; returns the first byte after them
     // (not consumed) or -1.
     int SkipWhitespaceAndComments();
@@ -273,6 +323,31 @@ private:
     const char* m_windowStart = nullptr;
     const char* m_windowNext = nullptr;
     const char* m_windowEnd = nullptr;
+
+    // The runs of numbers of a block of the window, scanned by helper threads
+    // (x3d_lexer_read_ahead.h). The block lies where the window lay when it
+    // was read ahead, at a known stream position; a run is only entered at
+    // that position, at that address.
+    // Leased at the first long run, while no other lexer has it.
+    std::unique_ptr<TClassicNumbersReadAhead, TClassicReadAheadRelease> m_readAhead;
+    const char* m_aheadBlock = nullptr;
+    std::int64_t m_aheadBlockPosition = 0;
+    std::int64_t m_aheadBlockEndPosition = 0;
+    // The piece of the block the lexer is in; once taken, its runs not
+    // entered yet (none when no helper scanned it).
+    std::size_t m_aheadPiece = 0;
+    bool m_aheadPieceTaken = false;
+    const TReadAheadRun* m_aheadRun = nullptr;
+    const TReadAheadRun* m_aheadRunsEnd = nullptr;
+    const TReadAheadNumber* m_aheadPieceTokens = nullptr;
+    // The address at which the lexer looks for a run again (the largest when none).
+    std::uintptr_t m_aheadRunStart = UINTPTR_MAX;
+    // The tokens of the run being handed out.
+    const TReadAheadNumber* m_aheadNext = nullptr;
+    const TReadAheadNumber* m_aheadEnd = nullptr;
+    // The numbers the lexer scans itself before it considers reading ahead.
+    std::int32_t m_numbersUntilReadAhead = 0;
+    std::int32_t m_readAheadRunsEntered = 0;
 };
 
 // String literals of the writer. Each replaces in one left-to-right pass and

@@ -113,6 +113,8 @@ public:
             // No item field: the numbers of big lists go straight into the list.
             TItem item{};
             ParseClassicItems(lexer, [&] {
+                if constexpr (ReadAheadNumbersPerItem() > 0)
+                    if (ParseReadAheadItems(lexer)) return;
                 TTraits::Parse(item, lexer, reader);
                 x3d_list_ops::Add(m_items, item);
             });
@@ -162,6 +164,31 @@ protected:
     TList m_items;
 
 private:
+    // The numbers of an item that the value kind takes from the lexer's
+    // numbers read ahead; 0 when it parses each item itself.
+    static constexpr int ReadAheadNumbersPerItem()
+    {
+        if constexpr (requires { TTraits::ReadAheadNumbers; })
+            return TTraits::ReadAheadNumbers;
+        else
+            return 0;
+    }
+    // Adds the items whose numbers the lexer has read ahead, as parsing them
+    // one by one would, up to the first the value kind declines; leaves a
+    // number for the current token. False when none was added.
+    bool ParseReadAheadItems(TX3DLexer& lexer)
+    {
+        constexpr std::size_t perItem = ReadAheadNumbersPerItem();
+        const std::span<const TReadAheadNumber> numbers = lexer.ReadAheadNumbersFromCurrent();
+        const std::size_t items = numbers.empty() ? 0 : (numbers.size() - 1) / perItem;
+        std::size_t added = 0;
+        TItem item{};
+        for (; added < items && TTraits::FromReadAhead(numbers.data() + added * perItem, item); ++added)
+            x3d_list_ops::Add(m_items, item);
+        if (added == 0) return false;
+        lexer.SkipReadAheadNumbers(added * perItem);
+        return true;
+    }
     // The item class stores what its value kind parses, with no rule of its
     // own (as every vector and matrix class, and a fresh SFLong), and no
     // list class makes its items otherwise (TMFFloat does).

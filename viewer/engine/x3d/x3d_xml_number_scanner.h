@@ -72,6 +72,19 @@ inline std::size_t CountWords(std::string_view text)
     return count;
 }
 
+// The text [begin, end) in pieces of about pieceBytes, each but the last cut
+// at a blank, so that no word is split: addPiece(pieceBegin, pieceEnd).
+template <class TAddPiece>
+void CutAtBlanks(const char* begin, const char* end, std::size_t pieceBytes, TAddPiece&& addPiece)
+{
+    while (begin < end) {
+        const char* cut = begin + std::min(pieceBytes, static_cast<std::size_t>(end - begin));
+        cut = std::find_if(cut, end, IsBlank);
+        addPiece(begin, cut);
+        begin = cut;
+    }
+}
+
 // A number's value as a float field reads it (an integer's too, -0 keeping its sign).
 inline long double RealValue(const TScannedNumber& number)
 {
@@ -109,8 +122,17 @@ public:
         return true;
     }
 
-    // Just past the last number read.
+    // Just past the last number read, or the blanks or word skipped.
     const char* Position() const { return m_next; }
+    // Passes the blanks before the next word, and the word.
+    void SkipBlanks()
+    {
+        while (m_next < m_end && IsBlank(*m_next)) ++m_next;
+    }
+    void SkipWord()
+    {
+        while (m_next < m_end && !IsBlank(*m_next)) ++m_next;
+    }
 
 private:
     // A token running to the end of the text, which the scan takes for one

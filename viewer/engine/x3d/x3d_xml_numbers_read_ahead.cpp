@@ -54,16 +54,9 @@ struct TChunk {
 std::vector<TChunk> CutIntoChunks(const std::vector<TXmlScannedNumbers>& attributes, std::size_t chunkBytes)
 {
     std::vector<TChunk> chunks;
-    for (std::size_t a = 0; a < attributes.size(); ++a) {
-        const char* begin = attributes[a].Text;
-        const char* const end = begin + attributes[a].TextSize;
-        while (begin < end) {
-            const char* cut = begin + std::min(chunkBytes, static_cast<std::size_t>(end - begin));
-            cut = std::find_if(cut, end, x3d_xml_numbers::IsBlank);
-            chunks.push_back({a, begin, cut});
-            begin = cut;
-        }
-    }
+    for (std::size_t a = 0; a < attributes.size(); ++a)
+        x3d_xml_numbers::CutAtBlanks(attributes[a].Text, attributes[a].Text + attributes[a].TextSize, chunkBytes,
+                                     [&](const char* begin, const char* end) { chunks.push_back({a, begin, end}); });
     return chunks;
 }
 

@@ -8,6 +8,7 @@
 // MIRVALE_WRITE_READER_GOLDEN=1 to write the golden text again, and look at
 // its difference before committing it.
 #include "viewer/engine/base/mime_types.h"
+#include "viewer/engine/x3d/x3d_lexer_read_ahead.h"
 #include "viewer/engine/x3d/x3d_load_model.h"
 #include "viewer/engine/x3d/x3d_nodes_cache.h"
 #include "x3d_test_support.h"
@@ -112,22 +113,18 @@ TEST(X3DReaderGolden, EveryReaderOfTheLoaderHasFilesInTheCorpus)
     }
 }
 
-TEST(X3DReaderGolden, ReadersGiveTheGoldenGraphsAndWarnings)
+namespace {
+
+// The results of reading every file of the corpus, by file.
+std::map<std::string, std::string> CorpusResults()
 {
-    std::string written;
     std::map<std::string, std::string> results;
-    for (const std::string& relative : CorpusFiles()) {
-        results[relative] = ReadingResult(relative);
-        written += SectionMark + relative + "\n" + results[relative];
-    }
-    // Reading must not leave prototype libraries or other documents behind.
-    EXPECT_TRUE(X3DNodesCache().Empty());
+    for (const std::string& relative : CorpusFiles()) results[relative] = ReadingResult(relative);
+    return results;
+}
 
-    if (std::getenv("MIRVALE_WRITE_READER_GOLDEN")) {
-        std::ofstream(GoldenPath, std::ios::binary) << written;
-        GTEST_SKIP() << "wrote " << GoldenPath;
-    }
-
+void ExpectGoldenResults(const std::map<std::string, std::string>& results)
+{
     const std::map<std::string, std::string> golden = GoldenSections(FileText(GoldenPath));
     ASSERT_FALSE(golden.empty()) << GoldenPath;
     for (const auto& [relative, result] : results) {
@@ -139,4 +136,32 @@ TEST(X3DReaderGolden, ReadersGiveTheGoldenGraphsAndWarnings)
         EXPECT_EQ(result, found->second) << relative;
     }
     for (const auto& [relative, text] : golden) EXPECT_TRUE(results.contains(relative)) << relative << " is gone";
+}
+
+}  // namespace
+
+TEST(X3DReaderGolden, ReadersGiveTheGoldenGraphsAndWarnings)
+{
+    const std::map<std::string, std::string> results = CorpusResults();
+    // Reading must not leave prototype libraries or other documents behind.
+    EXPECT_TRUE(X3DNodesCache().Empty());
+
+    if (std::getenv("MIRVALE_WRITE_READER_GOLDEN")) {
+        std::string written;
+        for (const auto& [relative, result] : results) written += SectionMark + relative + "\n" + result;
+        std::ofstream(GoldenPath, std::ios::binary) << written;
+        GTEST_SKIP() << "wrote " << GoldenPath;
+    }
+    ExpectGoldenResults(results);
+}
+
+// The classic lexer reads the runs of numbers ahead on all cores only in big
+// files; with its limits lowered every file of the corpus takes that path.
+TEST(X3DReaderGolden, NumbersReadAheadGiveTheGoldenGraphsAndWarnings)
+{
+    const TClassicReadAheadLimits limits = ClassicReadAheadLimits();
+    SetClassicReadAheadLimits({1, 0, 16, true});
+    const std::map<std::string, std::string> results = CorpusResults();
+    SetClassicReadAheadLimits(limits);
+    ExpectGoldenResults(results);
 }
