@@ -8,6 +8,7 @@
 #include "viewer/engine/x3d/x3d_traversal_state.h"
 
 #include <algorithm>
+#include <array>
 #include <mutex>
 #include <new>
 #include <unordered_map>
@@ -451,6 +452,15 @@ struct TX3DTableMaking {
 // once made.
 const TX3DTableMaking& TableMaking(const TX3DNodeClassInfo& nodeClass)
 {
+    // Every node asks for each class of its chain twice: a few slots by
+    // address answer nearly all of that before the thread's table.
+    struct TRecent {
+        const TX3DNodeClassInfo* Class = nullptr;
+        const TX3DTableMaking* Table = nullptr;
+    };
+    thread_local std::array<TRecent, 64> recent;
+    TRecent& slot = recent[(reinterpret_cast<std::uintptr_t>(&nodeClass) / alignof(TX3DNodeClassInfo)) % recent.size()];
+    if (slot.Class == &nodeClass) return *slot.Table;
     thread_local std::unordered_map<const TX3DNodeClassInfo*, const TX3DTableMaking*> known;
     const TX3DTableMaking*& table = known[&nodeClass];
     if (!table) {
@@ -460,6 +470,7 @@ const TX3DTableMaking& TableMaking(const TX3DNodeClassInfo& nodeClass)
         if (!shared) shared = std::make_unique<const TX3DTableMaking>(nodeClass);
         table = shared.get();
     }
+    slot = {&nodeClass, table};
     return *table;
 }
 
