@@ -149,10 +149,12 @@ void TX3DFieldOrEvent::WriteIsClausesClassic(TX3DWriter& writer) const
 
 void TX3DFieldOrEvent::AssignFieldOrEventCommon(const TX3DFieldOrEvent& source)
 {
-    m_name = source.m_name;
-    SetIsClauseNames(source.m_isClauseNames.get());
+    // Each part only where it differs: every field of a new node is
+    // assigned from its row's prototype, of the same name and nothing else set.
+    if (m_name != source.m_name) m_name = source.m_name;
+    if (m_isClauseNames || source.m_isClauseNames) SetIsClauseNames(source.m_isClauseNames.get());
     PositionInParent = source.PositionInParent;
-    AlternativeNames = source.AlternativeNames;
+    if (!AlternativeNames.Empty() || !source.AlternativeNames.Empty()) AlternativeNames = source.AlternativeNames;
 }
 
 // ---------------------------------------------------------------------------

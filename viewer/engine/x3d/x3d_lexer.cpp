@@ -7,6 +7,7 @@
 #include "viewer/engine/x3d/x3d_lexer_read_ahead.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cstring>
@@ -14,7 +15,9 @@
 
 namespace {
 
-constexpr const char* KeywordTexts[X3DKeywordCount] = {
+// With their lengths: every name token of a file is looked up here, and
+// measuring each keyword anew cost more than comparing.
+constexpr std::string_view KeywordTexts[X3DKeywordCount] = {
     "DEF",     "EXTERNPROTO", "FALSE",    "IS",          "NULL",      "PROTO",     "ROUTE",
     "TO",      "TRUE",        "USE",      "eventIn",     "eventOut",  "exposedField",
     "field",   "AS",          "EXPORT",   "IMPORT",      "COMPONENT", "META",      "PROFILE",
@@ -76,15 +79,31 @@ bool IsNegativeZero(std::int64_t value, std::string_view text) { return value ==
 
 }  // namespace
 
-const char* X3DKeywordText(TX3DKeywordId keyword) { return KeywordTexts[keyword]; }
+const char* X3DKeywordText(TX3DKeywordId keyword) { return KeywordTexts[keyword].data(); }
+
+namespace {
+
+// The keywords of each length, as bits of their ids: a name is compared
+// with the few keywords as long as it only.
+constexpr std::size_t LongestKeyword = 15;
+constexpr auto KeywordsOfLength = [] {
+    std::array<std::uint32_t, LongestKeyword + 1> bits{};
+    for (int i = 0; i < X3DKeywordCount; ++i) bits[KeywordTexts[i].size()] |= std::uint32_t(1) << i;
+    return bits;
+}();
+
+}  // namespace
 
 bool FindX3DKeyword(std::string_view text, TX3DKeywordId& keyword)
 {
-    for (int i = 0; i < X3DKeywordCount; ++i)
+    if (text.size() > LongestKeyword) return false;
+    for (std::uint32_t bits = KeywordsOfLength[text.size()]; bits != 0; bits &= bits - 1) {
+        const int i = std::countr_zero(bits);
         if (text == KeywordTexts[i]) {
             keyword = static_cast<TX3DKeywordId>(i);
             return true;
         }
+    }
     return false;
 }
 
@@ -791,7 +810,7 @@ void TX3DLexer::NextTokenAsString()
 std::string TX3DLexer::DescribeToken() const
 {
     switch (m_tokenKind) {
-        case tkKeyword: return std::string("keyword \"") + KeywordTexts[m_tokenKeyword] + "\"";
+        case tkKeyword: return std::string("keyword \"") + X3DKeywordText(m_tokenKeyword) + "\"";
         case tkName: return "\"" + m_tokenName + "\"";
         case tkFloat: return std::string("float ") + FloatToStr(static_cast<double>(m_tokenReal));
         case tkInteger: return "integer " + IntToStr(m_tokenInt);
@@ -820,7 +839,7 @@ void TX3DLexer::RequireToken(const TX3DTokenKinds& kinds, const std::string& des
 void TX3DLexer::RequireKeyword(TX3DKeywordId keyword)
 {
     if (!IsKeywordToken(keyword))
-        throw EX3DParserError(*this, Format("Expected keyword \"%s\", got %s", {KeywordTexts[keyword], DescribeToken()}));
+        throw EX3DParserError(*this, Format("Expected keyword \"%s\", got %s", {X3DKeywordText(keyword), DescribeToken()}));
 }
 
 // ---------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "viewer/engine/x3d/x3d_traversal_state.h"
 
 #include <algorithm>
+#include <array>
 #include <mutex>
 #include <new>
 #include <unordered_map>
@@ -238,6 +239,7 @@ std::int32_t TNodeDestructionNotificationList::Remove(const TNodeDestructionNoti
 
 void TNodeDestructionNotificationList::ExecuteAll(TX3DNode* node) const
 {
+    if (Count() == 0) return;
     // A copy: a handler may remove itself (a name table freed by it).
     std::vector<TNodeDestructionNotification> handlers(begin(), end());
     for (const TNodeDestructionNotification& h : handlers) h.Code(h.Data, node);
@@ -290,12 +292,19 @@ TX3DRowPrototype MakeRowPrototype(const TX3DFieldDescriptor& descriptor)
 // that makes a proxy). A prototype, once made, lives to the end and never
 // changes: each thread finds it in a table of its own and takes the shared
 // table's lock only for a row it meets for the first time.
+// The lock of the tables shared by the threads: the prototypes and the class
+// tables' making (which makes prototypes under it). Recursive: a default
+// that ever made nodes of its own would come back here.
+std::recursive_mutex& SharedRowsLock()
+{
+    static std::recursive_mutex lock;
+    return lock;
+}
+
 const TX3DRowPrototype& SharedPrototype(const TX3DFieldDescriptor& descriptor)
 {
-    // Recursive: a default that ever made nodes of its own would come back here.
-    static std::recursive_mutex lock;
     static std::unordered_map<const TX3DFieldDescriptor*, TX3DRowPrototype> prototypes;
-    const std::lock_guard<std::recursive_mutex> guard(lock);
+    const std::lock_guard<std::recursive_mutex> guard(SharedRowsLock());
     TX3DRowPrototype& slot = prototypes[&descriptor];
     if (!slot.Field) slot = MakeRowPrototype(descriptor);
     return slot;
@@ -340,11 +349,29 @@ std::size_t BlockFieldSize(const TX3DFieldDescriptor& descriptor)
     return placement.Size;
 }
 
+// What making the field or event of a row needs besides the row: its parsed
+// default (rows of a default, not node-valued and without their own
+// construction) and its name as a string.
+struct TX3DRowMaking {
+    const TX3DRowPrototype* Prototype = nullptr;
+    std::string Name;
+    // BlockFieldSize of the row.
+    std::size_t BlockSize = 0;
+
+    explicit TX3DRowMaking(const TX3DFieldDescriptor& descriptor)
+        : Name(descriptor.Name), BlockSize(BlockFieldSize(descriptor))
+    {
+        if (!descriptor.IsEvent() && !descriptor.CreateProc && descriptor.Type != &TSFNode::ClassInfo &&
+            descriptor.Type != &TMFNode::ClassInfo)
+            Prototype = &DescriptorPrototype(descriptor);
+    }
+};
+
 // The field of the row, made in place when given the memory (of
 // BlockFieldSize bytes), else on the heap. The owner is the parent when
 // that is a node, for the node-valued fields.
 TX3DField* MakeFieldFromDescriptor(TX3DFileItem* parentNode, TX3DNode* ownerNode, const TX3DFieldDescriptor& descriptor,
-                                   void* place)
+                                   const TX3DRowMaking& making, void* place)
 {
     std::unique_ptr<TX3DField, TX3DFieldDisposal> field(nullptr, TX3DFieldDisposal{place != nullptr});
     // The node types a node-valued field accepts; cast to only where the
@@ -356,9 +383,9 @@ TX3DField* MakeFieldFromDescriptor(TX3DFileItem* parentNode, TX3DNode* ownerNode
     } else if (descriptor.Type == &TSFNode::ClassInfo) {
         TSFNode* node;
         if (descriptor.AllowedInterface) {
-            node = NewField<TSFNode>(place, ownerNode, descriptor.Name, descriptor.AllowedInterface);
+            node = NewField<TSFNode>(place, ownerNode, making.Name, descriptor.AllowedInterface);
         } else {
-            node = NewField<TSFNode>(place, ownerNode, descriptor.Name, std::span<const TX3DNodeClass>());
+            node = NewField<TSFNode>(place, ownerNode, making.Name, std::span<const TX3DNodeClass>());
             node->AllowedClasses.ReferToArray(descriptor.AllowedClasses);
         }
         field.reset(node);
@@ -366,15 +393,15 @@ TX3DField* MakeFieldFromDescriptor(TX3DFileItem* parentNode, TX3DNode* ownerNode
     } else if (descriptor.Type == &TMFNode::ClassInfo) {
         TMFNode* nodes;
         if (descriptor.AllowedInterface) {
-            nodes = NewField<TMFNode>(place, ownerNode, descriptor.Name, descriptor.AllowedInterface);
+            nodes = NewField<TMFNode>(place, ownerNode, making.Name, descriptor.AllowedInterface);
         } else {
-            nodes = NewField<TMFNode>(place, ownerNode, descriptor.Name, std::span<const TX3DNodeClass>());
+            nodes = NewField<TMFNode>(place, ownerNode, making.Name, std::span<const TX3DNodeClass>());
             nodes->AllowedClasses.ReferToArray(descriptor.AllowedClasses);
         }
         field.reset(nodes);
         restriction = nodes;
     } else {
-        const TX3DRowPrototype& row = DescriptorPrototype(descriptor);
+        const TX3DRowPrototype& row = *making.Prototype;
         const TX3DField& prototype = *row.Field;
         // The prototype's name: the row's text is not measured and copied anew for every field.
         const std::string& name = prototype.Name();
@@ -393,18 +420,71 @@ TX3DField* MakeFieldFromDescriptor(TX3DFileItem* parentNode, TX3DNode* ownerNode
     return field.release();
 }
 
+TX3DEvent* MakeEventFromDescriptor(TX3DFileItem* parentNode, const TX3DFieldDescriptor& descriptor,
+                                   const TX3DRowMaking& making)
+{
+    TX3DEvent* event = descriptor.Type->CreateEvent(parentNode, making.Name, descriptor.Access == atInputOnly);
+    if (descriptor.AlternativeName) event->AddAlternativeName(descriptor.AlternativeName, descriptor.AlternativeNameMajor);
+    return event;
+}
+
+// What a class table makes: block room, fields and events, and the making of
+// each row in table order.
+struct TX3DTableMaking {
+    std::size_t Room = 0;
+    std::int32_t Fields = 0;
+    std::int32_t Events = 0;
+    std::vector<TX3DRowMaking> Rows;
+
+    explicit TX3DTableMaking(const TX3DNodeClassInfo& nodeClass)
+    {
+        Rows.reserve(nodeClass.Fields.size());
+        for (const TX3DFieldDescriptor& descriptor : nodeClass.Fields) {
+            Rows.emplace_back(descriptor);
+            Room += TX3DNodeFieldBlock::Room(Rows.back().BlockSize);
+            ++(descriptor.IsEvent() ? Events : Fields);
+        }
+    }
+};
+
+// The making of a class table, found once per class and thread rather than
+// once per field: as the prototypes, shared by the threads and never changed
+// once made.
+const TX3DTableMaking& TableMaking(const TX3DNodeClassInfo& nodeClass)
+{
+    // Every node asks for each class of its chain twice: a few slots by
+    // address answer nearly all of that before the thread's table.
+    struct TRecent {
+        const TX3DNodeClassInfo* Class = nullptr;
+        const TX3DTableMaking* Table = nullptr;
+    };
+    thread_local std::array<TRecent, 64> recent;
+    TRecent& slot = recent[(reinterpret_cast<std::uintptr_t>(&nodeClass) / alignof(TX3DNodeClassInfo)) % recent.size()];
+    if (slot.Class == &nodeClass) return *slot.Table;
+    thread_local std::unordered_map<const TX3DNodeClassInfo*, const TX3DTableMaking*> known;
+    const TX3DTableMaking*& table = known[&nodeClass];
+    if (!table) {
+        static std::unordered_map<const TX3DNodeClassInfo*, std::unique_ptr<const TX3DTableMaking>> tables;
+        const std::lock_guard<std::recursive_mutex> guard(SharedRowsLock());
+        std::unique_ptr<const TX3DTableMaking>& shared = tables[&nodeClass];
+        if (!shared) shared = std::make_unique<const TX3DTableMaking>(nodeClass);
+        table = shared.get();
+    }
+    slot = {&nodeClass, table};
+    return *table;
+}
+
 }  // namespace
 
 TX3DField* CreateX3DFieldFromDescriptor(TX3DFileItem* parentNode, const TX3DFieldDescriptor& descriptor)
 {
-    return MakeFieldFromDescriptor(parentNode, dynamic_cast<TX3DNode*>(parentNode), descriptor, nullptr);
+    return MakeFieldFromDescriptor(parentNode, dynamic_cast<TX3DNode*>(parentNode), descriptor,
+                                   TX3DRowMaking(descriptor), nullptr);
 }
 
 TX3DEvent* CreateX3DEventFromDescriptor(TX3DFileItem* parentNode, const TX3DFieldDescriptor& descriptor)
 {
-    TX3DEvent* event = descriptor.Type->CreateEvent(parentNode, descriptor.Name, descriptor.Access == atInputOnly);
-    if (descriptor.AlternativeName) event->AddAlternativeName(descriptor.AlternativeName, descriptor.AlternativeNameMajor);
-    return event;
+    return MakeEventFromDescriptor(parentNode, descriptor, TX3DRowMaking(descriptor));
 }
 
 // ---------------------------------------------------------------------------
@@ -425,12 +505,11 @@ struct TTableNeeds {
     std::int32_t Fields = 0;
     std::int32_t Events = 0;
 
-    void Add(const TX3DNodeClassInfo& nodeClass)
+    void Add(const TX3DTableMaking& table)
     {
-        for (const TX3DFieldDescriptor& descriptor : nodeClass.Fields) {
-            Room += TX3DNodeFieldBlock::Room(BlockFieldSize(descriptor));
-            ++(descriptor.IsEvent() ? Events : Fields);
-        }
+        Room += table.Room;
+        Fields += table.Fields;
+        Events += table.Events;
     }
 };
 
@@ -440,7 +519,8 @@ TX3DNode::TX3DNode(const std::string& nodeName, const std::string& baseUrl) : No
 {
     if (const TX3DNodeClassInfo* expected = TX3DExpectedNodeClass::Take()) {
         TTableNeeds needs;
-        for (TX3DNodeClass c = expected; c; c = c->Parent) needs.Add(*c);
+        for (TX3DNodeClass c = expected; c; c = c->Parent)
+            if (!c->Fields.empty()) needs.Add(TableMaking(*c));
         m_fieldBlock.Reserve(needs.Room);
         if (needs.Fields > 0) m_fields.SetCapacity(std::max(needs.Fields, UsualFields));
         if (needs.Events > 0) m_events.SetCapacity(std::max(needs.Events, UsualEvents));
@@ -485,40 +565,34 @@ void TX3DNode::CreateFields(const TX3DNodeClassInfo& nodeClass, std::initializer
         throw EInternalError(std::string("Node class ") + nodeClass.ClassName + " has a table of " +
                              std::to_string(nodeClass.Fields.size()) + " rows but " + std::to_string(slots.size()) +
                              " field slots");
-    ReserveFieldsAndEvents(nodeClass);
-    auto slot = slots.begin();
-    for (const TX3DFieldDescriptor& descriptor : nodeClass.Fields) {
-        slot->Set(CreateFieldOrEvent(descriptor));
-        ++slot;
+    CreateTableFields(nodeClass, slots.begin());
+}
+
+void TX3DNode::CreateStoredFields(const TX3DNodeClassInfo& nodeClass) { CreateTableFields(nodeClass, nullptr); }
+
+void TX3DNode::CreateTableFields(const TX3DNodeClassInfo& nodeClass, const TX3DFieldSlot* slots)
+{
+    if (nodeClass.Fields.empty()) return;
+    const TX3DTableMaking& table = TableMaking(nodeClass);
+    if (table.Fields > 0) m_fields.SetCapacity(std::max(m_fields.Count() + table.Fields, UsualFields));
+    if (table.Events > 0) m_events.SetCapacity(std::max(m_events.Count() + table.Events, UsualEvents));
+    m_fieldBlock.Reserve(table.Room);
+    for (std::size_t i = 0; i < nodeClass.Fields.size(); ++i) {
+        const TX3DFieldDescriptor& descriptor = nodeClass.Fields[i];
+        const TX3DRowMaking& making = table.Rows[i];
+        TX3DFieldOrEvent* item;
+        if (descriptor.IsEvent()) {
+            TX3DEvent* event = MakeEventFromDescriptor(this, descriptor, making);
+            m_events.Add(event);
+            item = event;
+        } else {
+            void* place = making.BlockSize ? m_fieldBlock.Allocate(making.BlockSize) : nullptr;
+            TX3DField* field = MakeFieldFromDescriptor(this, this, descriptor, making, place);
+            m_fields.Add(field);
+            item = field;
+        }
+        if (slots) slots[i].Set(item);
     }
-}
-
-void TX3DNode::CreateStoredFields(const TX3DNodeClassInfo& nodeClass)
-{
-    ReserveFieldsAndEvents(nodeClass);
-    for (const TX3DFieldDescriptor& descriptor : nodeClass.Fields) CreateFieldOrEvent(descriptor);
-}
-
-void TX3DNode::ReserveFieldsAndEvents(const TX3DNodeClassInfo& nodeClass)
-{
-    TTableNeeds needs;
-    needs.Add(nodeClass);
-    if (needs.Fields > 0) m_fields.SetCapacity(std::max(m_fields.Count() + needs.Fields, UsualFields));
-    if (needs.Events > 0) m_events.SetCapacity(std::max(m_events.Count() + needs.Events, UsualEvents));
-    m_fieldBlock.Reserve(needs.Room);
-}
-
-TX3DFieldOrEvent* TX3DNode::CreateFieldOrEvent(const TX3DFieldDescriptor& descriptor)
-{
-    if (descriptor.IsEvent()) {
-        TX3DEvent* event = CreateX3DEventFromDescriptor(this, descriptor);
-        m_events.Add(event);
-        return event;
-    }
-    const std::size_t size = BlockFieldSize(descriptor);
-    TX3DField* field = MakeFieldFromDescriptor(this, this, descriptor, size ? m_fieldBlock.Allocate(size) : nullptr);
-    m_fields.Add(field);
-    return field;
 }
 
 void TX3DNode::FreeFieldOrEvent(TX3DFieldOrEvent* item)
@@ -603,7 +677,8 @@ void TX3DNode::AddParentField(TX3DField* field) { m_parentFields.Add(field); }
 void TX3DNode::RemoveParentField(TX3DField* field)
 {
     const std::int32_t index = m_parentFields.IndexOf(field);
-    Check(index >= 0, "RemoveParentField: parent not found");
+    // The message only when it is raised: every link of a freed graph comes here.
+    if (index < 0) Check(false, "RemoveParentField: parent not found");
     m_parentFields.Delete(index);
     FreeWhenUnreferenced(this);
 }

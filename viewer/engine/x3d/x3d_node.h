@@ -12,6 +12,7 @@
 #include "viewer/engine/x3d/x3d_file_items.h"
 #include "viewer/engine/x3d/x3d_lexer.h"
 #include "viewer/engine/x3d/x3d_node_field_block.h"
+#include "viewer/engine/x3d/x3d_node_parent_fields.h"
 
 #include <pugixml.hpp>
 
@@ -593,8 +594,8 @@ protected:
     void CreateStoredFields(const TX3DNodeClassInfo& nodeClass);
 
 private:
-    void ReserveFieldsAndEvents(const TX3DNodeClassInfo& nodeClass);
-    TX3DFieldOrEvent* CreateFieldOrEvent(const TX3DFieldDescriptor& descriptor);
+    // The rows of the class's table, each stored in its slot when slots are given.
+    void CreateTableFields(const TX3DNodeClassInfo& nodeClass, const TX3DFieldSlot* slots);
     // Destroys it in place when it lies in the field block, else deletes it.
     void FreeFieldOrEvent(TX3DFieldOrEvent* item);
     void CheckVrml1ChildAllowed(const TX3DNode* child) const;
@@ -610,7 +611,7 @@ private:
     TX3DNodeList m_vrml1Children{false};
     TX3DNodeList m_vrml1Parents{false};
     std::int32_t m_keepAliveCount = 0;
-    TX3DFieldList m_parentFields{false};
+    TX3DNodeParentFields m_parentFields;
     TX3DPrototypeBaseList m_prototypes{true};
     TX3DRouteList m_routes{true};
     TX3DFileItemList m_importItems{true};

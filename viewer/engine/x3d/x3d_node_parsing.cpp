@@ -76,8 +76,8 @@ void TX3DNode::ParseNodeBody(TX3DLexer& lexer, TX3DReaderNames& reader)
 bool TX3DNode::ParseNodeBodyElement(TX3DLexer& lexer, TX3DReaderNames& reader, std::int32_t position)
 {
     if (lexer.TokenKind() == tkName) {
-        // Copied: the next token replaces the lexer's text.
-        const std::string name = lexer.TokenNameText();
+        // The lexer's own text: every use below comes before the next token replaces it.
+        const std::string& name = lexer.TokenNameText();
 
         const std::int32_t fieldIndex = m_fields.IndexOfName(name);
         if (fieldIndex >= 0) {

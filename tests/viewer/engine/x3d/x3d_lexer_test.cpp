@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -478,6 +480,30 @@ TEST(X3DLexerTokens, KeywordTextsRoundTrip)
     }
     TX3DKeywordId found;
     EXPECT_FALSE(FindX3DKeyword("def", found));
+}
+
+// Names that differ from a keyword by one byte, in length or in case, and
+// names longer than any keyword, are no keyword; built from every keyword.
+TEST(X3DLexerTokens, NearKeywordsAreNames)
+{
+    std::vector<std::string> names = {"", "D", "initializeOnlyX", "initializeOnly_and_more", "Transform"};
+    for (int i = 0; i < X3DKeywordCount; ++i) {
+        const std::string keyword = X3DKeywordText(static_cast<TX3DKeywordId>(i));
+        names.push_back(keyword + "s");
+        names.push_back(keyword.substr(0, keyword.size() - 1));
+        names.push_back(keyword.substr(1));
+        std::string otherCase = keyword;
+        const auto first = static_cast<unsigned char>(otherCase[0]);
+        otherCase[0] = static_cast<char>(std::isupper(first) ? std::tolower(first) : std::toupper(first));
+        names.push_back(otherCase);
+    }
+    for (const std::string& name : names) {
+        TX3DKeywordId found;
+        bool isKeyword = false;
+        for (int i = 0; i < X3DKeywordCount; ++i)
+            isKeyword = isKeyword || name == X3DKeywordText(static_cast<TX3DKeywordId>(i));
+        EXPECT_EQ(FindX3DKeyword(name, found), isKeyword) << name;
+    }
 }
 
 // ---------------------------------------------------------------------------
