@@ -210,33 +210,32 @@ void TShape::BuildTriangleOctrees(const std::vector<TShape*>& shapes)
     std::vector<std::exception_ptr> failures(count), fillFailures(count);
     std::vector<TDeferredWarnings> warnings(count);
     // The shapes of a geometry node whose proxies are all known read only
-    // that node for their boxes and counts: those come side by side too, in
-    // the same order on the node, before the triangles.
+    // that node for their limits, boxes and counts: those come side by side
+    // too, in the same order on the node, before the triangles.
     std::vector<std::vector<std::size_t>> byGeometry = GroupsByGeometry(wanted);
     std::vector<std::size_t> measureLater;
     std::vector<char> measuredLater(count, 0);
     for (std::size_t g = 0; g < byGeometry.size(); ++g)
         if (std::all_of(byGeometry[g].begin(), byGeometry[g].end(),
-                        [&](std::size_t i) { return wanted[i]->m_usedGeometry[0] != nullptr; })) {
+                        [&](std::size_t i) { return wanted[i]->m_usedGeometry[0] && wanted[i]->m_usedGeometry[1]; })) {
             measureLater.push_back(g);
             for (std::size_t i : byGeometry[g])
                 measuredLater[i] = 1;
         }
-    for (std::size_t i = 0; i < count; ++i) {
+    auto measure = [&](std::size_t i) {
         const TDeferredWarnings::TScope deferred(warnings[i]);
         limits[i] = wanted[i]->EffectiveOctreeLimits();
-        if (measuredLater[i])
-            continue;
         wanted[i]->LocalBoundingBox();
         wanted[i]->TriangleCount(false);
-    }
+    };
+    for (std::size_t i = 0; i < count; ++i)
+        if (!measuredLater[i])
+            measure(i);
     std::vector<std::exception_ptr> measureFailures(count);
     ParallelFor(static_cast<std::int32_t>(measureLater.size()), [&](std::int32_t group) {
         for (std::size_t i : byGeometry[measureLater[static_cast<std::size_t>(group)]]) {
-            const TDeferredWarnings::TScope deferred(warnings[i]);
             try {
-                wanted[i]->LocalBoundingBox();
-                wanted[i]->TriangleCount(false);
+                measure(i);
             } catch (...) {
                 measureFailures[i] = std::current_exception();
                 return;

@@ -221,12 +221,12 @@ struct TShapesMeasured {
     std::vector<std::uint64_t> Trees;
 };
 
-// The boxes and counts of shapes whose proxies are known before the trees
-// (the viewer's case: the scene's box is asked for first) are measured side
-// by side; those of the others one after the other, as are all the shapes of
-// a geometry node when one of them is not known. Either way every shape
-// measures and warns as when one shape follows the other.
-TEST_F(OctreeContents, ShapesMeasuredSideBySideGiveTheBoxesCountsAndWarningsOfOneAfterTheOther)
+// The limits, boxes and counts of shapes whose proxies are known before the
+// trees (the viewer's case: the scene's box is asked for first) are measured
+// side by side; those of the others one after the other, as are all the
+// shapes of a geometry node when one of them is not known. Either way every
+// shape measures and warns as when one shape follows the other.
+TEST_F(OctreeContents, ShapesMeasuredSideBySideMeasureAndWarnAsOneAfterTheOther)
 {
     std::vector<TShapesMeasured> runs;
     for (bool proxiesKnown : {false, true})
@@ -235,7 +235,14 @@ TEST_F(OctreeContents, ShapesMeasuredSideBySideGiveTheBoxesCountsAndWarningsOfOn
             TShapesMeasured measured;
             scene_test::TWarningCatcher catcher;
             auto scene = std::make_unique<TZidariSceneCore>(nullptr);
-            scene->LoadRootNode(scene_test::ReadVrml97(ShapesThatWarnText()), true);
+            // Limits that warn too, some of them shared.
+            scene->LoadRootNode(
+                scene_test::ReadVrml97(ShapesThatWarnText() +
+                                       "Shape { octreeTriangles DEF OP TovelOctreeProperties { maxDepth -4 } "
+                                       "geometry QUAD }\nShape { octreeTriangles USE OP geometry QUAD }\n"
+                                       "Shape { octreeTriangles TovelOctreeProperties { leafCapacity -2 } "
+                                       "geometry QUAD }\n"),
+                true);
             if (proxiesKnown) {
                 // All but the last shape of the node that the USE'd Transform
                 // shares: its field warns for the first shapes only, so a
@@ -250,8 +257,10 @@ TEST_F(OctreeContents, ShapesMeasuredSideBySideGiveTheBoxesCountsAndWarningsOfOn
                         lastShared = shape;
                 ASSERT_NE(lastShared, nullptr);
                 for (TShape* shape : shapes)
-                    if (shape != lastShared)
+                    if (shape != lastShared) {
                         shape->Geometry(false);
+                        shape->Geometry(true);
+                    }
             }
             scene->SetSpatial(Bit(ssDynamicCollisions));
             measured.Warnings = scene_test::Warnings();
@@ -266,7 +275,7 @@ TEST_F(OctreeContents, ShapesMeasuredSideBySideGiveTheBoxesCountsAndWarningsOfOn
             runs.push_back(measured);
         }
     EXPECT_GT(runs[0].Warnings.size(), 20u);
-    EXPECT_EQ(runs[0].Trees.size(), 121u);
+    EXPECT_EQ(runs[0].Trees.size(), 124u);
     for (std::size_t run = 1; run < runs.size(); ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
         EXPECT_EQ(runs[run].Warnings, runs[0].Warnings);
