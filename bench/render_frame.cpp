@@ -204,12 +204,19 @@ public:
     std::uint32_t Height() override { return ::Height; }
     void PlatformSetCursor(TMouseCursor) override {}
     void PlatformSetMousePosition(std::int32_t, std::int32_t) override {}
-    // What the viewer sets up after loading a scene.
-    void PrepareScene()
+    // What the viewer sets up after loading a scene; the seconds of its
+    // octrees and of turning events on are added to the two when given.
+    void PrepareScene(double* octreeSeconds = nullptr, double* eventSeconds = nullptr)
     {
+        const auto start = std::chrono::steady_clock::now();
         MainScene()->SetSpatial(
             static_cast<TSceneSpatialStructures>((1u << ssRendering) | (1u << ssDynamicCollisions)));
+        const auto octreesBuilt = std::chrono::steady_clock::now();
         MainScene()->SetProcessEvents(true);
+        if (octreeSeconds)
+            *octreeSeconds += std::chrono::duration<double>(octreesBuilt - start).count();
+        if (eventSeconds)
+            *eventSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - octreesBuilt).count();
     }
 };
 
@@ -288,7 +295,7 @@ void FirstFrameOfLargeScene(benchmark::State& state)
         text = "#VRML V2.0 utf8\n" + HouseScene(false, true, floors);
     const std::string path = "/tmp/mirvale-bench-large-" + std::to_string(::getpid()) + ".wrl";
     std::ofstream(path, std::ios::binary) << text;
-    double reading = 0, building = 0, octrees = 0, firstFrame = 0;
+    double reading = 0, building = 0, octrees = 0, firstFrame = 0, shapeOctrees = 0, events = 0;
     for (auto _ : state) {
         TBenchControl control;
         auto clock = std::chrono::steady_clock::now();
@@ -296,7 +303,7 @@ void FirstFrameOfLargeScene(benchmark::State& state)
         reading += SecondsSince(clock);
         control.LoadRootNode(root.release(), true);
         building += SecondsSince(clock);
-        control.PrepareScene();
+        control.PrepareScene(&shapeOctrees, &events);
         octrees += SecondsSince(clock);
         control.Paint();
         firstFrame += SecondsSince(clock);
@@ -307,6 +314,9 @@ void FirstFrameOfLargeScene(benchmark::State& state)
     state.counters["reading_s"] = reading / n;
     state.counters["scene_s"] = building / n;
     state.counters["octrees_s"] = octrees / n;
+    // The two parts of the octrees stage: the shapes' trees, and turning events on.
+    state.counters["octrees_trees_s"] = shapeOctrees / n;
+    state.counters["octrees_events_s"] = events / n;
     state.counters["first_frame_s"] = firstFrame / n;
 }
 BENCHMARK(FirstFrameOfLargeScene)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

@@ -60,7 +60,8 @@ void SendIsOverForMissing(TPointingDeviceSensorList& from, const TPointingDevice
 
 void TZidariSceneCore::ForEachScript(const std::function<void(TX3DNode* script)>& action)
 {
-    if (!m_rootNode)
+    // Without a script alive anywhere the walk over the whole graph finds none.
+    if (!m_rootNode || TAbstractScriptNode::LiveCount() == 0)
         return;
     m_rootNode->EnumerateNodes(&TAbstractScriptNode::ClassInfo, [&](TX3DNode* node) { action(node); }, false);
 }

@@ -95,23 +95,29 @@ const TGeometryTexCoord* ExplicitFirstTexCoord(const TGeometryArrays& arrays)
     throw EInternalError("Arrays.TexCoord[0].Dimensions? at TShape.localtriangulate");
 }
 
-// Indexes into the shapes, one list per source geometry node in list
-// order; the lists with the most triangles first, so that the last to
-// finish are short.
-std::vector<std::vector<std::size_t>> GroupsLongestFirst(const std::vector<TShape*>& shapes)
+// Indexes into the shapes, one list per source geometry node, in the order
+// the nodes first come in the list.
+std::vector<std::vector<std::size_t>> GroupsByGeometry(const std::vector<TShape*>& shapes)
 {
     std::vector<std::vector<std::size_t>> groups;
-    std::vector<std::int64_t> triangles;
     std::unordered_map<const TAbstractGeometryNode*, std::size_t> groupOf;
     for (std::size_t i = 0; i < shapes.size(); ++i) {
         const auto [at, added] = groupOf.try_emplace(shapes[i]->SourceGeometry(), groups.size());
-        if (added) {
+        if (added)
             groups.emplace_back();
-            triangles.push_back(0);
-        }
         groups[at->second].push_back(i);
-        triangles[at->second] += shapes[i]->TriangleCount(false);
     }
+    return groups;
+}
+
+// The groups with the most triangles first, so that the last to finish are short.
+std::vector<std::vector<std::size_t>> LongestFirst(std::vector<std::vector<std::size_t>> groups,
+                                                   const std::vector<TShape*>& shapes)
+{
+    std::vector<std::int64_t> triangles(groups.size(), 0);
+    for (std::size_t g = 0; g < groups.size(); ++g)
+        for (std::size_t i : groups[g])
+            triangles[g] += shapes[i]->TriangleCount(false);
     std::vector<std::size_t> order(groups.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return triangles[a] > triangles[b]; });
@@ -203,16 +209,46 @@ void TShape::BuildTriangleOctrees(const std::vector<TShape*>& shapes)
     std::vector<std::unique_ptr<TTriangleOctree>> trees(count);
     std::vector<std::exception_ptr> failures(count), fillFailures(count);
     std::vector<TDeferredWarnings> warnings(count);
-    for (std::size_t i = 0; i < count; ++i) {
+    // The shapes of a geometry node whose proxies are all known read only
+    // that node for their limits, boxes and counts: those come side by side
+    // too, in the same order on the node, before the triangles.
+    std::vector<std::vector<std::size_t>> byGeometry = GroupsByGeometry(wanted);
+    std::vector<std::size_t> measureLater;
+    std::vector<char> measuredLater(count, 0);
+    for (std::size_t g = 0; g < byGeometry.size(); ++g)
+        if (std::all_of(byGeometry[g].begin(), byGeometry[g].end(),
+                        [&](std::size_t i) { return wanted[i]->m_usedGeometry[0] && wanted[i]->m_usedGeometry[1]; })) {
+            measureLater.push_back(g);
+            for (std::size_t i : byGeometry[g])
+                measuredLater[i] = 1;
+        }
+    auto measure = [&](std::size_t i) {
         const TDeferredWarnings::TScope deferred(warnings[i]);
         limits[i] = wanted[i]->EffectiveOctreeLimits();
         wanted[i]->LocalBoundingBox();
         wanted[i]->TriangleCount(false);
-    }
+    };
+    for (std::size_t i = 0; i < count; ++i)
+        if (!measuredLater[i])
+            measure(i);
+    std::vector<std::exception_ptr> measureFailures(count);
+    ParallelFor(static_cast<std::int32_t>(measureLater.size()), [&](std::int32_t group) {
+        for (std::size_t i : byGeometry[measureLater[static_cast<std::size_t>(group)]]) {
+            try {
+                measure(i);
+            } catch (...) {
+                measureFailures[i] = std::current_exception();
+                return;
+            }
+        }
+    });
+    for (const std::exception_ptr& measureFailure : measureFailures)
+        if (measureFailure)
+            std::rethrow_exception(measureFailure);
     // A tree long enough to split well fills on all cores by itself, after
     // the others; the others fill where their triangles were made.
     constexpr std::int32_t OnAllCores = 65536;
-    const std::vector<std::vector<std::size_t>> groups = GroupsLongestFirst(wanted);
+    const std::vector<std::vector<std::size_t>> groups = LongestFirst(std::move(byGeometry), wanted);
     const bool alone = WorkerThreadCount() <= 1 || groups.size() <= 1;
     ParallelFor(static_cast<std::int32_t>(groups.size()), [&](std::int32_t group) {
         for (std::size_t i : groups[static_cast<std::size_t>(group)]) {

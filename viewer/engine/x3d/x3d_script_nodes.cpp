@@ -86,6 +86,7 @@ void RegisterScriptNodes(TNodesManager& manager) { manager.RegisterNodeClasses({
 TAbstractScriptNode::TAbstractScriptNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractChildNode(nodeName, baseUrl)
 {
+    s_liveCount.fetch_add(1, std::memory_order_relaxed);
     CreateFields(ClassInfo, {FdUrl});
     CDataField = FdUrl;
     DefaultContainerField = "children";
@@ -94,7 +95,11 @@ TAbstractScriptNode::TAbstractScriptNode(const std::string& nodeName, const std:
         MakeEventReceive<TAbstractScriptNode, &TAbstractScriptNode::UrlChangedReceive>(this));
 }
 
-TAbstractScriptNode::~TAbstractScriptNode() { m_initialized = false; }
+TAbstractScriptNode::~TAbstractScriptNode()
+{
+    m_initialized = false;
+    s_liveCount.fetch_sub(1, std::memory_order_relaxed);
+}
 
 void TAbstractScriptNode::UrlChangedReceive(TX3DEvent*, const TX3DField&, const TX3DTime&)
 {

@@ -10,6 +10,8 @@
 #include "viewer/engine/x3d/x3d_node_types.h"
 #include "viewer/engine/x3d/x3d_single_fields.h"
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -52,6 +54,9 @@ public:
 
     // On: load from url and run "initialize"; off: run "shutdown".
     void SetScriptActive(bool value);
+    // The script nodes of every class alive in the process, on any thread:
+    // with none, no graph holds one, and a walk looking for them need not start.
+    static std::int32_t LiveCount() { return s_liveCount.load(std::memory_order_relaxed); }
     void ClearScriptEventTimes();
     // Nothing unless initialized and in a scene; value may be null.
     void RunScriptFunction(const std::string& functionName, const TX3DField* value);
@@ -64,6 +69,8 @@ private:
     bool TryScriptUrl(const std::string& url);
     void ScriptInputReceive(TX3DEvent* event, const TX3DField& value, const TX3DTime& time);
     void UrlChangedReceive(TX3DEvent* event, const TX3DField& value, const TX3DTime& time);
+
+    static inline std::atomic<std::int32_t> s_liveCount{0};
 
     bool m_initialized = false;
     TScriptKind m_kind = skNone;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cinttypes>
 #include <cstdio>
 #include <string>
@@ -209,6 +210,79 @@ TEST_F(OctreeContents, ShapesTriangulatedSideBySideGiveTheTreesAndWarningsOfOneA
     EXPECT_EQ(warnings[1], warnings[0]);
     EXPECT_EQ(trees[0].size(), 121u);  // every shape, the warning ones too
     EXPECT_EQ(trees[1], trees[0]);
+}
+
+// What the shapes' own trees start from, per shape: its local box and
+// triangle count, then its tree; with the warnings of the whole build.
+struct TShapesMeasured {
+    std::vector<std::string> Warnings;
+    std::vector<std::array<float, 6>> Boxes;
+    std::vector<std::int32_t> Triangles;
+    std::vector<std::uint64_t> Trees;
+};
+
+// The limits, boxes and counts of shapes whose proxies are known before the
+// trees (the viewer's case: the scene's box is asked for first) are measured
+// side by side; those of the others one after the other, as are all the
+// shapes of a geometry node when one of them is not known. Either way every
+// shape measures and warns as when one shape follows the other.
+TEST_F(OctreeContents, ShapesMeasuredSideBySideMeasureAndWarnAsOneAfterTheOther)
+{
+    std::vector<TShapesMeasured> runs;
+    for (bool proxiesKnown : {false, true})
+        for (std::int32_t threads : {1, Cores}) {
+            SetWorkerThreadLimit(threads);
+            TShapesMeasured measured;
+            scene_test::TWarningCatcher catcher;
+            auto scene = std::make_unique<TZidariSceneCore>(nullptr);
+            // Limits that warn too, some of them shared.
+            scene->LoadRootNode(
+                scene_test::ReadVrml97(ShapesThatWarnText() +
+                                       "Shape { octreeTriangles DEF OP TovelOctreeProperties { maxDepth -4 } "
+                                       "geometry QUAD }\nShape { octreeTriangles USE OP geometry QUAD }\n"
+                                       "Shape { octreeTriangles TovelOctreeProperties { leafCapacity -2 } "
+                                       "geometry QUAD }\n"),
+                true);
+            if (proxiesKnown) {
+                // All but the last shape of the node that the USE'd Transform
+                // shares: its field warns for the first shapes only, so a
+                // shape measured out of turn would take another's warning.
+                std::vector<TShape*> shapes;
+                TShapeTreeIterator it(scene->ShapeTree(), false);
+                while (it.Advance())
+                    shapes.push_back(it.Current());
+                TShape* lastShared = nullptr;
+                for (TShape* shape : shapes)
+                    if (shape->SourceGeometry()->NodeName == "SHARED")
+                        lastShared = shape;
+                ASSERT_NE(lastShared, nullptr);
+                for (TShape* shape : shapes)
+                    if (shape != lastShared) {
+                        shape->Geometry(false);
+                        shape->Geometry(true);
+                    }
+            }
+            scene->SetSpatial(Bit(ssDynamicCollisions));
+            measured.Warnings = scene_test::Warnings();
+            TShapeTreeIterator it(scene->ShapeTree(), false);
+            while (it.Advance()) {
+                TShape* shape = it.Current();
+                const TBox3D box = shape->LocalBoundingBox();
+                measured.Boxes.push_back({box[0][0], box[0][1], box[0][2], box[1][0], box[1][1], box[1][2]});
+                measured.Triangles.push_back(shape->TriangleCount(false));
+                measured.Trees.push_back(octree_test::HashOf(*shape->OctreeTriangles(), *scene));
+            }
+            runs.push_back(measured);
+        }
+    EXPECT_GT(runs[0].Warnings.size(), 20u);
+    EXPECT_EQ(runs[0].Trees.size(), 124u);
+    for (std::size_t run = 1; run < runs.size(); ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        EXPECT_EQ(runs[run].Warnings, runs[0].Warnings);
+        EXPECT_EQ(runs[run].Boxes, runs[0].Boxes);
+        EXPECT_EQ(runs[run].Triangles, runs[0].Triangles);
+        EXPECT_EQ(runs[run].Trees, runs[0].Trees);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "scene_core_test_support.h"
 
+#include "../x3d/x3d_test_support.h"
+
 #include "viewer/engine/cameras/walk_camera.h"
 #include "viewer/engine/scene/rendering_camera.h"
 #include "viewer/engine/x3d/x3d_hanim_nodes.h"
@@ -7,12 +9,16 @@
 #include "viewer/engine/x3d/x3d_environmental_sensor_nodes.h"
 #include "viewer/engine/x3d/x3d_key_device_sensor_nodes.h"
 #include "viewer/engine/x3d/x3d_pointing_device_sensor_nodes.h"
+#include "viewer/engine/x3d/x3d_node_registry.h"
+#include "viewer/engine/x3d/x3d_script_nodes.h"
 #include "viewer/engine/x3d/x3d_time_nodes.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <ctime>
+#include <memory>
+#include <set>
 
 using namespace scene_test;
 
@@ -288,4 +294,131 @@ TEST(SceneRenderingCamera, TheBoundViewpointSendsTheCameraMatricesItsReceiversWa
     // A freed scene no longer listens (the camera outlives every scene).
     EXPECT_EQ(camera.ChangeListeners.Count(), listenersBefore);
     camera.SetFromMatrices(view, IdentityMatrix4Single, IdentityMatrix4Single);
+}
+
+namespace {
+
+// The scripts a walk over the whole graph meets: the compiled ones (each
+// named as its node and its handler) in the order first met, those of them
+// that stand in the scene, and the meetings of scripts without a usable url.
+// Turning events on initializes the first, runs the handlers of the second
+// and refuses at each of the third.
+struct TScriptVisits {
+    std::vector<TAbstractScriptNode*> Compiled;
+    std::vector<std::string> InScene;
+    std::size_t Refusals = 0;
+};
+
+TScriptVisits VisitsOfTheWholeWalk(TX3DNode* root, const TZidariSceneCore& scene)
+{
+    TScriptVisits visits;
+    std::set<TX3DNode*> met;
+    root->EnumerateNodes(
+        &TAbstractScriptNode::ClassInfo,
+        [&](TX3DNode* node) {
+            auto* script = static_cast<TAbstractScriptNode*>(node);
+            if (script->FdUrl->Count() == 0) {
+                ++visits.Refusals;
+            } else if (met.insert(node).second) {
+                visits.Compiled.push_back(script);
+                if (script->Scene() == &scene)
+                    visits.InScene.push_back(node->NodeName);
+            }
+        },
+        false);
+    return visits;
+}
+
+// A scene whose compiled-script handlers log the names they are called by.
+class TScriptLogScene : public TTestScene {
+public:
+    TScriptLogScene()
+    {
+        for (const char* name : {"A", "B", "C", "D", "E"})
+            NamedScriptHandlers.push_back(
+                {name, [this, name](const TX3DField*, const TX3DTime&) { Initialized.push_back(name); }});
+    }
+    std::vector<std::string> Initialized;
+};
+
+struct TScriptSceneCase {
+    const char* Name;
+    std::string Text;
+    // After loading, a script read elsewhere joins the group G.
+    bool ScriptAddedToG = false;
+};
+
+std::string Compiled(const char* name)
+{
+    return std::string("DEF ") + name + " Script { url \"compiled:initialize=" + name + "\" }";
+}
+
+}  // namespace
+
+// Turning events on meets the scripts a walk over the whole graph meets,
+// once per path, however they came into the graph; with no script alive in
+// the process it walks nowhere. Each scene runs alone and beside a graph
+// that keeps a script alive.
+TEST(SceneScripts, TurningEventsOnReachesTheScriptsOfTheWholeWalk)
+{
+    x3d_test::TScratchFolder folder;
+    folder.WriteFile("inner.wrl", "#VRML V2.0 utf8\n" + Compiled("D") + " Script { }\n");
+    const std::vector<TScriptSceneCase> cases = {
+        {"no script", "Group { children Shape { geometry QUAD } }"},
+        {"read", Compiled("A") + " Transform { children " + Compiled("B") + " }"},
+        {"two paths", "DEF G Group { children [ " + Compiled("A") + " Script { } ] } Transform { children USE G }"},
+        {"prototype instances", "PROTO P [ ] { Group { children " + Compiled("C") + " } } P { } Group { children P { } }"},
+        {"prototype never used", "PROTO Q [ ] { Group { children Script { } } } Group { }"},
+        {"inline", "Transform { children Inline { url \"inner.wrl\" } }"},
+        {"added after loading", "DEF G Group { }", true},
+    };
+    for (bool bystander : {false, true}) {
+        std::unique_ptr<TX3DRootNode> keeper(bystander ? ReadVrml97(Compiled("E")) : nullptr);
+        for (const TScriptSceneCase& scene : cases) {
+            SCOPED_TRACE(std::string(scene.Name) + (bystander ? " beside a script" : ""));
+            TWarningCatcher warnings;
+            TScriptLogScene logScene;
+            folder.WriteFile("scene.wrl", "#VRML V2.0 utf8\n" + scene.Text);
+            logScene.LoadURL((folder.Path / "scene.wrl").string(), false, true);
+            std::unique_ptr<TX3DRootNode> added(scene.ScriptAddedToG ? ReadVrml97(Compiled("B")) : nullptr);
+            if (added)
+                static_cast<TGroupNode*>(logScene.RootNode()->FindNode(&TGroupNode::ClassInfo, "G", false))
+                    ->FdChildren->Add(added->FdChildren->GetItem(0));
+            const TScriptVisits expected = VisitsOfTheWholeWalk(logScene.RootNode(), logScene);
+            if (!bystander && std::string(scene.Name) == "no script")
+                EXPECT_EQ(TAbstractScriptNode::LiveCount(), 0) << "so the walk is left out";
+            logScene.SetProcessEvents(true);
+            for (TAbstractScriptNode* script : expected.Compiled)
+                EXPECT_TRUE(script->Initialized()) << script->NodeName;
+            EXPECT_EQ(logScene.Initialized, expected.InScene);
+            std::size_t refusals = 0;
+            for (const std::string& warning : Warnings())
+                refusals += warning == "VRML/X3D: Script node ignored: no supported protocol found";
+            EXPECT_EQ(refusals, expected.Refusals);
+        }
+    }
+    EXPECT_EQ(TAbstractScriptNode::LiveCount(), 0) << "every script read here is gone with its graph";
+}
+
+// The count the walk trusts: one for each node of every script class while
+// it lives, none for the other classes.
+TEST(SceneScripts, EveryScriptClassCountsWhileItLivesAndNoOtherClassDoes)
+{
+    TNodesManager& manager = NodesManagerInstance();
+    std::int32_t scriptClasses = 0;
+    for (std::int32_t i = 0; i < manager.RegisteredCount(); ++i) {
+        TX3DNodeClass nodeClass = manager.Registered(i);
+        SCOPED_TRACE(nodeClass->ClassName);
+        const std::int32_t before = TAbstractScriptNode::LiveCount();
+        const std::int32_t expected = nodeClass->InheritsFrom(&TAbstractScriptNode::ClassInfo) ? 1 : 0;
+        std::unique_ptr<TX3DNode> node(nodeClass->CreateProc("", ""));
+        EXPECT_EQ(TAbstractScriptNode::LiveCount() - before, expected);
+        std::unique_ptr<TX3DNode> copy(node->DeepCopy());
+        EXPECT_EQ(TAbstractScriptNode::LiveCount() - before, 2 * expected);
+        node.reset();
+        copy.reset();
+        EXPECT_EQ(TAbstractScriptNode::LiveCount(), before);
+        scriptClasses += expected;
+    }
+    EXPECT_GT(scriptClasses, 0);
 }
