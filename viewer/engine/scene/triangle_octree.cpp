@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <mutex>
 #include <new>
@@ -538,11 +539,12 @@ void TTriangleOctreeNode::SubNodesForItemBoxes(std::span<const std::int32_t> ite
         __builtin_prefetch(points + sizeof(TTriangle3Single) - 1);
     };
     std::uint16_t spanning[Block];
+    const TVector3Single splitPoint = SplitPoint();
     for (std::size_t from = 0; from < itemIndexes.size(); from += Block) {
         const std::size_t to = std::min(from + Block, itemIndexes.size());
         std::size_t count = 0;
         for (std::size_t i = from; i < to; ++i) {
-            const std::uint8_t mask = SubNodesInBoxRange(boxes[i]);
+            const std::uint8_t mask = SubNodesInBoxRange(boxes[i], splitPoint);
             masks[i] = mask;
             spanning[count] = static_cast<std::uint16_t>(i - from);
             count += (mask & (mask - 1)) != 0;
@@ -553,26 +555,37 @@ void TTriangleOctreeNode::SubNodesForItemBoxes(std::span<const std::int32_t> ite
             if (k + Ahead < count)
                 request(itemIndexes[from + spanning[k + Ahead]]);
             const std::size_t i = from + spanning[k];
-            masks[i] = SubNodesMeeting(masks[i], all[itemIndexes[i]].LocalGeom.Points);
+            masks[i] = SubNodesMeeting(masks[i], all[itemIndexes[i]].LocalGeom.Points, boxes[i]);
         }
     }
 }
 
 std::uint8_t TTriangleOctreeNode::SubNodesForTriangle(const TTriangle3Single& points) const
 {
-    const std::uint8_t inRange = SubNodesInBoxRange(BoxOfTriangle(points));
+    const TBox3D box = BoxOfTriangle(points);
+    const std::uint8_t inRange = SubNodesInBoxRange(box);
     // One sub-node in range gets the triangle whether it meets it or not.
     if ((inRange & (inRange - 1)) == 0)
         return inRange;
-    return SubNodesMeeting(inRange, points);
+    return SubNodesMeeting(inRange, points, box);
 }
 
-std::uint8_t TTriangleOctreeNode::SubNodesMeeting(std::uint8_t inRange, const TTriangle3Single& points) const
+std::uint8_t TTriangleOctreeNode::SubNodesMeeting(std::uint8_t inRange, const TTriangle3Single& points,
+                                                  const TBox3D& box) const
 {
+    // A sub-node holding a corner meets the triangle, where the collision
+    // test's rounding cannot say otherwise: most sub-nodes of a triangle
+    // spanning a middle plane hold a corner, and the test is the dearest part
+    // of the choice.
     std::uint8_t meeting = 0;
-    for (std::int32_t bits = 0; bits < 8; ++bits)
-        if ((inRange >> bits) & 1u && SubNodeBox(bits).IsTriangleCollision(points))
+    if (CornerInBoxDecidesTriangleCollision(Box3DSum(Box(), box)))
+        meeting = inRange & (SubNodesHoldingPoint(points[0]) | SubNodesHoldingPoint(points[1]) |
+                             SubNodesHoldingPoint(points[2]));
+    for (unsigned rest = inRange & ~meeting; rest != 0; rest &= rest - 1) {
+        const auto bits = static_cast<std::int32_t>(std::countr_zero(rest));
+        if (SubNodeBox(bits).IsTriangleCollision(points))
             meeting |= static_cast<std::uint8_t>(1u << bits);
+    }
     return meeting ? meeting : inRange;
 }
 

@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <new>
 #include <numeric>
 #include <span>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace {
@@ -41,6 +43,12 @@ protected:
         return new (place) TBoxItemNode(box, ParentTree(), this, depth, true, m_items, m_tells);
     }
     std::size_t SubNodeSize() const override { return sizeof(TBoxItemNode); }
+
+public:
+    using TOctreeNode::SubNodesHoldingPoint;
+    using TOctreeNode::SubNodesInBoxRange;
+
+protected:
     std::uint8_t SubNodesForItem(std::int32_t itemIndex) const override
     {
         if (!m_tells)
@@ -146,6 +154,39 @@ TEST(Octree, MiddlePlaneBelongsToTheUpperHalfAndBoxesReachingItToBoth)
     t.Add(Box3D({1, 1, 1}, {4, 2, 2}));
     EXPECT_EQ(t.Tree.Root()->SubNode(0, 0, 0)->ItemsCount(), 1);
     EXPECT_EQ(t.Tree.Root()->SubNode(1, 0, 0)->ItemsCount(), 1);
+}
+
+// The masks against the sub-nodes' own boxes, for coordinates on and just
+// beside the bounds and middle planes of a box whose middle is not exact.
+TEST(Octree, SubNodeMasksAgreeWithTheSubNodesBoxes)
+{
+    const TBox3D box = Box3D({-1.3f, 0.2f, 5}, {7.1f, 3.3f, 5.5f});
+    const std::vector<TBox3D> items;
+    TOctree tree(5, 10, box, [&items](const TBox3D& rootBox, TOctree* owner) {
+        return std::make_unique<TBoxItemNode>(rootBox, owner, nullptr, 0, true, items);
+    }, false);
+    const auto& root = static_cast<const TBoxItemNode&>(*tree.Root());
+    std::vector<float> axis[3];
+    for (int k = 0; k < 3; ++k)
+        for (float at : {box[0][k], root.SplitPoint()[k], box[1][k]})
+            for (float value : {at, std::nextafter(at, -1e9f), std::nextafter(at, 1e9f), at - 1, at + 1})
+                axis[k].push_back(value);
+    for (float x : axis[0])
+        for (float y : axis[1])
+            for (float z : axis[2]) {
+                const TVector3Single p{x, y, z};
+                const TBox3D point = Box3D(p, p);
+                for (std::int32_t bits = 0; bits < 8; ++bits) {
+                    const TBox3D sub = root.SubNodeBox(bits);
+                    SCOPED_TRACE(VectorToRawStr(p) + " bits " + std::to_string(bits));
+                    EXPECT_EQ((root.SubNodesHoldingPoint(p) >> bits) & 1, sub.PointInside(p) ? 1 : 0);
+                    // In range: the upper half from the middle plane on, the lower below it.
+                    bool inRange = true;
+                    for (int k = 0; k < 3; ++k)
+                        inRange = inRange && ((bits & (4 >> k)) ? p[k] >= root.SplitPoint()[k] : p[k] < root.SplitPoint()[k]);
+                    EXPECT_EQ((root.SubNodesInBoxRange(point) >> bits) & 1, inRange ? 1 : 0);
+                }
+            }
 }
 
 TEST(Octree, EmptyBoxIsValidOnlyForALeaf)
