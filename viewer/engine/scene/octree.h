@@ -113,20 +113,19 @@ protected:
     virtual void SubNodesForItemBoxes(std::span<const std::int32_t> itemIndexes, const TBox3D* boxes,
                                       std::uint8_t* masks) const;
     // The sub-nodes within ChildRangesForBox of the box.
-    std::uint8_t SubNodesInBoxRange(const TBox3D& box) const { return SubNodesInBoxRange(box, m_splitPoint); }
-    // The same for a node of this split point: a loop over many boxes keeps
-    // it in registers.
-    static std::uint8_t SubNodesInBoxRange(const TBox3D& box, const TVector3Single& splitPoint)
+    std::uint8_t SubNodesInBoxRange(const TBox3D& box) const
     {
         // Without branches: which half a box lies in is as good as random.
         unsigned lower = 0, upper = 0;
         for (int k = 0; k < 3; ++k) {
-            const unsigned low = !(box[0][k] >= splitPoint[k]);
+            const unsigned low = !(box[0][k] >= m_splitPoint[k]);
             lower |= low << k;
-            upper |= static_cast<unsigned>(!(low & (box[1][k] < splitPoint[k]))) << k;
+            upper |= static_cast<unsigned>(!(low & (box[1][k] < m_splitPoint[k]))) << k;
         }
         return SubNodesInHalves(lower, upper);
     }
+    // SubNodesInBoxRange of each box, into masks.
+    void SubNodesInBoxRanges(const TBox3D* boxes, std::size_t count, std::uint8_t* masks) const;
     // The sub-nodes whose SubNodeBox holds the point, faces included.
     std::uint8_t SubNodesHoldingPoint(const TVector3Single& p) const
     {
@@ -137,6 +136,8 @@ protected:
         }
         return SubNodesInHalves(lower, upper);
     }
+    // Those holding any of the triangle's corners.
+    std::uint8_t SubNodesHoldingCorners(const TTriangle3Single& triangle) const;
     // Adds the item to the sub-nodes of the mask, in index order.
     void AddItemToSubNodes(std::int32_t itemIndex, std::uint8_t subNodes);
 

@@ -539,15 +539,13 @@ void TTriangleOctreeNode::SubNodesForItemBoxes(std::span<const std::int32_t> ite
         __builtin_prefetch(points + sizeof(TTriangle3Single) - 1);
     };
     std::uint16_t spanning[Block];
-    const TVector3Single splitPoint = SplitPoint();
     for (std::size_t from = 0; from < itemIndexes.size(); from += Block) {
         const std::size_t to = std::min(from + Block, itemIndexes.size());
+        SubNodesInBoxRanges(boxes + from, to - from, masks + from);
         std::size_t count = 0;
         for (std::size_t i = from; i < to; ++i) {
-            const std::uint8_t mask = SubNodesInBoxRange(boxes[i], splitPoint);
-            masks[i] = mask;
             spanning[count] = static_cast<std::uint16_t>(i - from);
-            count += (mask & (mask - 1)) != 0;
+            count += (masks[i] & (masks[i] - 1)) != 0;
         }
         for (std::size_t k = 0; k < std::min(Ahead, count); ++k)
             request(itemIndexes[from + spanning[k]]);
@@ -579,8 +577,7 @@ std::uint8_t TTriangleOctreeNode::SubNodesMeeting(std::uint8_t inRange, const TT
     // of the choice.
     std::uint8_t meeting = 0;
     if (CornerInBoxDecidesTriangleCollision(Box3DSum(Box(), box)))
-        meeting = inRange & (SubNodesHoldingPoint(points[0]) | SubNodesHoldingPoint(points[1]) |
-                             SubNodesHoldingPoint(points[2]));
+        meeting = inRange & SubNodesHoldingCorners(points);
     for (unsigned rest = inRange & ~meeting; rest != 0; rest &= rest - 1) {
         const auto bits = static_cast<std::int32_t>(std::countr_zero(rest));
         if (SubNodeBox(bits).IsTriangleCollision(points))
