@@ -1,5 +1,6 @@
 #include "viewer/engine/base/box_3d.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -430,10 +431,17 @@ bool TBox3D::SphereCollision(const TVector3Single& center, float radius) const
     return d <= radius * radius;
 }
 
+namespace {
+
+// How near IsTriangleCollision counts as touching.
+constexpr double TriangleTouchTolerance = 1e-5;
+
+}  // namespace
+
 bool TBox3D::IsTriangleCollision(const TTriangle3Single& triangle) const
 {
     if (IsEmpty()) return false;
-    constexpr double eps = 1e-5;
+    constexpr double eps = TriangleTouchTolerance;
     double h[3], q0[3], q1[3], q2[3];
     for (int c = 0; c < 3; ++c) {
         const double middle = (double(Data[0][c]) + Data[1][c]) / 2;
@@ -481,6 +489,30 @@ bool TBox3D::IsTriangleCollision(const TTriangle3Single& triangle) const
     }
     if (atMin > eps) return false;
     return atMax >= -eps;
+}
+
+bool CornerInBoxDecidesTriangleCollision(const TBox3D& region)
+{
+    // With every coordinate at most p from 0 and every extent at most w, and
+    // d = p + w, the values IsTriangleCollision compares differ from their
+    // exact counterparts (first order, u = 2^-53) by at most: 3ud for the
+    // box's faces, 20udw for the nine edge axes (value and radius together)
+    // and 130udw^2 for the plane. A corner in the box keeps every exact value
+    // within its bound (the box's projection holds the corner's, the plane
+    // through the corner crosses the box), so while each error stays below
+    // the tolerance no test can separate. A quarter of the tolerance covers
+    // the higher orders many times over. Empty or not finite: false.
+    constexpr double u = 0x1p-53;
+    constexpr double margin = TriangleTouchTolerance / 4;
+    double p = 0, w = 0;
+    for (int c = 0; c < 3; ++c) {
+        const double low = region[0][c], high = region[1][c];
+        if (!(low <= high)) return false;
+        p = std::max({p, -low, high});
+        w = std::max(w, high - low);
+    }
+    const double d = p + w;
+    return d <= margin / (3 * u) && d * w <= margin / (20 * u) && d * w * w <= margin / (130 * u);
 }
 
 namespace {

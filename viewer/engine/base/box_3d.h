@@ -107,6 +107,12 @@ TBox3D Box3DAroundPointSizes(const TVector3Single& p, const TVector3Single& size
 inline TBox3D operator+(const TBox3D& box, const TVector3Single& v) { return box.Translate(v); }
 TBox3D Box3DSum(const TBox3D& a, const TBox3D& b);
 TBox3D TriangleBoundingBox(const TTriangle3Single& triangle);
+// Whether IsTriangleCollision is true for every box and triangle lying in
+// this region whose triangle has a corner in the box (faces included): so
+// when the region is small enough and near enough to the origin that the
+// test's rounding stays below its tolerance. Such a corner then decides
+// without the test.
+bool CornerInBoxDecidesTriangleCollision(const TBox3D& region);
 
 // ---------------------------------------------------------------------------
 // Bounding boxes of vertex data; EmptyBox3D when there is no vertex.

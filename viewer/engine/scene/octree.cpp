@@ -8,6 +8,10 @@
 #include <bit>
 #include <stdexcept>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Shorter lists are not worth a thread of their own.
@@ -179,6 +183,55 @@ TBox3D TOctreeNode::SubNodeBox(std::int32_t bits) const
             box[1][k] = m_splitPoint[k];
     }
     return box;
+}
+
+// Every item goes through these at each level: the three axes side by side
+// in one register's lanes, where the machine has them, with the very
+// comparisons of the one-axis-at-a-time forms.
+void TOctreeNode::SubNodesInBoxRanges(const TBox3D* boxes, std::size_t count, std::uint8_t* masks) const
+{
+#if defined(__SSE2__)
+    const __m128 split = _mm_setr_ps(m_splitPoint[0], m_splitPoint[1], m_splitPoint[2], 0);
+    for (std::size_t i = 0; i < count; ++i) {
+        const float* corners = &boxes[i][0][0];
+        // Corner 0 in lanes 0 to 2 of the first load, corner 1 in lanes 1 to 3 of the second.
+        const __m128 low = _mm_loadu_ps(corners);
+        const __m128 high = _mm_loadu_ps(corners + 2);
+        const unsigned lower = static_cast<unsigned>(_mm_movemask_ps(_mm_cmpnge_ps(low, split))) & 7u;
+        const unsigned below = static_cast<unsigned>(_mm_movemask_ps(
+                                   _mm_cmplt_ps(_mm_shuffle_ps(high, high, _MM_SHUFFLE(3, 3, 2, 1)), split))) &
+                               7u;
+        masks[i] = SubNodesInHalves(lower, ~(lower & below) & 7u);
+    }
+#else
+    for (std::size_t i = 0; i < count; ++i)
+        masks[i] = SubNodesInBoxRange(boxes[i]);
+#endif
+}
+
+std::uint8_t TOctreeNode::SubNodesHoldingCorners(const TTriangle3Single& triangle) const
+{
+#if defined(__SSE2__)
+    const __m128 low = _mm_setr_ps(m_box[0][0], m_box[0][1], m_box[0][2], 0);
+    const __m128 split = _mm_setr_ps(m_splitPoint[0], m_splitPoint[1], m_splitPoint[2], 0);
+    const __m128 high = _mm_setr_ps(m_box[1][0], m_box[1][1], m_box[1][2], 0);
+    auto holding = [&](__m128 p) {
+        const unsigned lower =
+            static_cast<unsigned>(_mm_movemask_ps(_mm_and_ps(_mm_cmpge_ps(p, low), _mm_cmple_ps(p, split)))) & 7u;
+        const unsigned upper =
+            static_cast<unsigned>(_mm_movemask_ps(_mm_and_ps(_mm_cmpge_ps(p, split), _mm_cmple_ps(p, high)))) & 7u;
+        return SubNodesInHalves(lower, upper);
+    };
+    // The nine coordinates lie in a row: the last corner is read from one float before it, not past its end.
+    static_assert(sizeof(TTriangle3Single) == 9 * sizeof(float));
+    const float* coordinates = &triangle[0][0];
+    const __m128 last = _mm_loadu_ps(coordinates + 5);
+    return static_cast<std::uint8_t>(holding(_mm_loadu_ps(coordinates)) | holding(_mm_loadu_ps(coordinates + 3)) |
+                                     holding(_mm_shuffle_ps(last, last, _MM_SHUFFLE(3, 3, 2, 1))));
+#else
+    return static_cast<std::uint8_t>(SubNodesHoldingPoint(triangle[0]) | SubNodesHoldingPoint(triangle[1]) |
+                                     SubNodesHoldingPoint(triangle[2]));
+#endif
 }
 
 void TOctreeNode::CreateSubNodes(TBuild* build)

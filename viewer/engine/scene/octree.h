@@ -115,21 +115,50 @@ protected:
     // The sub-nodes within ChildRangesForBox of the box.
     std::uint8_t SubNodesInBoxRange(const TBox3D& box) const
     {
-        // Per axis the sub-nodes of its lower half and of its upper half (index bits x << 2 | y << 1 | z).
         // Without branches: which half a box lies in is as good as random.
-        constexpr unsigned Lower[3] = {0x0F, 0x33, 0x55};
-        unsigned mask = 0xFF;
+        unsigned lower = 0, upper = 0;
         for (int k = 0; k < 3; ++k) {
-            const unsigned lower = !(box[0][k] >= m_splitPoint[k]);
-            const unsigned upper = !(lower & (box[1][k] < m_splitPoint[k]));
-            mask &= (Lower[k] & (0u - lower)) | (~Lower[k] & (0u - upper));
+            const unsigned low = !(box[0][k] >= m_splitPoint[k]);
+            lower |= low << k;
+            upper |= static_cast<unsigned>(!(low & (box[1][k] < m_splitPoint[k]))) << k;
         }
-        return static_cast<std::uint8_t>(mask);
+        return SubNodesInHalves(lower, upper);
     }
+    // SubNodesInBoxRange of each box, into masks.
+    void SubNodesInBoxRanges(const TBox3D* boxes, std::size_t count, std::uint8_t* masks) const;
+    // The sub-nodes whose SubNodeBox holds the point, faces included.
+    std::uint8_t SubNodesHoldingPoint(const TVector3Single& p) const
+    {
+        unsigned lower = 0, upper = 0;
+        for (int k = 0; k < 3; ++k) {
+            lower |= static_cast<unsigned>((p[k] >= m_box[0][k]) & (p[k] <= m_splitPoint[k])) << k;
+            upper |= static_cast<unsigned>((p[k] >= m_splitPoint[k]) & (p[k] <= m_box[1][k])) << k;
+        }
+        return SubNodesInHalves(lower, upper);
+    }
+    // Those holding any of the triangle's corners.
+    std::uint8_t SubNodesHoldingCorners(const TTriangle3Single& triangle) const;
     // Adds the item to the sub-nodes of the mask, in index order.
     void AddItemToSubNodes(std::int32_t itemIndex, std::uint8_t subNodes);
 
 private:
+    // The sub-nodes lying, along each axis k, in its lower half where bit k
+    // of lower is set or in its upper half where bit k of upper is (index
+    // bits x << 2 | y << 1 | z).
+    static std::uint8_t SubNodesInHalves(unsigned lower, unsigned upper) { return HalvesSubNodes[lower | upper << 3]; }
+    static constexpr std::array<std::uint8_t, 64> HalvesSubNodes = [] {
+        std::array<std::uint8_t, 64> table{};
+        for (unsigned halves = 0; halves < 64; ++halves)
+            for (unsigned bits = 0; bits < 8; ++bits) {
+                bool in = true;
+                for (unsigned k = 0; k < 3; ++k)
+                    in = in && ((bits & (4u >> k)) ? (halves >> (3 + k)) & 1u : (halves >> k) & 1u);
+                if (in)
+                    table[halves] |= static_cast<std::uint8_t>(1u << bits);
+            }
+        return table;
+    }();
+
     class TBuild;
     // Items on their way down, with their boxes when the class chooses by them.
     struct TItemRun {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <mutex>
 #include <new>
@@ -540,12 +541,11 @@ void TTriangleOctreeNode::SubNodesForItemBoxes(std::span<const std::int32_t> ite
     std::uint16_t spanning[Block];
     for (std::size_t from = 0; from < itemIndexes.size(); from += Block) {
         const std::size_t to = std::min(from + Block, itemIndexes.size());
+        SubNodesInBoxRanges(boxes + from, to - from, masks + from);
         std::size_t count = 0;
         for (std::size_t i = from; i < to; ++i) {
-            const std::uint8_t mask = SubNodesInBoxRange(boxes[i]);
-            masks[i] = mask;
             spanning[count] = static_cast<std::uint16_t>(i - from);
-            count += (mask & (mask - 1)) != 0;
+            count += (masks[i] & (masks[i] - 1)) != 0;
         }
         for (std::size_t k = 0; k < std::min(Ahead, count); ++k)
             request(itemIndexes[from + spanning[k]]);
@@ -553,26 +553,36 @@ void TTriangleOctreeNode::SubNodesForItemBoxes(std::span<const std::int32_t> ite
             if (k + Ahead < count)
                 request(itemIndexes[from + spanning[k + Ahead]]);
             const std::size_t i = from + spanning[k];
-            masks[i] = SubNodesMeeting(masks[i], all[itemIndexes[i]].LocalGeom.Points);
+            masks[i] = SubNodesMeeting(masks[i], all[itemIndexes[i]].LocalGeom.Points, boxes[i]);
         }
     }
 }
 
 std::uint8_t TTriangleOctreeNode::SubNodesForTriangle(const TTriangle3Single& points) const
 {
-    const std::uint8_t inRange = SubNodesInBoxRange(BoxOfTriangle(points));
+    const TBox3D box = BoxOfTriangle(points);
+    const std::uint8_t inRange = SubNodesInBoxRange(box);
     // One sub-node in range gets the triangle whether it meets it or not.
     if ((inRange & (inRange - 1)) == 0)
         return inRange;
-    return SubNodesMeeting(inRange, points);
+    return SubNodesMeeting(inRange, points, box);
 }
 
-std::uint8_t TTriangleOctreeNode::SubNodesMeeting(std::uint8_t inRange, const TTriangle3Single& points) const
+std::uint8_t TTriangleOctreeNode::SubNodesMeeting(std::uint8_t inRange, const TTriangle3Single& points,
+                                                  const TBox3D& box) const
 {
+    // A sub-node holding a corner meets the triangle, where the collision
+    // test's rounding cannot say otherwise: most sub-nodes of a triangle
+    // spanning a middle plane hold a corner, and the test is the dearest part
+    // of the choice.
     std::uint8_t meeting = 0;
-    for (std::int32_t bits = 0; bits < 8; ++bits)
-        if ((inRange >> bits) & 1u && SubNodeBox(bits).IsTriangleCollision(points))
+    if (CornerInBoxDecidesTriangleCollision(Box3DSum(Box(), box)))
+        meeting = inRange & SubNodesHoldingCorners(points);
+    for (unsigned rest = inRange & ~meeting; rest != 0; rest &= rest - 1) {
+        const auto bits = static_cast<std::int32_t>(std::countr_zero(rest));
+        if (SubNodeBox(bits).IsTriangleCollision(points))
             meeting |= static_cast<std::uint8_t>(1u << bits);
+    }
     return meeting ? meeting : inRange;
 }
 

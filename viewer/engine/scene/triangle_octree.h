@@ -176,8 +176,8 @@ protected:
 private:
     TTriangleRecordList& Triangles() const;
     std::uint8_t SubNodesForTriangle(const TTriangle3Single& points) const;
-    // Of the sub-nodes in range, those the triangle meets; none: all in range.
-    std::uint8_t SubNodesMeeting(std::uint8_t inRange, const TTriangle3Single& points) const;
+    // Of the sub-nodes in range, those the triangle (of this box) meets; none: all in range.
+    std::uint8_t SubNodesMeeting(std::uint8_t inRange, const TTriangle3Single& points, const TBox3D& box) const;
 };
 
 class TTriangleOctree : public TBaseTrianglesOctree {

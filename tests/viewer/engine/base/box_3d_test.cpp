@@ -1,8 +1,11 @@
 #include "viewer/engine/base/box_3d.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <numbers>
+#include <random>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -301,6 +304,115 @@ TEST(Box3D, TriangleCollisionToleratesTouchingWithinEpsilon)
     };
     for (std::size_t i = 0; i < std::size(rows); ++i)
         EXPECT_EQ(UnitBox.IsTriangleCollision(rows[i].triangle), rows[i].collides) << "row " << i;
+}
+
+// A triangle with a corner in the box, or on its faces, edges or corners:
+// the box's own corner, a coordinate snapped to a face, or one between.
+class TCornerInBoxCases {
+public:
+    explicit TCornerInBoxCases(unsigned seed) : m_random(seed) {}
+
+    // Positions from 0 to far from the origin, sizes from tiny to large: the
+    // pairs span both sides of CornerInBoxDecidesTriangleCollision's limit.
+    void Next(TBox3D& box, TTriangle3Single& triangle)
+    {
+        static constexpr double Positions[] = {0, 1e-30, 1e-3, 1, 1e3, 1e5, 1e6, 3e6, 1e7};
+        static constexpr double Sizes[] = {1e-30, 1e-6, 1e-3, 1, 10, 100, 400, 2000};
+        const double position = Pick(Positions), size = Pick(Sizes);
+        for (int k = 0; k < 3; ++k) {
+            box[0][k] = static_cast<float>(Between(-position, position));
+            // Now and then flat along an axis.
+            box[1][k] = OneIn(20) ? box[0][k] : static_cast<float>(box[0][k] + Between(0, size));
+        }
+        TVector3Single corner;
+        for (int k = 0; k < 3; ++k) {
+            const int where = Index(3);
+            corner[k] = where == 0 ? box[0][k] : where == 1 ? box[1][k] : Inside(box[0][k], box[1][k]);
+        }
+        triangle[0] = corner;
+        const int shape = Index(5);
+        for (int i = 1; i < 3; ++i) {
+            TVector3Single away;
+            for (int k = 0; k < 3; ++k) {
+                // Shape 1: outward from the box only (touching at the corner
+                // or along a face); 2: in the plane of a face through the corner.
+                double step = Between(-3 * size, 3 * size);
+                if (shape == 1)
+                    step = corner[k] == box[0][k] ? -std::fabs(step) : corner[k] == box[1][k] ? std::fabs(step) : step;
+                if (shape == 2 && k == 0)
+                    step = 0;
+                away[k] = static_cast<float>(corner[k] + step);
+            }
+            triangle[i] = away;
+        }
+        if (shape == 3)  // degenerate: one corner repeated
+            triangle[2] = triangle[OneIn(2) ? 0 : 1];
+        if (shape == 4)  // a sliver along one line
+            for (int k = 0; k < 3; ++k)
+                triangle[2][k] = static_cast<float>(corner[k] + 2.0 * (double(triangle[1][k]) - corner[k]));
+        // Any corner may be the one in the box.
+        std::swap(triangle[0], triangle[static_cast<std::size_t>(Index(3))]);
+    }
+
+private:
+    double Between(double low, double high) { return std::uniform_real_distribution<double>(low, high)(m_random); }
+    int Index(int count) { return std::uniform_int_distribution<int>(0, count - 1)(m_random); }
+    bool OneIn(int count) { return Index(count) == 0; }
+    template <std::size_t N>
+    double Pick(const double (&values)[N]) { return values[Index(static_cast<int>(N))]; }
+    // Within [low, high] as floats, the bounds included.
+    float Inside(float low, float high)
+    {
+        const auto value = static_cast<float>(Between(low, high));
+        return std::clamp(value, low, high);
+    }
+
+    std::mt19937 m_random;
+};
+
+bool CornerInBox(const TBox3D& box, const TTriangle3Single& triangle)
+{
+    return box.PointInside(triangle[0]) || box.PointInside(triangle[1]) || box.PointInside(triangle[2]);
+}
+
+// Where the region allows, a corner in the box decides as the full test does;
+// the cases reach the limit (doubled, the region no longer allows).
+TEST(Box3D, ACornerInTheBoxDecidesTheTriangleCollisionWhereTheRegionAllows)
+{
+    TCornerInBoxCases cases(20261217);
+    constexpr int Count = 400000;
+    int decided = 0, nearLimit = 0;
+    for (int i = 0; i < Count; ++i) {
+        TBox3D box;
+        TTriangle3Single triangle;
+        cases.Next(box, triangle);
+        ASSERT_TRUE(CornerInBox(box, triangle)) << "case " << i;
+        const TBox3D region = Box3DSum(box, TriangleBoundingBox(triangle));
+        if (!CornerInBoxDecidesTriangleCollision(region))
+            continue;
+        ++decided;
+        const TBox3D doubled = Box3D(region[0] * 2.0f, region[1] * 2.0f);
+        nearLimit += !CornerInBoxDecidesTriangleCollision(doubled);
+        ASSERT_TRUE(box.IsTriangleCollision(triangle))
+            << "case " << i << ": box " << VectorToRawStr(box[0]) << " - " << VectorToRawStr(box[1]) << ", triangle "
+            << VectorToRawStr(triangle[0]) << ", " << VectorToRawStr(triangle[1]) << ", " << VectorToRawStr(triangle[2]);
+    }
+    EXPECT_GT(decided, Count / 3);
+    EXPECT_GT(nearLimit, Count / 50);
+    EXPECT_LT(decided, Count * 9 / 10);
+}
+
+TEST(Box3D, RegionsTooLargeOrNotFiniteDecideNothing)
+{
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_TRUE(CornerInBoxDecidesTriangleCollision(Box3D({0, 0, 0}, {400, 400, 400})));
+    EXPECT_TRUE(CornerInBoxDecidesTriangleCollision(Box3D({1e6f, 1e6f, 1e6f}, {1e6f + 8, 1e6f + 8, 1e6f + 8})));
+    EXPECT_FALSE(CornerInBoxDecidesTriangleCollision(Box3D({-1e4f, 0, 0}, {1e4f, 1, 1})));
+    EXPECT_FALSE(CornerInBoxDecidesTriangleCollision(Box3D({1e12f, 0, 0}, {1e12f, 0, 0})));
+    EXPECT_FALSE(CornerInBoxDecidesTriangleCollision(Box3D({0, 0, -inf}, {1, 1, 1})));
+    EXPECT_FALSE(CornerInBoxDecidesTriangleCollision(Box3D({0, nan, 0}, {1, 1, 1})));
+    EXPECT_FALSE(CornerInBoxDecidesTriangleCollision(Box3D({0, 0, 0}, {1, nan, 1})));
+    EXPECT_FALSE(CornerInBoxDecidesTriangleCollision(EmptyBox3D));
 }
 
 TEST(Box3D, SegmentsCollideOnlyWhenTheyCrossAFace)

@@ -7,11 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <map>
 #include <new>
 #include <numeric>
 #include <span>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace {
@@ -41,6 +44,14 @@ protected:
         return new (place) TBoxItemNode(box, ParentTree(), this, depth, true, m_items, m_tells);
     }
     std::size_t SubNodeSize() const override { return sizeof(TBoxItemNode); }
+
+public:
+    using TOctreeNode::SubNodesHoldingCorners;
+    using TOctreeNode::SubNodesHoldingPoint;
+    using TOctreeNode::SubNodesInBoxRange;
+    using TOctreeNode::SubNodesInBoxRanges;
+
+protected:
     std::uint8_t SubNodesForItem(std::int32_t itemIndex) const override
     {
         if (!m_tells)
@@ -146,6 +157,71 @@ TEST(Octree, MiddlePlaneBelongsToTheUpperHalfAndBoxesReachingItToBoth)
     t.Add(Box3D({1, 1, 1}, {4, 2, 2}));
     EXPECT_EQ(t.Tree.Root()->SubNode(0, 0, 0)->ItemsCount(), 1);
     EXPECT_EQ(t.Tree.Root()->SubNode(1, 0, 0)->ItemsCount(), 1);
+}
+
+// The masks against the sub-nodes' own boxes, for coordinates on and just
+// beside the bounds and middle planes of a box whose middle is not exact.
+TEST(Octree, SubNodeMasksAgreeWithTheSubNodesBoxes)
+{
+    const TBox3D box = Box3D({-1.3f, 0.2f, 5}, {7.1f, 3.3f, 5.5f});
+    const std::vector<TBox3D> items;
+    TOctree tree(5, 10, box, [&items](const TBox3D& rootBox, TOctree* owner) {
+        return std::make_unique<TBoxItemNode>(rootBox, owner, nullptr, 0, true, items);
+    }, false);
+    const auto& root = static_cast<const TBoxItemNode&>(*tree.Root());
+    std::vector<float> axis[3];
+    for (int k = 0; k < 3; ++k)
+        for (float at : {box[0][k], root.SplitPoint()[k], box[1][k]})
+            for (float value : {at, std::nextafter(at, -1e9f), std::nextafter(at, 1e9f), at - 1, at + 1})
+                axis[k].push_back(value);
+    std::vector<TVector3Single> points;
+    for (float x : axis[0])
+        for (float y : axis[1])
+            for (float z : axis[2])
+                points.push_back({x, y, z});
+    for (const TVector3Single& p : points) {
+        const TBox3D point = Box3D(p, p);
+        for (std::int32_t bits = 0; bits < 8; ++bits) {
+            const TBox3D sub = root.SubNodeBox(bits);
+            SCOPED_TRACE(VectorToRawStr(p) + " bits " + std::to_string(bits));
+            EXPECT_EQ((root.SubNodesHoldingPoint(p) >> bits) & 1, sub.PointInside(p) ? 1 : 0);
+            // In range: the upper half from the middle plane on, the lower below it.
+            bool inRange = true;
+            for (int k = 0; k < 3; ++k)
+                inRange = inRange && ((bits & (4 >> k)) ? p[k] >= root.SplitPoint()[k] : p[k] < root.SplitPoint()[k]);
+            EXPECT_EQ((root.SubNodesInBoxRange(point) >> bits) & 1, inRange ? 1 : 0);
+        }
+    }
+
+    // The forms for many boxes and for a triangle's corners, against the
+    // ones above, with boxes in any order of their corners and coordinates not a number.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::size_t n = points.size();
+    std::vector<TBox3D> boxes;
+    std::vector<TTriangle3Single> triangles;
+    for (std::size_t i = 0; i < n; ++i) {
+        boxes.push_back(Box3D(points[i], points[(i * 7 + 3) % n]));
+        triangles.push_back({{points[i], points[(i * 5 + 1) % n], points[(i * 11 + 2) % n]}});
+    }
+    for (int k = 0; k < 6; ++k) {
+        TBox3D withNan = boxes[static_cast<std::size_t>(k)];
+        withNan[k / 3][k % 3] = nan;
+        boxes.push_back(withNan);
+    }
+    for (int k = 0; k < 9; ++k) {
+        TTriangle3Single withNan = triangles[static_cast<std::size_t>(k)];
+        withNan[k / 3][k % 3] = nan;
+        triangles.push_back(withNan);
+    }
+    std::vector<std::uint8_t> masks(boxes.size());
+    root.SubNodesInBoxRanges(boxes.data(), boxes.size(), masks.data());
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        EXPECT_EQ(masks[i], root.SubNodesInBoxRange(boxes[i])) << "box " << i;
+    for (std::size_t i = 0; i < triangles.size(); ++i)
+        EXPECT_EQ(root.SubNodesHoldingCorners(triangles[i]),
+                  root.SubNodesHoldingPoint(triangles[i][0]) | root.SubNodesHoldingPoint(triangles[i][1]) |
+                      root.SubNodesHoldingPoint(triangles[i][2]))
+            << "triangle " << i;
 }
 
 TEST(Octree, EmptyBoxIsValidOnlyForALeaf)
