@@ -385,8 +385,9 @@ TEST(SceneScripts, TurningEventsOnReachesTheScriptsOfTheWholeWalk)
                 static_cast<TGroupNode*>(logScene.RootNode()->FindNode(&TGroupNode::ClassInfo, "G", false))
                     ->FdChildren->Add(added->FdChildren->GetItem(0));
             const TScriptVisits expected = VisitsOfTheWholeWalk(logScene.RootNode(), logScene);
-            if (!bystander && std::string(scene.Name) == "no script")
+            if (!bystander && std::string(scene.Name) == "no script") {
                 EXPECT_EQ(TAbstractScriptNode::LiveCount(), 0) << "so the walk is left out";
+            }
             logScene.SetProcessEvents(true);
             for (TAbstractScriptNode* script : expected.Compiled)
                 EXPECT_TRUE(script->Initialized()) << script->NodeName;
