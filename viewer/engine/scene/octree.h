@@ -131,8 +131,8 @@ protected:
     {
         unsigned lower = 0, upper = 0;
         for (int k = 0; k < 3; ++k) {
-            lower |= static_cast<unsigned>((p[k] >= m_box[0][k]) & (p[k] <= m_splitPoint[k])) << k;
-            upper |= static_cast<unsigned>((p[k] >= m_splitPoint[k]) & (p[k] <= m_box[1][k])) << k;
+            lower |= (unsigned(p[k] >= m_box[0][k]) & unsigned(p[k] <= m_splitPoint[k])) << k;
+            upper |= (unsigned(p[k] >= m_splitPoint[k]) & unsigned(p[k] <= m_box[1][k])) << k;
         }
         return SubNodesInHalves(lower, upper);
     }
