@@ -476,6 +476,13 @@ bool TGeometryReader::ReadFaceInPlace(std::string_view argument, const char* tex
 // machine has the cores; below it starting the threads costs more than
 // they save.
 constexpr std::int64_t ReadInPartsFrom = std::int64_t(4) << 20;
+// Not chosen by the reader yet, only when asked for: the whole text in one
+// block and the parts' own face lists, which the one-thread reading does
+// without, are fresh memory, whose first touch on a machine where it is
+// dear (tens of microseconds a small page) costs more than the threads
+// save. Writing the faces into their room in the file's lists and reading
+// the text a window at a time into a block used again would remove both.
+constexpr bool ReadInPartsByItself = false;
 // Beyond this size the one-thread reading, a block at a time, keeps the
 // memory taken to the lists read: the parts need the whole text at once.
 constexpr std::int64_t ReadInPartsUpTo = std::int64_t(512) << 20;
@@ -488,7 +495,7 @@ constexpr std::int64_t LeastPartBytes = std::int64_t(1) << 20;
 std::int32_t PartsFor(std::int64_t size)
 {
     const std::int32_t threads = WorkerThreadCount();
-    if (threads <= 1 || size < ReadInPartsFrom || size > ReadInPartsUpTo) return 1;
+    if (!ReadInPartsByItself || threads <= 1 || size < ReadInPartsFrom || size > ReadInPartsUpTo) return 1;
     return std::int32_t(std::min<std::int64_t>(std::int64_t(threads) * PartsPerThread, size / LeastPartBytes));
 }
 
