@@ -19,7 +19,6 @@
 #include <cstring>
 #include <deque>
 #include <exception>
-#include <stdexcept>
 #include <string_view>
 #include <utility>
 
@@ -260,8 +259,8 @@ std::int32_t ResolveIndex(const std::string& part, std::int32_t listCount, const
 
 // The triangles of a polygon whose first vertex is in slot 0 of the face:
 // readVertex(slot) reads the next vertex into the slot, false when none.
-template <class TReadVertex>
-void AddTriangleFan(TWavefrontFace& face, TWavefrontFaceList& faces, const TReadVertex& readVertex)
+template <class TFaces, class TReadVertex>
+void AddTriangleFan(TWavefrontFace& face, TFaces& faces, const TReadVertex& readVertex)
 {
     if (!readVertex(1)) return;
     while (readVertex(2)) {
@@ -306,6 +305,10 @@ struct TVertexCounts {
     }
 };
 
+// A part of the file read other than its counting foresaw (statements the
+// two read differently): the file is then read on one thread.
+struct TCountMismatch {};
+
 // Where the reader puts the items of one of the file's lists: appended, or,
 // for a part of the file, into the room kept for the part's items in the
 // list of the whole file (so that the parts need no lists of their own to
@@ -327,7 +330,7 @@ public:
             return;
         }
         // The room was counted from the same statements.
-        if (m_next == m_end) throw std::logic_error("OBJ part has more items than counted");
+        if (m_next == m_end) throw TCountMismatch();
         m_list[m_next++] = item;
     }
     // The items before the next one, which an index counting back from the
@@ -342,7 +345,8 @@ private:
 };
 
 // The v, vt, vn and f statements of the file, or of a part of it, read into
-// the file's geometry, a part's faces into a list of the part.
+// the file's geometry, a part's faces into their places in the file's runs.
+template <class TFaces>
 class TGeometryReader {
 public:
     explicit TGeometryReader(TWavefrontGeometry& geometry)
@@ -351,7 +355,7 @@ public:
     }
     // The part's vertices go to the room for them in the file's lists.
     TGeometryReader(TWavefrontGeometry& geometry, const TVertexCounts& before, const TVertexCounts& own,
-                    TWavefrontFaceList& faces)
+                    TFaces& faces)
         : m_verts(geometry.Verts, before.Verts, own.Verts),
           m_texCoords(geometry.TexCoords, before.TexCoords, own.TexCoords),
           m_normals(geometry.Normals, before.Normals, own.Normals),
@@ -401,10 +405,11 @@ private:
     TItemTarget<TVector3SingleList> m_verts;
     TItemTarget<TVector2SingleList> m_texCoords;
     TItemTarget<TVector3SingleList> m_normals;
-    TWavefrontFaceList& m_faces;
+    TFaces& m_faces;
 };
 
-void TGeometryReader::ReadFace(const std::string& argument, std::int32_t material)
+template <class TFaces>
+void TGeometryReader<TFaces>::ReadFace(const std::string& argument, std::int32_t material)
 {
     TWavefrontFace face;
     face.Kind.Material = material;
@@ -437,7 +442,8 @@ void TGeometryReader::ReadFace(const std::string& argument, std::int32_t materia
     AddTriangleFan(face, m_faces, readVertex);
 }
 
-bool TGeometryReader::ReadFaceInPlace(std::string_view argument, const char* textEnd, std::int32_t material)
+template <class TFaces>
+bool TGeometryReader<TFaces>::ReadFaceInPlace(std::string_view argument, const char* textEnd, std::int32_t material)
 {
     TInPlaceNumbers numbers(argument, textEnd);
     TWavefrontFace face;
@@ -466,7 +472,7 @@ bool TGeometryReader::ReadFaceInPlace(std::string_view argument, const char* tex
         return read;
     };
     if (!readVertex(0)) return false;
-    const TWavefrontFaceList::TMark before = m_faces.Mark();
+    const auto before = m_faces.Mark();
     AddTriangleFan(face, m_faces, readVertex);
     if (declined) m_faces.TruncateTo(before);
     return !declined;
@@ -476,12 +482,10 @@ bool TGeometryReader::ReadFaceInPlace(std::string_view argument, const char* tex
 // machine has the cores; below it starting the threads costs more than
 // they save.
 constexpr std::int64_t ReadInPartsFrom = std::int64_t(4) << 20;
-// Not chosen by the reader yet, only when asked for: the whole text in one
-// block and the parts' own face lists, which the one-thread reading does
-// without, are fresh memory, whose first touch on a machine where it is
-// dear (tens of microseconds a small page) costs more than the threads
-// save. Writing the faces into their room in the file's lists and reading
-// the text a window at a time into a block used again would remove both.
+// Not chosen by the reader yet, only when asked for: on this busy machine
+// the parts, though they now write straight into the file's lists, were
+// not clearly faster in real time; the whole text in one block is still
+// fresh memory the one-thread reading does without.
 constexpr bool ReadInPartsByItself = false;
 // Beyond this size the one-thread reading, a block at a time, keeps the
 // memory taken to the lists read: the parts need the whole text at once.
@@ -590,31 +594,131 @@ struct TMaterialStatement {
     std::string Argument;
 };
 
-// One part of a file cut at line ends, read on a thread of its own: its
-// vertices into their room in the file's lists, its faces into a list of
-// its own, its material statements kept in order.
+// Triangles of one kind that a part's counting finds between two of its
+// material statements (the kind's material is the count of the part's
+// material statements before them), and their place in the file's runs.
+struct TFaceSegment {
+    TWavefrontFaceKind Kind;
+    std::int32_t Triangles = 0;
+    TWavefrontFaceRun* Run = nullptr;
+    // The run's index items before the segment's.
+    std::int32_t Offset = 0;
+};
+
+// The triangles of a face statement, as the reading will make them: a fan
+// whose index kinds are those its vertices so far all have.
+void CountFaceTriangles(std::string_view argument, std::int32_t material, std::vector<TFaceSegment>& segments)
+{
+    TWavefrontFaceKind kind;
+    kind.Material = material;
+    // A part of a token is there when something other than a "/" follows its "/".
+    auto partFollows = [](std::string_view token, std::size_t slash) {
+        return slash != std::string_view::npos && slash + 1 < token.size() && token[slash + 1] != '/';
+    };
+    std::int32_t corners = 0;
+    for (std::size_t at = 0;;) {
+        while (at < argument.size() && IsLineSpace(argument[at])) ++at;
+        if (at == argument.size()) break;
+        std::size_t end = at;
+        while (end < argument.size() && !IsLineSpace(argument[end])) ++end;
+        const std::string_view token = argument.substr(at, end - at);
+        const std::size_t first = token.find('/');
+        const std::size_t second = first == std::string_view::npos ? first : token.find('/', first + 1);
+        kind.HasTexCoords = kind.HasTexCoords && partFollows(token, first);
+        kind.HasNormals = kind.HasNormals && partFollows(token, second);
+        if (++corners >= 3) {
+            if (segments.empty() || !(segments.back().Kind == kind)) segments.push_back({kind});
+            ++segments.back().Triangles;
+        }
+        at = end;
+    }
+}
+
+// The triangles of a part written into the places its counting gave them.
+class TPlacedFaceList {
+public:
+    struct TMark {
+        std::size_t Segment = 0;
+        std::int32_t Written = 0;
+    };
+
+    explicit TPlacedFaceList(const std::vector<TFaceSegment>& segments) : m_segments(segments) {}
+
+    void ExpectTriangles(std::int64_t) {}
+    void Add(const TWavefrontFace& face)
+    {
+        if (m_segment < m_segments.size() && m_written == m_segments[m_segment].Triangles) {
+            ++m_segment;
+            m_written = 0;
+        }
+        if (m_segment == m_segments.size() || !(m_segments[m_segment].Kind == face.Kind)) throw TCountMismatch();
+        const TFaceSegment& segment = m_segments[m_segment];
+        const std::int32_t at = segment.Offset + 4 * m_written++;
+        Write(segment.Run->CoordIndex, at, face.VertIndices);
+        if (face.Kind.HasTexCoords) Write(segment.Run->TexCoordIndex, at, face.TexCoordIndices);
+        if (face.Kind.HasNormals) Write(segment.Run->NormalIndex, at, face.NormalIndices);
+    }
+    TMark Mark() const { return {m_segment, m_written}; }
+    void TruncateTo(const TMark& mark)
+    {
+        m_segment = mark.Segment;
+        m_written = mark.Written;
+    }
+    // Whether every triangle counted was written.
+    bool Complete() const
+    {
+        return m_segments.empty() ||
+               (m_segment + 1 == m_segments.size() && m_written == m_segments.back().Triangles);
+    }
+
+private:
+    static void Write(TLongIntList& indexes, std::int32_t at, const std::array<std::int32_t, 3>& triangle)
+    {
+        std::int32_t* const items = indexes.L() + at;
+        items[0] = triangle[0];
+        items[1] = triangle[1];
+        items[2] = triangle[2];
+        items[3] = -1;
+    }
+
+    const std::vector<TFaceSegment>& m_segments;
+    std::size_t m_segment = 0;
+    std::int32_t m_written = 0;
+};
+
+// One part of a file cut at line ends, read on a thread of its own: counted
+// first, then its vertices and faces read into their room in the file's
+// lists, its material statements kept in order.
 struct TFilePart {
     std::string_view Text;
     // The v, vt and vn statements of the part, and of the parts before it.
     TVertexCounts Own, Before;
-    TWavefrontFaceList Faces;
+    std::int32_t MaterialStatementCount = 0;
+    std::vector<TFaceSegment> Segments;
     std::vector<TMaterialStatement> MaterialStatements;
-    // The material in use after each count of the part's material
-    // statements, from 0 on, once they are read.
-    std::vector<std::int32_t> Materials;
     // What ended the part's reading early, to be raised after the material
     // statements before it.
     std::exception_ptr Failure;
+    // The reading did not find what the counting did.
+    bool Mismatch = false;
 
-    void CountVertices()
+    void Count()
     {
-        ReadStatements(Text, [&](std::string_view keyword, std::string_view) { Own.Count(StatementOf(keyword)); });
+        ReadStatements(Text, [&](std::string_view keyword, std::string_view argument) {
+            const TStatement statement = StatementOf(keyword);
+            Own.Count(statement);
+            if (statement == TStatement::MaterialLibrary || statement == TStatement::UseMaterial)
+                ++MaterialStatementCount;
+            else if (statement == TStatement::Face)
+                CountFaceTriangles(argument, MaterialStatementCount, Segments);
+        });
     }
 
     void Read(TWavefrontGeometry& file, const char* textEnd)
     {
         try {
-            TGeometryReader reader(file, Before, Own, Faces);
+            TPlacedFaceList faces(Segments);
+            TGeometryReader<TPlacedFaceList> reader(file, Before, Own, faces);
             const char* const partEnd = Text.data() + Text.size();
             ReadStatements(Text, [&](std::string_view keyword, std::string_view argument) {
                 const TStatement statement = StatementOf(keyword);
@@ -624,6 +728,9 @@ struct TFilePart {
                     reader.Read(statement, argument, textEnd, partEnd - argument.data(),
                                 std::int32_t(MaterialStatements.size()));
             });
+            Mismatch = !faces.Complete() || std::int32_t(MaterialStatements.size()) != MaterialStatementCount;
+        } catch (const TCountMismatch&) {
+            Mismatch = true;
         } catch (...) {
             Failure = std::current_exception();
         }
@@ -638,30 +745,27 @@ void KeepRoom(TList& list, std::int32_t count)
     list.Extend(count);
 }
 
-// The parts' runs, their materials placed, joined into the runs of the file:
-// neighbours of one kind, also across parts, into one run. The runs get
-// their room first, then the parts' triangles are copied on the threads.
-void JoinFaceRuns(TWavefrontFaceList& faces, std::deque<TFilePart>& parts)
+// The parts' counted triangles placed in runs of one kind between two of
+// the file's material statements, each run given its room: a run's
+// material is for now the count of the file's material statements before it.
+void PlaceFaceSegments(TWavefrontFaceList& faces, std::deque<TFilePart>& parts)
 {
-    struct TPiece {
-        const TWavefrontFaceRun* Run;
-        TWavefrontFaceRun* Target;
-        std::int32_t Offset;
-    };
-    std::vector<TPiece> pieces;
     std::vector<std::int64_t> indexCounts;
+    std::int32_t statementsBefore = 0;
     for (TFilePart& part : parts) {
-        for (const TWavefrontFaceRun& run : part.Faces.Runs()) {
-            TWavefrontFaceKind kind = run.Kind;
-            kind.Material = part.Materials[std::size_t(kind.Material)];
+        for (TFaceSegment& segment : part.Segments) {
+            TWavefrontFaceKind kind = segment.Kind;
+            kind.Material += statementsBefore;
             if (faces.Runs().empty() || !(faces.Runs().back().Kind == kind)) {
                 faces.Runs().emplace_back(kind);
                 indexCounts.push_back(0);
             }
-            pieces.push_back({&run, &faces.Runs().back(), std::int32_t(indexCounts.back())});
-            indexCounts.back() += run.IndexCount();
+            segment.Run = &faces.Runs().back();
+            segment.Offset = std::int32_t(indexCounts.back());
+            indexCounts.back() += std::int64_t(segment.Triangles) * 4;
             if (indexCounts.back() > INT32_MAX) RaiseListCapacityError(indexCounts.back());
         }
+        statementsBefore += part.MaterialStatementCount;
     }
     for (std::size_t i = 0; i < indexCounts.size(); ++i) {
         TWavefrontFaceRun& run = faces.Runs()[i];
@@ -670,15 +774,30 @@ void JoinFaceRuns(TWavefrontFaceList& faces, std::deque<TFilePart>& parts)
         if (run.Kind.HasTexCoords) KeepRoom(run.TexCoordIndex, count);
         if (run.Kind.HasNormals) KeepRoom(run.NormalIndex, count);
     }
-    ParallelFor(std::int32_t(pieces.size()), [&](std::int32_t i) {
-        const TPiece& piece = pieces[std::size_t(i)];
-        auto copy = [&piece](TLongIntList& target, const TLongIntList& from) {
-            std::memcpy(target.L() + piece.Offset, from.L(), sizeof(from[0]) * std::size_t(from.Count()));
-        };
-        copy(piece.Target->CoordIndex, piece.Run->CoordIndex);
-        if (piece.Target->Kind.HasTexCoords) copy(piece.Target->TexCoordIndex, piece.Run->TexCoordIndex);
-        if (piece.Target->Kind.HasNormals) copy(piece.Target->NormalIndex, piece.Run->NormalIndex);
-    });
+}
+
+// The runs given their materials, the material in use after each count of
+// the file's material statements; neighbours that come out of one kind
+// (the same material named again, a library named between faces) joined.
+void PlaceMaterials(TWavefrontFaceList& faces, const std::vector<std::int32_t>& materialAfter)
+{
+    std::deque<TWavefrontFaceRun> runs;
+    for (TWavefrontFaceRun& run : faces.Runs()) {
+        TWavefrontFaceKind kind = run.Kind;
+        kind.Material = materialAfter[std::size_t(kind.Material)];
+        if (!runs.empty() && runs.back().Kind == kind) {
+            TWavefrontFaceRun& joined = runs.back();
+            joined.CoordIndex.AddList(run.CoordIndex);
+            if (kind.HasTexCoords) joined.TexCoordIndex.AddList(run.TexCoordIndex);
+            if (kind.HasNormals) joined.NormalIndex.AddList(run.NormalIndex);
+            continue;
+        }
+        TWavefrontFaceRun& placed = runs.emplace_back(kind);
+        placed.CoordIndex.MoveFrom(run.CoordIndex);
+        placed.TexCoordIndex.MoveFrom(run.TexCoordIndex);
+        placed.NormalIndex.MoveFrom(run.NormalIndex);
+    }
+    faces.Runs().swap(runs);
 }
 
 }  // namespace
@@ -756,7 +875,7 @@ TObject3DOBJ::TObject3DOBJ(const std::string& url, std::int32_t parts) : m_baseU
 
 void TObject3DOBJ::ReadBlocks(TStream& stream)
 {
-    TGeometryReader geometry(*this);
+    TGeometryReader<TWavefrontFaceList> geometry(*this);
     std::int32_t material = -1;
     ReadStreamStatements(stream, [&](std::string_view keyword, std::string_view argument, const char* textEnd,
                                      std::int64_t bytesLeft) {
@@ -776,9 +895,11 @@ void TObject3DOBJ::ReadParts(TStream& stream, std::int64_t size, std::int32_t pa
     for (std::string_view piece : CutAtLineEnds(text, partCount)) parts.emplace_back().Text = piece;
     const std::int32_t count = std::int32_t(parts.size());
 
-    // The vertices before each part first, for the indexes that count back
-    // from the end; then the parts read as the one thread would read them.
-    ParallelFor(count, [&](std::int32_t i) { parts[std::size_t(i)].CountVertices(); });
+    // Each part counted first: its vertices, for the indexes that count
+    // back from the end, and its triangles, so that every part writes its
+    // items straight into their room; then the parts read as the one thread
+    // would read them.
+    ParallelFor(count, [&](std::int32_t i) { parts[std::size_t(i)].Count(); });
     TVertexCounts before;
     for (TFilePart& part : parts) {
         part.Before = before;
@@ -787,22 +908,39 @@ void TObject3DOBJ::ReadParts(TStream& stream, std::int64_t size, std::int32_t pa
     KeepRoom(Verts, before.Verts);
     KeepRoom(TexCoords, before.TexCoords);
     KeepRoom(Normals, before.Normals);
+    PlaceFaceSegments(Faces, parts);
     const char* const textEnd = text.data() + text.size();
     ParallelFor(count, [&](std::int32_t i) { parts[std::size_t(i)].Read(*this, textEnd); });
 
+    if (std::any_of(parts.begin(), parts.end(), [](const TFilePart& part) { return part.Mismatch; })) {
+        ReadTextAgain(text);
+        return;
+    }
+
     // The material statements in the order of the file, on this thread, up
     // to the first failure.
-    std::int32_t material = -1;
+    std::vector<std::int32_t> materialAfter{-1};
     for (TFilePart& part : parts) {
-        part.Materials.push_back(material);
         for (const TMaterialStatement& statement : part.MaterialStatements) {
+            std::int32_t material = materialAfter.back();
             ReadMaterialStatement(statement.NamesLibrary, statement.Argument, material);
-            part.Materials.push_back(material);
+            materialAfter.push_back(material);
         }
         if (part.Failure) std::rethrow_exception(part.Failure);
     }
+    PlaceMaterials(Faces, materialAfter);
+}
 
-    JoinFaceRuns(Faces, parts);
+void TObject3DOBJ::ReadTextAgain(std::string_view text)
+{
+    Verts.Clear();
+    TexCoords.Clear();
+    Normals.Clear();
+    Faces.Runs().clear();
+    TMemoryStream copy;
+    copy.WriteBuffer(text.data(), std::int64_t(text.size()));
+    copy.Seek(0, TSeekOrigin::soBeginning);
+    ReadBlocks(copy);
 }
 
 void TObject3DOBJ::ReadMaterialStatement(bool library, const std::string& argument, std::int32_t& material)

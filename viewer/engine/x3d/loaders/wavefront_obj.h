@@ -46,10 +46,10 @@ public:
 };
 
 // What decides the run a triangle joins: its index kinds and its material,
-// the material's place in the file's material list (-1 for none). While a
-// part of the file is read on its own, the material is the count of the
-// part's material statements before the triangle, placed when the parts
-// are joined.
+// the material's place in the file's material list (-1 for none). While
+// the file is read in parts, the material is the count of material
+// statements before the triangle (the part's, then the file's), placed
+// once the material statements are read.
 struct TWavefrontFaceKind {
     bool HasTexCoords = true;
     bool HasNormals = true;
@@ -133,9 +133,10 @@ struct TWavefrontGeometry {
 class TObject3DOBJ : public TWavefrontGeometry {
 public:
     // Reads the file and the material libraries it names. A large file on a
-    // machine of several cores is cut at line ends into parts read on their
-    // own threads and then joined, with the same result as reading it a
-    // block at a time on one thread; parts asks for that count of parts
+    // machine of several cores is cut at line ends into parts, counted and
+    // then read on their own threads, each straight into its room in the
+    // file's lists, with the same result as reading it a block at a time
+    // on one thread; parts asks for that count of parts
     // (1: the one-thread reading), 0 leaves it to the file's size and the
     // cores.
     explicit TObject3DOBJ(const std::string& url, std::int32_t parts = 0);
@@ -145,6 +146,9 @@ public:
 private:
     void ReadBlocks(TStream& stream);
     void ReadParts(TStream& stream, std::int64_t size, std::int32_t parts);
+    // The text read a block at a time, what the parts read dropped: for the
+    // rare statement their counting and reading see differently.
+    void ReadTextAgain(std::string_view text);
     // A mtllib or usemtl statement, which changes the material in use.
     void ReadMaterialStatement(bool library, const std::string& argument, std::int32_t& material);
     void ReadMaterialLibrary(const std::string& url);
