@@ -482,11 +482,10 @@ bool TGeometryReader<TFaces>::ReadFaceInPlace(std::string_view argument, const c
 // machine has the cores; below it starting the threads costs more than
 // they save.
 constexpr std::int64_t ReadInPartsFrom = std::int64_t(4) << 20;
-// Not chosen by the reader yet, only when asked for: on this busy machine
-// the parts, though they now write straight into the file's lists, were
-// not clearly faster in real time; the whole text in one block is still
-// fresh memory the one-thread reading does without.
-constexpr bool ReadInPartsByItself = false;
+// The parts write straight into the file's lists, so the fresh memory they
+// touch beyond the one-thread reading is little more than the whole text
+// (in large pages): they are faster, also on a busy machine.
+constexpr bool ReadInPartsByItself = true;
 // Beyond this size the one-thread reading, a block at a time, keeps the
 // memory taken to the lists read: the parts need the whole text at once.
 constexpr std::int64_t ReadInPartsUpTo = std::int64_t(512) << 20;
