@@ -210,22 +210,30 @@ void ReserveOnce(TList& list, std::int64_t count)
     if (list.Capacity() == 0) ReserveAhead(list, std::int32_t(std::clamp<std::int64_t>(count, 0, MaxReservedItems)));
 }
 
+// The room for a list of that many items written at once: a large list
+// gets room that the system is asked to back with large pages, at least as
+// much as that asking takes, and a large page more than the items, whatever
+// the block's alignment.
+std::int32_t LargePageRoom(std::int32_t count, std::int64_t itemSize)
+{
+    constexpr std::int64_t largePage = std::int64_t(2) << 20, fewestBytes = 4 * largePage;
+    if (count * itemSize < largePage) return count;
+    return std::int32_t(std::min<std::int64_t>(std::max(count + largePage / itemSize, fewestBytes / itemSize + 1),
+                                               INT32_MAX));
+}
+
 // The node's list of the file's items: the file's own block when it has no
-// room beyond them (as after reading in parts), else a copy, which a large
-// list gets in room that the system is asked to back with large pages: at
-// least as much as that asking takes, and a large page more than the items,
-// whatever the block's alignment.
+// more room beyond them than that (as after reading in parts), else a copy
+// in such room.
 template <class TList>
 void TakeToNode(TList& target, TList& source)
 {
-    if (source.Capacity() == source.Count()) {
+    const std::int32_t room = LargePageRoom(source.Count(), sizeof(source[0]));
+    if (source.Capacity() <= room) {
         target.MoveFrom(source);
         return;
     }
-    constexpr std::int64_t largePage = std::int64_t(2) << 20, fewestBytes = 4 * largePage;
-    const std::int64_t itemSize = sizeof(source[0]);
-    if (source.Count() * itemSize >= largePage)
-        ReserveAhead(target, std::int32_t(std::max(source.Count() + largePage / itemSize, fewestBytes / itemSize + 1)));
+    if (room > source.Count()) ReserveAhead(target, room);
     target.Assign(source);
 }
 
@@ -740,7 +748,7 @@ struct TFilePart {
 template <class TList>
 void KeepRoom(TList& list, std::int32_t count)
 {
-    ReserveAhead(list, count);
+    ReserveAhead(list, LargePageRoom(count, sizeof(list[0])));
     list.Extend(count);
 }
 
