@@ -13,7 +13,12 @@ constexpr std::size_t HugePageSize = std::size_t(2) << 20;
 
 }  // namespace
 
-TLargeTextCopy::TLargeTextCopy(std::string_view text) : m_size(text.size())
+TLargeTextCopy::TLargeTextCopy(std::string_view text) : TLargeTextCopy(text.size())
+{
+    if (m_size > 0) std::memcpy(m_data, text.data(), m_size);
+}
+
+TLargeTextCopy::TLargeTextCopy(std::size_t size) : m_size(size)
 {
     // Below one huge page the ordinary heap serves as well.
     if (m_size >= HugePageSize) {
@@ -24,7 +29,6 @@ TLargeTextCopy::TLargeTextCopy(std::string_view text) : m_size(text.size())
     }
     if (!m_data) m_data = static_cast<char*>(std::malloc(std::max<std::size_t>(m_size, 1)));
     if (!m_data) throw std::bad_alloc();
-    if (m_size > 0) std::memcpy(m_data, text.data(), m_size);
 }
 
 TLargeTextCopy::~TLargeTextCopy() { std::free(m_data); }

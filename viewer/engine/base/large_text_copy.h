@@ -10,6 +10,8 @@
 class TLargeTextCopy {
 public:
     explicit TLargeTextCopy(std::string_view text);
+    // Room of that size, in the same pages, for a text the caller writes.
+    explicit TLargeTextCopy(std::size_t size);
     ~TLargeTextCopy();
     TLargeTextCopy(const TLargeTextCopy&) = delete;
     TLargeTextCopy& operator=(const TLargeTextCopy&) = delete;

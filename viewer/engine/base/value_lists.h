@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <memory>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 // "List index (%d) out of bounds", "List capacity (%d) exceeded." and the like.
@@ -129,6 +130,27 @@ public:
             return;
         m_count = 0;
         AddList(other);
+    }
+    // Appends that many items left as the block holds them, for the caller
+    // to write before anything reads them (several threads may, each its own
+    // range); the first of them.
+    T* Extend(std::int32_t count)
+    {
+        if (count < 0 || count > INT32_MAX - m_count)
+            RaiseListIndexError(count);
+        Reserve(m_count + count);
+        m_count += count;
+        return m_data.get() + (m_count - count);
+    }
+    // Takes the other's block as it is (count and capacity) without a copy;
+    // the other is left empty.
+    void MoveFrom(TZidariValueList& other)
+    {
+        if (this == &other)
+            return;
+        m_data = std::move(other.m_data);
+        m_count = std::exchange(other.m_count, 0);
+        m_capacity = std::exchange(other.m_capacity, 0);
     }
     void AddList(const TZidariValueList& other) { AddArray(other.m_data.get(), other.m_count); }
     void AddListRange(const TZidariValueList& other, std::int32_t index, std::int32_t count)

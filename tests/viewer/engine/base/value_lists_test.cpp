@@ -68,6 +68,51 @@ TEST(ValueListsTest, AssignAndBulkAppends)
     EXPECT_THROW(b.AddListRange(a, 2, 2), EListError);
 }
 
+TEST(ValueListsTest, MoveFromTakesTheBlockAndLeavesTheSourceEmpty)
+{
+    TLongIntList source, target;
+    source.SetCapacity(40);
+    source.AddArray({4, 5, 6});
+    const std::int32_t* block = source.L();
+    target.AddArray({1, 2});
+    target.MoveFrom(source);
+    EXPECT_EQ(Items(target), (std::vector<std::int32_t>{4, 5, 6}));
+    EXPECT_EQ(target.L(), block);  // no copy
+    EXPECT_EQ(target.Capacity(), 40);
+    EXPECT_EQ(source.Count(), 0);
+    EXPECT_EQ(source.Capacity(), 0);
+    // The emptied list is usable again, and taking from itself keeps it whole.
+    source.Add(7);
+    EXPECT_EQ(Items(source), (std::vector<std::int32_t>{7}));
+    target.MoveFrom(target);
+    EXPECT_EQ(Items(target), (std::vector<std::int32_t>{4, 5, 6}));
+}
+
+TEST(ValueListsTest, ExtendAppendsItemsForTheCallerToWrite)
+{
+    TLongIntList list;
+    list.AddArray({1, 2});
+    std::int32_t* added = list.Extend(3);
+    ASSERT_EQ(list.Count(), 5);
+    EXPECT_EQ(added, list.L() + 2);
+    added[0] = 3;
+    added[1] = 4;
+    added[2] = 5;
+    EXPECT_EQ(Items(list), (std::vector<std::int32_t>{1, 2, 3, 4, 5}));
+    // Within the room already there the block stays; beyond it the items move along.
+    list.SetCapacity(8);
+    const std::int32_t* block = list.L();
+    list.Extend(3)[2] = 8;
+    EXPECT_EQ(list.L(), block);
+    list.Extend(1)[0] = 9;
+    EXPECT_EQ(list.Count(), 9);
+    EXPECT_EQ(list[4], 5);
+    EXPECT_EQ(list[7], 8);
+    EXPECT_EQ(list[8], 9);
+    EXPECT_THROW(list.Extend(-1), EListError);
+    EXPECT_EQ(list.Count(), 9);
+}
+
 TEST(ValueListsTest, ConversionsBetweenPrecisions)
 {
     TDoubleList d;

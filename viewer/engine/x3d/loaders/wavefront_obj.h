@@ -18,7 +18,7 @@
 
 ZIDARI_EXCEPTION_CLASS(EInvalidOBJFile, Exception);
 
-class TIndexedFaceSetNode;
+class TStream;
 
 class TWavefrontMaterial {
 public:
@@ -40,9 +40,21 @@ public:
 // The materials in the order of their "newmtl" statements.
 class TWavefrontMaterialList {
 public:
-    // The first material of exactly that name; null when none.
-    TWavefrontMaterial* TryFindName(const std::string& name) const;
+    // The place of the first material of exactly that name; -1 when none.
+    std::int32_t IndexOfName(const std::string& name) const;
     std::vector<std::unique_ptr<TWavefrontMaterial>> Items;
+};
+
+// What decides the run a triangle joins: its index kinds and its material,
+// the material's place in the file's material list (-1 for none). While
+// the file is read in parts, the material is the count of material
+// statements before the triangle (the part's, then the file's), placed
+// once the material statements are read.
+struct TWavefrontFaceKind {
+    bool HasTexCoords = true;
+    bool HasNormals = true;
+    std::int32_t Material = -1;
+    bool operator==(const TWavefrontFaceKind&) const = default;
 };
 
 // One triangle; indices are 0-based.
@@ -50,45 +62,35 @@ struct TWavefrontFace {
     std::array<std::int32_t, 3> VertIndices{};
     std::array<std::int32_t, 3> TexCoordIndices{};
     std::array<std::int32_t, 3> NormalIndices{};
-    bool HasTexCoords = true;
-    bool HasNormals = true;
-    const TWavefrontMaterial* Material = nullptr;
+    TWavefrontFaceKind Kind;
 };
 
-// Triangles of equal material and index kinds, written straight into the
-// index lists of the face set they become (each triangle's three indices and
-// a -1), so that no list of face records is built and copied. Texture and
-// normal indices are kept only when the run has them.
+// Triangles of one kind, as the index lists of the face set they become
+// (each triangle's three indices and a -1), so that no list of face records
+// is built and copied. Texture and normal indices are kept only when the
+// run has them.
 class TWavefrontFaceRun {
 public:
-    TWavefrontFaceRun(const TWavefrontFace& first, const std::string& baseUrl);
-    // Frees the face set unless it was taken.
-    ~TWavefrontFaceRun();
+    explicit TWavefrontFaceRun(const TWavefrontFaceKind& kind) : Kind(kind) {}
     TWavefrontFaceRun(const TWavefrontFaceRun&) = delete;
     TWavefrontFaceRun& operator=(const TWavefrontFaceRun&) = delete;
 
-    bool Takes(const TWavefrontFace& face) const
-    {
-        return face.HasTexCoords == HasTexCoords && face.HasNormals == HasNormals && face.Material == Material;
-    }
     // Adds the triangle; the count of triangles that may follow it sizes the
     // room reserved ahead.
     void Add(const TWavefrontFace& face, std::int64_t expectedTriangles);
     // The count of coordIndex items.
-    std::int32_t IndexCount() const;
+    std::int32_t IndexCount() const { return CoordIndex.Count(); }
     // Forgets the triangles from that count of coordIndex items on.
     void Truncate(std::int32_t indexCount);
     // Frees the room reserved ahead beyond the triangles added.
     void ReleaseUnusedRoom();
-    // The face set with its index lists, now owned by the caller.
-    TIndexedFaceSetNode* TakeFaceSet();
 
-    const bool HasTexCoords;
-    const bool HasNormals;
-    const TWavefrontMaterial* const Material;
+    const TWavefrontFaceKind Kind;
+    TLongIntList CoordIndex;
+    TLongIntList TexCoordIndex;
+    TLongIntList NormalIndex;
 
 private:
-    TIndexedFaceSetNode* m_faceSet;
     bool m_reservedAhead = false;
 };
 
@@ -101,8 +103,6 @@ public:
         std::int32_t LastRunIndexes = 0;
     };
 
-    explicit TWavefrontFaceList(std::string baseUrl) : m_baseUrl(std::move(baseUrl)) {}
-
     // The count of triangles that may follow, to size the room reserved ahead.
     void ExpectTriangles(std::int64_t count) { m_expectedTriangles = count; }
     void Add(const TWavefrontFace& face);
@@ -110,36 +110,47 @@ public:
     // Drops the triangles added since the mark.
     void TruncateTo(const TMark& mark);
 
-    // In the order of the file; a run never takes the same face kinds as its
+    // In the order of the file; a run never takes the same face kind as its
     // neighbours.
     std::deque<TWavefrontFaceRun>& Runs() { return m_runs; }
     const std::deque<TWavefrontFaceRun>& Runs() const { return m_runs; }
 
 private:
-    std::string m_baseUrl;
     std::int64_t m_expectedTriangles = 0;
     std::deque<TWavefrontFaceRun> m_runs;
 };
 
-// An OBJ file read into plain lists, its faces already in the index lists
-// of their face sets.
-class TObject3DOBJ {
-public:
-    // Reads the file and the material libraries it names.
-    explicit TObject3DOBJ(const std::string& url);
-
+// The positions, texture coordinates, normals and triangles of a file.
+struct TWavefrontGeometry {
     TVector3SingleList Verts;
     TVector2SingleList TexCoords;
     TVector3SingleList Normals;
     TWavefrontFaceList Faces;
+};
+
+// An OBJ file read into plain lists, its faces already as the index lists
+// of their face sets.
+class TObject3DOBJ : public TWavefrontGeometry {
+public:
+    // Reads the file and the material libraries it names. A large file on a
+    // machine of several cores is cut at line ends into parts, counted and
+    // then read on their own threads, each straight into its room in the
+    // file's lists, with the same result as reading it a block at a time
+    // on one thread; parts asks for that count of parts
+    // (1: the one-thread reading), 0 leaves it to the file's size and the
+    // cores.
+    explicit TObject3DOBJ(const std::string& url, std::int32_t parts = 0);
+
     TWavefrontMaterialList Materials;
 
 private:
-    void ReadFace(const std::string& argument, const TWavefrontMaterial* material);
-    // The face read from its numbers where they lie in the file's text
-    // (which ends at textEnd); false, with nothing added, when the statement
-    // is not of the plain forms, for ReadFace to read it.
-    bool ReadFaceInPlace(std::string_view argument, const char* textEnd, const TWavefrontMaterial* material);
+    void ReadBlocks(TStream& stream);
+    void ReadParts(TStream& stream, std::int64_t size, std::int32_t parts);
+    // The text read a block at a time, what the parts read dropped: for the
+    // rare statement their counting and reading see differently.
+    void ReadTextAgain(std::string_view text);
+    // A mtllib or usemtl statement, which changes the material in use.
+    void ReadMaterialStatement(bool library, const std::string& argument, std::int32_t& material);
     void ReadMaterialLibrary(const std::string& url);
 
     std::string m_baseUrl;
@@ -147,3 +158,6 @@ private:
 
 // A new root (the caller owns it) of the OBJ file at the URL.
 TX3DRootNode* LoadWavefrontOBJ(const std::string& url);
+// The root of the file read: its lists go to the nodes, the object keeps
+// what is left of them.
+TX3DRootNode* WavefrontOBJNodes(TObject3DOBJ& obj, const std::string& url);

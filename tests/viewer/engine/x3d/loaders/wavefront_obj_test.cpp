@@ -1,6 +1,7 @@
 #include "viewer/engine/x3d/loaders/wavefront_obj.h"
 
 #include "loader_test_support.h"
+#include "viewer/engine/base/parallel_work.h"
 #include "viewer/engine/base/string_utils.h"
 #include "viewer/engine/base/vectors.h"
 #include "viewer/engine/x3d/loaders/loader_helpers.h"
@@ -9,7 +10,10 @@
 #include "viewer/engine/x3d/x3d_texturing_nodes.h"
 
 #include <bit>
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 using namespace loader_test;
 using namespace x3d_test;
@@ -375,4 +379,190 @@ TEST_F(WavefrontObjTest, ListsOfManyMegabytesReachTheirNodesWhole)
         EXPECT_EQ(normals[i][1], float(i));
     }
     EXPECT_EQ(Ints(faces->FdCoordIndex->Items()), (std::vector<std::int32_t>{0, 1, count - 1, -1}));
+}
+
+namespace {
+
+// Everything a read gives: the error that ended it, the warnings in their
+// order, the lists read (floats by their bits) and the nodes written.
+struct TReadResult {
+    std::string Error;
+    std::vector<std::string> Warnings;
+    std::string Lists;
+    std::string Nodes;
+    bool operator==(const TReadResult&) const = default;
+};
+
+template <class TList>
+void AppendBits(std::string& text, const char* name, const TList& list)
+{
+    text += name;
+    const auto* words = reinterpret_cast<const std::uint32_t*>(list.L());
+    for (std::size_t i = 0; i < std::size_t(list.Count()) * sizeof(list[0]) / 4; ++i)
+        text += ' ' + std::to_string(words[i]);
+    text += '\n';
+}
+
+std::string ListsText(const TObject3DOBJ& obj)
+{
+    std::string text;
+    AppendBits(text, "v", obj.Verts);
+    AppendBits(text, "vt", obj.TexCoords);
+    AppendBits(text, "vn", obj.Normals);
+    for (const auto& material : obj.Materials.Items) text += "material " + material->Name + "\n";
+    for (const TWavefrontFaceRun& run : obj.Faces.Runs()) {
+        text += "run " + std::to_string(run.Kind.HasTexCoords) + std::to_string(run.Kind.HasNormals) + " " +
+                std::to_string(run.Kind.Material) + "\n";
+        AppendBits(text, " coord", run.CoordIndex);
+        AppendBits(text, " tex", run.TexCoordIndex);
+        AppendBits(text, " normal", run.NormalIndex);
+    }
+    return text;
+}
+
+// The file read in that many parts (1: a block at a time on one thread);
+// the nodes written only when asked, as the writing of a large graph takes
+// long.
+TReadResult ReadInParts(const std::string& path, std::int32_t parts, bool writeNodes)
+{
+    TWarningCapture warnings;
+    TReadResult result;
+    result.Error = ErrorText([&] {
+        TObject3DOBJ obj(path, parts);
+        result.Lists = ListsText(obj);
+        std::unique_ptr<TX3DRootNode> root(WavefrontOBJNodes(obj, path));
+        result.Nodes = writeNodes ? WrittenClassic(*root) : std::to_string(Shapes(*root).size()) + " shapes";
+    });
+    for (const TWarning& w : TWarningCapture::Warnings())
+        result.Warnings.push_back(std::to_string(w.Kind) + " " + w.Category + ": " + w.Message);
+    return result;
+}
+
+// The thread limit of the test, the machine's cores again afterwards.
+class TThreadLimit {
+public:
+    explicit TThreadLimit(std::int32_t limit) { SetWorkerThreadLimit(limit); }
+    ~TThreadLimit() { SetWorkerThreadLimit(INT32_MAX); }
+};
+
+// The file read in parts, on one thread and on all, gives what the
+// one-thread reading a block at a time gives.
+void ExpectPartsReadAsOneThread(const std::string& path, const std::vector<std::int32_t>& partCounts,
+                                bool writeNodes = true)
+{
+    const TReadResult expected = ReadInParts(path, 1, writeNodes);
+    for (std::int32_t threads : {1, INT32_MAX}) {
+        const TThreadLimit limit(threads);
+        for (std::int32_t parts : partCounts) {
+            SCOPED_TRACE("parts " + std::to_string(parts) + ", threads " + std::to_string(WorkerThreadCount()));
+            const TReadResult result = ReadInParts(path, parts, writeNodes);
+            EXPECT_EQ(result.Error, expected.Error);
+            EXPECT_EQ(result.Warnings, expected.Warnings);
+            EXPECT_EQ(result.Lists, expected.Lists);
+            EXPECT_EQ(result.Nodes, expected.Nodes);
+        }
+    }
+}
+
+}  // namespace
+
+TEST_F(WavefrontObjTest, PartsReadOnTheirOwnThreadsGiveWhatOneThreadGives)
+{
+    folder.WriteFile("model.mtl", "newmtl red\nKd 1 0 0\nnewmtl blue\nKd 0 0 1\nnewmtl red\nd 0.5\n");
+    folder.WriteFile("late.mtl", "newmtl late\nNs 12\n");
+    folder.WriteFile("broken.mtl", "Kd 1 0 0\nnewmtl never\n");
+    const std::string quad = Quad;
+    const std::string full = quad + "vt 0 0\nvt 1 0\nvt 1 1\nvn 0 0 1\nvn 0 1 0\n";
+    struct TRow {
+        const char* Name;
+        std::string Text;
+    };
+    const TRow rows[] = {
+        {"empty file", ""},
+        {"comments and blanks only", "# a comment\n\n   \n\t# another\n"},
+        {"no line end at the end", full + "f 1 2 3"},
+        {"negative indexes across parts",
+         quad + "f -1 -2 -3\nv 2 2 2\nf -1 -2 -5\nvt 0 0\nvt 1 1\nvn 1 0 0\nf -1/-2/-1 -2/-1/-1 -3/-2/-1\n"
+                "v 3 3 3\nv 4 4 4\nf -1 -6 1 2 -2\nvn 0 1 0\nf 1//-1 2//-2 3//-1\n"},
+        {"negative index before the start", quad + "v 5 5 5\nf 1 2 3\nf -5 -6 -1\n"},
+        {"index kinds", full + "f 1/1/1 2/2/1 3/3/2\nf 1//1 2//2 3//1\nf 1/1 2/2 3/3\nf 1 2 3\nf 1/1/1 2/2/2 3/3/1 4/1/1\n"
+                              "f 1/ 2// 3/2/\nf 4 3 2 1/1/1/x\nf 1/1/1/7 2/2/1/x 3/1/1//\n"},
+        {"groups, objects and smoothing are skipped",
+         full + "g first\no thing\ns 1\nf 1 2 3\ng second\ns off\nf 2 3 4\nusemtl red\ng third\nf 1 3 4\n"},
+        {"materials, also the same one again and unknown ones",
+         "mtllib model.mtl\n" + full +
+             "usemtl red\nf 1 2 3\nusemtl red\nf 2 3 4\nusemtl blue\nf 1 2 3\nusemtl wood\nf 1 2 4\n"
+             "usemtl (null)\nf 1 3 4\nusemtl wood\nf 2 3 4\nusemtl (NULL)\nf 1 2 3\nmtllib late.mtl\nusemtl late\n"
+             "f 1//1 2//1 3//1\nmtllib absent.mtl\nusemtl blue\nf 3 2 1\n"},
+        {"a material named before its library", full + "usemtl late\nf 1 2 3\nmtllib late.mtl\nusemtl late\nf 1 2 3\n"},
+        {"short faces add nothing", full + "f 1 2\nf 3\nf 1 2 3\nf 4\n"},
+        {"an incomplete face ends the read after earlier warnings",
+         "usemtl one\n" + full + "f 1 2 3\nusemtl two\nf   # nothing\nusemtl three\nf 1 2 3\n"},
+        {"a zero index ends the read", full + "usemtl one\nf 1 2 3\nf 1 0 2\nusemtl two\n"},
+        {"a bad number ends the read", full + "f 1 2 3\nusemtl one\nv 1 2 3 4\nusemtl two\nf 1 2 3\n"},
+        {"a bad index part ends the read", full + "usemtl one\nf 1 2 3/x/\nusemtl two\n"},
+        {"a broken library ends the read", full + "usemtl one\nf 1 2 3\nmtllib broken.mtl\nusemtl two\nf 1 2 3\n"},
+        {"line ends of every kind", "v 0 0 0\r\nv 1 0 0\rv 1 1 0\nv 0 1 0\r\n\r\nf 1 2 3\rf -1 -2 -3\r\n\rf 1 2 4\n"},
+        {"CR only", "v 0 0 0\rv 1 0 0\rv 1 1 0\rf 1 2 3\rf -3 -2 -1\r"},
+        {"comments cut statements", "v 0 0 0 # origin\nv 1 0 0#x\nv 1 1 0\n# f 9 9 9\nf 1 2 3 # a triangle\nusemtl a#b\n"},
+        {"a backslash does not continue a line", full + "f 1 2 \\\n3 4\n"},
+        {"unknown statements and case", full + "curv 0 1 2\nF 1 2 3\nV 9 9 9\nVN 0 0 1\nf -1 -2 -3\nvp 1 2\n"},
+        {"vertex only", full},
+    };
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.Name);
+        ExpectPartsReadAsOneThread(folder.WriteFile("model.obj", row.Text), {2, 3, 5, 8, 40});
+    }
+}
+
+TEST_F(WavefrontObjTest, LargeMixedFileReadInPartsAsOneThreadReadsIt)
+{
+    // Megabytes of statements of every kind in a fixed random order, indexes
+    // counting forward and back, materials and index forms changing, a
+    // comment or CR now and then; parts of any size, also the count the
+    // reader picks itself.
+    folder.WriteFile("model.mtl", "newmtl a\nKd 1 0 0\nnewmtl b\nKd 0 1 0\n");
+    std::uint32_t seed = 7;
+    auto next = [&seed](std::uint32_t range) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % range;
+    };
+    std::string text = "mtllib model.mtl\n";
+    std::int32_t verts = 0, texCoords = 0, normals = 0;
+    auto index = [&](std::int32_t count) {
+        const std::int32_t back = std::int32_t(next(std::uint32_t(std::min(count, 50)))) + 1;
+        return next(3) == 0 ? std::to_string(-back) : std::to_string(count - back + 1);
+    };
+    // Runs of some length: the index form and the material change seldom.
+    std::uint32_t form = 0;
+    // Just past the size from which the reader picks parts by itself.
+    while (text.size() < (std::size_t(9) << 19)) {
+        const std::uint32_t kind = next(1000);
+        if (kind < 300) {
+            text += "v " + std::to_string(next(20000) / 7.0) + " " + std::to_string(int(next(100)) - 50) + " 0.5\n";
+            ++verts;
+        } else if (kind < 400) {
+            text += "vt " + std::to_string(next(1000) / 1000.0) + " 0.25\n";
+            ++texCoords;
+        } else if (kind < 500) {
+            text += "vn 0 0 1\n";
+            ++normals;
+        } else if (kind < 502) {
+            text += next(2) ? "usemtl a\n" : (next(2) ? "usemtl b\n" : "usemtl (null)\n");
+        } else if (kind < 504) {
+            form = next(4);
+        } else if (kind < 510) {
+            text += "# note\r\n";
+        } else if (verts > 0 && texCoords > 0 && normals > 0) {
+            text += "f";
+            for (std::uint32_t i = 0, corners = 3 + next(3); i < corners; ++i) {
+                text += " " + index(verts);
+                if (form == 1) text += "/" + index(texCoords);
+                if (form == 2) text += "//" + index(normals);
+                if (form == 3) text += "/" + index(texCoords) + "/" + index(normals);
+            }
+            text += "\n";
+        }
+    }
+    ExpectPartsReadAsOneThread(folder.WriteFile("model.obj", text), {0, 2, 7, 64}, false);
 }
