@@ -1,10 +1,59 @@
 #include "viewer/engine/x3d/x3d_events.h"
 
+#include <algorithm>
+#include <climits>
+
+std::int32_t TX3DEventReceiveList::Add(const TX3DEventReceive& handler)
+{
+    Insert(m_count, handler);
+    return m_count - 1;
+}
+
+void TX3DEventReceiveList::Insert(std::int32_t index, const TX3DEventReceive& handler)
+{
+    if (index < 0 || index > m_count) RaiseListIndexError(index);
+    if (m_count == m_capacity) {
+        if (m_capacity > INT32_MAX / 2) RaiseListCapacityError(m_capacity);
+        const std::int32_t capacity = std::max(4, m_capacity * 2);
+        std::unique_ptr<TX3DEventReceive[]> more(new TX3DEventReceive[static_cast<std::size_t>(capacity)]);
+        std::copy(begin(), end(), more.get());
+        m_more = std::move(more);
+        m_capacity = capacity;
+    }
+    TX3DEventReceive* items = Items();
+    std::copy_backward(items + index, items + m_count, items + m_count + 1);
+    items[index] = handler;
+    ++m_count;
+}
+
+void TX3DEventReceiveList::Delete(std::int32_t index)
+{
+    if (index < 0 || index >= m_count) RaiseListIndexError(index);
+    TX3DEventReceive* items = Items();
+    std::copy(items + index + 1, items + m_count, items + index);
+    --m_count;
+}
+
+std::int32_t TX3DEventReceiveList::IndexOf(const TX3DEventReceive& handler) const
+{
+    const TX3DEventReceive* items = Items();
+    for (std::int32_t i = 0; i < m_count; ++i)
+        if (items[i] == handler) return i;
+    return -1;
+}
+
 std::int32_t TX3DEventReceiveList::Remove(const TX3DEventReceive& handler)
 {
     const std::int32_t index = IndexOf(handler);
     if (index >= 0) Delete(index);
     return index;
+}
+
+void TX3DEventReceiveList::Clear()
+{
+    m_more.reset();
+    m_count = 0;
+    m_capacity = 1;
 }
 
 void TX3DEventReceiveList::ExecuteAll(TX3DEvent* event, const TX3DField& value, const TX3DTime& time) const

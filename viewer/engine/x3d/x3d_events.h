@@ -11,13 +11,44 @@
 #include <memory>
 #include <string>
 
-class TX3DEventReceiveList : public TZidariValueList<TX3DEventReceive> {
+// The receivers of an event in the order added. Most events have one at
+// most (the handler their node installs, or a route): the first is kept in
+// the list itself, so that making such an event allocates nothing more.
+class TX3DEventReceiveList {
 public:
+    TX3DEventReceiveList() = default;
+    TX3DEventReceiveList(const TX3DEventReceiveList&) = delete;
+    TX3DEventReceiveList& operator=(const TX3DEventReceiveList&) = delete;
+
+    std::int32_t Count() const { return m_count; }
+    // Unchecked, as for the other lists.
+    const TX3DEventReceive& operator[](std::int32_t index) const { return Items()[index]; }
+    const TX3DEventReceive* begin() const { return Items(); }
+    const TX3DEventReceive* end() const { return Items() + m_count; }
+
+    std::int32_t Add(const TX3DEventReceive& handler);
+    // EListError for an index outside 0..Count.
+    void Insert(std::int32_t index, const TX3DEventReceive& handler);
+    // EListError for an index outside the list.
+    void Delete(std::int32_t index);
+    // Index of the first entry equal in code and object, -1 when none.
+    std::int32_t IndexOf(const TX3DEventReceive& handler) const;
     // Deletes the first entry equal in code and object; its former index, -1 when absent.
     std::int32_t Remove(const TX3DEventReceive& handler);
+    void Clear();
     // Calls the entries in index order over the count taken at the start, so
     // handlers added meanwhile are not called.
     void ExecuteAll(TX3DEvent* event, const TX3DField& value, const TX3DTime& time) const;
+
+private:
+    const TX3DEventReceive* Items() const { return m_more ? m_more.get() : &m_first; }
+    TX3DEventReceive* Items() { return m_more ? m_more.get() : &m_first; }
+
+    TX3DEventReceive m_first;
+    // All entries once there is more than one.
+    std::unique_ptr<TX3DEventReceive[]> m_more;
+    std::int32_t m_count = 0;
+    std::int32_t m_capacity = 1;
 };
 
 class TX3DEvent : public TX3DFieldOrEvent {

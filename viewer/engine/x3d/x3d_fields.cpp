@@ -5,6 +5,7 @@
 #include "viewer/engine/x3d/x3d_events.h"
 
 #include <cmath>
+#include <new>
 #include <stdexcept>
 
 // ---------------------------------------------------------------------------
@@ -16,9 +17,10 @@ TX3DField* TX3DFieldClassInfo::CreateUndefined(TX3DFileItem* parentNode, const s
     return CreateUndefinedProc(parentNode, name, exposed);
 }
 
-TX3DEvent* TX3DFieldClassInfo::CreateEvent(TX3DFileItem* parentNode, const std::string& name, bool inEvent) const
+TX3DEvent* TX3DFieldClassInfo::CreateEvent(TX3DFileItem* parentNode, const std::string& name, bool inEvent,
+                                            void* place) const
 {
-    return CreateEventProc(*this, parentNode, name, inEvent);
+    return CreateEventProc(*this, parentNode, name, inEvent, place);
 }
 
 bool TX3DFieldClassInfo::InheritsFrom(const TX3DFieldClassInfo* other) const
@@ -29,9 +31,11 @@ bool TX3DFieldClassInfo::InheritsFrom(const TX3DFieldClassInfo* other) const
 }
 
 TX3DEvent* CreatePlainX3DEvent(const TX3DFieldClassInfo& fieldClass, TX3DFileItem* parentNode,
-                               const std::string& name, bool inEvent)
+                               const std::string& name, bool inEvent, void* place)
 {
-    return new TX3DEvent(parentNode, name, fieldClass.ExposedEventsFieldClass(), inEvent);
+    TX3DFieldClass carried = fieldClass.ExposedEventsFieldClass();
+    return place ? new (place) TX3DEvent(parentNode, name, carried, inEvent)
+                 : new TX3DEvent(parentNode, name, carried, inEvent);
 }
 
 constinit const TX3DFieldClassInfo TX3DField::ClassInfo = {"XFAny", "TX3DField", nullptr, nullptr,
@@ -74,10 +78,32 @@ const std::string& TX3DAlternativeNames::EmptyName()
     return empty;
 }
 
+namespace {
+
+// The text TX3DLastingName scopes name on this thread, if any.
+thread_local const std::string* t_lastingName = nullptr;
+
+}  // namespace
+
+TX3DFieldOrEvent::TLastingName::TLastingName(const std::string& name) : m_previous(t_lastingName)
+{
+    t_lastingName = &name;
+}
+
+TX3DFieldOrEvent::TLastingName::~TLastingName() { t_lastingName = m_previous; }
+
+TX3DFieldOrEvent::TX3DFieldOrEvent(TX3DFileItem* parentNode, const std::string& name) : ParentNode(parentNode)
+{
+    if (&name == t_lastingName)
+        m_name = &name;
+    else
+        m_ownName = name;
+}
+
 bool TX3DFieldOrEvent::IsName(std::string_view s) const
 {
     if (s.empty()) return false;
-    if (s == m_name) return true;
+    if (s == Name()) return true;
     // Fields are looked up by name among all of a node's: most have no other name.
     if (AlternativeNames.Empty()) return false;
     for (std::size_t i = 0; i < TX3DAlternativeNames::Count; ++i)
@@ -87,9 +113,9 @@ bool TX3DFieldOrEvent::IsName(std::string_view s) const
 
 const std::string& TX3DFieldOrEvent::NameForVersion(const TX3DVersionNumber& version) const
 {
-    if (version.Major < 0) return m_name;
+    if (version.Major < 0) return Name();
     const std::size_t index = version.Major > 3 ? 3 : static_cast<std::size_t>(version.Major);
-    return AlternativeNames[index].empty() ? m_name : AlternativeNames[index];
+    return AlternativeNames[index].empty() ? Name() : AlternativeNames[index];
 }
 
 void TX3DFieldOrEvent::AddAlternativeName(const std::string& name, int index)
@@ -134,7 +160,7 @@ std::string TX3DFieldOrEvent::NiceName() const
 {
     std::string result;
     if (const auto* node = dynamic_cast<const IX3DFieldParentNode*>(ParentNode)) result = node->DisplayName() + ".";
-    result += m_name.empty() ? std::string("<not named field>") : m_name;
+    result += Name().empty() ? std::string("<not named field>") : Name();
     return result;
 }
 
@@ -151,7 +177,15 @@ void TX3DFieldOrEvent::AssignFieldOrEventCommon(const TX3DFieldOrEvent& source)
 {
     // Each part only where it differs: every field of a new node is
     // assigned from its row's prototype, of the same name and nothing else set.
-    if (m_name != source.m_name) m_name = source.m_name;
+    if (Name() != source.Name()) {
+        // A lasting text stays shared; an own name is copied.
+        if (source.m_name != &source.m_ownName) {
+            m_name = source.m_name;
+            m_ownName.clear();
+        } else {
+            SetName(source.Name());
+        }
+    }
     if (m_isClauseNames || source.m_isClauseNames) SetIsClauseNames(source.m_isClauseNames.get());
     PositionInParent = source.PositionInParent;
     if (!AlternativeNames.Empty() || !source.AlternativeNames.Empty()) AlternativeNames = source.AlternativeNames;

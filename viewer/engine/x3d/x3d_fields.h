@@ -124,8 +124,10 @@ struct TX3DFieldClassInfo {
     const TX3DFieldClassInfo* Parent;
     // Null for the abstract classes.
     TX3DField* (*CreateUndefinedProc)(TX3DFileItem* parentNode, const std::string& name, bool exposed);
+    // Made in the memory given (sizeof(TX3DEvent) bytes, aligned for any
+    // type) when there is one, else on the heap.
     TX3DEvent* (*CreateEventProc)(const TX3DFieldClassInfo& fieldClass, TX3DFileItem* parentNode,
-                                  const std::string& name, bool inEvent);
+                                  const std::string& name, bool inEvent, void* place);
     // The class whose values the exposed events carry; null for this class.
     const TX3DFieldClassInfo* ExposedEventsClass;
     // Empty (no Construct) for the abstract classes and for those made only on the heap.
@@ -134,8 +136,10 @@ struct TX3DFieldClassInfo {
     // A new field of the type's zero value without a default; the caller owns
     // it. EInternalError for an abstract class.
     TX3DField* CreateUndefined(TX3DFileItem* parentNode, const std::string& name, bool exposed) const;
-    // A new event carrying values of this class; the caller owns it.
-    TX3DEvent* CreateEvent(TX3DFileItem* parentNode, const std::string& name, bool inEvent) const;
+    // A new event carrying values of this class; the caller owns it (and
+    // destroys it in place when it gave the memory).
+    TX3DEvent* CreateEvent(TX3DFileItem* parentNode, const std::string& name, bool inEvent,
+                           void* place = nullptr) const;
     const TX3DFieldClassInfo* ExposedEventsFieldClass() const { return ExposedEventsClass ? ExposedEventsClass : this; }
     // This class or a descendant of the other.
     bool InheritsFrom(const TX3DFieldClassInfo* other) const;
@@ -144,7 +148,7 @@ using TX3DFieldClass = const TX3DFieldClassInfo*;
 
 // The plain event of a field class (fields whose values have no typed event).
 TX3DEvent* CreatePlainX3DEvent(const TX3DFieldClassInfo& fieldClass, TX3DFileItem* parentNode,
-                               const std::string& name, bool inEvent);
+                               const std::string& name, bool inEvent, void* place);
 
 // ---------------------------------------------------------------------------
 // Handlers of events
@@ -222,10 +226,30 @@ private:
 
 class TX3DFieldOrEvent : public TX3DFileItem {
 public:
-    TX3DFieldOrEvent(TX3DFileItem* parentNode, const std::string& name) : ParentNode(parentNode), m_name(name) {}
+    TX3DFieldOrEvent(TX3DFileItem* parentNode, const std::string& name);
 
-    const std::string& Name() const { return m_name; }
-    void SetName(const std::string& name) { m_name = name; }
+    const std::string& Name() const { return *m_name; }
+    void SetName(const std::string& name)
+    {
+        m_ownName = name;
+        m_name = &m_ownName;
+    }
+
+    // While one lives, fields and events made on its thread with this very
+    // text (the same object, not an equal one) as their name refer to it
+    // instead of keeping a copy: the names of class table rows live as long
+    // as the process, and copying a long one costs an allocation per field
+    // of every node read. Scopes nest.
+    class TLastingName {
+    public:
+        explicit TLastingName(const std::string& name);
+        ~TLastingName();
+        TLastingName(const TLastingName&) = delete;
+        TLastingName& operator=(const TLastingName&) = delete;
+
+    private:
+        const std::string* m_previous;
+    };
 
     // A non-empty entry is the name used in files of that major version.
     TX3DAlternativeNames AlternativeNames;
@@ -263,7 +287,10 @@ protected:
     void AssignFieldOrEventCommon(const TX3DFieldOrEvent& source);
 
 private:
-    std::string m_name;
+    // Empty while the name refers to a lasting text.
+    std::string m_ownName;
+    // m_ownName or a lasting text.
+    const std::string* m_name = &m_ownName;
     std::unique_ptr<TZidariStringList> m_isClauseNames;
 };
 

@@ -11,6 +11,7 @@
 #include <array>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <unordered_map>
 
 // ---------------------------------------------------------------------------
@@ -303,7 +304,9 @@ std::recursive_mutex& SharedRowsLock()
 
 const TX3DRowPrototype& SharedPrototype(const TX3DFieldDescriptor& descriptor)
 {
-    static std::unordered_map<const TX3DFieldDescriptor*, TX3DRowPrototype> prototypes;
+    // Never freed: fields refer to their prototype's name (see TLastingName),
+    // and nodes may outlive the statics.
+    static auto& prototypes = *new std::unordered_map<const TX3DFieldDescriptor*, TX3DRowPrototype>;
     const std::lock_guard<std::recursive_mutex> guard(SharedRowsLock());
     TX3DRowPrototype& slot = prototypes[&descriptor];
     if (!slot.Field) slot = MakeRowPrototype(descriptor);
@@ -337,11 +340,12 @@ TField* NewField(void* place, TArgs&&... args)
     return place ? new (place) TField(std::forward<TArgs>(args)...) : new TField(std::forward<TArgs>(args)...);
 }
 
-// The bytes the field of a row takes in a node's block; 0 for one made on
-// the heap (events, rows with their own construction, classes without placement).
-std::size_t BlockFieldSize(const TX3DFieldDescriptor& descriptor)
+// The bytes the field or event of a row takes in a node's block; 0 for one
+// made on the heap (rows with their own construction, classes without placement).
+std::size_t BlockItemSize(const TX3DFieldDescriptor& descriptor)
 {
-    if (descriptor.IsEvent() || descriptor.CreateProc) return 0;
+    if (descriptor.IsEvent()) return sizeof(TX3DEvent);
+    if (descriptor.CreateProc) return 0;
     if (descriptor.Type == &TSFNode::ClassInfo) return sizeof(TSFNode);
     if (descriptor.Type == &TMFNode::ClassInfo) return sizeof(TMFNode);
     const TX3DFieldPlacement& placement = descriptor.Type->Placement;
@@ -355,11 +359,14 @@ std::size_t BlockFieldSize(const TX3DFieldDescriptor& descriptor)
 struct TX3DRowMaking {
     const TX3DRowPrototype* Prototype = nullptr;
     std::string Name;
-    // BlockFieldSize of the row.
+    // BlockItemSize of the row.
     std::size_t BlockSize = 0;
+    // Part of a class table's making, which lives as long as the process:
+    // what is made of it may refer to Name.
+    bool Lasting = false;
 
-    explicit TX3DRowMaking(const TX3DFieldDescriptor& descriptor)
-        : Name(descriptor.Name), BlockSize(BlockFieldSize(descriptor))
+    explicit TX3DRowMaking(const TX3DFieldDescriptor& descriptor, bool lasting = false)
+        : Name(descriptor.Name), BlockSize(BlockItemSize(descriptor)), Lasting(lasting)
     {
         if (!descriptor.IsEvent() && !descriptor.CreateProc && descriptor.Type != &TSFNode::ClassInfo &&
             descriptor.Type != &TMFNode::ClassInfo)
@@ -374,6 +381,8 @@ TX3DField* MakeFieldFromDescriptor(TX3DFileItem* parentNode, TX3DNode* ownerNode
                                    const TX3DRowMaking& making, void* place)
 {
     std::unique_ptr<TX3DField, TX3DFieldDisposal> field(nullptr, TX3DFieldDisposal{place != nullptr});
+    std::optional<TX3DFieldOrEvent::TLastingName> lastingName;
+    if (making.Lasting) lastingName.emplace(making.Name);
     // The node types a node-valued field accepts; cast to only where the
     // class is not known here: every field of every node comes here.
     TX3DNodeFieldRestriction* restriction = nullptr;
@@ -403,8 +412,10 @@ TX3DField* MakeFieldFromDescriptor(TX3DFileItem* parentNode, TX3DNode* ownerNode
     } else {
         const TX3DRowPrototype& row = *making.Prototype;
         const TX3DField& prototype = *row.Field;
-        // The prototype's name: the row's text is not measured and copied anew for every field.
+        // The prototype's name, which lasts: the row's text is not copied anew for every field.
         const std::string& name = prototype.Name();
+        lastingName.reset();
+        lastingName.emplace(name);
         field.reset(place ? descriptor.Type->Placement.Construct(place, parentNode, name, prototype.Exposed())
                           : descriptor.Type->CreateUndefined(parentNode, name, prototype.Exposed()));
         field->Assign(prototype);
@@ -420,11 +431,25 @@ TX3DField* MakeFieldFromDescriptor(TX3DFileItem* parentNode, TX3DNode* ownerNode
     return field.release();
 }
 
+// The event of the row, made in place when given the memory (of
+// BlockItemSize bytes), else on the heap.
 TX3DEvent* MakeEventFromDescriptor(TX3DFileItem* parentNode, const TX3DFieldDescriptor& descriptor,
-                                   const TX3DRowMaking& making)
+                                   const TX3DRowMaking& making, void* place)
 {
-    TX3DEvent* event = descriptor.Type->CreateEvent(parentNode, making.Name, descriptor.Access == atInputOnly);
-    if (descriptor.AlternativeName) event->AddAlternativeName(descriptor.AlternativeName, descriptor.AlternativeNameMajor);
+    std::optional<TX3DFieldOrEvent::TLastingName> lastingName;
+    if (making.Lasting) lastingName.emplace(making.Name);
+    TX3DEvent* event = descriptor.Type->CreateEvent(parentNode, making.Name, descriptor.Access == atInputOnly, place);
+    if (descriptor.AlternativeName) {
+        try {
+            event->AddAlternativeName(descriptor.AlternativeName, descriptor.AlternativeNameMajor);
+        } catch (...) {
+            if (place)
+                event->~TX3DEvent();
+            else
+                delete event;
+            throw;
+        }
+    }
     return event;
 }
 
@@ -440,7 +465,7 @@ struct TX3DTableMaking {
     {
         Rows.reserve(nodeClass.Fields.size());
         for (const TX3DFieldDescriptor& descriptor : nodeClass.Fields) {
-            Rows.emplace_back(descriptor);
+            Rows.emplace_back(descriptor, true);
             Room += TX3DNodeFieldBlock::Room(Rows.back().BlockSize);
             ++(descriptor.IsEvent() ? Events : Fields);
         }
@@ -464,7 +489,8 @@ const TX3DTableMaking& TableMaking(const TX3DNodeClassInfo& nodeClass)
     thread_local std::unordered_map<const TX3DNodeClassInfo*, const TX3DTableMaking*> known;
     const TX3DTableMaking*& table = known[&nodeClass];
     if (!table) {
-        static std::unordered_map<const TX3DNodeClassInfo*, std::unique_ptr<const TX3DTableMaking>> tables;
+        // Never freed, as the prototypes.
+        static auto& tables = *new std::unordered_map<const TX3DNodeClassInfo*, std::unique_ptr<const TX3DTableMaking>>;
         const std::lock_guard<std::recursive_mutex> guard(SharedRowsLock());
         std::unique_ptr<const TX3DTableMaking>& shared = tables[&nodeClass];
         if (!shared) shared = std::make_unique<const TX3DTableMaking>(nodeClass);
@@ -484,7 +510,7 @@ TX3DField* CreateX3DFieldFromDescriptor(TX3DFileItem* parentNode, const TX3DFiel
 
 TX3DEvent* CreateX3DEventFromDescriptor(TX3DFileItem* parentNode, const TX3DFieldDescriptor& descriptor)
 {
-    return MakeEventFromDescriptor(parentNode, descriptor, TX3DRowMaking(descriptor));
+    return MakeEventFromDescriptor(parentNode, descriptor, TX3DRowMaking(descriptor), nullptr);
 }
 
 // ---------------------------------------------------------------------------
@@ -527,6 +553,20 @@ TX3DNode::TX3DNode(const std::string& nodeName, const std::string& baseUrl) : No
     }
 }
 
+template <class TList>
+void TX3DNode::FreeOwnItems(const TList& items)
+{
+    // A freed graph has mostly left the caches: asking for the next items
+    // while this one goes hides much of the wait for each.
+    constexpr std::int32_t Ahead = 4;
+    const std::int32_t count = items.Count();
+    for (std::int32_t i = 0; i < count; ++i) {
+        if (i + Ahead < count) __builtin_prefetch(items[i + Ahead]);
+        auto* item = items[i];
+        if (!item->ParentInterfaceDeclaration) FreeFieldOrEvent(item);
+    }
+}
+
 TX3DNode::~TX3DNode()
 {
     if (TNodeDestructionNotificationList* any = AnyNodeDestructionNotifications()) any->ExecuteAll(this);
@@ -550,11 +590,9 @@ TX3DNode::~TX3DNode()
     m_importItems.Clear();
     m_exportItems.Clear();
     // Fields and events of interface declarations go with their declarations.
-    for (TX3DEvent* event : m_events)
-        if (!event->ParentInterfaceDeclaration) FreeFieldOrEvent(event);
+    FreeOwnItems(m_events);
     m_events.Clear();
-    for (TX3DField* field : m_fields)
-        if (!field->ParentInterfaceDeclaration) FreeFieldOrEvent(field);
+    FreeOwnItems(m_fields);
     m_fields.Clear();
     m_interfaceDeclarations.reset();
 }
@@ -581,12 +619,12 @@ void TX3DNode::CreateTableFields(const TX3DNodeClassInfo& nodeClass, const TX3DF
         const TX3DFieldDescriptor& descriptor = nodeClass.Fields[i];
         const TX3DRowMaking& making = table.Rows[i];
         TX3DFieldOrEvent* item;
+        void* place = making.BlockSize ? m_fieldBlock.Allocate(making.BlockSize) : nullptr;
         if (descriptor.IsEvent()) {
-            TX3DEvent* event = MakeEventFromDescriptor(this, descriptor, making);
+            TX3DEvent* event = MakeEventFromDescriptor(this, descriptor, making, place);
             m_events.Add(event);
             item = event;
         } else {
-            void* place = making.BlockSize ? m_fieldBlock.Allocate(making.BlockSize) : nullptr;
             TX3DField* field = MakeFieldFromDescriptor(this, this, descriptor, making, place);
             m_fields.Add(field);
             item = field;

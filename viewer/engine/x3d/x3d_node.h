@@ -598,6 +598,9 @@ private:
     void CreateTableFields(const TX3DNodeClassInfo& nodeClass, const TX3DFieldSlot* slots);
     // Destroys it in place when it lies in the field block, else deletes it.
     void FreeFieldOrEvent(TX3DFieldOrEvent* item);
+    // Frees the items of the list not made by interface declarations.
+    template <class TList>
+    void FreeOwnItems(const TList& items);
     void CheckVrml1ChildAllowed(const TX3DNode* child) const;
     // The VRML 1.0 extension statements "fields [...]" and "isA [...]",
     // read and dropped.

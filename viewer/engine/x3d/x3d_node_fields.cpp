@@ -285,8 +285,8 @@ void TMFNode::ClearList(TX3DNodeList& list, TX3DField* field)
     // Taken out first, so that what a freed node does meets a consistent list.
     std::vector<TX3DNode*> nodes(list.begin(), list.end());
     list.Clear();
-    for (TX3DNode* node : nodes)
-        if (node) node->RemoveParentField(field);
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
+        if (*it) (*it)->RemoveParentField(field);
 }
 
 void TMFNode::AssignList(TX3DNodeList& target, const TX3DNodeList& source, TX3DField* field)

@@ -7,6 +7,8 @@
 #include "viewer/engine/x3d/x3d_multi_fields.h"
 #include "viewer/engine/x3d/x3d_single_fields.h"
 
+#include <cstddef>
+#include <new>
 #include <string>
 
 template <class TField>
@@ -92,7 +94,9 @@ using TMFColorRGBAEvent = TX3DFieldEvent<TMFColorRGBA>;
 // The CreateEvent of a field class whose events are TEvent.
 template <class TEvent>
 TX3DEvent* CreateTypedX3DEvent(const TX3DFieldClassInfo&, TX3DFileItem* parentNode, const std::string& name,
-                               bool inEvent)
+                               bool inEvent, void* place)
 {
-    return new TEvent(parentNode, name, inEvent);
+    // The memory given holds a TX3DEvent: typed events add behaviour, no data.
+    static_assert(sizeof(TEvent) == sizeof(TX3DEvent) && alignof(TEvent) <= alignof(std::max_align_t));
+    return place ? new (place) TEvent(parentNode, name, inEvent) : new TEvent(parentNode, name, inEvent);
 }
