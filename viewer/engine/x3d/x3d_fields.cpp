@@ -355,7 +355,9 @@ void TX3DField::AddAlternativeName(const std::string& name, int index)
 
 void TX3DField::AssignCommon(const TX3DField& source)
 {
-    const bool nameChanged = Name() != source.Name();
+    // Only events made already need the comparison (a new node's have none yet).
+    const bool hasEvents = m_exposedEvents[0] || m_exposedEvents[1];
+    const bool nameChanged = hasEvents && Name() != source.Name();
     const bool exposedDiffers = m_exposed != source.m_exposed;
     AssignFieldOrEventCommon(source);
     ValueFromIsClause = source.ValueFromIsClause;

@@ -7,6 +7,7 @@
 #include "viewer/engine/base/vector_lists.h"
 #include "viewer/engine/x3d/x3d_single_fields.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -181,6 +182,14 @@ private:
         constexpr std::size_t perItem = ReadAheadNumbersPerItem();
         const std::span<const TReadAheadNumber> numbers = lexer.ReadAheadNumbersFromCurrent();
         const std::size_t items = numbers.empty() ? 0 : (numbers.size() - 1) / perItem;
+        if (items == 0) return false;
+        // Room for every item of the run (the last number comes one by one)
+        // at once; doubling still, for a list of many runs.
+        const std::size_t capacity = static_cast<std::size_t>(m_items.Capacity());
+        const std::size_t room = static_cast<std::size_t>(Count()) + (numbers.size() + perItem - 1) / perItem;
+        if (room > capacity)
+            x3d_list_ops::Reserve(m_items, static_cast<std::int32_t>(std::min<std::size_t>(
+                                               std::max(room, 2 * capacity), static_cast<std::size_t>(INT32_MAX))));
         std::size_t added = 0;
         TItem item{};
         for (; added < items && TTraits::FromReadAhead(numbers.data() + added * perItem, item); ++added)

@@ -1,10 +1,13 @@
 #include "viewer/engine/x3d/x3d_multi_fields.h"
 
+#include "viewer/engine/base/parallel_work.h"
+#include "viewer/engine/x3d/x3d_lexer_read_ahead.h"
 #include "viewer/engine/x3d/x3d_typed_events.h"
 #include "x3d_test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -95,6 +98,58 @@ TEST(X3DMultiFields, ItemsAreReadByTheItemClass)
     TMFMatrix4f matrices(nullptr, "m", {});
     ParseInto(matrices, "1 0 0 0 0 1 0 0 0 0 1 0 7 8 9 1");
     EXPECT_EQ(matrices.Item(0)[3][1], 8);
+}
+
+namespace {
+
+// A file of one bracketed list of 903 integers, read into the field with the
+// lexer's read-ahead on every list or (by default, in so small a file) off.
+struct TListRead {
+    std::int32_t Count = 0;
+    std::int32_t Capacity = 0;
+    std::int32_t RunsEntered = 0;
+    std::string Saved;
+};
+
+template <class TField>
+TListRead ReadListOf903(bool readAhead)
+{
+    std::string text = "#VRML V2.0 utf8\n[\n";
+    for (long long i = 0; i < 301; ++i) text += Format("  %d %d -%d,\n", {i, i % 7, i * 3});
+    text += "]\n";
+    const TClassicReadAheadLimits limits = ClassicReadAheadLimits();
+    if (readAhead) SetClassicReadAheadLimits({1, 0, 32768, true});
+    TField field(nullptr, "list", {});
+    std::unique_ptr<TX3DLexer> lexer = FileLexer(text, 1 << 16);
+    TX3DReader reader("", Vrml97);
+    field.ParseValue(*lexer, reader);
+    SetClassicReadAheadLimits(limits);
+    return {field.Count(), field.Items().Capacity(), lexer->ReadAheadRunsEntered(), SavedField(field)};
+}
+
+// A list whose numbers the lexer has read ahead in one run gets room for
+// exactly its items at once, and the items of the list read number by number.
+template <class TField>
+void ExpectReadAheadListSizedAtOnce(std::int32_t numbersPerItem)
+{
+    SCOPED_TRACE(TField::ClassInfo.X3DType);
+    const TListRead alone = ReadListOf903<TField>(false);
+    const TListRead ahead = ReadListOf903<TField>(true);
+    EXPECT_EQ(alone.RunsEntered, 0);
+    EXPECT_GT(ahead.RunsEntered, 0);
+    EXPECT_EQ(ahead.Saved, alone.Saved);
+    EXPECT_EQ(ahead.Count, 903 / numbersPerItem);
+    EXPECT_EQ(ahead.Capacity, ahead.Count);
+}
+
+}  // namespace
+
+TEST(X3DMultiFields, ListsReadAheadGetRoomForTheirItemsAtOnce)
+{
+    if (WorkerThreadCount() <= 1) GTEST_SKIP() << "one core";
+    ExpectReadAheadListSizedAtOnce<TMFLong>(1);
+    ExpectReadAheadListSizedAtOnce<TMFVec3f>(3);
+    ExpectReadAheadListSizedAtOnce<TMFColor>(3);
 }
 
 TEST(X3DMultiFields, AngleListsFollowTheUnitStatement)
