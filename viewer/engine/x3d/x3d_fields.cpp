@@ -92,12 +92,34 @@ TX3DFieldOrEvent::TLastingName::TLastingName(const std::string& name) : m_previo
 
 TX3DFieldOrEvent::TLastingName::~TLastingName() { t_lastingName = m_previous; }
 
-TX3DFieldOrEvent::TX3DFieldOrEvent(TX3DFileItem* parentNode, const std::string& name) : ParentNode(parentNode)
+namespace {
+
+// The name of the fields and events made without one; never freed, as the
+// other lasting texts.
+const std::string& NoName()
 {
-    if (&name == t_lastingName)
-        m_name = &name;
+    static const std::string& none = *new std::string;
+    return none;
+}
+
+}  // namespace
+
+TX3DFieldOrEvent::TX3DFieldOrEvent(TX3DFileItem* parentNode, const std::string& name)
+    : ParentNode(parentNode), m_name(&NoName())
+{
+    if (t_lastingName && (&name == t_lastingName || name == *t_lastingName))
+        m_name = t_lastingName;
+    else if (!name.empty())
+        SetName(name);
+}
+
+void TX3DFieldOrEvent::SetName(const std::string& name)
+{
+    if (m_ownName)
+        *m_ownName = name;
     else
-        m_ownName = name;
+        m_ownName = std::make_unique<std::string>(name);
+    m_name = m_ownName.get();
 }
 
 bool TX3DFieldOrEvent::IsName(std::string_view s) const
@@ -177,11 +199,11 @@ void TX3DFieldOrEvent::AssignFieldOrEventCommon(const TX3DFieldOrEvent& source)
 {
     // Each part only where it differs: every field of a new node is
     // assigned from its row's prototype, of the same name and nothing else set.
-    if (Name() != source.Name()) {
+    if (m_name != source.m_name && Name() != source.Name()) {
         // A lasting text stays shared; an own name is copied.
-        if (source.m_name != &source.m_ownName) {
+        if (source.m_name != source.m_ownName.get()) {
             m_name = source.m_name;
-            m_ownName.clear();
+            m_ownName.reset();
         } else {
             SetName(source.Name());
         }

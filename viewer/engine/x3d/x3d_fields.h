@@ -229,17 +229,12 @@ public:
     TX3DFieldOrEvent(TX3DFileItem* parentNode, const std::string& name);
 
     const std::string& Name() const { return *m_name; }
-    void SetName(const std::string& name)
-    {
-        m_ownName = name;
-        m_name = &m_ownName;
-    }
+    void SetName(const std::string& name);
 
-    // While one lives, fields and events made on its thread with this very
-    // text (the same object, not an equal one) as their name refer to it
-    // instead of keeping a copy: the names of class table rows live as long
-    // as the process, and copying a long one costs an allocation per field
-    // of every node read. Scopes nest.
+    // While one lives, fields and events made on its thread with this text
+    // as their name refer to it instead of keeping a copy: the names of
+    // class table rows live as long as the process, and a copy would cost
+    // an allocation per field of every node read. Scopes nest.
     class TLastingName {
     public:
         explicit TLastingName(const std::string& name);
@@ -287,10 +282,11 @@ protected:
     void AssignFieldOrEventCommon(const TX3DFieldOrEvent& source);
 
 private:
-    // Empty while the name refers to a lasting text.
-    std::string m_ownName;
-    // m_ownName or a lasting text.
-    const std::string* m_name = &m_ownName;
+    // Set only for a name that is not a lasting text: a node's thousands of
+    // fields each keep a pointer rather than a string of their own.
+    std::unique_ptr<std::string> m_ownName;
+    // The own name or a lasting text; never null.
+    const std::string* m_name;
     std::unique_ptr<TZidariStringList> m_isClauseNames;
 };
 

@@ -635,7 +635,7 @@ void TX3DNode::CreateTableFields(const TX3DNodeClassInfo& nodeClass, const TX3DF
 
 void TX3DNode::FreeFieldOrEvent(TX3DFieldOrEvent* item)
 {
-    if (m_fieldBlock.Holds(item))
+    if (MadeInFieldBlock(*item))
         item->~TX3DFieldOrEvent();
     else
         delete item;

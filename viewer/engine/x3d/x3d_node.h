@@ -386,6 +386,15 @@ public:
     TX3DNode(const std::string& nodeName, const std::string& baseUrl);
     ~TX3DNode() override;
 
+    // Nodes made while reading lie in the slabs their fields take memory
+    // from (see TX3DNodeFieldBlock::TSharedSlabs): thousands of nodes cost a
+    // few allocations, and each lies beside its fields.
+    static void* operator new(std::size_t size) { return TX3DNodeFieldBlock::AllocateLoose(size); }
+    static void operator delete(void* node) noexcept { TX3DNodeFieldBlock::FreeLoose(node); }
+
+    // The field or event lies in the memory the node made its table's items in.
+    bool MadeInFieldBlock(const TX3DFieldOrEvent& item) const { return m_fieldBlock.Holds(&item); }
+
     // The descriptor of the node's class.
     virtual TX3DNodeClass NodeClass() const { return &ClassInfo; }
     const char* ClassName() const override { return NodeClass()->ClassName; }

@@ -73,6 +73,33 @@ struct alignas(std::max_align_t) TX3DNodeFieldBlock::TPiece {
     std::uintptr_t BeginAddress() const { return reinterpret_cast<std::uintptr_t>(this + 1); }
 };
 
+// Put before the memory AllocateLoose hands out.
+struct alignas(std::max_align_t) TX3DNodeFieldBlock::TLooseHeader {
+    // The slab the memory lies in; null for memory of its own.
+    TSlab* Slab;
+};
+
+void* TX3DNodeFieldBlock::AllocateLoose(std::size_t size)
+{
+    const std::size_t total = sizeof(TLooseHeader) + Room(size);
+    TSlab* slab = nullptr;
+    void* memory = s_slabCursor.Scopes > 0 && total <= LargestSharedPiece ? s_slabCursor.Take(total, slab)
+                                                                        : ::operator new(total);
+    auto* header = static_cast<TLooseHeader*>(memory);
+    header->Slab = slab;
+    return header + 1;
+}
+
+void TX3DNodeFieldBlock::FreeLoose(void* memory) noexcept
+{
+    if (!memory) return;
+    TLooseHeader* header = static_cast<TLooseHeader*>(memory) - 1;
+    if (header->Slab)
+        header->Slab->Release();
+    else
+        ::operator delete(header);
+}
+
 TX3DNodeFieldBlock::TSharedSlabs::TSharedSlabs() { ++s_slabCursor.Scopes; }
 
 TX3DNodeFieldBlock::TSharedSlabs::~TSharedSlabs()

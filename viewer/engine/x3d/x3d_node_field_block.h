@@ -42,6 +42,12 @@ public:
     // Memory for one object, aligned for any type; a new piece when the
     // present one is short.
     void* Allocate(std::size_t size);
+    // Memory for an object outside any block (a node itself), taken from
+    // the thread's shared slab while a TSharedSlabs scope lives, else from
+    // the heap; aligned for any type. Given back with FreeLoose, on any thread.
+    static void* AllocateLoose(std::size_t size);
+    static void FreeLoose(void* memory) noexcept;
+
     // The address lies in memory handed out by this block.
     bool Holds(const void* address) const;
     // Some piece of the block lies in a shared slab.
@@ -50,6 +56,7 @@ public:
 private:
     struct TPiece;
     struct TSlab;
+    struct TLooseHeader;
     struct TSlabCursor;
     // The slab this thread fills while a TSharedSlabs scope lives.
     static thread_local TSlabCursor s_slabCursor;

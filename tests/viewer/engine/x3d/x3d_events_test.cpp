@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -209,4 +211,92 @@ TEST(X3DEvent, TypedEventsCarryTheirFieldClass)
     EXPECT_EQ(e.EventIn()->FieldClass(), &TSFEnum::ClassInfo);
     // Events are written by their nodes, never on their own.
     EXPECT_EQ(color.EventOut()->XmlSaveKind(), xsNone);
+}
+
+namespace {
+
+// One change of a receiver list, applied alike to the list and to a plain
+// vector standing for it.
+struct TReceiverChange {
+    enum TKind { Add, Insert, Delete, Remove, Clear } Kind;
+    // The receiver (Add, Insert, Remove) or the index (Insert, Delete).
+    int Receiver = 0;
+    int Index = 0;
+};
+
+TX3DEventReceive ReceiverNumbered(int n)
+{
+    TX3DEventReceive receive;
+    receive.Code = [](void*, TX3DEvent*, const TX3DField&, const TX3DTime&) {};
+    receive.Data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(n) * 16 + 16);
+    return receive;
+}
+
+void Apply(const TReceiverChange& change, TX3DEventReceiveList& list, std::vector<TX3DEventReceive>& model)
+{
+    const TX3DEventReceive receiver = ReceiverNumbered(change.Receiver);
+    switch (change.Kind) {
+        case TReceiverChange::Add:
+            EXPECT_EQ(list.Add(receiver), static_cast<std::int32_t>(model.size()));
+            model.push_back(receiver);
+            break;
+        case TReceiverChange::Insert:
+            list.Insert(change.Index, receiver);
+            model.insert(model.begin() + change.Index, receiver);
+            break;
+        case TReceiverChange::Delete:
+            list.Delete(change.Index);
+            model.erase(model.begin() + change.Index);
+            break;
+        case TReceiverChange::Remove: {
+            const auto found = std::find(model.begin(), model.end(), receiver);
+            const std::int32_t index = found == model.end() ? -1 : static_cast<std::int32_t>(found - model.begin());
+            EXPECT_EQ(list.Remove(receiver), index);
+            if (found != model.end()) model.erase(found);
+            break;
+        }
+        case TReceiverChange::Clear:
+            list.Clear();
+            model.clear();
+            break;
+    }
+}
+
+}  // namespace
+
+// The first receiver is kept inside the list, more on the heap: every way
+// across that boundary keeps the order a plain list keeps.
+TEST(X3DEventReceiveList, KeepsTheOrderOfAPlainListAcrossItsOwnSlotAndTheHeap)
+{
+    using C = TReceiverChange;
+    const std::vector<std::pair<const char*, std::vector<C>>> cases = {
+        {"one, removed", {{C::Add, 1}, {C::Remove, 1}, {C::Remove, 1}}},
+        {"one, then a second before it", {{C::Add, 1}, {C::Insert, 2, 0}}},
+        {"grown past several steps", {{C::Add, 1}, {C::Add, 2}, {C::Add, 3}, {C::Add, 4}, {C::Add, 5},
+                                      {C::Add, 6}, {C::Add, 7}, {C::Add, 8}, {C::Add, 9}, {C::Insert, 10, 4}}},
+        {"shrunk to one and grown again", {{C::Add, 1}, {C::Add, 2}, {C::Add, 3}, {C::Delete, 0, 0},
+                                           {C::Delete, 0, 1}, {C::Add, 4}, {C::Insert, 5, 1}}},
+        {"cleared and used again", {{C::Add, 1}, {C::Add, 2}, {C::Clear}, {C::Add, 3}, {C::Insert, 4, 0},
+                                    {C::Remove, 3}}},
+        {"one receiver twice", {{C::Add, 1}, {C::Add, 1}, {C::Add, 2}, {C::Remove, 1}, {C::Remove, 1}}},
+    };
+    for (const auto& [name, changes] : cases) {
+        SCOPED_TRACE(name);
+        TX3DEventReceiveList list;
+        std::vector<TX3DEventReceive> model;
+        for (const C& change : changes) {
+            Apply(change, list, model);
+            ASSERT_EQ(list.Count(), static_cast<std::int32_t>(model.size()));
+            EXPECT_TRUE(std::equal(list.begin(), list.end(), model.begin(), model.end()));
+            for (std::size_t i = 0; i < model.size(); ++i)
+                EXPECT_EQ(list.IndexOf(model[i]), std::find(model.begin(), model.end(), model[i]) - model.begin());
+        }
+    }
+    TX3DEventReceiveList list;
+    EXPECT_THROW(list.Insert(1, ReceiverNumbered(1)), EListError);
+    EXPECT_THROW(list.Delete(0), EListError);
+    list.Add(ReceiverNumbered(1));
+    EXPECT_THROW(list.Insert(-1, ReceiverNumbered(2)), EListError);
+    EXPECT_THROW(list.Delete(1), EListError);
+    EXPECT_EQ(list.Count(), 1);
 }

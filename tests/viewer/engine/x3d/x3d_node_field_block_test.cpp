@@ -171,3 +171,60 @@ TEST(X3DNodeFieldBlock, BlocksOfASharedSlabFreedOnOtherThreadsWhileTheScopeGoesO
     for (std::thread& t : freers) t.join();
     FreeHalfAndExpectTheRestIntact(more);
 }
+
+namespace {
+
+// Memory from AllocateLoose filled with a byte of its own.
+struct TLoose {
+    unsigned char* Address;
+    std::size_t Size;
+    unsigned char Byte;
+
+    bool Intact() const
+    {
+        for (std::size_t b = 0; b < Size; ++b)
+            if (Address[b] != Byte) return false;
+        return true;
+    }
+};
+
+TLoose FilledLoose(std::size_t size, unsigned char byte)
+{
+    auto* address = static_cast<unsigned char*>(TX3DNodeFieldBlock::AllocateLoose(size));
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(address) % TX3DNodeFieldBlock::Grain, 0u);
+    std::memset(address, byte, size);
+    return {address, size, byte};
+}
+
+}  // namespace
+
+// Nodes themselves: loose memory among the blocks of a scope, too large
+// for a slab, and outside any scope, freed in any order on any thread.
+TEST(X3DNodeFieldBlock, LooseMemoryLiesApartFromBlocksAndOutlivesTheScope)
+{
+    std::vector<TLoose> loose;
+    std::vector<TFilledBlock> blocks;
+    {
+        const TX3DNodeFieldBlock::TSharedSlabs slabs;
+        for (int i = 0; i < 300; ++i) {
+            loose.push_back(FilledLoose(std::size_t(500 + (i * 53) % 900), static_cast<unsigned char>(i)));
+            blocks.emplace_back(std::size_t(300 + (i * 37) % 2000), static_cast<unsigned char>(i + 1));
+        }
+        loose.push_back(FilledLoose(100000, 7));
+    }
+    loose.push_back(FilledLoose(640, 9));
+    std::vector<std::thread> freers;
+    for (int t = 0; t < 2; ++t)
+        freers.emplace_back([&loose, t] {
+            for (std::size_t i = std::size_t(t); i < loose.size(); i += 4) TX3DNodeFieldBlock::FreeLoose(loose[i].Address);
+        });
+    for (std::thread& t : freers) t.join();
+    FreeHalfAndExpectTheRestIntact(blocks);
+    for (std::size_t i = 0; i < loose.size(); ++i) {
+        if (i % 4 < 2) continue;
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(loose[i].Intact());
+        TX3DNodeFieldBlock::FreeLoose(loose[i].Address);
+    }
+    TX3DNodeFieldBlock::FreeLoose(nullptr);
+}

@@ -3,6 +3,7 @@
 #include "viewer/engine/x3d/x3d_grouping_nodes.h"
 #include "viewer/engine/x3d/x3d_node_types.h"
 #include "viewer/engine/x3d/x3d_root_node.h"
+#include "viewer/engine/x3d/x3d_shape_nodes.h"
 #include "x3d_node_test_support.h"
 
 #include <gtest/gtest.h>
@@ -382,6 +383,58 @@ TEST(X3DNodeClassTables, EveryRegisteredClassMadeByItsConstructorAloneEqualsOneM
         std::unique_ptr<TX3DNode> constructed(nodeClass->CreateProc("", ""));
         EXPECT_EQ(DescribeNode(nodeClass, *constructed), DescribeClass(nodeClass));
     }
+}
+
+// A node makes the fields and events of its tables in one block of memory,
+// and names them with the tables' texts rather than copies of them.
+TEST(X3DNodeClassTables, EveryRegisteredClassMakesItsTableItemsTogetherUnderTheTablesNames)
+{
+    TNodesManager& manager = NodesManagerInstance();
+    for (std::int32_t i = 0; i < manager.RegisteredCount(); ++i) {
+        TX3DNodeClass nodeClass = manager.Registered(i);
+        SCOPED_TRACE(nodeClass->ClassName);
+        const std::unique_ptr<TX3DNode> first(nodeClass->Create("", "")), second(nodeClass->Create("", ""));
+        std::int32_t f = 0, e = 0;
+        for (const TX3DFieldDescriptor* row : TableRows(nodeClass)) {
+            SCOPED_TRACE(row->Name);
+            const bool event = row->IsEvent();
+            const TX3DFieldOrEvent& item = event ? static_cast<const TX3DFieldOrEvent&>(*first->Events().Items(e))
+                                                 : *first->Field(f);
+            const TX3DFieldOrEvent& same = event ? static_cast<const TX3DFieldOrEvent&>(*second->Events().Items(e++))
+                                                 : *second->Field(f++);
+            // Fields made by a row's own construction, and of classes without
+            // placement, are the ones made on the heap.
+            const bool placeable = event || (!row->CreateProc && (row->Type->Placement.Construct ||
+                                                                  row->Type == &TSFNode::ClassInfo ||
+                                                                  row->Type == &TMFNode::ClassInfo));
+            EXPECT_EQ(first->MadeInFieldBlock(item), placeable);
+            EXPECT_FALSE(second->MadeInFieldBlock(item));
+            EXPECT_EQ(&item.Name(), &same.Name()) << "one text for the row's name";
+        }
+    }
+}
+
+// A shared name stays the row's when one node's item is renamed, and a
+// name copied from a free-standing field outlives that field.
+TEST(X3DNodeClassTables, RenamedAndAssignedItemsKeepNamesOfTheirOwn)
+{
+    const std::unique_ptr<TX3DNode> first(TMaterialNode::ClassInfo.Create("", "")),
+        second(TMaterialNode::ClassInfo.Create("", ""));
+    TX3DField& renamed = *first->FindField("diffuseColor");
+    renamed.SetName("renamedDiffuseColorOfOneNode");
+    EXPECT_EQ(second->FindField("diffuseColor")->Name(), "diffuseColor");
+    EXPECT_EQ(first->FindField("renamedDiffuseColorOfOneNode"), &renamed);
+    {
+        TSFColor source(nullptr, "aColorNamedLongerThanAnyShortText", {0, 1, 0});
+        renamed.Assign(source);
+    }
+    EXPECT_EQ(renamed.Name(), "aColorNamedLongerThanAnyShortText");
+    renamed.Assign(*second->FindField("diffuseColor"));
+    EXPECT_EQ(renamed.Name(), "diffuseColor");
+    EXPECT_EQ(&renamed.Name(), &second->FindField("diffuseColor")->Name());
+    renamed.SetName("");
+    EXPECT_EQ(renamed.Name(), "");
+    EXPECT_EQ(second->FindField("diffuseColor")->Name(), "diffuseColor");
 }
 
 namespace {
