@@ -276,11 +276,15 @@ public:
 // Object references
 
 // References to objects of class T, which the list frees on deletion when it
-// owns them. An owning list must not hold one object twice.
-template <class T>
+// owns them. An owning list must not hold one object twice. The references
+// lie in memory of the allocator.
+template <class T, class TAllocator = std::allocator<T*>>
 class TZidariObjectList {
 public:
-    explicit TZidariObjectList(bool ownsObjects = true) : m_ownsObjects(ownsObjects) {}
+    explicit TZidariObjectList(bool ownsObjects = true, const TAllocator& allocator = TAllocator())
+        : m_items(allocator), m_ownsObjects(ownsObjects)
+    {
+    }
     ~TZidariObjectList() { Clear(); }
     TZidariObjectList(const TZidariObjectList&) = delete;
     TZidariObjectList& operator=(const TZidariObjectList&) = delete;
@@ -373,7 +377,7 @@ public:
     }
     void Clear()
     {
-        std::vector<T*> items;
+        std::vector<T*, TAllocator> items(m_items.get_allocator());
         items.swap(m_items);
         if (m_ownsObjects)
             for (T* object : items)
@@ -397,14 +401,14 @@ private:
             RaiseListIndexError(index);
     }
 
-    std::vector<T*> m_items;
+    std::vector<T*, TAllocator> m_items;
     bool m_ownsObjects;
 };
 
 // Frees the object at the index (nothing for null) and stores null there;
 // the count does not change.
-template <class T>
-void ListFreeAndNil(TZidariObjectList<T>& list, std::int32_t index)
+template <class T, class TAllocator>
+void ListFreeAndNil(TZidariObjectList<T, TAllocator>& list, std::int32_t index)
 {
     T*& slot = list.Slot(index);
     T* object = slot;
@@ -413,8 +417,8 @@ void ListFreeAndNil(TZidariObjectList<T>& list, std::int32_t index)
 }
 
 // Stores null at the index without freeing.
-template <class T>
-void ListSetNil(TZidariObjectList<T>& list, std::int32_t index)
+template <class T, class TAllocator>
+void ListSetNil(TZidariObjectList<T, TAllocator>& list, std::int32_t index)
 {
     list.Slot(index) = nullptr;
 }

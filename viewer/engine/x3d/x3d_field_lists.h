@@ -7,8 +7,11 @@
 #include "viewer/engine/base/value_lists.h"
 #include "viewer/engine/x3d/x3d_events.h"
 #include "viewer/engine/x3d/x3d_fields.h"
+#include "viewer/engine/x3d/x3d_node_field_block.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -18,9 +21,50 @@ public:
     explicit TX3DFieldOrEventList(bool ownsItems) : TZidariObjectList<TX3DFieldOrEvent>(ownsItems) {}
 };
 
-class TX3DFieldList : public TZidariObjectList<TX3DField> {
+// Memory for the list of a node's fields or events in the block the node
+// makes its tables' items in, when given one, else on the heap: one
+// allocation fewer per list of every node read. What a list gives back to
+// the block stays there until the block goes.
+template <class T>
+class TX3DNodeItemsAllocator {
 public:
-    explicit TX3DFieldList(bool ownsItems) : TZidariObjectList<TX3DField>(ownsItems) {}
+    using value_type = T;
+
+    TX3DNodeItemsAllocator() = default;
+    explicit TX3DNodeItemsAllocator(TX3DNodeFieldBlock* block) : m_block(block) {}
+    template <class U>
+    TX3DNodeItemsAllocator(const TX3DNodeItemsAllocator<U>& other) : m_block(other.Block())
+    {
+    }
+
+    T* allocate(std::size_t count)
+    {
+        if (count > std::size_t(-1) / sizeof(T)) throw std::bad_array_new_length();
+        const std::size_t bytes = count * sizeof(T);
+        return static_cast<T*>(m_block ? m_block->Allocate(bytes) : ::operator new(bytes));
+    }
+    void deallocate(T* items, std::size_t) noexcept
+    {
+        if (!m_block) ::operator delete(items);
+    }
+    TX3DNodeFieldBlock* Block() const { return m_block; }
+    template <class U>
+    bool operator==(const TX3DNodeItemsAllocator<U>& other) const
+    {
+        return m_block == other.Block();
+    }
+
+private:
+    TX3DNodeFieldBlock* m_block = nullptr;
+};
+
+class TX3DFieldList : public TZidariObjectList<TX3DField, TX3DNodeItemsAllocator<TX3DField*>> {
+public:
+    explicit TX3DFieldList(bool ownsItems, TX3DNodeFieldBlock* block = nullptr)
+        : TZidariObjectList<TX3DField, TX3DNodeItemsAllocator<TX3DField*>>(
+              ownsItems, TX3DNodeItemsAllocator<TX3DField*>(block))
+    {
+    }
 
     // The first field that answers to the name (IsName), -1 when none.
     std::int32_t IndexOfName(std::string_view name) const;
@@ -29,9 +73,13 @@ public:
     std::int32_t IndexOfExposedEvent(std::string_view eventName, TX3DEvent*& event) const;
 };
 
-class TX3DEventList : public TZidariObjectList<TX3DEvent> {
+class TX3DEventList : public TZidariObjectList<TX3DEvent, TX3DNodeItemsAllocator<TX3DEvent*>> {
 public:
-    explicit TX3DEventList(bool ownsItems) : TZidariObjectList<TX3DEvent>(ownsItems) {}
+    explicit TX3DEventList(bool ownsItems, TX3DNodeFieldBlock* block = nullptr)
+        : TZidariObjectList<TX3DEvent, TX3DNodeItemsAllocator<TX3DEvent*>>(
+              ownsItems, TX3DNodeItemsAllocator<TX3DEvent*>(block))
+    {
+    }
 
     std::int32_t IndexOfName(std::string_view name) const;
 };

@@ -547,9 +547,13 @@ TX3DNode::TX3DNode(const std::string& nodeName, const std::string& baseUrl) : No
         TTableNeeds needs;
         for (TX3DNodeClass c = expected; c; c = c->Parent)
             if (!c->Fields.empty()) needs.Add(TableMaking(*c));
-        m_fieldBlock.Reserve(needs.Room);
-        if (needs.Fields > 0) m_fields.SetCapacity(std::max(needs.Fields, UsualFields));
-        if (needs.Events > 0) m_events.SetCapacity(std::max(needs.Events, UsualEvents));
+        // The lists' room first, in the same piece as the items.
+        const std::int32_t fields = needs.Fields > 0 ? std::max(needs.Fields, UsualFields) : 0;
+        const std::int32_t events = needs.Events > 0 ? std::max(needs.Events, UsualEvents) : 0;
+        m_fieldBlock.Reserve(needs.Room + TX3DNodeFieldBlock::Room(sizeof(TX3DField*) * std::size_t(fields)) +
+                             TX3DNodeFieldBlock::Room(sizeof(TX3DEvent*) * std::size_t(events)));
+        if (fields > 0) m_fields.SetCapacity(fields);
+        if (events > 0) m_events.SetCapacity(events);
     }
 }
 

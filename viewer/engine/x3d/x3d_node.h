@@ -628,10 +628,11 @@ private:
     TX3DRouteList m_routes{true};
     TX3DFileItemList m_importItems{true};
     TX3DFileItemList m_exportItems{true};
-    // The fields of the class tables; destroyed by the destructor before the block goes.
+    // The fields and events of the class tables, and the two lists' room;
+    // the items are destroyed by the destructor before the block goes.
     TX3DNodeFieldBlock m_fieldBlock;
-    TX3DFieldList m_fields{false};
-    TX3DEventList m_events{false};
+    TX3DFieldList m_fields{false, &m_fieldBlock};
+    TX3DEventList m_events{false, &m_fieldBlock};
     TX3DAccessTypes m_declarationAccessTypes;
     std::unique_ptr<TX3DInterfaceDeclarationList> m_interfaceDeclarations;
     TNodeDestructionNotificationList m_destructionNotifications;
