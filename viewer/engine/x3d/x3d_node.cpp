@@ -12,6 +12,7 @@
 #include <mutex>
 #include <new>
 #include <optional>
+#include <type_traits>
 #include <unordered_map>
 
 // ---------------------------------------------------------------------------
@@ -552,6 +553,7 @@ TX3DNode::TX3DNode(const std::string& nodeName, const std::string& baseUrl) : No
         const std::int32_t events = needs.Events > 0 ? std::max(needs.Events, UsualEvents) : 0;
         m_fieldBlock.Reserve(needs.Room + TX3DNodeFieldBlock::Room(sizeof(TX3DField*) * std::size_t(fields)) +
                              TX3DNodeFieldBlock::Room(sizeof(TX3DEvent*) * std::size_t(events)));
+        m_fieldBlock.PrefetchRoomForWriting();
         if (fields > 0) m_fields.SetCapacity(fields);
         if (events > 0) m_events.SetCapacity(events);
     }
@@ -562,10 +564,19 @@ void TX3DNode::FreeOwnItems(const TList& items)
 {
     // A freed graph has mostly left the caches: asking for the next items
     // while this one goes hides much of the wait for each.
-    constexpr std::int32_t Ahead = 4;
+    // The node a node-valued field holds is asked for once the field itself,
+    // asked for earlier, has come.
+    constexpr std::int32_t Ahead = 4, HeldAhead = 2;
     const std::int32_t count = items.Count();
     for (std::int32_t i = 0; i < count; ++i) {
         if (i + Ahead < count) __builtin_prefetch(items[i + Ahead]);
+        if constexpr (std::is_same_v<TList, TX3DFieldList>) {
+            if (i + HeldAhead < count) {
+                const TX3DField* next = items[i + HeldAhead];
+                if (next->FieldClass() == &TSFNode::ClassInfo)
+                    if (const TX3DNode* held = static_cast<const TSFNode*>(next)->Value()) held->PrefetchForRelease();
+            }
+        }
         auto* item = items[i];
         if (!item->ParentInterfaceDeclaration) FreeFieldOrEvent(item);
     }
@@ -703,8 +714,12 @@ void TX3DNode::SetDeclarationAccessTypes(const TX3DAccessTypes& value)
 
 void TX3DNode::FreeWhenUnreferenced(TX3DNode* node)
 {
-    if (node && node->m_vrml1Parents.Count() == 0 && node->m_parentFields.Count() == 0 && node->m_keepAliveCount == 0)
+    if (node && node->m_vrml1Parents.Count() == 0 && node->m_parentFields.Count() == 0 && node->m_keepAliveCount == 0) {
+        // The node's items are read last, by its destructor: asked for now,
+        // they come while the classes' destructors run.
+        node->m_fieldBlock.PrefetchUsed();
         delete node;
+    }
 }
 
 void FreeWhenUnreferencedAndNil(TX3DNode*& node)

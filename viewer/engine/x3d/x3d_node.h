@@ -458,6 +458,14 @@ public:
 
     // Frees the node when nothing references it and its keep-alive count is 0.
     static void FreeWhenUnreferenced(TX3DNode* node);
+    // Asks for what RemoveParentField and freeing read first to be brought
+    // near the processor: a holder freeing many nodes asks a few ahead.
+    void PrefetchForRelease() const
+    {
+        __builtin_prefetch(this);
+        __builtin_prefetch(&m_parentFields);
+        __builtin_prefetch(&m_fieldBlock);
+    }
     std::int32_t KeepAliveCount() const { return m_keepAliveCount; }
     void IncKeepAlive() { ++m_keepAliveCount; }
     // Does not free: the holder calls FreeWhenUnreferenced when it wants.

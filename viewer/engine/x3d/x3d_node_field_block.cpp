@@ -26,22 +26,30 @@ namespace {
 constexpr std::size_t SlabBytes = std::size_t(64) << 10;
 // Larger pieces have a slab no fuller than one allocation of their own.
 constexpr std::size_t LargestSharedPiece = SlabBytes / 4;
+constexpr std::size_t CacheLine = 64;
 
 }  // namespace
 
 // The scope's reference keeps the slab until a new slab takes its place or
 // the scope ends.
 struct TX3DNodeFieldBlock::TSlabCursor {
+    // The nodes to come take the slab's memory in order: the next few
+    // kilobytes are asked for ahead of their first writes, which would
+    // otherwise each wait for memory unused since the last file.
+    static constexpr std::size_t WriteAhead = 4096;
+
     int Scopes = 0;
     TSlab* Slab = nullptr;
     char* Free = nullptr;
     char* End = nullptr;
+    // Lines up to here have been asked for.
+    char* Asked = nullptr;
 
     void Drop()
     {
         if (Slab) Slab->Release();
         Slab = nullptr;
-        Free = End = nullptr;
+        Free = End = Asked = nullptr;
     }
     // Room of that many bytes (a multiple of the grain) in the present slab, else in a new one.
     char* Take(std::size_t bytes, TSlab*& slab)
@@ -49,14 +57,20 @@ struct TX3DNodeFieldBlock::TSlabCursor {
         if (static_cast<std::size_t>(End - Free) < bytes) {
             Drop();
             Slab = new (::operator new(sizeof(TSlab) + SlabBytes)) TSlab;
-            Free = Slab->Begin();
+            Free = Asked = Slab->Begin();
             End = Free + SlabBytes;
         }
         char* place = Free;
         Free += bytes;
         Slab->Users.fetch_add(1, std::memory_order_relaxed);
         slab = Slab;
+        AskAhead();
         return place;
+    }
+    void AskAhead()
+    {
+        char* const until = static_cast<std::size_t>(End - Free) > WriteAhead ? Free + WriteAhead : End;
+        for (; Asked < until; Asked += CacheLine) __builtin_prefetch(Asked, 1);
     }
 };
 
@@ -147,6 +161,21 @@ void* TX3DNodeFieldBlock::Allocate(std::size_t size)
     char* place = m_free;
     m_free += room;
     return place;
+}
+
+void TX3DNodeFieldBlock::PrefetchUsed() const
+{
+    for (const TPiece* piece = m_pieces; piece; piece = piece->Next) {
+        const char* begin = reinterpret_cast<const char*>(piece->BeginAddress());
+        // The present piece is used up to the free room, the others whole.
+        const char* end = piece == m_pieces ? m_free : begin + piece->Size;
+        for (const char* line = begin; line < end; line += CacheLine) __builtin_prefetch(line, 0);
+    }
+}
+
+void TX3DNodeFieldBlock::PrefetchRoomForWriting() const
+{
+    for (const char* line = m_free; line < m_end; line += CacheLine) __builtin_prefetch(line, 1);
 }
 
 bool TX3DNodeFieldBlock::Holds(const void* address) const

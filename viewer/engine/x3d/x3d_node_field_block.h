@@ -48,6 +48,14 @@ public:
     static void* AllocateLoose(std::size_t size);
     static void FreeLoose(void* memory) noexcept;
 
+    // Asks for the memory handed out (all of it) or about to be (the room
+    // left in the present piece) to be brought near the processor: a node's
+    // items are first written, and last read, long after the memory was
+    // last used, and asking for all of their lines at once lets the waits
+    // overlap.
+    void PrefetchUsed() const;
+    void PrefetchRoomForWriting() const;
+
     // The address lies in memory handed out by this block.
     bool Holds(const void* address) const;
     // Some piece of the block lies in a shared slab.

@@ -285,8 +285,12 @@ void TMFNode::ClearList(TX3DNodeList& list, TX3DField* field)
     // Taken out first, so that what a freed node does meets a consistent list.
     std::vector<TX3DNode*> nodes(list.begin(), list.end());
     list.Clear();
-    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
-        if (*it) (*it)->RemoveParentField(field);
+    // The last made first: they are the likeliest still near the processor.
+    constexpr std::size_t Ahead = 4;
+    for (std::size_t i = nodes.size(); i-- > 0;) {
+        if (i >= Ahead && nodes[i - Ahead]) nodes[i - Ahead]->PrefetchForRelease();
+        if (nodes[i]) nodes[i]->RemoveParentField(field);
+    }
 }
 
 void TMFNode::AssignList(TX3DNodeList& target, const TX3DNodeList& source, TX3DField* field)
