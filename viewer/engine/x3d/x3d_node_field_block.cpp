@@ -2,7 +2,66 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <new>
+
+#include <sanitizer/asan_interface.h>
+
+namespace {
+
+// Large enough that the heap sees few slabs per file; small enough that
+// nodes kept from a file freed otherwise hold little.
+constexpr std::size_t SlabBytes = std::size_t(64) << 10;
+
+// The memory of the last slabs freed, kept for the next ones: when a read
+// graph goes, the heap gives the top of its memory back to the system, and
+// the next file's nodes would meet it again as fresh pages, a fault every
+// 4 KiB (microseconds each on a virtual machine). A few MiB at most.
+// Every slab's memory has the one size. The sanitizer sees kept memory as
+// freed until it is taken again.
+class TFreeSlabMemory {
+public:
+    static constexpr std::size_t Kept = 32;
+
+    void* Take(std::size_t bytes)
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_count > 0) {
+                void* memory = m_memory[--m_count];
+                ASAN_UNPOISON_MEMORY_REGION(memory, bytes);
+                return memory;
+            }
+        }
+        return ::operator new(bytes);
+    }
+    void Give(void* memory, std::size_t bytes)
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_count < Kept) {
+                ASAN_POISON_MEMORY_REGION(memory, bytes);
+                m_memory[m_count++] = memory;
+                return;
+            }
+        }
+        ::operator delete(memory);
+    }
+
+private:
+    std::mutex m_mutex;
+    void* m_memory[Kept] = {};
+    std::size_t m_count = 0;
+};
+
+// Never destroyed: nodes may be freed after the statics.
+TFreeSlabMemory& FreeSlabMemory()
+{
+    static TFreeSlabMemory& memory = *new TFreeSlabMemory;
+    return memory;
+}
+
+}  // namespace
 
 // Memory shared by the blocks of many nodes: this header, then their pieces.
 // A node may be freed on another thread than the one that made it.
@@ -14,16 +73,13 @@ struct alignas(std::max_align_t) TX3DNodeFieldBlock::TSlab {
     {
         if (Users.fetch_sub(1, std::memory_order_acq_rel) == 1) {
             this->~TSlab();
-            ::operator delete(this);
+            FreeSlabMemory().Give(this, sizeof(TSlab) + SlabBytes);
         }
     }
 };
 
 namespace {
 
-// Large enough that the heap sees few slabs per file; small enough that
-// nodes kept from a file freed otherwise hold little.
-constexpr std::size_t SlabBytes = std::size_t(64) << 10;
 // Larger pieces have a slab no fuller than one allocation of their own.
 constexpr std::size_t LargestSharedPiece = SlabBytes / 4;
 constexpr std::size_t CacheLine = 64;
@@ -56,7 +112,7 @@ struct TX3DNodeFieldBlock::TSlabCursor {
     {
         if (static_cast<std::size_t>(End - Free) < bytes) {
             Drop();
-            Slab = new (::operator new(sizeof(TSlab) + SlabBytes)) TSlab;
+            Slab = new (FreeSlabMemory().Take(sizeof(TSlab) + SlabBytes)) TSlab;
             Free = Asked = Slab->Begin();
             End = Free + SlabBytes;
         }

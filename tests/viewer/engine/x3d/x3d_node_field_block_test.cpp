@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -227,4 +228,29 @@ TEST(X3DNodeFieldBlock, LooseMemoryLiesApartFromBlocksAndOutlivesTheScope)
         TX3DNodeFieldBlock::FreeLoose(loose[i].Address);
     }
     TX3DNodeFieldBlock::FreeLoose(nullptr);
+}
+
+// The slabs of a freed graph serve the next file's nodes, the last freed
+// first: memory the heap would have given back to the system, which the
+// next file would have met again as fresh pages.
+TEST(X3DNodeFieldBlock, TheNextScopeTakesTheSlabFreedLast)
+{
+    // Four blocks to a slab: three slabs.
+    constexpr std::size_t Size = 15000;
+    std::vector<std::unique_ptr<TX3DNodeFieldBlock>> blocks;
+    std::vector<unsigned char*> before;
+    {
+        const TX3DNodeFieldBlock::TSharedSlabs slabs;
+        for (int i = 0; i < 12; ++i) {
+            blocks.push_back(std::make_unique<TX3DNodeFieldBlock>());
+            before.push_back(static_cast<unsigned char*>(blocks.back()->Allocate(Size)));
+        }
+    }
+    for (std::unique_ptr<TX3DNodeFieldBlock>& block : blocks) block.reset();
+    const TX3DNodeFieldBlock::TSharedSlabs slabs;
+    TX3DNodeFieldBlock next;
+    auto* first = static_cast<unsigned char*>(next.Allocate(Size));
+    EXPECT_EQ(first, before[8]) << "the first block of the last slab freed";
+    std::memset(first, 1, Size);
+    EXPECT_TRUE(next.Holds(first + Size - 1));
 }
