@@ -382,8 +382,13 @@ TX3DField* MakeFieldFromDescriptor(TX3DFileItem* parentNode, TX3DNode* ownerNode
                                    const TX3DRowMaking& making, void* place)
 {
     std::unique_ptr<TX3DField, TX3DFieldDisposal> field(nullptr, TX3DFieldDisposal{place != nullptr});
+    // A name that lasts, shared rather than copied: the prototype's, else
+    // the row's in a class table's making.
+    const std::string* lasting = making.Prototype ? &making.Prototype->Field->Name()
+                                 : making.Lasting ? &making.Name
+                                                  : nullptr;
     std::optional<TX3DFieldOrEvent::TLastingName> lastingName;
-    if (making.Lasting) lastingName.emplace(making.Name);
+    if (lasting) lastingName.emplace(*lasting);
     // The node types a node-valued field accepts; cast to only where the
     // class is not known here: every field of every node comes here.
     TX3DNodeFieldRestriction* restriction = nullptr;
@@ -413,10 +418,8 @@ TX3DField* MakeFieldFromDescriptor(TX3DFileItem* parentNode, TX3DNode* ownerNode
     } else {
         const TX3DRowPrototype& row = *making.Prototype;
         const TX3DField& prototype = *row.Field;
-        // The prototype's name, which lasts: the row's text is not copied anew for every field.
+        // The prototype's name: the row's text is not copied anew for every field.
         const std::string& name = prototype.Name();
-        lastingName.reset();
-        lastingName.emplace(name);
         field.reset(place ? descriptor.Type->Placement.Construct(place, parentNode, name, prototype.Exposed())
                           : descriptor.Type->CreateUndefined(parentNode, name, prototype.Exposed()));
         field->Assign(prototype);
@@ -553,7 +556,6 @@ TX3DNode::TX3DNode(const std::string& nodeName, const std::string& baseUrl) : No
         const std::int32_t events = needs.Events > 0 ? std::max(needs.Events, UsualEvents) : 0;
         m_fieldBlock.Reserve(needs.Room + TX3DNodeFieldBlock::Room(sizeof(TX3DField*) * std::size_t(fields)) +
                              TX3DNodeFieldBlock::Room(sizeof(TX3DEvent*) * std::size_t(events)));
-        m_fieldBlock.PrefetchRoomForWriting();
         if (fields > 0) m_fields.SetCapacity(fields);
         if (events > 0) m_events.SetCapacity(events);
     }

@@ -229,11 +229,6 @@ void TX3DNodeFieldBlock::PrefetchUsed() const
     }
 }
 
-void TX3DNodeFieldBlock::PrefetchRoomForWriting() const
-{
-    for (const char* line = m_free; line < m_end; line += CacheLine) __builtin_prefetch(line, 1);
-}
-
 bool TX3DNodeFieldBlock::Holds(const void* address) const
 {
     const auto a = reinterpret_cast<std::uintptr_t>(address);

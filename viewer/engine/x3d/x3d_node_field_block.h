@@ -48,13 +48,11 @@ public:
     static void* AllocateLoose(std::size_t size);
     static void FreeLoose(void* memory) noexcept;
 
-    // Asks for the memory handed out (all of it) or about to be (the room
-    // left in the present piece) to be brought near the processor: a node's
-    // items are first written, and last read, long after the memory was
-    // last used, and asking for all of their lines at once lets the waits
-    // overlap.
+    // Asks for the memory handed out to be brought near the processor: a
+    // node's items are last read long after they were written, and asking
+    // for all of their lines at once lets the waits overlap. (Memory about
+    // to be handed out is asked for by the slab as it goes.)
     void PrefetchUsed() const;
-    void PrefetchRoomForWriting() const;
 
     // The address lies in memory handed out by this block.
     bool Holds(const void* address) const;
