@@ -23,7 +23,7 @@
 #include "viewer/engine/cameras/walk_camera.h"
 #include "viewer/engine/view/scene_manager.h"
 #include "viewer/engine/view/zidari_scene.h"
-#include "viewer/engine/x3d/x3d_parser.h"
+#include "viewer/engine/x3d/reading/x3d_parser.h"
 #include "viewer/engine/x3d/x3d_root_node.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "core/application_core.h"
 #include "foundation/code_page.h"
 #include "foundation/program_folders.h"
-#include "viewer/engine/x3d/x3d_navigation_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_navigation_nodes.h"
 
 #include <memory>
 #include <string>

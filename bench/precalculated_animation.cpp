@@ -14,7 +14,7 @@
 #include "viewer/engine/base/streams.h"
 #include "viewer/engine/extras/game/precalculated_animation.h"
 #include "viewer/engine/x3d/x3d_node.h"
-#include "viewer/engine/x3d/x3d_parser.h"
+#include "viewer/engine/x3d/reading/x3d_parser.h"
 #include "viewer/engine/x3d/x3d_root_node.h"
 
 namespace {

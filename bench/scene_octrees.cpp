@@ -19,8 +19,8 @@
 #include "viewer/engine/base/parallel_work.h"
 #include "viewer/engine/base/streams.h"
 #include "viewer/engine/scene/scene_core.h"
-#include "viewer/engine/x3d/x3d_parser.h"
-#include "viewer/engine/x3d/x3d_rendering_nodes.h"
+#include "viewer/engine/x3d/reading/x3d_parser.h"
+#include "viewer/engine/x3d/nodes/x3d_rendering_nodes.h"
 #include "viewer/engine/x3d/x3d_root_node.h"
 
 namespace {

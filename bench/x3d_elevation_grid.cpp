@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "viewer/engine/base/vectors.h"
-#include "viewer/engine/x3d/x3d_geometry3d_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_geometry3d_nodes.h"
 #include "viewer/engine/x3d/x3d_traversal_state.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "viewer/engine/x3d/x3d_interpolation_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_interpolation_nodes.h"
 
 namespace {
 

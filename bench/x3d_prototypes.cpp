@@ -10,8 +10,8 @@
 #include <string>
 
 #include "viewer/engine/base/streams.h"
-#include "viewer/engine/x3d/x3d_parser.h"
-#include "viewer/engine/x3d/x3d_prototypes.h"
+#include "viewer/engine/x3d/reading/x3d_parser.h"
+#include "viewer/engine/x3d/reading/x3d_prototypes.h"
 #include "viewer/engine/x3d/x3d_root_node.h"
 
 namespace {

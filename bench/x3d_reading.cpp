@@ -17,12 +17,12 @@
 #include "viewer/engine/base/large_text_copy.h"
 #include "viewer/engine/base/streams.h"
 #include "viewer/engine/base/xml_utils.h"
-#include "viewer/engine/x3d/x3d_lexer.h"
-#include "viewer/engine/x3d/x3d_multi_fields.h"
-#include "viewer/engine/x3d/x3d_names.h"
+#include "viewer/engine/x3d/reading/x3d_lexer.h"
+#include "viewer/engine/x3d/fields/x3d_multi_fields.h"
+#include "viewer/engine/x3d/reading/x3d_names.h"
 #include "viewer/engine/x3d/x3d_root_node.h"
-#include "viewer/engine/x3d/x3d_parser.h"
-#include "viewer/engine/x3d/x3d_xml_reader.h"
+#include "viewer/engine/x3d/reading/x3d_parser.h"
+#include "viewer/engine/x3d/reading/x3d_xml_reader.h"
 
 namespace {
 

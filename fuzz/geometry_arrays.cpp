@@ -7,7 +7,7 @@
 #include "viewer/engine/scene/geometry_generators.h"
 #include "viewer/engine/scene/scene_core.h"
 #include "viewer/engine/scene/shape.h"
-#include "viewer/engine/x3d/x3d_parser.h"
+#include "viewer/engine/x3d/reading/x3d_parser.h"
 #include "viewer/engine/x3d/x3d_root_node.h"
 
 #include <cstdint>

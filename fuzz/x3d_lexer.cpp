@@ -5,10 +5,10 @@
 // and the value read is written in both encodings and read back.
 #include "viewer/engine/base/logging.h"
 #include "viewer/engine/base/streams.h"
-#include "viewer/engine/x3d/x3d_field_lists.h"
-#include "viewer/engine/x3d/x3d_lexer.h"
-#include "viewer/engine/x3d/x3d_multi_fields.h"
-#include "viewer/engine/x3d/x3d_single_fields.h"
+#include "viewer/engine/x3d/fields/x3d_field_lists.h"
+#include "viewer/engine/x3d/reading/x3d_lexer.h"
+#include "viewer/engine/x3d/fields/x3d_multi_fields.h"
+#include "viewer/engine/x3d/fields/x3d_single_fields.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -4,7 +4,7 @@
 // writer meets every graph the reader can make. Every geometry node read
 // also gives its proxies, boxes and counts, as the scene core asks them.
 #include "viewer/engine/base/logging.h"
-#include "viewer/engine/x3d/x3d_geometry_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_geometry_nodes.h"
 #include "viewer/engine/x3d/x3d_traversal_state.h"
 #include "x3d_round_trip.h"
 

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "viewer/engine/base/streams.h"
-#include "viewer/engine/x3d/x3d_names.h"
-#include "viewer/engine/x3d/x3d_parser.h"
+#include "viewer/engine/x3d/reading/x3d_names.h"
+#include "viewer/engine/x3d/reading/x3d_parser.h"
 
 #include <memory>
 #include <string>

@@ -4,7 +4,7 @@
 #include "viewer/engine/base/gzip_stream.h"
 #include "viewer/engine/base/logging.h"
 #include "viewer/engine/base/xml_utils.h"
-#include "viewer/engine/x3d/x3d_xml_reader.h"
+#include "viewer/engine/x3d/reading/x3d_xml_reader.h"
 #include "x3d_round_trip.h"
 
 #include <cstdint>

@@ -15,11 +15,11 @@
 #include "viewer/engine/view/scene_manager.h"
 #include "viewer/engine/view/zidari_scene.h"
 #include "viewer/engine/x3d/x3d_load_model.h"
-#include "viewer/engine/x3d/x3d_environmental_effects_nodes.h"
-#include "viewer/engine/x3d/x3d_navigation_nodes.h"
-#include "viewer/engine/x3d/x3d_prototypes.h"
-#include "viewer/engine/x3d/x3d_grouping_nodes.h"
-#include "viewer/engine/x3d/x3d_shape_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_environmental_effects_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_navigation_nodes.h"
+#include "viewer/engine/x3d/reading/x3d_prototypes.h"
+#include "viewer/engine/x3d/nodes/x3d_grouping_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_shape_nodes.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "foundation/log_file.h"
 #include "tests/core/core_test_support.h"
 #include "tests/end_to_end/sample_export.h"
-#include "viewer/engine/x3d/x3d_grouping_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_grouping_nodes.h"
 #include "viewer/engine/x3d/x3d_load_model.h"
 
 #include <gtest/gtest.h>

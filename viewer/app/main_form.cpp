@@ -9,7 +9,7 @@
 #include "viewer/engine/ui/controls_2d.h"
 #include "viewer/engine/view/zidari_scene.h"
 #include "viewer/engine/x3d/x3d_load_model.h"
-#include "viewer/engine/x3d/x3d_navigation_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_navigation_nodes.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

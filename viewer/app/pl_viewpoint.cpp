@@ -2,7 +2,7 @@
 
 #include "viewer/engine/cameras/universal_camera.h"
 #include "viewer/engine/view/zidari_scene.h"
-#include "viewer/engine/x3d/x3d_navigation_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_navigation_nodes.h"
 
 void TPlViewpoint::InitFromNode(TAbstractViewpointNode* node)
 {

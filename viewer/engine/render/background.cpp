@@ -4,13 +4,13 @@
 #include "viewer/engine/base/logging.h"
 #include "viewer/engine/render/gl_shape.h"
 #include "viewer/engine/scene/scene_core.h"
-#include "viewer/engine/x3d/x3d_cad_geometry_nodes.h"
-#include "viewer/engine/x3d/x3d_environmental_effects_nodes.h"
-#include "viewer/engine/x3d/x3d_extension_scene_nodes.h"
-#include "viewer/engine/x3d/x3d_geometry3d_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_cad_geometry_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_environmental_effects_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_extension_scene_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_geometry3d_nodes.h"
 #include "viewer/engine/x3d/x3d_root_node.h"
-#include "viewer/engine/x3d/x3d_shape_nodes.h"
-#include "viewer/engine/x3d/x3d_texturing_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_shape_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_texturing_nodes.h"
 
 #include <cmath>
 #include <numbers>

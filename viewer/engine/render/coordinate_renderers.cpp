@@ -6,8 +6,8 @@
 #include "viewer/engine/render/glsl_program.h"
 #include "viewer/engine/scene/rendering_camera.h"
 #include "viewer/engine/render/shader_generation.h"
-#include "viewer/engine/x3d/x3d_geometry_nodes.h"
-#include "viewer/engine/x3d/x3d_shape_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_geometry_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_shape_nodes.h"
 #include "viewer/engine/x3d/x3d_traversal_state.h"
 
 TMeshRenderer::TMeshRenderer(TGLRenderer& renderer, TX3DRendererShape& shape)

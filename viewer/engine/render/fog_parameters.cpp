@@ -2,7 +2,7 @@
 
 #include "viewer/engine/base/gl/gl_features.h"
 #include "viewer/engine/render/rendering_attributes.h"
-#include "viewer/engine/x3d/x3d_environmental_effects_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_environmental_effects_nodes.h"
 
 float FogTransformScale(IAbstractFogObject* fog)
 {

@@ -10,12 +10,12 @@
 #include "viewer/engine/render/glsl_program.h"
 #include "viewer/engine/scene/rendering_camera.h"
 #include "viewer/engine/render/shader_generation.h"
-#include "viewer/engine/x3d/x3d_cube_map_texturing_nodes.h"
-#include "viewer/engine/x3d/x3d_extension_nodes.h"
-#include "viewer/engine/x3d/x3d_lighting_nodes.h"
-#include "viewer/engine/x3d/x3d_navigation_nodes.h"
-#include "viewer/engine/x3d/x3d_texturing_nodes.h"
-#include "viewer/engine/x3d/x3d_vrml1_camera_light_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_cube_map_texturing_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_extension_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_lighting_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_navigation_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_texturing_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_vrml1_camera_light_nodes.h"
 
 #include <algorithm>
 #include <cmath>

@@ -13,7 +13,7 @@
 #include "viewer/engine/render/rendering_attributes.h"
 #include "viewer/engine/render/shader_program_cache.h"
 #include "viewer/engine/scene/shape.h"
-#include "viewer/engine/x3d/x3d_node_types.h"
+#include "viewer/engine/x3d/nodes/x3d_node_types.h"
 
 #include <cstdint>
 #include <functional>

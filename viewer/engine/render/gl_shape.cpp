@@ -4,7 +4,7 @@
 #include "viewer/engine/base/string_utils.h"
 #include "viewer/engine/render/gl_renderer.h"
 #include "viewer/engine/render/simple_drawing.h"
-#include "viewer/engine/x3d/x3d_single_fields.h"
+#include "viewer/engine/x3d/fields/x3d_single_fields.h"
 #include "viewer/engine/x3d/x3d_traversal_state.h"
 
 #include <algorithm>

@@ -3,8 +3,8 @@
 #include "viewer/engine/render/shader_generation.h"
 #include "viewer/engine/base/string_utils.h"
 #include "viewer/engine/render/shader_templates.h"
-#include "viewer/engine/x3d/x3d_lighting_nodes.h"
-#include "viewer/engine/x3d/x3d_vrml1_camera_light_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_lighting_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_vrml1_camera_light_nodes.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "viewer/engine/render/gl_renderer.h"
 #include "viewer/engine/render/x3d_glsl_program.h"
 #include "viewer/engine/scene/shape.h"
-#include "viewer/engine/x3d/x3d_shape_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_shape_nodes.h"
 #include "viewer/engine/x3d/x3d_traversal_state.h"
 
 #include <algorithm>

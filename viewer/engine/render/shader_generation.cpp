@@ -3,10 +3,10 @@
 #include "viewer/engine/base/logging.h"
 #include "viewer/engine/base/string_utils.h"
 #include "viewer/engine/render/shader_templates.h"
-#include "viewer/engine/x3d/x3d_extension_nodes.h"
-#include "viewer/engine/x3d/x3d_lighting_nodes.h"
-#include "viewer/engine/x3d/x3d_shader_nodes.h"
-#include "viewer/engine/x3d/x3d_shape_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_extension_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_lighting_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_shader_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_shape_nodes.h"
 
 #include <cmath>
 

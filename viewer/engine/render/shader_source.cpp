@@ -1,6 +1,6 @@
 #include "viewer/engine/render/shader_source.h"
 
-#include "viewer/engine/x3d/x3d_extension_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_extension_nodes.h"
 #include "viewer/engine/x3d/x3d_node.h"
 
 #include <cmath>

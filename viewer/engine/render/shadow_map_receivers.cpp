@@ -4,11 +4,11 @@
 #include "viewer/engine/base/logging.h"
 #include "viewer/engine/base/string_utils.h"
 #include "viewer/engine/scene/shape.h"
-#include "viewer/engine/x3d/x3d_extension_nodes.h"
-#include "viewer/engine/x3d/x3d_geometry_nodes.h"
-#include "viewer/engine/x3d/x3d_lighting_nodes.h"
-#include "viewer/engine/x3d/x3d_shape_nodes.h"
-#include "viewer/engine/x3d/x3d_texturing_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_extension_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_geometry_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_lighting_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_shape_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_texturing_nodes.h"
 
 #include <algorithm>
 #include <memory>

@@ -4,12 +4,12 @@
 #include "viewer/engine/base/gl/gl_binding.h"
 #include "viewer/engine/render/gl_renderer.h"
 #include "viewer/engine/render/glsl_program.h"
-#include "viewer/engine/x3d/x3d_events_engine.h"
-#include "viewer/engine/x3d/x3d_extension_geometry_nodes.h"
-#include "viewer/engine/x3d/x3d_shape_nodes.h"
+#include "viewer/engine/x3d/fields/x3d_events_engine.h"
+#include "viewer/engine/x3d/nodes/x3d_extension_geometry_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_shape_nodes.h"
 #include "viewer/engine/x3d/x3d_traversal_state.h"
-#include "viewer/engine/x3d/x3d_vrml1_geometry_nodes.h"
-#include "viewer/engine/x3d/x3d_vrml1_property_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_vrml1_geometry_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_vrml1_property_nodes.h"
 
 #include <algorithm>
 

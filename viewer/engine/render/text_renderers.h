@@ -5,7 +5,7 @@
 #pragma once
 
 #include "viewer/engine/render/coordinate_renderers.h"
-#include "viewer/engine/x3d/x3d_text_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_text_nodes.h"
 
 #include <cstdint>
 #include <memory>

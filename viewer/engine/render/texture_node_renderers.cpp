@@ -7,12 +7,12 @@
 #include "viewer/engine/render/generated_textures.h"
 #include "viewer/engine/render/gl_renderer.h"
 #include "viewer/engine/render/shader_generation.h"
-#include "viewer/engine/x3d/x3d_cube_map_texturing_nodes.h"
-#include "viewer/engine/x3d/x3d_extension_nodes.h"
-#include "viewer/engine/x3d/x3d_interfaces.h"
-#include "viewer/engine/x3d/x3d_node_fields.h"
-#include "viewer/engine/x3d/x3d_texturing3d_nodes.h"
-#include "viewer/engine/x3d/x3d_texturing_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_cube_map_texturing_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_extension_nodes.h"
+#include "viewer/engine/x3d/reading/x3d_interfaces.h"
+#include "viewer/engine/x3d/fields/x3d_node_fields.h"
+#include "viewer/engine/x3d/nodes/x3d_texturing3d_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_texturing_nodes.h"
 
 #include <algorithm>
 

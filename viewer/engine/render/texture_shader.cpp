@@ -1,8 +1,8 @@
 #include "viewer/engine/render/texture_shader.h"
 
 #include "viewer/engine/render/shader_generation.h"
-#include "viewer/engine/x3d/x3d_shape_nodes.h"
-#include "viewer/engine/x3d/x3d_texturing_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_shape_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_texturing_nodes.h"
 
 namespace {
 

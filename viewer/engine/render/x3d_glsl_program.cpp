@@ -3,8 +3,8 @@
 #include "viewer/engine/base/logging.h"
 #include "viewer/engine/render/gl_renderer.h"
 #include "viewer/engine/render/texture_node_renderers.h"
-#include "viewer/engine/x3d/x3d_node_fields.h"
-#include "viewer/engine/x3d/x3d_texturing_nodes.h"
+#include "viewer/engine/x3d/fields/x3d_node_fields.h"
+#include "viewer/engine/x3d/nodes/x3d_texturing_nodes.h"
 
 std::int32_t TX3DGLSLProgram::BindTextureNode(TX3DNode* node, std::uint32_t& boundTextureUnits, bool& allBound)
 {

@@ -2,12 +2,12 @@
 
 #include "viewer/engine/base/logging.h"
 #include "viewer/engine/scene/scene_core.h"
-#include "viewer/engine/x3d/x3d_events_engine.h"
-#include "viewer/engine/x3d/x3d_interfaces.h"
-#include "viewer/engine/x3d/x3d_multi_fields.h"
+#include "viewer/engine/x3d/fields/x3d_events_engine.h"
+#include "viewer/engine/x3d/reading/x3d_interfaces.h"
+#include "viewer/engine/x3d/fields/x3d_multi_fields.h"
 #include "viewer/engine/x3d/x3d_node.h"
-#include "viewer/engine/x3d/x3d_node_fields.h"
-#include "viewer/engine/x3d/x3d_single_fields.h"
+#include "viewer/engine/x3d/fields/x3d_node_fields.h"
+#include "viewer/engine/x3d/fields/x3d_single_fields.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "viewer/engine/render/glsl_program.h"
-#include "viewer/engine/x3d/x3d_events.h"
+#include "viewer/engine/x3d/fields/x3d_events.h"
 
 #include <string>
 #include <vector>

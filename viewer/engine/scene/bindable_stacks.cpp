@@ -1,8 +1,8 @@
 #include "viewer/engine/scene/bindable_stacks.h"
 
 #include "viewer/engine/scene/scene_core.h"
-#include "viewer/engine/x3d/x3d_environmental_effects_nodes.h"
-#include "viewer/engine/x3d/x3d_navigation_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_environmental_effects_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_navigation_nodes.h"
 
 template <class TNode>
 TTypedBindableStack<TNode>::TTypedBindableStack(TZidariSceneCore* ownerScene)

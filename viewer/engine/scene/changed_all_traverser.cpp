@@ -2,14 +2,14 @@
 
 #include "viewer/engine/base/logging.h"
 #include "viewer/engine/scene/scene_core.h"
-#include "viewer/engine/x3d/x3d_environmental_effects_nodes.h"
-#include "viewer/engine/x3d/x3d_environmental_sensor_nodes.h"
-#include "viewer/engine/x3d/x3d_extension_nodes.h"
-#include "viewer/engine/x3d/x3d_geometry_nodes.h"
-#include "viewer/engine/x3d/x3d_grouping_nodes.h"
-#include "viewer/engine/x3d/x3d_key_device_sensor_nodes.h"
-#include "viewer/engine/x3d/x3d_lighting_nodes.h"
-#include "viewer/engine/x3d/x3d_navigation_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_environmental_effects_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_environmental_sensor_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_extension_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_geometry_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_grouping_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_key_device_sensor_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_lighting_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_navigation_nodes.h"
 
 void TChangedAllTraverser::TraverseNode(TX3DNode* node, TX3DGraphTraverseStateStack& stateStack,
                                         const TTraverseParentInfo* parentInfo)

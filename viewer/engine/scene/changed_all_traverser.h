@@ -4,7 +4,7 @@
 #pragma once
 
 #include "viewer/engine/x3d/x3d_node.h"
-#include "viewer/engine/x3d/x3d_node_fields.h"
+#include "viewer/engine/x3d/fields/x3d_node_fields.h"
 #include "viewer/engine/x3d/x3d_traversal_state.h"
 
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include "viewer/engine/base/logging.h"
 #include "viewer/engine/scene/shape.h"
-#include "viewer/engine/x3d/x3d_cube_map_texturing_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_cube_map_texturing_nodes.h"
 
 std::int32_t TGeneratedTextureList::IndexOfTextureNode(const TX3DNode* textureNode) const
 {

@@ -4,7 +4,7 @@
 // its class.
 #pragma once
 
-#include "viewer/engine/x3d/x3d_generated_texture_handler.h"
+#include "viewer/engine/x3d/nodes/x3d_generated_texture_handler.h"
 
 #include <cstdint>
 #include <vector>

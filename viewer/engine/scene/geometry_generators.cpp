@@ -5,13 +5,13 @@
 #include "viewer/engine/scene/normals_generation.h"
 #include "viewer/engine/scene/shape.h"
 #include "viewer/engine/scene/triangle.h"
-#include "viewer/engine/x3d/x3d_cad_geometry_nodes.h"
-#include "viewer/engine/x3d/x3d_geometry3d_nodes.h"
-#include "viewer/engine/x3d/x3d_rendering_nodes.h"
-#include "viewer/engine/x3d/x3d_shape_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_cad_geometry_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_geometry3d_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_rendering_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_shape_nodes.h"
 #include "viewer/engine/x3d/x3d_traversal_state.h"
-#include "viewer/engine/x3d/x3d_vrml1_geometry_nodes.h"
-#include "viewer/engine/x3d/x3d_vrml1_property_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_vrml1_geometry_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_vrml1_property_nodes.h"
 
 #include <cmath>
 

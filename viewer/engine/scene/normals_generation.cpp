@@ -1,7 +1,7 @@
 #include "viewer/engine/scene/normals_generation.h"
 
 #include "viewer/engine/scene/polygon_triangulation.h"
-#include "viewer/engine/x3d/x3d_geometry_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_geometry_nodes.h"
 
 #include <algorithm>
 #include <cmath>

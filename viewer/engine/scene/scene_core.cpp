@@ -1,7 +1,7 @@
 #include "viewer/engine/scene/scene_core.h"
 
 #include "viewer/engine/scene/changed_all_traverser.h"
-#include "viewer/engine/x3d/x3d_lighting_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_lighting_nodes.h"
 #include "viewer/engine/x3d/x3d_load_model.h"
 #include "viewer/engine/x3d/x3d_root_node.h"
 

@@ -12,8 +12,8 @@
 #include "viewer/engine/scene/shadow_edges.h"
 #include "viewer/engine/scene/shape.h"
 #include "viewer/engine/scene/shape_octree.h"
-#include "viewer/engine/x3d/x3d_events_engine.h"
-#include "viewer/engine/x3d/x3d_time_nodes.h"
+#include "viewer/engine/x3d/fields/x3d_events_engine.h"
+#include "viewer/engine/x3d/nodes/x3d_time_nodes.h"
 #include "viewer/engine/x3d/x3d_traversal_state.h"
 
 #include <cstdint>

@@ -6,12 +6,12 @@
 
 #include "viewer/engine/base/progress.h"
 #include "viewer/engine/scene/ray_collision.h"
-#include "viewer/engine/x3d/x3d_extension_scene_nodes.h"
-#include "viewer/engine/x3d/x3d_lighting_nodes.h"
-#include "viewer/engine/x3d/x3d_navigation_nodes.h"
-#include "viewer/engine/x3d/x3d_node_fields.h"
+#include "viewer/engine/x3d/nodes/x3d_extension_scene_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_lighting_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_navigation_nodes.h"
+#include "viewer/engine/x3d/fields/x3d_node_fields.h"
 #include "viewer/engine/x3d/x3d_root_node.h"
-#include "viewer/engine/x3d/x3d_texturing_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_texturing_nodes.h"
 #include "viewer/engine/x3d/x3d_traversal_state.h"
 
 #include <cmath>

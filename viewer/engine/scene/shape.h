@@ -12,7 +12,7 @@
 #include "viewer/engine/base/value_lists.h"
 #include "viewer/engine/base/vectors.h"
 #include "viewer/engine/scene/triangle_octree.h"
-#include "viewer/engine/x3d/x3d_fields.h"
+#include "viewer/engine/x3d/fields/x3d_fields.h"
 #include "viewer/engine/x3d/x3d_node.h"
 
 #include <array>

@@ -10,13 +10,13 @@
 #include "viewer/engine/scene/arrays_generator.h"
 #include "viewer/engine/scene/geometry_arrays.h"
 #include "viewer/engine/scene/normals_generation.h"
-#include "viewer/engine/x3d/x3d_extension_scene_nodes.h"
-#include "viewer/engine/x3d/x3d_geometry_nodes.h"
-#include "viewer/engine/x3d/x3d_shape_nodes.h"
-#include "viewer/engine/x3d/x3d_single_fields.h"
-#include "viewer/engine/x3d/x3d_texturing_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_extension_scene_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_geometry_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_shape_nodes.h"
+#include "viewer/engine/x3d/fields/x3d_single_fields.h"
+#include "viewer/engine/x3d/nodes/x3d_texturing_nodes.h"
 #include "viewer/engine/x3d/x3d_traversal_state.h"
-#include "viewer/engine/x3d/x3d_vrml1_property_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_vrml1_property_nodes.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "viewer/engine/base/core_utils.h"
-#include "viewer/engine/x3d/x3d_fields.h"
+#include "viewer/engine/x3d/fields/x3d_fields.h"
 #include "viewer/engine/x3d/x3d_traversal_state.h"
 
 #include <cstdint>

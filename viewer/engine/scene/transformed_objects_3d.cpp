@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "viewer/engine/base/planes.h"
-#include "viewer/engine/x3d/x3d_grouping_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_grouping_nodes.h"
 
 TOrientationKind DefaultOrientationKind = okYUpLookMinusZ;
 

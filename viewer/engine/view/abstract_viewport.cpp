@@ -10,10 +10,10 @@
 #include "viewer/engine/render/simple_drawing.h"
 #include "viewer/engine/view/game_shortcuts.h"
 #include "viewer/engine/view/zidari_scene.h"
-#include "viewer/engine/x3d/x3d_lighting_nodes.h"
-#include "viewer/engine/x3d/x3d_navigation_nodes.h"
-#include "viewer/engine/x3d/x3d_vrml1_camera_light_nodes.h"
-#include "viewer/engine/x3d/x3d_vrml1_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_lighting_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_navigation_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_vrml1_camera_light_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_vrml1_nodes.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 #include "viewer/engine/cameras/universal_camera.h"
 #include "viewer/engine/scene/rendering_camera.h"
 #include "viewer/engine/view/zidari_scene.h"
-#include "viewer/engine/x3d/x3d_camera_vectors.h"
+#include "viewer/engine/x3d/nodes/x3d_camera_vectors.h"
 
 #include <algorithm>
 

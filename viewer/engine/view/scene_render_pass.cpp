@@ -4,8 +4,8 @@
 
 #include "viewer/engine/scene/rendering_camera.h"
 #include "viewer/engine/render/glsl_program.h"
-#include "viewer/engine/x3d/x3d_environmental_sensor_nodes.h"
-#include "viewer/engine/x3d/x3d_lighting_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_environmental_sensor_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_lighting_nodes.h"
 
 namespace {
 

@@ -9,14 +9,14 @@
 #include "viewer/engine/render/glsl_program.h"
 #include "viewer/engine/render/x3d_glsl_program.h"
 #include "viewer/engine/render/shadow_map_receivers.h"
-#include "viewer/engine/x3d/x3d_camera_vectors.h"
-#include "viewer/engine/x3d/x3d_cube_map_texturing_nodes.h"
-#include "viewer/engine/x3d/x3d_environmental_effects_nodes.h"
-#include "viewer/engine/x3d/x3d_lighting_nodes.h"
-#include "viewer/engine/x3d/x3d_navigation_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_camera_vectors.h"
+#include "viewer/engine/x3d/nodes/x3d_cube_map_texturing_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_environmental_effects_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_lighting_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_navigation_nodes.h"
 #include "viewer/engine/x3d/x3d_root_node.h"
-#include "viewer/engine/x3d/x3d_extension_nodes.h"
-#include "viewer/engine/x3d/x3d_texturing_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_extension_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_texturing_nodes.h"
 
 #include <string>
 

@@ -3,10 +3,10 @@
 // and exports of each node follow its copy.
 #include "viewer/engine/x3d/x3d_node.h"
 
-#include "viewer/engine/x3d/x3d_import_export.h"
-#include "viewer/engine/x3d/x3d_interfaces.h"
-#include "viewer/engine/x3d/x3d_node_fields.h"
-#include "viewer/engine/x3d/x3d_routes.h"
+#include "viewer/engine/x3d/reading/x3d_import_export.h"
+#include "viewer/engine/x3d/reading/x3d_interfaces.h"
+#include "viewer/engine/x3d/fields/x3d_node_fields.h"
+#include "viewer/engine/x3d/reading/x3d_routes.h"
 
 #include <memory>
 

@@ -1,10 +1,10 @@
 #include "viewer/engine/x3d/x3d_node.h"
 
 #include "viewer/engine/base/urls.h"
-#include "viewer/engine/x3d/x3d_interfaces.h"
-#include "viewer/engine/x3d/x3d_multi_fields.h"
-#include "viewer/engine/x3d/x3d_node_fields.h"
-#include "viewer/engine/x3d/x3d_prototypes.h"
+#include "viewer/engine/x3d/reading/x3d_interfaces.h"
+#include "viewer/engine/x3d/fields/x3d_multi_fields.h"
+#include "viewer/engine/x3d/fields/x3d_node_fields.h"
+#include "viewer/engine/x3d/reading/x3d_prototypes.h"
 #include "viewer/engine/x3d/x3d_traversal_state.h"
 
 #include <algorithm>

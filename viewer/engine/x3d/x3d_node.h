@@ -6,13 +6,13 @@
 // tables of their fields and events, access types and node interfaces.
 #pragma once
 
-#include "viewer/engine/x3d/x3d_events.h"
-#include "viewer/engine/x3d/x3d_field_lists.h"
-#include "viewer/engine/x3d/x3d_fields.h"
+#include "viewer/engine/x3d/fields/x3d_events.h"
+#include "viewer/engine/x3d/fields/x3d_field_lists.h"
+#include "viewer/engine/x3d/fields/x3d_fields.h"
 #include "viewer/engine/x3d/x3d_file_items.h"
-#include "viewer/engine/x3d/x3d_lexer.h"
-#include "viewer/engine/x3d/x3d_node_field_block.h"
-#include "viewer/engine/x3d/x3d_node_parent_fields.h"
+#include "viewer/engine/x3d/reading/x3d_lexer.h"
+#include "viewer/engine/x3d/fields/x3d_node_field_block.h"
+#include "viewer/engine/x3d/fields/x3d_node_parent_fields.h"
 
 #include <pugixml.hpp>
 

@@ -3,7 +3,7 @@
 // present, and the replacement of children through a handler.
 #include "viewer/engine/x3d/x3d_node.h"
 
-#include "viewer/engine/x3d/x3d_node_fields.h"
+#include "viewer/engine/x3d/fields/x3d_node_fields.h"
 
 namespace {
 

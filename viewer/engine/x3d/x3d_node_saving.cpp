@@ -3,8 +3,8 @@
 // prototype's interface, in the classic or the XML encoding.
 #include "viewer/engine/x3d/x3d_node.h"
 
-#include "viewer/engine/x3d/x3d_interfaces.h"
-#include "viewer/engine/x3d/x3d_names.h"
+#include "viewer/engine/x3d/reading/x3d_interfaces.h"
+#include "viewer/engine/x3d/reading/x3d_names.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "viewer/engine/base/logging.h"
 #include "viewer/engine/x3d/x3d_traversal_state.h"
-#include "viewer/engine/x3d/x3d_unknown_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_unknown_nodes.h"
 
 void TStringStringMap::PutPreserve(const std::string& key, const std::string& value)
 {

@@ -4,8 +4,8 @@
 // a whole file's top level.
 #pragma once
 
-#include "viewer/engine/x3d/x3d_grouping_nodes.h"
-#include "viewer/engine/x3d/x3d_names.h"
+#include "viewer/engine/x3d/nodes/x3d_grouping_nodes.h"
+#include "viewer/engine/x3d/reading/x3d_names.h"
 
 #include <cstdint>
 #include <memory>

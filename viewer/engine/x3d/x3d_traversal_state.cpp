@@ -1,7 +1,7 @@
 #include "viewer/engine/x3d/x3d_traversal_state.h"
 
-#include "viewer/engine/x3d/x3d_node_fields.h"
-#include "viewer/engine/x3d/x3d_single_fields.h"
+#include "viewer/engine/x3d/fields/x3d_node_fields.h"
+#include "viewer/engine/x3d/fields/x3d_single_fields.h"
 
 #include <cstring>
 

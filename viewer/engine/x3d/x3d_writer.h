@@ -4,7 +4,7 @@
 #pragma once
 
 #include "viewer/engine/base/streams.h"
-#include "viewer/engine/x3d/x3d_lexer.h"
+#include "viewer/engine/x3d/reading/x3d_lexer.h"
 
 #include <cstdint>
 #include <string>

@@ -1,5 +1,5 @@
 #include "viewer/engine/cameras/camera_orientation.h"
-#include "viewer/engine/x3d/x3d_camera_vectors.h"
+#include "viewer/engine/x3d/nodes/x3d_camera_vectors.h"
 
 #include <gtest/gtest.h>
 

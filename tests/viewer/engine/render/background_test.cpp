@@ -2,10 +2,10 @@
 // sphere radius.
 #include "tests/viewer/engine/render/render_test_support.h"
 #include "viewer/engine/render/background.h"
-#include "viewer/engine/x3d/x3d_cad_geometry_nodes.h"
-#include "viewer/engine/x3d/x3d_extension_scene_nodes.h"
-#include "viewer/engine/x3d/x3d_geometry3d_nodes.h"
-#include "viewer/engine/x3d/x3d_texturing_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_cad_geometry_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_extension_scene_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_geometry3d_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_texturing_nodes.h"
 
 #include <cmath>
 

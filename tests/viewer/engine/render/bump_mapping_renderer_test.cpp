@@ -2,7 +2,7 @@
 #include "tests/viewer/engine/render/render_test_support.h"
 #include "viewer/engine/render/bump_mapping_renderer.h"
 #include "viewer/engine/render/shader_generation.h"
-#include "viewer/engine/x3d/x3d_shape_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_shape_nodes.h"
 
 using namespace render_test;
 

@@ -5,7 +5,7 @@
 #include "viewer/engine/base/gl/builtin_outline_fonts.h"
 #include "viewer/engine/base/gl/gl_video.h"
 #include "viewer/engine/base/videos.h"
-#include "viewer/engine/x3d/x3d_shape_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_shape_nodes.h"
 
 #include <functional>
 

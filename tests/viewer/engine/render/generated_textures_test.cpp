@@ -4,7 +4,7 @@
 #include "viewer/engine/base/gl/render_to_texture.h"
 #include "viewer/engine/render/cube_map_capture.h"
 #include "viewer/engine/render/generated_textures.h"
-#include "viewer/engine/x3d/x3d_extension_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_extension_nodes.h"
 
 using namespace render_test;
 

@@ -2,7 +2,7 @@
 // and the colours read back from OpenGL.
 #include "tests/viewer/engine/base/gl/gl_test_support.h"
 #include "tests/viewer/engine/render/render_test_support.h"
-#include "viewer/engine/x3d/x3d_lighting_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_lighting_nodes.h"
 
 using namespace render_test;
 

@@ -11,8 +11,8 @@
 #include "viewer/engine/base/image_files.h"
 #include "tests/viewer/engine/render/test_gl_shape.h"
 #include "viewer/engine/scene/rendering_camera.h"
-#include "viewer/engine/x3d/x3d_environmental_effects_nodes.h"
-#include "viewer/engine/x3d/x3d_navigation_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_environmental_effects_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_navigation_nodes.h"
 
 #include <cstdlib>
 #include <filesystem>

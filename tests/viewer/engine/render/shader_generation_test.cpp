@@ -5,7 +5,7 @@
 #include "tests/viewer/engine/render/glsl_test_support.h"
 #include "viewer/engine/base/gl/gl_images.h"
 #include "viewer/engine/render/shader_generation.h"
-#include "viewer/engine/x3d/x3d_lighting_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_lighting_nodes.h"
 
 #include <memory>
 

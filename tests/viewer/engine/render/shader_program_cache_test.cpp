@@ -4,10 +4,10 @@
 #include "tests/viewer/engine/render/render_test_support.h"
 #include "viewer/engine/render/shader_program_cache.h"
 #include "viewer/engine/render/x3d_glsl_program.h"
-#include "viewer/engine/x3d/x3d_interfaces.h"
-#include "viewer/engine/x3d/x3d_lighting_nodes.h"
-#include "viewer/engine/x3d/x3d_shader_nodes.h"
-#include "viewer/engine/x3d/x3d_shape_nodes.h"
+#include "viewer/engine/x3d/reading/x3d_interfaces.h"
+#include "viewer/engine/x3d/nodes/x3d_lighting_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_shader_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_shape_nodes.h"
 
 using namespace glsl_test;
 using namespace render_test;

@@ -5,8 +5,8 @@
 #include "tests/viewer/engine/render/reference_scenes.h"
 #include "tests/viewer/engine/render/render_test_support.h"
 #include "viewer/engine/render/glsl_program.h"
-#include "viewer/engine/x3d/x3d_interfaces.h"
-#include "viewer/engine/x3d/x3d_shader_nodes.h"
+#include "viewer/engine/x3d/reading/x3d_interfaces.h"
+#include "viewer/engine/x3d/nodes/x3d_shader_nodes.h"
 
 #include <algorithm>
 #include <tuple>

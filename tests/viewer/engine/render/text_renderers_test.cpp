@@ -4,7 +4,7 @@
 #include "tests/viewer/engine/render/render_test_support.h"
 #include "tests/viewer/engine/x3d/x3d_sent_values.h"
 #include "viewer/engine/render/text_renderers.h"
-#include "viewer/engine/x3d/x3d_text_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_text_nodes.h"
 
 #include <utility>
 

@@ -4,8 +4,8 @@
 #include "tests/viewer/engine/render/reference_scenes.h"
 #include "tests/viewer/engine/render/render_test_support.h"
 #include "viewer/engine/render/texture_node_renderers.h"
-#include "viewer/engine/x3d/x3d_extension_nodes.h"
-#include "viewer/engine/x3d/x3d_texturing_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_extension_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_texturing_nodes.h"
 
 using namespace render_test;
 

@@ -2,8 +2,8 @@
 
 #include "viewer/engine/scene/geometry_generators.h"
 #include "viewer/engine/scene/shape.h"
-#include "viewer/engine/x3d/x3d_geometry_nodes.h"
-#include "viewer/engine/x3d/x3d_lighting_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_geometry_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_lighting_nodes.h"
 
 #include "vector_comparison.h"
 

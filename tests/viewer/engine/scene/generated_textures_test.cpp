@@ -2,8 +2,8 @@
 
 #include "scene_core_test_support.h"
 
-#include "viewer/engine/x3d/x3d_cube_map_texturing_nodes.h"
-#include "viewer/engine/x3d/x3d_extension_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_cube_map_texturing_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_extension_nodes.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "tests/viewer/engine/scene/octree_contents.h"
 #include "tests/viewer/engine/scene/scene_core_test_support.h"
 #include "viewer/engine/base/parallel_work.h"
-#include "viewer/engine/x3d/x3d_rendering_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_rendering_nodes.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // registered (RegisterRaisingGeometry).
 #pragma once
 
-#include "viewer/engine/x3d/x3d_extension_nodes.h"
-#include "viewer/engine/x3d/x3d_geometry_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_extension_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_geometry_nodes.h"
 #include "viewer/engine/x3d/x3d_node_registry.h"
 
 #include <stdexcept>

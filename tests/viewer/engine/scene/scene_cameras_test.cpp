@@ -3,7 +3,7 @@
 #include "viewer/engine/cameras/examine_camera.h"
 #include "viewer/engine/cameras/universal_camera.h"
 #include "viewer/engine/cameras/walk_camera.h"
-#include "viewer/engine/x3d/x3d_navigation_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_navigation_nodes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "scene_core_test_support.h"
 
-#include "viewer/engine/x3d/x3d_grouping_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_grouping_nodes.h"
 
 #include <gtest/gtest.h>
 

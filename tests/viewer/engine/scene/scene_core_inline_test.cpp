@@ -5,8 +5,8 @@
 
 #include "../x3d/x3d_test_support.h"
 
-#include "viewer/engine/x3d/x3d_navigation_nodes.h"
-#include "viewer/engine/x3d/x3d_networking_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_navigation_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_networking_nodes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "scene_core_test_support.h"
 
-#include "viewer/engine/x3d/x3d_geometry3d_nodes.h"
-#include "viewer/engine/x3d/x3d_grouping_nodes.h"
-#include "viewer/engine/x3d/x3d_navigation_nodes.h"
-#include "viewer/engine/x3d/x3d_vrml1_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_geometry3d_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_grouping_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_navigation_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_vrml1_nodes.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "viewer/engine/base/logging.h"
 #include "viewer/engine/base/streams.h"
 #include "viewer/engine/scene/scene_core.h"
-#include "viewer/engine/x3d/x3d_parser.h"
+#include "viewer/engine/x3d/reading/x3d_parser.h"
 #include "viewer/engine/x3d/x3d_root_node.h"
 
 #include <memory>

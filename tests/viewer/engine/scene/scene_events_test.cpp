@@ -4,14 +4,14 @@
 
 #include "viewer/engine/cameras/walk_camera.h"
 #include "viewer/engine/scene/rendering_camera.h"
-#include "viewer/engine/x3d/x3d_hanim_nodes.h"
-#include "viewer/engine/x3d/x3d_navigation_nodes.h"
-#include "viewer/engine/x3d/x3d_environmental_sensor_nodes.h"
-#include "viewer/engine/x3d/x3d_key_device_sensor_nodes.h"
-#include "viewer/engine/x3d/x3d_pointing_device_sensor_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_hanim_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_navigation_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_environmental_sensor_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_key_device_sensor_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_pointing_device_sensor_nodes.h"
 #include "viewer/engine/x3d/x3d_node_registry.h"
-#include "viewer/engine/x3d/x3d_script_nodes.h"
-#include "viewer/engine/x3d/x3d_time_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_script_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_time_nodes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "scene_core_test_support.h"
 
 #include "viewer/engine/scene/ray_collision.h"
-#include "viewer/engine/x3d/x3d_rendering_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_rendering_nodes.h"
 
 #include <gtest/gtest.h>
 

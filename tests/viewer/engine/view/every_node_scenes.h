@@ -6,14 +6,14 @@
 #pragma once
 
 #include "tests/viewer/engine/scene/raising_geometry.h"
-#include "viewer/engine/x3d/x3d_environmental_effects_nodes.h"
-#include "viewer/engine/x3d/x3d_geometry_nodes.h"
-#include "viewer/engine/x3d/x3d_interpolation_nodes.h"
-#include "viewer/engine/x3d/x3d_lighting_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_environmental_effects_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_geometry_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_interpolation_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_lighting_nodes.h"
 #include "viewer/engine/x3d/x3d_node_registry.h"
-#include "viewer/engine/x3d/x3d_node_types.h"
-#include "viewer/engine/x3d/x3d_shape_nodes.h"
-#include "viewer/engine/x3d/x3d_texturing_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_node_types.h"
+#include "viewer/engine/x3d/nodes/x3d_shape_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_texturing_nodes.h"
 
 #include <map>
 #include <memory>

@@ -6,9 +6,9 @@
 
 #include "tests/viewer/engine/render/render_test_support.h"
 #include "viewer/engine/base/streams.h"
-#include "viewer/engine/x3d/x3d_names.h"
-#include "viewer/engine/x3d/x3d_parser.h"
-#include "viewer/engine/x3d/x3d_xml_reader.h"
+#include "viewer/engine/x3d/reading/x3d_names.h"
+#include "viewer/engine/x3d/reading/x3d_parser.h"
+#include "viewer/engine/x3d/reading/x3d_xml_reader.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "tests/viewer/engine/scene/scene_test_support.h"
 
 #include "viewer/engine/cameras/universal_camera.h"
-#include "viewer/engine/x3d/x3d_navigation_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_navigation_nodes.h"
 
 #include <cmath>
 

@@ -7,10 +7,10 @@
 #include "tests/viewer/engine/render/render_test_support.h"
 #include "viewer/engine/render/shadow_map_receivers.h"
 #include "viewer/engine/render/texture_node_renderers.h"
-#include "viewer/engine/x3d/x3d_extension_nodes.h"
-#include "viewer/engine/x3d/x3d_geometry3d_nodes.h"
-#include "viewer/engine/x3d/x3d_shape_nodes.h"
-#include "viewer/engine/x3d/x3d_texturing_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_extension_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_geometry3d_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_shape_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_texturing_nodes.h"
 
 using namespace view_test;
 

@@ -5,7 +5,7 @@
 
 #include "tests/viewer/engine/render/render_test_support.h"
 #include "viewer/engine/render/glsl_program.h"
-#include "viewer/engine/x3d/x3d_extension_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_extension_nodes.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "viewer/engine/x3d/x3d_cad_geometry_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_cad_geometry_nodes.h"
 
-#include "viewer/engine/x3d/x3d_shape_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_shape_nodes.h"
 #include "viewer/engine/x3d/x3d_traversal_state.h"
 #include "x3d_scene_test_support.h"
 

@@ -1,12 +1,12 @@
 // Deep copy of node graphs and the model cache of external prototypes.
 #include "viewer/engine/base/vectors.h"
-#include "viewer/engine/x3d/x3d_grouping_nodes.h"
-#include "viewer/engine/x3d/x3d_names.h"
-#include "viewer/engine/x3d/x3d_nodes_cache.h"
-#include "viewer/engine/x3d/x3d_parser.h"
-#include "viewer/engine/x3d/x3d_prototypes.h"
-#include "viewer/engine/x3d/x3d_routes.h"
-#include "viewer/engine/x3d/x3d_shape_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_grouping_nodes.h"
+#include "viewer/engine/x3d/reading/x3d_names.h"
+#include "viewer/engine/x3d/reading/x3d_nodes_cache.h"
+#include "viewer/engine/x3d/reading/x3d_parser.h"
+#include "viewer/engine/x3d/reading/x3d_prototypes.h"
+#include "viewer/engine/x3d/reading/x3d_routes.h"
+#include "viewer/engine/x3d/nodes/x3d_shape_nodes.h"
 #include "x3d_test_support.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 // instance.
 #include "viewer/engine/base/core_utils.h"
 #include "viewer/engine/base/urls.h"
-#include "viewer/engine/x3d/x3d_parser.h"
-#include "viewer/engine/x3d/x3d_xml_reader.h"
+#include "viewer/engine/x3d/reading/x3d_parser.h"
+#include "viewer/engine/x3d/reading/x3d_xml_reader.h"
 #include "x3d_test_support.h"
 
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "viewer/engine/base/core_utils.h"
-#include "viewer/engine/x3d/x3d_events.h"
-#include "viewer/engine/x3d/x3d_single_fields.h"
+#include "viewer/engine/x3d/fields/x3d_events.h"
+#include "viewer/engine/x3d/fields/x3d_single_fields.h"
 
 #include <cmath>
 #include <initializer_list>

@@ -1,10 +1,10 @@
 // The whole scene the plan editor exports: its 61 external prototypes into
 // the program's library, the marker, viewpoints bound by routes, background
 // and lights read without a warning, with the library loaded once.
-#include "viewer/engine/x3d/x3d_names.h"
-#include "viewer/engine/x3d/x3d_nodes_cache.h"
-#include "viewer/engine/x3d/x3d_parser.h"
-#include "viewer/engine/x3d/x3d_prototypes.h"
+#include "viewer/engine/x3d/reading/x3d_names.h"
+#include "viewer/engine/x3d/reading/x3d_nodes_cache.h"
+#include "viewer/engine/x3d/reading/x3d_parser.h"
+#include "viewer/engine/x3d/reading/x3d_prototypes.h"
 #include "viewer/engine/x3d/x3d_root_node.h"
 #include "x3d_test_support.h"
 

@@ -1,14 +1,14 @@
 // The head of the scene the plan editor exports (world information and the
 // ground) reads into the real node classes without a warning, and writes
 // back to text that reads and writes again to the same bytes.
-#include "viewer/engine/x3d/x3d_core_nodes.h"
-#include "viewer/engine/x3d/x3d_geometry3d_nodes.h"
-#include "viewer/engine/x3d/x3d_grouping_nodes.h"
-#include "viewer/engine/x3d/x3d_names.h"
-#include "viewer/engine/x3d/x3d_parser.h"
+#include "viewer/engine/x3d/nodes/x3d_core_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_geometry3d_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_grouping_nodes.h"
+#include "viewer/engine/x3d/reading/x3d_names.h"
+#include "viewer/engine/x3d/reading/x3d_parser.h"
 #include "viewer/engine/x3d/x3d_root_node.h"
-#include "viewer/engine/x3d/x3d_shape_nodes.h"
-#include "viewer/engine/x3d/x3d_texturing_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_shape_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_texturing_nodes.h"
 #include "viewer/engine/x3d/x3d_traversal_state.h"
 #include "x3d_test_support.h"
 

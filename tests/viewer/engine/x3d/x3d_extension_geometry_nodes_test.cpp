@@ -1,11 +1,11 @@
-#include "viewer/engine/x3d/x3d_extension_geometry_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_extension_geometry_nodes.h"
 
-#include "viewer/engine/x3d/x3d_cad_geometry_nodes.h"
-#include "viewer/engine/x3d/x3d_geometry3d_nodes.h"
-#include "viewer/engine/x3d/x3d_rendering_nodes.h"
-#include "viewer/engine/x3d/x3d_teapot_mesh.h"
-#include "viewer/engine/x3d/x3d_text_nodes.h"
-#include "viewer/engine/x3d/x3d_texturing_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_cad_geometry_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_geometry3d_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_rendering_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_teapot_mesh.h"
+#include "viewer/engine/x3d/nodes/x3d_text_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_texturing_nodes.h"
 #include "viewer/engine/x3d/x3d_traversal_state.h"
 #include "x3d_scene_test_support.h"
 

@@ -1,12 +1,12 @@
-#include "viewer/engine/x3d/x3d_extension_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_extension_nodes.h"
 
-#include "viewer/engine/x3d/x3d_extension_geometry_nodes.h"
-#include "viewer/engine/x3d/x3d_extension_scene_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_extension_geometry_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_extension_scene_nodes.h"
 #include "viewer/engine/x3d/x3d_node_registry.h"
-#include "viewer/engine/x3d/x3d_shape_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_shape_nodes.h"
 #include "viewer/engine/x3d/x3d_traversal_state.h"
-#include "viewer/engine/x3d/x3d_vrml1_nodes.h"
-#include "viewer/engine/x3d/x3d_lighting_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_vrml1_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_lighting_nodes.h"
 #include "x3d_scene_test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
-#include "viewer/engine/x3d/x3d_extension_scene_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_extension_scene_nodes.h"
 
 #include "viewer/engine/base/core_utils.h"
 #include "viewer/engine/base/matrices.h"
-#include "viewer/engine/x3d/x3d_geometry3d_nodes.h"
-#include "viewer/engine/x3d/x3d_shape_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_geometry3d_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_shape_nodes.h"
 #include "viewer/engine/x3d/x3d_traversal_state.h"
-#include "viewer/engine/x3d/x3d_triangulation_detail.h"
+#include "viewer/engine/x3d/nodes/x3d_triangulation_detail.h"
 #include "x3d_scene_test_support.h"
 
 #include <gtest/gtest.h>

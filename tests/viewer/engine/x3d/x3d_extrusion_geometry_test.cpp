@@ -1,8 +1,8 @@
 // Extrusion and ElevationGrid as indexed face sets: points, faces, caps,
 // warnings about scales and orientations, boxes and counts.
-#include "viewer/engine/x3d/x3d_extrusion.h"
-#include "viewer/engine/x3d/x3d_geometry3d_nodes.h"
-#include "viewer/engine/x3d/x3d_texturing_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_extrusion.h"
+#include "viewer/engine/x3d/nodes/x3d_geometry3d_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_texturing_nodes.h"
 #include "viewer/engine/x3d/x3d_traversal_state.h"
 #include "x3d_test_support.h"
 

@@ -1,8 +1,8 @@
-#include "viewer/engine/x3d/x3d_field_lists.h"
+#include "viewer/engine/x3d/fields/x3d_field_lists.h"
 
-#include "viewer/engine/x3d/x3d_multi_fields.h"
-#include "viewer/engine/x3d/x3d_node_fields.h"
-#include "viewer/engine/x3d/x3d_single_fields.h"
+#include "viewer/engine/x3d/fields/x3d_multi_fields.h"
+#include "viewer/engine/x3d/fields/x3d_node_fields.h"
+#include "viewer/engine/x3d/fields/x3d_single_fields.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "viewer/engine/x3d/x3d_fields.h"
+#include "viewer/engine/x3d/fields/x3d_fields.h"
 
-#include "viewer/engine/x3d/x3d_field_lists.h"
-#include "viewer/engine/x3d/x3d_multi_fields.h"
-#include "viewer/engine/x3d/x3d_single_fields.h"
-#include "viewer/engine/x3d/x3d_typed_events.h"
+#include "viewer/engine/x3d/fields/x3d_field_lists.h"
+#include "viewer/engine/x3d/fields/x3d_multi_fields.h"
+#include "viewer/engine/x3d/fields/x3d_single_fields.h"
+#include "viewer/engine/x3d/fields/x3d_typed_events.h"
 #include "x3d_test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // Geometry2D: Circle2D as a line set, Rectangle2D as a quad set, the
 // undrawn classes, and the VRML 97 name of Polyline2D's field.
-#include "viewer/engine/x3d/x3d_cad_geometry_nodes.h"
-#include "viewer/engine/x3d/x3d_geometry2d_nodes.h"
-#include "viewer/engine/x3d/x3d_rendering_nodes.h"
-#include "viewer/engine/x3d/x3d_shape_nodes.h"
-#include "viewer/engine/x3d/x3d_texturing_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_cad_geometry_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_geometry2d_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_rendering_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_shape_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_texturing_nodes.h"
 #include "viewer/engine/x3d/x3d_traversal_state.h"
 #include "x3d_proxy_test_support.h"
 #include "x3d_scene_test_support.h"

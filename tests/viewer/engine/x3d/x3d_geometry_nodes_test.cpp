@@ -1,10 +1,10 @@
 // The geometry base, the Rendering and Geometry3D classes and the
 // polygonizers: ranges, polygons and counts of the coordinate-based sets,
 // boxes, texture axes, and the flags of the primitives and the grid.
-#include "viewer/engine/x3d/x3d_coord_polygonizers.h"
-#include "viewer/engine/x3d/x3d_geometry3d_nodes.h"
-#include "viewer/engine/x3d/x3d_rendering_nodes.h"
-#include "viewer/engine/x3d/x3d_texturing_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_coord_polygonizers.h"
+#include "viewer/engine/x3d/nodes/x3d_geometry3d_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_rendering_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_texturing_nodes.h"
 #include "viewer/engine/x3d/x3d_traversal_state.h"
 #include "x3d_test_support.h"
 

@@ -1,6 +1,6 @@
-#include "viewer/engine/x3d/x3d_geospatial_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_geospatial_nodes.h"
 
-#include "viewer/engine/x3d/x3d_shape_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_shape_nodes.h"
 #include "viewer/engine/x3d/x3d_traversal_state.h"
 #include "x3d_event_log.h"
 #include "x3d_test_support.h"

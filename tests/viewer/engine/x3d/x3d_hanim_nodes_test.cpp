@@ -1,4 +1,4 @@
-#include "viewer/engine/x3d/x3d_hanim_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_hanim_nodes.h"
 
 #include "x3d_event_log.h"
 #include "x3d_scene_test_support.h"

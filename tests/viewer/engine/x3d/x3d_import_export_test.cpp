@@ -1,8 +1,8 @@
-#include "viewer/engine/x3d/x3d_import_export.h"
+#include "viewer/engine/x3d/reading/x3d_import_export.h"
 
-#include "viewer/engine/x3d/x3d_grouping_nodes.h"
-#include "viewer/engine/x3d/x3d_lexer.h"
-#include "viewer/engine/x3d/x3d_names.h"
+#include "viewer/engine/x3d/nodes/x3d_grouping_nodes.h"
+#include "viewer/engine/x3d/reading/x3d_lexer.h"
+#include "viewer/engine/x3d/reading/x3d_names.h"
 #include "x3d_node_test_support.h"
 
 #include <gtest/gtest.h>

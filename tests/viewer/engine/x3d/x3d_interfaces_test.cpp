@@ -1,10 +1,10 @@
-#include "viewer/engine/x3d/x3d_interfaces.h"
+#include "viewer/engine/x3d/reading/x3d_interfaces.h"
 
-#include "viewer/engine/x3d/x3d_events.h"
-#include "viewer/engine/x3d/x3d_multi_fields.h"
-#include "viewer/engine/x3d/x3d_names.h"
-#include "viewer/engine/x3d/x3d_node_fields.h"
-#include "viewer/engine/x3d/x3d_single_fields.h"
+#include "viewer/engine/x3d/fields/x3d_events.h"
+#include "viewer/engine/x3d/fields/x3d_multi_fields.h"
+#include "viewer/engine/x3d/reading/x3d_names.h"
+#include "viewer/engine/x3d/fields/x3d_node_fields.h"
+#include "viewer/engine/x3d/fields/x3d_single_fields.h"
 #include "x3d_node_test_support.h"
 #include "x3d_test_support.h"
 

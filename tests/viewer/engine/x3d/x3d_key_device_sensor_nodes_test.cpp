@@ -1,4 +1,4 @@
-#include "viewer/engine/x3d/x3d_key_device_sensor_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_key_device_sensor_nodes.h"
 
 #include "x3d_event_log.h"
 

@@ -1,4 +1,4 @@
-#include "viewer/engine/x3d/x3d_lexer.h"
+#include "viewer/engine/x3d/reading/x3d_lexer.h"
 
 #include "x3d_test_support.h"
 

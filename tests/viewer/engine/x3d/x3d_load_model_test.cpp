@@ -3,10 +3,10 @@
 #include "viewer/engine/base/gzip_stream.h"
 #include "viewer/engine/base/planes.h"
 #include "viewer/engine/base/urls.h"
-#include "viewer/engine/x3d/x3d_camera_vectors.h"
-#include "viewer/engine/x3d/x3d_grouping_nodes.h"
-#include "viewer/engine/x3d/x3d_navigation_nodes.h"
-#include "viewer/engine/x3d/x3d_vrml1_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_camera_vectors.h"
+#include "viewer/engine/x3d/nodes/x3d_grouping_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_navigation_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_vrml1_nodes.h"
 #include "x3d_test_support.h"
 
 #include <gtest/gtest.h>

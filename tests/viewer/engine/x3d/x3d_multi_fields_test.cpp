@@ -1,8 +1,8 @@
-#include "viewer/engine/x3d/x3d_multi_fields.h"
+#include "viewer/engine/x3d/fields/x3d_multi_fields.h"
 
 #include "viewer/engine/base/parallel_work.h"
-#include "viewer/engine/x3d/x3d_lexer_read_ahead.h"
-#include "viewer/engine/x3d/x3d_typed_events.h"
+#include "viewer/engine/x3d/reading/x3d_lexer_read_ahead.h"
+#include "viewer/engine/x3d/fields/x3d_typed_events.h"
 #include "x3d_test_support.h"
 
 #include <gtest/gtest.h>

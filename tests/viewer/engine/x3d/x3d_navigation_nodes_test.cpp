@@ -1,7 +1,7 @@
-#include "viewer/engine/x3d/x3d_navigation_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_navigation_nodes.h"
 
 #include "viewer/engine/x3d/x3d_node_registry.h"
-#include "viewer/engine/x3d/x3d_parser.h"
+#include "viewer/engine/x3d/reading/x3d_parser.h"
 #include "x3d_node_test_support.h"
 #include "x3d_scene_test_support.h"
 

@@ -1,16 +1,16 @@
 // Inline loading (while reading, on traversal, on set_load and set_url),
 // the exports an Inline offers to IMPORT, the guard against files that
 // reach themselves, Anchor activation, InlineLoadControl and WWWInline.
-#include "viewer/engine/x3d/x3d_networking_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_networking_nodes.h"
 
 #include "viewer/engine/base/vectors.h"
 #include "viewer/engine/x3d/x3d_load_model.h"
-#include "viewer/engine/x3d/x3d_navigation_nodes.h"
-#include "viewer/engine/x3d/x3d_nodes_cache.h"
-#include "viewer/engine/x3d/x3d_routes.h"
+#include "viewer/engine/x3d/nodes/x3d_navigation_nodes.h"
+#include "viewer/engine/x3d/reading/x3d_nodes_cache.h"
+#include "viewer/engine/x3d/reading/x3d_routes.h"
 #include "viewer/engine/x3d/x3d_traversal_state.h"
-#include "viewer/engine/x3d/x3d_vrml1_nodes.h"
-#include "viewer/engine/x3d/x3d_vrml1_property_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_vrml1_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_vrml1_property_nodes.h"
 #include "x3d_test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "viewer/engine/x3d/x3d_node.h"
 
-#include "viewer/engine/x3d/x3d_grouping_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_grouping_nodes.h"
 #include "x3d_node_test_support.h"
 
 #include <gtest/gtest.h>

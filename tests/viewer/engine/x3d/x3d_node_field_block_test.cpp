@@ -1,4 +1,4 @@
-#include "viewer/engine/x3d/x3d_node_field_block.h"
+#include "viewer/engine/x3d/fields/x3d_node_field_block.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "viewer/engine/x3d/x3d_node_fields.h"
+#include "viewer/engine/x3d/fields/x3d_node_fields.h"
 
-#include "viewer/engine/x3d/x3d_field_lists.h"
-#include "viewer/engine/x3d/x3d_names.h"
+#include "viewer/engine/x3d/fields/x3d_field_lists.h"
+#include "viewer/engine/x3d/reading/x3d_names.h"
 #include "x3d_node_test_support.h"
 
 #include <gtest/gtest.h>

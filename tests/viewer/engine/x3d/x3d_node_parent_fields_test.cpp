@@ -1,7 +1,7 @@
-#include "viewer/engine/x3d/x3d_node_parent_fields.h"
+#include "viewer/engine/x3d/fields/x3d_node_parent_fields.h"
 
-#include "viewer/engine/x3d/x3d_grouping_nodes.h"
-#include "viewer/engine/x3d/x3d_parser.h"
+#include "viewer/engine/x3d/nodes/x3d_grouping_nodes.h"
+#include "viewer/engine/x3d/reading/x3d_parser.h"
 #include "viewer/engine/x3d/x3d_root_node.h"
 #include "x3d_node_test_support.h"
 

@@ -1,16 +1,16 @@
 // The NURBS node classes: which files and URNs name them, the curve and
 // patch read from a file with their proxies, boxes and counts, the undrawn
 // and the trimmed surfaces, active children, and the three interpolators.
-#include "viewer/engine/x3d/x3d_nurbs_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_nurbs_nodes.h"
 
 #include "viewer/engine/base/planes.h"
 #include "viewer/engine/base/vectors.h"
-#include "viewer/engine/x3d/x3d_cad_geometry_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_cad_geometry_nodes.h"
 #include "viewer/engine/x3d/x3d_node_registry.h"
-#include "viewer/engine/x3d/x3d_shape_nodes.h"
-#include "viewer/engine/x3d/x3d_texturing_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_shape_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_texturing_nodes.h"
 #include "viewer/engine/x3d/x3d_traversal_state.h"
-#include "viewer/engine/x3d/x3d_xml_reader.h"
+#include "viewer/engine/x3d/reading/x3d_xml_reader.h"
 #include "x3d_proxy_test_support.h"
 #include "x3d_scene_test_support.h"
 #include "x3d_test_support.h"

@@ -2,7 +2,7 @@
 // position of a control-point list: the table rules, the wrap of the
 // count, the checked knot reads and the guard against orders the points
 // cannot carry.
-#include "viewer/engine/x3d/x3d_nurbs.h"
+#include "viewer/engine/x3d/nodes/x3d_nurbs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The NURBS mathematics: sample counts, default knots, the curve and patch
 // proxies, and the guards that keep bad orders, dimensions and weights
 // from reading outside the lists.
-#include "viewer/engine/x3d/x3d_cad_geometry_nodes.h"
-#include "viewer/engine/x3d/x3d_nurbs.h"
-#include "viewer/engine/x3d/x3d_rendering_nodes.h"
-#include "viewer/engine/x3d/x3d_texturing_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_cad_geometry_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_nurbs.h"
+#include "viewer/engine/x3d/nodes/x3d_rendering_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_texturing_nodes.h"
 #include "viewer/engine/x3d/x3d_traversal_state.h"
 #include "x3d_test_support.h"
 

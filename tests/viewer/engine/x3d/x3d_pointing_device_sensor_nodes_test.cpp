@@ -1,6 +1,6 @@
-#include "viewer/engine/x3d/x3d_pointing_device_sensor_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_pointing_device_sensor_nodes.h"
 
-#include "viewer/engine/x3d/x3d_networking_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_networking_nodes.h"
 #include "x3d_event_log.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // The primitives as indexed face sets: counts at the default detail, the
 // proxies' points, faces and orientation, boxes without a proxy, and the
 // point budget.
-#include "viewer/engine/x3d/x3d_geometry3d_nodes.h"
-#include "viewer/engine/x3d/x3d_primitive_triangulation.h"
-#include "viewer/engine/x3d/x3d_texturing_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_geometry3d_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_primitive_triangulation.h"
+#include "viewer/engine/x3d/nodes/x3d_texturing_nodes.h"
 #include "viewer/engine/x3d/x3d_traversal_state.h"
 #include "x3d_test_support.h"
 

@@ -1,7 +1,7 @@
 // The prototype libraries shipped beside the plan editor, which every exported scene
 // refers to, read to their end with the classic lexer.
 #include "viewer/engine/base/streams.h"
-#include "viewer/engine/x3d/x3d_lexer.h"
+#include "viewer/engine/x3d/reading/x3d_lexer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
 // PROTO and EXTERNPROTO declarations, prototype instances and their
 // expansion, read by the classic reader.
 #include "viewer/engine/base/vectors.h"
-#include "viewer/engine/x3d/x3d_prototypes.h"
+#include "viewer/engine/x3d/reading/x3d_prototypes.h"
 
-#include "viewer/engine/x3d/x3d_grouping_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_grouping_nodes.h"
 #include "viewer/engine/x3d/x3d_load_model.h"
-#include "viewer/engine/x3d/x3d_names.h"
-#include "viewer/engine/x3d/x3d_nodes_cache.h"
-#include "viewer/engine/x3d/x3d_parser.h"
-#include "viewer/engine/x3d/x3d_single_fields.h"
-#include "viewer/engine/x3d/x3d_unknown_nodes.h"
+#include "viewer/engine/x3d/reading/x3d_names.h"
+#include "viewer/engine/x3d/reading/x3d_nodes_cache.h"
+#include "viewer/engine/x3d/reading/x3d_parser.h"
+#include "viewer/engine/x3d/fields/x3d_single_fields.h"
+#include "viewer/engine/x3d/nodes/x3d_unknown_nodes.h"
 #include "x3d_node_test_support.h"
 #include "x3d_test_support.h"
 

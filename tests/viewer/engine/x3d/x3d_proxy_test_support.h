@@ -2,7 +2,7 @@
 // freed as the scene core frees it.
 #pragma once
 
-#include "viewer/engine/x3d/x3d_geometry_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_geometry_nodes.h"
 #include "viewer/engine/x3d/x3d_traversal_state.h"
 
 #include <gtest/gtest.h>

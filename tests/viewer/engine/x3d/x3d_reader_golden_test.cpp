@@ -8,9 +8,9 @@
 // MIRVALE_WRITE_READER_GOLDEN=1 to write the golden text again, and look at
 // its difference before committing it.
 #include "viewer/engine/base/mime_types.h"
-#include "viewer/engine/x3d/x3d_lexer_read_ahead.h"
+#include "viewer/engine/x3d/reading/x3d_lexer_read_ahead.h"
 #include "viewer/engine/x3d/x3d_load_model.h"
-#include "viewer/engine/x3d/x3d_nodes_cache.h"
+#include "viewer/engine/x3d/reading/x3d_nodes_cache.h"
 #include "x3d_test_support.h"
 
 #include <gtest/gtest.h>

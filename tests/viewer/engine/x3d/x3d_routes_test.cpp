@@ -1,13 +1,13 @@
 // Routes: binding their ends by name with the type and direction checks,
 // passing one event per time stamp, losing ends with their nodes, writing.
 #include "viewer/engine/base/vectors.h"
-#include "viewer/engine/x3d/x3d_routes.h"
+#include "viewer/engine/x3d/reading/x3d_routes.h"
 
-#include "viewer/engine/x3d/x3d_events.h"
-#include "viewer/engine/x3d/x3d_grouping_nodes.h"
-#include "viewer/engine/x3d/x3d_names.h"
-#include "viewer/engine/x3d/x3d_parser.h"
-#include "viewer/engine/x3d/x3d_single_fields.h"
+#include "viewer/engine/x3d/fields/x3d_events.h"
+#include "viewer/engine/x3d/nodes/x3d_grouping_nodes.h"
+#include "viewer/engine/x3d/reading/x3d_names.h"
+#include "viewer/engine/x3d/reading/x3d_parser.h"
+#include "viewer/engine/x3d/fields/x3d_single_fields.h"
 #include "x3d_test_support.h"
 
 #include <gtest/gtest.h>

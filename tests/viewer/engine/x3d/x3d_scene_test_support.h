@@ -4,7 +4,7 @@
 #pragma once
 
 #include "viewer/engine/base/bindable_stack.h"
-#include "viewer/engine/x3d/x3d_parser.h"
+#include "viewer/engine/x3d/reading/x3d_parser.h"
 #include "viewer/engine/x3d/x3d_root_node.h"
 #include "x3d_test_support.h"
 

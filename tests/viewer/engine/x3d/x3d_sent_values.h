@@ -1,8 +1,8 @@
 // Test helper: what an output event sends.
 #pragma once
 
-#include "viewer/engine/x3d/x3d_events.h"
-#include "viewer/engine/x3d/x3d_fields.h"
+#include "viewer/engine/x3d/fields/x3d_events.h"
+#include "viewer/engine/x3d/fields/x3d_fields.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
-#include "viewer/engine/x3d/x3d_shader_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_shader_nodes.h"
 
-#include "viewer/engine/x3d/x3d_interfaces.h"
-#include "viewer/engine/x3d/x3d_xml_reader.h"
+#include "viewer/engine/x3d/reading/x3d_interfaces.h"
+#include "viewer/engine/x3d/reading/x3d_xml_reader.h"
 #include "x3d_scene_test_support.h"
 
 #include <gtest/gtest.h>

@@ -2,11 +2,11 @@
 // warnings given once, texture loading through the cache, alpha kinds and
 // the texture transformation.
 #include "viewer/engine/base/image_files.h"
-#include "viewer/engine/x3d/material_properties.h"
-#include "viewer/engine/x3d/x3d_geometry3d_nodes.h"
-#include "viewer/engine/x3d/x3d_names.h"
-#include "viewer/engine/x3d/x3d_shape_nodes.h"
-#include "viewer/engine/x3d/x3d_texturing_nodes.h"
+#include "viewer/engine/x3d/nodes/material_properties.h"
+#include "viewer/engine/x3d/nodes/x3d_geometry3d_nodes.h"
+#include "viewer/engine/x3d/reading/x3d_names.h"
+#include "viewer/engine/x3d/nodes/x3d_shape_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_texturing_nodes.h"
 #include "viewer/engine/x3d/x3d_traversal_state.h"
 #include "x3d_test_support.h"
 

@@ -1,6 +1,6 @@
-#include "viewer/engine/x3d/x3d_single_fields.h"
+#include "viewer/engine/x3d/fields/x3d_single_fields.h"
 
-#include "viewer/engine/x3d/x3d_typed_events.h"
+#include "viewer/engine/x3d/fields/x3d_typed_events.h"
 #include "x3d_test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // FontStyle's choice of family, style and justification with its warnings,
 // and the box of a Text from the font metrics.
-#include "viewer/engine/x3d/x3d_text_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_text_nodes.h"
 #include "viewer/engine/x3d/x3d_traversal_state.h"
 #include "x3d_test_support.h"
 

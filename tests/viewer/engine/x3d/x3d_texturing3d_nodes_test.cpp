@@ -1,4 +1,4 @@
-#include "viewer/engine/x3d/x3d_texturing3d_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_texturing3d_nodes.h"
 
 #include "x3d_dds_test_files.h"
 #include "x3d_scene_test_support.h"

@@ -1,6 +1,6 @@
 // TimeSensor driven by its time handler: when it starts, pauses, resumes
 // and stops, and the events of one update in their order.
-#include "viewer/engine/x3d/x3d_time_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_time_nodes.h"
 #include "x3d_test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "viewer/engine/x3d/x3d_time.h"
+#include "viewer/engine/x3d/fields/x3d_time.h"
 
-#include "viewer/engine/x3d/material_properties.h"
+#include "viewer/engine/x3d/nodes/material_properties.h"
 
 #include <gtest/gtest.h>
 

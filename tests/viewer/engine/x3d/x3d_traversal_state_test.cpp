@@ -1,6 +1,6 @@
 #include "viewer/engine/x3d/x3d_traversal_state.h"
 
-#include "viewer/engine/x3d/x3d_grouping_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_grouping_nodes.h"
 #include "viewer/engine/x3d/x3d_node_registry.h"
 #include "x3d_node_test_support.h"
 

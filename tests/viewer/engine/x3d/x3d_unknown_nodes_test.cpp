@@ -1,7 +1,7 @@
-#include "viewer/engine/x3d/x3d_unknown_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_unknown_nodes.h"
 
-#include "viewer/engine/x3d/x3d_names.h"
-#include "viewer/engine/x3d/x3d_parser.h"
+#include "viewer/engine/x3d/reading/x3d_names.h"
+#include "viewer/engine/x3d/reading/x3d_parser.h"
 #include "x3d_test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
-#include "viewer/engine/x3d/x3d_vrml1_nodes.h"
-#include "viewer/engine/x3d/x3d_vrml1_property_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_vrml1_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_vrml1_property_nodes.h"
 
-#include "viewer/engine/x3d/x3d_environmental_effects_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_environmental_effects_nodes.h"
 #include "viewer/engine/x3d/x3d_node_registry.h"
-#include "viewer/engine/x3d/x3d_parser.h"
+#include "viewer/engine/x3d/reading/x3d_parser.h"
 #include "x3d_node_test_support.h"
 
 #include <gtest/gtest.h>

@@ -2,13 +2,13 @@
 // nested PROTOs with IS chains, routes through prototype interfaces,
 // nested DEF/USE. They read without a warning, and what is written reads
 // and writes again to the same bytes.
-#include "viewer/engine/x3d/x3d_grouping_nodes.h"
-#include "viewer/engine/x3d/x3d_names.h"
-#include "viewer/engine/x3d/x3d_nodes_cache.h"
-#include "viewer/engine/x3d/x3d_parser.h"
-#include "viewer/engine/x3d/x3d_prototypes.h"
-#include "viewer/engine/x3d/x3d_routes.h"
-#include "viewer/engine/x3d/x3d_single_fields.h"
+#include "viewer/engine/x3d/nodes/x3d_grouping_nodes.h"
+#include "viewer/engine/x3d/reading/x3d_names.h"
+#include "viewer/engine/x3d/reading/x3d_nodes_cache.h"
+#include "viewer/engine/x3d/reading/x3d_parser.h"
+#include "viewer/engine/x3d/reading/x3d_prototypes.h"
+#include "viewer/engine/x3d/reading/x3d_routes.h"
+#include "viewer/engine/x3d/fields/x3d_single_fields.h"
 #include "x3d_test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,13 +1,13 @@
 // The VRML 97 H-Anim and NURBS classes: which file versions find them, the
 // curve and surface proxies, and the interpolator with usable and unusable
 // orders.
-#include "viewer/engine/x3d/x3d_vrml97_hanim_nurbs_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_vrml97_hanim_nurbs_nodes.h"
 
-#include "viewer/engine/x3d/x3d_cad_geometry_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_cad_geometry_nodes.h"
 #include "viewer/engine/x3d/x3d_node_registry.h"
-#include "viewer/engine/x3d/x3d_nurbs_nodes.h"
-#include "viewer/engine/x3d/x3d_rendering_nodes.h"
-#include "viewer/engine/x3d/x3d_shape_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_nurbs_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_rendering_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_shape_nodes.h"
 #include "viewer/engine/x3d/x3d_traversal_state.h"
 #include "x3d_scene_test_support.h"
 #include "x3d_test_support.h"

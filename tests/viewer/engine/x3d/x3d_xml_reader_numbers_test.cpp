@@ -1,10 +1,10 @@
-#include "viewer/engine/x3d/x3d_xml_reader_numbers.h"
+#include "viewer/engine/x3d/reading/x3d_xml_reader_numbers.h"
 
 #include "viewer/engine/base/parallel_work.h"
-#include "viewer/engine/x3d/x3d_multi_fields.h"
-#include "viewer/engine/x3d/x3d_xml_number_scanner.h"
-#include "viewer/engine/x3d/x3d_xml_numbers_read_ahead.h"
-#include "viewer/engine/x3d/x3d_xml_reader.h"
+#include "viewer/engine/x3d/fields/x3d_multi_fields.h"
+#include "viewer/engine/x3d/reading/x3d_xml_number_scanner.h"
+#include "viewer/engine/x3d/reading/x3d_xml_numbers_read_ahead.h"
+#include "viewer/engine/x3d/reading/x3d_xml_reader.h"
 #include "x3d_test_support.h"
 
 #include <gtest/gtest.h>

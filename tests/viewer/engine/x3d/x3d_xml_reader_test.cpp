@@ -1,16 +1,16 @@
-#include "viewer/engine/x3d/x3d_xml_reader.h"
+#include "viewer/engine/x3d/reading/x3d_xml_reader.h"
 
 #include "viewer/engine/base/urls.h"
 #include "viewer/engine/base/vectors.h"
 #include "viewer/engine/base/xml_utils.h"
 
-#include "viewer/engine/x3d/x3d_core_nodes.h"
-#include "viewer/engine/x3d/x3d_grouping_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_core_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_grouping_nodes.h"
 #include "viewer/engine/x3d/x3d_load_model.h"
-#include "viewer/engine/x3d/x3d_parser.h"
-#include "viewer/engine/x3d/x3d_prototypes.h"
-#include "viewer/engine/x3d/x3d_shape_nodes.h"
-#include "viewer/engine/x3d/x3d_unknown_nodes.h"
+#include "viewer/engine/x3d/reading/x3d_parser.h"
+#include "viewer/engine/x3d/reading/x3d_prototypes.h"
+#include "viewer/engine/x3d/nodes/x3d_shape_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_unknown_nodes.h"
 #include "x3d_test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "viewer/engine/extras/game/key_model_frames.h"
 
 #include "viewer/engine/base/urls.h"
-#include "viewer/engine/x3d/x3d_networking_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_networking_nodes.h"
 #include "viewer/engine/x3d/x3d_node.h"
-#include "viewer/engine/x3d/x3d_node_fields.h"
+#include "viewer/engine/x3d/fields/x3d_node_fields.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "viewer/engine/ui/input_shortcuts.h"
 #include "viewer/engine/ui/notifications.h"
 #include "viewer/engine/view/zidari_scene.h"
-#include "viewer/engine/x3d/material_properties.h"
+#include "viewer/engine/x3d/nodes/material_properties.h"
 
 #include <algorithm>
 #include <cstring>

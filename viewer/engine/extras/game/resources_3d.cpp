@@ -7,7 +7,7 @@
 #include "viewer/engine/base/xml_config.h"
 #include "viewer/engine/extras/game/precalculated_animation.h"
 #include "viewer/engine/x3d/x3d_root_node.h"
-#include "viewer/engine/x3d/x3d_time_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_time_nodes.h"
 
 const std::uint32_t ResourcePrepareOptions = prRender | prBoundingBox | prShadowVolume | prManifoldAndBorderEdges;
 

@@ -6,7 +6,7 @@
 #include "viewer/engine/base/quaternions.h"
 #include "viewer/engine/base/string_utils.h"
 #include "viewer/engine/base/vectors.h"
-#include "viewer/engine/x3d/x3d_camera_vectors.h"
+#include "viewer/engine/x3d/nodes/x3d_camera_vectors.h"
 
 #include <cmath>
 #include <cstring>

@@ -4,12 +4,12 @@
 #include "viewer/engine/extras/script/script_arrays.h"
 #include "viewer/engine/extras/script/script_images.h"
 #include "viewer/engine/extras/script/script_parser.h"
-#include "viewer/engine/x3d/x3d_events.h"
-#include "viewer/engine/x3d/x3d_events_engine.h"
-#include "viewer/engine/x3d/x3d_multi_fields.h"
+#include "viewer/engine/x3d/fields/x3d_events.h"
+#include "viewer/engine/x3d/fields/x3d_events_engine.h"
+#include "viewer/engine/x3d/fields/x3d_multi_fields.h"
 #include "viewer/engine/x3d/x3d_node.h"
-#include "viewer/engine/x3d/x3d_script_nodes.h"
-#include "viewer/engine/x3d/x3d_single_fields.h"
+#include "viewer/engine/x3d/nodes/x3d_script_nodes.h"
+#include "viewer/engine/x3d/fields/x3d_single_fields.h"
 
 #include <memory>
 #include <type_traits>

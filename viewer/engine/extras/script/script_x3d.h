@@ -6,8 +6,8 @@
 #pragma once
 
 #include "viewer/engine/extras/script/script_control_functions.h"
-#include "viewer/engine/x3d/x3d_fields.h"
-#include "viewer/engine/x3d/x3d_time.h"
+#include "viewer/engine/x3d/fields/x3d_fields.h"
+#include "viewer/engine/x3d/fields/x3d_time.h"
 
 #include <vector>
 

@@ -5,9 +5,9 @@
 #include "viewer/engine/base/string_utils.h"
 #include "viewer/engine/base/urls.h"
 #include "viewer/engine/x3d/loaders/loader_helpers.h"
-#include "viewer/engine/x3d/x3d_geometry3d_nodes.h"
-#include "viewer/engine/x3d/x3d_rendering_nodes.h"
-#include "viewer/engine/x3d/x3d_shape_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_geometry3d_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_rendering_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_shape_nodes.h"
 
 #include <memory>
 

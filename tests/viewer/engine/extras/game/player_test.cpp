@@ -9,7 +9,7 @@
 #include "viewer/engine/extras/game/player.h"
 #include "viewer/engine/ui/notifications.h"
 #include "viewer/engine/ui/input_shortcuts.h"
-#include "viewer/engine/x3d/material_properties.h"
+#include "viewer/engine/x3d/nodes/material_properties.h"
 
 using namespace creature_test;
 

@@ -5,9 +5,9 @@
 #include "viewer/engine/base/xml_config.h"
 #include "viewer/engine/extras/game/key_model_frames.h"
 #include "viewer/engine/extras/game/precalculated_animation.h"
-#include "viewer/engine/x3d/x3d_grouping_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_grouping_nodes.h"
 #include "viewer/engine/x3d/x3d_root_node.h"
-#include "viewer/engine/x3d/x3d_shape_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_shape_nodes.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 
 #include "viewer/engine/extras/script/script_images.h"
 #include "viewer/engine/extras/script/script_x3d.h"
-#include "viewer/engine/x3d/x3d_grouping_nodes.h"
-#include "viewer/engine/x3d/x3d_names.h"
-#include "viewer/engine/x3d/x3d_pointing_device_sensor_nodes.h"
-#include "viewer/engine/x3d/x3d_script_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_grouping_nodes.h"
+#include "viewer/engine/x3d/reading/x3d_names.h"
+#include "viewer/engine/x3d/nodes/x3d_pointing_device_sensor_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_script_nodes.h"
 
 #include "viewer/engine/base/urls.h"
 

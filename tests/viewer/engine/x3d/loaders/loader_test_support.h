@@ -5,10 +5,10 @@
 #include "tests/viewer/engine/x3d/x3d_test_support.h"
 #include "viewer/engine/base/core_utils.h"
 #include "viewer/engine/base/xml_utils.h"
-#include "viewer/engine/x3d/x3d_geometry3d_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_geometry3d_nodes.h"
 #include "viewer/engine/x3d/x3d_node.h"
 #include "viewer/engine/x3d/x3d_root_node.h"
-#include "viewer/engine/x3d/x3d_shape_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_shape_nodes.h"
 
 #include <gtest/gtest.h>
 

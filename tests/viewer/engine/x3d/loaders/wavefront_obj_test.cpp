@@ -6,8 +6,8 @@
 #include "viewer/engine/base/vectors.h"
 #include "viewer/engine/x3d/loaders/loader_helpers.h"
 #include "viewer/engine/x3d/x3d_load_model.h"
-#include "viewer/engine/x3d/x3d_rendering_nodes.h"
-#include "viewer/engine/x3d/x3d_texturing_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_rendering_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_texturing_nodes.h"
 
 #include <bit>
 #include <cstdint>

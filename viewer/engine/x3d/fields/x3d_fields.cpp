@@ -1,0 +1,578 @@
+#include "viewer/engine/x3d/fields/x3d_fields.h"
+
+#include "viewer/engine/base/core_utils.h"
+#include "viewer/engine/base/logging.h"
+#include "viewer/engine/x3d/fields/x3d_events.h"
+
+#include <cmath>
+#include <new>
+#include <stdexcept>
+
+// ---------------------------------------------------------------------------
+// Field classes
+
+TX3DField* TX3DFieldClassInfo::CreateUndefined(TX3DFileItem* parentNode, const std::string& name, bool exposed) const
+{
+    if (!CreateUndefinedProc) throw EInternalError(std::string("Cannot create a field of the abstract class ") + ClassName);
+    return CreateUndefinedProc(parentNode, name, exposed);
+}
+
+TX3DEvent* TX3DFieldClassInfo::CreateEvent(TX3DFileItem* parentNode, const std::string& name, bool inEvent,
+                                            void* place) const
+{
+    return CreateEventProc(*this, parentNode, name, inEvent, place);
+}
+
+bool TX3DFieldClassInfo::InheritsFrom(const TX3DFieldClassInfo* other) const
+{
+    for (const TX3DFieldClassInfo* c = this; c; c = c->Parent)
+        if (c == other) return true;
+    return false;
+}
+
+TX3DEvent* CreatePlainX3DEvent(const TX3DFieldClassInfo& fieldClass, TX3DFileItem* parentNode,
+                               const std::string& name, bool inEvent, void* place)
+{
+    TX3DFieldClass carried = fieldClass.ExposedEventsFieldClass();
+    return place ? new (place) TX3DEvent(parentNode, name, carried, inEvent)
+                 : new TX3DEvent(parentNode, name, carried, inEvent);
+}
+
+constinit const TX3DFieldClassInfo TX3DField::ClassInfo = {"XFAny", "TX3DField", nullptr, nullptr,
+                                                            &CreatePlainX3DEvent, nullptr};
+constinit const TX3DFieldClassInfo TX3DSingleField::ClassInfo = {"XFAny", "TX3DSingleField", &TX3DField::ClassInfo,
+                                                                  nullptr, &CreatePlainX3DEvent, nullptr};
+constinit const TX3DFieldClassInfo TX3DMultField::ClassInfo = {"XFAny", "TX3DMultField", &TX3DField::ClassInfo,
+                                                                nullptr, &CreatePlainX3DEvent, nullptr};
+constinit const TX3DFieldClassInfo TX3DSimpleMultField::ClassInfo = {
+    "XFAny", "TX3DSimpleMultField", &TX3DMultField::ClassInfo, nullptr, &CreatePlainX3DEvent, nullptr};
+
+// ---------------------------------------------------------------------------
+// Fields and events
+
+TX3DAlternativeNames& TX3DAlternativeNames::operator=(const TX3DAlternativeNames& other)
+{
+    if (&other == this) return *this;
+    if (!other.m_names)
+        m_names.reset();
+    else if (m_names)
+        *m_names = *other.m_names;
+    else
+        m_names = std::make_unique<std::array<std::string, Count>>(*other.m_names);
+    return *this;
+}
+
+void TX3DAlternativeNames::Set(std::size_t index, const std::string& name)
+{
+    if (index >= Count) throw std::out_of_range("alternative name index " + std::to_string(index));
+    if (!m_names) {
+        if (name.empty()) return;
+        m_names = std::make_unique<std::array<std::string, Count>>();
+    }
+    (*m_names)[index] = name;
+}
+
+const std::string& TX3DAlternativeNames::EmptyName()
+{
+    static const std::string empty;
+    return empty;
+}
+
+namespace {
+
+// The text TX3DLastingName scopes name on this thread, if any.
+thread_local const std::string* t_lastingName = nullptr;
+
+}  // namespace
+
+TX3DFieldOrEvent::TLastingName::TLastingName(const std::string& name) : m_previous(t_lastingName)
+{
+    t_lastingName = &name;
+}
+
+TX3DFieldOrEvent::TLastingName::~TLastingName() { t_lastingName = m_previous; }
+
+namespace {
+
+// The name of the fields and events made without one; never freed, as the
+// other lasting texts.
+const std::string& NoName()
+{
+    static const std::string& none = *new std::string;
+    return none;
+}
+
+}  // namespace
+
+TX3DFieldOrEvent::TX3DFieldOrEvent(TX3DFileItem* parentNode, const std::string& name)
+    : ParentNode(parentNode), m_name(&NoName())
+{
+    if (t_lastingName && (&name == t_lastingName || name == *t_lastingName))
+        m_name = t_lastingName;
+    else if (!name.empty())
+        SetName(name);
+}
+
+void TX3DFieldOrEvent::SetName(const std::string& name)
+{
+    if (m_ownName)
+        *m_ownName = name;
+    else
+        m_ownName = std::make_unique<std::string>(name);
+    m_name = m_ownName.get();
+}
+
+bool TX3DFieldOrEvent::IsName(std::string_view s) const
+{
+    if (s.empty()) return false;
+    if (s == Name()) return true;
+    // Fields are looked up by name among all of a node's: most have no other name.
+    if (AlternativeNames.Empty()) return false;
+    for (std::size_t i = 0; i < TX3DAlternativeNames::Count; ++i)
+        if (s == AlternativeNames[i]) return true;
+    return false;
+}
+
+const std::string& TX3DFieldOrEvent::NameForVersion(const TX3DVersionNumber& version) const
+{
+    if (version.Major < 0) return Name();
+    const std::size_t index = version.Major > 3 ? 3 : static_cast<std::size_t>(version.Major);
+    return AlternativeNames[index].empty() ? Name() : AlternativeNames[index];
+}
+
+void TX3DFieldOrEvent::AddAlternativeName(const std::string& name, int index)
+{
+    AlternativeNames.Set(static_cast<std::size_t>(index), name);
+}
+
+const std::string& TX3DFieldOrEvent::IsClauseNames(int index) const
+{
+    if (!m_isClauseNames)
+        throw Exception(Format("IsClauseNames item index %d does not exist, because IsClauseNames is empty", {index}));
+    return m_isClauseNames->Strings(index);
+}
+
+void TX3DFieldOrEvent::SetIsClauseNames(const TStringList* names)
+{
+    if (names && names->Count() > 0) {
+        if (!m_isClauseNames) m_isClauseNames = std::make_unique<TZidariStringList>();
+        m_isClauseNames->Assign(*names);
+    } else {
+        m_isClauseNames.reset();
+    }
+}
+
+void TX3DFieldOrEvent::AddIsClauseName(const std::string& name)
+{
+    if (!m_isClauseNames) m_isClauseNames = std::make_unique<TZidariStringList>();
+    m_isClauseNames->Add(name);
+}
+
+void TX3DFieldOrEvent::ParseIsClause(TX3DLexer& lexer)
+{
+    if (!lexer.IsKeywordToken(vkIS)) return;
+    lexer.NextToken();
+    // Without this check a stale name of an earlier token would be taken.
+    lexer.RequireToken(tkName);
+    AddIsClauseName(lexer.TokenNameText());
+    lexer.NextToken();
+}
+
+std::string TX3DFieldOrEvent::NiceName() const
+{
+    std::string result;
+    if (const auto* node = dynamic_cast<const IX3DFieldParentNode*>(ParentNode)) result = node->DisplayName() + ".";
+    result += Name().empty() ? std::string("<not named field>") : Name();
+    return result;
+}
+
+void TX3DFieldOrEvent::WriteIsClausesClassic(TX3DWriter& writer) const
+{
+    const std::string& n = NameForVersion(writer);
+    for (int i = 0; i < IsClauseNamesCount(); ++i) {
+        if (!n.empty()) writer.WriteIndent(n + " ");
+        writer.Writeln("IS " + m_isClauseNames->Strings(i));
+    }
+}
+
+void TX3DFieldOrEvent::AssignFieldOrEventCommon(const TX3DFieldOrEvent& source)
+{
+    // Each part only where it differs: every field of a new node is
+    // assigned from its row's prototype, of the same name and nothing else set.
+    if (m_name != source.m_name && Name() != source.Name()) {
+        // A lasting text stays shared; an own name is copied.
+        if (source.m_name != source.m_ownName.get()) {
+            m_name = source.m_name;
+            m_ownName.reset();
+        } else {
+            SetName(source.Name());
+        }
+    }
+    if (m_isClauseNames || source.m_isClauseNames) SetIsClauseNames(source.m_isClauseNames.get());
+    PositionInParent = source.PositionInParent;
+    if (!AlternativeNames.Empty() || !source.AlternativeNames.Empty()) AlternativeNames = source.AlternativeNames;
+}
+
+// ---------------------------------------------------------------------------
+// TX3DField
+
+namespace {
+
+void ExposedEventReceiveThunk(void* data, TX3DEvent* event, const TX3DField& value, const TX3DTime& time)
+{
+    static_cast<TX3DField*>(data)->ExposedEventReceive(event, value, time);
+}
+
+}  // namespace
+
+TX3DField::TX3DField(TX3DFieldClass fieldClass, TX3DFileItem* parentNode, const std::string& name, bool exposed)
+    : TX3DFieldOrEvent(parentNode, name), m_class(fieldClass)
+{
+    SetExposed(exposed);
+}
+
+TX3DField::~TX3DField()
+{
+    delete m_exposedEvents[0];
+    delete m_exposedEvents[1];
+}
+
+namespace {
+
+std::string ExposedEventName(const std::string& fieldName, bool inEvent)
+{
+    return inEvent ? "set_" + fieldName : fieldName + "_changed";
+}
+
+}  // namespace
+
+void TX3DField::LinkExposedEvents(bool link)
+{
+    // An event not made yet gets the link when it is made.
+    TX3DEvent* in = m_exposedEvents[1];
+    if (!in) return;
+    TX3DEventReceive handler{&ExposedEventReceiveThunk, this};
+    if (link)
+        in->OnReceive().Add(handler);
+    else
+        in->RemoveHandler(handler);
+}
+
+TX3DEvent* TX3DField::MakeExposedEvent(bool inEvent) const
+{
+    auto* self = const_cast<TX3DField*>(this);
+    std::unique_ptr<TX3DEvent> event(m_class->CreateEvent(ParentNode, ExposedEventName(Name(), inEvent), inEvent));
+    event->ParentExposedField = self;
+    for (int i = 0; i < 4; ++i) {
+        const std::string& a = AlternativeNames[static_cast<std::size_t>(i)];
+        if (!a.empty()) event->AddAlternativeName(ExposedEventName(a, inEvent), i);
+    }
+    m_exposedEvents[inEvent ? 1 : 0] = event.release();
+    if (inEvent && m_exposedEventsLinked) self->LinkExposedEvents(true);
+    return m_exposedEvents[inEvent ? 1 : 0];
+}
+
+void TX3DField::SetExposed(bool value)
+{
+    if (value == m_exposed) return;
+    if (!value) {
+        if (m_exposedEventsLinked) LinkExposedEvents(false);
+        delete m_exposedEvents[0];
+        delete m_exposedEvents[1];
+        m_exposedEvents[0] = m_exposedEvents[1] = nullptr;
+    }
+    m_exposed = value;
+}
+
+void TX3DField::SetExposedEventsLinked(bool value)
+{
+    if (value == m_exposedEventsLinked) return;
+    m_exposedEventsLinked = value;
+    if (m_exposed) LinkExposedEvents(value);
+}
+
+TX3DEventReceiveList* TX3DField::OnReceive() const { return m_exposed ? &EventOut()->OnReceive() : nullptr; }
+
+void TX3DField::ExposedEventReceive(TX3DEvent* event, const TX3DField& value, const TX3DTime& time)
+{
+    const bool changed = !FastEqualsValue(value);
+    AssignValue(value);
+    // Routes from "_changed" and OnReceive hear the value also when it did not change.
+    EventOut()->Send(value, time);
+    if (changed) NotifyChanged();
+}
+
+void TX3DField::ParseXmlAttribute(const std::string& text, TX3DReader& reader)
+{
+    // The lexer reads the first token when made, so making it can fail too.
+    try {
+        TX3DLexer lexer(text, reader.Version);
+        ParseXmlAttributeTokens(lexer, reader);
+    } catch (const EX3DClassicReadError& e) {
+        OnWarning(wtMajor, "VRML/X3D", "Error when reading field \"" + Name() + "\" value: " + e.Message());
+    }
+}
+
+void TX3DField::ParseXmlElement(const pugi::xml_node& element, TX3DReader& reader)
+{
+    for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling())
+        if (child.type() == pugi::node_element) {
+            OnWarning(wtMajor, "VRML/X3D",
+                      Format("X3D field \"%s\" is not SFNode or MFNode, but a node value (XML element \"%s\") is "
+                             "specified",
+                             {Name(), std::string(child.name())}));
+            return;
+        }
+}
+
+void TX3DField::Parse(TX3DLexer& lexer, TX3DReader& reader, bool isClauseAllowed)
+{
+    if (isClauseAllowed && lexer.IsKeywordToken(vkIS))
+        ParseIsClause(lexer);
+    else
+        ParseValue(lexer, reader);
+}
+
+void TX3DField::FieldSaveToStream(TX3DWriter& writer, bool fieldSaveWhenDefault, bool xmlAvoidSavingNameBeforeValue)
+{
+    const std::string& n = NameForVersion(writer);
+    if (ValueFromIsClause) return;
+    if (!fieldSaveWhenDefault && EqualsDefaultValue()) return;
+    switch (writer.Encoding()) {
+        case TX3DEncoding::xeClassic:
+            if (!n.empty()) writer.WriteIndent(n + " ");
+            SaveToStreamValue(writer);
+            writer.Writeln();
+            break;
+        case TX3DEncoding::xeXml: {
+            if (n.empty() && !xmlAvoidSavingNameBeforeValue) return;
+            const TXmlSaveKind kind = XmlValueSaveKind();
+            const bool attribute = kind == xsAttribute || kind == xsAttributeOwnQuotes;
+            if (attribute && !xmlAvoidSavingNameBeforeValue) {
+                writer.Writeln();
+                writer.WriteIndent(n + "=");
+            }
+            if (kind == xsAttribute) writer.Write("\"");
+            SaveToStreamValue(writer);
+            if (kind == xsAttribute) writer.Write("\"");
+            break;
+        }
+        default: throw EInternalError("TX3DField.FieldSaveToStream Encoding?");
+    }
+}
+
+TXmlSaveKind TX3DField::XmlSaveKind() const
+{
+    if (ValueFromIsClause || EqualsDefaultValue()) return xsNone;
+    return XmlValueSaveKind();
+}
+
+void TX3DField::AddAlternativeName(const std::string& name, int index)
+{
+    TX3DFieldOrEvent::AddAlternativeName(name, index);
+    for (bool inEvent : {false, true})
+        if (TX3DEvent* event = m_exposedEvents[inEvent ? 1 : 0])
+            event->AddAlternativeName(ExposedEventName(name, inEvent), index);
+}
+
+void TX3DField::AssignCommon(const TX3DField& source)
+{
+    // Only events made already need the comparison (a new node's have none yet).
+    const bool hasEvents = m_exposedEvents[0] || m_exposedEvents[1];
+    const bool nameChanged = hasEvents && Name() != source.Name();
+    const bool exposedDiffers = m_exposed != source.m_exposed;
+    AssignFieldOrEventCommon(source);
+    ValueFromIsClause = source.ValueFromIsClause;
+    SetExposed(source.m_exposed);
+    // Events made already follow the names; the others take them when made.
+    for (bool inEvent : {false, true}) {
+        TX3DEvent* event = m_exposedEvents[inEvent ? 1 : 0];
+        if (!event) continue;
+        if (nameChanged && !exposedDiffers) event->SetName(ExposedEventName(Name(), inEvent));
+        for (std::size_t i = 0; i < TX3DAlternativeNames::Count; ++i) {
+            const std::string& a = AlternativeNames[i];
+            event->AlternativeNames.Set(i, a.empty() ? std::string() : ExposedEventName(a, inEvent));
+        }
+    }
+}
+
+void TX3DField::RaiseAssignInvalidClass(const TX3DField& source) const
+{
+    throw EX3DFieldAssignInvalidClass(Format("Cannot assign VRML/X3D field %s (%s) from %s (%s)",
+                                             {Name(), X3DType(), source.Name(), source.X3DType()}));
+}
+
+void TX3DField::NotifyChanged()
+{
+    if (TX3DEventsEngine* scene = ParentNodeScene(ParentNode)) scene->ChangedField(this);
+}
+
+void TX3DField::Send(const TX3DField& value)
+{
+    TX3DEventsEngine* scene = ParentNodeScene(ParentNode);
+    if (m_exposed && scene) {
+        EventIn()->Send(value, scene->CurrentTime());
+    } else {
+        const bool changed = !FastEqualsValue(value);
+        AssignValue(value);
+        if (changed) NotifyChanged();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Multiple-value bases
+
+void TX3DMultField::CheckCountEqual(const TX3DMultField& second) const
+{
+    if (Count() != second.Count())
+        throw EX3DMultFieldDifferentCount(
+            Format("Different length of multiple-value fields \"%s\" and \"%s\": \"%d\" and \"%d\"",
+                   {Name(), second.Name(), Count(), second.Count()}));
+}
+
+TX3DSingleField* TX3DSimpleMultField::CreateItemBeforeParse()
+{
+    TX3DField* item = m_itemClass->CreateUndefined(ParentNode, "", false);
+    return static_cast<TX3DSingleField*>(item);
+}
+
+void TX3DSimpleMultField::ParseValue(TX3DLexer& lexer, TX3DReader& reader)
+{
+    std::unique_ptr<TX3DSingleField> item(CreateItemBeforeParse());
+    ParseClassicItems(lexer, [&] {
+        item->ParseValue(lexer, reader);
+        RawItemsAdd(*item);
+    });
+}
+
+void TX3DSimpleMultField::ParseXmlAttributeTokens(TX3DLexer& lexer, TX3DReader& reader)
+{
+    Clear();
+    std::unique_ptr<TX3DSingleField> item(CreateItemBeforeParse());
+    RawItemsReserve(64);
+    while (lexer.TokenKind() != tkEndOfStream) {
+        item->ParseValue(lexer, reader);
+        RawItemsAdd(*item);
+    }
+}
+
+void TX3DSimpleMultField::SaveToStreamValue(TX3DWriter& writer)
+{
+    const std::int32_t count = Count();
+    switch (writer.Encoding()) {
+        case TX3DEncoding::xeClassic: {
+            if (count == 0) {
+                writer.Write("[]");
+            } else if (count == 1) {
+                writer.Write(RawItemToString(0, TX3DEncoding::xeClassic));
+            } else {
+                writer.Writeln("[");
+                writer.IncIndent();
+                // Long lists are not indented, to keep big files smaller.
+                bool indented = count <= 10;
+                for (std::int32_t i = 0; i < count; ++i) {
+                    if (indented) writer.WriteIndent("");
+                    writer.Write(RawItemToString(i, TX3DEncoding::xeClassic) + ",");
+                    if (i == count - 1 || SaveToStreamDoNewLineAfterRawItem(i)) {
+                        writer.Writeln();
+                        indented = count <= 10;
+                    } else {
+                        writer.Write(" ");
+                        indented = false;
+                    }
+                }
+                writer.DecIndent();
+                writer.WriteIndent("]");
+            }
+            break;
+        }
+        case TX3DEncoding::xeXml:
+            for (std::int32_t i = 0; i < count; ++i) {
+                if (i > 0) writer.Write(" ");
+                writer.Write(RawItemToString(i, TX3DEncoding::xeXml));
+            }
+            break;
+        default: throw EInternalError("TX3DSimpleMultField.SaveToStreamValue Encoding?");
+    }
+}
+
+bool TX3DSimpleMultField::Equals(const TX3DField& second, double equalityEpsilon) const
+{
+    if (!TX3DMultField::Equals(second, equalityEpsilon)) return false;
+    const auto* s = dynamic_cast<const TX3DSimpleMultField*>(&second);
+    return s && s->Count() == Count() && s->m_itemClass == m_itemClass;
+}
+
+void TX3DSimpleMultField::WarnInvalidIndex(std::int32_t index, std::int32_t actualCount)
+{
+    constexpr std::uint32_t maxWarnings = 10;
+    ++InvalidIndexWarnings;
+    if (InvalidIndexWarnings < maxWarnings)
+        OnWarning(wtMajor, "VRML/X3D",
+                  Format("Invalid index for VRML field %s (%s): index is %d, but we have only %d items",
+                         {NiceName(), X3DType(), index, actualCount}));
+    else if (InvalidIndexWarnings == maxWarnings)
+        OnWarning(wtMajor, "VRML/X3D",
+                  Format("Invalid index for VRML field %s (%s) reported for the %dth time. Further warnings "
+                         "regarding this field will not be reported (to avoid wasting time on printing countless "
+                         "warnings...)",
+                         {NiceName(), X3DType(), static_cast<int>(maxWarnings)}));
+}
+
+// ---------------------------------------------------------------------------
+// Parsing helpers
+
+long double ParseFloatToken(TX3DLexer& lexer)
+{
+    static const TX3DTokenKinds numbers{tkFloat, tkInteger};
+    static const std::string description = "float number";
+    lexer.RequireToken(numbers, description);
+    const long double result = lexer.TokenRealValue();
+    lexer.NextToken();
+    return result;
+}
+
+void ParseFloatArray(float* values, int count, TX3DLexer& lexer)
+{
+    for (int i = 0; i < count; ++i) values[i] = static_cast<float>(ParseFloatToken(lexer));
+}
+
+void ParseFloatArray(double* values, int count, TX3DLexer& lexer)
+{
+    for (int i = 0; i < count; ++i) values[i] = static_cast<double>(ParseFloatToken(lexer));
+}
+
+std::int32_t ParseIntegerToken(TX3DLexer& lexer)
+{
+    lexer.RequireToken(tkInteger);
+    const auto result = static_cast<std::int32_t>(static_cast<std::uint32_t>(lexer.TokenIntValue()));
+    lexer.NextToken();
+    return result;
+}
+
+// ---------------------------------------------------------------------------
+// TX3DReader
+
+void TX3DReader::UnitConversion(const std::string& category, const std::string& name, long double conversionFactor)
+{
+    if (Version.Major < 3 || (Version.Major == 3 && Version.Minor < 3))
+        OnWarning(wtMajor, "X3D", "UNIT declaration found, but X3D version is < 3.3");
+    // Lengths are divided by the factor (Inline scales), so only a positive finite one is usable.
+    if (!(conversionFactor > 0) || !std::isfinite(conversionFactor)) {
+        OnWarning(wtMajor, "X3D",
+                  Format("UNIT conversion factor %s must be positive and finite, ignored",
+                         {FloatToStr(static_cast<double>(conversionFactor))}));
+        return;
+    }
+    if (category == "angle")
+        AngleConversionFactor = conversionFactor;
+    else if (category == "length")
+        LengthConversionFactor = conversionFactor;
+    else if (category == "force" || category == "mass") {
+        // Base units the engine has no use for.
+    } else
+        OnWarning(wtMajor, "X3D",
+                  Format("UNIT category \"%s\" unknown. Only the categories listed in X3D specification as base "
+                         "units are allowed",
+                         {category}));
+}

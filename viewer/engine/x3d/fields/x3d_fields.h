@@ -1,0 +1,512 @@
+// What every X3D/VRML field and event has in common: names (with other names
+// per file version and IS clauses), the exposed flag with its two events,
+// the change flags the scene acts on, and the protocol of parsing, writing,
+// comparing, assigning and interpolating values. Also the bases of the
+// single- and multiple-value field classes and the reading context.
+#pragma once
+
+#include "viewer/engine/base/string_utils.h"
+#include "viewer/engine/x3d/fields/x3d_events_engine.h"
+#include "viewer/engine/x3d/x3d_file_items.h"
+#include "viewer/engine/x3d/reading/x3d_lexer.h"
+#include "viewer/engine/x3d/fields/x3d_time.h"
+#include "viewer/engine/x3d/x3d_writer.h"
+
+#include <pugixml.hpp>
+
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+
+// ---------------------------------------------------------------------------
+// Change flags: what the scene updates when a field's value changes.
+
+enum TX3DChangeFlag : std::uint8_t {
+    chRedrawGeometry,
+    chRedrawAppearance,
+    chCamera,
+    chRedrawOnly,
+    chTransform,
+    chCoordPoints,
+    chOldStateNode,
+    chOldStateNodeShape,
+    chMaterialNode,
+    chTransparencyValue,
+    chLightParameters,
+    chLightPlacement,
+    chShadowVolumeLight,
+    chSwitchChoice,
+    chColorValues,
+    chTexCoords,
+    chTexTransform,
+    chGeometryNode,
+    chSensorRegion,
+    chTimeControls,
+    chViewpointPose,
+    chViewpointLens,
+    chTextureSource,
+    chTextureParameters,
+    chTexturePropertiesValues,
+    chShadowCasterFlag,
+    chGeneratedTexture,
+    chFontStyleValues,
+    chHeadLightSwitch,
+    chClipPlaneValues,
+    chDragSensorSwitch,
+    chNavigationValues,
+    chScreenEffectSwitch,
+    chBackgroundValues,
+    chSceneStructure,
+    chShadowMapSetup
+};
+inline constexpr int X3DChangeFlagCount = 36;
+
+class TX3DChanges {
+public:
+    constexpr TX3DChanges() = default;
+    constexpr TX3DChanges(std::initializer_list<TX3DChangeFlag> flags)
+    {
+        for (TX3DChangeFlag f : flags) Include(f);
+    }
+    constexpr bool Contains(TX3DChangeFlag f) const { return (m_bits >> f) & 1u; }
+    constexpr void Include(TX3DChangeFlag f) { m_bits |= std::uint64_t(1) << f; }
+    constexpr void Exclude(TX3DChangeFlag f) { m_bits &= ~(std::uint64_t(1) << f); }
+    constexpr bool Empty() const { return m_bits == 0; }
+    constexpr TX3DChanges operator+(const TX3DChanges& o) const
+    {
+        TX3DChanges r;
+        r.m_bits = m_bits | o.m_bits;
+        return r;
+    }
+    constexpr bool operator==(const TX3DChanges& o) const { return m_bits == o.m_bits; }
+
+private:
+    std::uint64_t m_bits = 0;
+};
+// What a change of a geometry node's field asks of the scene.
+inline constexpr TX3DChanges GeometryFlags{chGeometryNode};
+
+// ---------------------------------------------------------------------------
+// Exceptions
+
+// "Cannot assign VRML/X3D field %s (%s) from %s (%s)".
+ZIDARI_EXCEPTION_CLASS(EX3DFieldAssignInvalidClass, EX3DError);
+// "Different length of multiple-value fields ...".
+ZIDARI_EXCEPTION_CLASS(EX3DMultFieldDifferentCount, EX3DError);
+// A checked conversion to a class the object is not of.
+ZIDARI_EXCEPTION_CLASS(EInvalidCast, Exception);
+
+// ---------------------------------------------------------------------------
+// Field classes. A field class is a descriptor: its X3D type name, its parent
+// class, and the two operations that make a field or an event of it. Each
+// field class has one (ClassInfo); the registry maps type names to them.
+
+class TX3DField;
+class TX3DEvent;
+class TX3DEventReceiveList;
+class TX3DReader;
+
+// How a field object of a class is made in memory given to it: a node keeps
+// the fields of its class tables in one block rather than one allocation each.
+struct TX3DFieldPlacement {
+    TX3DField* (*Construct)(void* place, TX3DFileItem* parentNode, const std::string& name, bool exposed) = nullptr;
+    std::uint32_t Size = 0;
+    std::uint32_t Align = 0;
+};
+
+struct TX3DFieldClassInfo {
+    const char* X3DType;
+    const char* ClassName;
+    const TX3DFieldClassInfo* Parent;
+    // Null for the abstract classes.
+    TX3DField* (*CreateUndefinedProc)(TX3DFileItem* parentNode, const std::string& name, bool exposed);
+    // Made in the memory given (sizeof(TX3DEvent) bytes, aligned for any
+    // type) when there is one, else on the heap.
+    TX3DEvent* (*CreateEventProc)(const TX3DFieldClassInfo& fieldClass, TX3DFileItem* parentNode,
+                                  const std::string& name, bool inEvent, void* place);
+    // The class whose values the exposed events carry; null for this class.
+    const TX3DFieldClassInfo* ExposedEventsClass;
+    // Empty (no Construct) for the abstract classes and for those made only on the heap.
+    TX3DFieldPlacement Placement{};
+
+    // A new field of the type's zero value without a default; the caller owns
+    // it. EInternalError for an abstract class.
+    TX3DField* CreateUndefined(TX3DFileItem* parentNode, const std::string& name, bool exposed) const;
+    // A new event carrying values of this class; the caller owns it (and
+    // destroys it in place when it gave the memory).
+    TX3DEvent* CreateEvent(TX3DFileItem* parentNode, const std::string& name, bool inEvent,
+                           void* place = nullptr) const;
+    const TX3DFieldClassInfo* ExposedEventsFieldClass() const { return ExposedEventsClass ? ExposedEventsClass : this; }
+    // This class or a descendant of the other.
+    bool InheritsFrom(const TX3DFieldClassInfo* other) const;
+};
+using TX3DFieldClass = const TX3DFieldClassInfo*;
+
+// The plain event of a field class (fields whose values have no typed event).
+TX3DEvent* CreatePlainX3DEvent(const TX3DFieldClassInfo& fieldClass, TX3DFileItem* parentNode,
+                               const std::string& name, bool inEvent, void* place);
+
+// ---------------------------------------------------------------------------
+// Handlers of events
+
+// A receive handler: code and object. Value belongs to the sender and is
+// valid only during the call.
+struct TX3DEventReceive {
+    using TCode = void (*)(void* data, TX3DEvent* event, const TX3DField& value, const TX3DTime& time);
+    TCode Code = nullptr;
+    void* Data = nullptr;
+
+    bool operator==(const TX3DEventReceive& o) const { return Code == o.Code && Data == o.Data; }
+    void operator()(TX3DEvent* event, const TX3DField& value, const TX3DTime& time) const
+    {
+        Code(Data, event, value, time);
+    }
+};
+
+// The handler that calls Method of the object.
+template <class TClass, void (TClass::*Method)(TX3DEvent* event, const TX3DField& value, const TX3DTime& time)>
+TX3DEventReceive MakeEventReceive(TClass* object)
+{
+    TX3DEventReceive r;
+    r.Code = [](void* data, TX3DEvent* event, const TX3DField& value, const TX3DTime& time) {
+        (static_cast<TClass*>(data)->*Method)(event, value, time);
+    };
+    r.Data = object;
+    return r;
+}
+
+// The placement of a concrete field class (which has a static PlaceUndefined).
+template <class TField>
+constexpr TX3DFieldPlacement X3DFieldPlacementOf()
+{
+    return {&TField::PlaceUndefined, sizeof(TField), alignof(TField)};
+}
+
+// ---------------------------------------------------------------------------
+// Fields and events
+
+// The source as the class T of the object (self) when it is of the object's
+// very class, as a field is assigned and compared from its own kind nearly
+// always; else the general cast. A node's fields are made by assignment from
+// their class table's defaults, where the general cast would be a tenth of
+// the work.
+template <class T>
+const T* X3DCastLike(const T& self, const TPersistent& source)
+{
+    if (typeid(source) == typeid(self)) return static_cast<const T*>(&source);
+    return dynamic_cast<const T*>(&source);
+}
+
+// The names of a field or event in files of each major version, empty where
+// the usual name serves. Nearly every field has none: the four names are
+// kept apart, and only once one is set.
+class TX3DAlternativeNames {
+public:
+    static constexpr std::size_t Count = 4;
+
+    TX3DAlternativeNames() = default;
+    TX3DAlternativeNames(const TX3DAlternativeNames& other) { *this = other; }
+    TX3DAlternativeNames& operator=(const TX3DAlternativeNames& other);
+
+    // Empty when there is none for that version.
+    const std::string& operator[](std::size_t index) const { return m_names ? (*m_names)[index] : EmptyName(); }
+    // std::out_of_range for an index from Count on.
+    void Set(std::size_t index, const std::string& name);
+    bool Empty() const { return !m_names; }
+
+private:
+    static const std::string& EmptyName();
+
+    std::unique_ptr<std::array<std::string, Count>> m_names;
+};
+
+class TX3DFieldOrEvent : public TX3DFileItem {
+public:
+    TX3DFieldOrEvent(TX3DFileItem* parentNode, const std::string& name);
+
+    const std::string& Name() const { return *m_name; }
+    void SetName(const std::string& name);
+
+    // While one lives, fields and events made on its thread with this text
+    // as their name refer to it instead of keeping a copy: the names of
+    // class table rows live as long as the process, and a copy would cost
+    // an allocation per field of every node read. Scopes nest.
+    class TLastingName {
+    public:
+        explicit TLastingName(const std::string& name);
+        ~TLastingName();
+        TLastingName(const TLastingName&) = delete;
+        TLastingName& operator=(const TLastingName&) = delete;
+
+    private:
+        const std::string* m_previous;
+    };
+
+    // A non-empty entry is the name used in files of that major version.
+    TX3DAlternativeNames AlternativeNames;
+    // The node that owns this field or event; null for free-standing values.
+    TX3DFileItem* ParentNode = nullptr;
+    // The interface declaration that made this field or event, if one did.
+    TX3DFileItem* ParentInterfaceDeclaration = nullptr;
+
+    // False for an empty text; true for Name or any alternative name (exact).
+    bool IsName(std::string_view s) const;
+    // The alternative name of the major version when there is one, else Name.
+    // X3D versions above 3 use the X3D (3) entry.
+    const std::string& NameForVersion(const TX3DVersionNumber& version) const;
+    const std::string& NameForVersion(const TX3DWriter& writer) const { return NameForVersion(writer.Version()); }
+    virtual void AddAlternativeName(const std::string& name, int index);
+
+    // The interface names of IS clauses. Exception when there is none at all.
+    const std::string& IsClauseNames(int index) const;
+    int IsClauseNamesCount() const { return m_isClauseNames ? m_isClauseNames->Count() : 0; }
+    // Copies the names; a null or empty list removes them all.
+    void SetIsClauseNames(const TStringList* names);
+    void AddIsClauseName(const std::string& name);
+    // Reads "IS <name>" when the current token is the keyword IS.
+    void ParseIsClause(TX3DLexer& lexer);
+
+    // "<node display name>.<name>", or "<not named field>" for an empty name.
+    std::string NiceName() const;
+    // One line "<name> IS <interface name>" per IS clause.
+    void WriteIsClausesClassic(TX3DWriter& writer) const;
+
+    const char* ClassName() const override { return "TX3DFieldOrEvent"; }
+
+protected:
+    // Name, IS names, PositionInParent and the alternative names.
+    void AssignFieldOrEventCommon(const TX3DFieldOrEvent& source);
+
+private:
+    // Set only for a name that is not a lasting text: a node's thousands of
+    // fields each keep a pointer rather than a string of their own.
+    std::unique_ptr<std::string> m_ownName;
+    // The own name or a lasting text; never null.
+    const std::string* m_name;
+    std::unique_ptr<TZidariStringList> m_isClauseNames;
+};
+
+class TX3DField : public TX3DFieldOrEvent {
+public:
+    static const TX3DFieldClassInfo ClassInfo;  // "XFAny", abstract
+
+    ~TX3DField() override;
+
+    // The class of this object.
+    TX3DFieldClass FieldClass() const { return m_class; }
+    std::string X3DType() const { return m_class->X3DType; }
+    const char* ClassName() const override { return m_class->ClassName; }
+
+    // An exposed field (inputOutput) owns the events "set_" + name and name +
+    // "_changed"; switching it off frees them. Each is made when first asked
+    // for: most fields of a read scene never send nor receive, and a node
+    // would else make three objects for every exposed field.
+    bool Exposed() const { return m_exposed; }
+    void SetExposed(bool value);
+    TX3DEvent* EventIn() const { return ExposedEvents(true); }
+    TX3DEvent* EventOut() const { return ExposedEvents(false); }
+    TX3DEvent* ExposedEvents(bool inEvent) const
+    {
+        TX3DEvent* event = m_exposedEvents[inEvent ? 1 : 0];
+        return event || !m_exposed ? event : MakeExposedEvent(inEvent);
+    }
+    // While set (and exposed), EventIn delivers to ExposedEventReceive.
+    bool ExposedEventsLinked() const { return m_exposedEventsLinked; }
+    void SetExposedEventsLinked(bool value);
+    // The receivers of EventOut (null while not exposed): they hear every
+    // value arriving through the exposed events.
+    TX3DEventReceiveList* OnReceive() const;
+
+    // What the scene updates when the value changes.
+    TX3DChanges ChangeFlags;
+    // The value was copied from a prototype's interface through IS; it is not written.
+    bool ValueFromIsClause = false;
+
+    // Writes the value only.
+    virtual void SaveToStreamValue(TX3DWriter& writer) = 0;
+    virtual TXmlSaveKind XmlValueSaveKind() const { return xsAttribute; }
+    TX3DFieldClass ExposedEventsFieldClass() const { return m_class->ExposedEventsFieldClass(); }
+    // Installed on EventIn: assigns the value, sends it on EventOut, tells the
+    // scene when it differed.
+    virtual void ExposedEventReceive(TX3DEvent* event, const TX3DField& value, const TX3DTime& time);
+    // Reads one value in the classic encoding.
+    virtual void ParseValue(TX3DLexer& lexer, TX3DReader& reader) = 0;
+    // Reads a value from a lexer over an XML attribute's text.
+    virtual void ParseXmlAttributeTokens(TX3DLexer& lexer, TX3DReader& reader) { ParseValue(lexer, reader); }
+    // Reading errors become the warning "Error when reading field ...".
+    virtual void ParseXmlAttribute(const std::string& text, TX3DReader& reader);
+    // Warns when a node is given as the value of a field that holds none.
+    virtual void ParseXmlElement(const pugi::xml_node& element, TX3DReader& reader);
+    virtual bool EqualsDefaultValue() const { return false; }
+    // Names and values equal; numbers within the epsilon (0: exactly).
+    virtual bool Equals(const TX3DField& second, double equalityEpsilon) const { return second.Name() == Name(); }
+    // True only when the value is certainly equal; names are not compared.
+    virtual bool FastEqualsValue(const TX3DField& second) const { return false; }
+    // Copies the value only. EX3DFieldAssignInvalidClass for another class.
+    virtual void AssignValue(const TX3DField& source) { ValueFromIsClause = false; }
+    // The current value becomes the default.
+    virtual void AssignDefaultValueFromValue() {}
+    // Value1 + a * (Value2 - Value1).
+    virtual void AssignLerp(double a, const TX3DField& value1, const TX3DField& value2) {}
+    virtual bool CanAssignLerp() const { return false; }
+    // The flags the scene acts on.
+    virtual TX3DChanges ChangesToExecute() const { return ChangeFlags; }
+
+    // An IS clause (when allowed and present) or a value.
+    void Parse(TX3DLexer& lexer, TX3DReader& reader, bool isClauseAllowed);
+    // The field line (classic) or attribute (XML); nothing for a value from an
+    // IS clause, nor for the default value unless saveWhenDefault.
+    void FieldSaveToStream(TX3DWriter& writer, bool fieldSaveWhenDefault = false,
+                           bool xmlAvoidSavingNameBeforeValue = false);
+    void SaveToStream(TX3DWriter& writer) override { FieldSaveToStream(writer, false, false); }
+    TXmlSaveKind XmlSaveKind() const override;
+    void AddAlternativeName(const std::string& name, int index) override;
+
+    // Tells the parent node's scene that the value changed.
+    void NotifyChanged();
+    // A value from outside: through EventIn when exposed and in a scene,
+    // else assigned here with change notification.
+    void Send(const TX3DField& value);
+
+    [[noreturn]] void RaiseAssignInvalidClass(const TX3DField& source) const;
+
+protected:
+    TX3DField(TX3DFieldClass fieldClass, TX3DFileItem* parentNode, const std::string& name, bool exposed);
+    // The common part of every Assign: names, IS names, position, exposed
+    // state (events renamed to match).
+    void AssignCommon(const TX3DField& source);
+
+private:
+    void LinkExposedEvents(bool link);
+    // The exposed event of the direction with the field's present names.
+    TX3DEvent* MakeExposedEvent(bool inEvent) const;
+
+    TX3DFieldClass m_class;
+    bool m_exposed = false;
+    bool m_exposedEventsLinked = true;
+    // Null until made (see ExposedEvents).
+    mutable TX3DEvent* m_exposedEvents[2] = {nullptr, nullptr};  // [0] out, [1] in
+};
+
+// Base of the single-value field classes.
+class TX3DSingleField : public TX3DField {
+public:
+    static const TX3DFieldClassInfo ClassInfo;
+
+protected:
+    using TX3DField::TX3DField;
+};
+
+// Base of the multiple-value field classes.
+class TX3DMultField : public TX3DField {
+public:
+    static const TX3DFieldClassInfo ClassInfo;
+
+    virtual std::int32_t Count() const = 0;
+    virtual void SetCount(std::int32_t value) = 0;
+    // EX3DMultFieldDifferentCount when the counts differ.
+    void CheckCountEqual(const TX3DMultField& second) const;
+
+protected:
+    using TX3DField::TX3DField;
+};
+
+// A multiple-value field whose items are plain values, read and printed one
+// by one through a single-value field of ItemClass.
+class TX3DSimpleMultField : public TX3DMultField {
+public:
+    static const TX3DFieldClassInfo ClassInfo;
+
+    // Invalid-index warnings already given for this field.
+    std::uint32_t InvalidIndexWarnings = 0;
+    // The single-value class that parses and prints one item.
+    TX3DFieldClass ItemClass() const { return m_itemClass; }
+
+    void Clear() { SetCount(0); }
+
+    void SaveToStreamValue(TX3DWriter& writer) override;
+    void ParseValue(TX3DLexer& lexer, TX3DReader& reader) override;
+    void ParseXmlAttributeTokens(TX3DLexer& lexer, TX3DReader& reader) override;
+    bool Equals(const TX3DField& second, double equalityEpsilon) const override;
+
+    // A new item of ItemClass (owned by the caller) that parses one item.
+    virtual TX3DSingleField* CreateItemBeforeParse();
+    // Appends the value of a parsed item.
+    virtual void RawItemsAdd(const TX3DSingleField& item) = 0;
+    // The text of one item.
+    virtual std::string RawItemToString(std::int32_t itemIndex, TX3DEncoding encoding) const = 0;
+    // Whether the classic output ends the line after this item.
+    virtual bool SaveToStreamDoNewLineAfterRawItem(std::int32_t itemIndex) const { return true; }
+
+    // At most 9 warnings and one notice per field.
+    void WarnInvalidIndex(std::int32_t index, std::int32_t actualCount);
+
+protected:
+    TX3DSimpleMultField(TX3DFieldClass fieldClass, TX3DFieldClass itemClass, TX3DFileItem* parentNode,
+                        const std::string& name, bool exposed)
+        : TX3DMultField(fieldClass, parentNode, name, exposed), m_itemClass(itemClass) {}
+    // The classic value: a bracketed list or one item. parseItem reads one
+    // item at the current token and appends it.
+    template <class TParseItem>
+    void ParseClassicItems(TX3DLexer& lexer, const TParseItem& parseItem)
+    {
+        Clear();
+        if (lexer.TokenKind() != tkOpenBracket) {
+            parseItem();
+            return;
+        }
+        lexer.NextToken();
+        RawItemsReserve(64);
+        while (lexer.TokenKind() != tkCloseBracket) {
+            parseItem();
+            if (lexer.TokenKind() == tkCloseBracket) break;
+            // Commas are whitespace from VRML 97 on, separators before.
+            if (lexer.MajorVersion() < 2) {
+                lexer.RequireToken(tkComma);
+                lexer.NextToken();
+            }
+        }
+        lexer.NextToken();
+    }
+    // Reserves room before a list is read (nothing for string lists).
+    virtual void RawItemsReserve(std::int32_t capacity) = 0;
+
+private:
+    TX3DFieldClass m_itemClass;
+};
+
+// ---------------------------------------------------------------------------
+// Parsing helpers of the field classes
+
+// A float or integer token ("float number"); the next token is read.
+long double ParseFloatToken(TX3DLexer& lexer);
+// As many numbers as the array has elements.
+void ParseFloatArray(float* values, int count, TX3DLexer& lexer);
+void ParseFloatArray(double* values, int count, TX3DLexer& lexer);
+// An integer token, truncated to 32 bits; the next token is read.
+std::int32_t ParseIntegerToken(TX3DLexer& lexer);
+
+// ---------------------------------------------------------------------------
+// The reading context of one file or PROTO body
+
+class TX3DReader {
+public:
+    TX3DReader(const std::string& baseUrl, const TX3DVersionNumber& version) : Version(version), BaseUrl(baseUrl) {}
+    // Base URL, version and both factors.
+    TX3DReader(const TX3DReader& source) = default;
+    TX3DReader& operator=(const TX3DReader& source) = default;
+    virtual ~TX3DReader() = default;
+
+    TX3DVersionNumber Version;
+    // Relative URLs of the file are resolved against it.
+    std::string BaseUrl;
+    long double AngleConversionFactor = 1;
+    long double LengthConversionFactor = 1;
+
+    // An X3D UNIT statement; the name is not used.
+    void UnitConversion(const std::string& category, const std::string& name, long double conversionFactor);
+};

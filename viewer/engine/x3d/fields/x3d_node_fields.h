@@ -1,0 +1,178 @@
+// The node-valued fields SFNode and MFNode, the edges of the node graph:
+// every node they hold lists the field among its parent fields, and a node
+// dropped from them is freed when nothing else references it. They restrict
+// the node classes they accept (by classes or by an interface), and read and
+// write node values in both encodings.
+#pragma once
+
+#include "viewer/engine/x3d/fields/x3d_fields.h"
+#include "viewer/engine/x3d/x3d_node.h"
+#include "viewer/engine/x3d/fields/x3d_typed_events.h"
+
+#include <pugixml.hpp>
+
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <string>
+
+// ---------------------------------------------------------------------------
+// The node readers of the classic and XML encodings; node-valued fields
+// read their values through them.
+
+// One node at the current token (DEF, USE or a node type); null only for
+// an unresolved USE when that is allowed.
+using TX3DClassicNodeReader = TX3DNode* (*)(TX3DLexer& lexer, TX3DReaderNames& names, bool nilIfUnresolvedUse);
+// One node element; containerField receives the field the element names.
+using TX3DXmlNodeReader = TX3DNode* (*)(const pugi::xml_node& element, std::string& containerField,
+                                        TX3DReaderNames& names, bool nilIfUnresolvedUse);
+
+struct TX3DNodeReaders {
+    TX3DClassicNodeReader Classic = nullptr;
+    TX3DXmlNodeReader Xml = nullptr;
+};
+// The installed readers.
+TX3DNodeReaders& X3DNodeReaders();
+
+// ---------------------------------------------------------------------------
+
+enum TNodeFieldRestriction : std::uint8_t { nrAny, nrClasses, nrInterface };
+
+// Whether putting the child into a field of the owner would make the owner
+// its own descendant (the child is the owner or has it below).
+bool X3DNodeWouldContainItself(TX3DNode* owner, TX3DNode* child);
+
+// What SFNode and MFNode share: the owner and the allowed node types.
+class TX3DNodeFieldRestriction {
+public:
+    TNodeFieldRestriction Restriction = nrAny;
+    // With nrClasses.
+    TX3DNodeClassesList AllowedClasses;
+    // With nrInterface.
+    const TX3DNodeInterface* AllowedInterface = nullptr;
+
+    // nrAny: true; nrClasses: none or a node of an allowed class or a
+    // descendant; nrInterface: none or a node supporting the interface.
+    bool ChildAllowed(const TX3DNode* child) const;
+};
+
+class TSFNode : public TX3DSingleField, public TX3DNodeFieldRestriction {
+    X3D_FIELD_CLASS(TSFNode, TX3DSingleField)
+    // Restricted to the classes (none: any node); the value becomes the default.
+    TSFNode(TX3DNode* parentNode, const std::string& name, std::span<const TX3DNodeClass> allowedClasses,
+            TX3DNode* value = nullptr);
+    TSFNode(TX3DNode* parentNode, const std::string& name, std::initializer_list<TX3DNodeClass> allowedClasses,
+            TX3DNode* value = nullptr)
+        : TSFNode(parentNode, name, std::span<const TX3DNodeClass>(allowedClasses.begin(), allowedClasses.size()),
+                  value)
+    {
+    }
+    TSFNode(TX3DNode* parentNode, const std::string& name, const TX3DNodeInterface* allowedInterface,
+            TX3DNode* value = nullptr);
+    ~TSFNode() override;
+
+    // The node that owns the field; null for a field made undefined.
+    TX3DNode* OwnerNode = nullptr;
+
+    TX3DNode* Value() const { return m_value; }
+    // Drops the old value (which may free it) after taking the new one.
+    void SetValue(TX3DNode* node);
+    TX3DNode* DefaultValue() const { return m_defaultValue; }
+    void SetDefaultValue(TX3DNode* node);
+    bool DefaultValueExists() const { return m_defaultValueExists; }
+    void SetDefaultValueExists(bool value) { m_defaultValueExists = value; }
+
+    bool ValueAllowed() const { return ChildAllowed(m_value); }
+    // The warning "Node "%s" is not allowed in the field "%s" [of the node "%s"]"; the node stays.
+    // An unknown node has its own warning and gets none here.
+    void WarnIfChildNotAllowed(const TX3DNode* child) const;
+    // Handler(OwnerNode, Value) when there is an allowed value.
+    void EnumerateValidChild(const TX3DNodeChildHandler& handler) const;
+
+    void ParseValue(TX3DLexer& lexer, TX3DReader& reader) override;
+    void ParseXmlAttribute(const std::string& text, TX3DReader& reader) override;
+    void ParseXmlElement(const pugi::xml_node& element, TX3DReader& reader) override;
+    void SaveToStreamValue(TX3DWriter& writer) override;
+    TXmlSaveKind XmlValueSaveKind() const override { return m_value ? xsChildElement : xsAttribute; }
+    bool EqualsDefaultValue() const override { return m_defaultValueExists && m_value == m_defaultValue; }
+    bool Equals(const TX3DField& second, double equalityEpsilon) const override;
+    bool FastEqualsValue(const TX3DField& second) const override;
+    void Assign(const TPersistent& source) override;
+    void AssignValue(const TX3DField& source) override;
+    void AssignDefaultValueFromValue() override;
+    // A value that would make the owner its own descendant is refused with a warning.
+    void ExposedEventReceive(TX3DEvent* event, const TX3DField& value, const TX3DTime& time) override;
+
+private:
+    TX3DNode* m_value = nullptr;
+    TX3DNode* m_defaultValue = nullptr;
+    bool m_defaultValueExists = false;
+};
+
+class TMFNode : public TX3DMultField, public TX3DNodeFieldRestriction {
+    X3D_FIELD_CLASS(TMFNode, TX3DMultField)
+    // The default is the empty list.
+    TMFNode(TX3DNode* parentNode, const std::string& name, std::span<const TX3DNodeClass> allowedClasses);
+    TMFNode(TX3DNode* parentNode, const std::string& name, std::initializer_list<TX3DNodeClass> allowedClasses)
+        : TMFNode(parentNode, name, std::span<const TX3DNodeClass>(allowedClasses.begin(), allowedClasses.size()))
+    {
+    }
+    TMFNode(TX3DNode* parentNode, const std::string& name, const TX3DNodeInterface* allowedInterface);
+    ~TMFNode() override;
+
+    TX3DNode* OwnerNode = nullptr;
+
+    // The nodes held, in order (the field keeps the references: change the
+    // items through the operations below only).
+    const TX3DNodeList& Items() const { return m_items; }
+    const TX3DNodeList& DefaultItems() const { return m_defaultItems; }
+    bool DefaultValueExists() const { return m_defaultValueExists; }
+    void SetDefaultValueExists(bool value) { m_defaultValueExists = value; }
+
+    std::int32_t Count() const override { return m_items.Count(); }
+    // Shorter: the items from the count on are dropped; longer: empty slots.
+    void SetCount(std::int32_t value) override;
+    TX3DNode* GetItem(std::int32_t index) const { return m_items.Items(index); }
+    void Add(TX3DNode* node);
+    void Insert(std::int32_t index, TX3DNode* node);
+    // Drops the item (which may free it).
+    void Delete(std::int32_t index);
+    // Removes the item and its reference without freeing it; the caller owns it.
+    TX3DNode* Extract(std::int32_t index);
+    void SetItem(std::int32_t index, TX3DNode* node);
+    // Deletes the first occurrence; its former index, -1 when absent.
+    std::int32_t Remove(const TX3DNode* node);
+    void Clear();
+    void ClearDefault();
+    void AssignItems(const TX3DNodeList& list);
+    void AssignDefaultItems(const TX3DNodeList& list);
+
+    void WarnIfChildNotAllowed(const TX3DNode* child) const;
+    // Handler(OwnerNode, item) for each allowed item in order.
+    void EnumerateValidChildren(const TX3DNodeChildHandler& handler) const;
+
+    void ParseValue(TX3DLexer& lexer, TX3DReader& reader) override;
+    void ParseXmlAttribute(const std::string& text, TX3DReader& reader) override;
+    void ParseXmlElement(const pugi::xml_node& element, TX3DReader& reader) override;
+    void SaveToStreamValue(TX3DWriter& writer) override;
+    TXmlSaveKind XmlValueSaveKind() const override { return xsChildElement; }
+    bool EqualsDefaultValue() const override { return m_defaultValueExists && m_defaultItems.Equals(m_items); }
+    bool Equals(const TX3DField& second, double equalityEpsilon) const override;
+    bool FastEqualsValue(const TX3DField& second) const override;
+    void Assign(const TPersistent& source) override;
+    void AssignValue(const TX3DField& source) override;
+    void AssignDefaultValueFromValue() override;
+    // Nodes that would make the owner its own descendant are left out, with a warning.
+    void ExposedEventReceive(TX3DEvent* event, const TX3DField& value, const TX3DTime& time) override;
+
+private:
+    static void AssignList(TX3DNodeList& target, const TX3DNodeList& source, TX3DField* field);
+    static void ClearList(TX3DNodeList& list, TX3DField* field);
+
+    TX3DNodeList m_items{false};
+    TX3DNodeList m_defaultItems{false};
+    bool m_defaultValueExists = false;
+};
+
+using TSFNodeEvent = TX3DFieldEvent<TSFNode>;
+using TMFNodeEvent = TX3DFieldEvent<TMFNode>;

@@ -1,0 +1,194 @@
+#include "viewer/engine/x3d/nodes/x3d_cad_geometry_nodes.h"
+
+#include "viewer/engine/x3d/nodes/x3d_coord_polygonizers.h"
+#include "viewer/engine/x3d/nodes/x3d_navigation_nodes.h"
+#include "viewer/engine/x3d/x3d_node_registry.h"
+#include "viewer/engine/x3d/nodes/x3d_shape_nodes.h"
+#include "viewer/engine/x3d/x3d_traversal_state.h"
+
+namespace {
+
+constexpr TX3DFieldDescriptor NameField[] = {
+    {.Name = "name", .Type = &TSFString::ClassInfo, .Access = atInputOutput},
+};
+
+constexpr TX3DNodeClass CADFaceShapeClasses[] = {&TAbstractShapeNode::ClassInfo, &TAbstractLODNode::ClassInfo};
+
+constexpr TX3DFieldDescriptor CADFaceNodeFields[] = {
+    {.Name = "shape", .Type = &TSFNode::ClassInfo, .Access = atInputOutput, .AllowedClasses = CADFaceShapeClasses},
+    {.Name = "bboxCenter", .Type = &TSFVec3f::ClassInfo, .Access = atInitializeOnly, .Default = "0 0 0"},
+    {.Name = "bboxSize", .Type = &TSFVec3f::ClassInfo, .Access = atInitializeOnly, .Default = "-1 -1 -1"},
+};
+
+constexpr TX3DFieldDescriptor CADLayerNodeFields[] = {
+    {.Name = "name", .Type = &TSFString::ClassInfo, .Access = atInputOutput},
+    {.Name = "visible", .Type = &TMFBool::ClassInfo, .Access = atInputOutput},
+};
+
+constexpr TX3DFieldDescriptor CADPartNodeFields[] = {
+    {.Name = "center", .Type = &TSFVec3f::ClassInfo, .Access = atInputOutput, .Default = "0 0 0", .Flags = {chTransform}},
+    {.Name = "name", .Type = &TSFString::ClassInfo, .Access = atInputOutput},
+    {.Name = "rotation", .Type = &TSFRotation::ClassInfo, .Access = atInputOutput, .Default = "0 0 1 0",
+     .Flags = {chTransform}},
+    {.Name = "scale", .Type = &TSFVec3f::ClassInfo, .Access = atInputOutput, .Default = "1 1 1", .Flags = {chTransform}},
+    {.Name = "scaleOrientation", .Type = &TSFRotation::ClassInfo, .Access = atInputOutput, .Default = "0 0 1 0",
+     .Flags = {chTransform}},
+    {.Name = "translation", .Type = &TSFVec3f::ClassInfo, .Access = atInputOutput, .Default = "0 0 0",
+     .Flags = {chTransform}},
+};
+
+constexpr TX3DFieldDescriptor IndexedQuadSetNodeFields[] = {
+    {.Name = "set_index", .Type = &TMFInt32::ClassInfo, .Access = atInputOnly},
+    {.Name = "index", .Type = &TMFInt32::ClassInfo, .Access = atInitializeOnly, .Flags = {chGeometryNode}},
+};
+
+}  // namespace
+
+constinit const TX3DNodeClassInfo TAbstractProductStructureChildNode::ClassInfo = {
+    .ClassName = "TAbstractProductStructureChildNode", .Parent = &TAbstractChildNode::ClassInfo, .Fields = NameField};
+constinit const TX3DNodeClassInfo TCADAssemblyNode::ClassInfo = {.ClassName = "TCADAssemblyNode",
+                                                                  .Parent = &TAbstractX3DGroupingNode::ClassInfo,
+                                                                  .TypeName = "CADAssembly",
+                                                                  .CreateProc = &X3DNewNode<TCADAssemblyNode>,
+                                                                  .UrnPrefixes = UrnsX3D,
+                                                                  .Fields = NameField};
+constinit const TX3DNodeClassInfo TCADFaceNode::ClassInfo = {.ClassName = "TCADFaceNode",
+                                                              .Parent = &TAbstractProductStructureChildNode::ClassInfo,
+                                                              .TypeName = "CADFace",
+                                                              .CreateProc = &X3DNewNode<TCADFaceNode>,
+                                                              .UrnPrefixes = UrnsX3D,
+                                                              .Fields = CADFaceNodeFields};
+constinit const TX3DNodeClassInfo TCADLayerNode::ClassInfo = {.ClassName = "TCADLayerNode",
+                                                               .Parent = &TAbstractX3DGroupingNode::ClassInfo,
+                                                               .TypeName = "CADLayer",
+                                                               .CreateProc = &X3DNewNode<TCADLayerNode>,
+                                                               .UrnPrefixes = UrnsX3D,
+                                                               .Fields = CADLayerNodeFields};
+constinit const TX3DNodeClassInfo TCADPartNode::ClassInfo = {.ClassName = "TCADPartNode",
+                                                              .Parent = &TAbstractX3DGroupingNode::ClassInfo,
+                                                              .TypeName = "CADPart",
+                                                              .CreateProc = &X3DNewNode<TCADPartNode>,
+                                                              .UrnPrefixes = UrnsX3D,
+                                                              .TransformationChange = tcTransform,
+                                                              .Fields = CADPartNodeFields};
+constinit const TX3DNodeClassInfo TIndexedQuadSetNode::ClassInfo = {
+    .ClassName = "TIndexedQuadSetNode",
+    .Parent = &TAbstractComposedGeometryNode::ClassInfo,
+    .TypeName = "IndexedQuadSet",
+    .CreateProc = &X3DNewNode<TIndexedQuadSetNode>,
+    .UrnPrefixes = UrnsX3D,
+    .Fields = IndexedQuadSetNodeFields};
+constinit const TX3DNodeClassInfo TQuadSetNode::ClassInfo = {.ClassName = "TQuadSetNode",
+                                                              .Parent = &TAbstractComposedGeometryNode::ClassInfo,
+                                                              .TypeName = "QuadSet",
+                                                              .CreateProc = &X3DNewNode<TQuadSetNode>,
+                                                              .UrnPrefixes = UrnsX3D};
+
+void RegisterCADGeometryNodes(TNodesManager& manager)
+{
+    manager.RegisterNodeClasses({&TCADAssemblyNode::ClassInfo, &TCADFaceNode::ClassInfo, &TCADLayerNode::ClassInfo,
+                                 &TCADPartNode::ClassInfo, &TIndexedQuadSetNode::ClassInfo,
+                                 &TQuadSetNode::ClassInfo});
+}
+
+TAbstractProductStructureChildNode::TAbstractProductStructureChildNode(const std::string& nodeName,
+                                                                       const std::string& baseUrl)
+    : TAbstractChildNode(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {FdName});
+    DefaultContainerField = "children";
+}
+
+TCADAssemblyNode::TCADAssemblyNode(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractX3DGroupingNode(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {FdName});
+    DefaultContainerField = "children";
+}
+
+void TCADAssemblyNode::EnumerateActiveChildren(const TX3DNodeChildHandler& handler)
+{
+    FdChildren->EnumerateValidChildren(handler);
+}
+
+TCADFaceNode::TCADFaceNode(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractProductStructureChildNode(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {FdShape, FdBboxCenter, FdBboxSize});
+}
+
+void TCADFaceNode::EnumerateActiveChildren(const TX3DNodeChildHandler& handler)
+{
+    if (FdShape->Value() && FdShape->ValueAllowed())
+        handler(this, FdShape->Value());
+}
+
+TCADLayerNode::TCADLayerNode(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractX3DGroupingNode(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {FdName, FdVisible});
+    DefaultContainerField = "children";
+}
+
+void TCADLayerNode::EnumerateActiveChildren(const TX3DNodeChildHandler& handler)
+{
+    TAbstractX3DGroupingNode::EnumerateActiveChildren(handler);
+    const std::int32_t visibleCount = FdVisible->Count();
+    for (std::int32_t i = 0; i < FdChildren->Count(); ++i) {
+        TX3DNode* child = FdChildren->GetItem(i);
+        if (child && (i >= visibleCount || FdVisible->Item(i)))
+            handler(this, child);
+    }
+}
+
+TCADPartNode::TCADPartNode(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractX3DGroupingNode(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {FdCenter, FdName, FdRotation, FdScale, FdScaleOrientation, FdTranslation});
+    DefaultContainerField = "children";
+}
+
+void TCADPartNode::EnumerateActiveChildren(const TX3DNodeChildHandler& handler)
+{
+    FdChildren->EnumerateValidChildren(handler);
+}
+
+void TCADPartNode::ApplyTransformation(TX3DGraphTraverseState& state)
+{
+    TAbstractX3DGroupingNode::ApplyTransformation(state);
+    MultiplyTransformMatrices(state.Transform, state.InvertedTransform, FdCenter->Value(), FdRotation->Value(),
+                              FdScale->Value(), FdScaleOrientation->Value(), FdTranslation->Value());
+    const TVector3Single& scale = FdScale->Value();
+    state.TransformScale *= (scale[0] + scale[1] + scale[2]) / 3;
+}
+
+TIndexedQuadSetNode::TIndexedQuadSetNode(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractComposedGeometryNode(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {EventSet_index, FdIndex});
+}
+
+void TIndexedQuadSetNode::CoordPolygons(const TX3DGraphTraverseState& state, const TIndexedPolygonHandler& handler)
+{
+    if (Coordinates(state))
+        ReportConsecutiveGroups(FdIndex->Count(), 4, handler);
+}
+
+std::uint32_t TIndexedQuadSetNode::TrianglesCount(const TX3DGraphTraverseState& state, bool, TAbstractGeometryNode*,
+                                                  const TX3DGraphTraverseState*)
+{
+    return Coordinates(state) ? static_cast<std::uint32_t>(FdIndex->Count() / 4 * 2) : 0;
+}
+
+void TQuadSetNode::CoordPolygons(const TX3DGraphTraverseState& state, const TIndexedPolygonHandler& handler)
+{
+    if (TMFVec3f* coord = Coordinates(state))
+        ReportConsecutiveGroups(coord->Count(), 4, handler);
+}
+
+std::uint32_t TQuadSetNode::TrianglesCount(const TX3DGraphTraverseState& state, bool, TAbstractGeometryNode*,
+                                           const TX3DGraphTraverseState*)
+{
+    TMFVec3f* coord = Coordinates(state);
+    return coord ? static_cast<std::uint32_t>(coord->Count() / 4 * 2) : 0;
+}

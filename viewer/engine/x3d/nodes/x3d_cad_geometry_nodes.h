@@ -1,0 +1,92 @@
+// The CAD geometry component: a product structure of assemblies, layers,
+// parts and faces (CADPart transforms like Transform, CADLayer hides
+// children by its visible list) and the two quad geometry nodes.
+#pragma once
+
+#include "viewer/engine/x3d/nodes/x3d_grouping_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_rendering_nodes.h"
+
+#include <string>
+
+class TNodesManager;
+
+class TAbstractProductStructureChildNode : public TAbstractChildNode, public IX3DProductStructureChildNode {
+    X3D_NODE_CLASS(TAbstractProductStructureChildNode)
+public:
+    TAbstractProductStructureChildNode(const std::string& nodeName, const std::string& baseUrl);
+    TSFString* FdName = nullptr;
+};
+
+class TCADAssemblyNode : public TAbstractX3DGroupingNode, public IX3DProductStructureChildNode {
+    X3D_NODE_CLASS(TCADAssemblyNode)
+public:
+    explicit TCADAssemblyNode(const std::string& nodeName = "", const std::string& baseUrl = "");
+    TSFString* FdName = nullptr;
+    void EnumerateActiveChildren(const TX3DNodeChildHandler& handler) override;
+};
+
+// Holds one shape (a Shape or an LOD).
+class TCADFaceNode : public TAbstractProductStructureChildNode, public IX3DBoundedObject {
+    X3D_NODE_CLASS(TCADFaceNode)
+public:
+    explicit TCADFaceNode(const std::string& nodeName = "", const std::string& baseUrl = "");
+    TSFNode* FdShape = nullptr;
+    TSFVec3f* FdBboxCenter = nullptr;
+    TSFVec3f* FdBboxSize = nullptr;
+    void EnumerateActiveChildren(const TX3DNodeChildHandler& handler) override;
+};
+
+// Child i is hidden when visible[i] is FALSE; children past the list show.
+class TCADLayerNode : public TAbstractX3DGroupingNode {
+    X3D_NODE_CLASS(TCADLayerNode)
+public:
+    explicit TCADLayerNode(const std::string& nodeName = "", const std::string& baseUrl = "");
+    TSFString* FdName = nullptr;
+    TMFBool* FdVisible = nullptr;
+    void EnumerateActiveChildren(const TX3DNodeChildHandler& handler) override;
+};
+
+// Transforms its children as Transform does.
+class TCADPartNode : public TAbstractX3DGroupingNode, public ITransformNode, public IX3DProductStructureChildNode {
+    X3D_NODE_CLASS(TCADPartNode)
+public:
+    explicit TCADPartNode(const std::string& nodeName = "", const std::string& baseUrl = "");
+    TSFVec3f* FdCenter = nullptr;
+    TSFString* FdName = nullptr;
+    TSFRotation* FdRotation = nullptr;
+    TSFVec3f* FdScale = nullptr;
+    TSFRotation* FdScaleOrientation = nullptr;
+    TSFVec3f* FdTranslation = nullptr;
+    void EnumerateActiveChildren(const TX3DNodeChildHandler& handler) override;
+    void ApplyTransformation(TX3DGraphTraverseState& state) override;
+};
+
+// Quads of four consecutive index items; 1 to 3 left over are ignored.
+class TIndexedQuadSetNode : public TAbstractComposedGeometryNode {
+    X3D_NODE_CLASS(TIndexedQuadSetNode)
+public:
+    explicit TIndexedQuadSetNode(const std::string& nodeName = "", const std::string& baseUrl = "");
+    // Events sent to it change nothing.
+    TMFInt32Event* EventSet_index = nullptr;
+    TMFInt32* FdIndex = nullptr;
+    TMFLong* CoordIndex() override { return FdIndex; }
+    void CoordPolygons(const TX3DGraphTraverseState& state, const TIndexedPolygonHandler& handler) override;
+    std::uint32_t TrianglesCount(const TX3DGraphTraverseState& state, bool overTriangulate,
+                                 TAbstractGeometryNode* proxyGeometry,
+                                 const TX3DGraphTraverseState* proxyState) override;
+};
+
+// Quads of four consecutive coordinates.
+class TQuadSetNode : public TAbstractComposedGeometryNode {
+    X3D_NODE_CLASS(TQuadSetNode)
+public:
+    explicit TQuadSetNode(const std::string& nodeName = "", const std::string& baseUrl = "")
+        : TAbstractComposedGeometryNode(nodeName, baseUrl) {}
+    void CoordPolygons(const TX3DGraphTraverseState& state, const TIndexedPolygonHandler& handler) override;
+    std::uint32_t TrianglesCount(const TX3DGraphTraverseState& state, bool overTriangulate,
+                                 TAbstractGeometryNode* proxyGeometry,
+                                 const TX3DGraphTraverseState* proxyState) override;
+};
+
+// CADAssembly, CADFace, CADLayer, CADPart, IndexedQuadSet, QuadSet.
+void RegisterCADGeometryNodes(TNodesManager& manager);

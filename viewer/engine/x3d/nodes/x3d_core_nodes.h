@@ -1,0 +1,55 @@
+// The Core component: the metadata nodes that annotate other nodes with
+// named values, and WorldInfo.
+#pragma once
+
+#include "viewer/engine/x3d/fields/x3d_multi_fields.h"
+#include "viewer/engine/x3d/fields/x3d_node_fields.h"
+#include "viewer/engine/x3d/nodes/x3d_node_types.h"
+#include "viewer/engine/x3d/fields/x3d_single_fields.h"
+
+#include <string>
+
+class TNodesManager;
+
+// The name and reference of every metadata node; each class adds its value.
+class TX3DMetadataNode : public TAbstractNode, public IX3DMetadataObject {
+public:
+    TX3DMetadataNode(const std::string& nodeName, const std::string& baseUrl);
+    TSFString* FdName = nullptr;
+    TSFString* FdReference = nullptr;
+};
+
+// One metadata class per value type.
+template <class TValueField>
+class TX3DMetadataValueNode : public TX3DMetadataNode {
+public:
+    using TX3DMetadataNode::TX3DMetadataNode;
+    TValueField* FdValue = nullptr;
+};
+
+#define X3D_METADATA_NODE_CLASS(Class, ValueField)                                                          \
+    class Class : public TX3DMetadataValueNode<ValueField> {                                               \
+        X3D_NODE_CLASS(Class)                                                                               \
+    public:                                                                                                 \
+        explicit Class(const std::string& nodeName = "", const std::string& baseUrl = "");                 \
+    }
+
+X3D_METADATA_NODE_CLASS(TMetadataBooleanNode, TMFBool);
+X3D_METADATA_NODE_CLASS(TMetadataDoubleNode, TMFDouble);
+X3D_METADATA_NODE_CLASS(TMetadataFloatNode, TMFFloat);
+X3D_METADATA_NODE_CLASS(TMetadataIntegerNode, TMFInt32);
+X3D_METADATA_NODE_CLASS(TMetadataSetNode, TMFNode);
+X3D_METADATA_NODE_CLASS(TMetadataStringNode, TMFString);
+
+#undef X3D_METADATA_NODE_CLASS
+
+class TWorldInfoNode : public TAbstractInfoNode {
+    X3D_NODE_CLASS(TWorldInfoNode)
+public:
+    explicit TWorldInfoNode(const std::string& nodeName = "", const std::string& baseUrl = "");
+    TMFString* FdInfo = nullptr;
+    TSFString* FdTitle = nullptr;
+};
+
+// The metadata classes, then WorldInfo.
+void RegisterCoreNodes(TNodesManager& manager);

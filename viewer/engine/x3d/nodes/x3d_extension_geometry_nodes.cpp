@@ -1,0 +1,125 @@
+#include "viewer/engine/x3d/nodes/x3d_extension_geometry_nodes.h"
+
+#include "viewer/engine/x3d/nodes/x3d_cad_geometry_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_extension_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_geometry2d_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_geometry3d_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_rendering_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_teapot_mesh.h"
+#include "viewer/engine/x3d/nodes/x3d_text_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_texturing_nodes.h"
+
+#include <memory>
+
+namespace {
+
+constexpr TX3DNodeClass FontStyleClasses[] = {&TFontStyleNode::ClassInfo};
+constexpr TX3DNodeClass TeapotTexCoordClasses[] = {&TTextureCoordinateGeneratorNode::ClassInfo,
+                                                   &TProjectedTextureCoordinateNode::ClassInfo,
+                                                   &TMultiTextureCoordinateNode::ClassInfo};
+
+constexpr TX3DFieldDescriptor Text3DNodeFields[] = {
+    {.Name = "string", .Type = &TMFString::ClassInfo, .Access = atInputOutput, .Flags = GeometryFlags},
+    {.Name = "fontStyle", .Type = &TSFNode::ClassInfo, .Access = atInputOutput, .Flags = GeometryFlags,
+     .AllowedClasses = FontStyleClasses},
+    {.Name = "length", .Type = &TMFFloat::ClassInfo, .Access = atInputOutput, .Flags = GeometryFlags},
+    {.Name = "maxExtent", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "0",
+     .Flags = GeometryFlags},
+    {.Name = "depth", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "0.1",
+     .Flags = GeometryFlags, .NonNegative = true},
+    {.Name = "solid", .Type = &TSFBool::ClassInfo, .Access = atInputOutput, .Default = "TRUE",
+     .Flags = GeometryFlags},
+};
+
+constexpr TX3DFieldDescriptor TeapotNodeFields[] = {
+    {.Name = "size", .Type = &TSFVec3f::ClassInfo, .Access = atInitializeOnly, .Default = "3 3 3",
+     .Flags = GeometryFlags},
+    {.Name = "solid", .Type = &TSFBool::ClassInfo, .Access = atInitializeOnly, .Default = "TRUE",
+     .Flags = GeometryFlags},
+    {.Name = "manifold", .Type = &TSFBool::ClassInfo, .Access = atInitializeOnly, .Default = "FALSE",
+     .Flags = GeometryFlags},
+    {.Name = "texCoord", .Type = &TSFNode::ClassInfo, .Access = atInputOutput, .Flags = GeometryFlags,
+     .AllowedClasses = TeapotTexCoordClasses},
+};
+
+constexpr TX3DFieldDescriptor PlaneNodeFields[] = {
+    {.Name = "size", .Type = &TSFVec2f::ClassInfo, .Access = atInitializeOnly, .Default = "2 2",
+     .Flags = GeometryFlags},
+    {.Name = "solid", .Type = &TSFBool::ClassInfo, .Access = atInitializeOnly, .Default = "TRUE",
+     .Flags = GeometryFlags},
+};
+
+
+}  // namespace
+
+constinit const TX3DNodeClassInfo TText3DNode::ClassInfo =
+    ExtensionNodeClass<TText3DNode>("TText3DNode", &TAbstractX3DGeometryNode::ClassInfo, "Text3D", Text3DNodeFields);
+constinit const TX3DNodeClassInfo TTeapotNode::ClassInfo =
+    ExtensionNodeClass<TTeapotNode>("TTeapotNode", &TAbstractX3DGeometryNode::ClassInfo, "Teapot", TeapotNodeFields);
+constinit const TX3DNodeClassInfo TPlaneNode::ClassInfo =
+    ExtensionNodeClass<TPlaneNode>("TPlaneNode", &TAbstractX3DGeometryNode::ClassInfo, "Plane", PlaneNodeFields);
+
+TText3DNode::TText3DNode(const std::string& nodeName, const std::string& baseUrl)
+    : TX3DUntriangulatedGeometryNode(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {FdString, FdFontStyle, FdLength, FdMaxExtent, FdDepth, FdSolid});
+}
+
+TFontStyleNode* TText3DNode::GetFontStyle() const { return dynamic_cast<TFontStyleNode*>(FdFontStyle->Value()); }
+
+TBox3D TText3DNode::LocalBoundingBox(const TX3DGraphTraverseState&, TAbstractGeometryNode*,
+                                     const TX3DGraphTraverseState*)
+{
+    return TextBoundingBox(FdString->Items(), GetFontStyle(), FdDepth->Value());
+}
+
+TTeapotNode::TTeapotNode(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractX3DGeometryNode(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {FdSize, FdSolid, FdManifold, FdTexCoord});
+}
+
+TX3DNode* TTeapotNode::AcceptedTexCoord() const
+{
+    return FdTexCoord->Value() && FdTexCoord->ValueAllowed() ? FdTexCoord->Value() : nullptr;
+}
+
+bool TTeapotNode::Auto3DTexCoords() { return AcceptedTexCoord() == nullptr; }
+
+void TTeapotNode::EnumerateActiveChildren(const TX3DNodeChildHandler& handler)
+{
+    TAbstractX3DGeometryNode::EnumerateActiveChildren(handler);
+    if (TX3DNode* texCoord = AcceptedTexCoord()) handler(this, texCoord);
+}
+
+TAbstractGeometryNode* TTeapotNode::Proxy(TX3DGraphTraverseState*&, bool)
+{
+    const TTeapotMesh& mesh = TeapotMesh(FdManifold->Value());
+    auto result = std::make_unique<TIndexedFaceSetNode>(NodeName, BaseUrl);
+    auto* coord = new TCoordinateNode("", BaseUrl);
+    result->FdCoord->SetValue(coord);
+    TVector3SingleList& points = coord->FdPoint->Items();
+    points.AddArray(mesh.Points.data(), static_cast<std::int32_t>(mesh.Points.size()));
+    if (!FdSize->EqualsDefaultValue()) {
+        const TVector3Single& size = FdSize->Value();
+        for (TVector3Single& p : points)
+            for (int axis = 0; axis < 3; ++axis) p[axis] *= size[axis] / 3;
+    }
+    result->FdCoordIndex->Items().AddArray(mesh.CoordIndex.data(), static_cast<std::int32_t>(mesh.CoordIndex.size()));
+    result->FdSolid->SetValue(FdSolid->Value());
+    if (TX3DNode* texCoord = AcceptedTexCoord()) result->FdTexCoord->SetValue(texCoord);
+    // Every edge smoothed: the mesh is too coarse for visible creases.
+    result->FdCreaseAngle->SetValue(4);
+    return result.release();
+}
+
+TPlaneNode::TPlaneNode(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractX3DGeometryNode(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {FdSize, FdSolid});
+}
+
+TAbstractGeometryNode* TPlaneNode::Proxy(TX3DGraphTraverseState*&, bool)
+{
+    return NewRectangleProxy(*this, FdSize->Value(), FdSolid->Value());
+}

@@ -1,0 +1,195 @@
+#include "viewer/engine/x3d/nodes/x3d_geometry2d_nodes.h"
+
+#include "viewer/engine/x3d/nodes/x3d_cad_geometry_nodes.h"
+#include "viewer/engine/x3d/x3d_node_registry.h"
+#include "viewer/engine/x3d/nodes/x3d_rendering_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_texturing_nodes.h"
+#include "viewer/engine/x3d/x3d_traversal_state.h"
+#include "viewer/engine/x3d/nodes/x3d_triangulation_detail.h"
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+
+namespace {
+
+constexpr TX3DFieldDescriptor Arc2DNodeFields[] = {
+    {.Name = "endAngle", .Type = &TSFFloat::ClassInfo, .Access = atInitializeOnly, .Default = "1.5707963705062866",
+     .Flags = GeometryFlags},
+    {.Name = "radius", .Type = &TSFFloat::ClassInfo, .Access = atInitializeOnly, .Default = "1",
+     .Flags = GeometryFlags},
+    {.Name = "startAngle", .Type = &TSFFloat::ClassInfo, .Access = atInitializeOnly, .Default = "0",
+     .Flags = GeometryFlags},
+};
+constexpr TX3DFieldDescriptor ArcClose2DNodeFields[] = {
+    {.Name = "closureType", .Type = &TSFString::ClassInfo, .Access = atInitializeOnly, .Default = "\"PIE\"",
+     .Flags = GeometryFlags},
+    {.Name = "endAngle", .Type = &TSFFloat::ClassInfo, .Access = atInitializeOnly, .Default = "1.5707963705062866",
+     .Flags = GeometryFlags},
+    {.Name = "radius", .Type = &TSFFloat::ClassInfo, .Access = atInitializeOnly, .Default = "1",
+     .Flags = GeometryFlags},
+    {.Name = "solid", .Type = &TSFBool::ClassInfo, .Access = atInitializeOnly, .Default = "FALSE",
+     .Flags = GeometryFlags},
+    {.Name = "startAngle", .Type = &TSFFloat::ClassInfo, .Access = atInitializeOnly, .Default = "0",
+     .Flags = GeometryFlags},
+};
+constexpr TX3DFieldDescriptor Circle2DNodeFields[] = {
+    {.Name = "radius", .Type = &TSFFloat::ClassInfo, .Access = atInitializeOnly, .Default = "1",
+     .Flags = GeometryFlags},
+};
+constexpr TX3DFieldDescriptor Disk2DNodeFields[] = {
+    {.Name = "innerRadius", .Type = &TSFFloat::ClassInfo, .Access = atInitializeOnly, .Default = "0",
+     .Flags = GeometryFlags},
+    {.Name = "outerRadius", .Type = &TSFFloat::ClassInfo, .Access = atInitializeOnly, .Default = "1",
+     .Flags = GeometryFlags},
+    {.Name = "solid", .Type = &TSFBool::ClassInfo, .Access = atInitializeOnly, .Default = "FALSE",
+     .Flags = GeometryFlags},
+};
+constexpr TX3DFieldDescriptor Polyline2DNodeFields[] = {
+    {.Name = "lineSegments", .Type = &TMFVec2f::ClassInfo, .Access = atInitializeOnly, .Flags = GeometryFlags},
+};
+constexpr TX3DFieldDescriptor Polypoint2DNodeFields[] = {
+    {.Name = "point", .Type = &TMFVec2f::ClassInfo, .Access = atInputOutput, .Flags = GeometryFlags},
+};
+constexpr TX3DFieldDescriptor Rectangle2DNodeFields[] = {
+    {.Name = "size", .Type = &TSFVec2f::ClassInfo, .Access = atInitializeOnly, .Default = "2 2",
+     .Flags = GeometryFlags},
+    {.Name = "solid", .Type = &TSFBool::ClassInfo, .Access = atInitializeOnly, .Default = "FALSE",
+     .Flags = GeometryFlags},
+};
+constexpr TX3DFieldDescriptor TriangleSet2DNodeFields[] = {
+    {.Name = "vertices", .Type = &TMFVec2f::ClassInfo, .Access = atInputOutput, .Flags = GeometryFlags},
+    {.Name = "solid", .Type = &TSFBool::ClassInfo, .Access = atInitializeOnly, .Default = "FALSE",
+     .Flags = GeometryFlags},
+};
+
+template <class TNode>
+constexpr TX3DNodeClassInfo Geometry2DClass(const char* className, const char* typeName,
+                                            std::span<const TX3DFieldDescriptor> fields,
+                                            std::span<const char* const> urns = UrnsX3D)
+{
+    return {.ClassName = className,
+            .Parent = &TAbstractX3DGeometryNode::ClassInfo,
+            .TypeName = typeName,
+            .CreateProc = &X3DNewNode<TNode>,
+            .UrnPrefixes = urns,
+            .Fields = fields};
+}
+
+}  // namespace
+
+constinit const TX3DNodeClassInfo TArc2DNode::ClassInfo =
+    Geometry2DClass<TArc2DNode>("TArc2DNode", "Arc2D", Arc2DNodeFields);
+constinit const TX3DNodeClassInfo TArcClose2DNode::ClassInfo =
+    Geometry2DClass<TArcClose2DNode>("TArcClose2DNode", "ArcClose2D", ArcClose2DNodeFields);
+constinit const TX3DNodeClassInfo TCircle2DNode::ClassInfo =
+    Geometry2DClass<TCircle2DNode>("TCircle2DNode", "Circle2D", Circle2DNodeFields);
+constinit const TX3DNodeClassInfo TDisk2DNode::ClassInfo =
+    Geometry2DClass<TDisk2DNode>("TDisk2DNode", "Disk2D", Disk2DNodeFields);
+constinit const TX3DNodeClassInfo TPolyline2DNode::ClassInfo =
+    Geometry2DClass<TPolyline2DNode>("TPolyline2DNode", "Polyline2D", Polyline2DNodeFields, UrnsVrml97AndX3D);
+constinit const TX3DNodeClassInfo TPolypoint2DNode::ClassInfo =
+    Geometry2DClass<TPolypoint2DNode>("TPolypoint2DNode", "Polypoint2D", Polypoint2DNodeFields);
+constinit const TX3DNodeClassInfo TRectangle2DNode::ClassInfo =
+    Geometry2DClass<TRectangle2DNode>("TRectangle2DNode", "Rectangle2D", Rectangle2DNodeFields);
+constinit const TX3DNodeClassInfo TTriangleSet2DNode::ClassInfo =
+    Geometry2DClass<TTriangleSet2DNode>("TTriangleSet2DNode", "TriangleSet2D", TriangleSet2DNodeFields);
+
+void RegisterGeometry2DNodes(TNodesManager& manager)
+{
+    manager.RegisterNodeClasses({&TArc2DNode::ClassInfo, &TArcClose2DNode::ClassInfo, &TCircle2DNode::ClassInfo,
+                                 &TDisk2DNode::ClassInfo, &TPolyline2DNode::ClassInfo, &TPolypoint2DNode::ClassInfo,
+                                 &TRectangle2DNode::ClassInfo, &TTriangleSet2DNode::ClassInfo});
+}
+
+TArc2DNode::TArc2DNode(const std::string& nodeName, const std::string& baseUrl)
+    : TX3DUndrawnGeometry2DNode(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {FdEndAngle, FdRadius, FdStartAngle});
+    FdEndAngle->IsAngle = true;
+    FdStartAngle->IsAngle = true;
+}
+
+TArcClose2DNode::TArcClose2DNode(const std::string& nodeName, const std::string& baseUrl)
+    : TX3DUndrawnGeometry2DNode(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {FdClosureType, FdEndAngle, FdRadius, FdSolid, FdStartAngle});
+    FdEndAngle->IsAngle = true;
+    FdStartAngle->IsAngle = true;
+}
+
+TCircle2DNode::TCircle2DNode(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractX3DGeometryNode(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {FdRadius});
+}
+
+TAbstractGeometryNode* TCircle2DNode::Proxy(TX3DGraphTraverseState*& state, bool)
+{
+    auto result = std::make_unique<TLineSetNode>(NodeName, BaseUrl);
+    auto* coord = new TCoordinateNode("", BaseUrl);
+    result->FdCoord->SetValue(coord);
+    const std::int32_t n = TriangulationDetail(*state).Slices;
+    if (!ProxyPointsWithinBudget(std::int64_t(n) + 1, NodeTypeName())) return result.release();
+    const float r = FdRadius->Value();
+    TVector3SingleList& points = coord->FdPoint->Items();
+    points.SetCount(n + 1);
+    for (std::int32_t i = 0; i < n; ++i) {
+        const float theta = 2 * std::numbers::pi_v<float> * float(i) / float(n);
+        points[i] = {r * std::sin(theta), r * std::cos(theta), 0};
+    }
+    points[n] = points[0];
+    result->FdVertexCount->Items().Add(n + 1);
+    return result.release();
+}
+
+TDisk2DNode::TDisk2DNode(const std::string& nodeName, const std::string& baseUrl)
+    : TX3DUndrawnGeometry2DNode(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {FdInnerRadius, FdOuterRadius, FdSolid});
+}
+
+TPolyline2DNode::TPolyline2DNode(const std::string& nodeName, const std::string& baseUrl)
+    : TX3DUndrawnGeometry2DNode(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {FdLineSegments});
+    FdLineSegments->AddAlternativeName("point", 2);
+}
+
+TPolypoint2DNode::TPolypoint2DNode(const std::string& nodeName, const std::string& baseUrl)
+    : TX3DUndrawnGeometry2DNode(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {FdPoint});
+}
+
+TRectangle2DNode::TRectangle2DNode(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractX3DGeometryNode(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {FdSize, FdSolid});
+}
+
+TAbstractGeometryNode* TRectangle2DNode::Proxy(TX3DGraphTraverseState*&, bool)
+{
+    return NewRectangleProxy(*this, FdSize->Value(), FdSolid->Value());
+}
+
+TQuadSetNode* NewRectangleProxy(const TX3DNode& node, const TVector2Single& size, bool solid)
+{
+    auto result = std::make_unique<TQuadSetNode>(node.NodeName, node.BaseUrl);
+    const float x = size[0] / 2, y = size[1] / 2;
+    auto* coord = new TCoordinateNode("", node.BaseUrl);
+    for (TVector3Single p : {TVector3Single{-x, -y, 0}, {x, -y, 0}, {x, y, 0}, {-x, y, 0}})
+        coord->FdPoint->Items().Add(p);
+    result->FdCoord->SetValue(coord);
+    auto* texCoord = new TTextureCoordinateNode("", node.BaseUrl);
+    for (TVector2Single t : {TVector2Single{0, 0}, {1, 0}, {1, 1}, {0, 1}}) texCoord->FdPoint->Items().Add(t);
+    result->FdTexCoord->SetValue(texCoord);
+    result->FdSolid->SetValue(solid);
+    return result.release();
+}
+
+TTriangleSet2DNode::TTriangleSet2DNode(const std::string& nodeName, const std::string& baseUrl)
+    : TX3DUndrawnGeometry2DNode(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {FdVertices, FdSolid});
+}

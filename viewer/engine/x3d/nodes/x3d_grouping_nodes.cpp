@@ -1,0 +1,306 @@
+#include "viewer/engine/x3d/nodes/x3d_grouping_nodes.h"
+
+#include "viewer/engine/base/logging.h"
+#include "viewer/engine/x3d/x3d_node_registry.h"
+#include "viewer/engine/x3d/x3d_traversal_state.h"
+
+void MultiplyTransformMatrices(TMatrix4Single& transform, TMatrix4Single& inverseTransform,
+                               const TVector3Single& center, const TVector4Single& rotation,
+                               const TVector3Single& scale, const TVector4Single& scaleOrientation,
+                               const TVector3Single& translation)
+{
+    MultMatricesTranslation(transform, inverseTransform, translation + center);
+    TMatrix4Single m, inverse;
+    if (rotation[3] != 0) {
+        RotationMatricesRadAxisAngle(rotation, m, inverse);
+        transform = transform * m;
+        inverseTransform = inverse * inverseTransform;
+    }
+    if (scale[0] != 1 || scale[1] != 1 || scale[2] != 1) {
+        TMatrix4Single so, soInverse;
+        const bool oriented = scaleOrientation[3] != 0;
+        if (oriented) {
+            RotationMatricesRadAxisAngle(scaleOrientation, so, soInverse);
+            transform = transform * so;
+            inverseTransform = soInverse * inverseTransform;
+        }
+        ScalingMatrices(scale, true, m, inverse);
+        transform = transform * m;
+        inverseTransform = inverse * inverseTransform;
+        if (oriented) {
+            transform = transform * soInverse;
+            inverseTransform = so * inverseTransform;
+        }
+    }
+    MultMatricesTranslation(transform, inverseTransform, -center);
+}
+
+namespace {
+
+constexpr TX3DFieldDescriptor X3DGroupingNodeFields[] = {
+    {.Name = "addChildren", .Type = &TMFNode::ClassInfo, .Access = atInputOnly},
+    {.Name = "removeChildren", .Type = &TMFNode::ClassInfo, .Access = atInputOnly},
+    {.Name = "children",
+     .Type = &TMFNode::ClassInfo,
+     .Access = atInputOutput,
+     .Flags = {chSceneStructure},
+     .AllowedInterface = &X3DInterfaceId<IX3DChildNode>},
+    {.Name = "bboxCenter", .Type = &TSFVec3f::ClassInfo, .Access = atInitializeOnly, .Default = "0 0 0"},
+    {.Name = "bboxSize", .Type = &TSFVec3f::ClassInfo, .Access = atInitializeOnly, .Default = "-1 -1 -1"},
+    {.Name = "render", .Type = &TSFBool::ClassInfo, .Access = atInputOutput, .Default = "TRUE"},
+};
+
+constexpr TX3DFieldDescriptor StaticGroupNodeFields[] = {
+    {.Name = "children",
+     .Type = &TMFNode::ClassInfo,
+     .Access = atInitializeOnly,
+     .Flags = {chSceneStructure},
+     .AllowedInterface = &X3DInterfaceId<IX3DChildNode>},
+    {.Name = "bboxCenter", .Type = &TSFVec3f::ClassInfo, .Access = atInitializeOnly, .Default = "0 0 0"},
+    {.Name = "bboxSize", .Type = &TSFVec3f::ClassInfo, .Access = atInitializeOnly, .Default = "-1 -1 -1"},
+};
+
+constexpr TX3DFieldDescriptor SwitchNodeFields[] = {
+    {.Name = "whichChoice",
+     .Type = &TSFInt32::ClassInfo,
+     .Access = atInputOutput,
+     .Default = "-1",
+     .Flags = {chSwitchChoice}},
+};
+
+constexpr TX3DFieldDescriptor TransformNodeFields[] = {
+    {.Name = "center", .Type = &TSFVec3f::ClassInfo, .Access = atInputOutput, .Default = "0 0 0", .Flags = {chTransform}},
+    {.Name = "rotation",
+     .Type = &TSFRotation::ClassInfo,
+     .Access = atInputOutput,
+     .Default = "0 0 1 0",
+     .Flags = {chTransform}},
+    {.Name = "scale", .Type = &TSFVec3f::ClassInfo, .Access = atInputOutput, .Default = "1 1 1", .Flags = {chTransform}},
+    {.Name = "scaleOrientation",
+     .Type = &TSFRotation::ClassInfo,
+     .Access = atInputOutput,
+     .Default = "0 0 1 0",
+     .Flags = {chTransform}},
+    {.Name = "translation",
+     .Type = &TSFVec3f::ClassInfo,
+     .Access = atInputOutput,
+     .Default = "0 0 0",
+     .Flags = {chTransform}},
+};
+
+}  // namespace
+
+void EnumerateItems(TX3DNode* parent, const TMFNode& field, const TX3DNodeChildHandler& handler)
+{
+    for (std::int32_t i = 0; i < field.Count(); ++i)
+        if (TX3DNode* child = field.GetItem(i)) handler(parent, child);
+}
+
+constinit const TX3DNodeClassInfo TAbstractGroupingNode::ClassInfo = {.ClassName = "TAbstractGroupingNode",
+                                                                       .Parent = &TAbstractChildNode::ClassInfo};
+constinit const TX3DNodeClassInfo TAbstractX3DGroupingNode::ClassInfo = {
+    .ClassName = "TAbstractX3DGroupingNode", .Parent = &TAbstractGroupingNode::ClassInfo, .Fields = X3DGroupingNodeFields};
+constinit const TX3DNodeClassInfo TGroupNode::ClassInfo = {.ClassName = "TGroupNode",
+                                                            .Parent = &TAbstractX3DGroupingNode::ClassInfo,
+                                                            .TypeName = "Group",
+                                                            .CreateProc = &X3DNewNode<TGroupNode>,
+                                                            .IsForVersionProc = &X3DVersionAboveVrml1,
+                                                            .UrnPrefixes = UrnsVrml97AndX3D};
+constinit const TX3DNodeClassInfo TStaticGroupNode::ClassInfo = {.ClassName = "TStaticGroupNode",
+                                                                  .Parent = &TAbstractGroupingNode::ClassInfo,
+                                                                  .TypeName = "StaticGroup",
+                                                                  .CreateProc = &X3DNewNode<TStaticGroupNode>,
+                                                                  .UrnPrefixes = UrnsX3D,
+                                                                  .Fields = StaticGroupNodeFields};
+constinit const TX3DNodeClassInfo TSwitchNode::ClassInfo = {.ClassName = "TSwitchNode",
+                                                             .Parent = &TAbstractX3DGroupingNode::ClassInfo,
+                                                             .TypeName = "Switch",
+                                                             .CreateProc = &X3DNewNode<TSwitchNode>,
+                                                             .IsForVersionProc = &X3DVersionAboveVrml1,
+                                                             .UrnPrefixes = UrnsVrml97AndX3D,
+                                                             .TransformationChange = tcSwitch,
+                                                             .Fields = SwitchNodeFields};
+constinit const TX3DNodeClassInfo TTransformNode::ClassInfo = {.ClassName = "TTransformNode",
+                                                                .Parent = &TAbstractX3DGroupingNode::ClassInfo,
+                                                                .TypeName = "Transform",
+                                                                .CreateProc = &X3DNewNode<TTransformNode>,
+                                                                .IsForVersionProc = &X3DVersionAboveVrml1,
+                                                                .UrnPrefixes = UrnsVrml97AndX3D,
+                                                                .TransformationChange = tcTransform,
+                                                                .Fields = TransformNodeFields};
+constinit const TX3DNodeClassInfo TOrderedGroupNode::ClassInfo = {.ClassName = "TOrderedGroupNode",
+                                                                   .Parent = &TGroupNode::ClassInfo,
+                                                                   .TypeName = "OrderedGroup",
+                                                                   .CreateProc = &X3DNewNode<TOrderedGroupNode>,
+                                                                   .UrnPrefixes = UrnsOtherVendor};
+
+void RegisterGroupingNodes(TNodesManager& manager)
+{
+    manager.RegisterNodeClasses(
+        {&TGroupNode::ClassInfo, &TStaticGroupNode::ClassInfo, &TSwitchNode::ClassInfo, &TTransformNode::ClassInfo});
+}
+
+// ---------------------------------------------------------------------------
+// TAbstractGroupingNode
+
+void TAbstractGroupingNode::BeforeTraverse(TX3DGraphTraverseStateStack& stateStack)
+{
+    TAbstractChildNode::BeforeTraverse(stateStack);
+    m_pushedState = PushesTraverseState();
+    if (m_pushedState) stateStack.Push();
+    TX3DGraphTraverseState& state = *stateStack.Top();
+    ApplyTransformation(state);
+
+    // The sensors of the nearest group that has any replace those of the groups around it.
+    bool sensorsRestarted = false;
+    auto addSensor = [&](TX3DNode* sensor) {
+        TPointingDeviceSensorList& sensors = state.PointingDeviceSensors();
+        if (!sensorsRestarted) {
+            sensors.Clear();
+            sensors.Transform = state.Transform;
+            sensors.InvertedTransform = state.InvertedTransform;
+            sensorsRestarted = true;
+        }
+        sensors.Add(sensor);
+    };
+    // An Anchor is a sensor of its own children.
+    if (NodeClass()->InheritsFromTypeName("Anchor")) addSensor(this);
+    // Before any child is traversed, so scoped children act on all children of the group.
+    auto takeScopedChild = [&](TX3DNode*, TX3DNode* child) {
+        if (!child) return;
+        auto* light = dynamic_cast<IX3DLightNode*>(child);
+        if (light && !light->IsGlobalLight()) {
+            state.AddLight(light->CreateLightInstance(state));
+        } else if (dynamic_cast<IX3DPointingDeviceSensorNode*>(child)) {
+            addSensor(child);
+        } else if (child->NodeClass()->InheritsFromTypeName("ClipPlane")) {
+            TClipPlane* clipPlane = state.AddClipPlane();
+            clipPlane->Node = child;
+            clipPlane->Transform = state.Transform;
+        } else if (child->NodeClass()->InheritsFromTypeName("LocalFog")) {
+            state.LocalFog = child;
+        } else if (child->NodeClass()->InheritsFromTypeName("Effect")) {
+            state.AddEffect(child);
+        }
+    };
+    try {
+        EnumerateActiveChildren(takeScopedChild);
+    } catch (...) {
+        // The traversal calls AfterTraverse only for nodes whose BeforeTraverse ended.
+        if (m_pushedState) stateStack.Pop();
+        m_pushedState = false;
+        TAbstractChildNode::AfterTraverse(stateStack);
+        throw;
+    }
+}
+
+void TAbstractGroupingNode::AfterTraverse(TX3DGraphTraverseStateStack& stateStack)
+{
+    if (m_pushedState) stateStack.Pop();
+    m_pushedState = false;
+    TAbstractChildNode::AfterTraverse(stateStack);
+}
+
+// ---------------------------------------------------------------------------
+// TAbstractX3DGroupingNode
+
+TAbstractX3DGroupingNode::TAbstractX3DGroupingNode(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractGroupingNode(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo,
+                 {EventAddChildren, EventRemoveChildren, FdChildren, FdBboxCenter, FdBboxSize, FdRender});
+    EventAddChildren->OnReceive().Add(
+        MakeEventReceive<TAbstractX3DGroupingNode, &TAbstractX3DGroupingNode::EventAddChildrenReceive>(this));
+    EventRemoveChildren->OnReceive().Add(
+        MakeEventReceive<TAbstractX3DGroupingNode, &TAbstractX3DGroupingNode::EventRemoveChildrenReceive>(this));
+    DefaultContainerField = "children";
+}
+
+void TAbstractX3DGroupingNode::EventAddChildrenReceive(TX3DEvent*, const TX3DField& value, const TX3DTime&)
+{
+    const auto* nodes = dynamic_cast<const TMFNode*>(&value);
+    if (!nodes) return;
+    bool changed = false;
+    for (TX3DNode* node : nodes->Items()) {
+        if (!node || FdChildren->Items().IndexOf(node) >= 0) continue;
+        // Keeps the graph free of cycles, so that traversal, search and freeing end.
+        if (X3DNodeWouldContainItself(this, node)) {
+            OnWarning(wtMajor, "VRML/X3D",
+                      Format("Node \"%s\" not added to the children of \"%s\": the group would become its own "
+                             "descendant",
+                             {node->DisplayName(), DisplayName()}));
+            continue;
+        }
+        FdChildren->Add(node);
+        changed = true;
+    }
+    if (changed) FdChildren->NotifyChanged();
+}
+
+void TAbstractX3DGroupingNode::EventRemoveChildrenReceive(TX3DEvent*, const TX3DField& value, const TX3DTime&)
+{
+    const auto* nodes = dynamic_cast<const TMFNode*>(&value);
+    if (!nodes) return;
+    bool changed = false;
+    for (TX3DNode* node : nodes->Items())
+        if (node && FdChildren->Remove(node) >= 0) changed = true;
+    if (changed) FdChildren->NotifyChanged();
+}
+
+// ---------------------------------------------------------------------------
+// Concrete grouping nodes
+
+void TGroupNode::EnumerateActiveChildren(const TX3DNodeChildHandler& handler)
+{
+    TAbstractX3DGroupingNode::EnumerateActiveChildren(handler);
+    EnumerateItems(this, *FdChildren, handler);
+}
+
+TStaticGroupNode::TStaticGroupNode(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractGroupingNode(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {FdChildren, FdBboxCenter, FdBboxSize});
+    DefaultContainerField = "children";
+}
+
+void TStaticGroupNode::EnumerateActiveChildren(const TX3DNodeChildHandler& handler)
+{
+    EnumerateItems(this, *FdChildren, handler);
+}
+
+TSwitchNode::TSwitchNode(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractX3DGroupingNode(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {FdWhichChoice});
+    // VRML 97 calls the children "choice".
+    FdChildren->AddAlternativeName("choice", 2);
+    DefaultContainerField = "children";
+}
+
+void TSwitchNode::EnumerateActiveChildren(const TX3DNodeChildHandler& handler)
+{
+    const std::int32_t choice = FdWhichChoice->Value();
+    if (choice >= 0 && choice < FdChildren->Count())
+        if (TX3DNode* child = FdChildren->GetItem(choice)) handler(this, child);
+}
+
+TTransformNode::TTransformNode(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractX3DGroupingNode(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {FdCenter, FdRotation, FdScale, FdScaleOrientation, FdTranslation});
+    DefaultContainerField = "children";
+}
+
+void TTransformNode::EnumerateActiveChildren(const TX3DNodeChildHandler& handler)
+{
+    EnumerateItems(this, *FdChildren, handler);
+}
+
+void TTransformNode::ApplyTransformation(TX3DGraphTraverseState& state)
+{
+    TAbstractX3DGroupingNode::ApplyTransformation(state);
+    MultiplyTransformMatrices(state.Transform, state.InvertedTransform, FdCenter->Value(), FdRotation->Value(),
+                              FdScale->Value(), FdScaleOrientation->Value(), FdTranslation->Value());
+    const TVector3Single& scale = FdScale->Value();
+    state.TransformScale *= (scale[0] + scale[1] + scale[2]) / 3;
+}

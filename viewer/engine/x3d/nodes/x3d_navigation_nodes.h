@@ -1,0 +1,224 @@
+// The Navigation component: the viewpoint classes with their two abstract
+// bases, ViewpointGroup, NavigationInfo, Billboard, Collision and the two
+// LOD classes. A viewpoint holds the camera of a scene: it answers its view
+// in world space and its lens; the scene binds it and the navigation info
+// through their stacks.
+#pragma once
+
+#include "viewer/engine/base/matrices.h"
+#include "viewer/engine/base/vectors.h"
+#include "viewer/engine/x3d/nodes/x3d_grouping_nodes.h"
+#include "viewer/engine/x3d/fields/x3d_multi_fields.h"
+#include "viewer/engine/x3d/nodes/x3d_node_types.h"
+#include "viewer/engine/x3d/fields/x3d_single_fields.h"
+#include "viewer/engine/x3d/fields/x3d_typed_events.h"
+
+#include <cstdint>
+#include <string>
+
+class TNodesManager;
+
+// Orthographic 0, perspective 1.
+enum TProjectionType : std::uint8_t { ptOrthographic, ptPerspective };
+
+// The base of all viewpoints.
+class TAbstractViewpointNode : public TAbstractBindableNode {
+    X3D_NODE_CLASS(TAbstractViewpointNode)
+public:
+    TAbstractViewpointNode(const std::string& nodeName, const std::string& baseUrl);
+
+    TSFRotation* FdOrientation = nullptr;
+    // When not empty, the first item replaces the direction (up) that the
+    // orientation gives.
+    TMFVec3f* FdDirection = nullptr;
+    TMFVec3f* FdUp = nullptr;
+    TSFVec3f* FdGravityUp = nullptr;
+    TSFMatrix4fEvent* EventCameraMatrix = nullptr;
+    TSFMatrix4fEvent* EventCameraInverseMatrix = nullptr;
+    TSFMatrix3fEvent* EventCameraRotationMatrix = nullptr;
+    TSFMatrix3fEvent* EventCameraRotationInverseMatrix = nullptr;
+    TSFBool* FdCameraMatrixSendAlsoOnOffscreenRendering = nullptr;
+    TSFString* FdDescription = nullptr;
+
+    // The field holding the viewpoint's position.
+    virtual TSFVec3f* PositionField() = 0;
+    virtual TProjectionType ProjectionType() const = 0;
+    // The description when not empty, else the node name, else the type name.
+    virtual std::string DisplayDescription() const;
+
+    // The camera in world space (Transform applied); direction, up and
+    // gravity up are unit length but not made orthogonal.
+    void GetView(TVector3Single& position, TVector3Single& direction, TVector3Single& up,
+                 TVector3Single& gravityUp);
+    TMatrix4Single GetViewMatrix();
+
+private:
+    // The first item of a direction or up list, else the orientation's
+    // rotation of the default; a zero item is warned about once.
+    TVector3Single VectorOrDefault(const TMFVec3f& field, const TVector3Single& defaultVector, const char* fieldName,
+                                   bool& warningDone);
+    bool m_directionWarningDone = false;
+    bool m_upWarningDone = false;
+};
+
+// The base of the X3D viewpoints.
+class TAbstractX3DViewpointNode : public TAbstractViewpointNode {
+    X3D_NODE_CLASS(TAbstractX3DViewpointNode)
+public:
+    TAbstractX3DViewpointNode(const std::string& nodeName, const std::string& baseUrl);
+
+    TSFVec3f* FdCenterOfRotation = nullptr;
+    TSFBool* FdJump = nullptr;
+    TSFBool* FdRetainUserOffsets = nullptr;
+
+    // Identity in the base.
+    virtual TMatrix4Single ProjectionMatrix();
+    // ProjectionMatrix x GetViewMatrix: the viewpoint as a projector.
+    TMatrix4Single GetProjectorMatrix();
+};
+
+class TViewpointNode : public TAbstractX3DViewpointNode {
+    X3D_NODE_CLASS(TViewpointNode)
+public:
+    explicit TViewpointNode(const std::string& nodeName = "", const std::string& baseUrl = "");
+
+    // Radians.
+    TSFFloat* FdFieldOfView = nullptr;
+    TSFVec3f* FdPosition = nullptr;
+
+    TSFVec3f* PositionField() override { return FdPosition; }
+    TProjectionType ProjectionType() const override { return ptPerspective; }
+    // Vertical angle fieldOfView as stored, aspect 1, near 1, far 100.
+    TMatrix4Single ProjectionMatrix() override;
+
+    // The angle (radians) for one window dimension whose size is
+    // thisToOtherSizeRatio times the other's: the field of view spans the
+    // smaller dimension, and no dimension spans more than pi.
+    static float AngleOfView(float fieldOfView, float thisToOtherSizeRatio);
+};
+
+class TOrthoViewpointNode : public TAbstractX3DViewpointNode {
+    X3D_NODE_CLASS(TOrthoViewpointNode)
+public:
+    explicit TOrthoViewpointNode(const std::string& nodeName = "", const std::string& baseUrl = "");
+
+    // Minimum x, minimum y, maximum x, maximum y.
+    TMFFloat* FdFieldOfView = nullptr;
+    TSFVec3f* FdPosition = nullptr;
+
+    TSFVec3f* PositionField() override { return FdPosition; }
+    TProjectionType ProjectionType() const override { return ptOrthographic; }
+    // The extent of fieldOfView (missing items -1 -1 1 1), near 1, far 100.
+    TMatrix4Single ProjectionMatrix() override;
+
+    // Widens the extent (min x, min y, max x, max y) to the window's
+    // width / height; an empty or inverted extent, or an aspect that is not
+    // a positive finite number, is left as it is.
+    static void AdjustFieldOfViewToAspect(float aspect, TVector4Single& fieldOfView);
+};
+
+class TViewpointGroupNode : public TAbstractChildNode {
+    X3D_NODE_CLASS(TViewpointGroupNode)
+public:
+    explicit TViewpointGroupNode(const std::string& nodeName = "", const std::string& baseUrl = "");
+
+    TSFVec3f* FdCenter = nullptr;
+    TMFNode* FdChildren = nullptr;
+    TSFString* FdDescription = nullptr;
+    TSFBool* FdDisplayed = nullptr;
+    TSFBool* FdRetainUserOffsets = nullptr;
+    TSFVec3f* FdSize = nullptr;
+
+    // The VRML 1.0 children, then children.
+    void EnumerateActiveChildren(const TX3DNodeChildHandler& handler) override;
+};
+
+// Only holds the values; the scene and the cameras read them.
+class TNavigationInfoNode : public TAbstractBindableNode {
+    X3D_NODE_CLASS(TNavigationInfoNode)
+public:
+    explicit TNavigationInfoNode(const std::string& nodeName = "", const std::string& baseUrl = "");
+
+    TMFFloat* FdAvatarSize = nullptr;
+    TSFBool* FdHeadlight = nullptr;
+    TSFFloat* FdSpeed = nullptr;
+    TSFTime* FdTransitionTime = nullptr;
+    TMFString* FdTransitionType = nullptr;
+    TMFString* FdType = nullptr;
+    TSFFloat* FdVisibilityLimit = nullptr;
+    TSFBoolEvent* EventTransitionComplete = nullptr;
+};
+
+// Turns its children towards the camera: about axisOfRotation, or wholly
+// (screen-aligned) for the zero axis.
+class TBillboardNode : public TAbstractX3DGroupingNode, public ITransformNode {
+    X3D_NODE_CLASS(TBillboardNode)
+public:
+    explicit TBillboardNode(const std::string& nodeName = "", const std::string& baseUrl = "");
+
+    TSFVec3f* FdAxisOfRotation = nullptr;
+
+    // The camera in world space; the scene tells every billboard when it changes.
+    void CameraChanged(const TVector3Single& position, const TVector3Single& direction, const TVector3Single& up);
+    bool CameraKnown() const { return m_cameraKnown; }
+
+    void EnumerateActiveChildren(const TX3DNodeChildHandler& handler) override;
+    void ApplyTransformation(TX3DGraphTraverseState& state) override;
+
+private:
+    bool m_cameraKnown = false;
+    TVector3Single m_cameraPosition{};
+    TVector3Single m_cameraDirection{};
+    TVector3Single m_cameraUp{};
+};
+
+// The proxy collides but is not rendered; the children of a group with a
+// proxy, or with collision disabled, are rendered but do not collide.
+class TCollisionNode : public TAbstractX3DGroupingNode, public IX3DSensorNode {
+    X3D_NODE_CLASS(TCollisionNode)
+public:
+    explicit TCollisionNode(const std::string& nodeName = "", const std::string& baseUrl = "");
+
+    TSFBool* FdEnabled = nullptr;
+    TSFTimeEvent* EventCollideTime = nullptr;
+    TSFBoolEvent* EventIsActive = nullptr;
+    TSFNode* FdProxy = nullptr;
+
+    // The proxy (when set), then children.
+    void EnumerateActiveChildren(const TX3DNodeChildHandler& handler) override;
+    void EnumerateActiveChildrenForTraverse(const TX3DNodeChildHandler& handler,
+                                            TX3DGraphTraverseStateStack& stateStack) override;
+};
+
+// The scene chooses the displayed level from the camera distance and range.
+class TAbstractLODNode : public TAbstractX3DGroupingNode {
+    X3D_NODE_CLASS(TAbstractLODNode)
+public:
+    TAbstractLODNode(const std::string& nodeName, const std::string& baseUrl);
+
+    TSFVec3f* FdCenter = nullptr;
+    TMFFloat* FdRange = nullptr;
+    TSFBool* FdForceTransitions = nullptr;
+    TSFInt32Event* EventLevel_changed = nullptr;
+
+    // The first child alone.
+    void EnumerateActiveChildren(const TX3DNodeChildHandler& handler) override;
+};
+
+// LOD of VRML 97 files: children is "level" there.
+class TLODNode_2 : public TAbstractLODNode {
+    X3D_NODE_CLASS(TLODNode_2)
+public:
+    explicit TLODNode_2(const std::string& nodeName = "", const std::string& baseUrl = "");
+};
+
+// LOD of X3D files.
+class TLODNode : public TAbstractLODNode {
+    X3D_NODE_CLASS(TLODNode)
+public:
+    explicit TLODNode(const std::string& nodeName = "", const std::string& baseUrl = "")
+        : TAbstractLODNode(nodeName, baseUrl) {}
+};
+
+// The component's classes in registration order.
+void RegisterNavigationNodes(TNodesManager& manager);

@@ -1,0 +1,562 @@
+#include "viewer/engine/x3d/nodes/x3d_nurbs_nodes.h"
+
+#include "viewer/engine/base/logging.h"
+#include "viewer/engine/base/planes.h"
+#include "viewer/engine/x3d/nodes/x3d_cad_geometry_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_camera_vectors.h"
+#include "viewer/engine/x3d/x3d_node_registry.h"
+#include "viewer/engine/x3d/nodes/x3d_nurbs.h"
+#include "viewer/engine/x3d/nodes/x3d_texturing_nodes.h"
+#include "viewer/engine/x3d/x3d_traversal_state.h"
+#include "viewer/engine/x3d/nodes/x3d_triangulation_detail.h"
+
+#include <memory>
+
+namespace {
+
+constexpr TX3DNodeClass CoordinateClasses[] = {&TAbstractCoordinateNode::ClassInfo};
+constexpr TX3DNodeClass SurfaceTexCoordClasses[] = {&TAbstractTextureCoordinateNode::ClassInfo,
+                                                    &TNurbsTextureCoordinateNode::ClassInfo};
+constexpr TX3DNodeClass ContourChildClasses[] = {&TNurbsCurve2DNode::ClassInfo, &TContourPolyline2DNode::ClassInfo};
+constexpr TX3DNodeClass ControlCurveClasses[] = {&TAbstractNurbsControlCurveNode::ClassInfo};
+constexpr TX3DNodeClass CurveClasses[] = {&TNurbsCurveNode::ClassInfo};
+constexpr TX3DNodeClass ParametricGeometryClasses[] = {&TAbstractParametricGeometryNode::ClassInfo};
+constexpr TX3DNodeClass ContourClasses[] = {&TContour2DNode::ClassInfo};
+
+constexpr TX3DFieldDescriptor ControlCurveNodeFields[] = {
+    {.Name = "controlPoint", .Type = &TMFVec2d::ClassInfo, .Access = atInputOutput},
+};
+
+constexpr TX3DFieldDescriptor SurfaceNodeFields[] = {
+    {.Name = "controlPoint", .Type = &TSFNode::ClassInfo, .Access = atInputOutput, .Flags = GeometryFlags,
+     .AllowedClasses = CoordinateClasses},
+    {.Name = "texCoord", .Type = &TSFNode::ClassInfo, .Access = atInputOutput, .Flags = GeometryFlags,
+     .AllowedClasses = SurfaceTexCoordClasses},
+    {.Name = "uTessellation", .Type = &TSFInt32::ClassInfo, .Access = atInputOutput, .Default = "0",
+     .Flags = GeometryFlags},
+    {.Name = "vTessellation", .Type = &TSFInt32::ClassInfo, .Access = atInputOutput, .Default = "0",
+     .Flags = GeometryFlags},
+    {.Name = "weight", .Type = &TMFDouble::ClassInfo, .Access = atInputOutput, .Flags = GeometryFlags},
+    {.Name = "solid", .Type = &TSFBool::ClassInfo, .Access = atInitializeOnly, .Default = "TRUE",
+     .Flags = GeometryFlags},
+    {.Name = "uClosed", .Type = &TSFBool::ClassInfo, .Access = atInitializeOnly, .Default = "FALSE",
+     .Flags = GeometryFlags},
+    {.Name = "uDimension", .Type = &TSFInt32::ClassInfo, .Access = atInitializeOnly, .Default = "0",
+     .Flags = GeometryFlags},
+    {.Name = "uKnot", .Type = &TMFDouble::ClassInfo, .Access = atInitializeOnly, .Flags = GeometryFlags},
+    {.Name = "uOrder", .Type = &TSFInt32::ClassInfo, .Access = atInitializeOnly, .Default = "3",
+     .Flags = GeometryFlags},
+    {.Name = "vClosed", .Type = &TSFBool::ClassInfo, .Access = atInitializeOnly, .Default = "FALSE",
+     .Flags = GeometryFlags},
+    {.Name = "vDimension", .Type = &TSFInt32::ClassInfo, .Access = atInitializeOnly, .Default = "0",
+     .Flags = GeometryFlags},
+    {.Name = "vKnot", .Type = &TMFDouble::ClassInfo, .Access = atInitializeOnly, .Flags = GeometryFlags},
+    {.Name = "vOrder", .Type = &TSFInt32::ClassInfo, .Access = atInitializeOnly, .Default = "3",
+     .Flags = GeometryFlags},
+};
+
+constexpr TX3DFieldDescriptor Contour2DNodeFields[] = {
+    {.Name = "addChildren", .Type = &TMFNode::ClassInfo, .Access = atInputOnly},
+    {.Name = "removeChildren", .Type = &TMFNode::ClassInfo, .Access = atInputOnly},
+    {.Name = "children", .Type = &TMFNode::ClassInfo, .Access = atInputOutput, .Flags = {chSceneStructure},
+     .AllowedClasses = ContourChildClasses},
+};
+
+constexpr TX3DFieldDescriptor CoordinateDoubleNodeFields[] = {
+    {.Name = "point", .Type = &TMFVec3d::ClassInfo, .Access = atInputOutput, .Flags = {chCoordPoints}},
+};
+
+constexpr TX3DFieldDescriptor NurbsCurveNodeFields[] = {
+    {.Name = "controlPoint", .Type = &TSFNode::ClassInfo, .Access = atInputOutput, .Flags = GeometryFlags,
+     .AllowedClasses = CoordinateClasses},
+    {.Name = "tessellation", .Type = &TSFInt32::ClassInfo, .Access = atInputOutput, .Default = "0",
+     .Flags = GeometryFlags},
+    {.Name = "weight", .Type = &TMFDouble::ClassInfo, .Access = atInputOutput, .Flags = GeometryFlags},
+    {.Name = "closed", .Type = &TSFBool::ClassInfo, .Access = atInitializeOnly, .Default = "FALSE",
+     .Flags = GeometryFlags},
+    {.Name = "knot", .Type = &TMFDouble::ClassInfo, .Access = atInitializeOnly, .Flags = GeometryFlags},
+    {.Name = "order", .Type = &TSFInt32::ClassInfo, .Access = atInitializeOnly, .Default = "3",
+     .Flags = GeometryFlags},
+};
+
+constexpr TX3DFieldDescriptor NurbsCurve2DNodeFields[] = {
+    {.Name = "tessellation", .Type = &TSFInt32::ClassInfo, .Access = atInputOutput, .Default = "0"},
+    {.Name = "weight", .Type = &TMFDouble::ClassInfo, .Access = atInputOutput},
+    {.Name = "closed", .Type = &TSFBool::ClassInfo, .Access = atInitializeOnly, .Default = "FALSE"},
+    {.Name = "knot", .Type = &TMFDouble::ClassInfo, .Access = atInitializeOnly},
+    {.Name = "order", .Type = &TSFInt32::ClassInfo, .Access = atInitializeOnly, .Default = "3"},
+};
+
+// The curve interpolators differ only in the type of value_changed.
+template <const TX3DFieldClassInfo* Value>
+constexpr TX3DFieldDescriptor CurveInterpolatorRows[] = {
+    {.Name = "set_fraction", .Type = &TSFFloat::ClassInfo, .Access = atInputOnly},
+    {.Name = "controlPoint", .Type = &TSFNode::ClassInfo, .Access = atInputOutput,
+     .AllowedClasses = CoordinateClasses},
+    {.Name = "knot", .Type = &TMFDouble::ClassInfo, .Access = atInputOutput},
+    {.Name = "order", .Type = &TSFInt32::ClassInfo, .Access = atInputOutput, .Default = "3"},
+    {.Name = "weight", .Type = &TMFDouble::ClassInfo, .Access = atInputOutput},
+    {.Name = "value_changed", .Type = Value, .Access = atOutputOnly},
+};
+
+constexpr TX3DFieldDescriptor NurbsSetNodeFields[] = {
+    {.Name = "addGeometry", .Type = &TMFNode::ClassInfo, .Access = atInputOnly},
+    {.Name = "removeGeometry", .Type = &TMFNode::ClassInfo, .Access = atInputOnly},
+    {.Name = "geometry", .Type = &TMFNode::ClassInfo, .Access = atInputOutput,
+     .AllowedClasses = ParametricGeometryClasses},
+    {.Name = "tessellationScale", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "1"},
+    {.Name = "bboxCenter", .Type = &TSFVec3f::ClassInfo, .Access = atInitializeOnly, .Default = "0 0 0"},
+    {.Name = "bboxSize", .Type = &TSFVec3f::ClassInfo, .Access = atInitializeOnly, .Default = "-1 -1 -1"},
+};
+
+// The grid of the surface interpolator and of the texture coordinates.
+constexpr TX3DFieldDescriptor GridRows[] = {
+    {.Name = "uDimension", .Type = &TSFInt32::ClassInfo, .Access = atInitializeOnly, .Default = "0"},
+    {.Name = "uKnot", .Type = &TMFDouble::ClassInfo, .Access = atInitializeOnly},
+    {.Name = "uOrder", .Type = &TSFInt32::ClassInfo, .Access = atInitializeOnly, .Default = "3"},
+    {.Name = "vDimension", .Type = &TSFInt32::ClassInfo, .Access = atInitializeOnly, .Default = "0"},
+    {.Name = "vKnot", .Type = &TMFDouble::ClassInfo, .Access = atInitializeOnly},
+    {.Name = "vOrder", .Type = &TSFInt32::ClassInfo, .Access = atInitializeOnly, .Default = "3"},
+};
+
+constexpr TX3DFieldDescriptor SurfaceInterpolatorOwnRows[] = {
+    {.Name = "set_fraction", .Type = &TSFVec2f::ClassInfo, .Access = atInputOnly},
+    {.Name = "controlPoint", .Type = &TSFNode::ClassInfo, .Access = atInputOutput,
+     .AllowedClasses = CoordinateClasses},
+    {.Name = "weight", .Type = &TMFDouble::ClassInfo, .Access = atInputOutput},
+    {.Name = "position_changed", .Type = &TSFVec3f::ClassInfo, .Access = atOutputOnly},
+    {.Name = "normal_changed", .Type = &TSFVec3f::ClassInfo, .Access = atOutputOnly},
+};
+constexpr auto NurbsSurfaceInterpolatorNodeFields = X3DJoinFieldRows(SurfaceInterpolatorOwnRows, GridRows);
+
+// Swept (crossSectionCurve) and swung (profileCurve) surfaces.
+template <const char* FirstCurve, const TX3DNodeClass (&TrajectoryClasses)[1]>
+constexpr TX3DFieldDescriptor UndrawnSurfaceRows[] = {
+    {.Name = FirstCurve, .Type = &TSFNode::ClassInfo, .Access = atInputOutput, .Flags = GeometryFlags,
+     .AllowedClasses = ControlCurveClasses},
+    {.Name = "trajectoryCurve", .Type = &TSFNode::ClassInfo, .Access = atInputOutput, .Flags = GeometryFlags,
+     .AllowedClasses = TrajectoryClasses},
+    {.Name = "ccw", .Type = &TSFBool::ClassInfo, .Access = atInitializeOnly, .Default = "TRUE",
+     .Flags = GeometryFlags},
+    {.Name = "solid", .Type = &TSFBool::ClassInfo, .Access = atInitializeOnly, .Default = "TRUE",
+     .Flags = GeometryFlags},
+};
+constexpr char CrossSectionCurveName[] = "crossSectionCurve";
+constexpr char ProfileCurveName[] = "profileCurve";
+
+constexpr TX3DFieldDescriptor TextureCoordinateOwnRows[] = {
+    {.Name = "controlPoint", .Type = &TMFVec2f::ClassInfo, .Access = atInputOutput},
+    {.Name = "weight", .Type = &TMFFloat::ClassInfo, .Access = atInputOutput},
+};
+constexpr auto NurbsTextureCoordinateNodeFields = X3DJoinFieldRows(TextureCoordinateOwnRows, GridRows);
+
+constexpr TX3DFieldDescriptor NurbsTrimmedSurfaceNodeFields[] = {
+    {.Name = "addTrimmingContour", .Type = &TMFNode::ClassInfo, .Access = atInputOnly},
+    {.Name = "removeTrimmingContour", .Type = &TMFNode::ClassInfo, .Access = atInputOnly},
+    {.Name = "trimmingContour", .Type = &TMFNode::ClassInfo, .Access = atInputOutput, .Flags = GeometryFlags,
+     .AllowedClasses = ContourClasses},
+};
+
+template <class TNode>
+constexpr TX3DNodeClassInfo NurbsClass(const char* className, const TX3DNodeClassInfo* parent, const char* typeName,
+                                       std::span<const TX3DFieldDescriptor> fields,
+                                       bool (*isForVersion)(const TX3DVersionNumber&) = nullptr,
+                                       std::span<const char* const> urns = UrnsX3D)
+{
+    return {.ClassName = className,
+            .Parent = parent,
+            .TypeName = typeName,
+            .CreateProc = &X3DNewNode<TNode>,
+            .IsForVersionProc = isForVersion,
+            .UrnPrefixes = urns,
+            .Fields = fields};
+}
+
+// The control points, when the field holds a Coordinate node.
+TMFVec3f* ControlPoints(const TSFNode& controlPoint)
+{
+    auto* coordinate = dynamic_cast<TCoordinateNode*>(controlPoint.Value());
+    return coordinate ? coordinate->FdPoint : nullptr;
+}
+
+// The box of the control points, in the coordinates of the matrix when one is given.
+TBox3D ControlPointBox(const TSFNode& controlPoint, const TMFDouble& weight, const TMatrix4Single* matrix)
+{
+    TMFVec3f* points = ControlPoints(controlPoint);
+    if (!points) return EmptyBox3D;
+    return matrix ? NurbsBoundingBox(points->Items(), weight.Items(), *matrix)
+                  : NurbsBoundingBox(points->Items(), weight.Items());
+}
+
+}  // namespace
+
+constinit const TX3DNodeClassInfo TAbstractParametricGeometryNode::ClassInfo = {
+    .ClassName = "TAbstractParametricGeometryNode", .Parent = &TAbstractX3DGeometryNode::ClassInfo};
+constinit const TX3DNodeClassInfo TAbstractNurbsControlCurveNode::ClassInfo = {
+    .ClassName = "TAbstractNurbsControlCurveNode", .Parent = &TAbstractNode::ClassInfo,
+    .Fields = ControlCurveNodeFields};
+constinit const TX3DNodeClassInfo TAbstractNurbsSurfaceGeometryNode::ClassInfo = {
+    .ClassName = "TAbstractNurbsSurfaceGeometryNode", .Parent = &TAbstractParametricGeometryNode::ClassInfo,
+    .Fields = SurfaceNodeFields};
+
+constinit const TX3DNodeClassInfo TContour2DNode::ClassInfo = NurbsClass<TContour2DNode>(
+    "TContour2DNode", &TAbstractNode::ClassInfo, "Contour2D", Contour2DNodeFields, &X3DVersionX3D);
+constinit const TX3DNodeClassInfo TContourPolyline2DNode::ClassInfo =
+    NurbsClass<TContourPolyline2DNode>("TContourPolyline2DNode", &TAbstractNurbsControlCurveNode::ClassInfo,
+                                       "ContourPolyline2D", {});
+constinit const TX3DNodeClassInfo TCoordinateDoubleNode::ClassInfo = NurbsClass<TCoordinateDoubleNode>(
+    "TCoordinateDoubleNode", &TAbstractCoordinateNode::ClassInfo, "CoordinateDouble", CoordinateDoubleNodeFields);
+constinit const TX3DNodeClassInfo TNurbsCurveNode::ClassInfo =
+    NurbsClass<TNurbsCurveNode>("TNurbsCurveNode", &TAbstractParametricGeometryNode::ClassInfo, "NurbsCurve",
+                                NurbsCurveNodeFields, &X3DVersionX3D);
+// A VRML 97 file names NurbsCurve2D by the vrml97 URN, tried first.
+constinit const TX3DNodeClassInfo TNurbsCurve2DNode::ClassInfo =
+    NurbsClass<TNurbsCurve2DNode>("TNurbsCurve2DNode", &TAbstractNurbsControlCurveNode::ClassInfo, "NurbsCurve2D",
+                                  NurbsCurve2DNodeFields, nullptr, UrnsVrml97AndX3D);
+constinit const TX3DNodeClassInfo TNurbsOrientationInterpolatorNode::ClassInfo =
+    NurbsClass<TNurbsOrientationInterpolatorNode>("TNurbsOrientationInterpolatorNode",
+                                                  &TAbstractChildNode::ClassInfo, "NurbsOrientationInterpolator",
+                                                  CurveInterpolatorRows<&TSFRotation::ClassInfo>);
+constinit const TX3DNodeClassInfo TNurbsPatchSurfaceNode::ClassInfo = NurbsClass<TNurbsPatchSurfaceNode>(
+    "TNurbsPatchSurfaceNode", &TAbstractNurbsSurfaceGeometryNode::ClassInfo, "NurbsPatchSurface", {});
+constinit const TX3DNodeClassInfo TNurbsPositionInterpolatorNode::ClassInfo =
+    NurbsClass<TNurbsPositionInterpolatorNode>("TNurbsPositionInterpolatorNode", &TAbstractChildNode::ClassInfo,
+                                               "NurbsPositionInterpolator",
+                                               CurveInterpolatorRows<&TSFVec3f::ClassInfo>, &X3DVersionX3D);
+constinit const TX3DNodeClassInfo TNurbsSetNode::ClassInfo =
+    NurbsClass<TNurbsSetNode>("TNurbsSetNode", &TAbstractChildNode::ClassInfo, "NurbsSet", NurbsSetNodeFields);
+constinit const TX3DNodeClassInfo TNurbsSurfaceInterpolatorNode::ClassInfo =
+    NurbsClass<TNurbsSurfaceInterpolatorNode>("TNurbsSurfaceInterpolatorNode", &TAbstractChildNode::ClassInfo,
+                                              "NurbsSurfaceInterpolator", NurbsSurfaceInterpolatorNodeFields);
+constinit const TX3DNodeClassInfo TNurbsSweptSurfaceNode::ClassInfo = NurbsClass<TNurbsSweptSurfaceNode>(
+    "TNurbsSweptSurfaceNode", &TAbstractParametricGeometryNode::ClassInfo, "NurbsSweptSurface",
+    UndrawnSurfaceRows<CrossSectionCurveName, CurveClasses>);
+constinit const TX3DNodeClassInfo TNurbsSwungSurfaceNode::ClassInfo = NurbsClass<TNurbsSwungSurfaceNode>(
+    "TNurbsSwungSurfaceNode", &TAbstractParametricGeometryNode::ClassInfo, "NurbsSwungSurface",
+    UndrawnSurfaceRows<ProfileCurveName, ControlCurveClasses>);
+constinit const TX3DNodeClassInfo TNurbsTextureCoordinateNode::ClassInfo = NurbsClass<TNurbsTextureCoordinateNode>(
+    "TNurbsTextureCoordinateNode", &TAbstractNode::ClassInfo, "NurbsTextureCoordinate",
+    NurbsTextureCoordinateNodeFields);
+constinit const TX3DNodeClassInfo TNurbsTrimmedSurfaceNode::ClassInfo = NurbsClass<TNurbsTrimmedSurfaceNode>(
+    "TNurbsTrimmedSurfaceNode", &TAbstractNurbsSurfaceGeometryNode::ClassInfo, "NurbsTrimmedSurface",
+    NurbsTrimmedSurfaceNodeFields);
+
+void RegisterNurbsNodes(TNodesManager& manager)
+{
+    manager.RegisterNodeClasses(
+        {&TContour2DNode::ClassInfo, &TContourPolyline2DNode::ClassInfo, &TCoordinateDoubleNode::ClassInfo,
+         &TNurbsCurveNode::ClassInfo, &TNurbsCurve2DNode::ClassInfo, &TNurbsOrientationInterpolatorNode::ClassInfo,
+         &TNurbsPatchSurfaceNode::ClassInfo, &TNurbsPositionInterpolatorNode::ClassInfo, &TNurbsSetNode::ClassInfo,
+         &TNurbsSurfaceInterpolatorNode::ClassInfo, &TNurbsSweptSurfaceNode::ClassInfo,
+         &TNurbsSwungSurfaceNode::ClassInfo, &TNurbsTextureCoordinateNode::ClassInfo,
+         &TNurbsTrimmedSurfaceNode::ClassInfo});
+}
+
+// ---------------------------------------------------------------------------
+// Abstract classes
+
+bool TNurbsControlPointGeometryNode::Coord(const TX3DGraphTraverseState&, TMFVec3f*& coord)
+{
+    coord = ControlPoints(*FdControlPoint);
+    return true;
+}
+
+TBox3D TNurbsControlPointGeometryNode::BoundingBox(const TX3DGraphTraverseState& state, TAbstractGeometryNode*,
+                                                   const TX3DGraphTraverseState*)
+{
+    return ControlPointBox(*FdControlPoint, *FdWeight, &state.Transform);
+}
+
+TBox3D TNurbsControlPointGeometryNode::LocalBoundingBox(const TX3DGraphTraverseState&, TAbstractGeometryNode*,
+                                                        const TX3DGraphTraverseState*)
+{
+    return ControlPointBox(*FdControlPoint, *FdWeight, nullptr);
+}
+
+TAbstractNurbsControlCurveNode::TAbstractNurbsControlCurveNode(const std::string& nodeName,
+                                                               const std::string& baseUrl)
+    : TAbstractNode(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {FdControlPoint});
+    DefaultContainerField = "children";
+}
+
+TAbstractNurbsSurfaceGeometryNode::TAbstractNurbsSurfaceGeometryNode(const std::string& nodeName,
+                                                                     const std::string& baseUrl)
+    : TNurbsControlPointGeometryNode(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {FdControlPoint, FdTexCoord, FdUTessellation, FdVTessellation, FdWeight, FdSolid,
+                             FdUClosed, FdUDimension, FdUKnot, FdUOrder, FdVClosed, FdVDimension, FdVKnot, FdVOrder});
+}
+
+void TAbstractNurbsSurfaceGeometryNode::EnumerateActiveChildren(const TX3DNodeChildHandler& handler)
+{
+    EnumerateIfAllowed(this, *FdControlPoint, handler);
+    EnumerateIfAllowed(this, *FdTexCoord, handler);
+}
+
+std::uint32_t TAbstractNurbsSurfaceGeometryNode::TrianglesCount(const TX3DGraphTraverseState&, bool,
+                                                                TAbstractGeometryNode*,
+                                                                const TX3DGraphTraverseState*)
+{
+    const std::int32_t uDimension = FdUDimension->Value(), vDimension = FdVDimension->Value();
+    if (uDimension <= 0 || vDimension <= 0) return 0;
+    const std::int64_t u = NurbsTessellationCount(FdUTessellation->Value(), uDimension);
+    const std::int64_t v = NurbsTessellationCount(FdVTessellation->Value(), vDimension);
+    // Samples beyond the budget give an empty proxy: count what is drawn.
+    if (u * v > MaxProxyPoints) return 0;
+    return static_cast<std::uint32_t>(2 * (u - 1) * (v - 1));
+}
+
+TAbstractGeometryNode* TAbstractNurbsSurfaceGeometryNode::Proxy(TX3DGraphTraverseState*&, bool)
+{
+    auto result = std::make_unique<TIndexedQuadSetNode>(NodeName, BaseUrl);
+    if (TMFVec3f* points = ControlPoints(*FdControlPoint))
+        NurbsPatchSurfaceProxy(*result, points->Items(), FdUTessellation->Value(), FdVTessellation->Value(),
+                               FdTexCoord->Value(), true, FdSolid->Value(), FdUClosed->Value(), FdVClosed->Value(),
+                               FdWeight->Items(), FdUKnot->Items(), FdVKnot->Items(), FdUOrder->Value(),
+                               FdVOrder->Value(), FdUDimension->Value(), FdVDimension->Value());
+    return result.release();
+}
+
+// ---------------------------------------------------------------------------
+// Contours and control curves
+
+TContour2DNode::TContour2DNode(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractNode(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {EventAddChildren, EventRemoveChildren, FdChildren});
+    DefaultContainerField = "trimmingContour";
+}
+
+void TContour2DNode::EnumerateActiveChildren(const TX3DNodeChildHandler& handler)
+{
+    EnumerateAllowed(this, *FdChildren, handler);
+}
+
+TContourPolyline2DNode::TContourPolyline2DNode(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractNurbsControlCurveNode(nodeName, baseUrl)
+{
+    DefaultContainerField = "geometry";
+}
+
+TCoordinateDoubleNode::TCoordinateDoubleNode(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractCoordinateNode(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {FdPoint});
+}
+
+TNurbsCurve2DNode::TNurbsCurve2DNode(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractNurbsControlCurveNode(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {FdTessellation, FdWeight, FdClosed, FdKnot, FdOrder});
+}
+
+// ---------------------------------------------------------------------------
+// NurbsCurve
+
+TNurbsCurveNode::TNurbsCurveNode(const std::string& nodeName, const std::string& baseUrl)
+    : TNurbsControlPointGeometryNode(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {FdControlPoint, FdTessellation, FdWeight, FdClosed, FdKnot, FdOrder});
+}
+
+void TNurbsCurveNode::EnumerateActiveChildren(const TX3DNodeChildHandler& handler)
+{
+    EnumerateIfAllowed(this, *FdControlPoint, handler);
+}
+
+TAbstractGeometryNode* TNurbsCurveNode::Proxy(TX3DGraphTraverseState*&, bool)
+{
+    auto result = std::make_unique<TLineSetNode>(NodeName, BaseUrl);
+    TMFVec3f* points = ControlPoints(*FdControlPoint);
+    if (points && points->Count() > 0)
+        NurbsCurveProxy(*result, points->Items(), FdTessellation->Value(), FdWeight->Items(), FdKnot->Items(),
+                        FdOrder->Value());
+    return result.release();
+}
+
+// ---------------------------------------------------------------------------
+// Interpolators
+
+TNurbsCurveInterpolatorNode::TNurbsCurveInterpolatorNode(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractChildNode(nodeName, baseUrl)
+{
+    DefaultContainerField = "children";
+}
+
+void TNurbsCurveInterpolatorNode::EnumerateActiveChildren(const TX3DNodeChildHandler& handler)
+{
+    EnumerateIfAllowed(this, *FdControlPoint, handler);
+}
+
+void TNurbsCurveInterpolatorNode::ReceiveFractions(TX3DEvent* valueChanged)
+{
+    m_valueChanged = valueChanged;
+    EventSet_fraction->OnReceive().Add(
+        MakeEventReceive<TNurbsCurveInterpolatorNode, &TNurbsCurveInterpolatorNode::EventSet_fractionReceive>(this));
+}
+
+void TNurbsCurveInterpolatorNode::EventSet_fractionReceive(TX3DEvent*, const TX3DField& value,
+                                                           const TX3DTime& time)
+{
+    if (!m_valueChanged->HasReceivers()) return;
+    const auto* fraction = dynamic_cast<const TSFFloat*>(&value);
+    TMFVec3f* points = ControlPoints(*FdControlPoint);
+    if (!fraction || !points || points->Count() == 0) return;
+    const std::int32_t order = FdOrder->Value();
+    std::string problem = NurbsOrderProblem(order, points->Count());
+    TVector3Single point{0, 0, 0}, tangent{0, 0, 0};
+    if (problem.empty()) {
+        TDoubleList knots;
+        knots.Assign(FdKnot->Items());
+        NurbsKnotIfNeeded(knots, points->Count(), order);
+        if (NurbsCurvePoint(points->Items(), order, knots, FdWeight->Items(), fraction->Value(), point, &tangent))
+            return SendValue(point, tangent, time);
+        problem = NurbsZeroWeightMessage;
+    }
+    if (!m_warned) VrmlX3DWarning(problem);
+    m_warned = true;
+}
+
+TNurbsOrientationInterpolatorNode::TNurbsOrientationInterpolatorNode(const std::string& nodeName,
+                                                                     const std::string& baseUrl)
+    : TNurbsCurveInterpolatorNode(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {EventSet_fraction, FdControlPoint, FdKnot, FdOrder, FdWeight, EventValue_changed});
+    ReceiveFractions(EventValue_changed);
+}
+
+void TNurbsOrientationInterpolatorNode::SendValue(const TVector3Single&, const TVector3Single& tangent,
+                                                  const TX3DTime& time)
+{
+    EventValue_changed->Send(OrientationFromDirectionUp(tangent, AnyOrthogonalVector(tangent)), time);
+}
+
+TNurbsPositionInterpolatorNode::TNurbsPositionInterpolatorNode(const std::string& nodeName,
+                                                               const std::string& baseUrl)
+    : TNurbsCurveInterpolatorNode(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {EventSet_fraction, FdControlPoint, FdKnot, FdOrder, FdWeight, EventValue_changed});
+    ReceiveFractions(EventValue_changed);
+}
+
+void TNurbsPositionInterpolatorNode::SendValue(const TVector3Single& point, const TVector3Single&,
+                                               const TX3DTime& time)
+{
+    EventValue_changed->Send(point, time);
+}
+
+TNurbsSurfaceInterpolatorNode::TNurbsSurfaceInterpolatorNode(const std::string& nodeName,
+                                                             const std::string& baseUrl)
+    : TAbstractChildNode(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {EventSet_fraction, FdControlPoint, FdWeight, EventPosition_changed, EventNormal_changed,
+                             FdUDimension, FdUKnot, FdUOrder, FdVDimension, FdVKnot, FdVOrder});
+    DefaultContainerField = "children";
+    EventSet_fraction->OnReceive().Add(
+        MakeEventReceive<TNurbsSurfaceInterpolatorNode, &TNurbsSurfaceInterpolatorNode::EventSet_fractionReceive>(
+            this));
+}
+
+void TNurbsSurfaceInterpolatorNode::EnumerateActiveChildren(const TX3DNodeChildHandler& handler)
+{
+    EnumerateIfAllowed(this, *FdControlPoint, handler);
+}
+
+void TNurbsSurfaceInterpolatorNode::EventSet_fractionReceive(TX3DEvent*, const TX3DField& value,
+                                                             const TX3DTime& time)
+{
+    if (!EventPosition_changed->HasReceivers() && !EventNormal_changed->HasReceivers()) return;
+    const auto* fraction = dynamic_cast<const TSFVec2f*>(&value);
+    TMFVec3f* points = ControlPoints(*FdControlPoint);
+    if (!fraction || !points || points->Count() == 0) return;
+    const std::int32_t uDimension = FdUDimension->Value(), vDimension = FdVDimension->Value();
+    const std::int32_t uOrder = FdUOrder->Value(), vOrder = FdVOrder->Value();
+    std::string problem =
+        NurbsSurfaceProblem(points->Count(), uDimension, vDimension, uOrder, vOrder, "NurbsSurfaceInterpolator");
+    TVector3Single position{0, 0, 0}, normal{0, 0, 0};
+    if (problem.empty()) {
+        TDoubleList uKnots, vKnots;
+        uKnots.Assign(FdUKnot->Items());
+        vKnots.Assign(FdVKnot->Items());
+        NurbsKnotIfNeeded(uKnots, uDimension, uOrder);
+        NurbsKnotIfNeeded(vKnots, vDimension, vOrder);
+        const TVector2Single uv = fraction->Value();
+        if (NurbsSurfacePoint(points->Items(), uDimension, vDimension, uOrder, vOrder, uKnots, vKnots,
+                              FdWeight->Items(), uv[0], uv[1], position, &normal)) {
+            EventPosition_changed->Send(position, time);
+            EventNormal_changed->Send(normal, time);
+            return;
+        }
+        problem = NurbsZeroWeightMessage;
+    }
+    if (!m_warned) VrmlX3DWarning(problem);
+    m_warned = true;
+}
+
+// ---------------------------------------------------------------------------
+// NurbsSet, the undrawn surfaces, texture coordinates
+
+TNurbsSetNode::TNurbsSetNode(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractChildNode(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {EventAddGeometry, EventRemoveGeometry, FdGeometry, FdTessellationScale, FdBboxCenter,
+                             FdBboxSize});
+    DefaultContainerField = "children";
+}
+
+TNurbsSweptSurfaceNode::TNurbsSweptSurfaceNode(const std::string& nodeName, const std::string& baseUrl)
+    : TNurbsUndrawnSurfaceNode(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {FdCrossSectionCurve, FdTrajectoryCurve, FdCcw, FdSolid});
+}
+
+void TNurbsSweptSurfaceNode::EnumerateActiveChildren(const TX3DNodeChildHandler& handler)
+{
+    EnumerateIfAllowed(this, *FdCrossSectionCurve, handler);
+    EnumerateIfAllowed(this, *FdTrajectoryCurve, handler);
+}
+
+TNurbsSwungSurfaceNode::TNurbsSwungSurfaceNode(const std::string& nodeName, const std::string& baseUrl)
+    : TNurbsUndrawnSurfaceNode(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {FdProfileCurve, FdTrajectoryCurve, FdCcw, FdSolid});
+}
+
+void TNurbsSwungSurfaceNode::EnumerateActiveChildren(const TX3DNodeChildHandler& handler)
+{
+    EnumerateIfAllowed(this, *FdProfileCurve, handler);
+    EnumerateIfAllowed(this, *FdTrajectoryCurve, handler);
+}
+
+TNurbsTextureCoordinateNode::TNurbsTextureCoordinateNode(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractNode(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo,
+                 {FdControlPoint, FdWeight, FdUDimension, FdUKnot, FdUOrder, FdVDimension, FdVKnot, FdVOrder});
+    DefaultContainerField = "texCoord";
+}
+
+// ---------------------------------------------------------------------------
+// NurbsTrimmedSurface
+
+TNurbsTrimmedSurfaceNode::TNurbsTrimmedSurfaceNode(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractNurbsSurfaceGeometryNode(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {EventAddTrimmingContour, EventRemoveTrimmingContour, FdTrimmingContour});
+}
+
+void TNurbsTrimmedSurfaceNode::EnumerateActiveChildren(const TX3DNodeChildHandler& handler)
+{
+    EnumerateAllowed(this, *FdTrimmingContour, handler);
+}
+
+TAbstractGeometryNode* TNurbsTrimmedSurfaceNode::Proxy(TX3DGraphTraverseState*& state, bool overTriangulate)
+{
+    TAbstractGeometryNode* result = TAbstractNurbsSurfaceGeometryNode::Proxy(state, overTriangulate);
+    if (FdTrimmingContour->Count() > 0)
+        VrmlX3DWarning("NurbsTrimmedSurface.trimmingContour is not implemented yet (that is, NurbsTrimmedSurface is "
+                  "rendered just like NurbsPatchSurface)");
+    return result;
+}

@@ -1,0 +1,255 @@
+// The Rendering component: the colour, coordinate and normal nodes that
+// geometry refers to, the clip plane, the line and point sets, and the
+// triangle, fan and strip sets, with the composed-geometry base that
+// IndexedFaceSet shares.
+#pragma once
+
+#include "viewer/engine/x3d/nodes/x3d_geometry_nodes.h"
+#include "viewer/engine/x3d/fields/x3d_multi_fields.h"
+#include "viewer/engine/x3d/fields/x3d_node_fields.h"
+#include "viewer/engine/x3d/fields/x3d_single_fields.h"
+#include "viewer/engine/x3d/fields/x3d_typed_events.h"
+
+#include <cstdint>
+#include <string>
+
+class TNodesManager;
+
+class TAbstractGeometricPropertyNode : public TAbstractNode {
+    X3D_NODE_CLASS(TAbstractGeometricPropertyNode)
+public:
+    using TAbstractNode::TAbstractNode;
+};
+
+class TAbstractColorNode : public TAbstractGeometricPropertyNode {
+    X3D_NODE_CLASS(TAbstractColorNode)
+public:
+    TAbstractColorNode(const std::string& nodeName, const std::string& baseUrl);
+};
+
+class TAbstractCoordinateNode : public TAbstractGeometricPropertyNode {
+    X3D_NODE_CLASS(TAbstractCoordinateNode)
+public:
+    TAbstractCoordinateNode(const std::string& nodeName, const std::string& baseUrl);
+    virtual std::int32_t CoordCount() const = 0;
+};
+
+class TAbstractNormalNode : public TAbstractGeometricPropertyNode {
+    X3D_NODE_CLASS(TAbstractNormalNode)
+public:
+    using TAbstractGeometricPropertyNode::TAbstractGeometricPropertyNode;
+};
+inline constexpr TX3DNodeClass NormalClasses[] = {&TAbstractNormalNode::ClassInfo};
+
+class TColorNode : public TAbstractColorNode {
+    X3D_NODE_CLASS(TColorNode)
+public:
+    explicit TColorNode(const std::string& nodeName = "", const std::string& baseUrl = "");
+    TMFColor* FdColor = nullptr;
+};
+
+class TColorRGBANode : public TAbstractColorNode {
+    X3D_NODE_CLASS(TColorRGBANode)
+public:
+    explicit TColorRGBANode(const std::string& nodeName = "", const std::string& baseUrl = "");
+    TMFColorRGBA* FdColor = nullptr;
+};
+
+class TCoordinateNode : public TAbstractCoordinateNode {
+    X3D_NODE_CLASS(TCoordinateNode)
+public:
+    explicit TCoordinateNode(const std::string& nodeName = "", const std::string& baseUrl = "");
+    TMFVec3f* FdPoint = nullptr;
+    std::int32_t CoordCount() const override { return FdPoint->Count(); }
+};
+
+// Also the VRML 1.0 Normal node.
+class TNormalNode : public TAbstractNormalNode {
+    X3D_NODE_CLASS(TNormalNode)
+public:
+    explicit TNormalNode(const std::string& nodeName = "", const std::string& baseUrl = "");
+    TMFVec3f* FdVector = nullptr;
+};
+
+class TClipPlaneNode : public TAbstractChildNode {
+    X3D_NODE_CLASS(TClipPlaneNode)
+public:
+    explicit TClipPlaneNode(const std::string& nodeName = "", const std::string& baseUrl = "");
+    TSFBool* FdEnabled = nullptr;
+    TSFVec4f* FdPlane = nullptr;
+};
+
+// Geometry with coordinates, colours, normals and texture coordinates in
+// nodes of their own.
+class TAbstractComposedGeometryNode : public TAbstractX3DGeometryNode {
+    X3D_NODE_CLASS(TAbstractComposedGeometryNode)
+public:
+    TAbstractComposedGeometryNode(const std::string& nodeName, const std::string& baseUrl);
+
+    TMFNode* FdAttrib = nullptr;
+    TSFNode* FdColor = nullptr;
+    TSFNode* FdCoord = nullptr;
+    TSFNode* FdFogCoord = nullptr;
+    TSFNode* FdNormal = nullptr;
+    TSFNode* FdTexCoord = nullptr;
+    TSFBool* FdCcw = nullptr;
+    TSFBool* FdColorPerVertex = nullptr;
+    TSFBool* FdNormalPerVertex = nullptr;
+    TSFBool* FdSolid = nullptr;
+    TMFVec3f* FdRadianceTransfer = nullptr;
+
+    // The points of a Coordinate node in coord; none for another class.
+    bool Coord(const TX3DGraphTraverseState& state, TMFVec3f*& coord) override;
+    TSFNode* TexCoordField() override { return FdTexCoord; }
+    TSFNode* ColorField() override { return FdColor; }
+    TSFBool* SolidField() override { return FdSolid; }
+    TMFNode* Attrib() override { return FdAttrib; }
+    // The vectors of a Normal node in normal; null else.
+    TMFVec3f* GetNormal() const;
+    // attrib, color, coord, fogCoord, normal, texCoord.
+    void EnumerateActiveChildren(const TX3DNodeChildHandler& handler) override;
+};
+
+// What the line and point sets share: attrib, color, coord and fogCoord
+// (each class creates them from its own table), no lighting, no triangles.
+class TX3DLineOrPointSetNode : public TAbstractX3DGeometryNode {
+public:
+    using TAbstractX3DGeometryNode::TAbstractX3DGeometryNode;
+
+    TMFNode* FdAttrib = nullptr;
+    TSFNode* FdColor = nullptr;
+    TSFNode* FdCoord = nullptr;
+    TSFNode* FdFogCoord = nullptr;
+
+    bool Coord(const TX3DGraphTraverseState& state, TMFVec3f*& coord) override;
+    TSFNode* ColorField() override { return FdColor; }
+    TMFNode* Attrib() override { return FdAttrib; }
+    bool Lit(const TX3DGraphTraverseState& state) override { return false; }
+    std::uint32_t TrianglesCount(const TX3DGraphTraverseState& state, bool overTriangulate,
+                                 TAbstractGeometryNode* proxyGeometry,
+                                 const TX3DGraphTraverseState* proxyState) override
+    {
+        return 0;
+    }
+
+protected:
+    // attrib, color, coord, fogCoord.
+    void EnumerateOwnChildren(const TX3DNodeChildHandler& handler);
+};
+
+class TIndexedLineSetNode : public TX3DLineOrPointSetNode {
+    X3D_NODE_CLASS(TIndexedLineSetNode)
+public:
+    explicit TIndexedLineSetNode(const std::string& nodeName = "", const std::string& baseUrl = "");
+    TMFInt32Event* EventSet_colorIndex = nullptr;
+    TMFInt32Event* EventSet_coordIndex = nullptr;
+    TMFInt32* FdColorIndex = nullptr;
+    TSFBool* FdColorPerVertex = nullptr;
+    TMFInt32* FdCoordIndex = nullptr;
+    TMFLong* CoordIndex() override { return FdCoordIndex; }
+};
+
+class TLineSetNode : public TX3DLineOrPointSetNode {
+    X3D_NODE_CLASS(TLineSetNode)
+public:
+    explicit TLineSetNode(const std::string& nodeName = "", const std::string& baseUrl = "");
+    TMFInt32* FdVertexCount = nullptr;
+    bool CoordRangesCounts(TLongIntList*& rangeCount, std::string& ranges, std::string& rangeName,
+                           std::uint32_t& rangeMinimumCount) override;
+    void EnumerateActiveChildren(const TX3DNodeChildHandler& handler) override { EnumerateOwnChildren(handler); }
+};
+
+class TPointSetNode : public TX3DLineOrPointSetNode {
+    X3D_NODE_CLASS(TPointSetNode)
+public:
+    explicit TPointSetNode(const std::string& nodeName = "", const std::string& baseUrl = "");
+    void EnumerateActiveChildren(const TX3DNodeChildHandler& handler) override { EnumerateOwnChildren(handler); }
+};
+
+// The three indexed triangle sets: set_index and index.
+class TX3DIndexedTrianglesNode : public TAbstractComposedGeometryNode {
+public:
+    TX3DIndexedTrianglesNode(const TX3DNodeClassInfo& nodeClass, const std::string& nodeName,
+                             const std::string& baseUrl);
+    TMFInt32Event* EventSet_index = nullptr;
+    TMFInt32* FdIndex = nullptr;
+    TMFLong* CoordIndex() override { return FdIndex; }
+};
+
+class TIndexedTriangleFanSetNode : public TX3DIndexedTrianglesNode {
+    X3D_NODE_CLASS(TIndexedTriangleFanSetNode)
+public:
+    explicit TIndexedTriangleFanSetNode(const std::string& nodeName = "", const std::string& baseUrl = "")
+        : TX3DIndexedTrianglesNode(ClassInfo, nodeName, baseUrl) {}
+    void CoordPolygons(const TX3DGraphTraverseState& state, const TIndexedPolygonHandler& handler) override;
+    std::uint32_t TrianglesCount(const TX3DGraphTraverseState& state, bool overTriangulate,
+                                 TAbstractGeometryNode* proxyGeometry,
+                                 const TX3DGraphTraverseState* proxyState) override;
+};
+
+class TIndexedTriangleSetNode : public TX3DIndexedTrianglesNode {
+    X3D_NODE_CLASS(TIndexedTriangleSetNode)
+public:
+    explicit TIndexedTriangleSetNode(const std::string& nodeName = "", const std::string& baseUrl = "")
+        : TX3DIndexedTrianglesNode(ClassInfo, nodeName, baseUrl) {}
+    void CoordPolygons(const TX3DGraphTraverseState& state, const TIndexedPolygonHandler& handler) override;
+    std::uint32_t TrianglesCount(const TX3DGraphTraverseState& state, bool overTriangulate,
+                                 TAbstractGeometryNode* proxyGeometry,
+                                 const TX3DGraphTraverseState* proxyState) override;
+};
+
+class TIndexedTriangleStripSetNode : public TX3DIndexedTrianglesNode {
+    X3D_NODE_CLASS(TIndexedTriangleStripSetNode)
+public:
+    explicit TIndexedTriangleStripSetNode(const std::string& nodeName = "", const std::string& baseUrl = "")
+        : TX3DIndexedTrianglesNode(ClassInfo, nodeName, baseUrl) {}
+    void CoordPolygons(const TX3DGraphTraverseState& state, const TIndexedPolygonHandler& handler) override;
+    std::uint32_t TrianglesCount(const TX3DGraphTraverseState& state, bool overTriangulate,
+                                 TAbstractGeometryNode* proxyGeometry,
+                                 const TX3DGraphTraverseState* proxyState) override;
+};
+
+class TTriangleFanSetNode : public TAbstractComposedGeometryNode {
+    X3D_NODE_CLASS(TTriangleFanSetNode)
+public:
+    explicit TTriangleFanSetNode(const std::string& nodeName = "", const std::string& baseUrl = "");
+    TMFInt32* FdFanCount = nullptr;
+    bool CoordRangesCounts(TLongIntList*& rangeCount, std::string& ranges, std::string& rangeName,
+                           std::uint32_t& rangeMinimumCount) override;
+    void CoordPolygons(const TX3DGraphTraverseState& state, const TIndexedPolygonHandler& handler) override;
+    std::uint32_t TrianglesCount(const TX3DGraphTraverseState& state, bool overTriangulate,
+                                 TAbstractGeometryNode* proxyGeometry,
+                                 const TX3DGraphTraverseState* proxyState) override;
+};
+
+class TTriangleSetNode : public TAbstractComposedGeometryNode {
+    X3D_NODE_CLASS(TTriangleSetNode)
+public:
+    explicit TTriangleSetNode(const std::string& nodeName = "", const std::string& baseUrl = "")
+        : TAbstractComposedGeometryNode(nodeName, baseUrl) {}
+    void CoordPolygons(const TX3DGraphTraverseState& state, const TIndexedPolygonHandler& handler) override;
+    std::uint32_t TrianglesCount(const TX3DGraphTraverseState& state, bool overTriangulate,
+                                 TAbstractGeometryNode* proxyGeometry,
+                                 const TX3DGraphTraverseState* proxyState) override;
+};
+
+class TTriangleStripSetNode : public TAbstractComposedGeometryNode {
+    X3D_NODE_CLASS(TTriangleStripSetNode)
+public:
+    explicit TTriangleStripSetNode(const std::string& nodeName = "", const std::string& baseUrl = "");
+    TMFInt32* FdStripCount = nullptr;
+    bool CoordRangesCounts(TLongIntList*& rangeCount, std::string& ranges, std::string& rangeName,
+                           std::uint32_t& rangeMinimumCount) override;
+    void CoordPolygons(const TX3DGraphTraverseState& state, const TIndexedPolygonHandler& handler) override;
+    std::uint32_t TrianglesCount(const TX3DGraphTraverseState& state, bool overTriangulate,
+                                 TAbstractGeometryNode* proxyGeometry,
+                                 const TX3DGraphTraverseState* proxyState) override;
+};
+
+// Active children of node-valued fields: the node of the SFNode when set and
+// allowed, every allowed node of the MFNode.
+void EnumerateIfAllowed(TX3DNode* parent, const TSFNode& field, const TX3DNodeChildHandler& handler);
+void EnumerateAllowed(TX3DNode* parent, const TMFNode& field, const TX3DNodeChildHandler& handler);
+
+// ClipPlane, Color, ColorRGBA, Coordinate, the line, point and triangle sets, Normal.
+void RegisterRenderingNodes(TNodesManager& manager);

@@ -1,0 +1,257 @@
+#include "viewer/engine/x3d/nodes/x3d_shader_nodes.h"
+
+#include "viewer/engine/base/download.h"
+#include "viewer/engine/base/logging.h"
+#include "viewer/engine/base/streams.h"
+#include "viewer/engine/base/string_utils.h"
+#include "viewer/engine/base/urls.h"
+#include "viewer/engine/x3d/x3d_node_registry.h"
+
+#include <cctype>
+
+constinit const TX3DFieldClassInfo TSFStringShaderType::ClassInfo = {
+    "SFString", "TSFStringShaderType", &TSFString::ClassInfo, &TSFStringShaderType::NewUndefined,
+    &CreateTypedX3DEvent<TSFStringEvent>, &TSFString::ClassInfo, X3DFieldPlacementOf<TSFStringShaderType>()};
+
+bool TSFStringShaderType::StageOfType(TShaderType& stage)
+{
+    std::string upper = Value();
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (upper != Value() && !m_uppercaseWarningDone) {
+        OnWarning(wtMajor, "VRML/X3D", Format("Shader \"type\" should be uppercase, but is not: \"%s\"", {Value()}));
+        m_uppercaseWarningDone = true;
+    }
+    if (upper == "VERTEX") {
+        stage = stVertex;
+        return true;
+    }
+    if (upper == "GEOMETRY") {
+        stage = stGeometry;
+        return true;
+    }
+    if (upper == "FRAGMENT") {
+        stage = stFragment;
+        return true;
+    }
+    if (!m_unknownWarningDone) {
+        OnWarning(wtMajor, "VRML/X3D", Format("Unknown \"type\" for shader: \"%s\"", {Value()}));
+        m_unknownWarningDone = true;
+    }
+    return false;
+}
+
+void ShaderSourceFromUrls(TX3DNode& node, TMFString& url, std::string& text)
+{
+    text.clear();
+    for (std::int32_t i = 0; i < url.Count(); ++i) {
+        const std::string& item = url.Item(i);
+        if (item.find_first_of("\n\r") != std::string::npos && URIProtocol(item).empty()) {
+            text = item;
+            return;
+        }
+        const std::string fullUrl = node.ResolveUrl(item);
+        try {
+            std::string mimeType;
+            std::unique_ptr<TStream> stream = Download(fullUrl, soForceMemoryStream, mimeType);
+            std::string loaded = ReadGrowingStreamToString(*stream);
+            if (!mimeType.empty() && mimeType != "text/plain")
+                OnWarning(wtMajor, "VRML/X3D",
+                          Format("MIME type \"%s\" not recognized as shader source. Using anyway. If this is a valid "
+                                 "shader source mime type that should be recognized, please submit a feature request.",
+                                 {mimeType}));
+            text = std::move(loaded);
+            return;
+        } catch (const Exception& e) {
+            OnWarning(wtMinor, "VRML/X3D",
+                      Format("Error %s when loading %s from URL \"%s\": %s",
+                             {e.ClassName(), "shader source", URIDisplay(fullUrl), e.Message()}));
+        } catch (const std::exception& e) {
+            OnWarning(wtMinor, "VRML/X3D",
+                      Format("Error %s when loading %s from URL \"%s\": %s",
+                             {"Exception", "shader source", URIDisplay(fullUrl), e.what()}));
+        }
+    }
+}
+
+TShaderSourceCache::TShaderSourceCache(TX3DNode& node, TMFString& url) : m_node(node), m_url(url)
+{
+    url.EventOut()->OnReceive().Add(
+        MakeEventReceive<TShaderSourceCache, &TShaderSourceCache::UrlChangedReceive>(this));
+}
+
+const std::string& TShaderSourceCache::SourceText()
+{
+    if (!m_sourceValid) {
+        ShaderSourceFromUrls(m_node, m_url, m_source);
+        m_sourceValid = true;
+    }
+    return m_source;
+}
+
+void TShaderSourceCache::UrlChangedReceive(TX3DEvent*, const TX3DField&, const TX3DTime&) { m_sourceValid = false; }
+
+namespace {
+
+constexpr TX3DFieldDescriptor AbstractShaderNodeFields[] = {
+    {.Name = "activate", .Type = &TSFBool::ClassInfo, .Access = atInputOnly},
+    {.Name = "isSelected", .Type = &TSFBool::ClassInfo, .Access = atOutputOnly},
+    {.Name = "isValid", .Type = &TSFBool::ClassInfo, .Access = atOutputOnly},
+    {.Name = "language", .Type = &TSFString::ClassInfo, .Access = atInitializeOnly, .Flags = {chSceneStructure}},
+};
+
+constexpr TX3DFieldDescriptor AbstractVertexAttributeNodeFields[] = {
+    {.Name = "name", .Type = &TSFString::ClassInfo, .Access = atInitializeOnly},
+};
+
+constexpr TX3DNodeClass ShaderPartClasses[] = {&TShaderPartNode::ClassInfo};
+constexpr TX3DNodeClass ShaderProgramClasses[] = {&TShaderProgramNode::ClassInfo};
+
+constexpr TX3DFieldDescriptor ComposedShaderNodeFields[] = {
+    {.Name = "parts", .Type = &TMFNode::ClassInfo, .Access = atInputOutput, .Flags = {chSceneStructure},
+     .AllowedClasses = ShaderPartClasses},
+};
+
+constexpr TX3DFieldDescriptor UrlField[] = {
+    {.Name = "url", .Type = &TMFString::ClassInfo, .Access = atInputOutput},
+};
+
+constexpr TX3DFieldDescriptor ProgramShaderNodeFields[] = {
+    {.Name = "programs", .Type = &TMFNode::ClassInfo, .Access = atInputOutput, .AllowedClasses = ShaderProgramClasses},
+};
+
+constexpr TX3DFieldDescriptor ShaderPartNodeFields[] = {
+    {.Name = "url", .Type = &TMFString::ClassInfo, .Access = atInputOutput, .Flags = {chSceneStructure}},
+    {.Name = "type", .Type = &TSFStringShaderType::ClassInfo, .Access = atInitializeOnly, .Default = "\"VERTEX\"",
+     .Flags = {chSceneStructure}},
+};
+
+constexpr TX3DFieldDescriptor ShaderProgramNodeFields[] = {
+    {.Name = "url", .Type = &TMFString::ClassInfo, .Access = atInputOutput},
+    {.Name = "type", .Type = &TSFStringShaderType::ClassInfo, .Access = atInitializeOnly, .Default = "\"VERTEX\""},
+};
+
+constexpr TX3DFieldDescriptor FloatVertexAttributeNodeFields[] = {
+    {.Name = "value", .Type = &TMFFloat::ClassInfo, .Access = atInputOutput},
+    {.Name = "numComponents", .Type = &TSFInt32::ClassInfo, .Access = atInitializeOnly, .Default = "4"},
+};
+
+constexpr TX3DFieldDescriptor Matrix3VertexAttributeNodeFields[] = {
+    {.Name = "value", .Type = &TMFMatrix3f::ClassInfo, .Access = atInputOutput},
+};
+
+constexpr TX3DFieldDescriptor Matrix4VertexAttributeNodeFields[] = {
+    {.Name = "value", .Type = &TMFMatrix4f::ClassInfo, .Access = atInputOutput},
+};
+
+// Every access type: user-declared fields and events of a shader.
+const TX3DAccessTypes AllAccessTypes{atInputOnly, atOutputOnly, atInitializeOnly, atInputOutput};
+
+}  // namespace
+
+#define X3D_SHADERS_CLASS(Class, ParentClass, Type, FieldsTable)                                \
+    constinit const TX3DNodeClassInfo Class::ClassInfo = {.ClassName = #Class,                   \
+                                                          .Parent = &ParentClass::ClassInfo,     \
+                                                          .TypeName = Type,                      \
+                                                          .CreateProc = &X3DNewNode<Class>,      \
+                                                          .UrnPrefixes = UrnsX3D,                \
+                                                          .Fields = FieldsTable}
+
+constinit const TX3DNodeClassInfo TAbstractShaderNode::ClassInfo = {.ClassName = "TAbstractShaderNode",
+                                                                     .Parent = &TAbstractAppearanceChildNode::ClassInfo,
+                                                                     .Fields = AbstractShaderNodeFields};
+constinit const TX3DNodeClassInfo TAbstractVertexAttributeNode::ClassInfo = {
+    .ClassName = "TAbstractVertexAttributeNode",
+    .Parent = &TAbstractGeometricPropertyNode::ClassInfo,
+    .Fields = AbstractVertexAttributeNodeFields};
+X3D_SHADERS_CLASS(TComposedShaderNode, TAbstractShaderNode, "ComposedShader", ComposedShaderNodeFields);
+X3D_SHADERS_CLASS(TPackagedShaderNode, TAbstractShaderNode, "PackagedShader", UrlField);
+X3D_SHADERS_CLASS(TProgramShaderNode, TAbstractShaderNode, "ProgramShader", ProgramShaderNodeFields);
+X3D_SHADERS_CLASS(TShaderPartNode, TAbstractNode, "ShaderPart", ShaderPartNodeFields);
+X3D_SHADERS_CLASS(TShaderProgramNode, TAbstractNode, "ShaderProgram", ShaderProgramNodeFields);
+X3D_SHADERS_CLASS(TFloatVertexAttributeNode, TAbstractVertexAttributeNode, "FloatVertexAttribute",
+                  FloatVertexAttributeNodeFields);
+X3D_SHADERS_CLASS(TMatrix3VertexAttributeNode, TAbstractVertexAttributeNode, "Matrix3VertexAttribute",
+                  Matrix3VertexAttributeNodeFields);
+X3D_SHADERS_CLASS(TMatrix4VertexAttributeNode, TAbstractVertexAttributeNode, "Matrix4VertexAttribute",
+                  Matrix4VertexAttributeNodeFields);
+
+#undef X3D_SHADERS_CLASS
+
+void RegisterShaderNodes(TNodesManager& manager)
+{
+    manager.RegisterNodeClasses({&TComposedShaderNode::ClassInfo, &TFloatVertexAttributeNode::ClassInfo,
+                                 &TMatrix3VertexAttributeNode::ClassInfo, &TMatrix4VertexAttributeNode::ClassInfo,
+                                 &TPackagedShaderNode::ClassInfo, &TProgramShaderNode::ClassInfo,
+                                 &TShaderPartNode::ClassInfo, &TShaderProgramNode::ClassInfo});
+}
+
+TAbstractShaderNode::TAbstractShaderNode(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractAppearanceChildNode(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {EventActivate, EventIsSelected, EventIsValid, FdLanguage});
+    DefaultContainerField = "shaders";
+}
+
+TAbstractVertexAttributeNode::TAbstractVertexAttributeNode(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractGeometricPropertyNode(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {FdName});
+    DefaultContainerField = "attrib";
+}
+
+TComposedShaderNode::TComposedShaderNode(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractShaderNode(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {FdParts});
+    SetDeclarationAccessTypes(AllAccessTypes);
+}
+
+TPackagedShaderNode::TPackagedShaderNode(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractShaderNode(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {FdUrl});
+    SetDeclarationAccessTypes(AllAccessTypes);
+    CDataField = FdUrl;
+}
+
+TProgramShaderNode::TProgramShaderNode(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractShaderNode(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {FdPrograms});
+}
+
+TShaderPartNode::TShaderPartNode(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractNode(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {FdUrl, FdType});
+    CDataField = FdUrl;
+    m_source = std::make_unique<TShaderSourceCache>(*this, *FdUrl);
+    DefaultContainerField = "parts";
+}
+
+TShaderProgramNode::TShaderProgramNode(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractNode(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {FdUrl, FdType});
+    SetDeclarationAccessTypes(AllAccessTypes);
+    CDataField = FdUrl;
+    DefaultContainerField = "programs";
+}
+
+TFloatVertexAttributeNode::TFloatVertexAttributeNode(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractVertexAttributeNode(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {FdValue, FdNumComponents});
+}
+
+TMatrix3VertexAttributeNode::TMatrix3VertexAttributeNode(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractVertexAttributeNode(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {FdValue});
+}
+
+TMatrix4VertexAttributeNode::TMatrix4VertexAttributeNode(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractVertexAttributeNode(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {FdValue});
+}

@@ -1,0 +1,403 @@
+#include "viewer/engine/x3d/nodes/x3d_shape_nodes.h"
+
+#include "viewer/engine/base/logging.h"
+#include "viewer/engine/base/urls.h"
+#include "viewer/engine/x3d/nodes/material_properties.h"
+#include "viewer/engine/x3d/nodes/x3d_geometry_nodes.h"
+#include "viewer/engine/x3d/x3d_node_registry.h"
+#include "viewer/engine/x3d/nodes/x3d_texturing_nodes.h"
+#include "viewer/engine/x3d/x3d_traversal_state.h"
+
+#include <algorithm>
+
+constinit const TX3DFieldClassInfo TSFStringShading::ClassInfo = {
+    "SFString", "TSFStringShading", &TSFString::ClassInfo, &TSFStringShading::NewUndefined,
+    &CreateTypedX3DEvent<TSFStringEvent>, &TSFString::ClassInfo, X3DFieldPlacementOf<TSFStringShading>()};
+constinit const TX3DFieldClassInfo TMFNodeShaders::ClassInfo = {
+    "MFNode", "TMFNodeShaders", &TMFNode::ClassInfo, &TMFNodeShaders::NewUndefined,
+    &CreateTypedX3DEvent<TMFNodeEvent>, &TMFNode::ClassInfo, X3DFieldPlacementOf<TMFNodeShaders>()};
+
+bool TSFStringShading::IsPhong()
+{
+    if (Value() == "PHONG") return true;
+    if (Value() != "DEFAULT" && !m_warningDone) {
+        OnWarning(wtMajor, "VRML/X3D", Format("Unknown \"shading\" value: \"%s\"", {Value()}));
+        m_warningDone = true;
+    }
+    return false;
+}
+
+TMFNodeShaders::TMFNodeShaders(TX3DNode* parentNode, const std::string& name)
+    : TMFNode(&ClassInfo, parentNode, name, true)
+{
+    OwnerNode = parentNode;
+    Restriction = nrAny;
+    SetDefaultValueExists(true);
+}
+
+TX3DField* CreateShadersField(TX3DFileItem* parentNode, const TX3DFieldDescriptor& descriptor)
+{
+    auto* field = new TMFNodeShaders(dynamic_cast<TX3DNode*>(parentNode), descriptor.Name);
+    if (!descriptor.AllowedClasses.empty()) {
+        field->Restriction = nrClasses;
+        field->AllowedClasses.AssignArray(descriptor.AllowedClasses);
+    }
+    return field;
+}
+
+namespace {
+
+constexpr TX3DNodeClass AppearanceClasses[] = {&TAbstractAppearanceNode::ClassInfo};
+constexpr TX3DNodeClass GeometryClasses[] = {&TAbstractX3DGeometryNode::ClassInfo};
+constexpr TX3DNodeClass FillPropertiesClasses[] = {&TFillPropertiesNode::ClassInfo};
+constexpr TX3DNodeClass LinePropertiesClasses[] = {&TLinePropertiesNode::ClassInfo};
+constexpr TX3DNodeClass MaterialClasses[] = {&TAbstractMaterialNode::ClassInfo};
+
+// The octree-properties, light, shader, blend-mode and effect nodes have no
+// classes yet: those fields accept any node.
+constexpr TX3DFieldDescriptor AbstractShapeNodeFields[] = {
+    {.Name = "appearance", .Type = &TSFNode::ClassInfo, .Access = atInputOutput, .Flags = {chSceneStructure},
+     .AllowedClasses = AppearanceClasses},
+    {.Name = "geometry", .Type = &TSFNode::ClassInfo, .Access = atInputOutput, .Flags = {chSceneStructure},
+     .AllowedClasses = GeometryClasses},
+    {.Name = "bboxCenter", .Type = &TSFVec3f::ClassInfo, .Access = atInitializeOnly, .Default = "0 0 0"},
+    {.Name = "bboxSize", .Type = &TSFVec3f::ClassInfo, .Access = atInitializeOnly, .Default = "-1 -1 -1"},
+    {.Name = "shading", .Type = &TSFStringShading::ClassInfo, .Access = atInputOutput, .Default = "\"DEFAULT\"",
+     .Flags = {chRedrawAppearance}},
+    {.Name = "octreeTriangles", .Type = &TSFNode::ClassInfo, .Access = atInitializeOnly,
+     .Flags = {chSceneStructure}},
+};
+
+constexpr TX3DFieldDescriptor AppearanceNodeFields[] = {
+    {.Name = "fillProperties", .Type = &TSFNode::ClassInfo, .Access = atInputOutput, .Flags = {chSceneStructure},
+     .AllowedClasses = FillPropertiesClasses},
+    {.Name = "lineProperties", .Type = &TSFNode::ClassInfo, .Access = atInputOutput, .Flags = {chSceneStructure},
+     .AllowedClasses = LinePropertiesClasses},
+    {.Name = "material", .Type = &TSFNode::ClassInfo, .Access = atInputOutput, .Flags = {chSceneStructure},
+     .AllowedClasses = MaterialClasses},
+    {.Name = "shaders", .Type = &TMFNodeShaders::ClassInfo, .Access = atInputOutput, .Flags = {chSceneStructure},
+     .CreateProc = &CreateShadersField},
+    {.Name = "texture", .Type = &TSFNode::ClassInfo, .Access = atInputOutput, .Flags = {chSceneStructure},
+     .AllowedClasses = TextureClasses},
+    {.Name = "textureTransform", .Type = &TSFNode::ClassInfo, .Access = atInputOutput,
+     .Flags = {chSceneStructure}, .AllowedClasses = TextureTransformClasses},
+    {.Name = "receiveShadows", .Type = &TMFNode::ClassInfo, .Access = atInitializeOnly,
+     .Flags = {chShadowMapSetup}},
+    {.Name = "shadowCaster", .Type = &TSFBool::ClassInfo, .Access = atInputOutput, .Default = "TRUE",
+     .Flags = {chShadowCasterFlag}},
+    {.Name = "normalMap", .Type = &TSFNode::ClassInfo, .Access = atInputOutput, .Flags = {chSceneStructure},
+     .AllowedClasses = TextureClasses},
+    {.Name = "heightMap", .Type = &TSFNode::ClassInfo, .Access = atInputOutput, .Flags = {chSceneStructure},
+     .AllowedClasses = TextureClasses},
+    {.Name = "heightMapScale", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "0.01",
+     .Flags = {chSceneStructure}},
+    {.Name = "blendMode", .Type = &TSFNode::ClassInfo, .Access = atInputOutput, .Flags = {chSceneStructure}},
+    {.Name = "effects", .Type = &TMFNode::ClassInfo, .Access = atInitializeOnly, .Flags = {chSceneStructure}},
+};
+
+constexpr TX3DFieldDescriptor FillPropertiesNodeFields[] = {
+    {.Name = "filled", .Type = &TSFBool::ClassInfo, .Access = atInputOutput, .Default = "TRUE"},
+    {.Name = "hatchColor", .Type = &TSFColor::ClassInfo, .Access = atInputOutput, .Default = "1 1 1"},
+    {.Name = "hatched", .Type = &TSFBool::ClassInfo, .Access = atInputOutput, .Default = "TRUE"},
+    {.Name = "hatchStyle", .Type = &TSFInt32::ClassInfo, .Access = atInputOutput, .Default = "1"},
+};
+
+constexpr TX3DFieldDescriptor LinePropertiesNodeFields[] = {
+    {.Name = "applied", .Type = &TSFBool::ClassInfo, .Access = atInputOutput, .Default = "TRUE"},
+    {.Name = "linetype", .Type = &TSFInt32::ClassInfo, .Access = atInputOutput, .Default = "1"},
+    {.Name = "linewidthScaleFactor", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "0"},
+};
+
+constexpr TX3DChanges MaterialFlags{chMaterialNode};
+constexpr TX3DChanges TransparencyFlags{chMaterialNode, chTransparencyValue};
+
+constexpr TX3DFieldDescriptor MaterialNodeFields[] = {
+    {.Name = "ambientIntensity", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "0.2",
+     .Flags = MaterialFlags},
+    {.Name = "diffuseColor", .Type = &TSFColor::ClassInfo, .Access = atInputOutput, .Default = "0.8 0.8 0.8",
+     .Flags = MaterialFlags},
+    {.Name = "emissiveColor", .Type = &TSFColor::ClassInfo, .Access = atInputOutput, .Default = "0 0 0",
+     .Flags = MaterialFlags},
+    {.Name = "shininess", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "0.2",
+     .Flags = MaterialFlags},
+    {.Name = "specularColor", .Type = &TSFColor::ClassInfo, .Access = atInputOutput, .Default = "0 0 0",
+     .Flags = MaterialFlags},
+    {.Name = "transparency", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "0",
+     .Flags = TransparencyFlags},
+    {.Name = "fogImmune", .Type = &TSFBool::ClassInfo, .Access = atInputOutput, .Default = "FALSE",
+     .Flags = MaterialFlags},
+    {.Name = "mirror", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "0", .Flags = MaterialFlags},
+    {.Name = "reflSpecular", .Type = &TMFColor::ClassInfo, .Access = atInputOutput, .Flags = MaterialFlags},
+    {.Name = "reflDiffuse", .Type = &TMFColor::ClassInfo, .Access = atInputOutput, .Flags = MaterialFlags},
+    {.Name = "transSpecular", .Type = &TMFColor::ClassInfo, .Access = atInputOutput, .Flags = MaterialFlags},
+    {.Name = "transDiffuse", .Type = &TMFColor::ClassInfo, .Access = atInputOutput, .Flags = MaterialFlags},
+    {.Name = "reflSpecularExp", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "1000000",
+     .Flags = MaterialFlags},
+    {.Name = "transSpecularExp", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "1000000",
+     .Flags = MaterialFlags},
+};
+
+constexpr TX3DFieldDescriptor TwoSidedMaterialNodeFields[] = {
+    {.Name = "ambientIntensity", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "0.2",
+     .Flags = MaterialFlags},
+    {.Name = "backAmbientIntensity", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "0.2",
+     .Flags = MaterialFlags},
+    {.Name = "backDiffuseColor", .Type = &TSFColor::ClassInfo, .Access = atInputOutput, .Default = "0.8 0.8 0.8",
+     .Flags = MaterialFlags},
+    {.Name = "backEmissiveColor", .Type = &TSFColor::ClassInfo, .Access = atInputOutput, .Default = "0 0 0",
+     .Flags = MaterialFlags},
+    {.Name = "backShininess", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "0.2",
+     .Flags = MaterialFlags},
+    {.Name = "backSpecularColor", .Type = &TSFColor::ClassInfo, .Access = atInputOutput, .Default = "0 0 0",
+     .Flags = MaterialFlags},
+    {.Name = "backTransparency", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "0",
+     .Flags = TransparencyFlags},
+    {.Name = "diffuseColor", .Type = &TSFColor::ClassInfo, .Access = atInputOutput, .Default = "0.8 0.8 0.8",
+     .Flags = MaterialFlags},
+    {.Name = "emissiveColor", .Type = &TSFColor::ClassInfo, .Access = atInputOutput, .Default = "0 0 0",
+     .Flags = MaterialFlags},
+    {.Name = "shininess", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "0.2",
+     .Flags = MaterialFlags},
+    {.Name = "separateBackColor", .Type = &TSFBool::ClassInfo, .Access = atInputOutput, .Default = "FALSE",
+     .Flags = MaterialFlags},
+    {.Name = "specularColor", .Type = &TSFColor::ClassInfo, .Access = atInputOutput, .Default = "0 0 0",
+     .Flags = MaterialFlags},
+    {.Name = "transparency", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "0",
+     .Flags = TransparencyFlags},
+};
+
+// The value of the field when it is a node of the class; null else.
+template <class TNodeClass>
+TNodeClass* ValueOf(const TSFNode* field)
+{
+    return field ? dynamic_cast<TNodeClass*>(field->Value()) : nullptr;
+}
+
+}  // namespace
+
+constinit const TX3DNodeClassInfo TAbstractAppearanceChildNode::ClassInfo = {
+    .ClassName = "TAbstractAppearanceChildNode", .Parent = &TAbstractNode::ClassInfo};
+constinit const TX3DNodeClassInfo TAbstractAppearanceNode::ClassInfo = {.ClassName = "TAbstractAppearanceNode",
+                                                                         .Parent = &TAbstractNode::ClassInfo};
+constinit const TX3DNodeClassInfo TAbstractMaterialNode::ClassInfo = {
+    .ClassName = "TAbstractMaterialNode", .Parent = &TAbstractAppearanceChildNode::ClassInfo};
+constinit const TX3DNodeClassInfo TAbstractShapeNode::ClassInfo = {.ClassName = "TAbstractShapeNode",
+                                                                    .Parent = &TAbstractChildNode::ClassInfo,
+                                                                    .Fields = AbstractShapeNodeFields};
+constinit const TX3DNodeClassInfo TShapeNode::ClassInfo = {.ClassName = "TShapeNode",
+                                                            .Parent = &TAbstractShapeNode::ClassInfo,
+                                                            .TypeName = "Shape",
+                                                            .CreateProc = &X3DNewNode<TShapeNode>,
+                                                            .UrnPrefixes = UrnsVrml97AndX3D};
+constinit const TX3DNodeClassInfo TAppearanceNode::ClassInfo = {.ClassName = "TAppearanceNode",
+                                                                 .Parent = &TAbstractAppearanceNode::ClassInfo,
+                                                                 .TypeName = "Appearance",
+                                                                 .CreateProc = &X3DNewNode<TAppearanceNode>,
+                                                                 .UrnPrefixes = UrnsVrml97AndX3D,
+                                                                 .Fields = AppearanceNodeFields};
+constinit const TX3DNodeClassInfo TFillPropertiesNode::ClassInfo = {
+    .ClassName = "TFillPropertiesNode",
+    .Parent = &TAbstractAppearanceChildNode::ClassInfo,
+    .TypeName = "FillProperties",
+    .CreateProc = &X3DNewNode<TFillPropertiesNode>,
+    .UrnPrefixes = UrnsX3D,
+    .Fields = FillPropertiesNodeFields};
+constinit const TX3DNodeClassInfo TLinePropertiesNode::ClassInfo = {
+    .ClassName = "TLinePropertiesNode",
+    .Parent = &TAbstractAppearanceChildNode::ClassInfo,
+    .TypeName = "LineProperties",
+    .CreateProc = &X3DNewNode<TLinePropertiesNode>,
+    .UrnPrefixes = UrnsX3D,
+    .Fields = LinePropertiesNodeFields};
+constinit const TX3DNodeClassInfo TMaterialNode::ClassInfo = {.ClassName = "TMaterialNode",
+                                                               .Parent = &TAbstractMaterialNode::ClassInfo,
+                                                               .TypeName = "Material",
+                                                               .CreateProc = &X3DNewNode<TMaterialNode>,
+                                                               .IsForVersionProc = &X3DVersionAboveVrml1,
+                                                               .UrnPrefixes = UrnsVrml97AndX3D,
+                                                               .Fields = MaterialNodeFields};
+constinit const TX3DNodeClassInfo TTwoSidedMaterialNode::ClassInfo = {
+    .ClassName = "TTwoSidedMaterialNode",
+    .Parent = &TAbstractMaterialNode::ClassInfo,
+    .TypeName = "TwoSidedMaterial",
+    .CreateProc = &X3DNewNode<TTwoSidedMaterialNode>,
+    .UrnPrefixes = UrnsX3D,
+    .Fields = TwoSidedMaterialNodeFields};
+
+void RegisterShapeNodes(TNodesManager& manager)
+{
+    manager.RegisterNodeClasses({&TAppearanceNode::ClassInfo, &TFillPropertiesNode::ClassInfo,
+                                 &TLinePropertiesNode::ClassInfo, &TMaterialNode::ClassInfo, &TShapeNode::ClassInfo,
+                                 &TTwoSidedMaterialNode::ClassInfo});
+}
+
+// ---------------------------------------------------------------------------
+// Appearance parts
+
+TAbstractMaterialNode::TAbstractMaterialNode(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractAppearanceChildNode(nodeName, baseUrl)
+{
+    DefaultContainerField = "material";
+}
+
+TFillPropertiesNode::TFillPropertiesNode(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractAppearanceChildNode(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {FdFilled, FdHatchColor, FdHatched, FdHatchStyle});
+    DefaultContainerField = "fillProperties";
+}
+
+TLinePropertiesNode::TLinePropertiesNode(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractAppearanceChildNode(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {FdApplied, FdLinetype, FdLinewidthScaleFactor});
+    DefaultContainerField = "lineProperties";
+}
+
+TMaterialNode::TMaterialNode(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractMaterialNode(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {FdAmbientIntensity, FdDiffuseColor, FdEmissiveColor, FdShininess, FdSpecularColor,
+                             FdTransparency, FdFogImmune, FdMirror, FdReflSpecular, FdReflDiffuse, FdTransSpecular,
+                             FdTransDiffuse, FdReflSpecularExp, FdTransSpecularExp});
+    DefaultContainerField = "material";
+}
+
+float TMaterialNode::ShininessExp() const { return std::clamp(FdShininess->Value() * 128.0f, 0.0f, 128.0f); }
+
+TTwoSidedMaterialNode::TTwoSidedMaterialNode(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractMaterialNode(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {FdAmbientIntensity, FdBackAmbientIntensity, FdBackDiffuseColor, FdBackEmissiveColor,
+                             FdBackShininess, FdBackSpecularColor, FdBackTransparency, FdDiffuseColor,
+                             FdEmissiveColor, FdShininess, FdSeparateBackColor, FdSpecularColor, FdTransparency});
+    DefaultContainerField = "material";
+}
+
+// ---------------------------------------------------------------------------
+// TAppearanceNode
+
+TAppearanceNode::TAppearanceNode(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractAppearanceNode(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {FdFillProperties, FdLineProperties, FdMaterial, FdShaders, FdTexture,
+                             FdTextureTransform, FdReceiveShadows, FdShadowCaster, FdNormalMap, FdHeightMap,
+                             FdHeightMapScale, FdBlendMode, FdEffects});
+    DefaultContainerField = "appearance";
+}
+
+TAbstractTextureNode* TAppearanceNode::GetTexture() const { return ValueOf<TAbstractTextureNode>(FdTexture); }
+
+TMaterialProperty* TAppearanceNode::MaterialProperty() const
+{
+    auto* imageTexture = ValueOf<TImageTextureNode>(FdTexture);
+    if (!imageTexture || imageTexture->FdUrl->Count() == 0 || imageTexture->FdUrl->Item(0).empty()) return nullptr;
+    return MaterialPropertiesInstance().FindByTextureName(DeleteURIExt(ExtractURIName(imageTexture->FdUrl->Item(0))));
+}
+
+void TAppearanceNode::EnumerateActiveChildren(const TX3DNodeChildHandler& handler)
+{
+    TAbstractAppearanceNode::EnumerateActiveChildren(handler);
+    EnumerateIfAllowed(this, *FdFillProperties, handler);
+    EnumerateIfAllowed(this, *FdLineProperties, handler);
+    EnumerateIfAllowed(this, *FdMaterial, handler);
+    FdShaders->EnumerateValidChildren(handler);
+    EnumerateIfAllowed(this, *FdTexture, handler);
+    EnumerateIfAllowed(this, *FdTextureTransform, handler);
+}
+
+void TAppearanceNode::ParseAfter(TX3DReaderNames& reader)
+{
+    TAbstractAppearanceNode::ParseAfter(reader);
+    TMaterialProperty* property = MaterialProperty();
+    if (!property) return;
+    if (!property->NormalMap.empty() && !FdNormalMap->Value()) {
+        auto* normalMap = new TImageTextureNode("", BaseUrl);
+        normalMap->FdUrl->Items().Add(property->NormalMap);
+        FdNormalMap->SetValue(normalMap);
+    }
+    if (!property->AlphaChannel.empty())
+        if (TAbstractTextureNode* texture = GetTexture()) texture->FdAlphaChannel->SetValue(property->AlphaChannel);
+}
+
+// ---------------------------------------------------------------------------
+// TAbstractShapeNode
+
+TAbstractShapeNode::TAbstractShapeNode(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractChildNode(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {FdAppearance, FdGeometry, FdBboxCenter, FdBboxSize, FdShading, FdOctreeTriangles});
+}
+
+TAppearanceNode* TAbstractShapeNode::GetAppearance() const { return ValueOf<TAppearanceNode>(FdAppearance); }
+
+TMaterialNode* TAbstractShapeNode::GetMaterial() const
+{
+    const TAppearanceNode* appearance = GetAppearance();
+    return appearance ? ValueOf<TMaterialNode>(appearance->FdMaterial) : nullptr;
+}
+
+TAbstractTextureNode* TAbstractShapeNode::GetTexture() const
+{
+    const TAppearanceNode* appearance = GetAppearance();
+    return appearance ? appearance->GetTexture() : nullptr;
+}
+
+TAbstractTextureTransformNode* TAbstractShapeNode::GetTextureTransform() const
+{
+    const TAppearanceNode* appearance = GetAppearance();
+    return appearance ? ValueOf<TAbstractTextureTransformNode>(appearance->FdTextureTransform) : nullptr;
+}
+
+TLinePropertiesNode* TAbstractShapeNode::GetLineProperties() const
+{
+    const TAppearanceNode* appearance = GetAppearance();
+    return appearance ? ValueOf<TLinePropertiesNode>(appearance->FdLineProperties) : nullptr;
+}
+
+TAppearanceNode* TAbstractShapeNode::AppearanceFor(const TX3DNode* value)
+{
+    TAppearanceNode* appearance = GetAppearance();
+    if (!appearance && value) {
+        appearance = new TAppearanceNode("", BaseUrl);
+        appearance->SetScene(Scene());
+        SetAppearance(appearance);
+    }
+    return appearance;
+}
+
+void TAbstractShapeNode::SetMaterial(TX3DNode* material)
+{
+    if (TAppearanceNode* appearance = AppearanceFor(material)) appearance->FdMaterial->SetValue(material);
+}
+
+void TAbstractShapeNode::SetTexture(TX3DNode* texture)
+{
+    if (TAppearanceNode* appearance = AppearanceFor(texture)) appearance->SetTexture(texture);
+}
+
+void TAbstractShapeNode::SetTextureTransform(TX3DNode* textureTransform)
+{
+    if (TAppearanceNode* appearance = AppearanceFor(textureTransform))
+        appearance->FdTextureTransform->SetValue(textureTransform);
+}
+
+void TAbstractShapeNode::EnumerateActiveChildren(const TX3DNodeChildHandler& handler)
+{
+    TAbstractChildNode::EnumerateActiveChildren(handler);
+    if (!FdGeometry->Value() || !FdGeometry->ValueAllowed()) return;
+    EnumerateIfAllowed(this, *FdAppearance, handler);
+    handler(this, FdGeometry->Value());
+}
+
+void TAbstractShapeNode::BeforeTraverse(TX3DGraphTraverseStateStack& stateStack)
+{
+    TAbstractChildNode::BeforeTraverse(stateStack);
+    stateStack.Top()->ShapeNode = this;
+}
+
+void TAbstractShapeNode::AfterTraverse(TX3DGraphTraverseStateStack& stateStack)
+{
+    stateStack.Top()->ShapeNode = nullptr;
+    TAbstractChildNode::AfterTraverse(stateStack);
+}

@@ -1,0 +1,109 @@
+// The Sound component: AudioClip loads a sound file into a buffer of the
+// installed sound engine and, while its time handler says it is active and
+// not paused, plays it through the Sound node that holds it; Sound places
+// the sound in space and gives its intensity, range and priority.
+#pragma once
+
+#include "viewer/engine/base/matrices.h"
+#include "viewer/engine/base/sound_engine.h"
+#include "viewer/engine/x3d/fields/x3d_multi_fields.h"
+#include "viewer/engine/x3d/nodes/x3d_node_types.h"
+#include "viewer/engine/x3d/fields/x3d_single_fields.h"
+#include "viewer/engine/x3d/nodes/x3d_time_nodes.h"
+#include "viewer/engine/x3d/fields/x3d_typed_events.h"
+
+#include <cstdint>
+#include <string>
+
+class TNodesManager;
+class TSoundNode;
+
+class TAbstractSoundNode : public TAbstractChildNode {
+    X3D_NODE_CLASS(TAbstractSoundNode)
+public:
+    using TAbstractChildNode::TAbstractChildNode;
+};
+
+class TAbstractSoundSourceNode : public TAbstractTimeDependentNode, public IX3DSoundSourceNode {
+    X3D_NODE_CLASS(TAbstractSoundSourceNode)
+public:
+    TAbstractSoundSourceNode(const std::string& nodeName, const std::string& baseUrl);
+    TSFString* FdDescription = nullptr;
+    TSFFloat* FdPitch = nullptr;
+    TSFTimeEvent* EventDuration_changed = nullptr;
+
+    // pitch when above 0, else 1.
+    float EffectivePitch() const;
+};
+
+class TAudioClipNode : public TAbstractSoundSourceNode, public IX3DUrlObject {
+    X3D_NODE_CLASS(TAudioClipNode)
+public:
+    explicit TAudioClipNode(const std::string& nodeName = "", const std::string& baseUrl = "");
+    ~TAudioClipNode() override;
+    TMFString* FdUrl = nullptr;
+
+    // Seconds of the loaded sound; -1 before one loads.
+    double Duration = -1;
+    // Duration / EffectivePitch; 0 without a duration.
+    double CycleInterval() const override;
+
+    bool SoundLoaded() const { return m_soundLoaded; }
+    // True: the first url item that loads gives the buffer (each failure a
+    // warning); false: the buffer is freed.
+    void SetSoundLoaded(bool value);
+    TSoundBuffer* SoundBuffer() const { return m_soundBuffer; }
+    TSound* PlayingSound() const { return m_playingSound; }
+    // Plays while the time handler is active and not paused, else releases.
+    void UpdatePlaying();
+    // The Sound whose field holds this clip first; none otherwise.
+    TSoundNode* ParentSound() const;
+
+    void BeforeTraverse(TX3DGraphTraverseStateStack& stateStack) override;
+    void ParseAfter(TX3DReaderNames& reader) override;
+
+private:
+    void StateChangedReceive(TX3DEvent* event, const TX3DField& value, const TX3DTime& time);
+    void DeviceChanged();
+    void ReleasePlayingSound();
+
+    TNodeSoundEngine* m_engine = nullptr;
+    bool m_soundLoaded = false;
+    TSoundBuffer* m_soundBuffer = nullptr;
+    TSound* m_playingSound = nullptr;
+    std::int32_t m_loadingDepth = 0;
+};
+
+class TSoundNode : public TAbstractSoundNode {
+    X3D_NODE_CLASS(TSoundNode)
+public:
+    explicit TSoundNode(const std::string& nodeName = "", const std::string& baseUrl = "");
+    TSFVec3f* FdDirection = nullptr;
+    TSFFloat* FdIntensity = nullptr;
+    TSFVec3f* FdLocation = nullptr;
+    TSFFloat* FdMaxBack = nullptr;
+    TSFFloat* FdMaxFront = nullptr;
+    TSFFloat* FdMinBack = nullptr;
+    TSFFloat* FdMinFront = nullptr;
+    TSFFloat* FdPriority = nullptr;
+    TSFNode* FdSource = nullptr;
+    TSFBool* FdSpatialize = nullptr;
+
+    // Where the node was last met in a traversal.
+    TMatrix4Single Transform = IdentityMatrix4Single;
+    float TransformScale = 1;
+
+    // Moves the clip's playing sound to the transformed location.
+    void UpdatePosition();
+    // What playing the clip's buffer through this node asks of the engine.
+    TSoundPlayParameters PlayParameters(const TAudioClipNode& clip) const;
+
+    void EnumerateActiveChildren(const TX3DNodeChildHandler& handler) override;
+    void BeforeTraverse(TX3DGraphTraverseStateStack& stateStack) override;
+
+private:
+    void LocationReceive(TX3DEvent* event, const TX3DField& value, const TX3DTime& time);
+};
+
+// AudioClip, Sound.
+void RegisterSoundNodes(TNodesManager& manager);

@@ -1,0 +1,546 @@
+#include "viewer/engine/x3d/nodes/x3d_texturing_nodes.h"
+
+#include "viewer/engine/base/logging.h"
+#include "viewer/engine/base/string_utils.h"
+#include "viewer/engine/base/urls.h"
+#include "viewer/engine/x3d/x3d_node_registry.h"
+
+#include <cmath>
+#include <exception>
+
+TTexturesVideosCache& X3DTexturesCache()
+{
+    // Never freed: textures released while the program ends still find it.
+    static auto* cache = new TTexturesVideosCache();
+    return *cache;
+}
+
+namespace {
+
+constexpr TX3DNodeClass TextureCoordinateClasses[] = {&TAbstractTextureCoordinateNode::ClassInfo};
+
+// Effect nodes have no class yet: any node is accepted in effects.
+constexpr TX3DFieldDescriptor AbstractTextureNodeFields[] = {
+    {.Name = "effects", .Type = &TMFNode::ClassInfo, .Access = atInitializeOnly, .Flags = {chSceneStructure}},
+    {.Name = "alphaChannel", .Type = &TSFString::ClassInfo, .Access = atInitializeOnly, .Default = "\"AUTO\"",
+     .Flags = {chOldStateNode}},
+};
+
+constexpr TX3DFieldDescriptor AbstractX3DTexture2DNodeFields[] = {
+    {.Name = "repeatS", .Type = &TSFBool::ClassInfo, .Access = atInitializeOnly, .Default = "TRUE",
+     .Flags = {chTextureParameters}},
+    {.Name = "repeatT", .Type = &TSFBool::ClassInfo, .Access = atInitializeOnly, .Default = "TRUE",
+     .Flags = {chTextureParameters}},
+    {.Name = "textureProperties", .Type = &TSFNode::ClassInfo, .Access = atInitializeOnly,
+     .Flags = {chTextureParameters}, .AllowedClasses = TexturePropertiesClasses},
+};
+
+constexpr TX3DFieldDescriptor ImageTextureNodeFields[] = {
+    {.Name = "url", .Type = &TMFString::ClassInfo, .Access = atInputOutput, .Flags = {chTextureSource}},
+};
+
+constexpr TX3DFieldDescriptor MovieTextureNodeFields[] = {
+    {.Name = "description", .Type = &TSFString::ClassInfo, .Access = atInputOutput},
+    {.Name = "loop", .Type = &TSFBool::ClassInfo, .Access = atInputOutput, .Default = "FALSE"},
+    {.Name = "pauseTime", .Type = &TSFTime::ClassInfo, .Access = atInputOutput, .Default = "0",
+     .Flags = {chTimeControls}},
+    {.Name = "resumeTime", .Type = &TSFTime::ClassInfo, .Access = atInputOutput, .Default = "0",
+     .Flags = {chTimeControls}},
+    {.Name = "speed", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "1"},
+    {.Name = "startTime", .Type = &TSFTimeIgnoreWhenActive::ClassInfo, .Access = atInputOutput, .Default = "0",
+     .Flags = {chTimeControls}},
+    {.Name = "stopTime", .Type = &TSFStopTime::ClassInfo, .Access = atInputOutput, .Default = "0",
+     .Flags = {chTimeControls}},
+    {.Name = "url", .Type = &TMFString::ClassInfo, .Access = atInputOutput, .Flags = {chTextureSource}},
+    {.Name = "duration_changed", .Type = &TSFTime::ClassInfo, .Access = atOutputOnly},
+    {.Name = "elapsedTime", .Type = &TSFTime::ClassInfo, .Access = atOutputOnly},
+    {.Name = "isActive", .Type = &TSFBool::ClassInfo, .Access = atOutputOnly},
+    {.Name = "isPaused", .Type = &TSFBool::ClassInfo, .Access = atOutputOnly},
+};
+
+constexpr TX3DFieldDescriptor PixelTextureNodeFields[] = {
+    {.Name = "image", .Type = &TSFImage::ClassInfo, .Access = atInputOutput, .Default = "0 0 0",
+     .Flags = {chTextureSource}},
+};
+
+constexpr TX3DFieldDescriptor MultiTextureNodeFields[] = {
+    {.Name = "alpha", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "1",
+     .Flags = {chTextureParameters}},
+    {.Name = "color", .Type = &TSFColor::ClassInfo, .Access = atInputOutput, .Default = "1 1 1",
+     .Flags = {chTextureParameters}},
+    {.Name = "function", .Type = &TMFString::ClassInfo, .Access = atInputOutput, .Flags = {chTextureParameters}},
+    {.Name = "mode", .Type = &TMFString::ClassInfo, .Access = atInputOutput, .Flags = {chTextureParameters}},
+    {.Name = "source", .Type = &TMFString::ClassInfo, .Access = atInputOutput, .Flags = {chTextureParameters}},
+    {.Name = "texture", .Type = &TMFNode::ClassInfo, .Access = atInputOutput, .Flags = {chTextureParameters},
+     .AllowedClasses = TextureClasses},
+};
+
+constexpr TX3DFieldDescriptor TextureCoordinateNodeFields[] = {
+    {.Name = "point", .Type = &TMFVec2f::ClassInfo, .Access = atInputOutput, .Flags = {chTexCoords}},
+};
+
+// The light classes do not exist yet: any node is accepted as the projected light.
+constexpr TX3DFieldDescriptor TextureCoordinateGeneratorNodeFields[] = {
+    {.Name = "mode", .Type = &TSFString::ClassInfo, .Access = atInputOutput, .Default = "\"SPHERE\"",
+     .Flags = {chTexCoords}},
+    {.Name = "parameter", .Type = &TMFFloat::ClassInfo, .Access = atInputOutput, .Flags = {chTexCoords}},
+    {.Name = "projectedLight", .Type = &TSFNode::ClassInfo, .Access = atInputOutput, .Flags = {chTexCoords}},
+};
+
+constexpr TX3DFieldDescriptor MultiTextureCoordinateNodeFields[] = {
+    {.Name = "texCoord", .Type = &TMFNode::ClassInfo, .Access = atInputOutput, .Flags = {chTexCoords},
+     .AllowedClasses = TextureCoordinateClasses},
+};
+
+constexpr TX3DFieldDescriptor TextureTransformNodeFields[] = {
+    {.Name = "center", .Type = &TSFVec2f::ClassInfo, .Access = atInputOutput, .Default = "0 0",
+     .Flags = {chTexTransform}},
+    {.Name = "rotation", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "0",
+     .Flags = {chTexTransform}},
+    {.Name = "scale", .Type = &TSFVec2f::ClassInfo, .Access = atInputOutput, .Default = "1 1",
+     .Flags = {chTexTransform}},
+    {.Name = "translation", .Type = &TSFVec2f::ClassInfo, .Access = atInputOutput, .Default = "0 0",
+     .Flags = {chTexTransform}},
+};
+
+constexpr TX3DFieldDescriptor MultiTextureTransformNodeFields[] = {
+    {.Name = "textureTransform", .Type = &TMFNode::ClassInfo, .Access = atInputOutput,
+     .Flags = {chSceneStructure}, .AllowedClasses = TextureTransformClasses},
+};
+
+constexpr TX3DChanges PropertiesFlags{chTexturePropertiesValues};
+constexpr TX3DFieldDescriptor TexturePropertiesNodeFields[] = {
+    {.Name = "anisotropicDegree", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "1",
+     .Flags = PropertiesFlags},
+    {.Name = "borderColor", .Type = &TSFColorRGBA::ClassInfo, .Access = atInputOutput, .Default = "0 0 0 0",
+     .Flags = PropertiesFlags},
+    {.Name = "borderWidth", .Type = &TSFInt32::ClassInfo, .Access = atInputOutput, .Default = "0",
+     .Flags = PropertiesFlags},
+    {.Name = "boundaryModeS", .Type = &TSFString::ClassInfo, .Access = atInputOutput, .Default = "\"REPEAT\"",
+     .Flags = PropertiesFlags},
+    {.Name = "boundaryModeT", .Type = &TSFString::ClassInfo, .Access = atInputOutput, .Default = "\"REPEAT\"",
+     .Flags = PropertiesFlags},
+    {.Name = "boundaryModeR", .Type = &TSFString::ClassInfo, .Access = atInputOutput, .Default = "\"REPEAT\"",
+     .Flags = PropertiesFlags},
+    {.Name = "magnificationFilter", .Type = &TSFString::ClassInfo, .Access = atInputOutput,
+     .Default = "\"FASTEST\"", .Flags = PropertiesFlags},
+    {.Name = "minificationFilter", .Type = &TSFString::ClassInfo, .Access = atInputOutput,
+     .Default = "\"FASTEST\"", .Flags = PropertiesFlags},
+    {.Name = "textureCompression", .Type = &TSFString::ClassInfo, .Access = atInputOutput,
+     .Default = "\"FASTEST\"", .Flags = PropertiesFlags},
+    {.Name = "texturePriority", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "0",
+     .Flags = PropertiesFlags},
+    {.Name = "generateMipMaps", .Type = &TSFBool::ClassInfo, .Access = atInitializeOnly, .Default = "FALSE",
+     .Flags = PropertiesFlags},
+};
+
+// The class name and message of a failed load.
+void WarnLoadError(const char* category, const char* what, const std::string& url, const char* className,
+                   const std::string& message)
+{
+    OnWarning(wtMinor, category,
+              Format("Error %s when loading %s from URL \"%s\": %s", {className, what, URIDisplay(url), message}));
+}
+
+}  // namespace
+
+constinit const TX3DNodeClassInfo TAbstractTextureNode::ClassInfo = {.ClassName = "TAbstractTextureNode",
+                                                                      .Parent = &TAbstractAppearanceChildNode::ClassInfo,
+                                                                      .Fields = AbstractTextureNodeFields};
+constinit const TX3DNodeClassInfo TAbstractTexture2DNode::ClassInfo = {.ClassName = "TAbstractTexture2DNode",
+                                                                        .Parent = &TAbstractTextureNode::ClassInfo};
+constinit const TX3DNodeClassInfo TAbstractX3DTexture2DNode::ClassInfo = {
+    .ClassName = "TAbstractX3DTexture2DNode", .Parent = &TAbstractTexture2DNode::ClassInfo,
+    .Fields = AbstractX3DTexture2DNodeFields};
+constinit const TX3DNodeClassInfo TImageTextureNode::ClassInfo = {.ClassName = "TImageTextureNode",
+                                                                   .Parent = &TAbstractX3DTexture2DNode::ClassInfo,
+                                                                   .TypeName = "ImageTexture",
+                                                                   .CreateProc = &X3DNewNode<TImageTextureNode>,
+                                                                   .UrnPrefixes = UrnsVrml97AndX3D,
+                                                                   .Fields = ImageTextureNodeFields};
+constinit const TX3DNodeClassInfo TMovieTextureNode::ClassInfo = {.ClassName = "TMovieTextureNode",
+                                                                   .Parent = &TAbstractX3DTexture2DNode::ClassInfo,
+                                                                   .TypeName = "MovieTexture",
+                                                                   .CreateProc = &X3DNewNode<TMovieTextureNode>,
+                                                                   .UrnPrefixes = UrnsVrml97AndX3D,
+                                                                   .Fields = MovieTextureNodeFields};
+constinit const TX3DNodeClassInfo TPixelTextureNode::ClassInfo = {.ClassName = "TPixelTextureNode",
+                                                                   .Parent = &TAbstractX3DTexture2DNode::ClassInfo,
+                                                                   .TypeName = "PixelTexture",
+                                                                   .CreateProc = &X3DNewNode<TPixelTextureNode>,
+                                                                   .UrnPrefixes = UrnsVrml97AndX3D,
+                                                                   .Fields = PixelTextureNodeFields};
+constinit const TX3DNodeClassInfo TMultiTextureNode::ClassInfo = {.ClassName = "TMultiTextureNode",
+                                                                   .Parent = &TAbstractTextureNode::ClassInfo,
+                                                                   .TypeName = "MultiTexture",
+                                                                   .CreateProc = &X3DNewNode<TMultiTextureNode>,
+                                                                   .UrnPrefixes = UrnsX3D,
+                                                                   .Fields = MultiTextureNodeFields};
+constinit const TX3DNodeClassInfo TAbstractTextureCoordinateNode::ClassInfo = {
+    .ClassName = "TAbstractTextureCoordinateNode", .Parent = &TAbstractGeometricPropertyNode::ClassInfo};
+constinit const TX3DNodeClassInfo TTextureCoordinateNode::ClassInfo = {
+    .ClassName = "TTextureCoordinateNode",
+    .Parent = &TAbstractTextureCoordinateNode::ClassInfo,
+    .TypeName = "TextureCoordinate",
+    .CreateProc = &X3DNewNode<TTextureCoordinateNode>,
+    .UrnPrefixes = UrnsVrml97AndX3D,
+    .Fields = TextureCoordinateNodeFields};
+constinit const TX3DNodeClassInfo TTextureCoordinateGeneratorNode::ClassInfo = {
+    .ClassName = "TTextureCoordinateGeneratorNode",
+    .Parent = &TAbstractTextureCoordinateNode::ClassInfo,
+    .TypeName = "TextureCoordinateGenerator",
+    .CreateProc = &X3DNewNode<TTextureCoordinateGeneratorNode>,
+    .UrnPrefixes = UrnsX3D,
+    .Fields = TextureCoordinateGeneratorNodeFields};
+constinit const TX3DNodeClassInfo TTextureCoordGenNode::ClassInfo = {
+    .ClassName = "TTextureCoordGenNode",
+    .Parent = &TTextureCoordinateGeneratorNode::ClassInfo,
+    .TypeName = "TextureCoordGen",
+    .CreateProc = &X3DNewNode<TTextureCoordGenNode>};
+constinit const TX3DNodeClassInfo TMultiTextureCoordinateNode::ClassInfo = {
+    .ClassName = "TMultiTextureCoordinateNode",
+    .Parent = &TAbstractTextureCoordinateNode::ClassInfo,
+    .TypeName = "MultiTextureCoordinate",
+    .CreateProc = &X3DNewNode<TMultiTextureCoordinateNode>,
+    .UrnPrefixes = UrnsX3D,
+    .Fields = MultiTextureCoordinateNodeFields};
+constinit const TX3DNodeClassInfo TAbstractTextureTransformNode::ClassInfo = {
+    .ClassName = "TAbstractTextureTransformNode", .Parent = &TAbstractAppearanceChildNode::ClassInfo};
+constinit const TX3DNodeClassInfo TTextureTransformNode::ClassInfo = {
+    .ClassName = "TTextureTransformNode",
+    .Parent = &TAbstractTextureTransformNode::ClassInfo,
+    .TypeName = "TextureTransform",
+    .CreateProc = &X3DNewNode<TTextureTransformNode>,
+    .UrnPrefixes = UrnsVrml97AndX3D,
+    .Fields = TextureTransformNodeFields};
+constinit const TX3DNodeClassInfo TMultiTextureTransformNode::ClassInfo = {
+    .ClassName = "TMultiTextureTransformNode",
+    .Parent = &TAbstractTextureTransformNode::ClassInfo,
+    .TypeName = "MultiTextureTransform",
+    .CreateProc = &X3DNewNode<TMultiTextureTransformNode>,
+    .UrnPrefixes = UrnsX3D,
+    .Fields = MultiTextureTransformNodeFields};
+constinit const TX3DNodeClassInfo TTexturePropertiesNode::ClassInfo = {
+    .ClassName = "TTexturePropertiesNode",
+    .Parent = &TAbstractNode::ClassInfo,
+    .TypeName = "TextureProperties",
+    .CreateProc = &X3DNewNode<TTexturePropertiesNode>,
+    .UrnPrefixes = UrnsX3D,
+    .Fields = TexturePropertiesNodeFields};
+
+void RegisterTexturingNodes(TNodesManager& manager)
+{
+    manager.RegisterNodeClasses(
+        {&TImageTextureNode::ClassInfo, &TMovieTextureNode::ClassInfo, &TMultiTextureNode::ClassInfo,
+         &TMultiTextureCoordinateNode::ClassInfo, &TMultiTextureTransformNode::ClassInfo,
+         &TPixelTextureNode::ClassInfo, &TTextureCoordinateNode::ClassInfo,
+         &TTextureCoordinateGeneratorNode::ClassInfo, &TTextureCoordGenNode::ClassInfo,
+         &TTexturePropertiesNode::ClassInfo, &TTextureTransformNode::ClassInfo});
+}
+
+// ---------------------------------------------------------------------------
+// TAbstractTextureNode
+
+TAbstractTextureNode::TAbstractTextureNode(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractAppearanceChildNode(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {FdEffects, FdAlphaChannel});
+    DefaultContainerField = "texture";
+}
+
+TAlphaChannel TAbstractTextureNode::EffectiveAlphaChannel()
+{
+    // The warning names the text as it is compared: upper-cased.
+    const TAutoAlphaChannel named =
+        StringToAutoAlphaChannel(AnsiUpperCase(FdAlphaChannel->Value()), m_alphaChannelWarningDone);
+    return named != acAuto ? named : AlphaChannelData();
+}
+
+// ---------------------------------------------------------------------------
+// TAbstractTexture2DNode
+
+TAbstractTexture2DNode::~TAbstractTexture2DNode() { FreeTextureData(); }
+
+void TAbstractTexture2DNode::FreeTextureData()
+{
+    if (m_textureImage) {
+        if (m_cacheUsed) {
+            m_cacheUsed->TextureImage_DecReference(m_textureImage, m_textureComposite);
+        } else {
+            delete m_textureImage;
+            delete m_textureComposite;
+            m_textureImage = nullptr;
+            m_textureComposite = nullptr;
+        }
+    }
+    if (m_textureVideo) {
+        if (m_cacheUsed) {
+            m_cacheUsed->Video_DecReference(m_textureVideo);
+        } else {
+            delete m_textureVideo;
+            m_textureVideo = nullptr;
+        }
+    }
+    m_cacheUsed = nullptr;
+}
+
+void TAbstractTexture2DNode::SetIsTextureLoaded(bool value)
+{
+    if (value == m_isTextureLoaded) return;
+    FreeTextureData();
+    if (value) {
+        bool usedCache = false;
+        LoadTextureData(usedCache);
+        if (usedCache) m_cacheUsed = &X3DTexturesCache();
+    }
+    m_isTextureLoaded = value;
+}
+
+TEncodedImage* TAbstractTexture2DNode::TextureImage()
+{
+    SetIsTextureLoaded(true);
+    return m_textureImage;
+}
+
+TDDSImage* TAbstractTexture2DNode::TextureComposite()
+{
+    SetIsTextureLoaded(true);
+    return m_textureComposite;
+}
+
+TVideo* TAbstractTexture2DNode::TextureVideo()
+{
+    SetIsTextureLoaded(true);
+    return m_textureVideo;
+}
+
+bool TAbstractTexture2DNode::IsTextureImage()
+{
+    TEncodedImage* image = TextureImage();
+    return image && !image->IsNull();
+}
+
+bool TAbstractTexture2DNode::IsTextureVideo()
+{
+    TVideo* video = TextureVideo();
+    return video && video->Count() > 0 && video->Width() > 0 && video->Height() > 0;
+}
+
+void TAbstractTexture2DNode::LoadTextureData(bool& usedCache)
+{
+    OnWarning(wtMajor, "VRML/X3D", Format("Loading textures from \"%s\" node not implemented", {NodeTypeName()}));
+    usedCache = false;
+    m_textureUsedFullUrl.clear();
+}
+
+// ---------------------------------------------------------------------------
+// TAbstractX3DTexture2DNode
+
+TAbstractX3DTexture2DNode::TAbstractX3DTexture2DNode(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractTexture2DNode(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {FdRepeatS, FdRepeatT, FdTextureProperties});
+}
+
+TTexturePropertiesNode* TAbstractX3DTexture2DNode::TextureProperties() const
+{
+    return dynamic_cast<TTexturePropertiesNode*>(FdTextureProperties->Value());
+}
+
+// ---------------------------------------------------------------------------
+// ImageTexture, MovieTexture, PixelTexture
+
+TImageTextureNode::TImageTextureNode(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractX3DTexture2DNode(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {FdUrl});
+    DefaultContainerField = "texture";
+}
+
+void TImageTextureNode::LoadTextureData(bool& usedCache)
+{
+    usedCache = false;
+    m_textureUsedFullUrl.clear();
+    for (std::int32_t i = 0; i < FdUrl->Count(); ++i) {
+        if (FdUrl->Item(i).empty()) {
+            OnWarning(wtMinor, "VRML/X3D", Format("Empty URL for %s ignored", {NodeTypeName()}));
+            continue;
+        }
+        const std::string url = ResolveUrl(FdUrl->Item(i));
+        try {
+            m_textureImage = X3DTexturesCache().TextureImage_IncReference(url, m_textureComposite, m_alphaChannelData);
+            usedCache = true;
+            m_textureUsedFullUrl = URIDisplay(url);
+            return;
+        } catch (const Exception& e) {
+            WarnLoadError("Texture", "texture", url, e.ClassName(), e.Message());
+        } catch (const std::exception& e) {
+            WarnLoadError("Texture", "texture", url, "Exception", e.what());
+        }
+    }
+}
+
+std::string TImageTextureNode::TextureDescription()
+{
+    return m_textureUsedFullUrl.empty() ? "none" : "image from file \"" + m_textureUsedFullUrl + "\"";
+}
+
+TMovieTextureNode::TMovieTextureNode(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractX3DTexture2DNode(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {FdDescription, FdLoop, FdPauseTime, FdResumeTime, FdSpeed, FdStartTime, FdStopTime,
+                             FdUrl, EventDuration_changed, EventElapsedTime, EventIsActive, EventIsPaused});
+    m_timeHandler = std::make_unique<TTimeDependentNodeHandler>(this);
+    m_timeHandler->CycleInterval = [this] { return CycleInterval(); };
+    m_timeHandler->Link(FdLoop, FdPauseTime, FdResumeTime, FdStartTime, FdStopTime, EventElapsedTime, EventIsActive,
+                        EventIsPaused);
+    DefaultContainerField = "texture";
+}
+
+double TMovieTextureNode::CycleInterval() const
+{
+    const float speed = FdSpeed->Value();
+    return speed != 0 ? Duration / std::fabs(speed) : 0;
+}
+
+void TMovieTextureNode::LoadTextureData(bool& usedCache)
+{
+    usedCache = true;
+    m_textureUsedFullUrl.clear();
+    for (std::int32_t i = 0; i < FdUrl->Count(); ++i) {
+        const std::string url = ResolveUrl(FdUrl->Item(i));
+        try {
+            m_textureVideo = X3DTexturesCache().Video_IncReference(url, m_alphaChannelData);
+            m_textureUsedFullUrl = url;
+            Duration = m_textureVideo->Duration();
+            EventDuration_changed->Send(Duration);
+            return;
+        } catch (const Exception& e) {
+            WarnLoadError("Video", "video", url, e.ClassName(), e.Message());
+        } catch (const std::exception& e) {
+            WarnLoadError("Video", "video", url, "Exception", e.what());
+        }
+    }
+}
+
+std::string TMovieTextureNode::TextureDescription()
+{
+    return m_textureUsedFullUrl.empty() ? "none" : "video from file \"" + m_textureUsedFullUrl + "\"";
+}
+
+TPixelTextureNode::TPixelTextureNode(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractX3DTexture2DNode(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {FdImage});
+    DefaultContainerField = "texture";
+}
+
+void TPixelTextureNode::LoadTextureData(bool& usedCache)
+{
+    usedCache = false;
+    if (!FdImage->Value().IsNull()) m_textureImage = FdImage->Value().MakeCopy().release();
+}
+
+std::string TPixelTextureNode::TextureDescription()
+{
+    const TZidariImage& image = FdImage->Value();
+    if (image.IsNull()) return "none";
+    return Format("inlined image (width = %d; height = %d; with alpha = %s)",
+                  {image.Width(), image.Height(), std::string(image.HasAlpha() ? "TRUE" : "FALSE")});
+}
+
+// ---------------------------------------------------------------------------
+// MultiTexture
+
+TMultiTextureNode::TMultiTextureNode(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractTextureNode(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {FdAlpha, FdColor, FdFunction, FdMode, FdSource, FdTexture});
+    DefaultContainerField = "texture";
+}
+
+TAlphaChannel TMultiTextureNode::AlphaChannelData()
+{
+    TAlphaChannel result = acNone;
+    for (TX3DNode* node : FdTexture->Items())
+        if (auto* texture = dynamic_cast<TAbstractTextureNode*>(node)) AlphaMaxVar(result, texture->EffectiveAlphaChannel());
+    return result;
+}
+
+// ---------------------------------------------------------------------------
+// Texture coordinates
+
+TAbstractTextureCoordinateNode::TAbstractTextureCoordinateNode(const std::string& nodeName,
+                                                               const std::string& baseUrl)
+    : TAbstractGeometricPropertyNode(nodeName, baseUrl)
+{
+    DefaultContainerField = "texCoord";
+}
+
+TTextureCoordinateNode::TTextureCoordinateNode(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractTextureCoordinateNode(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {FdPoint});
+}
+
+TTextureCoordinateGeneratorNode::TTextureCoordinateGeneratorNode(const std::string& nodeName,
+                                                                 const std::string& baseUrl)
+    : TAbstractTextureCoordinateNode(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {FdMode, FdParameter, FdProjectedLight});
+}
+
+TMultiTextureCoordinateNode::TMultiTextureCoordinateNode(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractTextureCoordinateNode(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {FdTexCoord});
+}
+
+// ---------------------------------------------------------------------------
+// Texture transformations
+
+TAbstractTextureTransformNode::TAbstractTextureTransformNode(const std::string& nodeName,
+                                                             const std::string& baseUrl)
+    : TAbstractAppearanceChildNode(nodeName, baseUrl)
+{
+    DefaultContainerField = "textureTransform";
+}
+
+TTextureTransformNode::TTextureTransformNode(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractTextureTransformNode(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {FdCenter, FdRotation, FdScale, FdTranslation});
+    FdRotation->IsAngle = true;
+}
+
+TMatrix4Single TTextureTransformNode::TransformMatrix() const
+{
+    const TVector2Single& c = FdCenter->Value();
+    const TVector2Single& s = FdScale->Value();
+    const TVector2Single& t = FdTranslation->Value();
+    return TranslationMatrix({-c[0], -c[1], 0}) * ScalingMatrix({s[0], s[1], 1}) *
+           RotationMatrixRad(FdRotation->Value(), {0, 0, 1}) * TranslationMatrix({c[0] + t[0], c[1] + t[1], 0});
+}
+
+TMultiTextureTransformNode::TMultiTextureTransformNode(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractTextureTransformNode(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {FdTextureTransform});
+}
+
+TMatrix4Single TMultiTextureTransformNode::TransformMatrix() const
+{
+    throw EInternalError("You cannot get single TransformMatrix from MultiTextureTransform node");
+}
+
+// ---------------------------------------------------------------------------
+// TextureProperties
+
+TTexturePropertiesNode::TTexturePropertiesNode(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractNode(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {FdAnisotropicDegree, FdBorderColor, FdBorderWidth, FdBoundaryModeS, FdBoundaryModeT,
+                             FdBoundaryModeR, FdMagnificationFilter, FdMinificationFilter, FdTextureCompression,
+                             FdTexturePriority, FdGenerateMipMaps});
+    DefaultContainerField = "textureProperties";
+}

@@ -1,0 +1,317 @@
+#include "viewer/engine/x3d/nodes/x3d_vrml1_geometry_nodes.h"
+
+#include "viewer/engine/x3d/nodes/x3d_coord_polygonizers.h"
+#include "viewer/engine/x3d/x3d_node_registry.h"
+#include "viewer/engine/x3d/nodes/x3d_rendering_nodes.h"
+#include "viewer/engine/x3d/x3d_traversal_state.h"
+#include "viewer/engine/x3d/nodes/x3d_vrml1_property_nodes.h"
+
+#include <algorithm>
+
+namespace {
+
+TX3DField* CreateJustificationField(TX3DFileItem* parentNode, const TX3DFieldDescriptor& descriptor)
+{
+    return new TSFEnum(parentNode, descriptor.Name, {"LEFT", "CENTER", "RIGHT"}, JUSTIFICATION_LEFT);
+}
+
+TX3DField* CreateConePartsField(TX3DFileItem* parentNode, const TX3DFieldDescriptor& descriptor)
+{
+    return new TSFBitMask(parentNode, descriptor.Name, {"SIDES", "BOTTOM"}, "NONE", "ALL", {true, true});
+}
+
+TX3DField* CreateCylinderPartsField(TX3DFileItem* parentNode, const TX3DFieldDescriptor& descriptor)
+{
+    return new TSFBitMask(parentNode, descriptor.Name, {"SIDES", "TOP", "BOTTOM"}, "NONE", "ALL",
+                          {true, true, true});
+}
+
+constexpr TX3DFieldDescriptor AsciiTextNodeFields_1[] = {
+    {.Name = "string", .Type = &TMFString::ClassInfo, .Access = atInputOutput, .Default = "\"\"",
+     .Flags = GeometryFlags},
+    {.Name = "spacing", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "1",
+     .Flags = GeometryFlags},
+    {.Name = "justification", .Type = &TSFEnum::ClassInfo, .Access = atInputOutput, .Flags = GeometryFlags,
+     .CreateProc = &CreateJustificationField},
+    {.Name = "width", .Type = &TMFFloat::ClassInfo, .Access = atInputOutput, .Default = "0", .Flags = GeometryFlags},
+};
+
+constexpr TX3DFieldDescriptor ConeNodeFields_1[] = {
+    {.Name = "parts", .Type = &TSFBitMask::ClassInfo, .Access = atInputOutput, .Flags = GeometryFlags,
+     .CreateProc = &CreateConePartsField},
+    {.Name = "bottomRadius", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "1",
+     .Flags = GeometryFlags, .NonNegative = true},
+    {.Name = "height", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "2",
+     .Flags = GeometryFlags, .NonNegative = true},
+};
+
+constexpr TX3DFieldDescriptor CubeNodeFields_1[] = {
+    {.Name = "width", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "2", .Flags = GeometryFlags,
+     .NonNegative = true},
+    {.Name = "height", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "2",
+     .Flags = GeometryFlags, .NonNegative = true},
+    {.Name = "depth", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "2", .Flags = GeometryFlags,
+     .NonNegative = true},
+};
+
+constexpr TX3DFieldDescriptor CylinderNodeFields_1[] = {
+    {.Name = "parts", .Type = &TSFBitMask::ClassInfo, .Access = atInputOutput, .Flags = GeometryFlags,
+     .CreateProc = &CreateCylinderPartsField},
+    {.Name = "radius", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "1", .Flags = GeometryFlags,
+     .NonNegative = true},
+    {.Name = "height", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "2",
+     .Flags = GeometryFlags, .NonNegative = true},
+};
+
+constexpr TX3DFieldDescriptor SphereNodeFields_1[] = {
+    {.Name = "radius", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "1", .Flags = GeometryFlags,
+     .NonNegative = true},
+};
+
+constexpr TX3DFieldDescriptor AbstractIndexedNodeFields_1[] = {
+    {.Name = "coordIndex", .Type = &TMFLong::ClassInfo, .Access = atInputOutput, .Default = "0",
+     .Flags = GeometryFlags},
+    {.Name = "materialIndex", .Type = &TMFLong::ClassInfo, .Access = atInputOutput, .Default = "-1",
+     .Flags = GeometryFlags},
+    {.Name = "normalIndex", .Type = &TMFLong::ClassInfo, .Access = atInputOutput, .Default = "-1",
+     .Flags = GeometryFlags},
+    {.Name = "textureCoordIndex", .Type = &TMFLong::ClassInfo, .Access = atInputOutput, .Default = "-1",
+     .Flags = GeometryFlags},
+};
+
+constexpr TX3DFieldDescriptor IndexedFaceSetNodeFields_1[] = {
+    {.Name = "radianceTransfer", .Type = &TMFVec3f::ClassInfo, .Access = atInputOutput, .Flags = GeometryFlags},
+};
+
+constexpr TX3DFieldDescriptor PointSetNodeFields_1[] = {
+    {.Name = "startIndex", .Type = &TSFLong::ClassInfo, .Access = atInputOutput, .Default = "0",
+     .Flags = GeometryFlags},
+    {.Name = "numPoints", .Type = &TSFLong::ClassInfo, .Access = atInputOutput, .Default = "-1",
+     .Flags = GeometryFlags},
+};
+
+// The class descriptor of a concrete VRML 1.0 geometry class: VRML 1.0 only.
+constexpr TX3DNodeClassInfo GeometryClass(const char* className, TX3DNodeClass parent, const char* typeName,
+                                          TX3DNode* (*create)(const std::string&, const std::string&),
+                                          std::span<const TX3DFieldDescriptor> fields)
+{
+    return {.ClassName = className,
+            .Parent = parent,
+            .TypeName = typeName,
+            .CreateProc = create,
+            .IsForVersionProc = &X3DVersionVrml1,
+            .Fields = fields};
+}
+
+TMFVec3f* CurrentCoordinate3Points(const TX3DGraphTraverseState& state)
+{
+    auto* coordinate = dynamic_cast<TCoordinate3Node_1*>(state.LastNodes(snCoordinate3));
+    return coordinate ? coordinate->FdPoint : nullptr;
+}
+
+}  // namespace
+
+constinit const TX3DNodeClassInfo TAbstractGeometryNode_1::ClassInfo = {
+    .ClassName = "TAbstractGeometryNode_1", .Parent = &TAbstractGeometryNode::ClassInfo};
+constinit const TX3DNodeClassInfo TAsciiTextNode_1::ClassInfo =
+    GeometryClass("TAsciiTextNode_1", &TAbstractGeometryNode_1::ClassInfo, "AsciiText",
+                  &X3DNewNode<TAsciiTextNode_1>, AsciiTextNodeFields_1);
+constinit const TX3DNodeClassInfo TAbstractPrimitiveNode_1::ClassInfo = {
+    .ClassName = "TAbstractPrimitiveNode_1", .Parent = &TAbstractGeometryNode_1::ClassInfo};
+constinit const TX3DNodeClassInfo TConeNode_1::ClassInfo = GeometryClass(
+    "TConeNode_1", &TAbstractPrimitiveNode_1::ClassInfo, "Cone", &X3DNewNode<TConeNode_1>, ConeNodeFields_1);
+constinit const TX3DNodeClassInfo TCubeNode_1::ClassInfo = GeometryClass(
+    "TCubeNode_1", &TAbstractPrimitiveNode_1::ClassInfo, "Cube", &X3DNewNode<TCubeNode_1>, CubeNodeFields_1);
+constinit const TX3DNodeClassInfo TCylinderNode_1::ClassInfo =
+    GeometryClass("TCylinderNode_1", &TAbstractPrimitiveNode_1::ClassInfo, "Cylinder", &X3DNewNode<TCylinderNode_1>,
+                  CylinderNodeFields_1);
+constinit const TX3DNodeClassInfo TSphereNode_1::ClassInfo = GeometryClass(
+    "TSphereNode_1", &TAbstractPrimitiveNode_1::ClassInfo, "Sphere", &X3DNewNode<TSphereNode_1>, SphereNodeFields_1);
+constinit const TX3DNodeClassInfo TAbstractIndexedNode_1::ClassInfo = {.ClassName = "TAbstractIndexedNode_1",
+                                                                        .Parent = &TAbstractGeometryNode_1::ClassInfo,
+                                                                        .Fields = AbstractIndexedNodeFields_1};
+constinit const TX3DNodeClassInfo TIndexedFacesOrTrianglesNode_1::ClassInfo = {
+    .ClassName = "TIndexedFacesOrTrianglesNode_1", .Parent = &TAbstractIndexedNode_1::ClassInfo};
+constinit const TX3DNodeClassInfo TIndexedFaceSetNode_1::ClassInfo =
+    GeometryClass("TIndexedFaceSetNode_1", &TIndexedFacesOrTrianglesNode_1::ClassInfo, "IndexedFaceSet",
+                  &X3DNewNode<TIndexedFaceSetNode_1>, IndexedFaceSetNodeFields_1);
+constinit const TX3DNodeClassInfo TIndexedTriangleMeshNode_1::ClassInfo =
+    GeometryClass("TIndexedTriangleMeshNode_1", &TIndexedFacesOrTrianglesNode_1::ClassInfo, "IndexedTriangleMesh",
+                  &X3DNewNode<TIndexedTriangleMeshNode_1>, {});
+constinit const TX3DNodeClassInfo TIndexedLineSetNode_1::ClassInfo =
+    GeometryClass("TIndexedLineSetNode_1", &TAbstractIndexedNode_1::ClassInfo, "IndexedLineSet",
+                  &X3DNewNode<TIndexedLineSetNode_1>, {});
+constinit const TX3DNodeClassInfo TPointSetNode_1::ClassInfo =
+    GeometryClass("TPointSetNode_1", &TAbstractGeometryNode_1::ClassInfo, "PointSet", &X3DNewNode<TPointSetNode_1>,
+                  PointSetNodeFields_1);
+
+// --- AsciiText
+
+TAsciiTextNode_1::TAsciiTextNode_1(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractGeometryNode_1(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {FdString, FdSpacing, FdJustification, FdWidth});
+}
+
+TX3DFontJustify TAsciiTextNode_1::GetJustify() const
+{
+    switch (FdJustification->Value()) {
+    case JUSTIFICATION_CENTER:
+        return fjMiddle;
+    case JUSTIFICATION_RIGHT:
+        return fjEnd;
+    default:
+        return fjBegin;
+    }
+}
+
+TBox3D TAsciiTextNode_1::LocalBoundingBox(const TX3DGraphTraverseState& state, TAbstractGeometryNode*,
+                                          const TX3DGraphTraverseState*)
+{
+    auto* style = dynamic_cast<TFontStyleNode_1*>(state.LastNodes(snFontStyle));
+    if (!style)
+        style = dynamic_cast<TFontStyleNode_1*>(X3DDefaultStateNode(snFontStyle));
+    return TextBoundingBox(FdString->Items(), style->SelectFont(), style->FdSize->Value(), FdSpacing->Value(),
+                           GetJustify(), 0);
+}
+
+// --- primitives (boxes, counts and proxies with the X3D primitives')
+
+TBox3D TAbstractPrimitiveNode_1::BoundingBox(const TX3DGraphTraverseState& state, TAbstractGeometryNode*,
+                                             const TX3DGraphTraverseState*)
+{
+    return LocalBoundingBox(state, nullptr, nullptr).Transform(state.Transform);
+}
+
+TConeNode_1::TConeNode_1(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractPrimitiveNode_1(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {FdParts, FdBottomRadius, FdHeight});
+}
+
+TCubeNode_1::TCubeNode_1(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractPrimitiveNode_1(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {FdWidth, FdHeight, FdDepth});
+}
+
+TCylinderNode_1::TCylinderNode_1(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractPrimitiveNode_1(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {FdParts, FdRadius, FdHeight});
+}
+
+TSphereNode_1::TSphereNode_1(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractPrimitiveNode_1(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {FdRadius});
+}
+
+// --- indexed sets
+
+TAbstractIndexedNode_1::TAbstractIndexedNode_1(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractGeometryNode_1(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {FdCoordIndex, FdMaterialIndex, FdNormalIndex, FdTextureCoordIndex});
+    FdCoordIndex->LineBreakAfterNegative = true;
+    FdTextureCoordIndex->LineBreakAfterNegative = true;
+}
+
+bool TAbstractIndexedNode_1::Coord(const TX3DGraphTraverseState& state, TMFVec3f*& coord)
+{
+    coord = CurrentCoordinate3Points(state);
+    return true;
+}
+
+bool TAbstractIndexedNode_1::TexCoord(const TX3DGraphTraverseState& state, TX3DNode*& texCoord)
+{
+    texCoord = state.LastNodes(snTextureCoordinate2);
+    return true;
+}
+
+std::uint32_t TIndexedFacesOrTrianglesNode_1::TrianglesCount(const TX3DGraphTraverseState& state, bool,
+                                                             TAbstractGeometryNode*, const TX3DGraphTraverseState*)
+{
+    return Coordinates(state) ? IndexRangesTrianglesCount(FdCoordIndex->Items()) : 0;
+}
+
+TIndexedFaceSetNode_1::TIndexedFaceSetNode_1(const std::string& nodeName, const std::string& baseUrl)
+    : TIndexedFacesOrTrianglesNode_1(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {FdRadianceTransfer});
+}
+
+void TIndexedFaceSetNode_1::CoordPolygons(const TX3DGraphTraverseState& state, const TIndexedPolygonHandler& handler)
+{
+    TIndexedFaceSetPolygonizer(handler).Polygonize(*this, state);
+}
+
+TIndexedTriangleMeshNode_1::TIndexedTriangleMeshNode_1(const std::string& nodeName, const std::string& baseUrl)
+    : TIndexedFacesOrTrianglesNode_1(nodeName, baseUrl)
+{
+}
+
+void TIndexedTriangleMeshNode_1::CoordPolygons(const TX3DGraphTraverseState& state,
+                                               const TIndexedPolygonHandler& handler)
+{
+    TTriangleStripSetPolygonizer(handler).Polygonize(*this, state);
+}
+
+TIndexedLineSetNode_1::TIndexedLineSetNode_1(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractIndexedNode_1(nodeName, baseUrl)
+{
+}
+
+bool TIndexedLineSetNode_1::Lit(const TX3DGraphTraverseState& state)
+{
+    auto* normal = dynamic_cast<TNormalNode*>(state.LastNodes(snNormal));
+    if (!normal || normal->FdVector->Count() == 0)
+        return false;
+    auto* binding = dynamic_cast<TNormalBindingNode_1*>(state.LastNodes(snNormalBinding));
+    const std::int32_t value = binding ? binding->FdValue->Value() : BIND_DEFAULT;
+    const bool indexed = value == BIND_DEFAULT || value == BIND_PER_PART_INDEXED || value == BIND_PER_FACE_INDEXED ||
+                         value == BIND_PER_VERTEX_INDEXED;
+    return !indexed || (FdNormalIndex->Count() > 0 && FdNormalIndex->Item(0) >= 0);
+}
+
+// --- PointSet
+
+TPointSetNode_1::TPointSetNode_1(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractGeometryNode_1(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {FdStartIndex, FdNumPoints});
+}
+
+bool TPointSetNode_1::Coord(const TX3DGraphTraverseState& state, TMFVec3f*& coord)
+{
+    coord = nullptr;
+    TMFVec3f* points = CurrentCoordinate3Points(state);
+    if (!points)
+        return true;
+    // 64 bits: startIndex + numPoints must not wrap.
+    const std::int64_t n = points->Count();
+    std::int64_t start = FdStartIndex->Value(), count = FdNumPoints->Value();
+    if (start >= 0 && start >= n)
+        count = 0;
+    else {
+        if (start < 0) {
+            if (count >= 0)
+                count += start;
+            start = 0;
+        }
+        if (count < 0 || start + count > n)
+            count = n - start;
+    }
+    if (start == 0 && count == n) {
+        coord = points;
+        return true;
+    }
+    const TVector3Single* first = count > 0 ? points->Items().L() + start : nullptr;
+    const std::span<const TVector3Single> selected(first, static_cast<std::size_t>(std::max<std::int64_t>(count, 0)));
+    if (!m_selectedPoints)
+        m_selectedPoints = std::make_unique<TMFVec3f>(nullptr, "point", selected);
+    else
+        m_selectedPoints->Items().AssignArray(selected);
+    coord = m_selectedPoints.get();
+    return true;
+}

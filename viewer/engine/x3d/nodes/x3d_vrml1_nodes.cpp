@@ -1,0 +1,434 @@
+#include "viewer/engine/x3d/nodes/x3d_vrml1_nodes.h"
+
+#include "viewer/engine/x3d/nodes/x3d_environmental_effects_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_networking_nodes.h"
+#include "viewer/engine/x3d/x3d_node_registry.h"
+#include "viewer/engine/x3d/x3d_traversal_state.h"
+#include "viewer/engine/x3d/nodes/x3d_vrml1_geometry_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_vrml1_property_nodes.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr TX3DChanges Everything{chSceneStructure};
+
+constexpr TX3DFieldDescriptor MatrixTransformNodeFields_1[] = {
+    {.Name = "matrix", .Type = &TSFMatrix::ClassInfo, .Access = atInputOutput,
+     .Default = "1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1", .Flags = Everything},
+};
+
+constexpr TX3DFieldDescriptor RotationNodeFields_1[] = {
+    {.Name = "rotation", .Type = &TSFRotation::ClassInfo, .Access = atInputOutput, .Default = "0 0 1 0",
+     .Flags = Everything},
+};
+
+constexpr TX3DFieldDescriptor ScaleNodeFields_1[] = {
+    {.Name = "scaleFactor", .Type = &TSFVec3f::ClassInfo, .Access = atInputOutput, .Default = "1 1 1",
+     .Flags = Everything},
+};
+
+constexpr TX3DFieldDescriptor TransformNodeFields_1[] = {
+    {.Name = "translation", .Type = &TSFVec3f::ClassInfo, .Access = atInputOutput, .Default = "0 0 0",
+     .Flags = Everything},
+    {.Name = "rotation", .Type = &TSFRotation::ClassInfo, .Access = atInputOutput, .Default = "0 0 1 0",
+     .Flags = Everything},
+    {.Name = "scaleFactor", .Type = &TSFVec3f::ClassInfo, .Access = atInputOutput, .Default = "1 1 1",
+     .Flags = Everything},
+    {.Name = "scaleOrientation", .Type = &TSFRotation::ClassInfo, .Access = atInputOutput, .Default = "0 0 1 0",
+     .Flags = Everything},
+    {.Name = "center", .Type = &TSFVec3f::ClassInfo, .Access = atInputOutput, .Default = "0 0 0",
+     .Flags = Everything},
+};
+
+constexpr TX3DFieldDescriptor TranslationNodeFields_1[] = {
+    {.Name = "translation", .Type = &TSFVec3f::ClassInfo, .Access = atInputOutput, .Default = "0 0 0",
+     .Flags = Everything},
+};
+
+// Enumerations need their names, which a default text cannot give.
+TX3DField* CreateRenderCullingField(TX3DFileItem* parentNode, const TX3DFieldDescriptor& descriptor)
+{
+    return new TSFEnum(parentNode, descriptor.Name, {"ON", "OFF", "AUTO"}, rcAuto);
+}
+
+TX3DField* CreateAxisField(TX3DFileItem* parentNode, const TX3DFieldDescriptor& descriptor)
+{
+    return new TSFEnum(parentNode, descriptor.Name, {"X", "Y", "Z"}, raX);
+}
+
+TX3DField* CreateAnchorMapField(TX3DFileItem* parentNode, const TX3DFieldDescriptor& descriptor)
+{
+    return new TSFEnum(parentNode, descriptor.Name, {"NONE", "POINT"}, 0);
+}
+
+constexpr TX3DFieldDescriptor RotationXYZNodeFields[] = {
+    {.Name = "axis", .Type = &TSFEnum::ClassInfo, .Access = atInputOutput, .Flags = Everything,
+     .CreateProc = &CreateAxisField},
+    {.Name = "angle", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "0", .Flags = Everything},
+};
+
+constexpr TX3DFieldDescriptor Texture2TransformNodeFields_1[] = {
+    {.Name = "translation", .Type = &TSFVec2f::ClassInfo, .Access = atInputOutput, .Default = "0 0",
+     .Flags = Everything},
+    {.Name = "rotation", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "0", .Flags = Everything},
+    {.Name = "scaleFactor", .Type = &TSFVec2f::ClassInfo, .Access = atInputOutput, .Default = "1 1",
+     .Flags = Everything},
+    {.Name = "center", .Type = &TSFVec2f::ClassInfo, .Access = atInputOutput, .Default = "0 0",
+     .Flags = Everything},
+};
+
+constexpr TX3DFieldDescriptor SeparatorNodeFields_1[] = {
+    {.Name = "renderCulling",
+     .Type = &TSFEnum::ClassInfo,
+     .Access = atInputOutput,
+     .CreateProc = &CreateRenderCullingField},
+};
+
+constexpr TX3DFieldDescriptor WWWAnchorNodeFields_1[] = {
+    {.Name = "name", .Type = &TSFString::ClassInfo, .Access = atInputOutput},
+    {.Name = "description", .Type = &TSFString::ClassInfo, .Access = atInputOutput},
+    {.Name = "map", .Type = &TSFEnum::ClassInfo, .Access = atInputOutput, .CreateProc = &CreateAnchorMapField},
+};
+
+constexpr TX3DFieldDescriptor SwitchNodeFields_1[] = {
+    {.Name = "whichChild", .Type = &TSFLong::ClassInfo, .Access = atInputOutput, .Default = "-1",
+     .Flags = Everything},
+};
+
+constexpr TX3DFieldDescriptor LODNodeFields_1[] = {
+    {.Name = "range", .Type = &TMFFloat::ClassInfo, .Access = atInputOutput},
+    {.Name = "center", .Type = &TSFVec3f::ClassInfo, .Access = atInputOutput, .Default = "0 0 0"},
+};
+
+// The class descriptor of a VRML 1.0 class.
+constexpr TX3DNodeClassInfo Vrml1Class(const char* className, TX3DNodeClass parent, const char* typeName,
+                                       TX3DNode* (*create)(const std::string&, const std::string&),
+                                       std::span<const TX3DFieldDescriptor> fields, bool vrml1Only)
+{
+    return {.ClassName = className,
+            .Parent = parent,
+            .TypeName = typeName,
+            .CreateProc = create,
+            .IsForVersionProc = vrml1Only ? &X3DVersionVrml1 : nullptr,
+            .Fields = fields};
+}
+
+// A node that holds VRML 1.0 children, read from its body.
+void AllowVrml1Children(TX3DNode& node)
+{
+    node.Vrml1ChildrenAllowed = true;
+    node.Vrml1ChildrenParsed = true;
+}
+
+}  // namespace
+
+// The classes whose type names later versions use too serve VRML 1.0 only;
+// the others serve every version.
+constinit const TX3DNodeClassInfo TAbstractTransformationNode_1::ClassInfo = {
+    .ClassName = "TAbstractTransformationNode_1", .Parent = &TX3DNode::ClassInfo};
+constinit const TX3DNodeClassInfo TMatrixTransformNode_1::ClassInfo =
+    Vrml1Class("TMatrixTransformNode_1", &TAbstractTransformationNode_1::ClassInfo, "MatrixTransform",
+               &X3DNewNode<TMatrixTransformNode_1>, MatrixTransformNodeFields_1, true);
+constinit const TX3DNodeClassInfo TRotationNode_1::ClassInfo =
+    Vrml1Class("TRotationNode_1", &TAbstractTransformationNode_1::ClassInfo, "Rotation",
+               &X3DNewNode<TRotationNode_1>, RotationNodeFields_1, false);
+constinit const TX3DNodeClassInfo TScaleNode_1::ClassInfo =
+    Vrml1Class("TScaleNode_1", &TAbstractTransformationNode_1::ClassInfo, "Scale", &X3DNewNode<TScaleNode_1>,
+               ScaleNodeFields_1, false);
+constinit const TX3DNodeClassInfo TTransformNode_1::ClassInfo =
+    Vrml1Class("TTransformNode_1", &TAbstractTransformationNode_1::ClassInfo, "Transform",
+               &X3DNewNode<TTransformNode_1>, TransformNodeFields_1, true);
+constinit const TX3DNodeClassInfo TTranslationNode_1::ClassInfo =
+    Vrml1Class("TTranslationNode_1", &TAbstractTransformationNode_1::ClassInfo, "Translation",
+               &X3DNewNode<TTranslationNode_1>, TranslationNodeFields_1, false);
+constinit const TX3DNodeClassInfo TRotationXYZNode::ClassInfo =
+    Vrml1Class("TRotationXYZNode", &TAbstractTransformationNode_1::ClassInfo, "RotationXYZ",
+               &X3DNewNode<TRotationXYZNode>, RotationXYZNodeFields, false);
+constinit const TX3DNodeClassInfo TTexture2TransformNode_1::ClassInfo =
+    Vrml1Class("TTexture2TransformNode_1", &TX3DNode::ClassInfo, "Texture2Transform",
+               &X3DNewNode<TTexture2TransformNode_1>, Texture2TransformNodeFields_1, false);
+constinit const TX3DNodeClassInfo TGroupNode_1::ClassInfo = Vrml1Class(
+    "TGroupNode_1", &TX3DNode::ClassInfo, "Group", &X3DNewNode<TGroupNode_1>, {}, true);
+constinit const TX3DNodeClassInfo TAbstractSeparatorNode_1::ClassInfo = {.ClassName = "TAbstractSeparatorNode_1",
+                                                                          .Parent = &TX3DNode::ClassInfo};
+constinit const TX3DNodeClassInfo TSeparatorNode_1::ClassInfo =
+    Vrml1Class("TSeparatorNode_1", &TAbstractSeparatorNode_1::ClassInfo, "Separator", &X3DNewNode<TSeparatorNode_1>,
+               SeparatorNodeFields_1, false);
+constinit const TX3DNodeClassInfo TWWWAnchorNode_1::ClassInfo =
+    Vrml1Class("TWWWAnchorNode_1", &TAbstractSeparatorNode_1::ClassInfo, "WWWAnchor", &X3DNewNode<TWWWAnchorNode_1>,
+               WWWAnchorNodeFields_1, false);
+constinit const TX3DNodeClassInfo TTransformSeparatorNode_1::ClassInfo =
+    Vrml1Class("TTransformSeparatorNode_1", &TX3DNode::ClassInfo, "TransformSeparator",
+               &X3DNewNode<TTransformSeparatorNode_1>, {}, false);
+constinit const TX3DNodeClassInfo TSwitchNode_1::ClassInfo = Vrml1Class(
+    "TSwitchNode_1", &TX3DNode::ClassInfo, "Switch", &X3DNewNode<TSwitchNode_1>, SwitchNodeFields_1, true);
+constinit const TX3DNodeClassInfo TLODNode_1::ClassInfo =
+    Vrml1Class("TLODNode_1", &TX3DNode::ClassInfo, "LOD", &X3DNewNode<TLODNode_1>, LODNodeFields_1, true);
+
+void RegisterVrml1Nodes(TNodesManager& manager)
+{
+    manager.RegisterNodeClasses(
+        {&TAsciiTextNode_1::ClassInfo,          &TConeNode_1::ClassInfo,
+         &TCubeNode_1::ClassInfo,               &TCylinderNode_1::ClassInfo,
+         &TIndexedFaceSetNode_1::ClassInfo,     &TIndexedLineSetNode_1::ClassInfo,
+         &TPointSetNode_1::ClassInfo,           &TSphereNode_1::ClassInfo,
+         &TCoordinate3Node_1::ClassInfo,        &TFontStyleNode_1::ClassInfo,
+         &TInfoNode_1::ClassInfo,               &TLODNode_1::ClassInfo,
+         &TMaterialNode_1::ClassInfo,           &TMaterialBindingNode_1::ClassInfo,
+         &TNormalBindingNode_1::ClassInfo,      &TTexture2Node_1::ClassInfo,
+         &TTexture2TransformNode_1::ClassInfo,  &TTextureCoordinate2Node_1::ClassInfo,
+         &TShapeHintsNode_1::ClassInfo,         &TMatrixTransformNode_1::ClassInfo,
+         &TRotationNode_1::ClassInfo,           &TScaleNode_1::ClassInfo,
+         &TTransformNode_1::ClassInfo,          &TTranslationNode_1::ClassInfo,
+         &TOrthographicCameraNode_1::ClassInfo, &TPerspectiveCameraNode_1::ClassInfo,
+         &TDirectionalLightNode_1::ClassInfo,   &TPointLightNode_1::ClassInfo,
+         &TSpotLightNode_1::ClassInfo,          &TGroupNode_1::ClassInfo,
+         &TSeparatorNode_1::ClassInfo,          &TSwitchNode_1::ClassInfo,
+         &TTransformSeparatorNode_1::ClassInfo, &TWWWAnchorNode_1::ClassInfo});
+    RegisterVrml1InlineNode(manager);
+    RegisterVrml1EngineNodes(manager);
+}
+
+void RegisterVrml1EngineNodes(TNodesManager& manager)
+{
+    manager.RegisterNodeClasses({&TIndexedTriangleMeshNode_1::ClassInfo, &TRotationXYZNode::ClassInfo});
+}
+
+// --- transformations
+
+void TAbstractTransformationNode_1::MiddleTraverse(TX3DGraphTraverseStateStack& stateStack)
+{
+    TX3DNode::MiddleTraverse(stateStack);
+    TMatrix4Single matrix, inverted;
+    LocalMatrices(matrix, inverted);
+    TX3DGraphTraverseState& state = *stateStack.Top();
+    state.Transform = state.Transform * matrix;
+    state.InvertedTransform = inverted * state.InvertedTransform;
+    state.TransformScale *= MeanScaleFactor();
+}
+
+TMatrixTransformNode_1::TMatrixTransformNode_1(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractTransformationNode_1(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {FdMatrix});
+}
+
+void TMatrixTransformNode_1::LocalMatrices(TMatrix4Single& matrix, TMatrix4Single& invertedMatrix)
+{
+    matrix = FdMatrix->Value();
+    if (!TryMatrixInverse(matrix, invertedMatrix))
+        invertedMatrix = IdentityMatrix4Single;
+}
+
+float TMatrixTransformNode_1::MeanScaleFactor()
+{
+    const TMatrix4Single& m = FdMatrix->Value();
+    return (m[0][0] + m[1][1] + m[2][2]) / 3;
+}
+
+TRotationNode_1::TRotationNode_1(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractTransformationNode_1(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {FdRotation});
+}
+
+void TRotationNode_1::LocalMatrices(TMatrix4Single& matrix, TMatrix4Single& invertedMatrix)
+{
+    RotationMatricesRadAxisAngle(FdRotation->Value(), matrix, invertedMatrix);
+}
+
+namespace {
+
+// S and its inverse; the identity inverse when a component is (nearly) zero.
+void ScaleMatrices(const TVector3Single& scale, TMatrix4Single& matrix, TMatrix4Single& invertedMatrix)
+{
+    ScalingMatrices(scale, false, matrix, invertedMatrix);
+    if (IsZero(scale[0]) || IsZero(scale[1]) || IsZero(scale[2]))
+        invertedMatrix = IdentityMatrix4Single;
+}
+
+float MeanOf(const TVector3Single& v) { return (v[0] + v[1] + v[2]) / 3; }
+
+}  // namespace
+
+TScaleNode_1::TScaleNode_1(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractTransformationNode_1(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {FdScaleFactor});
+}
+
+void TScaleNode_1::LocalMatrices(TMatrix4Single& matrix, TMatrix4Single& invertedMatrix)
+{
+    ScaleMatrices(FdScaleFactor->Value(), matrix, invertedMatrix);
+}
+
+float TScaleNode_1::MeanScaleFactor() { return MeanOf(FdScaleFactor->Value()); }
+
+TTransformNode_1::TTransformNode_1(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractTransformationNode_1(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {FdTranslation, FdRotation, FdScaleFactor, FdScaleOrientation, FdCenter});
+}
+
+void TTransformNode_1::LocalMatrices(TMatrix4Single& matrix, TMatrix4Single& invertedMatrix)
+{
+    const TVector3Single& center = FdCenter->Value();
+    const TVector3Single& scale = FdScaleFactor->Value();
+    TranslationMatrices(FdTranslation->Value() + center, matrix, invertedMatrix);
+    TMatrix4Single m, inverse;
+    RotationMatricesRadAxisAngle(FdRotation->Value(), m, inverse);
+    matrix = matrix * m;
+    invertedMatrix = inverse * invertedMatrix;
+    if (scale[0] != 1 || scale[1] != 1 || scale[2] != 1) {
+        TMatrix4Single orientation, orientationInverse;
+        RotationMatricesRadAxisAngle(FdScaleOrientation->Value(), orientation, orientationInverse);
+        ScaleMatrices(scale, m, inverse);
+        matrix = matrix * orientation * m * orientationInverse;
+        invertedMatrix = orientation * inverse * orientationInverse * invertedMatrix;
+    }
+    MultMatricesTranslation(matrix, invertedMatrix, -center);
+}
+
+float TTransformNode_1::MeanScaleFactor() { return MeanOf(FdScaleFactor->Value()); }
+
+TTranslationNode_1::TTranslationNode_1(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractTransformationNode_1(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {FdTranslation});
+}
+
+void TTranslationNode_1::LocalMatrices(TMatrix4Single& matrix, TMatrix4Single& invertedMatrix)
+{
+    TranslationMatrices(FdTranslation->Value(), matrix, invertedMatrix);
+}
+
+TRotationXYZNode::TRotationXYZNode(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractTransformationNode_1(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {FdAxis, FdAngle});
+}
+
+void TRotationXYZNode::LocalMatrices(TMatrix4Single& matrix, TMatrix4Single& invertedMatrix)
+{
+    TVector3Single axis{0, 0, 0};
+    axis[std::clamp<std::int32_t>(FdAxis->Value(), raX, raZ)] = 1;
+    RotationMatricesRad(FdAngle->Value(), axis, matrix, invertedMatrix);
+}
+
+TTexture2TransformNode_1::TTexture2TransformNode_1(const std::string& nodeName, const std::string& baseUrl)
+    : TX3DNode(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {FdTranslation, FdRotation, FdScaleFactor, FdCenter});
+}
+
+TMatrix4Single TTexture2TransformNode_1::TextureMatrix() const
+{
+    const TVector2Single& t = FdTranslation->Value();
+    const TVector2Single& c = FdCenter->Value();
+    const TVector2Single& s = FdScaleFactor->Value();
+    return TranslationMatrix({t[0] + c[0], t[1] + c[1], 0}) * RotationMatrixRad(FdRotation->Value(), {0, 0, 1}) *
+           ScalingMatrix({s[0], s[1], 1}) * TranslationMatrix({-c[0], -c[1], 0});
+}
+
+void TTexture2TransformNode_1::MiddleTraverse(TX3DGraphTraverseStateStack& stateStack)
+{
+    TX3DNode::MiddleTraverse(stateStack);
+    TX3DGraphTraverseState& state = *stateStack.Top();
+    state.TextureTransform = state.TextureTransform * TextureMatrix();
+}
+
+// --- grouping
+
+TGroupNode_1::TGroupNode_1(const std::string& nodeName, const std::string& baseUrl) : TX3DNode(nodeName, baseUrl)
+{
+    AllowVrml1Children(*this);
+}
+
+TAbstractSeparatorNode_1::TAbstractSeparatorNode_1(const std::string& nodeName, const std::string& baseUrl)
+    : TX3DNode(nodeName, baseUrl)
+{
+    AllowVrml1Children(*this);
+}
+
+void TAbstractSeparatorNode_1::BeforeTraverse(TX3DGraphTraverseStateStack& stateStack)
+{
+    TX3DNode::BeforeTraverse(stateStack);
+    stateStack.Push();
+    TX3DGraphTraverseState& state = *stateStack.Top();
+    EnumerateActiveChildren([&](TX3DNode*, TX3DNode* child) {
+        if (dynamic_cast<TLocalFogNode*>(child))
+            state.LocalFog = child;
+    });
+}
+
+void TAbstractSeparatorNode_1::AfterTraverse(TX3DGraphTraverseStateStack& stateStack)
+{
+    stateStack.Pop();
+    TX3DNode::AfterTraverse(stateStack);
+}
+
+TSeparatorNode_1::TSeparatorNode_1(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractSeparatorNode_1(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {FdRenderCulling});
+}
+
+TWWWAnchorNode_1::TWWWAnchorNode_1(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractSeparatorNode_1(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {FdName, FdDescription, FdMap});
+}
+
+TTransformSeparatorNode_1::TTransformSeparatorNode_1(const std::string& nodeName, const std::string& baseUrl)
+    : TX3DNode(nodeName, baseUrl)
+{
+    AllowVrml1Children(*this);
+}
+
+void TTransformSeparatorNode_1::BeforeTraverse(TX3DGraphTraverseStateStack& stateStack)
+{
+    TX3DNode::BeforeTraverse(stateStack);
+    const TX3DGraphTraverseState& state = *stateStack.Top();
+    m_savedTransform = state.Transform;
+    m_savedInvertedTransform = state.InvertedTransform;
+    m_savedTransformScale = state.TransformScale;
+}
+
+void TTransformSeparatorNode_1::AfterTraverse(TX3DGraphTraverseStateStack& stateStack)
+{
+    TX3DGraphTraverseState& state = *stateStack.Top();
+    state.Transform = m_savedTransform;
+    state.InvertedTransform = m_savedInvertedTransform;
+    state.TransformScale = m_savedTransformScale;
+    TX3DNode::AfterTraverse(stateStack);
+}
+
+TSwitchNode_1::TSwitchNode_1(const std::string& nodeName, const std::string& baseUrl) : TX3DNode(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {FdWhichChild});
+    AllowVrml1Children(*this);
+}
+
+void TSwitchNode_1::EnumerateActiveChildren(const TX3DNodeChildHandler& handler)
+{
+    const std::int32_t which = FdWhichChild->Value();
+    if (which == -3) {
+        TX3DNode::EnumerateActiveChildren(handler);
+    } else if (which >= 0 && which < Vrml1ChildrenCount()) {
+        handler(this, GetVrml1Child(which));
+    }
+}
+
+TLODNode_1::TLODNode_1(const std::string& nodeName, const std::string& baseUrl) : TX3DNode(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {FdRange, FdCenter});
+    AllowVrml1Children(*this);
+}
+
+void TLODNode_1::EnumerateActiveChildren(const TX3DNodeChildHandler& handler)
+{
+    if (Vrml1ChildrenCount() == 0)
+        throw EX3DError("LOD node must have at least one child");
+    handler(this, GetVrml1Child(0));
+}

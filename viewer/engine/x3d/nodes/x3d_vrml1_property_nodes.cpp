@@ -1,0 +1,390 @@
+#include "viewer/engine/x3d/nodes/x3d_vrml1_property_nodes.h"
+
+#include "viewer/engine/base/logging.h"
+#include "viewer/engine/base/string_utils.h"
+#include "viewer/engine/base/urls.h"
+#include "viewer/engine/x3d/reading/x3d_lexer.h"
+#include "viewer/engine/x3d/reading/x3d_names.h"
+#include "viewer/engine/x3d/x3d_node_registry.h"
+#include "viewer/engine/x3d/nodes/x3d_text_nodes.h"
+
+#include <algorithm>
+#include <exception>
+#include <memory>
+
+namespace {
+
+constexpr TX3DChanges StateOnly{chOldStateNode};
+constexpr TX3DChanges StateGeometry{chOldStateNodeShape};
+
+// Enumerations and bit masks need their names, which a default text cannot give.
+TX3DField* CreateFamilyField(TX3DFileItem* parentNode, const TX3DFieldDescriptor& descriptor)
+{
+    return new TSFEnum(parentNode, descriptor.Name, {"SERIF", "SANS", "TYPEWRITER"}, ff1Serif);
+}
+
+TX3DField* CreateFontStyleField(TX3DFileItem* parentNode, const TX3DFieldDescriptor& descriptor)
+{
+    return new TSFBitMask(parentNode, descriptor.Name, {"BOLD", "ITALIC"}, "NONE", "", {false, false});
+}
+
+const std::vector<std::string> BindingNames = {"DEFAULT",          "OVERALL",  "PER_PART",
+                                               "PER_PART_INDEXED", "PER_FACE", "PER_FACE_INDEXED",
+                                               "PER_VERTEX",       "PER_VERTEX_INDEXED"};
+
+TX3DField* CreateMaterialBindingField(TX3DFileItem* parentNode, const TX3DFieldDescriptor& descriptor)
+{
+    return new TSFEnum(parentNode, descriptor.Name, BindingNames, BIND_OVERALL);
+}
+
+TX3DField* CreateNormalBindingField(TX3DFileItem* parentNode, const TX3DFieldDescriptor& descriptor)
+{
+    return new TSFEnum(parentNode, descriptor.Name, BindingNames, BIND_DEFAULT);
+}
+
+TX3DField* CreateVertexOrderingField(TX3DFileItem* parentNode, const TX3DFieldDescriptor& descriptor)
+{
+    return new TSFEnum(parentNode, descriptor.Name, {"UNKNOWN_ORDERING", "CLOCKWISE", "COUNTERCLOCKWISE"},
+                       VERTORDER_UNKNOWN);
+}
+
+TX3DField* CreateShapeTypeField(TX3DFileItem* parentNode, const TX3DFieldDescriptor& descriptor)
+{
+    return new TSFEnum(parentNode, descriptor.Name, {"UNKNOWN_SHAPE_TYPE", "SOLID"}, SHTYPE_UNKNOWN);
+}
+
+TX3DField* CreateFaceTypeField(TX3DFileItem* parentNode, const TX3DFieldDescriptor& descriptor)
+{
+    return new TSFEnum(parentNode, descriptor.Name, {"UNKNOWN_FACE_TYPE", "CONVEX"}, FACETYPE_CONVEX);
+}
+
+TX3DField* CreateWrapField(TX3DFileItem* parentNode, const TX3DFieldDescriptor& descriptor)
+{
+    return new TSFEnum(parentNode, descriptor.Name, {"REPEAT", "CLAMP"}, TEXWRAP_REPEAT);
+}
+
+TX3DField* CreateModelField(TX3DFileItem* parentNode, const TX3DFieldDescriptor& descriptor)
+{
+    return new TSFEnum(parentNode, descriptor.Name, {"DECAL"}, 0);
+}
+
+constexpr TX3DFieldDescriptor Coordinate3NodeFields_1[] = {
+    {.Name = "point", .Type = &TMFVec3f::ClassInfo, .Access = atInputOutput, .Default = "0 0 0",
+     .Flags = {chCoordPoints}},
+};
+
+constexpr TX3DFieldDescriptor FontStyleNodeFields_1[] = {
+    {.Name = "size", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "10", .Flags = StateGeometry,
+     .NonNegative = true},
+    {.Name = "family", .Type = &TSFEnum::ClassInfo, .Access = atInputOutput, .Flags = StateGeometry,
+     .CreateProc = &CreateFamilyField},
+    {.Name = "style", .Type = &TSFBitMask::ClassInfo, .Access = atInputOutput, .Flags = StateGeometry,
+     .CreateProc = &CreateFontStyleField},
+};
+
+constexpr TX3DFieldDescriptor InfoNodeFields_1[] = {
+    {.Name = "string", .Type = &TSFString::ClassInfo, .Access = atInputOutput, .Default = "\"<Undefined info>\""},
+};
+
+constexpr TX3DFieldDescriptor MaterialBindingNodeFields_1[] = {
+    {.Name = "value", .Type = &TSFEnum::ClassInfo, .Access = atInputOutput, .Flags = StateOnly,
+     .CreateProc = &CreateMaterialBindingField},
+};
+
+constexpr TX3DFieldDescriptor NormalBindingNodeFields_1[] = {
+    {.Name = "value", .Type = &TSFEnum::ClassInfo, .Access = atInputOutput, .Flags = StateOnly,
+     .CreateProc = &CreateNormalBindingField},
+};
+
+constexpr TX3DFieldDescriptor ShapeHintsNodeFields_1[] = {
+    {.Name = "vertexOrdering", .Type = &TSFEnum::ClassInfo, .Access = atInputOutput, .Flags = StateOnly,
+     .CreateProc = &CreateVertexOrderingField},
+    {.Name = "shapeType", .Type = &TSFEnum::ClassInfo, .Access = atInputOutput, .Flags = StateOnly,
+     .CreateProc = &CreateShapeTypeField},
+    {.Name = "faceType", .Type = &TSFEnum::ClassInfo, .Access = atInputOutput, .Flags = StateGeometry,
+     .CreateProc = &CreateFaceTypeField},
+    {.Name = "creaseAngle", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "0.5",
+     .Flags = StateOnly},
+};
+
+constexpr TX3DFieldDescriptor Texture2NodeFields_1[] = {
+    {.Name = "filename", .Type = &TSFString::ClassInfo, .Access = atInputOutput,
+     .Flags = {chOldStateNode, chTextureSource}},
+    {.Name = "image", .Type = &TSFImage::ClassInfo, .Access = atInputOutput,
+     .Flags = {chOldStateNode, chTextureSource}},
+    {.Name = "wrapS", .Type = &TSFEnum::ClassInfo, .Access = atInputOutput, .Flags = StateOnly,
+     .CreateProc = &CreateWrapField},
+    {.Name = "wrapT", .Type = &TSFEnum::ClassInfo, .Access = atInputOutput, .Flags = StateOnly,
+     .CreateProc = &CreateWrapField},
+    {.Name = "model", .Type = &TSFEnum::ClassInfo, .Access = atInputOutput, .Flags = StateOnly,
+     .CreateProc = &CreateModelField},
+    {.Name = "blendColor", .Type = &TSFVec3f::ClassInfo, .Access = atInputOutput, .Default = "0 0 0",
+     .Flags = StateOnly},
+};
+
+constexpr TX3DFieldDescriptor TextureCoordinate2NodeFields_1[] = {
+    {.Name = "point", .Type = &TMFVec2f::ClassInfo, .Access = atInputOutput, .Default = "0 0", .Flags = StateOnly},
+};
+
+constexpr TX3DFieldDescriptor MaterialNodeFields_1[] = {
+    {.Name = "ambientColor", .Type = &TMFColor::ClassInfo, .Access = atInputOutput, .Default = "0.2 0.2 0.2",
+     .Flags = StateOnly},
+    {.Name = "diffuseColor", .Type = &TMFColor::ClassInfo, .Access = atInputOutput, .Default = "0.8 0.8 0.8",
+     .Flags = StateOnly},
+    {.Name = "specularColor", .Type = &TMFColor::ClassInfo, .Access = atInputOutput, .Default = "0 0 0",
+     .Flags = StateOnly},
+    {.Name = "emissiveColor", .Type = &TMFColor::ClassInfo, .Access = atInputOutput, .Default = "0 0 0",
+     .Flags = StateOnly},
+    {.Name = "shininess", .Type = &TMFFloat::ClassInfo, .Access = atInputOutput, .Default = "0.2", .Flags = StateOnly},
+    {.Name = "transparency", .Type = &TMFFloat::ClassInfo, .Access = atInputOutput, .Default = "0",
+     .Flags = {chOldStateNode, chTransparencyValue}},
+    {.Name = "mirror", .Type = &TMFFloat::ClassInfo, .Access = atInputOutput, .Default = "0", .Flags = StateOnly},
+    {.Name = "reflSpecular", .Type = &TMFColor::ClassInfo, .Access = atInputOutput, .Flags = StateOnly},
+    {.Name = "reflDiffuse", .Type = &TMFColor::ClassInfo, .Access = atInputOutput, .Flags = StateOnly},
+    {.Name = "transSpecular", .Type = &TMFColor::ClassInfo, .Access = atInputOutput, .Flags = StateOnly},
+    {.Name = "transDiffuse", .Type = &TMFColor::ClassInfo, .Access = atInputOutput, .Flags = StateOnly},
+    {.Name = "reflSpecularExp", .Type = &TMFFloat::ClassInfo, .Access = atInputOutput, .Default = "1000000",
+     .Flags = StateOnly},
+    {.Name = "transSpecularExp", .Type = &TMFFloat::ClassInfo, .Access = atInputOutput, .Default = "1000000",
+     .Flags = StateOnly},
+    {.Name = "fogImmune", .Type = &TSFBool::ClassInfo, .Access = atInputOutput, .Default = "FALSE",
+     .Flags = StateOnly},
+};
+
+// Item index of the list, clamped to its last item; the default when empty.
+template <class TList, class TValue>
+TValue ClampedItem(const TList& list, std::int32_t index, const TValue& whenEmpty)
+{
+    if (list.Count() == 0)
+        return whenEmpty;
+    return list.Item(std::clamp<std::int32_t>(index, 0, list.Count() - 1));
+}
+
+TVector4Single WithAlpha(const TVector3Single& c, float alpha) { return {c[0], c[1], c[2], alpha}; }
+
+// The class descriptor of a VRML 1.0 property class.
+constexpr TX3DNodeClassInfo PropertyClass(const char* className, TX3DNodeClass parent, const char* typeName,
+                                          TX3DNode* (*create)(const std::string&, const std::string&),
+                                          std::span<const TX3DFieldDescriptor> fields, bool vrml1Only)
+{
+    return {.ClassName = className,
+            .Parent = parent,
+            .TypeName = typeName,
+            .CreateProc = create,
+            .IsForVersionProc = vrml1Only ? &X3DVersionVrml1 : nullptr,
+            .Fields = fields};
+}
+
+}  // namespace
+
+constinit const TX3DNodeClassInfo TCoordinate3Node_1::ClassInfo =
+    PropertyClass("TCoordinate3Node_1", &TX3DNode::ClassInfo, "Coordinate3", &X3DNewNode<TCoordinate3Node_1>,
+                  Coordinate3NodeFields_1, false);
+constinit const TX3DNodeClassInfo TFontStyleNode_1::ClassInfo =
+    PropertyClass("TFontStyleNode_1", &TX3DNode::ClassInfo, "FontStyle", &X3DNewNode<TFontStyleNode_1>,
+                  FontStyleNodeFields_1, true);
+constinit const TX3DNodeClassInfo TInfoNode_1::ClassInfo = PropertyClass(
+    "TInfoNode_1", &TX3DNode::ClassInfo, "Info", &X3DNewNode<TInfoNode_1>, InfoNodeFields_1, false);
+constinit const TX3DNodeClassInfo TMaterialBindingNode_1::ClassInfo =
+    PropertyClass("TMaterialBindingNode_1", &TX3DNode::ClassInfo, "MaterialBinding",
+                  &X3DNewNode<TMaterialBindingNode_1>, MaterialBindingNodeFields_1, false);
+constinit const TX3DNodeClassInfo TNormalBindingNode_1::ClassInfo =
+    PropertyClass("TNormalBindingNode_1", &TX3DNode::ClassInfo, "NormalBinding", &X3DNewNode<TNormalBindingNode_1>,
+                  NormalBindingNodeFields_1, false);
+constinit const TX3DNodeClassInfo TShapeHintsNode_1::ClassInfo =
+    PropertyClass("TShapeHintsNode_1", &TX3DNode::ClassInfo, "ShapeHints", &X3DNewNode<TShapeHintsNode_1>,
+                  ShapeHintsNodeFields_1, false);
+constinit const TX3DNodeClassInfo TTexture2Node_1::ClassInfo =
+    PropertyClass("TTexture2Node_1", &TAbstractTexture2DNode::ClassInfo, "Texture2", &X3DNewNode<TTexture2Node_1>,
+                  Texture2NodeFields_1, false);
+constinit const TX3DNodeClassInfo TTextureCoordinate2Node_1::ClassInfo =
+    PropertyClass("TTextureCoordinate2Node_1", &TX3DNode::ClassInfo, "TextureCoordinate2",
+                  &X3DNewNode<TTextureCoordinate2Node_1>, TextureCoordinate2NodeFields_1, false);
+constinit const TX3DNodeClassInfo TMaterialNode_1::ClassInfo = {.ClassName = "TMaterialNode_1",
+                                                                 .Parent = &TX3DNode::ClassInfo,
+                                                                 .TypeName = "Material",
+                                                                 .CreateProc = &X3DNewNode<TMaterialNode_1>,
+                                                                 .IsForVersionProc = &X3DVersionVrml1,
+                                                                 .Fields = MaterialNodeFields_1};
+
+TCoordinate3Node_1::TCoordinate3Node_1(const std::string& nodeName, const std::string& baseUrl)
+    : TX3DNode(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {FdPoint});
+}
+
+TFontStyleNode_1::TFontStyleNode_1(const std::string& nodeName, const std::string& baseUrl)
+    : TX3DNode(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {FdSize, FdFamily, FdStyle});
+}
+
+const TOutlineFontData& TFontStyleNode_1::SelectFont() const
+{
+    const std::int32_t family = std::clamp<std::int32_t>(FdFamily->Value(), ff1Serif, ff1Typewriter);
+    return FontFromStyle(static_cast<TX3DFontFamily>(family), FdStyle->Flags(fs1Bold), FdStyle->Flags(fs1Italic));
+}
+
+TInfoNode_1::TInfoNode_1(const std::string& nodeName, const std::string& baseUrl) : TX3DNode(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {FdString});
+}
+
+TMaterialBindingNode_1::TMaterialBindingNode_1(const std::string& nodeName, const std::string& baseUrl)
+    : TX3DNode(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {FdValue});
+}
+
+TNormalBindingNode_1::TNormalBindingNode_1(const std::string& nodeName, const std::string& baseUrl)
+    : TX3DNode(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {FdValue});
+}
+
+TShapeHintsNode_1::TShapeHintsNode_1(const std::string& nodeName, const std::string& baseUrl)
+    : TX3DNode(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {FdVertexOrdering, FdShapeType, FdFaceType, FdCreaseAngle});
+    FdCreaseAngle->IsAngle = true;
+}
+
+bool TShapeHintsNode_1::ParseNodeBodyElement(TX3DLexer& lexer, TX3DReaderNames& reader, std::int32_t position)
+{
+    if (TX3DNode::ParseNodeBodyElement(lexer, reader, position))
+        return true;
+    if (lexer.MajorVersion() != 0 || lexer.TokenKind() != tkName || lexer.TokenNameText() != "hints")
+        return false;
+    lexer.NextToken();
+    TSFBitMask hints(nullptr, "hints", {"SOLID", "ORDERED", "CONVEX"}, "NONE", "", {false, false, false});
+    hints.ParseValue(lexer, reader);
+    // Set without events: the hints are read, not received.
+    FdShapeType->SetValue(hints.Flags(0) ? SHTYPE_SOLID : SHTYPE_UNKNOWN);
+    FdVertexOrdering->SetValue(hints.Flags(1) ? VERTORDER_COUNTERCLOCKWISE : VERTORDER_UNKNOWN);
+    FdFaceType->SetValue(hints.Flags(2) ? FACETYPE_CONVEX : FACETYPE_UNKNOWN);
+    return true;
+}
+
+TTexture2Node_1::TTexture2Node_1(const std::string& nodeName, const std::string& baseUrl)
+    : TAbstractTexture2DNode(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {FdFilename, FdImage, FdWrapS, FdWrapT, FdModel, FdBlendColor});
+}
+
+void TTexture2Node_1::SetRepeatS(bool value) { FdWrapS->Send(value ? TEXWRAP_REPEAT : TEXWRAP_CLAMP); }
+
+void TTexture2Node_1::SetRepeatT(bool value) { FdWrapT->Send(value ? TEXWRAP_REPEAT : TEXWRAP_CLAMP); }
+
+void TTexture2Node_1::LoadTextureData(bool& usedCache)
+{
+    usedCache = false;
+    m_loadedFromUrl = false;
+    m_textureUsedFullUrl.clear();
+    if (!FdFilename->Value().empty()) {
+        const std::string url = ResolveUrl(FdFilename->Value());
+        std::string className, message;
+        try {
+            m_textureImage = X3DTexturesCache().TextureImage_IncReference(url, m_textureComposite, m_alphaChannelData);
+            usedCache = true;
+            m_textureUsedFullUrl = url;
+            m_loadedFromUrl = true;
+            return;
+        } catch (const Exception& e) {
+            className = e.ClassName();
+            message = e.Message();
+        } catch (const std::exception& e) {
+            className = "Exception";
+            message = e.what();
+        }
+        OnWarning(wtMinor, "Texture",
+                  Format("Error %s when loading %s from URL \"%s\": %s", {className, std::string("texture"),
+                                                                          URIDisplay(url), message}));
+    }
+    if (!FdImage->Value().IsNull())
+        m_textureImage = FdImage->Value().MakeCopy().release();
+}
+
+std::string TTexture2Node_1::TextureDescription()
+{
+    const TZidariImage& image = FdImage->Value();
+    const std::string inlined =
+        image.IsNull() ? std::string()
+                       : Format("inlined (width = %d; height = %d; with alpha = %s)",
+                                {image.Width(), image.Height(), std::string(image.HasAlpha() ? "TRUE" : "FALSE")});
+    if (!FdFilename->Value().empty()) {
+        std::string result = "file \"" + ResolveUrl(FdFilename->Value()) + "\"";
+        if (!inlined.empty())
+            result += " (and " + inlined + ")";
+        return result;
+    }
+    return inlined.empty() ? "none" : inlined;
+}
+
+TTextureCoordinate2Node_1::TTextureCoordinate2Node_1(const std::string& nodeName, const std::string& baseUrl)
+    : TX3DNode(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {FdPoint});
+}
+
+TMaterialNode_1::TMaterialNode_1(const std::string& nodeName, const std::string& baseUrl) : TX3DNode(nodeName, baseUrl)
+{
+    CreateFields(ClassInfo, {FdAmbientColor, FdDiffuseColor, FdSpecularColor, FdEmissiveColor, FdShininess,
+                             FdTransparency, FdMirror, FdReflSpecular, FdReflDiffuse, FdTransSpecular, FdTransDiffuse,
+                             FdReflSpecularExp, FdTransSpecularExp, FdFogImmune});
+}
+
+TVector3Single TMaterialNode_1::AmbientColorAt(std::int32_t index) const
+{
+    return ClampedItem(*FdAmbientColor, index, TVector3Single{0.2f, 0.2f, 0.2f});
+}
+
+TVector3Single TMaterialNode_1::DiffuseColorAt(std::int32_t index) const
+{
+    return ClampedItem(*FdDiffuseColor, index, TVector3Single{0.8f, 0.8f, 0.8f});
+}
+
+TVector4Single TMaterialNode_1::DiffuseColorRgbaAt(std::int32_t index) const
+{
+    return WithAlpha(DiffuseColorAt(index), Opacity(index));
+}
+
+TVector3Single TMaterialNode_1::SpecularColorAt(std::int32_t index) const
+{
+    return ClampedItem(*FdSpecularColor, index, TVector3Single{0, 0, 0});
+}
+
+TVector3Single TMaterialNode_1::EmissiveColorAt(std::int32_t index) const
+{
+    return ClampedItem(*FdEmissiveColor, index, TVector3Single{0, 0, 0});
+}
+
+TVector4Single TMaterialNode_1::EmissiveColorRgbaAt(std::int32_t index) const
+{
+    return WithAlpha(EmissiveColorAt(index), Opacity(index));
+}
+
+float TMaterialNode_1::TransparencyAt(std::int32_t index) const { return ClampedItem(*FdTransparency, index, 0.0f); }
+
+float TMaterialNode_1::ShininessAt(std::int32_t index) const { return ClampedItem(*FdShininess, index, 0.2f); }
+
+float TMaterialNode_1::ShininessExponentAt(std::int32_t index) const
+{
+    const float s = ShininessAt(index);
+    return std::clamp(s > 2 ? s : 128 * s, 0.0f, 128.0f);
+}
+
+bool TMaterialNode_1::IsEmissiveOnly() const
+{
+    return FdAmbientColor->Count() == 0 && FdDiffuseColor->Count() == 0 && FdSpecularColor->Count() == 0;
+}
+
+bool TMaterialNode_1::IsFullyTransparent() const
+{
+    const std::int32_t count = FdTransparency->Count();
+    if (count == 0)
+        return false;
+    for (std::int32_t i = 0; i < count; ++i)
+        if (!(FdTransparency->Item(i) > SingleEpsilon))
+            return false;
+    return true;
+}

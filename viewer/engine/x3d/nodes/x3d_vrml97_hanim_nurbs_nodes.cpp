@@ -1,0 +1,404 @@
+#include "viewer/engine/x3d/nodes/x3d_vrml97_hanim_nurbs_nodes.h"
+
+#include "viewer/engine/base/logging.h"
+#include "viewer/engine/x3d/nodes/x3d_cad_geometry_nodes.h"
+#include "viewer/engine/x3d/fields/x3d_field_rows.h"
+#include "viewer/engine/x3d/nodes/x3d_geometry2d_nodes.h"
+#include "viewer/engine/x3d/x3d_node_registry.h"
+#include "viewer/engine/x3d/nodes/x3d_nurbs.h"
+#include "viewer/engine/x3d/nodes/x3d_nurbs_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_rendering_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_texturing_nodes.h"
+#include "viewer/engine/x3d/x3d_traversal_state.h"
+#include "viewer/engine/x3d/nodes/x3d_triangulation_detail.h"
+
+#include <memory>
+
+namespace {
+
+// The H-Anim names also stand after the X3D prefix, as the X3D classes answer
+// it.
+constexpr const char *UrnsHAnim[] = {UrnVrml97Nodes, UrnX3DNodes};
+
+constexpr TX3DNodeClass SurfaceTexCoordClasses[] = {
+    &TTextureCoordinateNode::ClassInfo, &TNurbsTextureSurfaceNode::ClassInfo};
+constexpr TX3DNodeClass ContourClasses[] = {&TContour2DNode_2::ClassInfo};
+constexpr TX3DNodeClass SurfaceClasses[] = {&TNurbsSurfaceNode::ClassInfo};
+constexpr TX3DNodeClass Vrml97ContourChildClasses[] = {
+    &TNurbsCurve2DNode::ClassInfo, &TContourPolyline2DNode::ClassInfo,
+    &TPolyline2DNode::ClassInfo, &TContour2DNode_2::ClassInfo};
+constexpr TX3DNodeClass CoordinateClasses[] = {&TCoordinateNode::ClassInfo};
+constexpr TX3DNodeClass TransformClasses[] = {&TTransformNode::ClassInfo};
+
+constexpr TX3DFieldDescriptor
+GeometryRow(const char *name, TX3DFieldClass type, const char *defaultValue,
+            TX3DAccessType access = atInputOutput) {
+  return {.Name = name,
+          .Type = type,
+          .Access = access,
+          .Default = defaultValue,
+          .Flags = GeometryFlags};
+}
+
+constexpr TX3DFieldDescriptor NurbsCurveNodeFields[] = {
+    GeometryRow("controlPoint", &TMFVec3f::ClassInfo, nullptr),
+    GeometryRow("weight", &TMFFloat::ClassInfo, nullptr),
+    GeometryRow("tessellation", &TSFInt32::ClassInfo, "0"),
+    GeometryRow("knot", &TMFFloat::ClassInfo, nullptr, atInitializeOnly),
+    GeometryRow("order", &TSFInt32::ClassInfo, "3", atInitializeOnly),
+};
+
+constexpr TX3DFieldDescriptor NurbsSurfaceNodeFields[] = {
+    GeometryRow("controlPoint", &TMFVec3f::ClassInfo, nullptr),
+    {.Name = "texCoord",
+     .Type = &TSFNode::ClassInfo,
+     .Access = atInputOutput,
+     .Flags = GeometryFlags,
+     .AllowedClasses = SurfaceTexCoordClasses},
+    GeometryRow("uTessellation", &TSFInt32::ClassInfo, "0"),
+    GeometryRow("vTessellation", &TSFInt32::ClassInfo, "0"),
+    GeometryRow("weight", &TMFFloat::ClassInfo, nullptr),
+    GeometryRow("ccw", &TSFBool::ClassInfo, "TRUE", atInitializeOnly),
+    GeometryRow("solid", &TSFBool::ClassInfo, "TRUE", atInitializeOnly),
+    GeometryRow("uDimension", &TSFInt32::ClassInfo, "0", atInitializeOnly),
+    GeometryRow("uKnot", &TMFFloat::ClassInfo, nullptr, atInitializeOnly),
+    GeometryRow("uOrder", &TSFInt32::ClassInfo, "3", atInitializeOnly),
+    GeometryRow("vDimension", &TSFInt32::ClassInfo, "0", atInitializeOnly),
+    GeometryRow("vKnot", &TMFFloat::ClassInfo, nullptr, atInitializeOnly),
+    GeometryRow("vOrder", &TSFInt32::ClassInfo, "3", atInitializeOnly),
+};
+
+constexpr TX3DFieldDescriptor NurbsTextureSurfaceNodeFields[] = {
+    Row("controlPoint", &TMFVec2f::ClassInfo),
+    Row("weight", &TMFFloat::ClassInfo),
+    InitRow("uDimension", &TSFInt32::ClassInfo, "0"),
+    InitRow("uKnot", &TMFFloat::ClassInfo),
+    InitRow("uOrder", &TSFInt32::ClassInfo, "3"),
+    InitRow("vDimension", &TSFInt32::ClassInfo, "0"),
+    InitRow("vKnot", &TMFFloat::ClassInfo),
+    InitRow("vOrder", &TSFInt32::ClassInfo, "3"),
+};
+
+constexpr TX3DFieldDescriptor TrimmedSurfaceNodeFields[] = {
+    InRow("addTrimmingContour", &TMFNode::ClassInfo),
+    InRow("removeTrimmingContour", &TMFNode::ClassInfo),
+    {.Name = "trimmingContour",
+     .Type = &TMFNode::ClassInfo,
+     .Access = atInputOutput,
+     .Flags = GeometryFlags,
+     .AllowedClasses = ContourClasses},
+    {.Name = "surface",
+     .Type = &TSFNode::ClassInfo,
+     .Access = atInputOutput,
+     .Flags = GeometryFlags,
+     .AllowedClasses = SurfaceClasses},
+};
+
+constexpr TX3DFieldDescriptor Contour2DNodeFields[] = {
+    InRow("addChildren", &TMFNode::ClassInfo),
+    InRow("removeChildren", &TMFNode::ClassInfo),
+    {.Name = "children",
+     .Type = &TMFNode::ClassInfo,
+     .Access = atInputOutput,
+     .Flags = GeometryFlags,
+     .AllowedClasses = Vrml97ContourChildClasses},
+};
+
+constexpr TX3DFieldDescriptor NurbsGroupNodeFields[] = {
+    Row("tessellationScale", &TSFFloat::ClassInfo, "1"),
+};
+
+constexpr TX3DFieldDescriptor NurbsPositionInterpolatorNodeFields[] = {
+    InRow("set_fraction", &TSFFloat::ClassInfo),
+    Row("dimension", &TSFInt32::ClassInfo, "0"),
+    Row("keyValue", &TMFVec3f::ClassInfo),
+    Row("keyWeight", &TMFFloat::ClassInfo),
+    Row("knot", &TMFFloat::ClassInfo),
+    Row("order", &TSFInt32::ClassInfo, "4"),
+    OutRow("value_changed", &TSFVec3f::ClassInfo),
+};
+
+constexpr TX3DFieldDescriptor CoordinateDeformerNodeFields[] = {
+    InRow("addChildren", &TMFNode::ClassInfo),
+    InRow("removeChildren", &TMFNode::ClassInfo),
+    NodeRow("children", &TMFNode::ClassInfo, ChildClasses),
+    Row("controlPoint", &TMFVec3f::ClassInfo),
+    NodeRow("inputCoord", &TMFNode::ClassInfo, CoordinateClasses),
+    NodeRow("inputTransform", &TMFNode::ClassInfo, TransformClasses),
+    NodeRow("outputCoord", &TMFNode::ClassInfo, CoordinateClasses),
+    Row("weight", &TMFFloat::ClassInfo),
+    InitRow("bboxCenter", &TSFVec3f::ClassInfo, "0 0 0"),
+    InitRow("bboxSize", &TSFVec3f::ClassInfo, "-1 -1 -1"),
+    InitRow("uDimension", &TSFInt32::ClassInfo, "0"),
+    InitRow("uKnot", &TMFFloat::ClassInfo),
+    InitRow("uOrder", &TSFInt32::ClassInfo, "2"),
+    InitRow("vDimension", &TSFInt32::ClassInfo, "0"),
+    InitRow("vKnot", &TMFFloat::ClassInfo),
+    InitRow("vOrder", &TSFInt32::ClassInfo, "2"),
+    InitRow("wDimension", &TSFInt32::ClassInfo, "0"),
+    InitRow("wKnot", &TMFFloat::ClassInfo),
+    InitRow("wOrder", &TSFInt32::ClassInfo, "2"),
+};
+
+template <class TNode>
+constexpr TX3DNodeClassInfo
+Vrml97Class(const char *className, const TX3DNodeClassInfo *parent,
+            const char *typeName,
+            std::span<const TX3DFieldDescriptor> fields = {},
+            bool (*isForVersion)(const TX3DVersionNumber &) = nullptr,
+            std::span<const char *const> urns = UrnsVrml97) {
+  TX3DNodeClassInfo info =
+      X3DComponentClass<TNode>(className, parent, typeName, fields, urns);
+  info.IsForVersionProc = isForVersion;
+  return info;
+}
+
+// Single-precision values as the NURBS mathematics takes them.
+TDoubleList Doubles(const TSingleList &singles) {
+  TDoubleList result;
+  result.AssignFromSingles(singles);
+  return result;
+}
+
+} // namespace
+
+constinit const TX3DNodeClassInfo TDisplacerNode::ClassInfo =
+    Vrml97Class<TDisplacerNode>("TDisplacerNode",
+                                &THAnimDisplacerNode::ClassInfo, "Displacer",
+                                {}, nullptr, UrnsHAnim);
+constinit const TX3DNodeClassInfo THumanoidNode::ClassInfo =
+    Vrml97Class<THumanoidNode>("THumanoidNode", &THAnimHumanoidNode::ClassInfo,
+                               "Humanoid", {}, nullptr, UrnsHAnim);
+constinit const TX3DNodeClassInfo TJointNode::ClassInfo =
+    Vrml97Class<TJointNode>("TJointNode", &THAnimJointNode::ClassInfo, "Joint",
+                            {}, nullptr, UrnsHAnim);
+constinit const TX3DNodeClassInfo TSegmentNode::ClassInfo =
+    Vrml97Class<TSegmentNode>("TSegmentNode", &THAnimSegmentNode::ClassInfo,
+                              "Segment", {}, nullptr, UrnsHAnim);
+constinit const TX3DNodeClassInfo TSiteNode::ClassInfo = Vrml97Class<TSiteNode>(
+    "TSiteNode", &THAnimSiteNode::ClassInfo, "Site", {}, nullptr, UrnsHAnim);
+
+constinit const TX3DNodeClassInfo TCoordinateDeformerNode::ClassInfo =
+    Vrml97Class<TCoordinateDeformerNode>(
+        "TCoordinateDeformerNode", &TAbstractGroupingNode::ClassInfo,
+        "CoordinateDeformer", CoordinateDeformerNodeFields);
+constinit const TX3DNodeClassInfo TNurbsCurveNode_2::ClassInfo =
+    Vrml97Class<TNurbsCurveNode_2>(
+        "TNurbsCurveNode_2", &TAbstractX3DGeometryNode::ClassInfo, "NurbsCurve",
+        NurbsCurveNodeFields, &X3DVersionVrml97);
+constinit const TX3DNodeClassInfo TNurbsGroupNode::ClassInfo =
+    Vrml97Class<TNurbsGroupNode>("TNurbsGroupNode",
+                                 &TAbstractX3DGroupingNode::ClassInfo,
+                                 "NurbsGroup", NurbsGroupNodeFields);
+constinit const TX3DNodeClassInfo TNurbsPositionInterpolatorNode_2::ClassInfo =
+    Vrml97Class<TNurbsPositionInterpolatorNode_2>(
+        "TNurbsPositionInterpolatorNode_2", &TAbstractChildNode::ClassInfo,
+        "NurbsPositionInterpolator", NurbsPositionInterpolatorNodeFields,
+        &X3DVersionVrml97);
+constinit const TX3DNodeClassInfo TNurbsSurfaceNode::ClassInfo =
+    Vrml97Class<TNurbsSurfaceNode>("TNurbsSurfaceNode",
+                                   &TAbstractX3DGeometryNode::ClassInfo,
+                                   "NurbsSurface", NurbsSurfaceNodeFields);
+constinit const TX3DNodeClassInfo TNurbsTextureSurfaceNode::ClassInfo =
+    Vrml97Class<TNurbsTextureSurfaceNode>(
+        "TNurbsTextureSurfaceNode", &TX3DNode::ClassInfo, "NurbsTextureSurface",
+        NurbsTextureSurfaceNodeFields);
+constinit const TX3DNodeClassInfo TTrimmedSurfaceNode::ClassInfo =
+    Vrml97Class<TTrimmedSurfaceNode>(
+        "TTrimmedSurfaceNode", &TAbstractX3DGeometryNode::ClassInfo,
+        "TrimmedSurface", TrimmedSurfaceNodeFields);
+constinit const TX3DNodeClassInfo TContour2DNode_2::ClassInfo =
+    Vrml97Class<TContour2DNode_2>(
+        "TContour2DNode_2", &TAbstractX3DGeometryNode::ClassInfo, "Contour2D",
+        Contour2DNodeFields, &X3DVersionVrml97);
+
+void RegisterVrml97HAnimNodes(TNodesManager &manager) {
+  manager.RegisterNodeClasses({&TDisplacerNode::ClassInfo,
+                               &THumanoidNode::ClassInfo,
+                               &TJointNode::ClassInfo, &TSegmentNode::ClassInfo,
+                               &TSiteNode::ClassInfo});
+}
+
+void RegisterVrml97NurbsNodes(TNodesManager &manager) {
+  manager.RegisterNodeClasses(
+      {&TCoordinateDeformerNode::ClassInfo, &TNurbsCurveNode_2::ClassInfo,
+       &TNurbsGroupNode::ClassInfo,
+       &TNurbsPositionInterpolatorNode_2::ClassInfo,
+       &TNurbsSurfaceNode::ClassInfo, &TNurbsTextureSurfaceNode::ClassInfo,
+       &TTrimmedSurfaceNode::ClassInfo, &TContour2DNode_2::ClassInfo});
+}
+
+// ---------------------------------------------------------------------------
+// NurbsCurve
+
+TNurbsCurveNode_2::TNurbsCurveNode_2(const std::string &nodeName,
+                                     const std::string &baseUrl)
+    : TAbstractX3DGeometryNode(nodeName, baseUrl) {
+  CreateFields(ClassInfo,
+               {FdControlPoint, FdWeight, FdTessellation, FdKnot, FdOrder});
+  DefaultContainerField = "geometry";
+}
+
+TAbstractGeometryNode *TNurbsCurveNode_2::Proxy(TX3DGraphTraverseState *&,
+                                                bool) {
+  auto result = std::make_unique<TLineSetNode>(NodeName, BaseUrl);
+  // The curve proxy warns, and draws nothing, for an order below 2 or
+  // above the point count (the open uniform knots would divide by zero).
+  if (FdControlPoint->Count() > 0)
+    NurbsCurveProxy(*result, FdControlPoint->Items(), FdTessellation->Value(),
+                    Doubles(FdWeight->Items()), Doubles(FdKnot->Items()),
+                    FdOrder->Value());
+  return result.release();
+}
+
+TBox3D TNurbsCurveNode_2::BoundingBox(const TX3DGraphTraverseState &state,
+                                      TAbstractGeometryNode *,
+                                      const TX3DGraphTraverseState *) {
+  return NurbsBoundingBox(FdControlPoint->Items(), FdWeight->Items(),
+                          state.Transform);
+}
+
+TBox3D TNurbsCurveNode_2::LocalBoundingBox(const TX3DGraphTraverseState &,
+                                           TAbstractGeometryNode *,
+                                           const TX3DGraphTraverseState *) {
+  return NurbsBoundingBox(FdControlPoint->Items(), FdWeight->Items());
+}
+
+// ---------------------------------------------------------------------------
+// NurbsSurface
+
+TNurbsSurfaceNode::TNurbsSurfaceNode(const std::string &nodeName,
+                                     const std::string &baseUrl)
+    : TAbstractX3DGeometryNode(nodeName, baseUrl) {
+  CreateFields(ClassInfo,
+               {FdControlPoint, FdTexCoord, FdUTessellation, FdVTessellation,
+                FdWeight, FdCcw, FdSolid, FdUDimension, FdUKnot, FdUOrder,
+                FdVDimension, FdVKnot, FdVOrder});
+  DefaultContainerField = "geometry";
+}
+
+TAbstractGeometryNode *TNurbsSurfaceNode::Proxy(TX3DGraphTraverseState *&,
+                                                bool) {
+  auto result = std::make_unique<TIndexedQuadSetNode>(NodeName, BaseUrl);
+  NurbsPatchSurfaceProxy(
+      *result, FdControlPoint->Items(), FdUTessellation->Value(),
+      FdVTessellation->Value(), FdTexCoord->Value(), FdCcw->Value(),
+      FdSolid->Value(), false, false, Doubles(FdWeight->Items()),
+      Doubles(FdUKnot->Items()), Doubles(FdVKnot->Items()), FdUOrder->Value(),
+      FdVOrder->Value(), FdUDimension->Value(), FdVDimension->Value());
+  return result.release();
+}
+
+TBox3D TNurbsSurfaceNode::BoundingBox(const TX3DGraphTraverseState &state,
+                                      TAbstractGeometryNode *,
+                                      const TX3DGraphTraverseState *) {
+  return NurbsBoundingBox(FdControlPoint->Items(), FdWeight->Items(),
+                          state.Transform);
+}
+
+TBox3D TNurbsSurfaceNode::LocalBoundingBox(const TX3DGraphTraverseState &,
+                                           TAbstractGeometryNode *,
+                                           const TX3DGraphTraverseState *) {
+  return NurbsBoundingBox(FdControlPoint->Items(), FdWeight->Items());
+}
+
+std::uint32_t
+TNurbsSurfaceNode::TrianglesCount(const TX3DGraphTraverseState &, bool,
+                                  TAbstractGeometryNode *,
+                                  const TX3DGraphTraverseState *) {
+  const std::int32_t uDimension = FdUDimension->Value(),
+                     vDimension = FdVDimension->Value();
+  if (uDimension <= 0 || vDimension <= 0)
+    return 0;
+  // A patch the proxy cannot evaluate is drawn empty: count what is drawn.
+  if (!NurbsSurfaceProblem(FdControlPoint->Count(), uDimension, vDimension,
+                           FdUOrder->Value(), FdVOrder->Value(), "NurbsSurface")
+           .empty())
+    return 0;
+  const std::int64_t u =
+      NurbsTessellationCount(FdUTessellation->Value(), uDimension);
+  const std::int64_t v =
+      NurbsTessellationCount(FdVTessellation->Value(), vDimension);
+  if (u * v > MaxProxyPoints)
+    return 0;
+  return static_cast<std::uint32_t>(2 * (u - 1) * (v - 1));
+}
+
+// ---------------------------------------------------------------------------
+// Nodes that hold their fields
+
+TNurbsTextureSurfaceNode::TNurbsTextureSurfaceNode(const std::string &nodeName,
+                                                   const std::string &baseUrl)
+    : TX3DNode(nodeName, baseUrl) {
+  CreateStoredFields(ClassInfo);
+  DefaultContainerField = "texCoord";
+}
+
+TTrimmedSurfaceNode::TTrimmedSurfaceNode(const std::string &nodeName,
+                                         const std::string &baseUrl)
+    : TX3DUndrawnGeometry<TAbstractX3DGeometryNode>(nodeName, baseUrl) {
+  CreateStoredFields(ClassInfo);
+  DefaultContainerField = "geometry";
+}
+
+TContour2DNode_2::TContour2DNode_2(const std::string &nodeName,
+                                   const std::string &baseUrl)
+    : TX3DUndrawnGeometry<TAbstractX3DGeometryNode>(nodeName, baseUrl) {
+  CreateFields(ClassInfo, {EventAddChildren, EventRemoveChildren, FdChildren});
+  DefaultContainerField = "trimmingContour";
+}
+
+void TContour2DNode_2::EnumerateActiveChildren(
+    const TX3DNodeChildHandler &handler) {
+  EnumerateAllowed(this, *FdChildren, handler);
+}
+
+TNurbsGroupNode::TNurbsGroupNode(const std::string &nodeName,
+                                 const std::string &baseUrl)
+    : TAbstractX3DGroupingNode(nodeName, baseUrl) {
+  CreateStoredFields(ClassInfo);
+}
+
+TCoordinateDeformerNode::TCoordinateDeformerNode(const std::string &nodeName,
+                                                 const std::string &baseUrl)
+    : TAbstractGroupingNode(nodeName, baseUrl) {
+  CreateStoredFields(ClassInfo);
+  DefaultContainerField = "children";
+}
+
+// ---------------------------------------------------------------------------
+// NurbsPositionInterpolator
+
+TNurbsPositionInterpolatorNode_2::TNurbsPositionInterpolatorNode_2(
+    const std::string &nodeName, const std::string &baseUrl)
+    : TAbstractChildNode(nodeName, baseUrl) {
+  CreateFields(ClassInfo, {EventSet_fraction, FdDimension, FdKeyValue,
+                           FdKeyWeight, FdKnot, FdOrder, EventValue_changed});
+  DefaultContainerField = "children";
+  EventSet_fraction->OnReceive().Add(
+      MakeEventReceive<
+          TNurbsPositionInterpolatorNode_2,
+          &TNurbsPositionInterpolatorNode_2::EventSet_fractionReceive>(this));
+}
+
+void TNurbsPositionInterpolatorNode_2::EventSet_fractionReceive(
+    TX3DEvent *, const TX3DField &value, const TX3DTime &time) {
+  const auto *fraction = dynamic_cast<const TSFFloat *>(&value);
+  const std::int32_t points = FdKeyValue->Count();
+  if (!fraction || !EventValue_changed->HasReceivers() || points == 0)
+    return;
+  const std::int32_t order = FdOrder->Value();
+  // An order above the point count would make the open uniform knots
+  // divide by zero or a negative count: told at every fraction, like an order
+  // below 2.
+  if (const std::string problem = NurbsOrderProblem(order, points);
+      !problem.empty())
+    return VrmlX3DWarning(problem);
+  TDoubleList knots = Doubles(FdKnot->Items());
+  NurbsKnotIfNeeded(knots, points, order);
+  TVector3Single point{0, 0, 0};
+  if (!NurbsCurvePoint(FdKeyValue->Items(), order, knots,
+                       Doubles(FdKeyWeight->Items()), fraction->Value(), point))
+    return VrmlX3DWarning(NurbsZeroWeightMessage);
+  EventValue_changed->Send(point, time);
+}

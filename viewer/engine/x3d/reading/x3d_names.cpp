@@ -1,0 +1,213 @@
+#include "viewer/engine/x3d/reading/x3d_names.h"
+
+#include "viewer/engine/base/logging.h"
+#include "viewer/engine/x3d/x3d_node_registry.h"
+#include "viewer/engine/x3d/reading/x3d_prototypes.h"
+
+#include <algorithm>
+
+// ---------------------------------------------------------------------------
+// TX3DNodeNames
+
+TX3DNodeNames::TX3DNodeNames(bool autoRemoveNodes) : m_autoRemoveNodes(autoRemoveNodes)
+{
+    if (m_autoRemoveNodes) {
+        InitializeX3DNodesUnit();
+        AnyNodeDestructionNotifications()->Add(
+            MakeNodeDestructionNotification<TX3DNodeNames, &TX3DNodeNames::NodeDestroyed>(this));
+    }
+}
+
+TX3DNodeNames::~TX3DNodeNames()
+{
+    if (m_autoRemoveNodes)
+        if (TNodeDestructionNotificationList* any = AnyNodeDestructionNotifications())
+            any->Remove(MakeNodeDestructionNotification<TX3DNodeNames, &TX3DNodeNames::NodeDestroyed>(this));
+}
+
+const TX3DNodeNameRec& TX3DNodeNames::Items(std::int32_t index) const
+{
+    if (index < 0 || index >= Count()) RaiseListIndexError(index);
+    return m_records[static_cast<std::size_t>(index)];
+}
+
+void TX3DNodeNames::Bind(TX3DNode* node, bool finished, const std::string& name)
+{
+    if (name.empty()) return;
+    const std::int32_t index = IndexOfName(name);
+    if (index >= 0)
+        m_records[static_cast<std::size_t>(index)] = {node, name, finished};
+    else
+        m_records.push_back({node, name, finished});
+}
+
+TX3DNode* TX3DNodeNames::Find(std::string_view name, bool& finished) const
+{
+    const std::int32_t index = IndexOfName(name);
+    if (index < 0) {
+        finished = false;
+        return nullptr;
+    }
+    const TX3DNodeNameRec& rec = m_records[static_cast<std::size_t>(index)];
+    finished = rec.Finished;
+    return rec.Node;
+}
+
+std::int32_t TX3DNodeNames::IndexOfName(std::string_view name) const
+{
+    for (std::size_t i = 0; i < m_records.size(); ++i)
+        if (m_records[i].Name == name) return static_cast<std::int32_t>(i);
+    return -1;
+}
+
+std::int32_t TX3DNodeNames::IndexOfNode(const TX3DNode* node) const
+{
+    for (std::size_t i = 0; i < m_records.size(); ++i)
+        if (m_records[i].Node == node) return static_cast<std::int32_t>(i);
+    return -1;
+}
+
+void TX3DNodeNames::Assign(const TX3DNodeNames& other)
+{
+    if (&other != this) m_records = other.m_records;
+}
+
+void TX3DNodeNames::NodeDestroyed(TX3DNode* node)
+{
+    std::erase_if(m_records, [node](const TX3DNodeNameRec& r) { return r.Node == node; });
+}
+
+// ---------------------------------------------------------------------------
+// TX3DPrototypeNames, TX3DImportableNames
+
+void TX3DPrototypeNames::Bind(const std::string& name, TX3DPrototypeBase* prototype)
+{
+    const std::int32_t index = m_names.IndexOf(name);
+    if (index >= 0)
+        m_names.SetObjects(index, prototype);
+    else
+        m_names.AddObject(name, prototype);
+}
+
+TX3DPrototypeBase* TX3DPrototypeNames::Find(std::string_view name) const
+{
+    const std::int32_t index = m_names.IndexOf(name);
+    return index >= 0 ? static_cast<TX3DPrototypeBase*>(m_names.Objects(index)) : nullptr;
+}
+
+TX3DImportableNames::~TX3DImportableNames()
+{
+    for (std::int32_t i = 0; i < m_names.Count(); ++i) delete static_cast<TX3DNodeNames*>(m_names.Objects(i));
+}
+
+void TX3DImportableNames::Bind(const std::string& inlineName, std::unique_ptr<TX3DNodeNames> exportedNames)
+{
+    const std::int32_t index = m_names.IndexOf(inlineName);
+    if (index >= 0) {
+        delete static_cast<TX3DNodeNames*>(m_names.Objects(index));
+        m_names.SetObjects(index, exportedNames.release());
+    } else {
+        m_names.AddObject(inlineName, exportedNames.release());
+    }
+}
+
+TX3DNodeNames* TX3DImportableNames::Find(std::string_view inlineName) const
+{
+    const std::int32_t index = m_names.IndexOf(inlineName);
+    return index >= 0 ? static_cast<TX3DNodeNames*>(m_names.Objects(index)) : nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// TX3DReaderNames
+
+TX3DReaderNames::TX3DReaderNames(bool autoRemoveNodes, const std::string& baseUrl, const TX3DVersionNumber& version)
+    : TX3DReaderNames(autoRemoveNodes, TX3DReader(baseUrl, version))
+{
+}
+
+TX3DReaderNames::TX3DReaderNames(bool autoRemoveNodes, const TX3DReader& source)
+    : TX3DReader(source),
+      m_nodeNames(std::make_unique<TX3DNodeNames>(autoRemoveNodes)),
+      m_prototypeNames(std::make_unique<TX3DPrototypeNames>()),
+      m_importedNames(std::make_unique<TX3DNodeNames>(autoRemoveNodes)),
+      // Handed over to the root node, the exported names outlive the
+      // reading: they must forget a node that is freed later.
+      m_exportedNames(std::make_unique<TX3DNodeNames>(true)),
+      m_importableNames(std::make_unique<TX3DImportableNames>())
+{
+}
+
+TX3DReaderNames::~TX3DReaderNames()
+{
+    // A node released here may free others below it; those that are kept
+    // too survive until their own turn, so every pointer stays valid.
+    for (TX3DNode* node : m_keptAlive) {
+        node->DecKeepAlive();
+        TX3DNode::FreeWhenUnreferenced(node);
+    }
+    for (TX3DPrototypeBase* prototype : m_keptPrototypes) prototype->RemoveUser();
+}
+
+void TX3DReaderNames::KeepAliveWhileReading(TX3DNode* node)
+{
+    node->IncKeepAlive();
+    m_keptAlive.push_back(node);
+}
+
+void TX3DReaderNames::KeepAliveWhileReading(TX3DPrototypeBase* prototype)
+{
+    prototype->AddUser();
+    m_keptPrototypes.push_back(prototype);
+}
+
+std::unique_ptr<TX3DReaderNames> TX3DReaderNames::CreateCopy() const
+{
+    auto scope = std::make_unique<TX3DReaderNames>(m_nodeNames->AutoRemoveNodes(), *this);
+    scope->m_prototypeNames->Assign(*m_prototypeNames);
+    return scope;
+}
+
+void TX3DReaderNames::ReplaceKeptAlive(TX3DNode* node, TX3DNode* replacement)
+{
+    const auto found = std::find(m_keptAlive.begin(), m_keptAlive.end(), node);
+    if (found == m_keptAlive.end()) return;
+    replacement->IncKeepAlive();
+    node->DecKeepAlive();
+    *found = replacement;
+}
+
+void TX3DReaderNames::HandOverNames(std::unique_ptr<TX3DPrototypeNames>& prototypeNames,
+                                    std::unique_ptr<TX3DNodeNames>& exportedNames)
+{
+    prototypeNames = std::move(m_prototypeNames);
+    exportedNames = std::move(m_exportedNames);
+}
+
+void TX3DReaderNames::ApplyExport(const std::string& exportedNodeName, const std::string& exportedNodeAlias)
+{
+    bool finished = false;
+    TX3DNode* node = m_nodeNames->Find(exportedNodeName, finished);
+    if (node)
+        m_exportedNames->Bind(node, true, exportedNodeAlias);
+    else
+        OnWarning(wtMajor, "VRML/X3D", Format("Exported node name \"%s\" not found", {exportedNodeName}));
+}
+
+void TX3DReaderNames::ApplyImport(const std::string& inlineNodeName, const std::string& importedNodeName,
+                                  const std::string& importedNodeAlias)
+{
+    TX3DNodeNames* exported = m_importableNames->Find(inlineNodeName);
+    if (!exported) {
+        OnWarning(wtMajor, "VRML/X3D",
+                  Format("Inline node name \"%s\" not found (or nothing was EXPORTed from it), cannot IMPORT",
+                         {inlineNodeName}));
+        return;
+    }
+    bool finished = false;
+    TX3DNode* node = exported->Find(importedNodeName, finished);
+    if (node)
+        m_importedNames->Bind(node, true, importedNodeAlias);
+    else
+        OnWarning(wtMajor, "VRML/X3D",
+                  Format("Imported node name \"%s\" not found in inline \"%s\"", {importedNodeName, inlineNodeName}));
+}

@@ -1,0 +1,609 @@
+#include "viewer/engine/x3d/reading/x3d_prototypes.h"
+
+#include "viewer/engine/base/core_utils.h"
+#include "viewer/engine/base/logging.h"
+#include "viewer/engine/base/urls.h"
+#include "viewer/engine/x3d/fields/x3d_events.h"
+#include "viewer/engine/x3d/fields/x3d_multi_fields.h"
+#include "viewer/engine/x3d/reading/x3d_names.h"
+#include "viewer/engine/x3d/x3d_node_registry.h"
+#include "viewer/engine/x3d/reading/x3d_nodes_cache.h"
+#include "viewer/engine/x3d/reading/x3d_parser.h"
+#include "viewer/engine/x3d/reading/x3d_routes.h"
+#include "viewer/engine/x3d/reading/x3d_xml_reader.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace {
+
+void Warning(int kind, const std::string& message) { OnWarning(kind, "VRML/X3D", message); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// TX3DPrototypeBase
+
+TX3DPrototypeBase::TX3DPrototypeBase() = default;
+TX3DPrototypeBase::~TX3DPrototypeBase() = default;
+
+void TX3DPrototypeBase::RemoveUser()
+{
+    --m_users;
+    if (m_users == 0 && m_ownerGone) delete this;
+}
+
+void TX3DPrototypeBase::ReleaseByOwner()
+{
+    if (m_users == 0)
+        delete this;
+    else
+        m_ownerGone = true;
+}
+
+void TX3DPrototypeBase::ParseInterfaceDeclarations(bool external, TX3DLexer& lexer, TX3DReaderNames& reader)
+{
+    while (lexer.TokenKind() != tkCloseBracket) {
+        auto* declaration = new TX3DInterfaceDeclaration(nullptr);
+        m_interfaceDeclarations.Add(declaration);
+        // The declaration names its expected keywords in its own error.
+        declaration->Parse(lexer, reader, !external, false);
+    }
+    lexer.NextToken();
+    BaseUrl = reader.BaseUrl;
+}
+
+void TX3DPrototypeBase::ParseInterfaceDeclarationsXml(bool external, const pugi::xml_node& element,
+                                                       TX3DReaderNames& reader)
+{
+    for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
+        if (child.type() != pugi::node_element) continue;
+        if (std::string_view(child.name()) != "field") {
+            Warning(wtMajor, "X3D XML: only <field> elements expected in prototype interface");
+            continue;
+        }
+        auto* declaration = new TX3DInterfaceDeclaration(nullptr);
+        m_interfaceDeclarations.Add(declaration);
+        declaration->ParseXml(child, reader, !external);
+    }
+}
+
+void TX3DPrototypeBase::SaveInterfaceDeclarationsToStream(TX3DWriter& writer, bool external) const
+{
+    if (writer.Encoding() == TX3DEncoding::xeClassic) writer.Writeln("[");
+    writer.IncIndent();
+    for (std::int32_t i = 0; i < m_interfaceDeclarations.Count(); ++i)
+        m_interfaceDeclarations[i]->IDeclSaveToStream(writer, !external);
+    writer.DecIndent();
+    if (writer.Encoding() == TX3DEncoding::xeClassic) writer.WritelnIndent("]");
+}
+
+// ---------------------------------------------------------------------------
+// TX3DPrototype
+
+TX3DPrototype::~TX3DPrototype() = default;
+
+void TX3DPrototype::Parse(TX3DLexer& lexer, TX3DReaderNames& reader)
+{
+    lexer.NextToken();
+    lexer.RequireToken(tkName, "prototype name");
+    Name = lexer.TokenNameText();
+    lexer.NextToken();
+    lexer.RequireToken(tkOpenBracket);
+    lexer.NextToken();
+    ParseInterfaceDeclarations(false, lexer, reader);
+
+    lexer.RequireToken(tkOpenBrace);
+    lexer.NextToken();
+    Node.reset();
+    m_bodyNodeCount = -1;
+    {
+        // DEF names of the body are its own; the prototypes declared so far
+        // are usable inside it.
+        std::unique_ptr<TX3DReaderNames> scope = reader.CreateCopy();
+        Node.reset(ParseX3DClassicFile(lexer, *scope, tkCloseBrace, false));
+    }
+    lexer.NextToken();
+    reader.PrototypeNames().Bind(Name, this);
+}
+
+void TX3DPrototype::ParseXml(const pugi::xml_node& element, TX3DReaderNames& reader)
+{
+    BaseUrl = reader.BaseUrl;
+    const pugi::xml_attribute name = element.attribute("name");
+    if (!name) throw EX3DXmlError("Missing \"name\" for <ProtoDeclare> element");
+    Name = name.value();
+    if (const pugi::xml_node interface = element.child("ProtoInterface"))
+        ParseInterfaceDeclarationsXml(false, interface, reader);
+    const pugi::xml_node body = element.child("ProtoBody");
+    if (!body)
+        throw EX3DXmlError(Format("Missing <ProtoBody> inside <ProtoDeclare> element of prototype \"%s\"", {Name}));
+    Node.reset();
+    m_bodyNodeCount = -1;
+    {
+        // DEF names of the body are its own; the prototypes declared so far
+        // are usable inside it.
+        std::unique_ptr<TX3DReaderNames> scope = reader.CreateCopy();
+        Node.reset(ParseXmlScene(body, false, pugi::xml_node(), *scope));
+    }
+    reader.PrototypeNames().Bind(Name, this);
+}
+
+void TX3DPrototype::SaveBody(TX3DWriter& writer)
+{
+    // DEF and USE inside the body are independent of the rest of the file.
+    auto* names = dynamic_cast<TX3DWriterNames*>(&writer);
+    std::unique_ptr<TX3DNodeNames> outer;
+    if (names) outer = names->SwapNodeNames(std::make_unique<TX3DNodeNames>(false));
+    try {
+        const bool xml = writer.Encoding() == TX3DEncoding::xeXml;
+        writer.WritelnIndent(xml ? "<ProtoBody>" : "{");
+        writer.IncIndent();
+        if (Node) Node->SaveToStream(writer);
+        writer.DecIndent();
+        writer.WritelnIndent(xml ? "</ProtoBody>" : "}");
+    } catch (...) {
+        if (names) names->SwapNodeNames(std::move(outer));
+        throw;
+    }
+    if (names) names->SwapNodeNames(std::move(outer));
+}
+
+void TX3DPrototype::SaveToStream(TX3DWriter& writer)
+{
+    switch (writer.Encoding()) {
+        case TX3DEncoding::xeXml:
+            writer.WritelnIndent("<ProtoDeclare name=" + EncodeX3DXmlString(Name) + ">");
+            writer.IncIndent();
+            writer.WritelnIndent("<ProtoInterface>");
+            SaveInterfaceDeclarationsToStream(writer, false);
+            writer.WritelnIndent("</ProtoInterface>");
+            SaveBody(writer);
+            writer.DecIndent();
+            writer.WritelnIndent("</ProtoDeclare>");
+            break;
+        case TX3DEncoding::xeClassic:
+            writer.WriteIndent("PROTO " + Name + " ");
+            SaveInterfaceDeclarationsToStream(writer, false);
+            SaveBody(writer);
+            break;
+        default: throw EInternalError("TX3DPrototype.SaveToStream Encoding?");
+    }
+}
+
+void TX3DPrototype::CountBody()
+{
+    // The depth below each distinct node, so that a body that uses one node
+    // along many paths is walked once per node.
+    std::unordered_map<TX3DNode*, std::int32_t> depths;
+    auto depthOf = [&depths](auto& self, TX3DNode* node) -> std::int32_t {
+        const auto found = depths.find(node);
+        if (found != depths.end()) return found->second;
+        depths.emplace(node, 0);
+        std::int32_t below = 0;
+        node->EnumerateAllChildren([&](TX3DNode*, TX3DNode* child) { below = std::max(below, self(self, child)); });
+        return depths[node] = below + 1;
+    };
+    m_bodyDepth = Node ? depthOf(depthOf, Node.get()) : 0;
+    m_bodyNodeCount = static_cast<std::int64_t>(depths.size());
+}
+
+std::int64_t TX3DPrototype::BodyNodeCount()
+{
+    if (m_bodyNodeCount < 0) CountBody();
+    return m_bodyNodeCount;
+}
+
+std::int32_t TX3DPrototype::BodyDepth()
+{
+    if (m_bodyNodeCount < 0) CountBody();
+    return m_bodyDepth;
+}
+
+// ---------------------------------------------------------------------------
+// TX3DExternalPrototype
+
+TX3DExternalPrototype::TX3DExternalPrototype()
+    : URLList(std::make_unique<TMFString>(nullptr, "", std::initializer_list<std::string>{}))
+{
+}
+
+TX3DExternalPrototype::~TX3DExternalPrototype() { UnloadReferenced(); }
+
+void TX3DExternalPrototype::Parse(TX3DLexer& lexer, TX3DReaderNames& reader)
+{
+    lexer.NextToken();
+    lexer.RequireToken(tkName, "external prototype name");
+    Name = lexer.TokenNameText();
+    lexer.NextToken();
+    lexer.RequireToken(tkOpenBracket);
+    lexer.NextToken();
+    ParseInterfaceDeclarations(true, lexer, reader);
+    URLList->Parse(lexer, reader, false);
+    reader.PrototypeNames().Bind(Name, this);
+    LoadReferenced();
+}
+
+void TX3DExternalPrototype::ParseXml(const pugi::xml_node& element, TX3DReaderNames& reader)
+{
+    BaseUrl = reader.BaseUrl;
+    const pugi::xml_attribute name = element.attribute("name");
+    if (!name) throw EX3DXmlError("Missing \"name\" for <ExternProtoDeclare> element");
+    Name = name.value();
+    ParseInterfaceDeclarationsXml(true, element, reader);
+    const pugi::xml_attribute url = element.attribute("url");
+    if (!url) throw EX3DXmlError("Missing \"url\" for <ExternProtoDeclare> element");
+    URLList->ParseXmlAttribute(url.value(), reader);
+    reader.PrototypeNames().Bind(Name, this);
+    LoadReferenced();
+}
+
+void TX3DExternalPrototype::SaveToStream(TX3DWriter& writer)
+{
+    switch (writer.Encoding()) {
+        case TX3DEncoding::xeXml:
+            writer.WriteIndent("<ExternProtoDeclare name=" + EncodeX3DXmlString(Name) + " url=");
+            URLList->FieldSaveToStream(writer, true, true);
+            writer.Writeln(">");
+            writer.IncIndent();
+            SaveInterfaceDeclarationsToStream(writer, true);
+            writer.DecIndent();
+            writer.WritelnIndent("</ExternProtoDeclare>");
+            break;
+        case TX3DEncoding::xeClassic:
+            writer.WriteIndent("EXTERNPROTO " + Name + " ");
+            SaveInterfaceDeclarationsToStream(writer, true);
+            URLList->FieldSaveToStream(writer, true);
+            break;
+        default: throw EInternalError("TX3DExternalPrototype.SaveToStream Encoding?");
+    }
+}
+
+void TX3DExternalPrototype::LoadReferenced()
+{
+    UnloadReferenced();
+    for (std::int32_t i = 0; i < URLList->Count(); ++i) {
+        const std::string& url = URLList->Items().Strings(i);
+        if (IsPrefix("urn:", url, true) ? TryUrn(url) : TryUrl(url)) return;
+    }
+}
+
+bool TX3DExternalPrototype::TryUrn(const std::string& urn)
+{
+    ReferencedClass = NodesManagerInstance().UrnToClass(urn);
+    if (ReferencedClass) return true;
+    Warning(wtMajor, Format("Unknown node URN \"%s\"", {urn}));
+    return false;
+}
+
+bool TX3DExternalPrototype::TryUrl(const std::string& url)
+{
+    std::string fileUrl = url;
+    std::string anchor;
+    try {
+        fileUrl = CombineURI(BaseUrl, url);
+        URIExtractAnchor(fileUrl, anchor);
+        ReferencedPrototypeNode = X3DNodesCache().Load3D(fileUrl);
+    } catch (const Exception& e) {
+        Warning(wtMinor, Format("Cannot load external prototype from URL \"%s\": ", {fileUrl}) + e.Message());
+        return false;
+    }
+    // The PROTOs declared at the top of that file, the last one of a name
+    // winning as it does in the file's prototype names.
+    TX3DPrototype* found = nullptr;
+    for (TX3DFileItem* item : ReferencedPrototypeNode->Prototypes()) {
+        auto* prototype = dynamic_cast<TX3DPrototype*>(item);
+        if (!prototype) continue;
+        if (anchor.empty()) {
+            found = prototype;
+            break;
+        }
+        if (prototype->Name == anchor) found = prototype;
+    }
+    if (found) {
+        ReferencedPrototype = found;
+        LinkReferencedPrototype();
+        return true;
+    }
+    X3DNodesCache().Free3D(ReferencedPrototypeNode);
+    Warning(wtMinor, Format("Cannot load external prototype from URL \"%s\": ", {fileUrl}) +
+                         (anchor.empty() ? std::string("No PROTO found") : Format("No PROTO named \"%s\" found", {anchor})));
+    return false;
+}
+
+void TX3DExternalPrototype::LinkReferencedPrototype()
+{
+    for (std::int32_t i = 0; i < InterfaceDeclarations().Count(); ++i) {
+        TX3DField* field = InterfaceDeclarations()[i]->Field;
+        if (!field) continue;
+        const TX3DField* referenced = ReferencedPrototype->InterfaceDeclarations().FindFieldByName(field->Name());
+        if (!referenced) {
+            Warning(wtMajor, Format("Prototype \"%s\" referenced by external prototype \"%s\" doesn't have field \"%s\"",
+                                    {ReferencedPrototype->Name, Name, field->Name()}));
+            continue;
+        }
+        try {
+            field->AssignValue(*referenced);
+        } catch (const EX3DFieldAssignInvalidClass& e) {
+            Warning(wtMajor, Format("Error when linking external prototype \"%s\" with prototype \"%s\": ",
+                                    {Name, ReferencedPrototype->Name}) +
+                                 e.Message());
+        }
+    }
+}
+
+void TX3DExternalPrototype::UnloadReferenced()
+{
+    ReferencedPrototype = nullptr;
+    X3DNodesCache().Free3D(ReferencedPrototypeNode);
+    ReferencedClass = nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// TX3DPrototypeNode
+
+namespace {
+
+TX3DNode* RefusePrototypeNodeConstructor(const std::string&, const std::string&)
+{
+    throw EInternalError("TX3DPrototypeNode node must be created using CreatePrototypeNode, never default constructor");
+}
+
+}  // namespace
+
+constinit const TX3DNodeClassInfo TX3DPrototypeNode::ClassInfo = {.ClassName = "TX3DPrototypeNode",
+                                                                   .Parent = &TX3DNode::ClassInfo,
+                                                                   .CreateProc = &RefusePrototypeNodeConstructor};
+
+TX3DPrototypeNode::TX3DPrototypeNode(const std::string& nodeName, const std::string& baseUrl,
+                                     TX3DPrototypeBase* prototype)
+    : TX3DNode(nodeName, baseUrl), m_prototype(prototype)
+{
+    m_prototype->AddUser();
+}
+
+TX3DPrototypeNode::~TX3DPrototypeNode() { m_prototype->RemoveUser(); }
+
+TX3DPrototypeNode* TX3DPrototypeNode::CreatePrototypeNode(const std::string& nodeName, const std::string& baseUrl,
+                                                          TX3DPrototypeBase* prototype)
+{
+    std::unique_ptr<TX3DPrototypeNode> node(new TX3DPrototypeNode(nodeName, baseUrl, prototype));
+    const TX3DPrototypeBase* interfaceSource = prototype;
+    if (auto* external = dynamic_cast<TX3DExternalPrototype*>(prototype))
+        if (external->ReferencedPrototype) interfaceSource = external->ReferencedPrototype;
+    const TX3DInterfaceDeclarationList& declarations = interfaceSource->InterfaceDeclarations();
+    for (std::int32_t i = 0; i < declarations.Count(); ++i) declarations[i]->AddFieldOrEventCopy(node.get());
+    return node.release();
+}
+
+TX3DNode* TX3DPrototypeNode::DeepCopyCreate(TX3DNodeDeepCopyState& /*copyState*/)
+{
+    return CreatePrototypeNode(NodeName, BaseUrl, m_prototype);
+}
+
+TX3DNode* TX3DPrototypeNode::Instantiate()
+{
+    TX3DPrototype* prototype = dynamic_cast<TX3DPrototype*>(m_prototype);
+    if (!prototype) {
+        auto* external = dynamic_cast<TX3DExternalPrototype*>(m_prototype);
+        if (!external)
+            throw EX3DPrototypeInstantiateError(Format("Cannot instantiate prototype \"%s\": unknown prototype class %s",
+                                                       {m_prototype->Name, std::string(m_prototype->ClassName())}));
+        if (!external->ReferencedPrototype)
+            throw EX3DPrototypeInstantiateError(Format(
+                "External prototype \"%s\" cannot be loaded, so cannot instantiate nodes using it", {m_prototype->Name}));
+        prototype = external->ReferencedPrototype;
+    }
+
+    TX3DExpansionLimits::Expand(*prototype);
+    std::unique_ptr<TX3DRootNode> nodeCopy;
+    if (prototype->Node) nodeCopy.reset(static_cast<TX3DRootNode*>(prototype->Node->DeepCopy()));
+    if (!nodeCopy || nodeCopy->FdChildren->Count() == 0)
+        throw EX3DPrototypeInstantiateError(
+            Format("Prototype \"%s\" has no nodes, cannot instantiate", {prototype->Name}));
+    ExpandIsClauses(*nodeCopy);
+
+    TX3DNode* result = nodeCopy->FdChildren->Extract(0);
+    result->NodeName = NodeName;
+    if (result->IsPrototypeInstance) {
+        // The first body node is itself an expanded instance: this node
+        // takes over its links, so that freeing the result frees all.
+        IsPrototypeInstance = true;
+        InstanceLinksTakenOver = true;
+        InstanceSourceNode = result->InstanceSourceNode;
+        InstanceHelpers = result->InstanceHelpers;
+    }
+    // An instance of a prototype that could not be expanded may be the first
+    // node; it is now the expansion of this node all the same.
+    result->IsPrototypeInstance = true;
+    result->InstanceLinksTakenOver = false;
+    result->InstanceSourceNode = this;
+    result->InstanceHelpers = nodeCopy.release();
+    return result;
+}
+
+namespace {
+
+// The IS clauses of a copied body tied to the instance S.
+class TIsClauseExpansion {
+public:
+    explicit TIsClauseExpansion(TX3DPrototypeNode& instance) : S(instance) {}
+
+    void Run(TX3DNode& nodeCopy)
+    {
+        Mark(&nodeCopy);
+        Process(&nodeCopy);
+    }
+
+private:
+    static void Mark(TX3DNode* node)
+    {
+        if (node->ExpansionMark) return;
+        node->ExpansionMark = true;
+        node->EnumerateAllChildren([](TX3DNode*, TX3DNode* child) { Mark(child); });
+    }
+
+    void Process(TX3DNode* node)
+    {
+        if (!node->ExpansionMark) return;
+        node->ExpansionMark = false;
+        for (std::int32_t i = 0; i < node->Fields().Count(); ++i) ExpandField(*node->Fields().Items(i));
+        for (std::int32_t i = 0; i < node->Events().Count(); ++i) ExpandEvent(*node->Events().Items(i));
+        node->EnumerateAllChildren([this](TX3DNode*, TX3DNode* child) { Process(child); });
+    }
+
+    std::string TypeName() const { return S.NodeTypeName(); }
+
+    static void AppendIsNames(const TX3DFieldOrEvent& q, TStringList& names)
+    {
+        for (int i = 0; i < q.IsClauseNamesCount(); ++i) names.Add(q.IsClauseNames(i));
+    }
+
+    void ExpandField(TX3DField& f)
+    {
+        if (f.IsClauseNamesCount() > 0) {
+            TStringListCaseSens names;
+            for (int i = 0; i < f.IsClauseNamesCount(); ++i) {
+                const std::string n = f.IsClauseNames(i);
+                const std::int32_t index = S.Fields().IndexOfName(n);
+                if (index >= 0) {
+                    TX3DField& g = *S.Fields().Items(index);
+                    HandleField(f, g, names);
+                    if (f.Exposed() && g.Exposed()) {
+                        // Input sent to the instance goes to the body only.
+                        g.SetExposedEventsLinked(false);
+                        HandleEvent(*f.EventIn(), *g.EventIn(), names);
+                        HandleEvent(*f.EventOut(), *g.EventOut(), names);
+                    }
+                } else if (TX3DEvent* e = f.Exposed() ? S.FindEvent(n) : nullptr) {
+                    HandleEvent(e->InEvent() ? *f.EventIn() : *f.EventOut(), *e, names);
+                } else if (f.Exposed()) {
+                    Warning(wtMajor, Format("Within prototype \"%s\", exposed field \"%s\" references (by \"IS\" "
+                                            "clause) non-existing field/event name \"%s\"",
+                                            {TypeName(), f.Name(), n}));
+                } else {
+                    Warning(wtMajor, Format("Within prototype \"%s\", field \"%s\" references (by \"IS\" clause) "
+                                            "non-existing field \"%s\"",
+                                            {TypeName(), f.Name(), n}));
+                }
+            }
+            f.SetIsClauseNames(&names);
+        }
+        if (f.Exposed()) {
+            ExpandEvent(*f.EventIn());
+            ExpandEvent(*f.EventOut());
+        }
+    }
+
+    void ExpandEvent(TX3DEvent& v)
+    {
+        if (v.IsClauseNamesCount() == 0) return;
+        TStringListCaseSens names;
+        for (int i = 0; i < v.IsClauseNamesCount(); ++i) {
+            const std::string n = v.IsClauseNames(i);
+            const std::int32_t index = S.Events().IndexOfName(n);
+            if (index >= 0)
+                HandleEvent(v, *S.Events().Items(index), names);
+            else
+                Warning(wtMajor, Format("Within prototype \"%s\", event \"%s\" references (by \"IS\" clause) "
+                                        "non-existing event \"%s\"",
+                                        {TypeName(), v.Name(), n}));
+        }
+        v.SetIsClauseNames(&names);
+    }
+
+    void HandleField(TX3DField& d, const TX3DField& q, TStringList& names)
+    {
+        // A body item of a nested prototype ends up naming the outer interface.
+        AppendIsNames(q, names);
+        try {
+            d.AssignValue(q);
+            d.ValueFromIsClause = true;
+        } catch (const EX3DFieldAssignInvalidClass&) {
+            Warning(wtMajor, Format("Within prototype \"%s\", field of type %s (named \"%s\") references (by \"IS\" "
+                                    "clause) field of different type %s (named \"%s\")",
+                                    {TypeName(), d.X3DType(), d.Name(), q.X3DType(), q.Name()}));
+        } catch (const EX3DError& e) {
+            Warning(wtMajor, Format("Error when expanding prototype \"%s\": ", {TypeName()}) + e.Message());
+        }
+    }
+
+    void HandleEvent(TX3DEvent& d, TX3DEvent& q, TStringList& names)
+    {
+        AppendIsNames(q, names);
+        const auto direction = [](const TX3DEvent& e) { return std::string(e.InEvent() ? "input" : "output"); };
+        if (d.InEvent() != q.InEvent()) {
+            Warning(wtMajor, Format("When expanding prototype \"%s\": \"%s\" event references (by \"IS\" clause) "
+                                    "\"%s\" event",
+                                    {TypeName(), direction(d), direction(q)}));
+            return;
+        }
+        if (d.FieldClass() != q.FieldClass()) {
+            Warning(wtMajor, Format("When expanding prototype \"%s\": \"%s\" event references (by \"IS\" clause) "
+                                    "\"%s\" event",
+                                    {TypeName(), std::string(d.FieldClass()->X3DType),
+                                     std::string(q.FieldClass()->X3DType)}));
+            return;
+        }
+        auto route = std::make_unique<TX3DRoute>();
+        route->IsInternal = true;
+        // Input reaches the body from the instance; output leaves the body through it.
+        if (d.InEvent()) {
+            route->BindSourceTo(&q);
+            route->BindDestinationTo(&d);
+        } else {
+            route->BindSourceTo(&d);
+            route->BindDestinationTo(&q);
+        }
+        S.Routes().Add(route.release());
+    }
+
+    TX3DPrototypeNode& S;
+};
+
+}  // namespace
+
+void TX3DPrototypeNode::ExpandIsClauses(TX3DRootNode& nodeCopy) { TIsClauseExpansion(*this).Run(nodeCopy); }
+
+// ---------------------------------------------------------------------------
+// TX3DExpansionLimits
+
+namespace {
+
+struct TExpansionLimitsState {
+    std::int32_t Readings = 0;
+    std::int64_t ExpandedNodes = 0;
+    bool Reported = false;
+};
+TExpansionLimitsState ExpansionLimits;
+
+}  // namespace
+
+TX3DExpansionLimits::TX3DExpansionLimits()
+{
+    if (ExpansionLimits.Readings++ == 0) {
+        ExpansionLimits.ExpandedNodes = 0;
+        ExpansionLimits.Reported = false;
+    }
+}
+
+TX3DExpansionLimits::~TX3DExpansionLimits() { --ExpansionLimits.Readings; }
+
+void TX3DExpansionLimits::Expand(TX3DPrototype& prototype)
+{
+    if (ExpansionLimits.Readings == 0) return;
+    std::string message;
+    if (prototype.BodyDepth() > MaxBodyDepth)
+        message = Format("Prototype \"%s\" nests nodes deeper than %d levels, cannot instantiate",
+                         {prototype.Name, MaxBodyDepth});
+    else if (ExpansionLimits.ExpandedNodes + prototype.BodyNodeCount() > MaxExpandedNodes)
+        message = Format("Prototype \"%s\" would expand the file beyond %d nodes, cannot instantiate",
+                         {prototype.Name, static_cast<std::int32_t>(MaxExpandedNodes)});
+    if (message.empty()) {
+        ExpansionLimits.ExpandedNodes += prototype.BodyNodeCount();
+        return;
+    }
+    const bool repeated = ExpansionLimits.Reported;
+    ExpansionLimits.Reported = true;
+    throw EX3DPrototypeExpansionLimit(message, repeated);
+}
