@@ -443,6 +443,8 @@ void TForm1::ProjectNew1Click()
     m_core->m_zoom = m_core->m_project.BaseZoom;
     m_core->m_projectFileName.clear();
     UpdateUndoCommands();
+    // The floor strip and the Floor menu of the new project's single floor.
+    UpdateFloorControls();
     DeleteAutoSaveFile();
     LastFileActionTick = m_helper->GetTickCount();
     m_planView->BestFit();

@@ -257,4 +257,47 @@ TEST_F(EditorWindow, DoorsAndWindowsDroppedFromTheLibraryPanelSitInTheWallUnderT
     }
 }
 
+
+// ---- New after a project of two floors
+
+// The floor strip, the Floor menu and the library panel's home view after New (Ctrl+N)
+// from the two-floor sample.
+class NewAfterTwoFloors : public EditorWindow {
+protected:
+    void SetUp() override
+    {
+        EditorWindow::SetUp();
+        if (IsSkipped())
+            return;
+        const std::string project = work + "/sample.mvp";
+        apptest::CopyFile(apptest::SampleProject(), project);
+        Start(project);
+        ASSERT_EQ(Core().m_project.GetFloorCount(), 2);
+        pictures.emplace_back("sample", Window().grab().toImage());
+        x().Chord(e2e::KeyControl, kKeyN);
+        ASSERT_TRUE(e2e::WaitUntil([&] { return Core().m_project.GetFloorCount() == 1; }, 5000)) << "no New";
+        QTest::qWait(300);
+        pictures.emplace_back("new", Window().grab().toImage());
+    }
+    QAction* Command(const char* name) { return Window().findChild<QAction*>(QString::fromLatin1(name)); }
+};
+
+TEST_F(NewAfterTwoFloors, TheFloorStripAndTheFloorMenuShowTheNewProjectsOneFloor)
+{
+    const CPlLibraryPanel& panel = *Window().LibraryPanel();
+    EXPECT_FALSE(panel.LbHomeFloor->isVisible()) << "the floor strip still shows";
+    EXPECT_FALSE(panel.LbHomeFloor1->isVisible());
+    for (const QLabel* label : panel.FloorLabels)
+        EXPECT_FALSE(label->isVisible()) << label->text().toStdString();
+    const QMenu* floors = Window().findChild<QMenu*>(QStringLiteral("Floor1"));
+    ASSERT_NE(floors, nullptr);
+    EXPECT_FALSE(floors->menuAction()->isVisible()) << "the Floor menu of one floor";
+    for (const char* name : {"GoUpOneFloor1", "GoDownOneFloor1", "SwapwithHigherFloor1", "SwapwithLowerFloor1"}) {
+        ASSERT_NE(Command(name), nullptr) << name;
+        EXPECT_FALSE(Command(name)->isEnabled()) << name;
+    }
+    EXPECT_TRUE(Command("AddNewFloor1")->isVisible());
+    EXPECT_TRUE(Command("AddNewFloor1")->isEnabled());
+}
+
 }  // namespace
