@@ -300,4 +300,37 @@ TEST_F(NewAfterTwoFloors, TheFloorStripAndTheFloorMenuShowTheNewProjectsOneFloor
     EXPECT_TRUE(Command("AddNewFloor1")->isEnabled());
 }
 
+TEST_F(NewAfterTwoFloors, NoControlOfTheLibraryPanelsHomeViewLiesOverAnotherAfterALibraryPage)
+{
+    const CPlLibraryPanel& panel = *Window().LibraryPanel();
+    // A page of the library opened and left by its back button.
+    {
+        QLabel* link = LibraryLink(QStringLiteral("Doors and Windows"));
+        ASSERT_NE(link, nullptr);
+        const QPoint linkAt = OnScreen(*link, QPoint(link->width() * 2 / 3, link->height() / 2));
+        x().Click(linkAt.x(), linkAt.y());
+        ASSERT_TRUE(e2e::WaitUntil([&] { return panel.LibView->isVisible(); }, 5000));
+        const QPoint back = OnScreen(*panel.ImgLibHomeObjBackBtn, panel.ImgLibHomeObjBackBtn->rect().center());
+        x().Click(back.x(), back.y());
+        ASSERT_TRUE(e2e::WaitUntil([&] { return !panel.LibView->isVisible(); }, 5000));
+        QTest::qWait(200);
+        pictures.emplace_back("home", Window().grab().toImage());
+    }
+    ASSERT_TRUE(panel.EdLibSearch->isVisible());
+    // The visible controls the home view lays out one under the other.
+    std::vector<const QWidget*> controls;
+    for (const QWidget* child : panel.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child->isVisible() && (qobject_cast<const QLabel*>(child) != nullptr || child == panel.EdLibSearch)
+            && child != panel.LbHomeFloor && child->geometry().bottom() < panel.LbHomeEdit->y()
+            && child->objectName() != QStringLiteral("LibHomeBkgImage"))
+            controls.push_back(child);
+    ASSERT_GT(controls.size(), 3u);
+    for (std::size_t i = 0; i < controls.size(); ++i)
+        for (std::size_t j = i + 1; j < controls.size(); ++j)
+            EXPECT_FALSE(controls[i]->geometry().intersects(controls[j]->geometry()))
+                << controls[i]->objectName().toStdString() << " \"" << controls[i]->property("text").toString().toStdString()
+                << "\" over " << controls[j]->objectName().toStdString() << " \""
+                << controls[j]->property("text").toString().toStdString() << "\"";
+}
+
 }  // namespace
