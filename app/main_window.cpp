@@ -166,6 +166,8 @@ TForm1::TForm1(const QStringList& arguments, SPlStartHooks hooks) : m_hooks(std:
     m_core->m_started = true;
     RefreshLayersMenu(false);
     UpdateFloorControls();
+    // The undo commands follow the undo state from the start: nothing to undo yet.
+    UpdateUndoCommands();
 
     m_startTimer.setSingleShot(true);
     m_startTimer.setInterval(100);

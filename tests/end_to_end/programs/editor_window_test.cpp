@@ -1,8 +1,9 @@
 // The plan editor's main window on an X server of the test's own, in this process so that
 // the test knows where its controls are, and driven through the server's input-test
 // extension as a user drives it: doors and windows dragged from the library panel onto
-// the walls of a plain room, New after a project of two floors, the New Room dialog of
-// the new project wizard, and the undo buttons of a window just started.
+// the walls of a plain room, New after a project of two floors (the floor strip, the
+// Floor menu and the library panel's home view), the dialogs the window places itself,
+// and the undo buttons of a window just started.
 
 #include "app_test_support.h"
 
@@ -156,7 +157,8 @@ protected:
 
     std::string work;
     std::unique_ptr<apptest::CStartedWindow> run;
-    // The window as the test saw it, written beside the run's files when a check failed.
+    // The window as the test saw it, written beside the run's files when a check failed
+    // (or always, with MIRVALE_KEEP_PICTURES set).
     std::vector<std::pair<std::string, QImage>> pictures;
 };
 
@@ -228,8 +230,9 @@ TEST_F(EditorWindow, DoorsAndWindowsDroppedFromTheLibraryPanelSitInTheWallUnderT
                 row = i;
         }
         ASSERT_GE(row, 0);
-        if (drop.type == kPlPartDoor)
+        if (drop.type == kPlPartDoor) {
             EXPECT_EQ(row, 0) << "the first item of Doors and Windows is a door";
+        }
         const QPoint from = OnScreen(*view->viewport(), view->visualItemRect(view->item(row)).center());
         const QPoint to = PlanPointOnScreen(drop.x, drop.y);
         x().Drag(from.x(), from.y(), to.x(), to.y(), 24);
@@ -331,6 +334,107 @@ TEST_F(NewAfterTwoFloors, NoControlOfTheLibraryPanelsHomeViewLiesOverAnotherAfte
                 << controls[i]->objectName().toStdString() << " \"" << controls[i]->property("text").toString().toStdString()
                 << "\" over " << controls[j]->objectName().toStdString() << " \""
                 << controls[j]->property("text").toString().toStdString() << "\"";
+}
+
+// ---- Dialogs and tool buttons of the main window
+
+// The dialogs the window places itself, each opened as a user opens it: inside the
+// window's client area, not over its menu bar.
+TEST_F(EditorWindow, DialogsThatTheWindowPlacesStayWithinItsClientArea)
+{
+    const std::string project = work + "/sample.mvp";
+    apptest::CopyFile(apptest::SampleProject(), project);
+    Start(project, true);
+    // A command of a menu of the menu bar, clicked.
+    const auto choose = [&](const char* menuName, const char* commandName) {
+        QMenuBar* bar = Window().menuBar();
+        QMenu* menu = Window().findChild<QMenu*>(QString::fromLatin1(menuName));
+        QAction* command = Window().findChild<QAction*>(QString::fromLatin1(commandName));
+        ASSERT_NE(menu, nullptr);
+        ASSERT_NE(command, nullptr);
+        const QPoint title = OnScreen(*bar, bar->actionGeometry(menu->menuAction()).center());
+        x().Click(title.x(), title.y());
+        ASSERT_TRUE(e2e::WaitUntil([&] { return menu->isVisible(); }, 5000));
+        QTest::qWait(200);
+        const QPoint item = OnScreen(*menu, menu->actionGeometry(command).center());
+        x().Click(item.x(), item.y());
+    };
+    const struct {
+        const char* what;
+        std::function<void()> open;
+        std::function<bool(QDialog*)> isIt;
+    } dialogs[] = {
+        {"New Room of the new project wizard", [&] { x().Chord(e2e::KeyControl, kKeyN); },
+            [](QDialog* dialog) { return dynamic_cast<TFormNewRoom*>(dialog) != nullptr; }},
+        {"Local Coordinates", [&] { choose("View1", "LocalCoordinates1"); },
+            [](QDialog* dialog) { return dynamic_cast<TFormCoord*>(dialog) != nullptr; }},
+    };
+    for (const auto& row : dialogs) {
+        SCOPED_TRACE(row.what);
+        std::optional<QRect> placed;
+        // The dialogs run modally as for a user; the test takes its steps inside them.
+        Window().runDialog = [&](QDialog* dialog) {
+            QTimer::singleShot(0, dialog, [&, dialog] {
+                if (!QTest::qWaitForWindowExposed(dialog, 5000))
+                    return;
+                QTest::qWait(300);
+                x().Focus(e2e::SWindowInfo {dialog->winId(), dialog->x(), dialog->y(), dialog->width(), dialog->height()});
+                if (auto* wizard = dynamic_cast<TWizNewProject*>(dialog)) {
+                    // One room (the default) and Next.
+                    const QPoint next = OnScreen(*wizard->BtnNext, wizard->BtnNext->rect().center());
+                    x().Click(next.x(), next.y());
+                } else if (row.isIt(dialog)) {
+                    placed = dialog->frameGeometry();
+                    pictures.emplace_back(row.what, QGuiApplication::primaryScreen()->grabWindow(0).toImage());
+                    x().Key(kKeyEscape);
+                }
+                // Whatever is left open is closed, so that the test goes on.
+                QTimer::singleShot(3000, dialog, [dialog] { dialog->reject(); });
+            });
+            return dialog->exec();
+        };
+        row.open();
+        ASSERT_TRUE(e2e::WaitUntil([&] { return placed.has_value(); }, 15000)) << "the dialog did not open";
+        Window().runDialog = nullptr;
+        QTest::qWait(500);
+        // The client area: below the menu bar, inside the window.
+        const QWidget* bar = Window().menuBar();
+        const int clientTop = OnScreen(*bar, QPoint(0, bar->height())).y();
+        const QRect window = Window().geometry();
+        EXPECT_GE(placed->top(), clientTop) << "over the menu bar";
+        EXPECT_GE(placed->left(), window.left());
+        EXPECT_LE(placed->right(), window.right());
+        if (placed->height() <= window.bottom() - clientTop) {
+            EXPECT_LE(placed->bottom(), window.bottom());
+        }
+    }
+}
+
+TEST_F(EditorWindow, UndoAndRedoButtonsFollowTheUndoState)
+{
+    const std::string project = work + "/sample.mvp";
+    apptest::CopyFile(apptest::SampleProject(), project);
+    Start(project);
+    QToolBar* bar = Window().findChild<QToolBar*>(QStringLiteral("ToolBar1"));
+    ASSERT_NE(bar, nullptr);
+    const auto button = [&](const char* name) {
+        return bar->widgetForAction(Window().findChild<QAction*>(QString::fromLatin1(name)));
+    };
+    ASSERT_NE(button("ToolButtonUndo"), nullptr);
+    ASSERT_NE(button("ToolButtonRedo"), nullptr);
+    pictures.emplace_back("started", Window().grab().toImage());
+    EXPECT_FALSE(button("ToolButtonUndo")->isEnabled()) << "Undo with nothing to undo";
+    EXPECT_FALSE(button("ToolButtonRedo")->isEnabled()) << "Redo with nothing to redo";
+
+    // The table clicked and deleted: something to undo; undone: something to redo.
+    const QPoint table = PlanPointOnScreen(610, 310);
+    x().Click(table.x(), table.y());
+    x().Key(0xFFFF);  // Delete
+    EXPECT_TRUE(e2e::WaitUntil([&] { return button("ToolButtonUndo")->isEnabled(); }, 3000)) << "nothing to undo";
+    EXPECT_FALSE(button("ToolButtonRedo")->isEnabled());
+    x().Chord(e2e::KeyControl, 'z');
+    EXPECT_TRUE(e2e::WaitUntil([&] { return button("ToolButtonRedo")->isEnabled(); }, 3000)) << "nothing to redo";
+    EXPECT_FALSE(button("ToolButtonUndo")->isEnabled());
 }
 
 }  // namespace
