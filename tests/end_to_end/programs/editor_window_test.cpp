@@ -5,6 +5,8 @@
 // Floor menu and the library panel's home view), the dialogs the window places itself,
 // and the undo buttons of a window just started.
 
+#include <gtest/gtest.h>
+
 #include "app_test_support.h"
 
 #include <QApplication>
