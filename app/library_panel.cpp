@@ -383,14 +383,17 @@ void CPlLibraryPanel::RebuildLibraryView()
         LbHomeLibSelect->setText(QtText(texts.GetMessageText(138, u"Search")));
     else
         LbHomeLibSelect->setText(CbLibName->currentText());
-    if (LibView->isVisibleTo(this) != listing) {
-        LibView->setVisible(listing);
-        ImgLibHomeObjBackBtn->setVisible(listing);
-        LayoutHomePanel();
-    }
     const QString search = EdLibSearch->text();
     SearchClearButton->setVisible(!search.isEmpty());
-    EdLibSearch->setVisible(!(listing && search.isEmpty()));
+    // The layout makes room for the search box only when it shows: both are shown or
+    // hidden before it.
+    const bool searchShown = !(listing && search.isEmpty());
+    if (LibView->isVisibleTo(this) != listing || EdLibSearch->isVisibleTo(this) != searchShown) {
+        LibView->setVisible(listing);
+        ImgLibHomeObjBackBtn->setVisible(listing);
+        EdLibSearch->setVisible(searchShown);
+        LayoutHomePanel();
+    }
     BtnLib3D->setVisible(listing && m_core.m_libraryPicturesAvailable && search.isEmpty()
         && entry.pageType != kPlLibraryPageBasic);
     if (entry.entry == 0 && !searching)

@@ -10,6 +10,7 @@
 #include "app/app_helper_vcl.h"
 #include "app/main_window.h"
 #include "app/plan_view.h"
+#include "app/window_helpers.h"
 #include "core/application_core.h"
 #include "dialogs/coord_form.h"
 #include "drawing/qt_text.h"
@@ -47,11 +48,12 @@ TFormCoord& TForm1::CoordForm()
             m_planView->ViewportPlanPos(viewport->mapFromGlobal(global), pixels.x, pixels.y);
             return true;
         };
-        // Centred over the window, its lower edge 15 pixels inside the top of the plan.
+        // Centred over the window, its lower edge 15 pixels inside the top of the plan, and
+        // kept below the menu bar.
         const QRect frame = geometry();
         const int left = frame.left() + (frame.width() - m_coordForm->width()) / 2;
-        const int top = std::max(0, m_planView->mapToGlobal(QPoint(0, 0)).y() - m_coordForm->height() + 15);
-        m_coordForm->move(left, top);
+        const int top = m_planView->mapToGlobal(QPoint(0, 0)).y() - m_coordForm->height() + 15;
+        m_coordForm->move(PlaceInClientArea(*this, QRect(QPoint(left, top), m_coordForm->frameGeometry().size())));
     }
     return *m_coordForm;
 }

@@ -166,6 +166,8 @@ TForm1::TForm1(const QStringList& arguments, SPlStartHooks hooks) : m_hooks(std:
     m_core->m_started = true;
     RefreshLayersMenu(false);
     UpdateFloorControls();
+    // The undo commands follow the undo state from the start: nothing to undo yet.
+    UpdateUndoCommands();
 
     m_startTimer.setSingleShot(true);
     m_startTimer.setInterval(100);
@@ -443,6 +445,8 @@ void TForm1::ProjectNew1Click()
     m_core->m_zoom = m_core->m_project.BaseZoom;
     m_core->m_projectFileName.clear();
     UpdateUndoCommands();
+    // The floor strip and the Floor menu of the new project's single floor.
+    UpdateFloorControls();
     DeleteAutoSaveFile();
     LastFileActionTick = m_helper->GetTickCount();
     m_planView->BestFit();

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 #include <cmath>
 #include <memory>
 
+#include "app/window_helpers.h"
 #include "dialogs/dialog_text.h"
 #include "drawing/qt_text.h"
 #include "core/application_core.h"
@@ -392,10 +394,12 @@ void TFormNewRoom::showEvent(QShowEvent* event)
         WallAppearance = WorkingPlan.rooms[0].wallsAppearance;
     }
     PaintSwatches();
-    // Over the tool bars, its bottom edge just inside the plan, leaving the plan visible.
-    if (QWidget* window = parentWidget()) {
-        const QRect frame = window->frameGeometry();
-        move(frame.left() + (frame.width() - width()) / 2, std::max(0, window->geometry().top() + 5));
+    // Over the tool bars below the menu bar, leaving the plan visible.
+    if (const auto* window = qobject_cast<const QMainWindow*>(parentWidget())) {
+        const QRect client = ClientAreaOnScreen(*window);
+        const QSize size = frameGeometry().size();
+        move(PlaceInClientArea(
+            *window, QRect(QPoint(client.left() + (client.width() - size.width()) / 2, client.top() + 5), size)));
     }
     const CPlLocalize& texts = *CPlLocalize::GetInstance();
     BtnOK->setText(QtText(WizardMode ? texts.GetMessageText(89, u"Finish") : texts.GetMessageText(1, u"OK")));

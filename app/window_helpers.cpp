@@ -198,6 +198,20 @@ void FitFormToWorkArea(QWidget* form)
     form->move(fitted.topLeft());
 }
 
+QRect ClientAreaOnScreen(const QMainWindow& window)
+{
+    const QRect inside = window.geometry();
+    int top = inside.top();
+    if (const QWidget* bar = window.menuWidget(); bar != nullptr && bar->isVisible())
+        top = std::max(top, bar->mapToGlobal(QPoint(0, bar->height())).y());
+    return QRect(QPoint(inside.left(), top), inside.bottomRight());
+}
+
+QPoint PlaceInClientArea(const QMainWindow& window, const QRect& wantedFrame)
+{
+    return FitRectToWorkArea(wantedFrame, {}, ClientAreaOnScreen(window)).topLeft();
+}
+
 bool ToolBarGradientColorsFor(int major, int minor, const std::function<bool()>& themeActive, uint32_t& start,
     uint32_t& end)
 {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 
+class QMainWindow;
 class QToolBar;
 class QWidget;
 
@@ -50,6 +51,13 @@ void ScaleToolBarForDpi(QToolBar* bar);
 QRect FitRectToWorkArea(const QRect& form, const QList<QRect>& monitorAreas, const QRect& screenArea);
 // Fits the form's frame into the work area of its monitor.
 void FitFormToWorkArea(QWidget* form);
+
+// The main window's client area on the screen: its inside below the menu bar.
+QRect ClientAreaOnScreen(const QMainWindow& window);
+// Where a dialog of the main window goes: the wanted frame's top left corner, the frame
+// moved (not resized) into the client area as far as it fits there, never out at its
+// left or top edge.
+QPoint PlaceInClientArea(const QMainWindow& window, const QRect& wantedFrame);
 
 // The tool bars' gradient colours (Windows RGB) for a system version and whether a
 // visual style is active (asked only from version 5.1 on): none below 5.1, on 5.x or

@@ -189,6 +189,10 @@ void CPlAppCore::DropLibraryObject(int index, int x, int y)
     const int hh = (r.bottom - r.top) / 2;
     part.PosX = (x - hw) / m_zoom;
     part.PosY = (y - hh) / m_zoom;
+    // The pointer holds the object by its centre: every move places it from the pointer
+    // and snaps it from there, wherever a wall took it on the way.
+    m_grabOffset = CPlDPoint(x - part.PosX * m_zoom, y - part.PosY * m_zoom);
+    m_project.RoundPoint(m_grabOffset.x, m_grabOffset.y, kPlRoundPosition);
     part.Present = true;
     part.Layer = floor.ViewLayers.Active;
     part.InvalidateCache();
@@ -196,12 +200,9 @@ void CPlAppCore::DropLibraryObject(int index, int x, int y)
     m_project.RoundPoint(part.PosX, part.PosY, kPlRoundPosition);
 
     ShowInsertedObject(slot);
-    const CPlPart& placed = floor.Parts[slot];
     m_dragStarted = true;
     m_heldPart = slot;
     m_mousePos = CPlDPoint(x, y);
-    m_grabOffset = CPlDPoint(x - placed.PosX * m_zoom, y - placed.PosY * m_zoom);
-    m_project.RoundPoint(m_grabOffset.x, m_grabOffset.y, kPlRoundPosition);
     m_mouseMode = kPlMouseModeAfterInsert;
 }
 

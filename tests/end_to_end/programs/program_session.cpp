@@ -31,7 +31,25 @@ Display* AsDisplay(void* display) { return static_cast<Display*>(display); }
 
 }  // namespace
 
-void Pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+namespace {
+
+std::function<void(int)>& PauseWork()
+{
+    static std::function<void(int)> work;
+    return work;
+}
+
+}  // namespace
+
+void SetPauseWork(std::function<void(int milliseconds)> work) { PauseWork() = std::move(work); }
+
+void Pause(int milliseconds)
+{
+    if (PauseWork())
+        PauseWork()(milliseconds);
+    else
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
 
 namespace {
 
@@ -329,17 +347,48 @@ void TXSession::Type(const std::string& text)
         Key(static_cast<unsigned long>(static_cast<unsigned char>(c)));
 }
 
+namespace {
+
+// The pointer moved to a point of the screen, or the left button pressed or released.
+void MovePointer(Display* display, int x, int y)
+{
+    XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+    XSync(display, False);
+}
+
+void LeftButton(Display* display, bool pressed)
+{
+    XTestFakeButtonEvent(display, 1, pressed ? True : False, CurrentTime);
+    XSync(display, False);
+}
+
+}  // namespace
+
 void TXSession::Click(int x, int y)
 {
     Display* display = AsDisplay(m_display);
-    XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
-    XSync(display, False);
+    MovePointer(display, x, y);
     Settle();
-    XTestFakeButtonEvent(display, 1, True, CurrentTime);
-    XSync(display, False);
+    LeftButton(display, true);
     Pause(20);
-    XTestFakeButtonEvent(display, 1, False, CurrentTime);
-    XSync(display, False);
+    LeftButton(display, false);
+    Settle();
+}
+
+void TXSession::Drag(int fromX, int fromY, int toX, int toY, int steps)
+{
+    Display* display = AsDisplay(m_display);
+    MovePointer(display, fromX, fromY);
+    Settle();
+    LeftButton(display, true);
+    Settle();
+    steps = std::max(steps, 1);
+    for (int i = 1; i <= steps; ++i) {
+        MovePointer(display, fromX + (toX - fromX) * i / steps, fromY + (toY - fromY) * i / steps);
+        Pause(30);
+    }
+    Settle();
+    LeftButton(display, false);
     Settle();
 }
 

@@ -95,6 +95,9 @@ public:
     void Type(const std::string& text);
     // A click of the left button at a point of the screen.
     void Click(int x, int y);
+    // A drag with the left button held, as a hand moves: pressed at the start, moved in
+    // steps to the end, released there.
+    void Drag(int fromX, int fromY, int toX, int toY, int steps = 12);
 
 private:
     void* m_display = nullptr;
@@ -104,6 +107,9 @@ private:
 
 // Lets the programs work for a while.
 void Pause(int milliseconds);
+// What a pause does in place of sleeping: a test whose window lives in its own process
+// lets that window take its events meanwhile. Empty: a plain sleep.
+void SetPauseWork(std::function<void(int milliseconds)> work);
 // Polls the condition every 30 ms; false when it still fails after the time.
 bool WaitUntil(const std::function<bool()>& condition, int milliseconds);
 

@@ -1,0 +1,442 @@
+// The plan editor's main window on an X server of the test's own, in this process so that
+// the test knows where its controls are, and driven through the server's input-test
+// extension as a user drives it: doors and windows dragged from the library panel onto
+// the walls of a plain room, New after a project of two floors (the floor strip, the
+// Floor menu and the library panel's home view), the dialogs the window places itself,
+// and the undo buttons of a window just started.
+
+#include <gtest/gtest.h>
+
+#include "app_test_support.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QDialog>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <optional>
+
+#include "app/library_panel.h"
+#include "app/new_room_form.h"
+#include "app/new_project_wizard.h"
+#include "app/plan_view.h"
+#include "dialogs/coord_form.h"
+#include "core/application_core.h"
+#include "objects/part_types.h"
+#include "objects/wall_snapping.h"
+#include "project/project.h"
+#include "program_session.h"
+
+namespace {
+
+// X key symbols beyond the session's own.
+constexpr unsigned long kKeyEscape = 0xFF1B;
+constexpr unsigned long kKeyN = 'n';
+constexpr unsigned long kKeyS = 's';
+
+// A plain room of 500 × 300 cm, its walls 10 cm thick beside their lines, on the left of
+// their directions: the top wall (y from -10 to 0) first, then the right (x 500 to 510),
+// the bottom (y 290 to 300) and the left one (x 0 to 10).
+constexpr const char* kPlainRoom = "\xEF\xBB\xBF\n"
+                                   "[Room]\nFileVersion=720\nEncoding=utf-8\nWidth=500\nHeight=300\n"
+                                   "GridColor=0xE0E0E0\nGridSize=50\nGridLineStyle=0\nUnit=cm\n"
+                                   "SpaceAround=60|60|60|60\nCurrentFloor=0\n\n"
+                                   "[Floor]\nWallsColor=0x808080\nWallsContour=0xEF404040\nWallThickness=10\n"
+                                   "WallZHeight=265\nFloorThickness=30\nPrintArea=0|0|0|0|0\n\n"
+                                   "[RoomWalls]\nCount=4\n"
+                                   "Wall00=0|0|500|0|0|10|265|265|-1|-1|0|0|\n"
+                                   "Wall01=500|0|500|300|0|10|265|265|-1|-1|0|0|\n"
+                                   "Wall02=0|300|500|300|0|10|265|265|-1|-1|0|0|\n"
+                                   "Wall03=0|0|0|300|0|10|265|265|-1|-1|0|0|\n\n"
+                                   "[FloorPlanDef]\nRoom1=Room|0xFFFFFF|0xFFFFFF|0|0|500|0|0||\n\n"
+                                   "[ViewLayers]\nCount=1\nActive=0\nVisibility3D=1\nLayer00=1|\n\n"
+                                   "[EndFloor]\n";
+
+// One X server and one widget application for the whole run, made by the first test that
+// needs them; none when no server can be started.
+struct SDisplay {
+    e2e::TXSession x;
+    QApplication* application = nullptr;
+    std::string reason;
+};
+
+SDisplay& Display()
+{
+    static SDisplay* display = [] {
+        auto* made = new SDisplay;
+        if (!made->x.Start(1280, 1024, made->reason))
+            return made;
+        ::setenv("DISPLAY", made->x.DisplayName().c_str(), 1);
+        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+        ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+        static int argc = 1;
+        static char name[] = "editor_window_test";
+        static char* argv[] = {name, nullptr};
+        made->application = new QApplication(argc, argv);
+        // The test's waits let the window take what the server sends it.
+        e2e::SetPauseWork([](int milliseconds) { QTest::qWait(milliseconds); });
+        return made;
+    }();
+    return *display;
+}
+
+// The screen point of a widget's point.
+QPoint OnScreen(const QWidget& widget, QPoint at)
+{
+    return widget.mapToGlobal(at);
+}
+
+class EditorWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (Display().application == nullptr)
+            GTEST_SKIP() << Display().reason;
+        work = apptest::NewFolder("editor_window");
+    }
+    void TearDown() override
+    {
+        if (run && run->window)
+            pictures.emplace_back("last", run->window->grab().toImage());
+        Close();
+        if (HasFailure() || std::getenv("MIRVALE_KEEP_PICTURES") != nullptr) {
+            for (const auto& [name, picture] : pictures)
+                picture.save(QString::fromStdString(work + "/" + name + ".png"));
+            std::cerr << "--- pictures in " << work << "\n";
+        }
+    }
+    void Close()
+    {
+        if (run && run->window)
+            run->window->runDialog = nullptr;
+        run.reset();
+        QTest::qWait(50);
+    }
+    // The window on the project, shown and given the focus, as after a start from the desktop.
+    void Start(const std::string& project, bool wizard = false)
+    {
+        CPlOptions settings = apptest::UsualSettings();
+        settings.NewProjectsWithWizard = wizard;
+        run = apptest::StartWindow(settings, {QString::fromStdString(project)}, true);
+        TForm1& window = *run->window;
+        window.move(0, 0);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 5000));
+        x().Focus(e2e::SWindowInfo {window.winId(), 0, 0, window.width(), window.height()});
+        QTest::qWait(300);
+    }
+    e2e::TXSession& x() { return Display().x; }
+    TForm1& Window() { return *run->window; }
+    CPlAppCore& Core() { return Window().Core(); }
+    // The screen point of a point of the plan, in centimetres.
+    QPoint PlanPointOnScreen(double x, double y)
+    {
+        CPlPlanView& plan = *Window().PlanView();
+        const QPointF origin = plan.PaintBoxPos(QPointF(0, 0));
+        const QPointF paint(x * Core().m_zoom + Core().m_originPx[0], y * Core().m_zoom + Core().m_originPx[1]);
+        return OnScreen(*plan.viewport(), (paint - origin).toPoint());
+    }
+    // The home view's link of that library.
+    QLabel* LibraryLink(const QString& caption)
+    {
+        for (QLabel* label : Window().LibraryPanel()->findChildren<QLabel*>())
+            if (label->isVisible() && label->text().trimmed() == caption)
+                return label;
+        return nullptr;
+    }
+
+    std::string work;
+    std::unique_ptr<apptest::CStartedWindow> run;
+    // The window as the test saw it, written beside the run's files when a check failed
+    // (or always, with MIRVALE_KEEP_PICTURES set).
+    std::vector<std::pair<std::string, QImage>> pictures;
+};
+
+// ---- Doors and windows from the library panel
+
+// The saved part of that type and the wall it is seated in.
+struct SSeated {
+    bool found = false;
+    bool linked = false;
+    SPlSnapWall wall;
+    SPlWallOpening opening;
+};
+
+SSeated SeatedPart(const std::string& path, int type)
+{
+    SSeated seated;
+    CPlProject saved;
+    if (!saved.Load(CPlStringW(QString::fromStdString(path).toStdU16String())))
+        return seated;
+    saved.RelinkWalls();
+    CPlFloor& floor = *saved.GetCurrentFloor();
+    for (const CPlPart& part : floor.Parts) {
+        if (!part.Present || part.Type != type)
+            continue;
+        seated.found = true;
+        const int32_t index = part.WallLink == -1 ? -1 : (part.WallLink & 0xFFFF);
+        seated.linked = index >= 0 && floor.RoomWalls.GetSnapWall(index, seated.wall);
+        if (seated.linked)
+            seated.opening = part.GetWallOpening(floor.RoomWalls, index, false);
+    }
+    return seated;
+}
+
+TEST_F(EditorWindow, DoorsAndWindowsDroppedFromTheLibraryPanelSitInTheWallUnderThePointer)
+{
+    // Each drop onto a wall of its own, the pointer in the middle of the wall's thickness
+    // and off the middle of its length, in a window started afresh on the plain room.
+    const struct {
+        const char* what;
+        int type;
+        double x, y;    // the pointer's point of the plan at the release
+        bool vertical;  // the wall runs down
+        double offset;  // the pointer's distance along the wall from its start
+    } drops[] = {
+        {"door onto the left wall", kPlPartDoor, 5, 120, true, 120},
+        {"window onto the top wall", kPlPartWindow, 330, -5, false, 330},
+        {"window onto the bottom wall", kPlPartWindow, 150, 295, false, 150},
+        {"door onto the right wall", kPlPartDoor, 505, 200, true, 200},
+        {"door onto the top wall", kPlPartDoor, 380, -5, false, 380},
+    };
+    int n = 0;
+    for (const auto& drop : drops) {
+        SCOPED_TRACE(drop.what);
+        const std::string project = work + "/plain" + std::to_string(++n) + ".mvp";
+        std::ofstream(project, std::ios::binary) << kPlainRoom;
+        Start(project);
+        CPlLibraryPanel& panel = *Window().LibraryPanel();
+        QLabel* link = LibraryLink(QStringLiteral("Doors and Windows"));
+        ASSERT_NE(link, nullptr);
+        const QPoint linkAt = OnScreen(*link, QPoint(link->width() * 2 / 3, link->height() / 2));
+        x().Click(linkAt.x(), linkAt.y());
+        QListWidget* view = panel.LibView;
+        ASSERT_TRUE(e2e::WaitUntil([&] { return view->isVisible() && view->count() > 1; }, 5000));
+        // The first door (the first item) or the first window of the listing.
+        int row = -1;
+        for (int i = 0; i < view->count() && row < 0; ++i) {
+            const CPlPart& entry = Core().m_userLibrary.Parts[view->item(i)->data(Qt::UserRole).toInt()];
+            if (entry.Type == drop.type)
+                row = i;
+        }
+        ASSERT_GE(row, 0);
+        if (drop.type == kPlPartDoor) {
+            EXPECT_EQ(row, 0) << "the first item of Doors and Windows is a door";
+        }
+        const QPoint from = OnScreen(*view->viewport(), view->visualItemRect(view->item(row)).center());
+        const QPoint to = PlanPointOnScreen(drop.x, drop.y);
+        x().Drag(from.x(), from.y(), to.x(), to.y(), 24);
+        ASSERT_TRUE(e2e::WaitUntil([&] { return Core().m_mouseMode == kPlMouseModeNormal; }, 5000));
+        pictures.emplace_back(std::string("drop") + std::to_string(n), Window().grab().toImage());
+
+        // Saved (Ctrl+S) and read back: the part in the wall under the pointer, its
+        // opening across the pointer's point along the wall.
+        x().Chord(e2e::KeyControl, kKeyS);
+        ASSERT_TRUE(e2e::WaitUntil([&] { return !Core().m_project.IsModified(); }, 5000)) << "not saved";
+        const SSeated seated = SeatedPart(project, drop.type);
+        ASSERT_TRUE(seated.found) << "nothing was dropped";
+        ASSERT_TRUE(seated.linked) << "in no wall";
+        double nearSide = 1e9, farSide = -1e9;
+        for (const CPlDPoint& corner : seated.wall.corners) {
+            nearSide = std::min(nearSide, drop.vertical ? corner.x : corner.y);
+            farSide = std::max(farSide, drop.vertical ? corner.x : corner.y);
+        }
+        const double across = drop.vertical ? drop.x : drop.y;
+        EXPECT_TRUE(nearSide <= across && across <= farSide && farSide - nearSide <= 10.01)
+            << "seated in another wall, from " << nearSide << " to " << farSide << " across";
+        EXPECT_LE(seated.opening.start, drop.offset);
+        EXPECT_GE(seated.opening.end, drop.offset);
+        Close();
+    }
+}
+
+
+// ---- New after a project of two floors
+
+// The floor strip, the Floor menu and the library panel's home view after New (Ctrl+N)
+// from the two-floor sample.
+class NewAfterTwoFloors : public EditorWindow {
+protected:
+    void SetUp() override
+    {
+        EditorWindow::SetUp();
+        if (IsSkipped())
+            return;
+        const std::string project = work + "/sample.mvp";
+        apptest::CopyFile(apptest::SampleProject(), project);
+        Start(project);
+        ASSERT_EQ(Core().m_project.GetFloorCount(), 2);
+        pictures.emplace_back("sample", Window().grab().toImage());
+        x().Chord(e2e::KeyControl, kKeyN);
+        ASSERT_TRUE(e2e::WaitUntil([&] { return Core().m_project.GetFloorCount() == 1; }, 5000)) << "no New";
+        QTest::qWait(300);
+        pictures.emplace_back("new", Window().grab().toImage());
+    }
+    QAction* Command(const char* name) { return Window().findChild<QAction*>(QString::fromLatin1(name)); }
+};
+
+TEST_F(NewAfterTwoFloors, TheFloorStripAndTheFloorMenuShowTheNewProjectsOneFloor)
+{
+    const CPlLibraryPanel& panel = *Window().LibraryPanel();
+    EXPECT_FALSE(panel.LbHomeFloor->isVisible()) << "the floor strip still shows";
+    EXPECT_FALSE(panel.LbHomeFloor1->isVisible());
+    for (const QLabel* label : panel.FloorLabels)
+        EXPECT_FALSE(label->isVisible()) << label->text().toStdString();
+    const QMenu* floors = Window().findChild<QMenu*>(QStringLiteral("Floor1"));
+    ASSERT_NE(floors, nullptr);
+    EXPECT_FALSE(floors->menuAction()->isVisible()) << "the Floor menu of one floor";
+    for (const char* name : {"GoUpOneFloor1", "GoDownOneFloor1", "SwapwithHigherFloor1", "SwapwithLowerFloor1"}) {
+        ASSERT_NE(Command(name), nullptr) << name;
+        EXPECT_FALSE(Command(name)->isEnabled()) << name;
+    }
+    EXPECT_TRUE(Command("AddNewFloor1")->isVisible());
+    EXPECT_TRUE(Command("AddNewFloor1")->isEnabled());
+}
+
+TEST_F(NewAfterTwoFloors, NoControlOfTheLibraryPanelsHomeViewLiesOverAnotherAfterALibraryPage)
+{
+    const CPlLibraryPanel& panel = *Window().LibraryPanel();
+    // A page of the library opened and left by its back button.
+    {
+        QLabel* link = LibraryLink(QStringLiteral("Doors and Windows"));
+        ASSERT_NE(link, nullptr);
+        const QPoint linkAt = OnScreen(*link, QPoint(link->width() * 2 / 3, link->height() / 2));
+        x().Click(linkAt.x(), linkAt.y());
+        ASSERT_TRUE(e2e::WaitUntil([&] { return panel.LibView->isVisible(); }, 5000));
+        const QPoint back = OnScreen(*panel.ImgLibHomeObjBackBtn, panel.ImgLibHomeObjBackBtn->rect().center());
+        x().Click(back.x(), back.y());
+        ASSERT_TRUE(e2e::WaitUntil([&] { return !panel.LibView->isVisible(); }, 5000));
+        QTest::qWait(200);
+        pictures.emplace_back("home", Window().grab().toImage());
+    }
+    ASSERT_TRUE(panel.EdLibSearch->isVisible());
+    // The visible controls the home view lays out one under the other.
+    std::vector<const QWidget*> controls;
+    for (const QWidget* child : panel.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child->isVisible() && (qobject_cast<const QLabel*>(child) != nullptr || child == panel.EdLibSearch)
+            && child != panel.LbHomeFloor && child->geometry().bottom() < panel.LbHomeEdit->y()
+            && child->objectName() != QStringLiteral("LibHomeBkgImage"))
+            controls.push_back(child);
+    ASSERT_GT(controls.size(), 3u);
+    for (std::size_t i = 0; i < controls.size(); ++i)
+        for (std::size_t j = i + 1; j < controls.size(); ++j)
+            EXPECT_FALSE(controls[i]->geometry().intersects(controls[j]->geometry()))
+                << controls[i]->objectName().toStdString() << " \"" << controls[i]->property("text").toString().toStdString()
+                << "\" over " << controls[j]->objectName().toStdString() << " \""
+                << controls[j]->property("text").toString().toStdString() << "\"";
+}
+
+// ---- Dialogs and tool buttons of the main window
+
+// The dialogs the window places itself, each opened as a user opens it: inside the
+// window's client area, not over its menu bar.
+TEST_F(EditorWindow, DialogsThatTheWindowPlacesStayWithinItsClientArea)
+{
+    const std::string project = work + "/sample.mvp";
+    apptest::CopyFile(apptest::SampleProject(), project);
+    Start(project, true);
+    // A command of a menu of the menu bar, clicked.
+    const auto choose = [&](const char* menuName, const char* commandName) {
+        QMenuBar* bar = Window().menuBar();
+        QMenu* menu = Window().findChild<QMenu*>(QString::fromLatin1(menuName));
+        QAction* command = Window().findChild<QAction*>(QString::fromLatin1(commandName));
+        ASSERT_NE(menu, nullptr);
+        ASSERT_NE(command, nullptr);
+        const QPoint title = OnScreen(*bar, bar->actionGeometry(menu->menuAction()).center());
+        x().Click(title.x(), title.y());
+        ASSERT_TRUE(e2e::WaitUntil([&] { return menu->isVisible(); }, 5000));
+        QTest::qWait(200);
+        const QPoint item = OnScreen(*menu, menu->actionGeometry(command).center());
+        x().Click(item.x(), item.y());
+    };
+    const struct {
+        const char* what;
+        std::function<void()> open;
+        std::function<bool(QDialog*)> isIt;
+    } dialogs[] = {
+        {"New Room of the new project wizard", [&] { x().Chord(e2e::KeyControl, kKeyN); },
+            [](QDialog* dialog) { return dynamic_cast<TFormNewRoom*>(dialog) != nullptr; }},
+        {"Local Coordinates", [&] { choose("View1", "LocalCoordinates1"); },
+            [](QDialog* dialog) { return dynamic_cast<TFormCoord*>(dialog) != nullptr; }},
+    };
+    for (const auto& row : dialogs) {
+        SCOPED_TRACE(row.what);
+        std::optional<QRect> placed;
+        // The dialogs run modally as for a user; the test takes its steps inside them.
+        Window().runDialog = [&](QDialog* dialog) {
+            QTimer::singleShot(0, dialog, [&, dialog] {
+                if (!QTest::qWaitForWindowExposed(dialog, 5000))
+                    return;
+                QTest::qWait(300);
+                x().Focus(e2e::SWindowInfo {dialog->winId(), dialog->x(), dialog->y(), dialog->width(), dialog->height()});
+                if (auto* wizard = dynamic_cast<TWizNewProject*>(dialog)) {
+                    // One room (the default) and Next.
+                    const QPoint next = OnScreen(*wizard->BtnNext, wizard->BtnNext->rect().center());
+                    x().Click(next.x(), next.y());
+                } else if (row.isIt(dialog)) {
+                    placed = dialog->frameGeometry();
+                    pictures.emplace_back(row.what, QGuiApplication::primaryScreen()->grabWindow(0).toImage());
+                    x().Key(kKeyEscape);
+                }
+                // Whatever is left open is closed, so that the test goes on.
+                QTimer::singleShot(3000, dialog, [dialog] { dialog->reject(); });
+            });
+            return dialog->exec();
+        };
+        row.open();
+        ASSERT_TRUE(e2e::WaitUntil([&] { return placed.has_value(); }, 15000)) << "the dialog did not open";
+        Window().runDialog = nullptr;
+        QTest::qWait(500);
+        // The client area: below the menu bar, inside the window.
+        const QWidget* bar = Window().menuBar();
+        const int clientTop = OnScreen(*bar, QPoint(0, bar->height())).y();
+        const QRect window = Window().geometry();
+        EXPECT_GE(placed->top(), clientTop) << "over the menu bar";
+        EXPECT_GE(placed->left(), window.left());
+        EXPECT_LE(placed->right(), window.right());
+        if (placed->height() <= window.bottom() - clientTop) {
+            EXPECT_LE(placed->bottom(), window.bottom());
+        }
+    }
+}
+
+TEST_F(EditorWindow, UndoAndRedoButtonsFollowTheUndoState)
+{
+    const std::string project = work + "/sample.mvp";
+    apptest::CopyFile(apptest::SampleProject(), project);
+    Start(project);
+    QToolBar* bar = Window().findChild<QToolBar*>(QStringLiteral("ToolBar1"));
+    ASSERT_NE(bar, nullptr);
+    const auto button = [&](const char* name) {
+        return bar->widgetForAction(Window().findChild<QAction*>(QString::fromLatin1(name)));
+    };
+    ASSERT_NE(button("ToolButtonUndo"), nullptr);
+    ASSERT_NE(button("ToolButtonRedo"), nullptr);
+    pictures.emplace_back("started", Window().grab().toImage());
+    EXPECT_FALSE(button("ToolButtonUndo")->isEnabled()) << "Undo with nothing to undo";
+    EXPECT_FALSE(button("ToolButtonRedo")->isEnabled()) << "Redo with nothing to redo";
+
+    // The table clicked and deleted: something to undo; undone: something to redo.
+    const QPoint table = PlanPointOnScreen(610, 310);
+    x().Click(table.x(), table.y());
+    x().Key(0xFFFF);  // Delete
+    EXPECT_TRUE(e2e::WaitUntil([&] { return button("ToolButtonUndo")->isEnabled(); }, 3000)) << "nothing to undo";
+    EXPECT_FALSE(button("ToolButtonRedo")->isEnabled());
+    x().Chord(e2e::KeyControl, 'z');
+    EXPECT_TRUE(e2e::WaitUntil([&] { return button("ToolButtonRedo")->isEnabled(); }, 3000)) << "nothing to redo";
+    EXPECT_FALSE(button("ToolButtonUndo")->isEnabled());
+}
+
+}  // namespace
