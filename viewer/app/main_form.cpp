@@ -2,6 +2,7 @@
 
 #include "viewer/app/button_row_layout.h"
 #include "viewer/app/viewer_console.h"
+#include "viewer/app/viewed_scene.h"
 #include "viewer/app/viewer_dialogs.h"
 #include "viewer/app/zidari_window.h"
 #include "viewer/engine/cameras/universal_camera.h"
@@ -288,8 +289,7 @@ bool TMain::LoadScene(const std::string& url, bool paintAfter)
     if (TZidariScene* old = Browser->MainScene()) old->OnSensorsUnderPointerChange = nullptr;
     Browser->LoadRootNode(node.release(), true);
     TZidariScene* scene = Browser->MainScene();
-    scene->SetSpatial(static_cast<TSceneSpatialStructures>((1u << ssRendering) | (1u << ssDynamicCollisions)));
-    scene->SetProcessEvents(true);
+    StartViewedScene(*scene);
     scene->OnSensorsUnderPointerChange = [this](TZidariSceneCore*) { SensorsChanged(); };
     if (scene->RootNode())
         scene->RootNode()->EnumerateNodes(

@@ -1,6 +1,7 @@
 #include "viewer/app/scene_screenshot.h"
 
 #include "viewer/app/image_file_names.h"
+#include "viewer/app/viewed_scene.h"
 
 #include "viewer/engine/base/gl/gl_images.h"
 #include "viewer/engine/base/gl/gl_surfaceless_context.h"
@@ -48,6 +49,8 @@ bool SaveSceneScreenshot(const TScreenshotOptions& options, std::string& error)
         manager.Items().Add(scene.get());
         manager.SetMainScene(scene.get());
         manager.SetCamera(manager.CreateCameraForWorld());
+        // Started as the window starts it: the first frame is the window's first frame.
+        StartViewedScene(*scene);
         RenderFirstFrame(container, manager);
         picture = GrabScreenRGBImage(Rectangle(0, 0, options.Width, options.Height), cbColorAttachment0);
         // The scene's GL resources go while the context is current.

@@ -1,6 +1,9 @@
 // The viewer program's run without a window: "--screenshot FILE" renders
 // the scene's first frame on the surfaceless context and saves it.
+#include "tests/viewer/app/viewer_window_test_support.h"
 #include "tests/viewer/engine/view/every_node_scenes.h"
+#include "viewer/engine/extras/script/script_x3d.h"
+#include "viewer/engine/x3d/nodes/x3d_script_nodes.h"
 #include "viewer/app/screenshot_options.h"
 #include "viewer/engine/base/image_files.h"
 #include "viewer/engine/base/images.h"
@@ -14,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 extern char** environ;
@@ -187,6 +191,81 @@ TEST(MirscopeScreenshot, ASceneWithProblemsIsSavedAndItsWarningsGoToStandardErro
     text << std::ifstream(errors).rdbuf();
     EXPECT_NE(text.str().find("Too much fans (not enough coordinates) in TriangleFanSet"), std::string::npos)
         << text.str();
+}
+
+namespace {
+
+// The first frame of the window beside the screenshot of the same file.
+class FirstFrame : public viewertest::TViewerWindowTest {};
+
+// Lit pixels of a colour: red, green or white.
+int Lit(const TRGBImage& picture, std::uint32_t fromX, std::uint32_t toX, bool red, bool green, bool white)
+{
+    int count = 0;
+    for (std::uint32_t y = 0; y < picture.Height(); ++y)
+        for (std::uint32_t x = fromX; x < toX; ++x) {
+            const std::array<int, 3> p = Pixel(picture, x, y);
+            const bool isRed = p[0] > 150 && p[1] < 80 && p[2] < 80, isGreen = p[1] > 150 && p[0] < 80 && p[2] < 80,
+                       isWhite = p[0] > 150 && p[1] > 150 && p[2] > 150;
+            if ((red && isRed) || (green && isGreen) || (white && isWhite)) ++count;
+        }
+    return count;
+}
+
+}  // namespace
+
+TEST_F(FirstFrame, TheScreenshotShowsWhatTheWindowShowsOfAStartedScene)
+{
+    // The window runs the scripts' language as the program does.
+    RegisterCasScriptX3DLanguage();
+    const struct {
+        const char* Name;
+        std::string Scene;
+        std::function<void(const TRGBImage&)> Check;
+    } cases[] = {
+        {"a Y-axis Billboard seen from +X turns its panel to the viewer",
+         "#VRML V2.0 utf8\nViewpoint { position 10 0 0 orientation 0 1 0 1.5708 }\n"
+         "Billboard { axisOfRotation 0 1 0 children Shape { appearance Appearance { material Material { "
+         "diffuseColor 0 0 0 emissiveColor 1 0 0 } } geometry IndexedFaceSet { solid FALSE "
+         "coord Coordinate { point [ -2 -2 0, 2 -2 0, 2 2 0, -2 2 0 ] } coordIndex [ 0 1 2 3 -1 ] } } }\n",
+         [](const TRGBImage& picture) {
+             const std::array<int, 3> centre = Pixel(picture, picture.Width() / 2, picture.Height() / 2);
+             EXPECT_GT(centre[0], 150) << "the panel is seen face-on";
+             EXPECT_GT(Lit(picture, 0, picture.Width(), true, false, false),
+                       static_cast<int>(picture.Width() * picture.Height() / 20));
+         }},
+        {"a Script's initialize moves the box and turns it green",
+         "#VRML V2.0 utf8\nViewpoint { position 0 0 10 }\n"
+         "DEF T Transform { children Shape { appearance Appearance { material DEF M Material { "
+         "diffuseColor 0 0 0 emissiveColor 1 1 1 } } geometry Box { size 2 2 2 } } }\n"
+         "DEF S Script { eventOut SFVec3f place eventOut SFColor colour "
+         "url \"redevezudaro:function initialize(time) place := vector(2.5, 0, 0); colour := vector(0, 1, 0)\" }\n"
+         "ROUTE S.place TO T.set_translation\nROUTE S.colour TO M.set_emissiveColor\n",
+         [](const TRGBImage& picture) {
+             const std::uint32_t w = picture.Width();
+             EXPECT_EQ(Lit(picture, 0, w, false, false, true), 0) << "no white box";
+             EXPECT_EQ(Lit(picture, 0, w / 2, false, true, false), 0) << "nothing left of the middle";
+             EXPECT_GT(Lit(picture, w / 2, w, false, true, false), 100) << "the green box right of it";
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::filesystem::path scene = viewertest::WriteFile(Folder, "scene.wrl", c.Scene);
+        Start({scene.string()});
+        ASSERT_NE(Main->Browser->MainScene(), nullptr);
+        const std::unique_ptr<TRGBImage> window = Main->Browser->SaveScreen();
+        Main.reset();
+        c.Check(*window);
+
+        const std::string out = (Folder / "screenshot.png").string();
+        const std::string size = std::to_string(window->Width()) + "x" + std::to_string(window->Height());
+        ASSERT_EQ(RunMirscope({"--screenshot", out, "--size", size, scene.string()}), 0);
+        const std::unique_ptr<TRGBImage> screenshot = LoadRGB(out);
+        c.Check(*screenshot);
+        EXPECT_TRUE(CloseTo(*screenshot, *window));
+        std::filesystem::remove(out);
+    }
+    RegisterScriptLanguage(nullptr);
 }
 
 TEST(ScreenshotOptions, SizeDefaultsAndParsing)

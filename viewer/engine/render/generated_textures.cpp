@@ -45,6 +45,39 @@ std::unique_ptr<TRGBImage> PlaceholderImage(std::int32_t width, std::int32_t hei
     return image;
 }
 
+// What one generated texture may take: its colour and its depth and stencil
+// buffers, four bytes a pixel each, over all its faces. The scene is drawn
+// into every pixel at each update, so a size past this costs seconds and
+// gigabytes for a picture no screen shows.
+constexpr std::uint64_t GeneratedTextureBudget = std::uint64_t{64} << 20;
+constexpr std::uint64_t GeneratedTextureBytesPerPixel = 8;
+
+std::string SizeText(std::int32_t width, std::int32_t height)
+{
+    return std::to_string(width) + " x " + std::to_string(height);
+}
+
+// Halves the larger side of a target of width x height on every face
+// (both sides of a square one) until it fits the budget, and warns once,
+// naming the node, with the size asked for. False when it fitted already.
+bool FitTextureBudget(const TX3DNode& node, const std::string& asked, std::int32_t& width, std::int32_t& height,
+                      std::uint64_t faces, bool square)
+{
+    const auto bytes = [&] {
+        return static_cast<std::uint64_t>(std::max(0, width)) * static_cast<std::uint64_t>(std::max(0, height)) *
+               faces * GeneratedTextureBytesPerPixel;
+    };
+    if (bytes() <= GeneratedTextureBudget) return false;
+    while (bytes() > GeneratedTextureBudget) {
+        if (square || width >= height) width /= 2;
+        if (square || height > width) height /= 2;
+    }
+    Warn(wtMinor, Format("%s: a generated texture of %s is more than the renderer affords (%d MiB), reduced to %s",
+                         {node.DisplayName(), asked, static_cast<std::int32_t>(GeneratedTextureBudget >> 20),
+                          square ? std::to_string(width) : SizeText(width, height)}));
+    return true;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -66,12 +99,16 @@ void TGLRenderedTextureNode::PrepareTexture(TX3DGraphTraverseState*)
     const TMFInt32& dimensions = *node->FdDimensions;
     TargetWidth = dimensions.Count() > 0 ? std::max(0, dimensions.Item(0)) : 128;
     TargetHeight = dimensions.Count() > 1 ? std::max(0, dimensions.Item(1)) : 128;
-    if (!IsTextureSized(static_cast<std::uint32_t>(TargetWidth), static_cast<std::uint32_t>(TargetHeight),
-                        tsmPowerOfTwo)) {
-        const std::int32_t oldWidth = TargetWidth, oldHeight = TargetHeight;
+    const std::int32_t oldWidth = TargetWidth, oldHeight = TargetHeight;
+    const bool sized = IsTextureSized(static_cast<std::uint32_t>(TargetWidth), static_cast<std::uint32_t>(TargetHeight),
+                                      tsmPowerOfTwo);
+    if (!sized) {
         TargetWidth = static_cast<std::int32_t>(RequiredTextureSize(static_cast<std::uint32_t>(oldWidth), tsmPowerOfTwo));
         TargetHeight =
             static_cast<std::int32_t>(RequiredTextureSize(static_cast<std::uint32_t>(oldHeight), tsmPowerOfTwo));
+    }
+    // One warning: the budget's, which names the size asked for, or the correction's.
+    if (!FitTextureBudget(*node, SizeText(oldWidth, oldHeight), TargetWidth, TargetHeight, 1, false) && !sized) {
         Warn(wtMinor, Format("Rendered texture size %d x %d is incorrect (texture size must be a power of two, > 0 "
                              "and <= GL_MAX_TEXTURE_SIZE = %d), corrected to %d x %d",
                              {oldWidth, oldHeight, GLFeatures->MaxTextureEdge, TargetWidth, TargetHeight}));
@@ -198,9 +235,11 @@ void TGLGeneratedCubeMapTextureNode::PrepareTexture(TX3DGraphTraverseState*)
     WantsMipmaps = MipmapsWanted(filters, "GeneratedCubeMapTexture");
 
     EdgeSize = std::max(0, node->FdSize->Value());
-    if (!IsCubeMapTextureSized(static_cast<std::uint32_t>(EdgeSize))) {
-        const std::int32_t oldSize = EdgeSize;
-        EdgeSize = static_cast<std::int32_t>(ResizeToCubeMapTextureSize(static_cast<std::uint32_t>(oldSize)));
+    const std::int32_t oldSize = EdgeSize;
+    const bool sized = IsCubeMapTextureSized(static_cast<std::uint32_t>(EdgeSize));
+    if (!sized) EdgeSize = static_cast<std::int32_t>(ResizeToCubeMapTextureSize(static_cast<std::uint32_t>(oldSize)));
+    std::int32_t faceHeight = EdgeSize;
+    if (!FitTextureBudget(*node, std::to_string(oldSize), EdgeSize, faceHeight, 6, true) && !sized) {
         Warn(wtMinor, Format("Cube map texture size %d is incorrect (cube map texture size must be a power of two, "
                              "> 0 and <= GL_MAX_CUBE_MAP_TEXTURE_SIZE_ARB = %d), corrected to %d",
                              {oldSize, GLFeatures->MaxCubeMapEdge, EdgeSize}));
@@ -284,6 +323,9 @@ void TGLGeneratedShadowMap::PrepareTexture(TX3DGraphTraverseState*)
     const TRenderingAttributes& attributes = OwnerRenderer().Attributes();
     UsesVariance = VarianceWanted(attributes);
     EdgeSize = node->FdSize->Value();
+    if (EdgeSize > GLFeatures->MaxTextureEdge) EdgeSize = GLFeatures->MaxTextureEdge;
+    std::int32_t mapHeight = EdgeSize;
+    FitTextureBudget(*node, std::to_string(node->FdSize->Value()), EdgeSize, mapHeight, 1, true);
     NoCompare = node->FdCompareMode->Value() == "NONE" || attributes.ShowDepthMaps();
     const TTextureWrap2D wrap{{GLFeatures->ClampToEdgeMode, GLFeatures->ClampToEdgeMode}};
     TTextureFilters filters;

@@ -2,6 +2,7 @@
 
 #include "viewer/engine/base/core_utils.h"
 #include "viewer/engine/base/gl/gl_binding.h"
+#include "viewer/engine/base/gl/outline_font.h"
 #include "viewer/engine/render/gl_renderer.h"
 #include "viewer/engine/render/glsl_program.h"
 #include "viewer/engine/x3d/fields/x3d_events_engine.h"
@@ -92,20 +93,25 @@ void TAbstractTextRenderer::DrawTextLines(const TTextLinesParams& params)
 
     const float rowHeight = font.RowHeight;
     const float scale = params.Size / rowHeight;
-    const TZidariStringList& lines = *params.Lines;
+    // The lines are UTF-8; the font draws and measures its own codes.
+    std::vector<std::string> lines;
     std::vector<float> widths;
-    for (std::int32_t i = 0; i < lines.Count(); ++i) widths.push_back(font.TextWidth(lines.Strings(i)));
+    for (std::int32_t i = 0; i < params.Lines->Count(); ++i) {
+        lines.push_back(OutlineFontCodes(params.Lines->Strings(i)));
+        widths.push_back(font.TextWidth(lines.back()));
+    }
+    const auto lineCount = static_cast<std::int32_t>(lines.size());
     const bool textured = TexCoordUnits > 0;
     const bool complete = Attributes.DrawMode() == dmComplete;
 
     // Each line at its justified start, row i below the first.
     const auto eachLine = [&](float z, const auto& drawLine) {
-        for (std::int32_t i = 0; i < lines.Count(); ++i) {
+        for (std::int32_t i = 0; i < lineCount; ++i) {
             glPushMatrix();
             glScalef(scale, 1, 1);
             glTranslatef(LineOffset(params.Justify, widths[static_cast<std::size_t>(i)]),
                          -static_cast<float>(i) * rowHeight * params.Spacing, z);
-            drawLine(lines.Strings(i));
+            drawLine(lines[static_cast<std::size_t>(i)]);
             glPopMatrix();
         }
     };

@@ -102,26 +102,28 @@ const void* TGeometryArrays::IndexAddress(std::int32_t i) const
     return IndexList->L() + i;
 }
 
-std::uint8_t* TGeometryArrays::AttributeRecord(std::int32_t i)
+std::uint8_t* TGeometryArrays::AttributeRecord(std::int32_t i, std::int32_t slot)
 {
-    return BlockAddress(m_attributeBlock, static_cast<std::ptrdiff_t>(i) * AttributeStride);
+    // The slot is added to the offset, not to the address: arrays without
+    // vertices have no block, and their address stays null.
+    return BlockAddress(m_attributeBlock, static_cast<std::ptrdiff_t>(i) * AttributeStride + slot);
 }
 
 TVector4Single* TGeometryArrays::ColorAddress(std::int32_t i)
 {
-    return HasColors ? reinterpret_cast<TVector4Single*>(AttributeRecord(i) + ColorSlot) : nullptr;
+    return HasColors ? reinterpret_cast<TVector4Single*>(AttributeRecord(i, ColorSlot)) : nullptr;
 }
 
 float* TGeometryArrays::FogCoordAddress(std::int32_t i)
 {
-    return HasFogCoords ? reinterpret_cast<float*>(AttributeRecord(i) + FogCoordSlot) : nullptr;
+    return HasFogCoords ? reinterpret_cast<float*>(AttributeRecord(i, FogCoordSlot)) : nullptr;
 }
 
 void* TGeometryArrays::TexCoordAddress(std::int32_t unit, std::int32_t i)
 {
     if (unit < 0 || unit >= static_cast<std::int32_t>(TexCoords.size()) || !TexCoords[static_cast<std::size_t>(unit)])
         return nullptr;
-    return AttributeRecord(i) + TexCoords[static_cast<std::size_t>(unit)]->SlotOffset;
+    return AttributeRecord(i, TexCoords[static_cast<std::size_t>(unit)]->SlotOffset);
 }
 
 void* TGeometryArrays::GLSLAttributeAddress(TAttribValueKind type, const std::string& name, std::int32_t i)
@@ -132,7 +134,7 @@ void* TGeometryArrays::GLSLAttributeAddress(TAttribValueKind type, const std::st
         throw Exception(Format("GLSL attribute \"%s\" is allocated but for different type (%s) than currently "
                                "requested (%s)",
                                {name, AttribValueKindText(attrib->AType), AttribValueKindText(type)}));
-    return AttributeRecord(i) + attrib->SlotOffset;
+    return AttributeRecord(i, attrib->SlotOffset);
 }
 
 void* TGeometryArrays::AttributeSlotAddress(const TGeometryAttrib& attrib, std::int32_t byteOffset)

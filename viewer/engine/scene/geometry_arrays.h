@@ -190,7 +190,7 @@ private:
         return reinterpret_cast<TVector3Single*>(
             BlockAddress(m_coordinateBlock, static_cast<std::ptrdiff_t>(i) * CoordinateStride));
     }
-    std::uint8_t* AttributeRecord(std::int32_t i);
+    std::uint8_t* AttributeRecord(std::int32_t i, std::int32_t slot = 0);
     std::uint8_t* BlockAddress(std::vector<std::uint8_t>& block, std::ptrdiff_t offset)
     {
         // Once released an address is the offset into the bound buffer object.

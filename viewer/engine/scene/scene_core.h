@@ -298,6 +298,8 @@ public:
     void RenderingCameraChanged(TRenderingCamera& camera, TAbstractViewpointNode* viewpoint);
     bool CameraViewReceived() const { return m_cameraViewReceived; }
     const TVector3Single& LastCameraPosition() const { return m_lastCameraPosition; }
+    // Every Billboard turned to the last camera view (in a change batch).
+    void TurnBillboards();
     void RefreshLodLevel(TShapeTreeLOD* lod);
     void EvaluateProximitySensor(TProximitySensorInstance& instance);
 

@@ -81,6 +81,9 @@ void TZidariSceneCore::SetProcessEvents(bool value)
             TChangeBatch batch(*this);
             for (TProximitySensorInstance* instance : m_proximitySensorInstances)
                 EvaluateProximitySensor(*instance);
+            // The camera came while events were off: the Billboards turn to it now.
+            NextTimeTick();
+            TurnBillboards();
         }
         ActiveRenderingCamera().ChangeListeners.Add(RenderingCameraListener());
     } else {
@@ -382,12 +385,7 @@ void TZidariSceneCore::CameraChanged(TCamera& camera, TVisibleChanges changes)
             for (TProximitySensorInstance* instance : m_proximitySensorInstances)
                 EvaluateProximitySensor(*instance);
             NextTimeTick();
-            for (std::int32_t i = 0; i < m_billboardNodes.Count(); ++i) {
-                TX3DNode* node = m_billboardNodes.Items(i);
-                if (auto* billboard = dynamic_cast<TBillboardNode*>(node))
-                    billboard->CameraChanged(m_lastCameraPosition, m_lastCameraDirection, m_lastCameraUp);
-                TransformationChanged(node, *m_billboardNodes.Instances(node, false), TX3DChanges{chTransform});
-            }
+            TurnBillboards();
             if (m_cameraTransitionRunning && !camera.Animation()) {
                 m_cameraTransitionRunning = false;
                 NextTimeTick();
@@ -397,6 +395,16 @@ void TZidariSceneCore::CameraChanged(TCamera& camera, TVisibleChanges changes)
         }
     }
     VisibleChangeHere(changes);
+}
+
+void TZidariSceneCore::TurnBillboards()
+{
+    for (std::int32_t i = 0; i < m_billboardNodes.Count(); ++i) {
+        TX3DNode* node = m_billboardNodes.Items(i);
+        if (auto* billboard = dynamic_cast<TBillboardNode*>(node))
+            billboard->CameraChanged(m_lastCameraPosition, m_lastCameraDirection, m_lastCameraUp);
+        TransformationChanged(node, *m_billboardNodes.Instances(node, false), TX3DChanges{chTransform});
+    }
 }
 
 void TZidariSceneCore::RefreshLodLevel(TShapeTreeLOD* lod)

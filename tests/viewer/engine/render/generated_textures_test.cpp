@@ -65,6 +65,63 @@ TEST_F(GeneratedTextures, RenderedTextureOfAnIncorrectSizeWarnsAndTakesAPowerOfT
     EXPECT_TRUE(scene_test::Warnings().empty());
 }
 
+TEST_F(GeneratedTextures, AbsurdSizesAreCutToWhatTheRendererAffordsWithOneWarningNamingTheNode)
+{
+    // Colour and depth with stencil, four bytes a pixel each, on every face.
+    constexpr std::uint64_t budget = std::uint64_t{64} << 20, bytesPerPixel = 8;
+    const auto warnedOnce = [](const std::string& name, const std::string& asked) {
+        ASSERT_EQ(scene_test::Warnings().size(), 1u);
+        EXPECT_EQ(scene_test::Warnings()[0].rfind("VRML/X3D: " + name + ": a generated texture of " + asked +
+                                                       " is more than the renderer affords (64 MiB), reduced to ",
+                                                   0),
+                  0u)
+            << scene_test::Warnings()[0];
+    };
+    {
+        scene_test::TWarningCatcher warnings;
+        TX3DNode* node = Load("RenderedTexture { dimensions [ 1000000 1000000 ] }");
+        auto* item = dynamic_cast<TGLRenderedTextureNode*>(scene.Renderer.TextureRenderers().RendererOfNode(node));
+        ASSERT_NE(item, nullptr);
+        const auto pixels = static_cast<std::uint64_t>(item->TargetWidth) * static_cast<std::uint64_t>(item->TargetHeight);
+        EXPECT_LE(pixels * bytesPerPixel, budget);
+        EXPECT_GE(pixels * bytesPerPixel * 4, budget) << "no more than needed is cut";
+        EXPECT_LE(item->TargetWidth, GLFeatures->MaxTextureEdge);
+        warnedOnce("RenderedTexture(T)", "1000000 x 1000000");
+        const std::string taken = std::to_string(item->TargetWidth) + " x " + std::to_string(item->TargetHeight);
+        EXPECT_TRUE(scene_test::Warnings()[0].ends_with("reduced to " + taken)) << scene_test::Warnings()[0];
+        EXPECT_EQ(Regenerate(node), 0);
+    }
+    if (GLFeatures->CubeMapSupport != TGLSupportLevel::None) {
+        scene_test::TWarningCatcher warnings;
+        TX3DNode* node = Load("GeneratedCubeMapTexture { size 1000000000 }");
+        auto* item = dynamic_cast<TGLGeneratedCubeMapTextureNode*>(scene.Renderer.TextureRenderers().RendererOfNode(node));
+        ASSERT_NE(item, nullptr);
+        const auto edge = static_cast<std::uint64_t>(item->EdgeSize);
+        EXPECT_LE(6 * edge * edge * bytesPerPixel, budget);
+        EXPECT_GT(edge, 0u);
+        warnedOnce("GeneratedCubeMapTexture(T)", "1000000000");
+    }
+    {
+        scene_test::TWarningCatcher warnings;
+        TX3DNode* node = Load("GeneratedShadowMap { size 1000000 }");
+        auto* item = scene.Renderer.TextureRenderers().RendererOfNode(node);
+        ASSERT_NE(item, nullptr);
+        ASSERT_TRUE(item->BindToUnit(0));
+        GLint width = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+        EXPECT_GT(width, 0);
+        EXPECT_LE(static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(width) * bytesPerPixel, budget);
+        warnedOnce("GeneratedShadowMap(T)", "1000000");
+    }
+    // Sizes within the budget are left as they are, without a warning.
+    scene_test::TWarningCatcher warnings;
+    const auto* item = dynamic_cast<TGLRenderedTextureNode*>(
+        scene.Renderer.TextureRenderers().RendererOfNode(Load("RenderedTexture { dimensions [ 512 256 ] }")));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(std::make_pair(item->TargetWidth, item->TargetHeight), std::make_pair(512, 256));
+    EXPECT_TRUE(scene_test::Warnings().empty());
+}
+
 TEST_F(GeneratedTextures, NextFrameOnlyRendersOnceAndThenReadsNone)
 {
     auto* node = static_cast<TRenderedTextureNode*>(Load("RenderedTexture { update \"NEXT_FRAME_ONLY\" dimensions [ 16 16 ] }"));

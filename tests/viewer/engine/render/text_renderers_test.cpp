@@ -151,6 +151,71 @@ TEST_F(TextDrawing, TheRendererHoldsEachFontOnceAndGivesItBack)
     EXPECT_EQ(cache.OutlineFontCount(), 0);
 }
 
+TEST_F(TextDrawing, LettersOutsideAsciiDrawEveryGlyph)
+{
+    // The built-in fonts hold the Windows-1252 codes: é 0xE9, ü 0xFC, ß 0xDF, € 0x80.
+    const std::string codes = "caf\xE9 Gr\xFC\xDF" "e \x80";
+    const TOutlineFontData& data = FontFromStyle(ffSerif, false, false);
+    scene_test::TWarningCatcher warnings;
+    Render("Shape { geometry DEF T Text { string \"caf\u00e9 Gr\u00fc\u00dfe \u20ac\" "
+           "fontStyle FontStyle { size 1 justify \"MIDDLE\" } } }");
+    EXPECT_TRUE(scene_test::Warnings().empty()) << scene_test::Warnings().front();
+
+    // The box is as wide as the advances of the twelve glyphs.
+    const float scale = 1 / data.RowHeight();
+    float advances = 0;
+    for (const char c : codes) advances += data.Glyphs[static_cast<unsigned char>(c)]->AdvanceX;
+    const TBox3D box = TextNode().LocalBoundingBox(*scene.Shapes()[0]->State(true), nullptr, nullptr);
+    EXPECT_NEAR(box.Data[1][0] - box.Data[0][0], advances * scale, 1e-4f);
+
+    // From (0, 0, 10) with a 45 degree view the plane z = 0 shows x in ±10 tan 22.5°:
+    // the middle of every glyph with outlines has lit pixels.
+    const float halfView = 10 * std::tan(3.14159265f / 8);
+    const auto column = [&](float x) {
+        return static_cast<std::uint32_t>((x / halfView + 1) / 2 * static_cast<float>(picture->Width()));
+    };
+    float pen = -advances * scale / 2;
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        const TOutlineGlyph& glyph = *data.Glyphs[static_cast<unsigned char>(codes[i])];
+        const float left = pen + glyph.AdvanceX * scale * 0.3f, right = pen + glyph.AdvanceX * scale * 0.7f;
+        pen += glyph.AdvanceX * scale;
+        if (codes[i] == ' ') continue;
+        SCOPED_TRACE(i);
+        ASSERT_GT(glyph.ContourCount, 0);
+        int lit = 0;
+        for (std::uint32_t x = column(left); x <= column(right); ++x)
+            for (std::uint32_t y = 0; y < picture->Height(); ++y)
+                if (PixelAt(*picture, x, y)[0] > 200) ++lit;
+        EXPECT_GT(lit, 0);
+    }
+}
+
+TEST(TextCodes, Utf8BecomesTheFontCodesAndOtherCharactersAQuestionMark)
+{
+    struct Case {
+        const char* Name;
+        std::string Text, Codes;
+        bool Warns;
+    };
+    const std::vector<Case> cases = {
+        {"ascii", "Room 12", "Room 12", false},
+        {"latin-1", "caf\u00e9 Gr\u00fc\u00dfe", "caf\xE9 Gr\xFC\xDF" "e", false},
+        {"windows-1252 extras", "\u20ac \u2013 \u201e\u201c \u0152", "\x80 \x96 \x84\x93 \x8C", false},
+        {"no code", "a\u4e2db", "a?b", true},
+        {"outside the first plane", "\U0001F600", "?", true},
+        {"bytes that are no UTF-8 keep their value", "caf\xE9", "caf\xE9", false},
+        {"a cut sequence", "ab\xC3", "ab\xC3", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        scene_test::TWarningCatcher warnings;
+        EXPECT_EQ(OutlineFontCodes(c.Text), c.Codes);
+        EXPECT_EQ(!scene_test::Warnings().empty(), c.Warns);
+        // One warning for a character, however often it comes.
+        EXPECT_TRUE(OutlineFontCodes(c.Text) == c.Codes && scene_test::Warnings().size() <= 1);
+    }
+}
+
 TEST(TextLayout, LineEndsFollowTheJustification)
 {
     struct Case {

@@ -10,7 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <vector>
 
 using namespace scene_test;
@@ -594,4 +597,123 @@ TEST(TextureCoordinateArrays, ProjectionTakesItsMatrixFromTheProjectedLight)
     EXPECT_EQ(Warnings(), std::vector<std::string>{"VRML/X3D: Using TextureCoordinateGenerator.mode = \"PROJECTION\", "
                                                    "but TextureCoordinateGenerator.projectedLight is NULL or "
                                                    "incorrect"});
+}
+
+namespace {
+
+// Every address of arrays without vertices is null; the arrays of other
+// shapes give addresses inside their blocks.
+void ExpectAddressesWithinTheBlocks(TGeometryArrays& arrays)
+{
+    const std::int32_t units = static_cast<std::int32_t>(arrays.TexCoords.size());
+    if (arrays.VertexCount() == 0) {
+        EXPECT_EQ(arrays.AttributeBase(), nullptr);
+        EXPECT_EQ(arrays.ColorAddress(0), nullptr);
+        EXPECT_EQ(arrays.FogCoordAddress(0), nullptr);
+        for (std::int32_t unit = 0; unit < units; ++unit)
+            EXPECT_EQ(arrays.TexCoordAddress(unit, 0), nullptr) << unit;
+        return;
+    }
+    const auto* first = static_cast<const std::uint8_t*>(arrays.AttributeBase());
+    const std::uint8_t* end = first + static_cast<std::ptrdiff_t>(arrays.VertexCount()) * arrays.AttributeStride;
+    for (std::int32_t unit = 0; unit < units; ++unit) {
+        if (const void* at = arrays.TexCoordAddress(unit, arrays.VertexCount() - 1)) {
+            EXPECT_GE(static_cast<const std::uint8_t*>(at), first) << unit;
+            EXPECT_LT(static_cast<const std::uint8_t*>(at), end) << unit;
+        }
+    }
+    if (arrays.IndexList) {
+        for (std::int32_t i = 0; i < arrays.IndexList->Count(); ++i)
+            EXPECT_LT((*arrays.IndexList)[i], arrays.VertexCount());
+    }
+}
+
+// Arrays of every shape of a classic file, built with each of a few
+// settings, the last one as the fuzz target of the vertex arrays builds them
+// (two texture units, face indexes, volumetric fog and a colour callback,
+// so that every level of the generator runs).
+void BuildEveryShapeOf(const std::string& text)
+{
+    TWarningCatcher warnings;
+    TX3DRootNode* root = nullptr;
+    try {
+        TBufferedReadStream stream(MemoryStreamLoadFromString(text, true), true, 256);
+        root = LoadX3DClassicStream(stream, "");
+    } catch (const Exception&) {
+        return;  // a seed that does not read has no arrays
+    }
+    TTestScene scene;
+    scene.LoadRootNode(root, true);
+    struct TSetting {
+        std::int32_t Units;
+        bool Everything;
+    };
+    for (const TSetting setting : {TSetting{0, false}, TSetting{1, false}, TSetting{2, true}}) {
+        TShapeTreeIterator it(scene.ShapeTree(), false);
+        while (it.Advance()) {
+            TShape& shape = *it.Current();
+            const TGeneratorClassRef make = GeneratorClassFor(shape.Geometry());
+            if (!GeneratorClassFor(shape.SourceGeometry()) || !make) continue;
+            std::unique_ptr<TArraysGenerator> generator = make(shape, true);
+            generator->TexCoordUnits = setting.Units;
+            if (setting.Everything) {
+                generator->WantFaceIndexes = generator->FogIsVolumetric = true;
+                generator->ShapeOpacity = 0.5f;
+                generator->VolumetricFogDirection = {0, 1, 0};
+                generator->VertexColorCallback = [](TVector3Single& color, TShape&, const TVector3Single&,
+                                                    std::int32_t) { color[0] = 1 - color[0]; };
+            }
+            try {
+                ExpectAddressesWithinTheBlocks(*generator->BuildArrays());
+            } catch (const Exception&) {
+                // slot conflicts of the content are reported to the caller
+            }
+        }
+    }
+}
+
+}  // namespace
+
+TEST(TextureCoordinateArrays, FacesOfFewerThanThreeIndexesGiveNoVerticesAndNullAddresses)
+{
+    struct TCase {
+        const char* Name;
+        std::string Geometry;
+    };
+    const std::vector<TCase> cases = {
+        {"one index", "IndexedFaceSet { coord Coordinate { point [0 0 0] } texCoord TextureCoordinate { point [0 0] } "
+                      "coordIndex [0 -1] }"},
+        {"two indexes", "IndexedFaceSet { coord Coordinate { point [0 0 0, 1 0 0, 1 1 0] } "
+                        "texCoord TextureCoordinate { point [0 0, 1 0, 1 1] } coordIndex [0 1 -1] }"},
+        {"own texCoordIndex", "IndexedFaceSet { coord Coordinate { point [0 0 0, 1 0 0] } "
+                              "texCoord TextureCoordinate { point [0 0, 1 0] } texCoordIndex [0 1 -1] "
+                              "coordIndex [0 1 -1] }"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TArraysFixture fixture(Shape(c.Geometry));
+        const auto arrays = fixture.Build([](TArraysGenerator& g) {
+            g.TexCoordUnits = 2;
+            g.FogIsVolumetric = true;
+        });
+        EXPECT_EQ(arrays->VertexCount(), 0);
+        ASSERT_FALSE(arrays->TexCoords.empty());
+        ExpectAddressesWithinTheBlocks(*arrays);
+    }
+}
+
+TEST(GeometryArraysSeeds, EverySeedOfTheFuzzTargetBuildsArraysWithinTheirBlocks)
+{
+    const std::filesystem::path folder = std::filesystem::path(MIRVALE_TEST_DATA_DIR) / "fuzz" / "geometry_arrays";
+    int seeds = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        SCOPED_TRACE(entry.path().filename().string());
+        std::ifstream in(entry.path(), std::ios::binary);
+        ASSERT_TRUE(in);
+        std::stringstream text;
+        text << in.rdbuf();
+        BuildEveryShapeOf(text.str());
+        ++seeds;
+    }
+    EXPECT_GT(seeds, 0);
 }

@@ -1,13 +1,68 @@
 #include "viewer/engine/base/gl/outline_font.h"
+#include "viewer/engine/base/gl/windows_1252.h"
 
 #include "viewer/engine/base/core_utils.h"
+#include "viewer/engine/base/logging.h"
 
 #include <GL/glu.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <mutex>
+#include <set>
 
 namespace {
+
+// The character of the well-formed UTF-8 sequence at text[at], and its
+// length; length 0 where none begins there.
+char32_t DecodeUtf8(const std::string& text, std::size_t at, std::size_t& length)
+{
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    length = 0;
+    std::size_t count;
+    char32_t character;
+    if (lead < 0x80) {
+        length = 1;
+        return lead;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+        count = 2;
+        character = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        count = 3;
+        character = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        count = 4;
+        character = lead & 0x07;
+    } else {
+        return 0;
+    }
+    if (at + count > text.size()) return 0;
+    for (std::size_t i = 1; i < count; ++i) {
+        if ((byte(at + i) & 0xC0) != 0x80) return 0;
+        character = (character << 6) | (byte(at + i) & 0x3F);
+    }
+    // Over-long forms, surrogates and values past the last character are not characters.
+    if ((count == 3 && character < 0x800) || (count == 4 && (character < 0x10000 || character > 0x10FFFF)) ||
+        (character >= 0xD800 && character <= 0xDFFF))
+        return 0;
+    length = count;
+    return character;
+}
+
+void WarnUnmapped(char32_t character)
+{
+    static std::mutex guard;
+    static std::set<char32_t> warned;
+    {
+        const std::lock_guard<std::mutex> lock(guard);
+        if (!warned.insert(character).second) return;
+    }
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(character));
+    VrmlX3DWarning(std::string("Character ") + code + " is not in the outline fonts, drawn as \"?\"");
+}
 
 const char* const VertexTableTooSmall =
     "ZidariGLOutlineFonts: too small size of TVerticesTable.p - tesselator can't work";
@@ -45,6 +100,33 @@ void GLAPIENTRY RecordTessError(GLenum code, void* table)
     if (t->GLUError == 0)
         t->GLUError = code;
 }
+
+}  // namespace
+
+std::string OutlineFontCodes(const std::string& utf8)
+{
+    std::string codes;
+    codes.reserve(utf8.size());
+    for (std::size_t at = 0; at < utf8.size();) {
+        std::size_t length;
+        const char32_t character = DecodeUtf8(utf8, at, length);
+        if (length == 0) {
+            codes.push_back(utf8[at++]);
+            continue;
+        }
+        at += length;
+        const int code = windows_1252::CodeOf(character);
+        if (code < 0) {
+            WarnUnmapped(character);
+            codes.push_back('?');
+        } else {
+            codes.push_back(static_cast<char>(code));
+        }
+    }
+    return codes;
+}
+
+namespace {
 
 class TTessellator {
 public:

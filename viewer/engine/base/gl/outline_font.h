@@ -66,6 +66,12 @@ public:
     float Descend() const;
 };
 
+// The glyph codes of a text for the built-in fonts, whose 256 codes are
+// those of Windows-1252: each UTF-8 character becomes its code; a byte that
+// does not begin a well-formed UTF-8 character keeps its own value; a
+// character the set has no code for becomes "?" and is warned about once.
+std::string OutlineFontCodes(const std::string& utf8);
+
 // Where the side walls of a glyph go: OpenGL, or a recorder in tests.
 class TGlyphSidesSink {
 public:

@@ -199,7 +199,9 @@ TBox3D TextBoundingBox(const TZidariStringList& lines, const TOutlineFontData& f
     const float scale = size / font.RowHeight();
     const float descend = font.Descend() * scale;
     float maxWidth = 0;
-    for (std::int32_t i = 0; i < lines.Count(); ++i) maxWidth = std::max(maxWidth, font.TextWidth(lines.Strings(i)) * scale);
+    // The lines are UTF-8; the font measures its own codes.
+    for (std::int32_t i = 0; i < lines.Count(); ++i)
+        maxWidth = std::max(maxWidth, font.TextWidth(OutlineFontCodes(lines.Strings(i))) * scale);
     const float yMax = size - descend;
     const float yMin = spacing * size * float(1 - lines.Count()) - descend;
     float xMin = 0, xMax = maxWidth;

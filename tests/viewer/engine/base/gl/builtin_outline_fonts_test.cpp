@@ -3,6 +3,7 @@
 #include "tests/viewer/engine/base/gl/gl_test_context.h"
 #include "viewer/engine/base/gl/builtin_outline_fonts.h"
 #include "viewer/engine/base/gl/gl_images.h"
+#include "viewer/engine/base/gl/windows_1252.h"
 #include "viewer/engine/base/image_files.h"
 #include "viewer/engine/base/images.h"
 
@@ -58,6 +59,24 @@ TEST(BuiltInOutlineFonts, EveryCodeHasAGlyphAndTypewriterGlyphsAdvanceTwelve)
         EXPECT_GT(font.Descend(), 0.0f);
         EXPECT_EQ(font.TextWidth(""), 0.0f);
         EXPECT_EQ(font.TextHeight(""), 0.0f);
+    }
+}
+
+TEST(BuiltInOutlineFonts, EveryPrintableWindows1252CodeHasOutlines)
+{
+    for (const TNamedFont& f : AllFonts) {
+        SCOPED_TRACE(f.Name);
+        const TOutlineFontData& font = f.Font();
+        for (int code = 33; code < 256; ++code) {
+            // The no-break space and the soft hyphen only advance.
+            const char32_t character = windows_1252::CharacterOf(code);
+            if (character == 0 || character == 0xA0 || character == 0xAD) continue;
+            EXPECT_GT(font.Glyphs[code]->ContourCount, 0) << code;
+            EXPECT_GT(font.Glyphs[code]->AdvanceX, 0.0f) << code;
+        }
+        // Accented letters stand above their base letters; the euro sign is as wide as a digit or so.
+        EXPECT_GT(font.Glyphs[0xC9]->Height, font.Glyphs[static_cast<unsigned char>('E')]->Height);
+        EXPECT_NEAR(font.Glyphs[0x80]->AdvanceX, font.Glyphs[static_cast<unsigned char>('0')]->AdvanceX, 3.0f);
     }
 }
 

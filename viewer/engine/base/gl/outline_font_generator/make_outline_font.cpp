@@ -1,6 +1,8 @@
-// Turns the printable ASCII glyphs of an installed outline font into the
-// engine's outline glyph records and writes them as a C++ source. Curves are
-// flattened into straight segments; every contour becomes one closed run.
+// Turns the glyphs of an installed outline font for the 256 codes of the
+// Windows-1252 character set into the engine's outline glyph records and
+// writes them as a C++ source. The control codes and the five codes the set
+// leaves undefined get the blank glyph. Curves are flattened into straight
+// segments; every contour becomes one closed run.
 //   make_outline_font <font file> <symbol> <fixed advance, 0 for none> <output.cpp>
 // With a fixed advance the outlines are scaled so that the font's own
 // advance of "M" becomes it and every glyph advances exactly that much;
@@ -8,6 +10,8 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
+
+#include "viewer/engine/base/gl/windows_1252.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,7 +23,6 @@
 
 namespace {
 
-constexpr int FirstChar = 32, LastChar = 126;
 // Segments per flattened curve: enough for smooth text at the sizes 3D text is seen.
 constexpr int ConicSteps = 4, CubicSteps = 6;
 
@@ -82,13 +85,21 @@ int CubicTo(const FT_Vector* control1, const FT_Vector* control2, const FT_Vecto
     return 0;
 }
 
+// Four decimals without the zeros at the end, so that the sources stay small;
+// a whole number goes without point and suffix.
 std::string Number(double v)
 {
     if (std::abs(v) < 5e-5)
         v = 0;
     char text[32];
-    std::snprintf(text, sizeof text, "%.4ff", v);
-    return text;
+    std::snprintf(text, sizeof text, "%.4f", v);
+    std::string number = text;
+    while (number.back() == '0') number.pop_back();
+    if (number.back() == '.') {
+        number.pop_back();
+        return number == "-0" ? "0" : number;
+    }
+    return number + "f";
 }
 
 int Fail(const std::string& message)
@@ -124,6 +135,7 @@ int main(int argc, char** argv)
     std::ofstream out(argv[4]);
     out << "// Made by make_outline_font from " << argv[1] << ".\n"
         << "#include \"viewer/engine/base/gl/outline_font.h\"\n\nnamespace {\n\nusing E = TOutlineGlyphEntry;\n"
+        << "constexpr E P(float x, float y) { return E::Point(x, y); }\n"
         // A fixed-pitch font advances by its pitch over the codes it has no outline for too.
         << "constexpr TOutlineGlyph Blank{" << Number(fixedAdvance > 0 ? fixedAdvance : 0) << ", 0, 0, 0, 0, nullptr};\n\n";
 
@@ -132,8 +144,13 @@ int main(int argc, char** argv)
     funcs.line_to = LineTo;
     funcs.conic_to = ConicTo;
     funcs.cubic_to = CubicTo;
-    for (int code = FirstChar; code <= LastChar; ++code) {
-        if (FT_Load_Char(face, static_cast<FT_ULong>(code), FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) != 0)
+    bool made[256] = {};
+    for (int code = 0; code < 256; ++code) {
+        const char32_t character = windows_1252::CharacterOf(code);
+        // A code the set leaves empty, or a character the font lacks, stays blank.
+        if (character == 0 || FT_Get_Char_Index(face, character) == 0) continue;
+        made[code] = true;
+        if (FT_Load_Char(face, character, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) != 0)
             return Fail("cannot load character " + std::to_string(code));
         const FT_GlyphSlot slot = face->glyph;
         if (slot->format != FT_GLYPH_FORMAT_OUTLINE)
@@ -156,17 +173,18 @@ int main(int argc, char** argv)
             entries.push_back("E::Contour(1)");
             entries.push_back("E::Run(1, " + std::to_string(c.size() + 1) + ")");
             for (const Point& p : c) {
-                entries.push_back("E::Point(" + Number(p.X) + ", " + Number(p.Y) + ")");
+                entries.push_back("P(" + Number(p.X) + ", " + Number(p.Y) + ")");
                 top = std::max(top, p.Y);
                 bottom = std::min(bottom, p.Y);
             }
-            entries.push_back("E::Point(" + Number(c.front().X) + ", " + Number(c.front().Y) + ")");
+            entries.push_back("P(" + Number(c.front().X) + ", " + Number(c.front().Y) + ")");
         }
         const double advance = fixedAdvance > 0 ? fixedAdvance : slot->advance.x * scale;
         if (!entries.empty()) {
             out << "constexpr TOutlineGlyphEntry Entries" << code << "[] = {\n";
-            for (const std::string& e : entries)
-                out << "    " << e << ",\n";
+            // Several entries a line: a glyph's points are many.
+            for (std::size_t i = 0; i < entries.size(); ++i)
+                out << (i % 6 == 0 ? "    " : " ") << entries[i] << (i % 6 == 5 || i + 1 == entries.size() ? ",\n" : ",");
             out << "};\n";
         }
         out << "constexpr TOutlineGlyph Glyph" << code << "{" << Number(advance) << ", 0, " << Number(top - bottom)
@@ -178,7 +196,7 @@ int main(int argc, char** argv)
 
     out << "\n}  // namespace\n\nextern const TOutlineFontData " << symbol << "{{\n";
     for (int code = 0; code < 256; ++code)
-        out << "    &" << (code >= FirstChar && code <= LastChar ? "Glyph" + std::to_string(code) : std::string("Blank"))
+        out << "    &" << (made[code] ? "Glyph" + std::to_string(code) : std::string("Blank"))
             << ",\n";
     out << "}};\n";
     return out.good() ? 0 : Fail(std::string("cannot write ") + argv[4]);

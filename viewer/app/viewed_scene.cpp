@@ -1,0 +1,11 @@
+#include "viewer/app/viewed_scene.h"
+
+#include "viewer/engine/view/zidari_scene.h"
+
+void StartViewedScene(TZidariScene& scene)
+{
+    scene.SetSpatial(static_cast<TSceneSpatialStructures>((1u << ssRendering) | (1u << ssDynamicCollisions)));
+    scene.SetProcessEvents(true);
+    // The load started the time while events were off: the timed nodes never heard it.
+    scene.RestartWorldTime(scene.WorldTime().Seconds);
+}
