@@ -11,6 +11,7 @@
 #include "project/project.h"
 #include "foundation/code_page.h"
 #include "foundation/number_text.h"
+#include "platform/install_layout.h"
 
 namespace {
 
@@ -57,12 +58,15 @@ CPlStringW ViewerProgramPath(const CPlStringW& executableFolder, const CPlString
 
 CPlStringW ViewerProgram()
 {
+    const QString folder = QCoreApplication::applicationDirPath();
+    CPlStringW built;
 #ifdef MIRVALE_BUILT_VIEWER
-    const CPlStringW built = Utf8ToWide(CPlStringA(MIRVALE_BUILT_VIEWER));
-#else
-    const CPlStringW built;
+    // Only an editor that runs from its build folder starts the viewer of that build; an
+    // installed one starts the viewer of its own prefix, beside it.
+    if (platform::RunsFromBuildFolder(folder.toStdString()))
+        built = Utf8ToWide(CPlStringA(MIRVALE_BUILT_VIEWER));
 #endif
-    return ViewerProgramPath(CPlStringW(QCoreApplication::applicationDirPath().toStdU16String()), built);
+    return ViewerProgramPath(CPlStringW(folder.toStdU16String()), built);
 }
 
 std::vector<CPlStringW> ViewerCommandLine(const CPlStringW& viewerProgram, const CPlStringW& scenePath,

@@ -45,7 +45,8 @@ const char16_t* ExploreLibraryFileName(int variant);
 // with or without its closing "/"); where there is none, as when the editor runs from
 // its build folder, the viewer that was built with it (builtViewer), when that exists.
 CPlStringW ViewerProgramPath(const CPlStringW& executableFolder, const CPlStringW& builtViewer);
-// ViewerProgramPath for this process: its executable's folder and the viewer of its build.
+// ViewerProgramPath for this process: its executable's folder and, when it runs from its
+// build folder, the viewer of that build.
 CPlStringW ViewerProgram();
 
 // The viewer's argument vector: the viewer program, the scene, the editor's token as

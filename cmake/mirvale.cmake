@@ -44,6 +44,13 @@ endif()
 # texts in a file-local enumeration of the same names, so that library is compiled file by file.
 set(MIRVALE_NON_UNITY_LIBRARIES "libraries" CACHE STRING "Libraries compiled file by file")
 
+# The X input-test library through which tests drive the programs under a private X
+# server, as a user drives them: the target PkgConfig::MIRVALE_XTEST where libxtst-dev is.
+find_package(PkgConfig QUIET)
+if(PkgConfig_FOUND)
+  pkg_check_modules(MIRVALE_XTEST QUIET IMPORTED_TARGET GLOBAL xtst x11)
+endif()
+
 # mirvale_library(<name> [DEPENDS <targets>...])
 # Builds every .cpp of the calling folder into the static library <name>.
 function(mirvale_library name)

@@ -4,6 +4,7 @@
 
 #include "foundation/app_helper.h"
 #include "foundation/code_page.h"
+#include "platform/install_layout.h"
 
 namespace {
 
@@ -21,18 +22,15 @@ CPlStringW WithSlash(CPlStringW folder)
     return folder;
 }
 
-CPlStringW SourceDataFolder()
+// Until the program names its folder, the data of the running executable's own place.
+CPlStringW ShippedDataFolder()
 {
-#ifdef MIRVALE_SOURCE_DATA_DIR
-    return Utf8ToWide(CPlStringA(MIRVALE_SOURCE_DATA_DIR));
-#else
-    return CPlStringW();
-#endif
+    return Utf8ToWide(CPlStringA(platform::ShippedDataFolder(platform::ExecutableFolder()).c_str()));
 }
 
 CPlStringW& ProgramFolder()
 {
-    static CPlStringW folder = SourceDataFolder();
+    static CPlStringW folder = ShippedDataFolder();
     return folder;
 }
 
@@ -97,13 +95,7 @@ void SetProgramFolder(const CPlStringW& folder)
 
 void SetProgramFolderFromExecutable(const CPlStringW& executableFolder)
 {
-    const CPlStringW beside = WithSlash(executableFolder) + u"data/";
-    const CPlStringW source = SourceDataFolder();
-    IPlAppHelperCallback* helper = CurrentAppHelper();
-    if (!helper->DirectoryExists(beside) && !source.IsEmpty() && helper->DirectoryExists(source))
-        SetProgramFolder(source);
-    else
-        SetProgramFolder(beside);
+    SetProgramFolder(Utf8ToWide(CPlStringA(platform::ShippedDataFolder(WideToUtf8(executableFolder).c_str()).c_str())));
 }
 
 CPlStringW GetLocalDataFolder()

@@ -12,13 +12,13 @@
 #include "foundation/string_w.h"
 
 // The program's data folder, with a trailing "/". Until SetProgramFolder or
-// SetProgramFolderFromExecutable is called, the source tree's data folder of this build.
+// SetProgramFolderFromExecutable is called, the data folder of the running executable.
 CPlStringW GetProgramFolder();
 // Replaces the program folder (a trailing "/" is added when missing).
 void SetProgramFolder(const CPlStringW& folder);
-// The main program calls this with the folder of its executable: "data/" beside it when
-// that folder exists, else the source tree's data folder when that exists (a program run
-// from the build tree), else "data/" beside it all the same.
+// The main program calls this with the folder of its executable: "data/" beside it, else
+// the installed "../share/mirvale/", else the source tree's data folder for a program that
+// runs from its build folder, else "data/" beside it all the same.
 void SetProgramFolderFromExecutable(const CPlStringW& executableFolder);
 
 // The per-user local application-data folder of the program; asked of the platform

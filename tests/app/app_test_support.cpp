@@ -7,6 +7,8 @@
 #include "editors/page_layout_editor.h"
 #include "editors/wall_editor.h"
 
+#include <gtest/gtest.h>
+
 #include <QDate>
 #include <QDir>
 #include <cstdlib>

@@ -155,22 +155,36 @@ TEST(ProgramFoldersWithoutSystemFolders, NothingIsPlacedRelativeToTheWorkingFold
     ResetDataFolderCache();
 }
 
-TEST(ProgramFolder, DataBesideTheProgramElseTheSourceTree)
+TEST(ProgramFolder, DataBesideTheProgramThenInstalledThenTheSourceTreeOfItsOwnBuild)
 {
+    // This test program runs from its build folder: until told otherwise, the source tree's data.
     const CPlStringW source = GetProgramFolder();
     ASSERT_FALSE(source.IsEmpty());
     EXPECT_EQ(source.Mid(source.Length() - 6), CPlStringW(u"/data/"));
-    const bool sourceExists = fs::is_directory(std::string(WideToUtf8(source)));
+    EXPECT_TRUE(fs::is_directory(std::string(WideToUtf8(source)) + "Language"));
 
-    ScratchFolder installed;
-    fs::create_directories(installed / "bin/data");
-    SetProgramFolderFromExecutable(Path(installed / "bin"));
-    EXPECT_EQ(GetProgramFolder(), Path(installed / "bin/data/"));
-    // A program without data beside it (run from the build tree) uses the source tree's.
-    SetProgramFolderFromExecutable(Path(installed.Path()));
-    EXPECT_EQ(GetProgramFolder(), sourceExists ? source : Path(installed / "data/"));
-    SetProgramFolder(Path(installed / "bin/data"));
-    EXPECT_EQ(GetProgramFolder(), Path(installed / "bin/data/"));
+    ScratchFolder root;
+    fs::create_directories(root / "beside/bin/data");
+    fs::create_directories(root / "beside/share/mirvale");
+    fs::create_directories(root / "prefix/bin");
+    fs::create_directories(root / "prefix/share/mirvale");
+    fs::create_directories(root / "bare/bin");
+    struct Case {
+        const char* executableFolder;
+        CPlStringW expected;
+    };
+    const Case cases[] = {
+        {"beside/bin", Path(root / "beside/bin/data/")},  // beside it wins over the prefix
+        {"prefix/bin", Path(root / "prefix/share/mirvale/")},  // the installed layout
+        // Outside its build folder a program never falls back to the source tree.
+        {"bare/bin", Path(root / "bare/bin/data/")},
+    };
+    for (const Case& c : cases) {
+        SetProgramFolderFromExecutable(Path(root / c.executableFolder));
+        EXPECT_EQ(GetProgramFolder(), c.expected) << c.executableFolder;
+    }
+    SetProgramFolderFromExecutable(Utf8ToWide(CPlStringA(fs::path(fs::read_symlink("/proc/self/exe")).parent_path().c_str())));
+    EXPECT_EQ(GetProgramFolder(), source);
     SetProgramFolder(source);
 }
 

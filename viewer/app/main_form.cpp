@@ -5,6 +5,7 @@
 #include "viewer/app/viewed_scene.h"
 #include "viewer/app/viewer_dialogs.h"
 #include "viewer/app/zidari_window.h"
+#include "platform/install_layout.h"
 #include "viewer/engine/cameras/universal_camera.h"
 #include "viewer/engine/base/logging.h"
 #include "viewer/engine/ui/controls_2d.h"
@@ -186,7 +187,7 @@ TMain::TMain(const std::vector<std::string>& parameters, platform::KeyStore stor
     AmbientOcclusionAvailable = [this] { return Browser->SceneManager().AmbientOcclusionAvailable(); };
     SetAmbientOcclusion = [this](bool on) { Browser->SceneManager().SetScreenSpaceAmbientOcclusion(on); };
     CreateSettingsMenu();
-    DataFolder = ViewerDataFolder(QCoreApplication::applicationDirPath().toStdString());
+    DataFolder = platform::ShippedDataFolder(QCoreApplication::applicationDirPath().toStdString());
     CreateTourAndMovie();
 }
 

@@ -45,17 +45,6 @@ std::string LanguageFilePath(std::string_view name, const std::string& dataFolde
     return dataFolder + "Language/" + std::string(name);
 }
 
-std::string ViewerDataFolder(const std::string& executableFolder)
-{
-    std::error_code error;
-    const std::string beside = executableFolder + "/data/";
-    if (std::filesystem::is_directory(beside, error)) return beside;
-#ifdef MIRVALE_SOURCE_DATA_DIR
-    if (std::filesystem::is_directory(MIRVALE_SOURCE_DATA_DIR, error)) return MIRVALE_SOURCE_DATA_DIR;
-#endif
-    return beside;
-}
-
 bool TViewerTexts::Load(const std::string& path)
 {
     m_loaded = false;

@@ -16,9 +16,6 @@ bool IsPlainFileName(std::string_view name);
 // dataFolder (with its trailing "/") + "Language/" + name; empty when the name is not a
 // plain file name, so that no other file can be named.
 std::string LanguageFilePath(std::string_view name, const std::string& dataFolder);
-// The program's data: "data/" beside the executable when that folder exists, else the
-// source tree's data folder of this build (a program run from the build tree).
-std::string ViewerDataFolder(const std::string& executableFolder);
 
 class TViewerTexts {
 public:

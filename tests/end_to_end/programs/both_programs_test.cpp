@@ -6,8 +6,6 @@
 
 #include "app_test_support.h"
 
-#include <QImage>
-
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
@@ -75,15 +73,6 @@ std::optional<SSceneViewpoint> SceneViewpoint(const std::string& scene, const st
 }
 
 // Written beside the run's files when a check failed, for a look.
-void SavePicture(const e2e::SPicture& picture, const std::string& path)
-{
-    QImage image(picture.Width, picture.Height, QImage::Format_RGB32);
-    for (int y = 0; y < picture.Height; ++y)
-        for (int x = 0; x < picture.Width; ++x)
-            image.setPixel(x, y, 0xFF000000u | picture.At(x, y));
-    image.save(QString::fromStdString(path));
-}
-
 // What a program of another user gets when it sends a frame to an endpoint: 1 when an
 // answer came, 0 when none, more when it could not even connect. The sender runs as user
 // "nobody" (its files are still reached as root, so that only the endpoint's own check of
@@ -133,13 +122,8 @@ protected:
         std::string reason;
         if (!x.Start(kScreenWidth, 1024, reason))
             GTEST_SKIP() << reason;
-        ::setenv("DISPLAY", x.DisplayName().c_str(), 1);
-        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-        // The private X server has no session bus.
-        ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
         runtime = apptest::NewFolder("runtime");
-        ::chmod(runtime.c_str(), 0700);
-        ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+        e2e::UseSessionForPrograms(x, runtime);
         endpoints = runtime + "/mirvale";
         apptest::UsualSettings().Save();
         work = apptest::NewFolder("both_programs");
@@ -150,7 +134,7 @@ protected:
     {
         if (HasFailure()) {
             for (const auto& [name, picture] : pictures)
-                SavePicture(picture, work + "/" + name + ".png");
+                e2e::SavePicture(picture, work + "/" + name + ".png");
             std::cerr << "--- plan editor's output:\n" << editor.Log() << "\n--- pictures in " << work << "\n";
         }
         editor.Stop();

@@ -1,5 +1,8 @@
 #include "program_session.h"
 
+#include <QImage>
+#include <QString>
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -12,6 +15,7 @@
 #include <poll.h>
 #include <sstream>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -87,6 +91,15 @@ double SPicture::DifferingShare(const SPicture& other, int tolerance) const
             }
         }
     return static_cast<double>(differing) / static_cast<double>(Pixels.size());
+}
+
+bool SavePicture(const SPicture& picture, const std::string& path)
+{
+    QImage image(picture.Width, picture.Height, QImage::Format_RGB32);
+    for (int y = 0; y < picture.Height; ++y)
+        for (int x = 0; x < picture.Width; ++x)
+            image.setPixel(x, y, 0xFF000000u | picture.At(x, y));
+    return image.save(QString::fromStdString(path), "PNG");
 }
 
 bool TProgram::Start(const std::vector<std::string>& arguments, const std::string& logFile, int keepFd, bool searchPath)
@@ -172,6 +185,23 @@ void TProgram::Stop()
     if (!ended)
         while (::waitpid(m_pid, nullptr, 0) < 0 && errno == EINTR) { }
     m_pid = 0;
+}
+
+std::optional<int> TProgram::Ended(int milliseconds)
+{
+    if (m_pid <= 0)
+        return std::nullopt;
+    int status = 0;
+    pid_t got = 0;
+    const bool ended = WaitUntil([&] {
+        got = ::waitpid(m_pid, &status, WNOHANG);
+        return got == m_pid;
+    }, milliseconds);
+    if (!ended)
+        return std::nullopt;
+    ::kill(-m_pid, SIGKILL);
+    m_pid = 0;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 std::string TProgram::Log() const
@@ -306,6 +336,30 @@ void TXSession::Focus(const SWindowInfo& window)
     Pause(250);
 }
 
+std::string TXSession::Title(const SWindowInfo& window)
+{
+    char* name = nullptr;
+    if (!XFetchName(AsDisplay(m_display), window.Id, &name) || name == nullptr)
+        return std::string();
+    std::string title = name;
+    XFree(name);
+    return title;
+}
+
+void TXSession::Close(const SWindowInfo& window)
+{
+    Display* display = AsDisplay(m_display);
+    XEvent event {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window.Id;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window.Id, False, NoEventMask, &event);
+    XSync(display, False);
+}
+
 void TXSession::Move(SWindowInfo& window, int x, int y)
 {
     Display* display = AsDisplay(m_display);
@@ -390,6 +444,16 @@ void TXSession::Drag(int fromX, int fromY, int toX, int toY, int steps)
     Settle();
     LeftButton(display, false);
     Settle();
+}
+
+void UseSessionForPrograms(const TXSession& session, const std::string& runtimeFolder)
+{
+    ::setenv("DISPLAY", session.DisplayName().c_str(), 1);
+    ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+    std::filesystem::create_directories(runtimeFolder);
+    ::chmod(runtimeFolder.c_str(), 0700);
+    ::setenv("XDG_RUNTIME_DIR", runtimeFolder.c_str(), 1);
 }
 
 bool WaitUntil(const std::function<bool()>& condition, int milliseconds)

@@ -41,6 +41,9 @@ struct SPicture {
     double DifferingShare(const SPicture& other, int tolerance) const;
 };
 
+// Writes the picture as a PNG file; false when it cannot.
+bool SavePicture(const SPicture& picture, const std::string& path);
+
 // A started program and its process group.
 class TProgram {
 public:
@@ -56,6 +59,9 @@ public:
         bool searchPath = false);
     // Ends the whole group: asked first, killed after 3 s.
     void Stop();
+    // The exit status once the program has ended by itself within the time (128 + the
+    // signal's number when a signal ended it); none while it still runs.
+    std::optional<int> Ended(int milliseconds);
     pid_t Pid() const { return m_pid; }
     bool Running();
     std::string Log() const;
@@ -86,6 +92,10 @@ public:
     // The window's pixels as the screen shows them, raised on top of the others first.
     SPicture Picture(const SWindowInfo& window);
     void Focus(const SWindowInfo& window);
+    // The window's title (WM_NAME).
+    std::string Title(const SWindowInfo& window);
+    // Asks the window to close, as a window manager's close button does (WM_DELETE_WINDOW).
+    void Close(const SWindowInfo& window);
     // Moves the window as a user would drag it aside.
     void Move(SWindowInfo& window, int x, int y);
     void Key(unsigned long keySymbol, int holdMs = 0);
@@ -104,6 +114,11 @@ private:
     std::string m_name;
     TProgram m_server;
 };
+
+// The environment in which programs started from now on run under the server: its
+// display, Qt's X platform, no session bus (the private server has none) and the runtime
+// folder (made, 0700) where they keep their message sockets.
+void UseSessionForPrograms(const TXSession& session, const std::string& runtimeFolder);
 
 // Lets the programs work for a while.
 void Pause(int milliseconds);

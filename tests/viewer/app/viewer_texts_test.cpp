@@ -1,6 +1,7 @@
 // The viewer's language texts and its log console.
 #include "tests/viewer/app/viewer_window_test_support.h"
 
+#include "platform/install_layout.h"
 #include "viewer/app/viewer_console.h"
 #include "viewer/engine/base/logging.h"
 
@@ -58,7 +59,7 @@ TEST(ViewerTexts, TheLookupRule)
 TEST(ViewerTexts, TheShippedEnglishFileGivesTheViewersTexts)
 {
     TViewerTexts texts;
-    ASSERT_TRUE(texts.Load(LanguageFilePath("mva_en.lng", ViewerDataFolder("/nonexistent"))));
+    ASSERT_TRUE(texts.Load(LanguageFilePath("mva_en.lng", platform::ShippedDataFolder(platform::ExecutableFolder()))));
     const std::vector<std::tuple<std::string, int, std::string>> cases{
         {"Messages", 78, "Refresh"},
         {"Messages", 87, "Next >"},
