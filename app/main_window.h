@@ -142,6 +142,7 @@ public:
     void RefreshRecentFilesMenu();
 
     // ---- Window refreshes the platform services forward
+    // The caption, and Save with it: the caption's "*" and an enabled Save go together.
     void UpdateWindowTitle();
     void RepaintPlan();
     void RepaintStatusBar();
