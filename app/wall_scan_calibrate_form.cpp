@@ -1,4 +1,5 @@
 #include "app/wall_scan_calibrate_form.h"
+#include "dialogs/form_controls.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -107,6 +108,7 @@ void TFormWallScanCalibrate::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (ActiveWallEditor(m_window) != nullptr)
         EnableWallTools(false);
+    FitToTexts(this);
 }
 
 void TFormWallScanCalibrate::hideEvent(QHideEvent* event)

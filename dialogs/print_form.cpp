@@ -28,6 +28,7 @@
 
 #include "core/application_core.h"
 #include "core/print_setup.h"
+#include "dialogs/form_controls.h"
 #include "drawing/qt_text.h"
 #include "project/floor.h"
 #include "drawing/device_context.h"
@@ -421,6 +422,7 @@ void TFormPrint::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     FormShow();
+    FitToTexts(this);
 }
 
 int TFormPrint::PrintMethod() const

@@ -1,4 +1,5 @@
 #include "dialogs/rename_form.h"
+#include "dialogs/form_controls.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -69,4 +70,5 @@ void TFormRename::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     FormShow();
+    FitToTexts(this);
 }

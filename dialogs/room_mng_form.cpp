@@ -1,4 +1,5 @@
 #include "dialogs/room_mng_form.h"
+#include "dialogs/form_controls.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -249,6 +250,7 @@ void TFormRoomMng::showEvent(QShowEvent* event)
     }
     CbUnit->setCurrentIndex(WorkingProject.GetAreaUnit());
     RefreshFloor();
+    FitToTexts(this);
 }
 
 void TFormRoomMng::RefreshFloor()

@@ -135,4 +135,5 @@ void TFormSideEdit::showEvent(QShowEvent* event)
 {
     FormShow();
     QDialog::showEvent(event);
+    FitToTexts(this);
 }

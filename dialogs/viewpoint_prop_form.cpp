@@ -1,4 +1,5 @@
 #include "dialogs/viewpoint_prop_form.h"
+#include "dialogs/form_controls.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -128,6 +129,7 @@ void TFormViewpointProp::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     FormShow();
+    FitToTexts(this);
 }
 
 void TFormViewpointProp::FormShow()
