@@ -686,7 +686,7 @@ void CPlLibraryPanel::LayoutHomePanel()
     LbHomeEdit->adjustSize();
     LbHomeEditCaption->adjustSize();
     LbHomeEditProperties->adjustSize();
-    auto flowEdit = [this, margin](int top, bool place) {
+    auto flowEdit = [this](int top, bool place) {
         int x = margin;
         int rowTop = top;
         int rowHeight = 0;

@@ -1,5 +1,4 @@
 #include "app/wall_scan_calibrate_form.h"
-#include "dialogs/form_controls.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -9,6 +8,7 @@
 #include <QToolBar>
 
 #include "app/main_window.h"
+#include "dialogs/form_controls.h"
 #include "drawing/qt_text.h"
 #include "core/application_core.h"
 #include "editors/wall_editor.h"

@@ -1,5 +1,4 @@
 #include "dialogs/rename_form.h"
-#include "dialogs/form_controls.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -7,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "dialogs/form_controls.h"
 #include "drawing/qt_text.h"
 #include "foundation/localize.h"
 

@@ -1,5 +1,4 @@
 #include "dialogs/room_mng_form.h"
-#include "dialogs/form_controls.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -23,6 +22,7 @@
 #include <memory>
 
 #include "core/application_core.h"
+#include "dialogs/form_controls.h"
 #include "dialogs/label_measure.h"
 #include "document/appearance_swatch.h"
 #include "document/length_units.h"

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "dialogs/form_controls.h"
 #include "drawing/qt_text.h"
 #include "foundation/localize.h"
 

@@ -1,5 +1,4 @@
 #include "dialogs/viewpoint_prop_form.h"
-#include "dialogs/form_controls.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -17,6 +16,7 @@
 #include "core/application_core.h"
 #include "core/vrml_scene.h"
 #include "dialogs/dialog_text.h"
+#include "dialogs/form_controls.h"
 #include "project/floor.h"
 #include "project/project.h"
 #include "foundation/feet_inches.h"
