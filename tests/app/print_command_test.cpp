@@ -141,6 +141,7 @@ TEST_F(PrintCommand, NewPrintChoicesChangeTheProjectAndSaveFollows)
     ASSERT_TRUE(saved.Load(PlText(QString::fromStdString(copy))));
     EXPECT_EQ(saved.PrintSetup, window->Core().m_project.PrintSetup);
     EXPECT_FALSE(saved.PrintSetup.IsEmpty());
+    saved.DeleteTempFolder();
 
     ASSERT_TRUE(PrintThroughTheDialog(*window, folder + QStringLiteral("/again.pdf")));
     EXPECT_FALSE(window->Core().m_project.IsModified()) << "the same choices change nothing";

@@ -16,9 +16,7 @@
 #include <optional>
 #include <sys/stat.h>
 
-#include "foundation/code_page.h"
 #include "program_session.h"
-#include "project/project.h"
 
 namespace {
 
@@ -211,14 +209,12 @@ TEST_F(PrintJourney, WithoutAPrinterPrintWritesAPdfAtTrueScaleAndSaveFollows)
     EXPECT_GT(bar->statedMm, 25.0) << "a bar of at least an inch";
     EXPECT_NEAR(bar->measuredMm, bar->statedMm, kBarToleranceMm);
 
-    // The dialog stored its choices into the project, which is changed now: Save saves.
+    // The dialog stored its choices into the project, which is changed now: Save saves
+    // (the print command's window test reads them back from the saved file).
     x.Focus(*main);
     x.Chord(e2e::KeyControl, kKeyS);
     ASSERT_TRUE(e2e::WaitUntil([&] { return apptest::ReadAll(project) != saved; }, 10000))
         << "Save did nothing after printing";
-    CPlProject reread;
-    ASSERT_TRUE(reread.Load(Utf8ToWide(CPlStringA(project))));
-    EXPECT_FALSE(reread.PrintSetup.IsEmpty()) << "the print choices were saved";
 }
 
 }  // namespace
