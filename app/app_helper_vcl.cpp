@@ -467,10 +467,17 @@ int CPlAppHelperVCL::ChooseAdvancedFile(CPlStringW& path)
     return kPlDialogOk;
 }
 
+TFormGroupColor& CPlAppHelperVCL::GroupColorForm()
+{
+    if (!m_groupColor)
+        m_groupColor = std::make_unique<TFormGroupColor>(&m_window);
+    return *m_groupColor;
+}
+
 void CPlAppHelperVCL::EditGroupColors(CPlGroupColorMerger& merger)
 {
     CPlAppCore& core = m_window.Core();
-    TFormGroupColor form(&m_window);
+    TFormGroupColor& form = GroupColorForm();
     form.LoadMerger(merger);
     const bool accepted = form.exec() == QDialog::Accepted;
     CPlFloor& floor = core.CurrentFloor();

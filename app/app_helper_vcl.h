@@ -12,6 +12,7 @@
 #include "foundation/plan_cursor.h"
 
 class CPlPropertiesDialogs;
+class TFormGroupColor;
 class TForm1;
 
 // The buttons and the icon of a message box for the portable code's flag bits (one icon
@@ -92,6 +93,8 @@ public:
     int ChooseColor(CPlColorDialogParams& params) override;
     // Made on first use.
     CPlPropertiesDialogs& PropertiesDialogs();
+    // The colour choices of a new complex object; made on first use.
+    TFormGroupColor& GroupColorForm();
     // The texts of the dialogs made so far.
     void LocalizeDialogs();
 
@@ -103,4 +106,5 @@ private:
     CPlPlanCursor m_cursor;
     bool m_hintOn = false;
     std::unique_ptr<CPlPropertiesDialogs> m_properties;
+    std::unique_ptr<TFormGroupColor> m_groupColor;
 };

@@ -666,10 +666,18 @@ void CPlLibraryPanel::LayoutHomePanel()
     const int backWidth = 28;
     ImgLibHomeObjBackBtn->setGeometry(margin, y, backWidth, line);
     const bool listing = LibView->isVisibleTo(this);
-    LbHomeLibSelect->adjustSize();
-    LbHomeLibSelect->move(margin + (listing ? backWidth + 4 : 0), y + 2);
+    // A page name wider than the room left of the 3D button wraps onto more lines.
+    const int selectLeft = margin + (listing ? backWidth + 4 : 0);
+    const int selectRoom = std::max(width() - margin - line - 4 - selectLeft, 1);
+    LbHomeLibSelect->setWordWrap(false);
+    const QSize selectNatural = LbHomeLibSelect->sizeHint();
+    const bool selectWraps = selectNatural.width() > selectRoom;
+    LbHomeLibSelect->setWordWrap(selectWraps);
+    const int selectWidth = std::min(selectNatural.width(), selectRoom);
+    LbHomeLibSelect->setGeometry(selectLeft, y + 2, selectWidth,
+        selectWraps ? LbHomeLibSelect->heightForWidth(selectWidth) : selectNatural.height());
     BtnLib3D->setGeometry(width() - margin - line, y, line, line);
-    y += line + 2;
+    y += std::max(line, LbHomeLibSelect->height() + 2) + 2;
     EdLibSearch->setGeometry(margin, y, std::max(width() - 2 * margin, 20), line);
     if (EdLibSearch->isVisibleTo(this))
         y += line + 2;
@@ -677,7 +685,31 @@ void CPlLibraryPanel::LayoutHomePanel()
     LibPanelBottomSpace->setGeometry(0, bottom + 3, width(), LibPanelBottomSpace->height());
     LeftDockPanel->setGeometry(0, 0, width(), LibPanelBottomSpace->height());
     const int pickerHeight = ImgHomeEditPicker->height();
-    const int editHeight = std::max(line, 52);
+    // The Edit section's parts side by side while they fit the panel, else on the next line.
+    LbHomeEdit->adjustSize();
+    LbHomeEditCaption->adjustSize();
+    LbHomeEditProperties->adjustSize();
+    auto flowEdit = [this](int top, bool place) {
+        int x = margin;
+        int rowTop = top;
+        int rowHeight = 0;
+        for (QWidget* part : {static_cast<QWidget*>(LbHomeEdit), static_cast<QWidget*>(LbHomeEditCaption),
+                 static_cast<QWidget*>(ImgHomeEditPicker), static_cast<QWidget*>(LbHomeEditProperties)}) {
+            if (!part->isVisibleTo(this))
+                continue;
+            if (x > margin && x + part->width() > width() - margin) {
+                rowTop += rowHeight + 4;
+                x = margin;
+                rowHeight = 0;
+            }
+            if (place)
+                part->move(x, rowTop);
+            x += part->width() + 8;
+            rowHeight = std::max(rowHeight, part->height());
+        }
+        return rowTop + rowHeight - top;
+    };
+    const int editHeight = std::max({line, 52, flowEdit(0, false)});
     LibView->setGeometry(0, y, width(), std::max(bottom - editHeight - 6 - y, 1));
     LbHomeLibrary1->adjustSize();
 
@@ -719,14 +751,8 @@ void CPlLibraryPanel::LayoutHomePanel()
         if (shown)
             lastVisibleBottom = link->y() + line;
     }
-    LbHomeEdit->adjustSize();
     const int editTop = listing ? bottom - editHeight : std::min(lastVisibleBottom, bottom - editHeight);
-    LbHomeEdit->move(margin, editTop);
-    LbHomeEditCaption->adjustSize();
-    LbHomeEditCaption->move(margin + LbHomeEdit->width() + 8, editTop);
-    ImgHomeEditPicker->move(LbHomeEditCaption->geometry().right() + 8, editTop);
-    LbHomeEditProperties->adjustSize();
-    LbHomeEditProperties->move(ImgHomeEditPicker->geometry().right() + 8, editTop);
+    flowEdit(editTop, true);
 
     LibHomeBkgImage->setGeometry(0, 0, width(), std::max(bottom, 1));
     LibHomeBkgImage->lower();

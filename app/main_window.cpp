@@ -507,6 +507,9 @@ void TForm1::UpdateWindowTitle()
     CPlStringW shortTitle;
     setWindowTitle(QtText(m_core->GetWindowCaption(shortTitle)));
     QApplication::setApplicationDisplayName(QtText(shortTitle));
+    // A special mode decides on Save itself while it runs.
+    if (m_saveAction != nullptr && m_core->ActiveEditor() == nullptr)
+        m_saveAction->setEnabled(m_core->m_project.IsModified() || m_core->m_projectFileName.IsEmpty());
 }
 
 void TForm1::RepaintPlan()
@@ -558,8 +561,6 @@ void TForm1::UpdateUndoCommands()
         Action(name)->setEnabled(canUndo);
     for (const char* name : {"Redo1", "ToolButtonRedo"})
         Action(name)->setEnabled(canRedo);
-    if (editor == nullptr)
-        m_saveAction->setEnabled(m_core->m_project.IsModified() || m_core->m_projectFileName.IsEmpty());
     UpdateWindowTitle();
 }
 

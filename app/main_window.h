@@ -133,6 +133,13 @@ public:
     void StartWallsOfNewProject();
     // 0 after OK (the working copy became the project), 1 otherwise.
     int ShowRoomManager(int room);
+    // Every form, dialog and panel the window makes, by its object name, each with the
+    // call that makes it (or gives the one made already); a new form joins the list.
+    struct SPlWindowForm {
+        const char* name;
+        QWidget* (*make)(TForm1& window);
+    };
+    static const std::vector<SPlWindowForm>& Forms();
     TFormNewRoom* NewRoomForm();
     TWizNewProject* NewProjectWizard();
     TFormRoomMng* RoomManagerForm();
@@ -142,6 +149,7 @@ public:
     void RefreshRecentFilesMenu();
 
     // ---- Window refreshes the platform services forward
+    // The caption, and Save with it: the caption's "*" and an enabled Save go together.
     void UpdateWindowTitle();
     void RepaintPlan();
     void RepaintStatusBar();

@@ -8,6 +8,7 @@
 #include <QToolBar>
 
 #include "app/main_window.h"
+#include "dialogs/form_controls.h"
 #include "drawing/qt_text.h"
 #include "core/application_core.h"
 #include "editors/wall_editor.h"
@@ -107,6 +108,7 @@ void TFormWallScanCalibrate::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (ActiveWallEditor(m_window) != nullptr)
         EnableWallTools(false);
+    FitToTexts(this);
 }
 
 void TFormWallScanCalibrate::hideEvent(QHideEvent* event)

@@ -266,7 +266,6 @@ TFormWalls::TFormWalls(TForm1& window) : QDialog(&window)
     ImgPreview->resized = [this] { TntFormResize(); };
 
     resize(736, 343);
-    setMinimumSize(736, 343);
     LogPrintf("TFormWalls\n");
     WireLengthEdits(this, {EdFromX, EdFromY, EdToX, EdToY, EdLength, EdThick, EdFromZHeight, EdToZHeight});
 }

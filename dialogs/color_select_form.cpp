@@ -413,6 +413,7 @@ void TFormColorSelect::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     FormShow();
+    FitToTexts(this);
 }
 
 // ---- Filling and reading back

@@ -3,6 +3,7 @@
 // pixels) and the painter of an image control, shared by the hand-built forms.
 
 #include <QColor>
+#include <QSize>
 
 #include <cstdint>
 
@@ -27,6 +28,16 @@ QRadioButton* MakeRadio(QWidget* parent, const char* name, const char* text, int
 QToolButton* MakeToolButton(QWidget* parent, const char* name, const char* text, int x, int y, int width = 23);
 // Shown and enabled together.
 void SetShown(QWidget* widget, bool shown);
+// The size a label's, button's or check box's text needs (a wrapped label: the height at
+// its width; a group box: the width of its title); empty for other controls and for
+// those without text. A push button's text needs no more than the text and its margins.
+QSize TextNeed(const QWidget* widget);
+// For a form whose controls are placed by position, in the texts of its language and
+// font: every control smaller than its text grows to it, what it then covers moves right
+// (or down) out of its way, and each group and the form grow to hold their controls.
+// Parts laid out by a layout are left to it, and a laid-out form grows to the size its
+// layout asks. Call it when the form is shown.
+void FitToTexts(QWidget* form);
 
 // A Windows colour reference (red in the low byte) as a Qt colour.
 QColor ColorRefColor(uint32_t colour, int alpha = 255);

@@ -27,9 +27,12 @@ void AttachCalcButton(QLineEdit* edit, QAbstractButton* button)
 {
     if (!CPlOptions::GetInstance()->UseIntegratedCalc || edit == nullptr || button == nullptr)
         return;
-    if (button->parentWidget() != edit->parentWidget())
-        button->setParent(edit->parentWidget());
-    button->move(edit->x() + edit->width() - 1, edit->y());
+    // In the edit's right end, where it covers none of the controls beside the edit.
+    if (button->parentWidget() != edit)
+        button->setParent(edit);
+    const int side = edit->height();
+    button->setGeometry(edit->width() - side, 0, side, side);
+    edit->setTextMargins(0, 0, side, 0);
     button->raise();
     button->setVisible(true);
     CalculatorForm().Target = edit;
@@ -42,6 +45,8 @@ void DetachCalcButton(QLineEdit* sender, QAbstractButton* button)
         return;
     if (button != nullptr)
         button->setVisible(false);
+    if (sender != nullptr)
+        sender->setTextMargins(0, 0, 0, 0);
     calc.Target = nullptr;
 }
 

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QFontDialog>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -16,6 +18,7 @@
 #include <QPixmap>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -25,6 +28,7 @@
 
 #include "core/application_core.h"
 #include "core/print_setup.h"
+#include "dialogs/form_controls.h"
 #include "drawing/qt_text.h"
 #include "project/floor.h"
 #include "drawing/device_context.h"
@@ -44,6 +48,9 @@ constexpr int kPreviewSize = 200;
 // The preview draws page cells only while they stay apart; beyond this many a side the
 // grid is drawn as one block.
 constexpr int kMaxPreviewCells = 200;
+// The printer entry of Qt's PDF output, and the label of its file name.
+constexpr const char* kPdfFileChoice = "PDF file";
+constexpr const char* kPdfFileLabel = "File:";
 
 QColor FromRgb(uint32_t rgb)
 {
@@ -117,15 +124,26 @@ TFormPrint::TFormPrint(CPlAppCore& core, QWidget* parent)
 
     BoxPrinter = new QGroupBox("Printer", this);
     auto* printerGrid = new QGridLayout(BoxPrinter);
-    LbPrinterName = new QLabel("Name: (no default printer)", BoxPrinter);
+    LbPrinterName = new QLabel("Name:", BoxPrinter);
+    // The installed printers and, as a printer of its own, the PDF file.
+    CbPrinter = new QComboBox(BoxPrinter);
+    CbPrinter->setObjectName("CbPrinter");
+    LbPdfFile = new QLabel(kPdfFileLabel, BoxPrinter);
+    EdPdfFile = new QLineEdit(BoxPrinter);
+    EdPdfFile->setObjectName("EdPdfFile");
+    BtnPdfFile = new QPushButton("Browse...", BoxPrinter);
     LbOrientation = new QLabel("Paper orientation:", BoxPrinter);
     CbOrientation = new QComboBox(BoxPrinter);
     CbOrientation->addItems({"Portrait", "Landscape"});
     BtnSetup = new QPushButton("Setup...", BoxPrinter);
-    printerGrid->addWidget(LbPrinterName, 0, 0, 1, 3);
-    printerGrid->addWidget(LbOrientation, 1, 0);
-    printerGrid->addWidget(CbOrientation, 1, 1);
-    printerGrid->addWidget(BtnSetup, 1, 2);
+    printerGrid->addWidget(LbPrinterName, 0, 0);
+    printerGrid->addWidget(CbPrinter, 0, 1, 1, 2);
+    printerGrid->addWidget(LbPdfFile, 1, 0);
+    printerGrid->addWidget(EdPdfFile, 1, 1);
+    printerGrid->addWidget(BtnPdfFile, 1, 2);
+    printerGrid->addWidget(LbOrientation, 2, 0);
+    printerGrid->addWidget(CbOrientation, 2, 1);
+    printerGrid->addWidget(BtnSetup, 2, 2);
     left->addWidget(BoxPrinter);
 
     BoxPrintMethod = new QGroupBox("Print Method", this);
@@ -270,11 +288,34 @@ TFormPrint::TFormPrint(CPlAppCore& core, QWidget* parent)
         connect(box, &QCheckBox::clicked, this, &TFormPrint::UpdatePrinterAndLayout);
     connect(EdPrintRange, &QLineEdit::textChanged, this, &TFormPrint::EdPrintRangeChange);
     connect(CbOrientation, &QComboBox::currentIndexChanged, this, &TFormPrint::CbOrientationChange);
+    connect(CbPrinter, &QComboBox::activated, this, &TFormPrint::CbPrinterChange);
+    connect(EdPdfFile, &QLineEdit::textEdited, this, [this] { m_pdfFileAutomatic = false; });
+    connect(EdPdfFile, &QLineEdit::textChanged, this, [this] {
+        if (PdfFileChosen())
+            m_printer->setOutputFileName(EdPdfFile->text());
+    });
+    connect(BtnPdfFile, &QPushButton::clicked, this, [this] {
+        const QString file = QFileDialog::getSaveFileName(this, CbPrinter->currentText(), EdPdfFile->text(),
+            QStringLiteral("PDF (*.pdf)"));
+        if (file.isEmpty())
+            return;
+        m_pdfFileAutomatic = false;
+        EdPdfFile->setText(file);
+    });
     connect(BtnSetup, &QPushButton::clicked, this, [this] {
         QPrintDialog dialog(m_printer.get(), this);
         dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
         if (dialog.exec() != QDialog::Accepted)
             return;
+        // The printer dialog may have chosen another printer.
+        const int chosen = m_printer->outputFormat() == QPrinter::PdfFormat
+            ? CbPrinter->count() - 1
+            : CbPrinter->findData(m_printer->printerName());
+        if (chosen != CbPrinter->currentIndex()) {
+            if (chosen >= 0)
+                CbPrinter->setCurrentIndex(chosen);
+            ApplyPrinterChoice();
+        }
         CPlOptions::GetInstance()->PaperOrientation =
             m_printer->pageLayout().orientation() == QPageLayout::Landscape ? 1 : 0;
         m_calc.ReleaseFonts();
@@ -381,6 +422,7 @@ void TFormPrint::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     FormShow();
+    FitToTexts(this);
 }
 
 int TFormPrint::PrintMethod() const
@@ -406,6 +448,8 @@ void TFormPrint::FormShow()
     CPlOptions& options = *CPlOptions::GetInstance();
     CPlProject& project = m_core.m_project;
     m_ready = false;
+    FillPrinters();
+    ApplyPrinterChoice();
     m_definedPrintArea = false;
     (options.PrintMethod != 0 ? RbMethodBitmap : RbMethodVector)->setChecked(true);
     BtnOK->setFocus();
@@ -537,9 +581,7 @@ void TFormPrint::UpdatePrinterAndLayout()
     CPlOptions& options = *CPlOptions::GetInstance();
     m_printer->setPageOrientation(options.PaperOrientation == 1 ? QPageLayout::Landscape : QPageLayout::Portrait);
     const CPlLocalize& texts = *CPlLocalize::GetInstance();
-    const QString name = m_printer->printerName();
-    LbPrinterName->setText(QtText(texts.GetText(m_section, 3, u"Name:")) + QLatin1Char(' ')
-        + (name.isEmpty() ? QStringLiteral("(no default printer)") : name));
+    LbPrinterName->setText(QtText(texts.GetText(m_section, 3, u"Name:")));
     {
         const QSignalBlocker block(CbOrientation);
         CbOrientation->setCurrentIndex(options.PaperOrientation == 1 ? 1 : 0);
@@ -846,6 +888,11 @@ void TFormPrint::BtnOKClick()
             }
         }
     }
+    if (PdfFileChosen() && EdPdfFile->text().trimmed().isEmpty()) {
+        ShowMessage(CPlStringW(u"The PDF file needs a name."), 34, u"Error", kPlMsgOk | kPlMsgIconError);
+        EdPdfFile->setFocus();
+        return;
+    }
     if (ChkHeader->isChecked() && !m_layoutFile.IsEmpty() && m_calc.LayoutExceedsPage()) {
         const int answer =
             ShowMessage(texts.GetText(m_section, 39, u"The loaded header/footer layout does not fit the current page size."),
@@ -986,6 +1033,67 @@ void TFormPrint::AcceptPrintArea(const CPlDRect& area)
 {
     m_calc.PrintArea = area;
     StoreToProject(m_core.m_project);
+}
+
+bool TFormPrint::PdfFileChosen() const
+{
+    return CbPrinter->currentIndex() == CbPrinter->count() - 1;
+}
+
+void TFormPrint::FillPrinters()
+{
+    const QString earlier = CbPrinter->currentIndex() >= 0 ? CbPrinter->currentData().toString() : QString();
+    const bool earlierPdf = CbPrinter->count() > 0 && PdfFileChosen();
+    const QSignalBlocker block(CbPrinter);
+    CbPrinter->clear();
+    const QStringList printers = QPrinterInfo::availablePrinterNames();
+    for (const QString& name : printers)
+        CbPrinter->addItem(name, name);
+    CbPrinter->addItem(QString::fromLatin1(kPdfFileChoice));
+    int chosen = -1;
+    if (!earlierPdf && !earlier.isEmpty())
+        chosen = CbPrinter->findData(earlier);
+    const QString standard = QPrinterInfo::defaultPrinterName();
+    if (chosen < 0 && !earlierPdf && !standard.isEmpty())
+        chosen = CbPrinter->findData(standard);
+    if (chosen < 0)
+        chosen = CbPrinter->count() - 1;
+    CbPrinter->setCurrentIndex(chosen);
+    // The PDF file takes the project's name in its folder until the user names another.
+    if (m_pdfFileAutomatic) {
+        const CPlStringW& project = m_core.m_projectFileName;
+        CPlStringW title = project.ExtractFileTitle();
+        if (title.IsEmpty())
+            title = CPlLocalize::GetInstance()->GetMessageText(8, u"untitled");
+        const CPlStringW folder =
+            project.IsEmpty() ? CPlOptions::GetInstance()->LastOpenFolder : project.ExtractFolder();
+        const QString name = QtText(title) + QStringLiteral(".pdf");
+        const QSignalBlocker blockName(EdPdfFile);
+        EdPdfFile->setText(folder.IsEmpty() ? QDir::home().filePath(name) : QDir(QtText(folder)).filePath(name));
+    }
+}
+
+void TFormPrint::ApplyPrinterChoice()
+{
+    const bool pdf = PdfFileChosen();
+    for (QWidget* control : {static_cast<QWidget*>(LbPdfFile), static_cast<QWidget*>(EdPdfFile),
+             static_cast<QWidget*>(BtnPdfFile)})
+        control->setEnabled(pdf);
+    if (pdf) {
+        m_printer->setOutputFormat(QPrinter::PdfFormat);
+        m_printer->setOutputFileName(EdPdfFile->text());
+    } else {
+        m_printer->setOutputFormat(QPrinter::NativeFormat);
+        m_printer->setPrinterName(CbPrinter->currentData().toString());
+        m_printer->setOutputFileName(QString());
+    }
+}
+
+void TFormPrint::CbPrinterChange()
+{
+    ApplyPrinterChoice();
+    m_calc.ReleaseFonts();
+    UpdatePrinterAndLayout();
 }
 
 void TFormPrint::ChkPrintAreaClick()

@@ -45,8 +45,10 @@ public:
     bool IsPageSelected(int page) const;
     bool IsModified() const { return m_modified; }
 
-    // The printer the dialog sets up and reads (a PDF printer unless one is installed).
+    // The printer the dialog sets up and reads: an installed printer or the PDF file.
     QPrinter& Printer() { return *m_printer; }
+    // Whether the PDF file is the chosen printer (it is when no printer is installed).
+    bool PdfFileChosen() const;
     // Replaces the printer reading (tests); null restores the dialog's own printer.
     void SetPrinterReader(std::unique_ptr<IPlPrinterReader> reader);
     // The plan-image zoom of the main window; the core's zoom when not set.
@@ -100,9 +102,14 @@ public:
     void BtnHeaderEditClick();
     void BtnSelectPrintAreaClick();
     void ChkPrintAreaClick();
+    void CbPrinterChange();
 
     QGroupBox* BoxPrinter;
     QLabel* LbPrinterName;
+    QComboBox* CbPrinter;
+    QLabel* LbPdfFile;
+    QLineEdit* EdPdfFile;
+    QPushButton* BtnPdfFile;
     QLabel* LbOrientation;
     QComboBox* CbOrientation;
     QPushButton* BtnSetup;
@@ -162,6 +169,11 @@ protected:
 
 private:
     bool Calculate();
+    // The printers installed now, then the PDF file; the earlier choice stays when it
+    // is still there, else the default printer, else the PDF file.
+    void FillPrinters();
+    // The chosen printer into the dialog's printer.
+    void ApplyPrinterChoice();
     // The font dialog on the font; the printer's line heights are measured again after OK.
     void ChooseFont(CPlFont& font);
     int PrintMethod() const;
@@ -180,6 +192,7 @@ private:
     CPlStringW m_layoutFile;
     QImage m_preview;
     bool m_titleAutomatic = true;
+    bool m_pdfFileAutomatic = true;
     bool m_note1Automatic = true;
     bool m_ready = false;
     bool m_modified = false;

@@ -92,6 +92,12 @@ QLineEdit* TFormPropAdvanced::Edit(int index) const
     return index >= 0 && index < kEditCount ? edits[index] : nullptr;
 }
 
+void TFormPropAdvanced::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    FitToTexts(this);
+}
+
 void TFormPropAdvanced::Localize()
 {
     const CPlLocalize& texts = *CPlLocalize::GetInstance();

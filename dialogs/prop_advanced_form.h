@@ -74,6 +74,9 @@ public:
     // Runs the desktop's (or the test's) open dialog; empty when cancelled.
     QString ChooseFile(const QString& title, const QString& filter);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void PickInto(QLineEdit* edit, const QString& filter);
 

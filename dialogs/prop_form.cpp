@@ -1062,6 +1062,7 @@ void TFormProp::showEvent(QShowEvent* event)
 {
     FormShow();
     QDialog::showEvent(event);
+    FitToTexts(this);
 }
 
 void TFormProp::hideEvent(QHideEvent* event)

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "dialogs/form_controls.h"
 #include "drawing/qt_text.h"
 #include "foundation/localize.h"
 
@@ -69,4 +70,5 @@ void TFormRename::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     FormShow();
+    FitToTexts(this);
 }

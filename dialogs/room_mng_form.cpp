@@ -22,6 +22,7 @@
 #include <memory>
 
 #include "core/application_core.h"
+#include "dialogs/form_controls.h"
 #include "dialogs/label_measure.h"
 #include "document/appearance_swatch.h"
 #include "document/length_units.h"
@@ -249,6 +250,7 @@ void TFormRoomMng::showEvent(QShowEvent* event)
     }
     CbUnit->setCurrentIndex(WorkingProject.GetAreaUnit());
     RefreshFloor();
+    FitToTexts(this);
 }
 
 void TFormRoomMng::RefreshFloor()

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "dialogs/form_controls.h"
 #include "drawing/qt_text.h"
 #include "foundation/localize.h"
 
@@ -135,4 +136,5 @@ void TFormSideEdit::showEvent(QShowEvent* event)
 {
     FormShow();
     QDialog::showEvent(event);
+    FitToTexts(this);
 }

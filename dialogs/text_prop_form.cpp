@@ -164,8 +164,10 @@ void TFormTextProps::resizeEvent(QResizeEvent* event)
     QDialog::resizeEvent(event);
     const int w = width(), h = height();
     MmText->setGeometry(200, 28, w - 208, h - 72);
-    BtnOK->setGeometry(w - 170, h - 36, 75, 25);
-    BtnCancel->setGeometry(w - 87, h - 36, 75, 25);
+    // The buttons as large as their texts, at the bottom right.
+    const QSize button = QSize(75, 25).expandedTo(BtnOK->sizeHint()).expandedTo(BtnCancel->sizeHint());
+    BtnCancel->setGeometry(w - 12 - button.width(), h - 11 - button.height(), button.width(), button.height());
+    BtnOK->setGeometry(BtnCancel->x() - 8 - button.width(), BtnCancel->y(), button.width(), button.height());
 }
 
 double TFormTextProps::BaseZoom() const
@@ -347,6 +349,7 @@ void TFormTextProps::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     FormShow();
+    FitToTexts(this);
 }
 
 void TFormTextProps::done(int result)

@@ -298,6 +298,7 @@ void TFormThumbSelect::ThumbImageMouseUp()
 void TFormThumbSelect::showEvent(QShowEvent* event)
 {
     resize(m_image.size());
+    ThumbImage->resize(m_image.size());
     const QScreen* screen = QApplication::primaryScreen();
     if (screen != nullptr) {
         const QSize area = screen->availableGeometry().size();

@@ -16,6 +16,7 @@
 #include "core/application_core.h"
 #include "core/vrml_scene.h"
 #include "dialogs/dialog_text.h"
+#include "dialogs/form_controls.h"
 #include "project/floor.h"
 #include "project/project.h"
 #include "foundation/feet_inches.h"
@@ -128,6 +129,7 @@ void TFormViewpointProp::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     FormShow();
+    FitToTexts(this);
 }
 
 void TFormViewpointProp::FormShow()

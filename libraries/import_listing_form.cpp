@@ -209,6 +209,8 @@ void TFormImportListing::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     FormShow();
+    // Never smaller than its layout asks for the texts of the language.
+    setFixedSize(size().expandedTo(layout()->totalSizeHint()));
 }
 
 void TFormImportListing::FillMapping()

@@ -58,12 +58,12 @@ TFormTextureDownload::TFormTextureDownload(QWidget* parent) : QDialog(parent)
     LsStatus->setGeometry(8, 40, 473, 249);
     LsStatus->setEnabled(false);
     BtnUpdate = new QPushButton(QtText(t[kUpdate].text), this);
-    BtnUpdate->setGeometry(160, 8, 113, 25);
     QFont bold = BtnUpdate->font();
     bold.setBold(true);
     BtnUpdate->setFont(bold);
+    BtnUpdate->setGeometry(QRect(QPoint(160, 8), QSize(113, 25).expandedTo(BtnUpdate->sizeHint())));
     BtnCancel = new QPushButton(QtText(t[kClose].text), this);
-    BtnCancel->setGeometry(406, 8, 75, 25);
+    BtnCancel->setGeometry(QRect(QPoint(406, 8), QSize(75, 25).expandedTo(BtnCancel->sizeHint())));
     TimerStart = new QTimer(this);
     TimerStart->setSingleShot(true);
     TimerStart->setInterval(100);

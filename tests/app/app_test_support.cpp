@@ -1,5 +1,19 @@
 #include "app_test_support.h"
 
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QSizeGrip>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QToolBar>
+
+#include "dialogs/form_controls.h"
+
 #include "editors/attachment_editor.h"
 #include "editors/viewpoints_editor.h"
 #include "editors/polygon_editor.h"
@@ -152,6 +166,78 @@ std::unique_ptr<CStartedWindow> StartWindowOnSample()
     core.m_mouseMode = kPlMouseModeNormal;
     run->window->activateWindow();
     return run;
+}
+
+namespace {
+
+QString DescribeControl(const QWidget* widget)
+{
+    QString text;
+    if (const auto* label = qobject_cast<const QLabel*>(widget))
+        text = label->text();
+    else if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+        text = button->text();
+    else if (const auto* group = qobject_cast<const QGroupBox*>(widget))
+        text = group->title();
+    return QStringLiteral("%1 %2 \"%3\" at %4,%5 %6x%7")
+        .arg(QString::fromLatin1(widget->metaObject()->className()), widget->objectName(), text.left(40))
+        .arg(widget->x())
+        .arg(widget->y())
+        .arg(widget->width())
+        .arg(widget->height());
+}
+
+// Qt's composite controls lay out their own insides.
+bool OwnsItsInsides(const QWidget* widget)
+{
+    return qobject_cast<const QAbstractScrollArea*>(widget) != nullptr || qobject_cast<const QComboBox*>(widget) != nullptr
+        || qobject_cast<const QAbstractSpinBox*>(widget) != nullptr || qobject_cast<const QTabBar*>(widget) != nullptr
+        || qobject_cast<const QToolBar*>(widget) != nullptr || qobject_cast<const QMenuBar*>(widget) != nullptr
+        || qobject_cast<const QStatusBar*>(widget) != nullptr;
+}
+
+void CollectLayoutFaults(const QWidget* parent, const QWidget* form, QStringList& faults)
+{
+    std::vector<const QWidget*> shown;
+    for (const QObject* object : parent->children()) {
+        const auto* child = qobject_cast<const QWidget*>(object);
+        // A control of no size shows nothing.
+        if (child == nullptr || child->isWindow() || !child->isVisibleTo(form) || child->size().isEmpty())
+            continue;
+        // A background filling its parent lies under the controls by design, and the
+        // size grip sits over the corner of any window.
+        if (!child->geometry().contains(parent->rect()) && qobject_cast<const QSizeGrip*>(child) == nullptr)
+            shown.push_back(child);
+        const QSize need = TextNeed(child);
+        if (need.width() > child->width() || need.height() > child->height())
+            faults << QStringLiteral("clipped: %1 needs %2x%3").arg(DescribeControl(child)).arg(need.width()).arg(need.height());
+        if (!parent->rect().contains(child->geometry()))
+            faults << QStringLiteral("out of %1 (%2x%3): %4")
+                          .arg(parent->objectName())
+                          .arg(parent->width())
+                          .arg(parent->height())
+                          .arg(DescribeControl(child));
+        if (!OwnsItsInsides(child))
+            CollectLayoutFaults(child, form, faults);
+    }
+    // A picture without text under a control it holds whole is its backdrop.
+    auto backdrop = [](const QWidget* under, const QWidget* over) {
+        return TextNeed(under).isEmpty() && qobject_cast<const QLabel*>(under) != nullptr
+            && under->geometry().contains(over->geometry());
+    };
+    for (size_t i = 0; i < shown.size(); ++i)
+        for (size_t j = i + 1; j < shown.size(); ++j)
+            if (shown[i]->geometry().intersects(shown[j]->geometry()) && !backdrop(shown[i], shown[j]))
+                faults << QStringLiteral("overlap: %1 and %2").arg(DescribeControl(shown[i]), DescribeControl(shown[j]));
+}
+
+}  // namespace
+
+QStringList LayoutFaults(const QWidget* form)
+{
+    QStringList faults;
+    CollectLayoutFaults(form, form, faults);
+    return faults;
 }
 
 }  // namespace apptest

@@ -60,6 +60,12 @@ std::unique_ptr<CStartedWindow> StartWindowPrepared(const CPlOptions& settings, 
 // Settings of a program that ran before: no first run, no benchmark, versions checked today.
 CPlOptions UsualSettings();
 
+// What is wrong with the layout of a shown form, one line each: a label, button, check box
+// or group title smaller than its text, a control reaching out of the one that holds it,
+// and two visible controls on top of each other (a background filling its parent and the
+// size grip aside).
+QStringList LayoutFaults(const QWidget* form);
+
 // A shown window with the usual settings on the sample project, no special mode left
 // running from an earlier test (the core outlives the windows), the normal mouse mode.
 std::unique_ptr<CStartedWindow> StartWindowOnSample();

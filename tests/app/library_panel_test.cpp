@@ -734,3 +734,32 @@ TEST(LibraryPanelWidth, OpensAtItsWidestItemResizesAndKeepsItsWidth)
 }
 
 }  // namespace
+
+// The header and the Edit section in the states with their longest texts stay whole and
+// apart inside the panel: a page whose name does not fit beside the 3D button, and an edit
+// target with its properties link.
+TEST_F(LibraryPanel, LongPageNameAndTheEditSectionStayWholeInThePanel)
+{
+    panel->FillLibraryPageList();
+    int doors = -1;
+    for (int i = 1; i < panel->CbLibName->count() && doors < 0; ++i)
+        if (panel->CbLibName->itemText(i) == QStringLiteral("Doors and Windows"))
+            doors = i;
+    ASSERT_GT(doors, 0);
+    panel->ChooseEntry(doors);
+    QApplication::processEvents();
+    EXPECT_EQ(panel->LbHomeLibSelect->text(), QStringLiteral("Doors and Windows"));
+    QStringList faults = apptest::LayoutFaults(panel);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+
+    panel->BtnLibHomeClick();
+    core->m_editInfoKind = 1;
+    panel->UpdateHomeEditPicker(1, u"Object", u"Object Properties");
+    QApplication::processEvents();
+    ASSERT_TRUE(panel->LbHomeEditProperties->isVisible());
+    faults = apptest::LayoutFaults(panel);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+    panel->grab().save(QString::fromStdString(apptest::NewFolder("panel") + "/edit.png"));
+    core->m_editInfoKind = 0;
+    panel->UpdateHomeEditPicker(0, CPlStringW(), CPlStringW());
+}

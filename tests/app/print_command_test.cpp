@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QImage>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QPrinter>
 #include <QProcess>
 #include <QRadioButton>
@@ -20,6 +21,8 @@
 #include "core/application_core.h"
 #include "core/print_setup.h"
 #include "dialogs/print_form.h"
+#include "drawing/qt_text.h"
+#include "project/project.h"
 
 namespace {
 
@@ -98,6 +101,51 @@ TEST_F(PrintCommand, MaximizedSampleIsOnePageWithTitleAndScale)
     EXPECT_TRUE(text.contains(QStringLiteral("sample"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("1 : "))) << text.toStdString();
     ExpectNoBlankPage(pdf, 1);
+}
+
+// Print as the command runs it: the dialog shown, the PDF file named and OK pressed.
+bool PrintThroughTheDialog(TForm1& window, const QString& pdf)
+{
+    bool pressed = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* dialog = dynamic_cast<TFormPrint*>(QApplication::activeModalWidget())) {
+            dialog->EdPdfFile->setText(pdf);
+            dialog->BtnOK->click();
+            pressed = true;
+        }
+    });
+    const int result = window.Print1Click();
+    return pressed && result == kPlPrintResultPrint && QFile::exists(pdf);
+}
+
+// The dialog stores its choices in the project: new ones change it, and Save then saves
+// it; printed again with the same choices it stays as saved.
+TEST_F(PrintCommand, NewPrintChoicesChangeTheProjectAndSaveFollows)
+{
+    const std::string copy = folder.toStdString() + "/sample.mvp";
+    apptest::CopyFile(apptest::SampleProject(), copy);
+    ASSERT_TRUE(window->OpenProjectFile(PlText(folder + QStringLiteral("/sample.mvp")), false));
+    auto* save = window->findChild<QAction*>(QStringLiteral("ProjectSave1"));
+    ASSERT_NE(save, nullptr);
+    ASSERT_FALSE(window->Core().m_project.IsModified());
+    EXPECT_FALSE(save->isEnabled());
+
+    ASSERT_TRUE(PrintThroughTheDialog(*window, folder + QStringLiteral("/first.pdf")));
+    EXPECT_TRUE(window->Core().m_project.IsModified()) << "the print choices are new to the sample";
+    EXPECT_TRUE(window->windowTitle().endsWith(QStringLiteral("*]"))) << window->windowTitle().toStdString();
+    EXPECT_TRUE(save->isEnabled());
+    save->trigger();
+    EXPECT_FALSE(window->Core().m_project.IsModified());
+    EXPECT_FALSE(save->isEnabled());
+    CPlProject saved;
+    ASSERT_TRUE(saved.Load(PlText(QString::fromStdString(copy))));
+    EXPECT_EQ(saved.PrintSetup, window->Core().m_project.PrintSetup);
+    EXPECT_FALSE(saved.PrintSetup.IsEmpty());
+    saved.DeleteTempFolder();
+
+    ASSERT_TRUE(PrintThroughTheDialog(*window, folder + QStringLiteral("/again.pdf")));
+    EXPECT_FALSE(window->Core().m_project.IsModified()) << "the same choices change nothing";
+    EXPECT_FALSE(save->isEnabled());
 }
 
 TEST_F(PrintCommand, PageRangePrintsOnlyTheChosenPagesOfFour)

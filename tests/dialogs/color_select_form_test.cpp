@@ -184,6 +184,62 @@ TEST_F(ColorSelect, ValueEditsClampToTheirModel)
     form->RbHSB->click();
 }
 
+// The "HSB" fields are hue, saturation and lightness (B 100 is white, B 50 with S 100 the
+// pure hue), so #ffffd9 is 60, 100, 92. Greys, pure hues and near-white colours show those
+// values, come back exactly through the RGB fields and the HTML field, and keep their HSB
+// fields across both models.
+TEST_F(ColorSelect, EveryShownColourRoundTripsThroughItsFields)
+{
+    struct Row {
+        uint32_t colour;  // red in the low byte
+        const char* html;
+        int h, s, b;
+    };
+    const Row rows[] = {
+        {0x000000, "000000", 0, 0, 0},
+        {0xFFFFFF, "ffffff", 0, 0, 100},
+        {0x808080, "808080", 0, 0, 50},
+        {0x7F7F7F, "7f7f7f", 0, 0, 49},
+        {0xC0C0C0, "c0c0c0", 0, 0, 75},
+        {0xFEFEFE, "fefefe", 0, 0, 99},
+        {0x0000FF, "ff0000", 0, 100, 50},
+        {0x00FF00, "00ff00", 120, 100, 50},
+        {0xFF0000, "0000ff", 240, 100, 50},
+        {0x00FFFF, "ffff00", 60, 100, 50},
+        {0xFF00FF, "ff00ff", 300, 100, 50},
+        {0xFFFF00, "00ffff", 180, 100, 50},
+        {0x0080FF, "ff8000", 30, 100, 50},
+        {0xD9FFFF, "ffffd9", 60, 100, 92},
+        {0xFAFFFF, "fffffa", 60, 100, 99},
+        {0xFFF8F0, "f0f8ff", 208, 100, 97},
+    };
+    auto fields = [this] {
+        return std::vector<QString> {form->EdH->text(), form->EdS->text(), form->EdB->text()};
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.html);
+        Show(Plain(row.colour));
+        const std::vector<QString> hsb = {QString::number(row.h), QString::number(row.s), QString::number(row.b)};
+        EXPECT_EQ(fields(), hsb);
+        EXPECT_EQ(form->EdHTML->text(), QString::fromLatin1(row.html));
+
+        form->RbRGB->click();
+        const std::vector<QString> rgb = {QString::number(row.colour & 0xFF), QString::number((row.colour >> 8) & 0xFF),
+            QString::number((row.colour >> 16) & 0xFF)};
+        EXPECT_EQ(fields(), rgb);
+        for (QLineEdit* edit : {form->EdH, form->EdS, form->EdB})
+            Type(edit, edit->text());
+        EXPECT_EQ(form->CurrentColor, row.colour);
+        form->RbHSB->click();
+        EXPECT_EQ(fields(), hsb);
+
+        Type(form->EdHTML, QString::fromLatin1(row.html).toUpper());
+        EXPECT_EQ(form->CurrentColor, row.colour);
+        EXPECT_EQ(fields(), hsb);
+        EXPECT_EQ(static_cast<uint32_t>(Ok(Plain(0)).Color), row.colour);
+    }
+}
+
 TEST_F(ColorSelect, HueSliderNeverGivesMoreThan359)
 {
     Show(Plain(0x0000FF));

@@ -5,9 +5,11 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <cstdlib>
 #include <vector>
 
 #include "core/print_setup.h"
@@ -166,6 +168,32 @@ TEST_F(PrintForm, PreviewGreysThePagesOutsideTheRange)
     EXPECT_EQ(form->PageAt(grid.left + 1, grid.top + 1), 1);
     EXPECT_EQ(form->PageAt(grid.left + grid.cellWidth + 1, grid.top + grid.cellHeight + 1), 5);
     EXPECT_EQ(form->PageAt(-1, -1), 0);
+}
+
+// With no printer installed (none here; no print server reached) the PDF file is the
+// printer: named after the project beside it, renamed by its field, and OK wants a name.
+TEST_F(PrintForm, WithoutAPrinterThePdfFileIsThePrinter)
+{
+    ::setenv("CUPS_SERVER", "/nonexistent/cups.sock", 1);
+    core->m_projectFileName = u"/tmp/plans/kitchen.mvp";
+    form->FormShow();
+    ASSERT_GT(form->CbPrinter->count(), 0);
+    EXPECT_TRUE(form->PdfFileChosen());
+    EXPECT_EQ(form->CbPrinter->currentText(), QStringLiteral("PDF file"));
+    EXPECT_TRUE(form->EdPdfFile->isEnabled());
+    EXPECT_EQ(form->EdPdfFile->text(), QStringLiteral("/tmp/plans/kitchen.pdf"));
+    EXPECT_EQ(form->Printer().outputFormat(), QPrinter::PdfFormat);
+    EXPECT_EQ(form->Printer().outputFileName(), QStringLiteral("/tmp/plans/kitchen.pdf"));
+
+    form->EdPdfFile->setText(QStringLiteral("/tmp/other.pdf"));
+    EXPECT_EQ(form->Printer().outputFileName(), QStringLiteral("/tmp/other.pdf"));
+
+    form->EdPdfFile->setText(QStringLiteral("  "));
+    form->BtnOKClick();
+    ASSERT_EQ(helper.boxes.size(), 1u);
+    EXPECT_EQ(helper.boxes[0].text, "The PDF file needs a name.");
+    EXPECT_EQ(form->result(), 0) << "the dialog stays";
+    ::unsetenv("CUPS_SERVER");
 }
 
 TEST_F(PrintForm, ScaleMustBeANumberThatFitsThePage)
