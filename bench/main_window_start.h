@@ -35,7 +35,9 @@ inline void EnsureWindowApplication()
     setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
     setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
     setenv("XDG_CACHE_HOME", (home + "/cache").c_str(), 1);
-    static QApplication app(argc, argv);
+    // Never destroyed: at exit Qt's clean-up would meet the program's own static objects
+    // already gone.
+    new QApplication(argc, argv);
     CPlOptions settings;
     settings.Language = 0x409;
     settings.LastVersion = 740;  // a program that ran before: no first-run steps
