@@ -22,6 +22,9 @@ namespace {
 
 using mirvale_test::Wide;
 
+// The program's data folders, where packages are unpacked, in a scratch folder.
+class WallJoinsGolden : public mirvale_test::DocumentTest { };
+
 // The reference: every pair i < j in order, as the joins were computed before.
 void JoinEveryPair(std::vector<CPlWall>& walls, int count)
 {
@@ -61,7 +64,7 @@ void ExpectSameJoins(const std::vector<CPlWall>& walls, int count, const std::st
     }
 }
 
-TEST(WallJoinsGolden, EveryShippedAndTestProjectJoinsAsThePairwiseRun)
+TEST_F(WallJoinsGolden, EveryShippedAndTestProjectJoinsAsThePairwiseRun)
 {
     const std::filesystem::path tests(MIRVALE_TEST_DATA_DIR);
     int projects = 0;
@@ -105,7 +108,7 @@ CPlWall Wall(double x1, double y1, double x2, double y2, int alignment, double t
     return wall;
 }
 
-TEST(WallJoinsGolden, GeneratedFloorsJoinAsThePairwiseRun)
+TEST_F(WallJoinsGolden, GeneratedFloorsJoinAsThePairwiseRun)
 {
     // Walls between the points of a small lattice, each end moved by a fraction of the
     // tolerance (some of them just past it), in every alignment and two thicknesses:
@@ -156,7 +159,7 @@ std::vector<CPlWall> RoomGrid(int columns, int rows)
     return walls;
 }
 
-TEST(WallJoinsGolden, OnlyWallsThatShareAnEndPointAreCompared)
+TEST_F(WallJoinsGolden, OnlyWallsThatShareAnEndPointAreCompared)
 {
     std::vector<CPlWall> small = RoomGrid(20, 20);
     ExpectSameJoins(small, static_cast<int>(small.size()), "grid of 20 x 20 rooms");
