@@ -32,8 +32,9 @@ public:
         for (size_t i = 0; i < shown.size(); ++i) {
             EXPECT_GE(shown[i], 0.0);
             EXPECT_LE(shown[i], 1.0);
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_GT(shown[i], shown[i - 1]) << i;
+            }
         }
         EXPECT_EQ(shown.back(), 1.0);
     }
