@@ -2,6 +2,8 @@
 
 #include "app/library_panel.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCursor>
 #include <QLineEdit>
@@ -331,6 +333,64 @@ void CPlAppHelperVCL::UpdateWindowTitle()
 void CPlAppHelperVCL::CloseStartupSplash()
 {
     ::CloseStartupSplash();
+}
+
+namespace {
+
+// Work shorter than this shows no progress window; the windows are repainted at most this often.
+constexpr uint32_t kProgressDelayMs = 1000;
+constexpr uint32_t kProgressPaintMs = 50;
+
+}  // namespace
+
+void CPlAppHelperVCL::BeginProgress(const CPlStringW& text)
+{
+    m_progressRunning = true;
+    m_progressShown = false;
+    m_progressText = text;
+    m_progressStart = GetTickCount();
+    m_progressPainted = m_progressStart;
+}
+
+void CPlAppHelperVCL::ShowProgress(double done)
+{
+    if (!m_progressRunning)
+        return;
+    const uint32_t now = GetTickCount();
+    if (!m_progressShown) {
+        if (now - m_progressStart < kProgressDelayMs)
+            return;
+        if (!m_progress) {
+            m_progress = std::make_unique<QProgressDialog>(&m_window);
+            m_progress->setCancelButton(nullptr);
+            m_progress->setRange(0, 1000);
+            m_progress->setMinimumDuration(0);
+            m_progress->setAutoClose(false);
+            m_progress->setAutoReset(false);
+            m_progress->setWindowModality(Qt::ApplicationModal);
+        }
+        m_progress->setWindowTitle(QApplication::applicationDisplayName());
+        m_progress->setLabelText(QString::fromUtf16(m_progressText.CStr(), m_progressText.Length()));
+        m_progress->setValue(0);
+        m_progress->show();
+        m_progressShown = true;
+        m_progressPainted = now - kProgressPaintMs;
+    }
+    m_progress->setValue(static_cast<int>(std::clamp(done, 0.0, 1.0) * 1000));
+    if (now - m_progressPainted >= kProgressPaintMs) {
+        m_progressPainted = now;
+        // Painted, and the system sees a live program; input waits for the end of the work.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+}
+
+void CPlAppHelperVCL::EndProgress()
+{
+    m_progressRunning = false;
+    if (m_progressShown) {
+        m_progress->hide();
+        m_progressShown = false;
+    }
 }
 
 bool CPlAppHelperVCL::DrawOverlayLine(const CPlDPoint& from, const CPlDPoint& to, bool invert)

@@ -4,6 +4,7 @@
 // The dialog operations keep the interface's answer "no dialog" until their forms exist.
 
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <functional>
 #include <memory>
 
@@ -51,6 +52,13 @@ public:
     void RepaintStatusBar() override;
     void UpdateWindowTitle() override;
     void CloseStartupSplash() override;
+    // A progress window over the main window, shown once the work has run a second (by
+    // the window's clock); while it runs the windows are repainted and take no input.
+    void BeginProgress(const CPlStringW& text) override;
+    void ShowProgress(double done) override;
+    void EndProgress() override;
+    // The progress window while it is shown, else null.
+    QProgressDialog* ProgressWindow() const { return m_progressShown ? m_progress.get() : nullptr; }
     void RefreshLibraryView(bool captionsOnly) override;
     void RefreshFloorControls() override;
     void RefreshLayersMenu(bool alsoWindow) override;
@@ -107,4 +115,11 @@ private:
     bool m_hintOn = false;
     std::unique_ptr<CPlPropertiesDialogs> m_properties;
     std::unique_ptr<TFormGroupColor> m_groupColor;
+    // The long work under way: its text, when it began and when the windows were last painted.
+    std::unique_ptr<QProgressDialog> m_progress;
+    bool m_progressShown = false;
+    bool m_progressRunning = false;
+    CPlStringW m_progressText;
+    uint32_t m_progressStart = 0;
+    uint32_t m_progressPainted = 0;
 };

@@ -4,44 +4,17 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <QElapsedTimer>
 #include <QPainter>
 #include <QWidget>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 
-#include "app/main_window.h"
-#include "app/plan_view.h"
-#include "bench/scratch_folder.h"
-#include "foundation/options.h"
+#include "bench/main_window_start.h"
 
 namespace {
 
 constexpr int kDeadlineMs = 10000;
-
-void EnsureApplication()
-{
-    static int argc = 1;
-    static char name[] = "bench_plan_start";
-    static char* argv[] = {name, nullptr};
-    if (qApp != nullptr)
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The user's own settings are neither read nor changed.
-    const std::string home = bench::Folder();
-    setenv("HOME", home.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
-    setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
-    setenv("XDG_CACHE_HOME", (home + "/cache").c_str(), 1);
-    static QApplication app(argc, argv);
-    CPlOptions settings;
-    settings.Language = 0x409;
-    settings.LastVersion = 740;  // a program that ran before: no first-run steps
-    settings.Save();
-}
 
 // MIRVALE_SAMPLE_PROJECT, else the sample of the source tree above the build folder.
 QString SampleProject()
@@ -57,44 +30,14 @@ QString SampleProject()
     return QString();
 }
 
-template <class Done>
-bool WaitFor(Done done)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > kDeadlineMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
-
 void BM_MainWindowStartToFirstPlanPaint(benchmark::State& state)
 {
-    EnsureApplication();
     const QString sample = SampleProject();
     if (sample.isEmpty()) {
         state.SkipWithError("sample project not found (set MIRVALE_SAMPLE_PROJECT)");
         return;
     }
-    SPlStartHooks hooks;
-    hooks.measureDrawingSpeed = [] { return 100000; };
-    hooks.answerMessageBox = [](const CPlStringW&, const CPlStringW&, int) { return 3; };
-    for (auto _ : state) {
-        auto window = std::make_unique<TForm1>(QStringList {sample}, hooks);
-        window->resize(1280, 800);
-        window->show();
-        if (!WaitFor([&] { return window->PlanView()->PaintCount() >= 1; })) {
-            state.SkipWithError("no plan paint within the deadline");
-            break;
-        }
-        state.PauseTiming();
-        WaitFor([&] { return window->StartUpFinished(); });
-        window.reset();
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-    }
+    bench::TimeStartToFirstPlanPaint(state, sample, kDeadlineMs);
 }
 BENCHMARK(BM_MainWindowStartToFirstPlanPaint)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
@@ -114,12 +57,12 @@ protected:
 
 void BM_BareWindowStartToFirstPaint(benchmark::State& state)
 {
-    EnsureApplication();
+    bench::EnsureWindowApplication();
     for (auto _ : state) {
         auto window = std::make_unique<CBareWindow>();
         window->resize(1280, 800);
         window->show();
-        if (!WaitFor([&] { return window->painted; })) {
+        if (!bench::WaitFor([&] { return window->painted; }, kDeadlineMs)) {
             state.SkipWithError("no paint within the deadline");
             break;
         }

@@ -2,9 +2,11 @@
 
 #include "project/floor.h"
 #include "foundation/app_helper.h"
+#include "foundation/compress_ini.h"
 #include "foundation/localize.h"
 #include "foundation/options.h"
 #include "foundation/program_folders.h"
+#include "foundation/progress_scope.h"
 
 namespace {
 
@@ -25,17 +27,38 @@ bool CPlAppCore::OpenProject(const CPlStringW& path, bool quiet)
     // The old working folder goes only once the new project is in place: a file that
     // cannot be loaded leaves the current project whole.
     const CPlStringW oldFolder = m_project.WorkingFolder;
-    if (!m_project.Load(path)) {
+    // A large project or package takes a while: reading is most of it, then the walls.
+    bool loaded;
+    {
+        CPlProgressScope progress(texts.GetMessageText(232, u"Opening") + u" " + path.ExtractFileName());
+        {
+            CPlProgressScope reading(0.0, 0.85);
+            loaded = m_project.Load(path);
+        }
+        if (loaded) {
+            if (!oldFolder.IsEmpty() && oldFolder != m_project.WorkingFolder)
+                DeleteWorkingFolder(oldFolder);
+            m_project.RelinkWalls();
+            progress.Report(0.9);
+            RebuildFloorPlan();
+        }
+    }
+    if (!loaded && m_project.LoadHitEntryLimit()) {
+        const int megabytes = static_cast<int>(CPlCompressIniReader::kDefaultEntryLimit >> 20);
+        helper->ShowMessageBox(
+            texts.GetMessageText(233, u"The package holds a file that is larger than the limit of") + u" "
+                + CPlStringW(megabytes) + u" MB. " + texts.GetMessageText(234, u"The project was not opened.")
+                + u"\n" + path,
+            texts.GetMessageText(28, u"Cannot open file"), kPlMsgIconError, nullptr);
+        return false;
+    }
+    if (!loaded) {
         helper->ShowMessageBox(
             texts.GetMessageText(27, u"The file doesn't exist or you don't have the permission to read it.")
                 + u"\n" + path,
             texts.GetMessageText(28, u"Cannot open file"), kPlMsgIconError, nullptr);
         return false;
     }
-    if (!oldFolder.IsEmpty() && oldFolder != m_project.WorkingFolder)
-        DeleteWorkingFolder(oldFolder);
-    m_project.RelinkWalls();
-    RebuildFloorPlan();
 
     if (path != GetAutoSaveFileName()) {
         m_projectFileName = path;

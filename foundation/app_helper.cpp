@@ -427,3 +427,9 @@ CPlPicBuf* IPlAppHelperCallback::MakeQrCodePicture(const CPlStringW&)
 {
     return nullptr;
 }
+
+void IPlAppHelperCallback::BeginProgress(const CPlStringW&) { }
+
+void IPlAppHelperCallback::ShowProgress(double) { }
+
+void IPlAppHelperCallback::EndProgress() { }

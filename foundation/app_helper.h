@@ -296,6 +296,15 @@ public:
     // The numerical walls dialog on a copy of the project, copied back on OK.
     virtual int EditWallsNumerically(CPlProject& project);
 
+    // Long work on the user-interface thread (opening a project, for one): BeginProgress
+    // with what it does, ShowProgress with the share done (0 to 1) as it goes, EndProgress
+    // when it ends. An implementation shows the progress once the work has run about a
+    // second and keeps its windows painted meanwhile, taking no input. The defaults show
+    // nothing. CPlProgressScope (progress_scope.h) makes these calls.
+    virtual void BeginProgress(const CPlStringW& text);
+    virtual void ShowProgress(double done);
+    virtual void EndProgress();
+
     // Small services.
 
     // The name of the logged-on user.

@@ -251,7 +251,10 @@ bool CPlCompressIniWriter::Close()
     return !m_packageFailed;
 }
 
-CPlCompressIniReader::CPlCompressIniReader(uint64_t outputLimit) : m_limit(outputLimit) { }
+CPlCompressIniReader::CPlCompressIniReader(uint64_t outputLimit, uint64_t entryLimit)
+    : m_limit(outputLimit), m_entryLimit(entryLimit)
+{
+}
 
 bool CPlCompressIniReader::IsPlainEntryName(const CPlStringW& name)
 {
@@ -277,6 +280,7 @@ bool CPlCompressIniReader::Extract(const CPlStringW& packagePath, const CPlStrin
     m_total = 0;
     m_isPackage = false;
     m_failed = false;
+    m_entryTooLarge = false;
     m_fileVersion = 0;
     m_projectText.Clear();
     m_extracted.clear();
@@ -351,6 +355,11 @@ void CPlCompressIniReader::OnValue(const CPlStringA& key, const CPlStringW& valu
 void CPlCompressIniReader::ExtractEntry(uint64_t dataSize, CPlIniFileReader& reader)
 {
     const uint64_t output = m_hasUncompressedSize ? m_uncompressedSize : dataSize;
+    if (m_hasUncompressedSize && m_uncompressedSize > m_entryLimit) {
+        m_entryTooLarge = true;
+        Fail(reader);
+        return;
+    }
     if (!IsPlainEntryName(m_name) || m_names.count(m_name) != 0 || dataSize > reader.RemainingBytes()
         || output > m_limit - m_total || (m_hasUncompressedSize && dataSize == 0 && m_uncompressedSize != 0)) {
         Fail(reader);

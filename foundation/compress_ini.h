@@ -81,13 +81,18 @@ private:
 
 // Unpacks a package into a folder. The package is outside data: every entry name must be
 // a plain file name, every size must fit the bytes that remain, inflated entries must
-// match their "UncpSize", and all output together stays below a limit. Anything else makes
-// the whole package fail, and the files already extracted are removed again.
+// match their "UncpSize" and stay below the entry limit, and all output together stays
+// below a limit. Anything else makes the whole package fail, and the files already
+// extracted are removed again.
 class CPlCompressIniReader : private IPlReadIniClient {
 public:
     static constexpr uint64_t kDefaultOutputLimit = uint64_t(2) << 30;
+    // What one entry may inflate to: far more than the text of any real project (a plan of
+    // 100,000 walls is some 10 MB) or any sound it carries.
+    static constexpr uint64_t kDefaultEntryLimit = uint64_t(512) << 20;
 
-    explicit CPlCompressIniReader(uint64_t outputLimit = kDefaultOutputLimit);
+    explicit CPlCompressIniReader(uint64_t outputLimit = kDefaultOutputLimit,
+                                  uint64_t entryLimit = kDefaultEntryLimit);
 
     // True when the package was read to its end and every entry restored, the project text
     // among them.
@@ -102,6 +107,10 @@ public:
     // Every extracted file, in package order.
     const std::vector<CPlStringW>& GetExtractedFiles() const { return m_extracted; }
 
+    // The package failed on an entry that would inflate beyond the entry limit.
+    bool EntryTooLarge() const { return m_entryTooLarge; }
+    uint64_t GetEntryLimit() const { return m_entryLimit; }
+
     // Not empty, no "/" or "\", not "." or "..", no control characters.
     static bool IsPlainEntryName(const CPlStringW& name);
 
@@ -111,6 +120,8 @@ private:
     void Fail(CPlIniFileReader& reader);
 
     uint64_t m_limit;
+    uint64_t m_entryLimit;
+    bool m_entryTooLarge = false;
     uint64_t m_total = 0;
     CPlStringW m_folder;
     bool m_inHeader = false;

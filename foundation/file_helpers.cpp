@@ -13,6 +13,7 @@
 
 #include "foundation/app_helper.h"
 #include "foundation/code_page.h"
+#include "foundation/progress_scope.h"
 #include "platform/file_system.h"
 
 namespace {
@@ -310,6 +311,7 @@ bool InflateFile(std::FILE* input, uint64_t compressedCount, std::FILE* output, 
         if (count == 0)
             break;
         budget -= count;
+        CPlProgressScope::ReportCurrent(compressedCount - budget, compressedCount);
         stream.next_in = in.get();
         stream.avail_in = static_cast<uInt>(count);
         do {

@@ -13,6 +13,7 @@
 #include "foundation/file_refs.h"
 #include "foundation/line_break_groups.h"
 #include "foundation/number_text.h"
+#include "foundation/progress_scope.h"
 
 namespace {
 
@@ -184,6 +185,7 @@ bool CPlIniFileReader::ReadBlock()
         }
         m_chunkLength = std::fread(m_chunk.get(), 1, m_chunkCapacity, m_file);
         m_chunkUsed = 0;
+        CPlProgressScope::ReportCurrent(m_consumed, m_size);
     }
     const size_t count = std::min<size_t>(kBlockSize, m_chunkLength - m_chunkUsed);
     if (count == 0) {
@@ -536,6 +538,7 @@ bool CPlIniFileReader::CopyDataToFile(uint64_t count, const CPlStringW& target)
                 left -= got;
                 if (ok && std::fwrite(chunk, 1, got, out) != got)
                     ok = false;
+                CPlProgressScope::ReportCurrent(m_consumed, m_size);
             }
         }
     }
@@ -559,6 +562,9 @@ bool CPlIniFileReader::InflateDataToFile(uint64_t count, const CPlStringW& targe
     IPlAppHelperCallback* helper = CurrentAppHelper();
     std::FILE* out = ok && !target.IsEmpty() ? helper->OpenFile(target, true) : nullptr;
     if (out != nullptr) {
+        // The inflater reports its share of the data; that is this stretch of the file.
+        const double size = static_cast<double>(std::max<uint64_t>(m_size, 1));
+        CPlProgressScope stretch(static_cast<double>(offset) / size, static_cast<double>(offset + count) / size);
         uint64_t produced = 0;
         ok = InflateFile(m_file, count, out, uncompressedSize, &produced) && produced == uncompressedSize;
         ok = std::fclose(out) == 0 && ok;

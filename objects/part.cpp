@@ -4,9 +4,26 @@
 
 #include "objects/part.h"
 
+#include <atomic>
 #include <utility>
 
 #include "foundation/options.h"
+
+namespace {
+
+std::atomic<uint64_t> g_freedSlots {0};
+
+}  // namespace
+
+uint64_t CPlPresentFlag::FreedCount()
+{
+    return g_freedSlots.load(std::memory_order_relaxed);
+}
+
+void CPlPresentFlag::NoteFreed()
+{
+    g_freedSlots.fetch_add(1, std::memory_order_relaxed);
+}
 
 CPlPart::CPlPart()
     : Picture(nullptr),
@@ -18,6 +35,8 @@ CPlPart::CPlPart()
 
 CPlPart::CPlPart(const CPlPart& other) : Picture(nullptr), OverlayPicture(nullptr)
 {
+    if (!other.Present)
+        CPlPresentFlag::NoteFreed();
     TransferFieldsFrom(other);
     if (other.Font)
         Font = std::make_unique<CPlFont>(*other.Font);
@@ -26,6 +45,8 @@ CPlPart::CPlPart(const CPlPart& other) : Picture(nullptr), OverlayPicture(nullpt
 
 CPlPart::CPlPart(CPlPart&& other) noexcept : Picture(nullptr), OverlayPicture(nullptr)
 {
+    if (!other.Present)
+        CPlPresentFlag::NoteFreed();
     MoveFieldsFrom(other);
 }
 

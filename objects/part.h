@@ -28,6 +28,31 @@ class CPlDC;
 class CPlIniWriter;
 class CPlVrmlWriterState;
 
+// The present flag of an object slot, read and set like a bool. Every slot that stops being
+// present is counted, and so is every copy of a free slot, so that a floor can keep where
+// its first free slot lies and tell when a slot may have been freed since.
+class CPlPresentFlag {
+public:
+    CPlPresentFlag() = default;
+    CPlPresentFlag(const CPlPresentFlag&) = default;
+    CPlPresentFlag& operator=(const CPlPresentFlag& other) { return *this = other.m_value; }
+    CPlPresentFlag& operator=(bool value)
+    {
+        if (m_value && !value)
+            NoteFreed();
+        m_value = value;
+        return *this;
+    }
+    operator bool() const { return m_value; }
+
+    // The number of slots freed or copied while free so far, in the whole program.
+    static uint64_t FreedCount();
+    static void NoteFreed();
+
+private:
+    bool m_value = false;
+};
+
 class CPlPart : public IPlReadIniClient, public IPlSymbolPart {
 public:
     // Every field at its default (ResetToDefaults).
@@ -233,7 +258,7 @@ public:
     int32_t LineStyle;
     int16_t LineEnds;  // end marks of a measurement line
     int32_t FillStyle;
-    bool Present;  // false: a free or deleted slot
+    CPlPresentFlag Present;  // false: a free or deleted slot
     int16_t Type;
     int16_t SubType;  // 0 .. SubTypeCount - 1
     int16_t HandleType;

@@ -236,23 +236,46 @@ bool CPlFloor::LoadSection(CPlIniFileReader& reader, CPlProject* project)
     return true;
 }
 
+bool CPlFloor::FreeSearchStartHolds() const
+{
+    return m_freeSearchSlots != nullptr && m_freeSearchSlots == Parts.data() && m_freeSearchSlotCount == Parts.size()
+        && m_freeSearchFreedCount == CPlPresentFlag::FreedCount();
+}
+
+void CPlFloor::KeepFreeSearchStart(size_t start)
+{
+    m_freeSearchStart = start;
+    m_freeSearchSlots = Parts.data();
+    m_freeSearchSlotCount = Parts.size();
+    m_freeSearchFreedCount = CPlPresentFlag::FreedCount();
+}
+
 CPlPart* CPlFloor::AddPart(int* index, bool forceAppend)
 {
+    const bool startHolds = FreeSearchStartHolds();
     if (!forceAppend) {
-        for (int i = 0; i < PartCount; ++i) {
+        // The slot handed out last may still be free: the search starts at it.
+        for (size_t i = startHolds ? m_freeSearchStart : 0; i < Parts.size(); ++i) {
             if (!Parts[i].Present) {
                 if (index)
-                    *index = i;
+                    *index = static_cast<int>(i);
                 Parts[i].ResetToDefaults();
+                KeepFreeSearchStart(i);
                 return &Parts[i];
             }
         }
     }
+    // Growing moves the slots (free ones among them) but frees none.
+    const size_t end = Parts.size();
     Parts.emplace_back();
     PartCount = static_cast<int>(Parts.size());
     if (index)
         *index = PartCount - 1;
     Parts.back().ResetToDefaults();
+    if (!forceAppend)
+        KeepFreeSearchStart(end);
+    else if (startHolds)
+        KeepFreeSearchStart(m_freeSearchStart);
     return &Parts.back();
 }
 

@@ -54,8 +54,9 @@ public:
     // end of the data); the project sections met on the way go to the project.
     bool LoadSection(CPlIniFileReader& reader, CPlProject* project);
 
-    // A free slot (or, forced, a new one) reset to defaults and not present yet; the
-    // pointer is valid until the slots change.
+    // The first free slot (or, forced, a new one) reset to defaults and not present yet;
+    // the pointer is valid until the slots change. Insertions one after the other take
+    // constant time on average: the floor remembers where the search for a free slot ends.
     CPlPart* AddPart(int* index, bool forceAppend);
     CPlPart* FindPartAtPoint(int x, int y, bool rectangle);
     void InvalidatePartCaches();
@@ -138,4 +139,15 @@ public:
     CPlViewLayers ViewLayers;
     CPlFloorPlanDef FloorPlanDef;
     CPlLocalCoordsSet LocalCoords;
+
+private:
+    // Whether every slot below m_freeSearchStart is still present: no slot anywhere was
+    // freed (or copied while free) and the slot vector is the one of the last search.
+    bool FreeSearchStartHolds() const;
+    void KeepFreeSearchStart(size_t start);
+
+    size_t m_freeSearchStart = 0;
+    uint64_t m_freeSearchFreedCount = 0;
+    const CPlPart* m_freeSearchSlots = nullptr;
+    size_t m_freeSearchSlotCount = 0;
 };

@@ -74,6 +74,8 @@ public:
     // Reads a file of either form. A file that cannot be read, or a package without
     // its project text, fails and leaves this project as it was.
     bool Load(const CPlStringW& path, bool inner = false);
+    // The last Load failed on a package entry larger than an entry may inflate to.
+    bool LoadHitEntryLimit() const { return m_loadHitEntryLimit; }
     // The Room section.
     void OnValue(const CPlStringA& key, const CPlStringW& value, CPlIniFileReader& reader) override;
     // While loading: each referenced file of the kind its key stands for is copied into
@@ -135,6 +137,7 @@ public:
 
 private:
     bool LoadFile(const CPlStringW& path, bool inner);
+    bool m_loadHitEntryLimit = false;
     // Whether the referenced file may be used as a file of the kind; a refusal is
     // remembered and logged once.
     bool AdmitReferencedFile(const CPlStringW& path, EPlFileKind kind);

@@ -13,6 +13,7 @@
 #include "foundation/log_file.h"
 #include "foundation/number_text.h"
 #include "foundation/program_folders.h"
+#include "foundation/progress_scope.h"
 #include "foundation/string_tokenizer.h"
 
 namespace {
@@ -124,7 +125,9 @@ bool CPlProject::Load(const CPlStringW& path, bool inner)
 {
     // A failed open leaves this project as it was: the file is read into a fresh project.
     CPlProject loaded;
-    if (!loaded.LoadFile(path, inner)) {
+    const bool read = loaded.LoadFile(path, inner);
+    m_loadHitEntryLimit = loaded.m_loadHitEntryLimit;
+    if (!read) {
         if (!inner)
             loaded.DeleteTempFolder();
         return false;
@@ -189,10 +192,17 @@ bool CPlProject::ReadPackage(const CPlStringW& path)
     // The extractor checks every entry name and size, so a package writes only plain
     // file names inside the working folder.
     CPlCompressIniReader extractor;
-    if (!extractor.Extract(path, WorkingFolder))
+    bool extracted;
+    {
+        CPlProgressScope unpacking(0.0, 0.5);
+        extracted = extractor.Extract(path, WorkingFolder);
+    }
+    m_loadHitEntryLimit = extractor.EntryTooLarge();
+    if (!extracted)
         return false;
     const CPlStringW innerPath = extractor.GetProjectTextPath();
     const CPlStringW folder = WorkingFolder;
+    CPlProgressScope reading(0.5, 1.0);
     if (innerPath.IsEmpty() || !LoadFile(innerPath, true))
         return false;
     WorkingFolder = folder;

@@ -1,5 +1,6 @@
 #include "walls/wall_joins.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -206,15 +207,80 @@ bool CPlWall::OutlineContains(double x, double y, double zoom) const
     return polygon.Contains(CPlDPoint(x / zoom, y / zoom));
 }
 
-void UpdateWallJoins(std::vector<CPlWall>& walls, int count)
+namespace {
+
+// The end points of the walls sorted by position, so that the walls meeting at a point are
+// found among the few distinct x values within the tolerance instead of among all walls.
+class CWallEndIndex {
+public:
+    CWallEndIndex(const std::vector<CPlWall>& walls, int count)
+    {
+        m_ends.reserve(2 * static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            // A non-finite coordinate never equals another: such an end joins nothing.
+            for (const CPlDPoint& p : {walls[i].start, walls[i].end})
+                if (std::isfinite(p.x) && std::isfinite(p.y))
+                    m_ends.push_back({p.x, p.y, i});
+        }
+        std::sort(m_ends.begin(), m_ends.end(), [](const SEnd& a, const SEnd& b) {
+            return a.x != b.x ? a.x < b.x : (a.y != b.y ? a.y < b.y : a.wall < b.wall);
+        });
+    }
+
+    // Appends the walls above after with an end point within the plan tolerance of p.
+    void AddWallsAt(const CPlDPoint& p, int after, std::vector<int>& out) const
+    {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y))
+            return;
+        // x - e.x only falls as e.x grows, e.x - x only rises: both bounds are exact.
+        auto column = std::partition_point(m_ends.begin(), m_ends.end(),
+                                           [&](const SEnd& e) { return p.x - e.x >= kTolerance; });
+        while (column != m_ends.end() && column->x - p.x < kTolerance) {
+            const double columnX = column->x;
+            const auto columnEnd = std::partition_point(column, m_ends.end(),
+                                                        [&](const SEnd& e) { return e.x == columnX; });
+            auto it = std::partition_point(column, columnEnd, [&](const SEnd& e) { return p.y - e.y >= kTolerance; });
+            for (; it != columnEnd && it->y - p.y < kTolerance; ++it)
+                if (it->wall > after && DPointEquals(p, CPlDPoint(it->x, it->y)))
+                    out.push_back(it->wall);
+            column = columnEnd;
+        }
+    }
+
+private:
+    static constexpr double kTolerance = 1e-7;  // that of DPointEquals
+    struct SEnd {
+        double x;
+        double y;
+        int wall;
+    };
+    std::vector<SEnd> m_ends;
+};
+
+}  // namespace
+
+int UpdateWallJoins(std::vector<CPlWall>& walls, int count)
 {
     if (count > static_cast<int>(walls.size()))
         count = static_cast<int>(walls.size());
     for (int i = 0; i < count; ++i)
         walls[i].ResetJoins();
-    for (int i = 0; i < count; ++i)
-        for (int j = i + 1; j < count; ++j)
+    // JoinWith does nothing for two walls without a common end point: only the pairs that
+    // share one are joined, in the order of a run over all pairs (i ascending, then j).
+    const CWallEndIndex ends(walls, count);
+    std::vector<int> partners;
+    int joined = 0;
+    for (int i = 0; i < count; ++i) {
+        partners.clear();
+        ends.AddWallsAt(walls[i].start, i, partners);
+        ends.AddWallsAt(walls[i].end, i, partners);
+        std::sort(partners.begin(), partners.end());
+        partners.erase(std::unique(partners.begin(), partners.end()), partners.end());
+        for (int j : partners)
             walls[i].JoinWith(walls[j]);
+        joined += static_cast<int>(partners.size());
+    }
     for (int i = 0; i < count; ++i)
         walls[i].BuildOutline();
+    return joined;
 }

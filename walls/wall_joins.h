@@ -24,5 +24,6 @@ constexpr int kPlJoinRightEnd = 2;  // right face at the end, P3
 constexpr int kPlJoinRightStart = 3;  // right face at the start, P2
 
 // Resets the joins of the first count walls, joins every pair that shares an end point
-// (lower index first) and builds every outline.
-void UpdateWallJoins(std::vector<CPlWall>& walls, int count);
+// (lower index first) and builds every outline; the pairs are found through the walls'
+// sorted end points. Returns the number of pairs joined.
+int UpdateWallJoins(std::vector<CPlWall>& walls, int count);

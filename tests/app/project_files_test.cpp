@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QProgressDialog>
 #include <filesystem>
 
 #include "app_test_support.h"
+#include "app/app_helper_vcl.h"
 #include "core/application_core.h"
 #include "foundation/app_helper.h"
 #include "foundation/program_folders.h"
+#include "tests/project/many_walls_package.h"
 
 namespace {
 
@@ -154,3 +157,48 @@ TEST(ProjectFiles, AutosaveFileGoesOnlyWhenItsProjectIsReplaced)
 }
 
 }  // namespace
+
+// Long work shows a progress window over the main window once it has run a second by the
+// window's clock, and only then; opening a large project is such work.
+TEST(ProjectFiles, LongWorkShowsProgressAfterASecond)
+{
+    uint32_t now = 1000;
+    auto run = apptest::StartWindowPrepared(apptest::UsualSettings(), {}, true,
+                                            [&now](apptest::CStartedWindow& record) { record.clock = [&now] { return now; }; });
+    auto* helper = dynamic_cast<CPlAppHelperVCL*>(CurrentAppHelper());
+    ASSERT_NE(helper, nullptr);
+    helper->BeginProgress(u"Opening large.mvp");
+    now += 900;
+    helper->ShowProgress(0.3);
+    EXPECT_EQ(helper->ProgressWindow(), nullptr) << "shown before a second had passed";
+    now += 200;
+    helper->ShowProgress(0.4);
+    QProgressDialog* progress = helper->ProgressWindow();
+    ASSERT_NE(progress, nullptr);
+    EXPECT_TRUE(progress->isVisible());
+    EXPECT_EQ(progress->labelText(), QStringLiteral("Opening large.mvp"));
+    EXPECT_EQ(progress->value(), 400);
+    EXPECT_EQ(progress->parentWidget(), run->window.get());
+    helper->ShowProgress(1.0);
+    EXPECT_EQ(progress->value(), 1000);
+    helper->EndProgress();
+    EXPECT_EQ(helper->ProgressWindow(), nullptr);
+    EXPECT_FALSE(progress->isVisible());
+
+    // A project of 20,000 walls read while the clock runs fast: the bar went to its end.
+    const std::string path = apptest::NewFolder("progress") + "/large.mvp";
+    ASSERT_TRUE(mirvale_test::SaveManyWallsPackage(path, 20000));
+    progress->setValue(0);
+    run->window->Core().m_project.Modified = false;
+    int shown = 0;
+    run->clock = [&now, &shown, helper] {
+        now += 100;
+        shown += helper->ProgressWindow() != nullptr;
+        return now;
+    };
+    EXPECT_TRUE(run->window->OpenProjectFile(W(path), false));
+    EXPECT_EQ(run->window->Core().CurrentFloor().RoomWalls.wallCount, 20000);
+    EXPECT_GT(shown, 3);
+    EXPECT_EQ(progress->value(), 1000);
+    EXPECT_EQ(helper->ProgressWindow(), nullptr);
+}

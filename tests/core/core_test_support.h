@@ -127,6 +127,18 @@ public:
             + (discarded ? " discard" : ""));
     }
 
+    void BeginProgress(const CPlStringW& text) override
+    {
+        Log("BeginProgress " + Narrow(text));
+        progress.clear();
+    }
+    void ShowProgress(double done) override { progress.push_back(done); }
+    void EndProgress() override
+    {
+        Log("EndProgress");
+        boxesWhenProgressEnded = boxes.size();
+    }
+
     bool Called(const std::string& name) const
     {
         for (const std::string& entry : calls) {
@@ -139,6 +151,8 @@ public:
 
     std::vector<std::string> calls;
     std::vector<SShownBox> boxes;
+    std::vector<double> progress;  // of the last piece of long work
+    size_t boxesWhenProgressEnded = 0;
     std::deque<int> boxAnswers;
     std::deque<int> dialogAnswers;
     std::deque<int> colorAnswers;

@@ -2,9 +2,11 @@
 // failed open or save leaves in place.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "tests/core/core_test_support.h"
+#include "tests/project/many_walls_package.h"
 
 using namespace mirvale_test;
 namespace fs = std::filesystem;
@@ -94,11 +96,22 @@ TEST_F(ProjectFilesTest, FailedOpenReportsAndKeepsEverything)
     // A package header without the project text.
     const std::string broken
         = root.Write("broken.mvp", "[Room]\r\nFileVersion=720\r\nEncoding=utf-8\r\nCompression=zlib\r\n\r\n");
+    // A package whose project text claims to inflate to 600 MB.
+    std::string claim = ReadBytes(SavedProject("claim.mvp"));
+    const size_t size = claim.find("UncpSize=");
+    ASSERT_NE(size, std::string::npos);
+    claim.replace(size, claim.find("\r\n", size) - size, "UncpSize=600000000");
+    const std::string tooLarge = root.Write("too_large.mvp", claim);
 
-    for (const std::string& bad : {root / "missing.mvp", broken}) {
+    for (const std::string& bad : {root / "missing.mvp", broken, tooLarge}) {
         helper.boxes.clear();
         EXPECT_FALSE(core->OpenProject(Wide(bad), false)) << bad;
         ASSERT_EQ(helper.boxes.size(), 1u);
+        // The box comes once the progress is gone.
+        EXPECT_EQ(helper.calls.back(), "EndProgress");
+        EXPECT_EQ(helper.boxesWhenProgressEnded, 0u);
+        EXPECT_EQ(helper.boxes[0].text.find("larger than the limit of 512 MB") != std::string::npos, bad == tooLarge)
+            << helper.boxes[0].text;
         EXPECT_EQ(helper.boxes[0].caption, "Cannot open file");
         EXPECT_EQ(helper.boxes[0].flags, kPlMsgIconError);
         EXPECT_NE(helper.boxes[0].text.find(bad), std::string::npos);
@@ -154,4 +167,25 @@ TEST_F(ProjectFilesTest, SavingWritesAPackageAndWatchesTheFileAgain)
     const std::string bytes = ReadBytes(path);
     EXPECT_NE(bytes.find("Compression=zlib"), std::string::npos);
     EXPECT_NE(bytes.find("[File]"), std::string::npos);
+}
+
+TEST_F(ProjectFilesTest, OpeningALargePackageShowsItsProgressToTheEnd)
+{
+    const std::string path = root / "large.mvp";
+    ASSERT_TRUE(SaveManyWallsPackage(path, 20000));
+
+    ASSERT_TRUE(core->OpenProject(Wide(path), false));
+    EXPECT_EQ(Floor().RoomWalls.wallCount, 20000);
+    EXPECT_TRUE(helper.Called("BeginProgress Opening large.mvp"));
+    EXPECT_TRUE(helper.Called("EndProgress"));
+    const std::vector<double>& shown = helper.progress;
+    ASSERT_GE(shown.size(), 10u);
+    for (size_t i = 1; i < shown.size(); ++i)
+        EXPECT_GT(shown[i], shown[i - 1]) << i;
+    EXPECT_GT(shown.front(), 0.0);
+    EXPECT_EQ(shown.back(), 1.0);
+    // The reading of the text reported as it went: values inside the unpacking and inside
+    // the reading of the text.
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](double v) { return v > 0.05 && v < 0.4; }));
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](double v) { return v > 0.45 && v < 0.8; }));
 }

@@ -10,6 +10,8 @@
 
 #include "foundation/app_helper_desktop.h"
 #include "foundation/code_page.h"
+#include "foundation/progress_scope.h"
+#include "tests/foundation/progress_recorder.h"
 #include "tests/foundation/string_printers.h"
 #include "tests/platform/scratch_folder.h"
 
@@ -351,6 +353,62 @@ TEST_F(PackageFailures, CorruptPackagesFailWhole)
     ExpectRejected(head + "[File]\r\nName=a.jpg\r\nDataSize=3\r\nabc\r\n\r\n", "no project text");
     ExpectRejected(good, "more output than the limit", 20000);
     ExpectRejected("", "an empty file");
+}
+
+// An entry may inflate to no more than the entry limit: beyond it the whole package fails,
+// says why, and leaves nothing behind, even where the total output would be allowed.
+TEST_F(PackageFailures, AnEntryBeyondTheEntryLimitFailsTheWholePackage)
+{
+    const std::string good = Good();  // hall.wav inflates to 20000 bytes
+    const std::string path = root.Write("limit.mvp", good);
+    const std::string out = root / "out";
+    for (const uint64_t limit : {uint64_t(20000), uint64_t(19999)}) {
+        SCOPED_TRACE(limit);
+        fs::remove_all(out);
+        fs::create_directories(out);
+        CPlCompressIniReader reader(CPlCompressIniReader::kDefaultOutputLimit, limit);
+        const bool fits = limit >= 20000;
+        EXPECT_EQ(reader.Extract(Path(path), Path(out)), fits);
+        EXPECT_EQ(reader.EntryTooLarge(), !fits);
+        EXPECT_EQ(fs::is_empty(out), !fits);
+    }
+    // A stated size beyond the default limit, well inside the total one, is refused
+    // before anything is inflated.
+    const std::string claimed = Replace(good, "UncpSize=20000", "UncpSize=600000000");
+    fs::remove_all(out);
+    fs::create_directories(out);
+    CPlCompressIniReader reader;
+    EXPECT_LT(uint64_t(600000000), CPlCompressIniReader::kDefaultOutputLimit);
+    EXPECT_FALSE(reader.Extract(Path(root.Write("claimed.mvp", claimed)), Path(out)));
+    EXPECT_TRUE(reader.EntryTooLarge());
+    EXPECT_TRUE(fs::is_empty(out));
+    // Other faults are not the entry limit.
+    EXPECT_FALSE(reader.Extract(Path(root.Write("cut.mvp", good.substr(0, good.size() / 2))), Path(out)));
+    EXPECT_FALSE(reader.EntryTooLarge());
+}
+
+TEST_F(CompressIni, InflatingALargeEntryReportsProgressAsItGoes)
+{
+    // 8 MB of four letters at random: zlib packs them into some 2 MB, read 64 KB at a time.
+    std::mt19937 generator(7);
+    std::string samples(8 << 20, 'a');
+    for (char& c : samples)
+        c = static_cast<char>('a' + generator() % 4);
+    Put("src/long.wav", samples);
+    const std::string package = root / "long.mvp";
+    WritePackage(package, {root / "src/long.wav"}, nullptr);
+    mirvale_test::ProgressRecorder helper;
+    SetAppHelperCallback(&helper);
+    fs::create_directories(root / "out");
+    {
+        CPlProgressScope opening(Path("Opening long.mvp"));
+        CPlCompressIniReader reader;
+        EXPECT_TRUE(reader.Extract(Path(package), Path(root / "out")));
+    }
+    SetAppHelperCallback(nullptr);
+    EXPECT_EQ(ReadBytes(root / "out/long.wav"), samples);
+    helper.ExpectRisingToTheEnd(20);
+    EXPECT_EQ(helper.ended, 1);
 }
 
 TEST_F(PackageFailures, APlainProjectFileIsNoPackage)

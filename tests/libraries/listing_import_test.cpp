@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
+#include <string>
 
 #include "core/application_core.h"
 #include "project/floor.h"
@@ -210,6 +212,31 @@ TEST_F(ListingImportTest, MarkedTextFilesReadTheSameAndAMissingFileImportsNothin
     EXPECT_FALSE(import.ImportListing(&core->m_project, nullptr, u"Import"));
     EXPECT_EQ(helper.boxes.back().text, "Number of imported objects: 0");
     EXPECT_FALSE(import.ImportListing(nullptr, nullptr, u"Import"));
+}
+
+// A long listing: each object takes the floor's next slot at once, not after a search of
+// all the slots before it. Placed on the floor it costs about what the same listing costs
+// added to the library, which only ever appends (the search over every slot made the
+// floor ten times slower at this size, and slower with every row).
+TEST_F(ListingImportTest, LongListingImportsAsFastOntoTheFloorAsIntoTheLibrary)
+{
+    constexpr int kRows = 20000;
+    std::string text;
+    for (int i = 0; i < kRows; ++i)
+        text += "Chair " + std::to_string(i) + ";" + std::to_string(40 + i % 30) + ";" + std::to_string(i % 1000) + "\r\n";
+    const std::vector<int> columns = {kPlListCaption, kPlListWidth, kPlListPosX};
+    const auto seconds = [&](bool toLibrary) {
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_TRUE(Import(text, columns, toLibrary));
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    const double library = seconds(true);
+    const double floor = seconds(false);
+    const std::vector<CPlPart>& parts = core->CurrentFloor().Parts;
+    ASSERT_EQ(parts.size(), static_cast<size_t>(kRows));
+    EXPECT_EQ(parts[kRows - 1].Caption, u"Chair 19999");
+    EXPECT_EQ(helper.boxes.back().text, "Number of imported objects: 20000");
+    EXPECT_LT(floor, 4 * library + 0.05) << "floor " << floor << " s, library " << library << " s";
 }
 
 }  // namespace

@@ -7,30 +7,12 @@
 #include <filesystem>
 #include <string>
 
-#include "foundation/ini_reader.h"
 #include "project/floor.h"
 #include "tests/foundation/within_seconds.h"
 #include "tests/project/project_test_support.h"
 #include "walls/floor_plan.h"
 
 namespace {
-
-// The floor's "RoomWalls" and "FloorPlanDef" sections from the text, as a project
-// file gives them to the floor.
-void ReadWallSections(CPlFloor& floor, const std::string& text)
-{
-    CPlStringReader reader(CPlStringA(text.data(), static_cast<int>(text.size())), 65001);
-    reader.ReadFirstSection();
-    while (!reader.SectionName.IsEmpty()) {
-        if (reader.SectionName == "RoomWalls")
-            reader.ReadSection(&floor.RoomWalls);
-        else if (reader.SectionName == "FloorPlanDef")
-            reader.ReadSection(&floor.FloorPlanDef);
-        else
-            reader.ReadSection(nullptr);
-    }
-    floor.RoomWalls.UpdateJoins();
-}
 
 TEST(FloorPlanTime, EveryKeptFuzzInputIsTracedInTime)
 {
@@ -42,7 +24,8 @@ TEST(FloorPlanTime, EveryKeptFuzzInputIsTracedInTime)
         SCOPED_TRACE(entry.path().filename().string());
         mirvale_test::WithinSeconds(20, entry.path().string(), [&] {
             CPlFloor floor;
-            ReadWallSections(floor, text);
+            mirvale_test::ReadWallSections(floor, text);
+            floor.RoomWalls.UpdateJoins();
             CPlFloorPlan plan;
             floor.RebuildPlan(plan);
             floor.FloorPlanDef = plan.ExportDefinitions();

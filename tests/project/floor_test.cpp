@@ -102,6 +102,79 @@ TEST_F(FloorTest, AddPartReusesFreeSlotsUnlessForced)
     EXPECT_EQ(floor.PartCount, 4);
 }
 
+// Deletions of every kind between insertions: the slot each insertion takes is the first
+// free one, found here by a scan over all slots as the floor once did on every insertion.
+TEST_F(FloorTest, InsertionsTakeTheFirstFreeSlotWhateverFreedIt)
+{
+    CPlFloor floor;
+    floor.ViewLayers.AddLayer(u"Furniture");
+    unsigned seed = 2024;
+    const auto next = [&seed](unsigned range) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 16) % range);
+    };
+    const auto firstFree = [&floor] {
+        for (size_t i = 0; i < floor.Parts.size(); ++i)
+            if (!floor.Parts[i].Present)
+                return static_cast<int>(i);
+        return static_cast<int>(floor.Parts.size());
+    };
+    CPlFloor snapshot = floor;
+    int reused = 0;
+    for (int step = 0; step < 4000; ++step) {
+        const int size = static_cast<int>(floor.Parts.size());
+        const int action = size < 20 ? 0 : next(14);
+        SCOPED_TRACE("step " + std::to_string(step) + ", action " + std::to_string(action));
+        if (action <= 5) {
+            const int expected = firstFree();
+            reused += expected < size;
+            int index = -1;
+            CPlPart* part = floor.AddPart(&index, false);
+            ASSERT_EQ(index, expected);
+            ASSERT_EQ(part, &floor.Parts[index]);
+            // Now and then the slot handed out is left unused.
+            if (next(5) != 0) {
+                part->Present = true;
+                part->Layer = next(2);
+            }
+        } else if (action == 6) {
+            AddObject(floor, kPlPartRectangle, 0, 0, 10, 10, u"").Layer = next(2);
+        } else if (action == 7) {
+            floor.Parts[next(size)].Present = false;
+        } else if (action == 8) {
+            // The whole object replaced by a copy of a free slot.
+            floor.Parts[next(size)] = CPlPart();
+        } else if (action == 9) {
+            // Moved to the end, as the ordering commands move objects.
+            const int from = next(size);
+            CPlPart moved = std::move(floor.Parts[from]);
+            floor.Parts.erase(floor.Parts.begin() + from);
+            floor.Parts.push_back(std::move(moved));
+        } else if (action == 10) {
+            std::swap(floor.Parts[next(size)], floor.Parts[next(size)]);
+        } else if (action == 11) {
+            if (next(2) == 0) {
+                snapshot = floor;
+            } else {
+                floor = snapshot;  // undo
+            }
+        } else if (action == 12) {
+            // The same number of slots in another order, in a vector of its own.
+            std::vector<CPlPart> order;
+            for (int i = size - 1; i >= 0; --i)
+                order.push_back(floor.Parts[i]);
+            floor.Parts = std::move(order);
+        } else if (next(8) == 0) {
+            floor.DeleteLayer(1);
+            floor.ViewLayers.AddLayer(u"Furniture");
+        } else {
+            floor.GroupSubParts();
+        }
+        floor.PartCount = static_cast<int>(floor.Parts.size());
+    }
+    EXPECT_GT(reused, 300);
+}
+
 TEST_F(FloorTest, SavingSkipsFreeSlotsAndDefaultRoomWalls)
 {
     CPlProject project;

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string>
 
+#include "foundation/ini_reader.h"
 #include "project/floor.h"
 #include "project/project.h"
 #include "objects/part_types.h"
@@ -21,6 +22,22 @@ inline std::string FileBytes(const std::string& path)
 inline void WriteBytes(const std::string& path, const std::string& bytes)
 {
     std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The floor's "RoomWalls" and "FloorPlanDef" sections from the text, as a project file
+// gives them to the floor.
+inline void ReadWallSections(CPlFloor& floor, const std::string& text)
+{
+    CPlStringReader reader(CPlStringA(text.data(), static_cast<int>(text.size())), 65001);
+    reader.ReadFirstSection();
+    while (!reader.SectionName.IsEmpty()) {
+        if (reader.SectionName == "RoomWalls")
+            reader.ReadSection(&floor.RoomWalls);
+        else if (reader.SectionName == "FloorPlanDef")
+            reader.ReadSection(&floor.FloorPlanDef);
+        else
+            reader.ReadSection(nullptr);
+    }
 }
 
 inline CPlPart& AddObject(CPlFloor& floor, int type, double x, double y, double width, double depth,
