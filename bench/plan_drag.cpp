@@ -17,6 +17,7 @@
 
 #include "app/main_window.h"
 #include "app/plan_view.h"
+#include "bench/application.h"
 #include "bench/plan_floor.h"
 #include "foundation/options.h"
 
@@ -24,35 +25,13 @@ namespace {
 
 constexpr int kObjects = 500;
 
-// A private home before anything reads the settings; the offscreen platform needs no
-// display.
-void EnsureApplication()
-{
-    static int argc = 1;
-    static char name[] = "bench_plan_drag";
-    static char* argv[] = {name, nullptr};
-    if (qApp == nullptr) {
-        const std::string& home = bench::Folder();
-        ::setenv("HOME", home.c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
-        ::setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
-        ::setenv("XDG_CACHE_HOME", (home + "/cache").c_str(), 1);
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        static QApplication app(argc, argv);
-    }
-}
-
 struct SWindowFixture {
     SWindowFixture()
     {
-        EnsureApplication();
-        CPlOptions settings;
-        settings.Language = 0x409;
-        settings.LastVersion = 740;
+        bench::Application();
+        CPlOptions settings = apptest::UsualSettings();
         settings.ShowGrid = true;
-        settings.Save();
-        *CPlOptions::GetInstance() = CPlOptions();
+        bench::SaveSettings(settings);
         SPlStartHooks hooks;
         hooks.measureDrawingSpeed = [] { return 100000; };
         hooks.chooseFile = [](bool, const CPlStringW&, const CPlStringW&) { return CPlStringW(); };

@@ -5,11 +5,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <memory>
 
+#include "bench/application.h"
 #include "bench/plan_floor.h"
 #include "core/application_core.h"
 #include "project/floor.h"
@@ -28,23 +28,10 @@ constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 constexpr int kObjects = 500;
 
-// Text layout needs a GUI application; the offscreen platform needs no display.
-void EnsureGuiApplication()
-{
-    static int argc = 1;
-    static char name[] = "bench_plan_repaint";
-    static char* argv[] = {name, nullptr};
-    if (qGuiApp == nullptr) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        static QGuiApplication app(argc, argv);
-    }
-}
-
 struct SPlanFixture {
     SPlanFixture()
     {
-        EnsureGuiApplication();
+        bench::Application();
         SetAppHelperCallback(&helper);
         core = std::make_unique<CPlAppCore>();
         core->InstallServices();

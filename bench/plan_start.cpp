@@ -14,34 +14,12 @@
 
 #include "app/main_window.h"
 #include "app/plan_view.h"
-#include "bench/scratch_folder.h"
+#include "bench/application.h"
 #include "foundation/options.h"
 
 namespace {
 
 constexpr int kDeadlineMs = 10000;
-
-void EnsureApplication()
-{
-    static int argc = 1;
-    static char name[] = "bench_plan_start";
-    static char* argv[] = {name, nullptr};
-    if (qApp != nullptr)
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The user's own settings are neither read nor changed.
-    const std::string home = bench::Folder();
-    setenv("HOME", home.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
-    setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
-    setenv("XDG_CACHE_HOME", (home + "/cache").c_str(), 1);
-    static QApplication app(argc, argv);
-    CPlOptions settings;
-    settings.Language = 0x409;
-    settings.LastVersion = 740;  // a program that ran before: no first-run steps
-    settings.Save();
-}
 
 // MIRVALE_SAMPLE_PROJECT, else the sample of the source tree above the build folder.
 QString SampleProject()
@@ -72,7 +50,7 @@ bool WaitFor(Done done)
 
 void BM_MainWindowStartToFirstPlanPaint(benchmark::State& state)
 {
-    EnsureApplication();
+    bench::Application();
     const QString sample = SampleProject();
     if (sample.isEmpty()) {
         state.SkipWithError("sample project not found (set MIRVALE_SAMPLE_PROJECT)");
@@ -114,7 +92,7 @@ protected:
 
 void BM_BareWindowStartToFirstPaint(benchmark::State& state)
 {
-    EnsureApplication();
+    bench::Application();
     for (auto _ : state) {
         auto window = std::make_unique<CBareWindow>();
         window->resize(1280, 800);

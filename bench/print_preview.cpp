@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "bench/scratch_folder.h"
+#include "bench/application.h"
 #include "core/application_core.h"
 #include "dialogs/print_form.h"
 #include "project/floor.h"
@@ -22,21 +22,6 @@
 namespace {
 
 constexpr int kWalls = 2000;
-
-void EnsureApplication()
-{
-    static int argc = 1;
-    static char name[] = "bench_print_preview";
-    static char* argv[] = {name, nullptr};
-    if (qApp == nullptr) {
-        const std::string& home = bench::Folder();
-        ::setenv("HOME", home.c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        static QApplication app(argc, argv);
-    }
-}
 
 class CA4Printer : public IPlPrinterReader {
 public:
@@ -57,7 +42,7 @@ public:
 struct SPreviewFixture {
     SPreviewFixture()
     {
-        EnsureApplication();
+        bench::Application();
         core = std::make_unique<CPlAppCore>();
         core->ResetProject();
         CPlProject& project = core->m_project;

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "bench/scratch_folder.h"
+#include "bench/application.h"
 #include "core/application_core.h"
 #include "dialogs/shopping_cart_form.h"
 #include "project/floor.h"
@@ -25,21 +25,6 @@ constexpr int kCatalogueItems = 50000;
 constexpr int kSurfaces = 2000;
 constexpr int kDistinctTextures = 100;
 
-QApplication& Application()
-{
-    static int argc = 1;
-    static char name[] = "bench_shopping_cart";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    const std::string& home = bench::Folder();
-    ::setenv("HOME", home.c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
-    static QApplication app(argc, argv);
-    return app;
-}
-
 CPlStringW CatalogueFile(int index)
 {
     CPlStringW name;
@@ -50,7 +35,7 @@ CPlStringW CatalogueFile(int index)
 struct SCart {
     SCart()
     {
-        Application();
+        bench::Application();
         core.InstallServices();
         core.ResetProject();
         SetTextureLibraryProject(&core.m_project);

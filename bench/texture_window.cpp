@@ -10,32 +10,17 @@
 #include <cstdlib>
 #include <memory>
 
-#include "bench/scratch_folder.h"
+#include "bench/application.h"
 #include "core/application_core.h"
 #include "libraries/texture_library.h"
 #include "libraries/texture_library_form.h"
 
 namespace {
 
-QApplication& Application()
-{
-    static int argc = 1;
-    static char name[] = "bench_texture_window";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    const std::string& home = bench::Folder();
-    ::setenv("HOME", home.c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
-    static QApplication app(argc, argv);
-    return app;
-}
-
 struct SWindow {
     SWindow()
     {
-        Application();
+        bench::Application();
         core.InstallServices();
         core.ResetProject();
         SetTextureLibraryProject(&core.m_project);

@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "bench/scratch_folder.h"
+#include "bench/application.h"
 #include "core/application_core.h"
 #include "dialogs/dialog_text.h"
 #include "dialogs/prop_advanced_form.h"
@@ -27,26 +27,11 @@ constexpr int kObjects = 20000;
 constexpr int kPages = 20;
 constexpr int kListedPage = 7;
 
-QApplication& Application()
-{
-    static int argc = 1;
-    static char name[] = "bench_user_library_browser";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    const std::string& home = bench::Folder();
-    ::setenv("HOME", home.c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
-    static QApplication app(argc, argv);
-    return app;
-}
-
 // The dialog with its copy of a library of kObjects objects spread over kPages pages.
 TFormProp& Browser()
 {
     static std::unique_ptr<TFormProp> form = [] {
-        Application();
+        bench::Application();
         CPlAppCore& core = *CPlAppCore::Instance();
         CPlUserLibrary& library = core.m_userLibrary;
         library.Parts.clear();
