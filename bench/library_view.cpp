@@ -13,6 +13,7 @@
 #include "app/library_panel.h"
 #include "app/main_window.h"
 #include "bench/application.h"
+#include "bench/figure.h"
 #include "core/application_core.h"
 #include "drawing/device_context.h"
 #include "drawing/drawing_context.h"
@@ -83,6 +84,9 @@ void DrawThumbnailsAlone(benchmark::State& state)
 }
 
 }  // namespace
+
+// The rows of the benchmark table (bench/figure.h).
+const bench::SFigure kFigure("LibraryViewSearch", "ThumbnailsAlone", "rebuilding the library view for a search that matches all 400 objects");
 
 BENCHMARK(DrawThumbnailsAlone)->Name("ThumbnailsAlone")->Unit(benchmark::kMillisecond)->Repetitions(3);
 BENCHMARK(RebuildSearchView)->Name("LibraryViewSearch")->Unit(benchmark::kMillisecond)->Repetitions(3);

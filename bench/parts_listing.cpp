@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "bench/application.h"
+#include "bench/figure.h"
 #include "core/application_core.h"
 #include "project/floor.h"
 #include "output/parts_list_form.h"
@@ -94,6 +95,10 @@ void BM_CellTextsAlone(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kObjects);
 }
+
+// The rows of the benchmark table (bench/figure.h).
+const bench::SFigure kFigure1("BM_RefreshListingPlain", "BM_CellTextsAlone", "the objects list of 5,000 objects, plain");
+const bench::SFigure kFigure2("BM_RefreshListingGrouped", "BM_CellTextsAlone", "the objects list of 5,000 objects grouped in 50 kinds");
 
 BENCHMARK(BM_RefreshListingPlain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefreshListingGrouped)->Unit(benchmark::kMillisecond);

@@ -18,6 +18,7 @@
 #include "app/main_window.h"
 #include "app/plan_view.h"
 #include "bench/application.h"
+#include "bench/figure.h"
 #include "bench/plan_floor.h"
 #include "foundation/options.h"
 
@@ -120,6 +121,10 @@ void BM_PlanRepaintPerDragMove(benchmark::State& state)
     state.counters["view_h"] = view.viewport()->height();
     state.SetItemsProcessed(state.iterations());
 }
+
+// The rows of the benchmark table (bench/figure.h).
+const bench::SFigure kFigure("BM_PlanRepaintPerDragMove", "BM_PlainPainterFillOfTheView", "one mouse move dragging an object over 500 objects in the offscreen main window (p95 in its output)");
+
 BENCHMARK(BM_PlanRepaintPerDragMove)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 // The baseline: a plain painter filling an image of the same view size.

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "bench/application.h"
+#include "bench/figure.h"
 #include "bench/plan_floor.h"
 #include "core/application_core.h"
 #include "project/floor.h"
@@ -79,6 +80,11 @@ void BM_PlanRepaintAntialiased(benchmark::State& state)
 {
     RepaintPlan(state, true);
 }
+
+// The rows of the benchmark table (bench/figure.h).
+const bench::SFigure kFigure1("BM_PlanRepaintAntialiased", "BM_PlainPainterFill", "repainting a floor of 500 objects, 40 walls and 12 rooms into 1920x1080, anti-aliased");
+const bench::SFigure kFigure2("BM_PlanRepaintAliased", "BM_PlainPainterFill", "repainting a floor of 500 objects, 40 walls and 12 rooms into 1920x1080, aliased");
+
 BENCHMARK(BM_PlanRepaintAntialiased)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_PlanRepaintAliased(benchmark::State& state)

@@ -15,6 +15,7 @@
 #include "app/main_window.h"
 #include "app/plan_view.h"
 #include "bench/application.h"
+#include "bench/figure.h"
 #include "foundation/options.h"
 
 namespace {
@@ -74,6 +75,10 @@ void BM_MainWindowStartToFirstPlanPaint(benchmark::State& state)
         state.ResumeTiming();
     }
 }
+
+// The rows of the benchmark table (bench/figure.h).
+const bench::SFigure kFigure("BM_MainWindowStartToFirstPlanPaint", "BM_BareWindowStartToFirstPaint", "starting the editor on the sample to its first finished plan paint");
+
 BENCHMARK(BM_MainWindowStartToFirstPlanPaint)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 // The baseline: a bare window of the same size shown until its first paint.

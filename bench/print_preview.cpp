@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "bench/application.h"
+#include "bench/figure.h"
 #include "core/application_core.h"
 #include "dialogs/print_form.h"
 #include "project/floor.h"
@@ -85,6 +86,10 @@ void UpdatePreview(benchmark::State& state)
         f.form->UpdatePreview();
     state.counters["pages"] = f.form->PreviewGrid().across * f.form->PreviewGrid().down;
 }
+
+// The rows of the benchmark table (bench/figure.h).
+const bench::SFigure kFigure("UpdatePreview", "WallLinesAlone", "the print preview of 2,000 walls over 36 pages");
+
 BENCHMARK(UpdatePreview)->Unit(benchmark::kMillisecond);
 
 void WallLinesAlone(benchmark::State& state)

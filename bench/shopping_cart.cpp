@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "bench/application.h"
+#include "bench/figure.h"
 #include "core/application_core.h"
 #include "dialogs/shopping_cart_form.h"
 #include "project/floor.h"
@@ -81,6 +82,10 @@ void BM_CataloguePass(benchmark::State& state)
     (void)cart;
     state.counters["items"] = kCatalogueItems;
 }
+
+// The rows of the benchmark table (bench/figure.h).
+const bench::SFigure kFigure("BM_CartFill", "BM_CataloguePass", "the shopping cart's Fill for 2,000 textured objects against a 50,000-item catalogue");
+
 BENCHMARK(BM_CataloguePass)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 void BM_CartFill(benchmark::State& state)

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "bench/application.h"
+#include "bench/figure.h"
 #include "core/application_core.h"
 #include "libraries/texture_library.h"
 #include "libraries/texture_library_form.h"
@@ -57,6 +58,11 @@ void OpenNewWindowAndPaintEveryPage(benchmark::State& state)
         ShowEveryPage(form);
     }
 }
+
+// The rows of the benchmark table (bench/figure.h).
+const bench::SFigure kFigure1("OpenAndPaintEveryPage", "LoadAndScaleWithQt", "showing every shipped page of the texture window again");
+const bench::SFigure kFigure2("OpenNewWindowAndPaintEveryPage", "LoadAndScaleWithQt", "opening a new texture window and painting every page");
+
 BENCHMARK(OpenNewWindowAndPaintEveryPage)->Unit(benchmark::kMillisecond);
 
 // The window of the whole run shown again, as the program does.

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "bench/application.h"
+#include "bench/figure.h"
 #include "core/application_core.h"
 #include "dialogs/dialog_text.h"
 #include "dialogs/prop_advanced_form.h"
@@ -89,6 +90,9 @@ void PlainPassOverObjects(benchmark::State& state)
 }
 
 }  // namespace
+
+// The rows of the benchmark table (bench/figure.h).
+const bench::SFigure kFigure("BrowserList", "PlainPass", "filling the user-library browser for one page of a 20,000-object library");
 
 BENCHMARK(PlainPassOverObjects)->Name("PlainPass")->Unit(benchmark::kMillisecond)->Repetitions(3);
 BENCHMARK(FillBrowserList)->Name("BrowserList")->Unit(benchmark::kMillisecond)->Repetitions(3);
