@@ -42,8 +42,9 @@ struct SWindowFixture {
         window->show();
         window->activateWindow();
         (void)QTest::qWaitForWindowExposed(window.get(), 2000);
-        for (int i = 0; i < 100 && !window->StartUpFinished(); ++i)
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        // The start timer's work (menus, languages, the viewer link) done before the floor
+        // is built, not in the middle of the moves.
+        started = QTest::qWaitFor([this] { return window->StartUpFinished(); }, 10000);
         CPlAppCore& core = window->Core();
         bench::BuildFloor(core, kObjects);
         // The whole floor in view: every object is painted at every move.
@@ -62,6 +63,7 @@ struct SWindowFixture {
     // Through the window system, so that the button counts as held while moving.
     QWidget* Viewport() const { return window->PlanView()->viewport(); }
     std::unique_ptr<TForm1> window;
+    bool started = false;
 };
 
 int DraggableObject(CPlAppCore& core)
@@ -79,6 +81,10 @@ int DraggableObject(CPlAppCore& core)
 void BM_PlanRepaintPerDragMove(benchmark::State& state)
 {
     SWindowFixture fixture;
+    if (!fixture.started) {
+        state.SkipWithError("the main window did not finish its start");
+        return;
+    }
     CPlAppCore& core = fixture.window->Core();
     // The middle object, or the next one that lies on top at its own centre: a press there
     // must hold that object, not a neighbour painted over it.
@@ -86,7 +92,10 @@ void BM_PlanRepaintPerDragMove(benchmark::State& state)
     const CPlDRect bounds = core.CurrentFloor().Parts[held].GetBounds(1.0);
     const QPoint start = fixture.At((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2);
     const double startX = core.CurrentFloor().Parts[held].PosX;
-    // Selected first: a press on an unselected object only selects it.
+    // Selected first: a press on an unselected object only selects it. The process-wide
+    // core outlives the windows and a new project keeps its current-object index, which
+    // would make SelectOnly of the same index in a later repetition do nothing.
+    core.DeselectAll(false);
     core.SelectOnly(held, true);
     const CPlPlanView& view = *fixture.window->PlanView();
     QTest::mousePress(fixture.Viewport(), Qt::LeftButton, Qt::NoModifier, start);
