@@ -14,6 +14,7 @@
 #include <vector>
 #include <zlib.h>
 
+#include "bench/figure.h"
 #include "bench/scratch_folder.h"
 #include "foundation/code_page.h"
 #include "foundation/compress_ini.h"
@@ -95,6 +96,11 @@ void BM_PackageWrite(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Files().total));
 }
+
+// The rows of the benchmark table (bench/figure.h).
+const bench::SFigure kFigure1("BM_PackageWrite", "BM_ZlibLevel1Deflate", "writing a project package with 50 MB of embedded files");
+const bench::SFigure kFigure2("BM_PackageRead", "BM_ZlibInflate", "reading a project package with 50 MB of embedded files");
+
 BENCHMARK(BM_PackageWrite)->Unit(benchmark::kMillisecond);
 
 // zlib level 1 (window 15, memory level 8) over the same bytes, memory to memory.

@@ -15,6 +15,7 @@
 #include <stdlib.h>
 #include <cstdio>
 
+#include "bench/figure.h"
 #include "viewer/engine/base/xml_config.h"
 #include "viewer/engine/base/streams.h"
 #include "viewer/engine/extras/game/game_layer.h"
@@ -148,6 +149,10 @@ void BM_CreaturesIdleStep(benchmark::State& state)
     for (TWalkAttackCreature* creature : chase.All) walking += creature->State() == TWalkAttackCreature::csWalk;
     state.counters["walking"] = walking;
 }
+
+// The rows of the benchmark table (bench/figure.h).
+const bench::SFigure kFigure("BM_CreaturesIdleStep", "BM_TheirQueriesAlone", "an idle step of 100 creatures chasing the player over a 20,000-triangle level");
+
 BENCHMARK(BM_CreaturesIdleStep)->Unit(benchmark::kMicrosecond);
 
 void BM_TheirQueriesAlone(benchmark::State& state)

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include "bench/figure.h"
 #include "drawing/device_context.h"
 #include "drawing/drawing_context.h"
 #include "drawing/drawing_speed.h"
@@ -37,6 +38,11 @@ void BM_GdiPlusContextEllipses(benchmark::State& state)
 {
     EllipsesThroughContext(state, true);
 }
+
+// The rows of the benchmark table (bench/figure.h).
+const bench::SFigure kFigure1("BM_GdiPlusContextEllipses", "BM_PlainPainterEllipsesAntialiased", "anti-aliased ellipses of the drawing-speed test");
+const bench::SFigure kFigure2("BM_GdiContextEllipses", "BM_PlainPainterEllipsesAliased", "aliased ellipses of the drawing-speed test");
+
 BENCHMARK(BM_GdiPlusContextEllipses);
 
 void BM_GdiContextEllipses(benchmark::State& state)

@@ -13,6 +13,7 @@
 #include <optional>
 #include <sys/stat.h>
 
+#include "bench/figure.h"
 #include "bench/scratch_folder.h"
 #include "foundation/options.h"
 #include "platform/link_payloads.h"
@@ -147,6 +148,10 @@ void BM_F5ToViewersFirstFrame(benchmark::State& state)
         }
     }
 }
+
+// The rows of the benchmark table (bench/figure.h).
+const bench::SFigure kFigure("BM_F5ToViewersFirstFrame", "BM_ViewerStartedDirectlyToFirstFrame", "Explore in 3D on the sample: F5 in the editor to the first frame of the viewer it starts", "2 s");
+
 BENCHMARK(BM_F5ToViewersFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The baseline: the viewer started by hand on the scene the editor wrote.

@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/figure.h"
 #include "bench/frame_baseline.h"
 #include "bench/generated_project.h"
 #include "bench/scratch_folder.h"
@@ -68,6 +69,11 @@ void ExportedSceneFrame(benchmark::State& state)
 {
     WithExportedScene(state, [&](TZidariScene& scene) { bench::DrawThroughSceneManager(state, scene); });
 }
+
+// The rows of the benchmark table (bench/figure.h).
+const bench::SFigure kFigure1("ExportedSceneFrame/0", "ExportedScenePlainVertexBuffer/0", "the exported sample project drawn by the viewer at 1024x768", "60 fps");
+const bench::SFigure kFigure2("ExportedSceneFrame/1", "ExportedScenePlainVertexBuffer/1", "a generated 3-floor project of 500 objects exported and drawn the same way", "30 fps");
+
 BENCHMARK(ExportedSceneFrame)->Arg(SampleProject)->Arg(GeneratedProject)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The shown shapes' triangles of the same scene, from the bound viewpoint.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "bench/figure.h"
 #include "walls/floor_plan.h"
 
 namespace {
@@ -69,6 +70,10 @@ void BM_FloorPlanRebuild(benchmark::State& state)
     state.counters["rooms"] = static_cast<double>(plan.rooms.size());
     state.SetComplexityN(state.range(0));
 }
+
+// The rows of the benchmark table (bench/figure.h).
+const bench::SFigure kFigure("BM_FloorPlanRebuild", "BM_SortWallEnds", "rebuilding the floor plan of 500 / 1,000 / 2,000 generated walls, beside sorting their end points");
+
 BENCHMARK(BM_FloorPlanRebuild)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMicrosecond)->Complexity();
 
 // The baseline: both end points of every wall copied and sorted by position.

@@ -16,6 +16,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench/figure.h"
 #include "bench/scratch_folder.h"
 #include "foundation/code_page.h"
 #include "foundation/ini_reader.h"
@@ -126,6 +127,11 @@ void BM_IniReaderReadsProjectText(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * FileSize(path)));
 }
+
+// The rows of the benchmark table (bench/figure.h).
+const bench::SFigure kFigure1("BM_IniReaderReadsProjectText", "BM_PlainReadAndLineSplit", "reading a 20 MB project text (process CPU time)", "1.8x");
+const bench::SFigure kFigure2("BM_IniWriterWritesProjectText", "BM_PlainWriteOfTheSameBytes/65536", "writing the same project text (process CPU time)", "2x");
+
 BENCHMARK(BM_IniReaderReadsProjectText)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // The floor: the same bytes read in large pieces and split into lines, nothing decoded.

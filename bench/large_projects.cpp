@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/figure.h"
 #include "bench/main_window_start.h"
 #include "core/application_core.h"
 #include "foundation/code_page.h"
@@ -34,7 +35,7 @@ CPlStringW Wide(const std::string& text)
 const std::string& LargeProject()
 {
     static const std::string path = [] {
-        bench::EnsureWindowApplication();
+        bench::Application();
         CPlProject project;
         project.Reset();
         project.Width = kGridRooms * 300.0;
@@ -84,6 +85,9 @@ void BM_LargeProjectFileRead(benchmark::State& state)
 }
 BENCHMARK(BM_LargeProjectFileRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
+const bench::SFigure kLargeProject("BM_LargeProjectStartToFirstPlanPaint", "BM_LargeProjectFileRead",
+    "a project of 100,000 walls from the window's start to its first painted plan", "5 s");
+
 // Caption, width, depth and position of a chair per row.
 const std::string& Listing()
 {
@@ -110,7 +114,7 @@ SPlListingSettings ListingSettings()
 
 void BM_ListingImportOntoFloor(benchmark::State& state)
 {
-    bench::EnsureWindowApplication();
+    bench::Application();
     const SPlListingSettings settings = ListingSettings();
     auto core = std::make_unique<CPlAppCore>();
     core->InstallServices();
@@ -145,5 +149,8 @@ void BM_ListingLinesReadAndSplit(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ListingLinesReadAndSplit)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+const bench::SFigure kListing("BM_ListingImportOntoFloor", "BM_ListingLinesReadAndSplit",
+    "a listing of 200,000 rows imported onto the floor", "2 s");
 
 }  // namespace

@@ -12,7 +12,8 @@
 
 #include "app/library_panel.h"
 #include "app/main_window.h"
-#include "bench/scratch_folder.h"
+#include "bench/application.h"
+#include "bench/figure.h"
 #include "core/application_core.h"
 #include "drawing/device_context.h"
 #include "drawing/drawing_context.h"
@@ -24,31 +25,12 @@ namespace {
 
 constexpr int kObjects = 400;
 
-QApplication& Application()
-{
-    static int argc = 1;
-    static char name[] = "bench_library_view";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    const std::string& home = bench::Folder();
-    ::setenv("HOME", home.c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
-    static QApplication app(argc, argv);
-    return app;
-}
-
 // A started window whose library holds the generated objects, all on the kitchen page,
 // of mixed plan symbols.
 TForm1& Window()
 {
     static std::unique_ptr<TForm1> window = [] {
-        Application();
-        CPlOptions settings;
-        settings.Language = 0x409;
-        settings.LastVersion = 740;
-        settings.Save();
+        bench::Application();
         SPlStartHooks hooks;
         hooks.measureDrawingSpeed = [] { return 100000; };
         hooks.answerMessageBox = [](const CPlStringW&, const CPlStringW&, int) { return 3; };
@@ -102,6 +84,9 @@ void DrawThumbnailsAlone(benchmark::State& state)
 }
 
 }  // namespace
+
+// The rows of the benchmark table (bench/figure.h).
+const bench::SFigure kFigure("LibraryViewSearch", "ThumbnailsAlone", "rebuilding the library view for a search that matches all 400 objects");
 
 BENCHMARK(DrawThumbnailsAlone)->Name("ThumbnailsAlone")->Unit(benchmark::kMillisecond)->Repetitions(3);
 BENCHMARK(RebuildSearchView)->Name("LibraryViewSearch")->Unit(benchmark::kMillisecond)->Repetitions(3);

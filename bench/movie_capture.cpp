@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/figure.h"
 #include "viewer/app/avi_compressor.h"
 #include "viewer/engine/base/file_utils.h"
 #include "viewer/engine/base/images.h"
@@ -112,6 +113,9 @@ void LibjpegAlone(benchmark::State& state)
 }
 
 }  // namespace
+
+// The rows of the benchmark table (bench/figure.h).
+const bench::SFigure kFigure("MotionJpegAvi", "LibjpegAlone", "250 frames of 1024x768 written as a Motion-JPEG AVI at quality 80");
 
 BENCHMARK(MotionJpegAvi)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(LibjpegAlone)->Unit(benchmark::kMillisecond)->MinTime(2);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bench/figure.h"
 #include "foundation/number_text.h"
 #include "foundation/string_w.h"
 
@@ -32,6 +33,11 @@ void BM_FormatDoubleA(benchmark::State& state)
         benchmark::DoNotOptimize(FormatDoubleA(Values()[i++ % Values().size()]));
     }
 }
+
+// The rows of the benchmark table (bench/figure.h).
+const bench::SFigure kFigure1("BM_FormatDoubleA", "BM_SnprintfBaseline", "FormatDoubleA beside snprintf(\"%.8f\")");
+const bench::SFigure kFigure2("BM_ScanDoubleDef", "BM_StrtodBaseline", "ScanDoubleDef beside strtod");
+
 BENCHMARK(BM_FormatDoubleA);
 
 void BM_SnprintfBaseline(benchmark::State& state)

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/figure.h"
 #include "bench/scratch_folder.h"
 #include "project/user_library.h"
 #include "foundation/code_page.h"
@@ -78,6 +79,9 @@ void Measure(benchmark::State& state)
 }
 
 }  // namespace
+
+// The rows of the benchmark table (bench/figure.h).
+const bench::SFigure kFigure("LibraryLoad", "PlainSections", "loading a 20,000-object library");
 
 BENCHMARK(Measure<ReadPlainSections>)->Name("PlainSections")->Unit(benchmark::kMillisecond)->Repetitions(3);
 BENCHMARK(Measure<LoadLibrary>)->Name("LibraryLoad")->Unit(benchmark::kMillisecond)->Repetitions(3);

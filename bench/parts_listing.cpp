@@ -8,7 +8,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "bench/scratch_folder.h"
+#include "bench/application.h"
+#include "bench/figure.h"
 #include "core/application_core.h"
 #include "project/floor.h"
 #include "output/parts_list_form.h"
@@ -19,25 +20,11 @@ namespace {
 constexpr int kObjects = 5000;
 constexpr int kKinds = 50;
 
-QApplication& Application()
-{
-    static int argc = 1;
-    static char name[] = "bench_parts_listing";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    const std::string& home = bench::Folder();
-    ::setenv("HOME", home.c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
-    static QApplication app(argc, argv);
-    return app;
-}
-
 // A core whose current floor holds the objects: 50 kinds of captioned, priced objects.
 CPlAppCore& Core()
 {
     static std::unique_ptr<CPlAppCore> core = [] {
-        Application();
+        bench::Application();
         auto made = std::make_unique<CPlAppCore>();
         made->InstallServices();
         made->ResetProject();
@@ -108,6 +95,10 @@ void BM_CellTextsAlone(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kObjects);
 }
+
+// The rows of the benchmark table (bench/figure.h).
+const bench::SFigure kFigure1("BM_RefreshListingPlain", "BM_CellTextsAlone", "the objects list of 5,000 objects, plain");
+const bench::SFigure kFigure2("BM_RefreshListingGrouped", "BM_CellTextsAlone", "the objects list of 5,000 objects grouped in 50 kinds");
 
 BENCHMARK(BM_RefreshListingPlain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefreshListingGrouped)->Unit(benchmark::kMillisecond);

@@ -5,6 +5,7 @@
 
 #include <QImage>
 
+#include "bench/figure.h"
 #include "drawing/pic_buf.h"
 
 namespace {
@@ -55,6 +56,11 @@ void BM_ResampleFrom(benchmark::State& state)
     target->Release();
     state.SetItemsProcessed(state.iterations() * int64_t(kWidth) * kHeight);
 }
+
+// The rows of the benchmark table (bench/figure.h).
+const bench::SFigure kFigure1("BM_ResampleFrom", "BM_QImageSmoothScaled", "resampling a 4000x3000 picture (to 1000 and 256 pixels wide), beside Qt smooth scaling");
+const bench::SFigure kFigure2("BM_ScaleFromPointSampling", "BM_QImageFastScaled", "point sampling of that picture, beside Qt fast scaling");
+
 BENCHMARK(BM_ResampleFrom)->Arg(1000)->Arg(256)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The image library's 32-bit form of the same pixels, its fastest smooth-scaling input.

@@ -17,6 +17,8 @@
 
 #include "app/main_window.h"
 #include "app/plan_view.h"
+#include "bench/application.h"
+#include "bench/figure.h"
 #include "bench/plan_floor.h"
 #include "foundation/options.h"
 
@@ -24,35 +26,13 @@ namespace {
 
 constexpr int kObjects = 500;
 
-// A private home before anything reads the settings; the offscreen platform needs no
-// display.
-void EnsureApplication()
-{
-    static int argc = 1;
-    static char name[] = "bench_plan_drag";
-    static char* argv[] = {name, nullptr};
-    if (qApp == nullptr) {
-        const std::string& home = bench::Folder();
-        ::setenv("HOME", home.c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
-        ::setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
-        ::setenv("XDG_CACHE_HOME", (home + "/cache").c_str(), 1);
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        static QApplication app(argc, argv);
-    }
-}
-
 struct SWindowFixture {
     SWindowFixture()
     {
-        EnsureApplication();
-        CPlOptions settings;
-        settings.Language = 0x409;
-        settings.LastVersion = 740;
+        bench::Application();
+        CPlOptions settings = apptest::UsualSettings();
         settings.ShowGrid = true;
-        settings.Save();
-        *CPlOptions::GetInstance() = CPlOptions();
+        bench::SaveSettings(settings);
         SPlStartHooks hooks;
         hooks.measureDrawingSpeed = [] { return 100000; };
         hooks.chooseFile = [](bool, const CPlStringW&, const CPlStringW&) { return CPlStringW(); };
@@ -62,8 +42,9 @@ struct SWindowFixture {
         window->show();
         window->activateWindow();
         (void)QTest::qWaitForWindowExposed(window.get(), 2000);
-        for (int i = 0; i < 100 && !window->StartUpFinished(); ++i)
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        // The start timer's work (menus, languages, the viewer link) done before the floor
+        // is built, not in the middle of the moves.
+        started = QTest::qWaitFor([this] { return window->StartUpFinished(); }, 10000);
         CPlAppCore& core = window->Core();
         bench::BuildFloor(core, kObjects);
         // The whole floor in view: every object is painted at every move.
@@ -82,6 +63,7 @@ struct SWindowFixture {
     // Through the window system, so that the button counts as held while moving.
     QWidget* Viewport() const { return window->PlanView()->viewport(); }
     std::unique_ptr<TForm1> window;
+    bool started = false;
 };
 
 int DraggableObject(CPlAppCore& core)
@@ -99,6 +81,10 @@ int DraggableObject(CPlAppCore& core)
 void BM_PlanRepaintPerDragMove(benchmark::State& state)
 {
     SWindowFixture fixture;
+    if (!fixture.started) {
+        state.SkipWithError("the main window did not finish its start");
+        return;
+    }
     CPlAppCore& core = fixture.window->Core();
     // The middle object, or the next one that lies on top at its own centre: a press there
     // must hold that object, not a neighbour painted over it.
@@ -106,7 +92,10 @@ void BM_PlanRepaintPerDragMove(benchmark::State& state)
     const CPlDRect bounds = core.CurrentFloor().Parts[held].GetBounds(1.0);
     const QPoint start = fixture.At((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2);
     const double startX = core.CurrentFloor().Parts[held].PosX;
-    // Selected first: a press on an unselected object only selects it.
+    // Selected first: a press on an unselected object only selects it. The process-wide
+    // core outlives the windows and a new project keeps its current-object index, which
+    // would make SelectOnly of the same index in a later repetition do nothing.
+    core.DeselectAll(false);
     core.SelectOnly(held, true);
     const CPlPlanView& view = *fixture.window->PlanView();
     QTest::mousePress(fixture.Viewport(), Qt::LeftButton, Qt::NoModifier, start);
@@ -141,6 +130,10 @@ void BM_PlanRepaintPerDragMove(benchmark::State& state)
     state.counters["view_h"] = view.viewport()->height();
     state.SetItemsProcessed(state.iterations());
 }
+
+// The rows of the benchmark table (bench/figure.h).
+const bench::SFigure kFigure("BM_PlanRepaintPerDragMove", "BM_PlainPainterFillOfTheView", "one mouse move dragging an object over 500 objects in the offscreen main window (p95 in its output)");
+
 BENCHMARK(BM_PlanRepaintPerDragMove)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 // The baseline: a plain painter filling an image of the same view size.

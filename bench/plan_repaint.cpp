@@ -5,11 +5,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <memory>
 
+#include "bench/application.h"
+#include "bench/figure.h"
 #include "bench/plan_floor.h"
 #include "core/application_core.h"
 #include "project/floor.h"
@@ -28,23 +29,10 @@ constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 constexpr int kObjects = 500;
 
-// Text layout needs a GUI application; the offscreen platform needs no display.
-void EnsureGuiApplication()
-{
-    static int argc = 1;
-    static char name[] = "bench_plan_repaint";
-    static char* argv[] = {name, nullptr};
-    if (qGuiApp == nullptr) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        static QGuiApplication app(argc, argv);
-    }
-}
-
 struct SPlanFixture {
     SPlanFixture()
     {
-        EnsureGuiApplication();
+        bench::Application();
         SetAppHelperCallback(&helper);
         core = std::make_unique<CPlAppCore>();
         core->InstallServices();
@@ -92,6 +80,11 @@ void BM_PlanRepaintAntialiased(benchmark::State& state)
 {
     RepaintPlan(state, true);
 }
+
+// The rows of the benchmark table (bench/figure.h).
+const bench::SFigure kFigure1("BM_PlanRepaintAntialiased", "BM_PlainPainterFill", "repainting a floor of 500 objects, 40 walls and 12 rooms into 1920x1080, anti-aliased");
+const bench::SFigure kFigure2("BM_PlanRepaintAliased", "BM_PlainPainterFill", "repainting a floor of 500 objects, 40 walls and 12 rooms into 1920x1080, aliased");
+
 BENCHMARK(BM_PlanRepaintAntialiased)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_PlanRepaintAliased(benchmark::State& state)

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "bench/figure.h"
 #include "bench/main_window_start.h"
 
 namespace {
@@ -39,6 +40,10 @@ void BM_MainWindowStartToFirstPlanPaint(benchmark::State& state)
     }
     bench::TimeStartToFirstPlanPaint(state, sample, kDeadlineMs);
 }
+
+// The rows of the benchmark table (bench/figure.h).
+const bench::SFigure kFigure("BM_MainWindowStartToFirstPlanPaint", "BM_BareWindowStartToFirstPaint", "starting the editor on the sample to its first finished plan paint");
+
 BENCHMARK(BM_MainWindowStartToFirstPlanPaint)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 // The baseline: a bare window of the same size shown until its first paint.
@@ -57,7 +62,7 @@ protected:
 
 void BM_BareWindowStartToFirstPaint(benchmark::State& state)
 {
-    bench::EnsureWindowApplication();
+    bench::Application();
     for (auto _ : state) {
         auto window = std::make_unique<CBareWindow>();
         window->resize(1280, 800);

@@ -11,6 +11,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "bench/figure.h"
 #include "viewer/engine/base/streams.h"
 #include "viewer/engine/extras/game/precalculated_animation.h"
 #include "viewer/engine/x3d/x3d_node.h"
@@ -54,6 +55,10 @@ void BM_LoadOneKeyModel(benchmark::State& state)
         benchmark::DoNotOptimize(scene.RootNode());
     }
 }
+
+// The rows of the benchmark table (bench/figure.h).
+const bench::SFigure kFigure("BM_Animation100FramesFromTwoKeys", "BM_LoadOneKeyModel", "100 frames of a precalculated animation from two key models of 2,000 shapes");
+
 BENCHMARK(BM_LoadOneKeyModel)->Unit(benchmark::kMillisecond);
 
 void BM_Animation100FramesFromTwoKeys(benchmark::State& state)

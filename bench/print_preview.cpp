@@ -13,7 +13,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "bench/scratch_folder.h"
+#include "bench/application.h"
+#include "bench/figure.h"
 #include "core/application_core.h"
 #include "dialogs/print_form.h"
 #include "project/floor.h"
@@ -22,21 +23,6 @@
 namespace {
 
 constexpr int kWalls = 2000;
-
-void EnsureApplication()
-{
-    static int argc = 1;
-    static char name[] = "bench_print_preview";
-    static char* argv[] = {name, nullptr};
-    if (qApp == nullptr) {
-        const std::string& home = bench::Folder();
-        ::setenv("HOME", home.c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        static QApplication app(argc, argv);
-    }
-}
 
 class CA4Printer : public IPlPrinterReader {
 public:
@@ -57,7 +43,7 @@ public:
 struct SPreviewFixture {
     SPreviewFixture()
     {
-        EnsureApplication();
+        bench::Application();
         core = std::make_unique<CPlAppCore>();
         core->ResetProject();
         CPlProject& project = core->m_project;
@@ -100,6 +86,10 @@ void UpdatePreview(benchmark::State& state)
         f.form->UpdatePreview();
     state.counters["pages"] = f.form->PreviewGrid().across * f.form->PreviewGrid().down;
 }
+
+// The rows of the benchmark table (bench/figure.h).
+const bench::SFigure kFigure("UpdatePreview", "WallLinesAlone", "the print preview of 2,000 walls over 36 pages");
+
 BENCHMARK(UpdatePreview)->Unit(benchmark::kMillisecond);
 
 void WallLinesAlone(benchmark::State& state)

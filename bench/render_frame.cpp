@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/figure.h"
 #include "bench/frame_baseline.h"
 #include "tests/viewer/engine/base/gl/gl_test_context.h"
 #include "tests/viewer/engine/render/test_gl_shape.h"
@@ -164,6 +165,14 @@ void RendererFrame(benchmark::State& state)
     state.counters["triangles"] = double(SceneTriangles(scene));
     state.SetItemsProcessed(state.iterations() * SceneTriangles(scene));
 }
+
+// The rows of the benchmark table (bench/figure.h).
+const bench::SFigure kFigure1("RendererFrame/0", "PlainVertexBuffer", "a renderer frame of a 298k-triangle house at 1024x768, untextured", "30 fps");
+const bench::SFigure kFigure2("RendererFrame/1", "PlainVertexBuffer", "a renderer frame of the 298k-triangle house with textured boxes");
+const bench::SFigure kFigure3("SceneManagerFrame", "RendererFrame/0", "the viewer's frame of the house through the scene manager, beside the renderer frame");
+const bench::SFigure kFigure4("WalkThroughHouse", "", "the viewer's window control walking a scripted 10-s path through the house (1: soft shadows; frames per second in its output)");
+const bench::SFigure kFigure5("FirstFrameOfLargeScene", "", "opening a generated 11 MB scene file to its first frame (stages in its output)");
+
 BENCHMARK(RendererFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same triangles, transformed to world space once, from one buffer.

@@ -15,6 +15,7 @@
 #include <memory>
 #include <random>
 
+#include "bench/figure.h"
 #include "viewer/engine/base/box_3d.h"
 #include "viewer/engine/base/parallel_work.h"
 #include "viewer/engine/base/streams.h"
@@ -77,6 +78,12 @@ void SceneBoxAndCollidableOctree(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
+
+// The rows of the benchmark table (bench/figure.h).
+const bench::SFigure kFigure1("SceneBoxAndCollidableOctree/1000000/0", "PlainTriangleBoxes/1000000", "scene box and collidable octree of 1,000,000 triangles on one thread", "8x");
+const bench::SFigure kFigure2("SceneBoxAndCollidableOctree/1000000/1", "PlainTriangleBoxes/1000000", "scene box and collidable octree of 1,000,000 triangles on all cores");
+const bench::SFigure kFigure3("SceneBoxAndCollidableOctree/250000/1", "PlainTriangleBoxes/250000", "scene box and collidable octree of 250,000 triangles on all cores");
+
 BENCHMARK(SceneBoxAndCollidableOctree)
     ->Args({250000, 1})
     ->Args({1000000, 1})

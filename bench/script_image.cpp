@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/figure.h"
 #include "viewer/engine/extras/script/script_images.h"
 #include "viewer/engine/extras/script/script_parser.h"
 
@@ -37,6 +38,10 @@ void BM_CxxPaintAtO0(benchmark::State& state)
     }
     state.SetItemsProcessed(std::int64_t(state.iterations()) * Size * Size);
 }
+
+// The rows of the benchmark table (bench/figure.h).
+const bench::SFigure kFigure("BM_ScriptPaint", "BM_CxxPaintAtO0", "painting a 256x256 image with image_set in two script loops, beside C++ at -O0", "40x");
+
 BENCHMARK(BM_CxxPaintAtO0)->Unit(benchmark::kMillisecond);
 
 void BM_ScriptPaint(benchmark::State& state)

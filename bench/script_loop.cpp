@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/figure.h"
 #include "viewer/engine/extras/script/script_parser.h"
 
 #include <cstdint>
@@ -23,6 +24,11 @@ void BM_CxxLoopAtO0(benchmark::State& state)
     }
     state.SetItemsProcessed(std::int64_t(state.iterations()) * LoopCount);
 }
+
+// The rows of the benchmark table (bench/figure.h).
+const bench::SFigure kFigure1("BM_ScriptLoop", "BM_CxxLoopAtO0", "the script loop for(i, 1, 10000000, s := s + i), beside C++ at -O0", "15x");
+const bench::SFigure kFigure2("BM_ScriptLoopUnbudgeted", "BM_CxxLoopAtO0", "the same loop outside a step budget");
+
 BENCHMARK(BM_CxxLoopAtO0)->Unit(benchmark::kMillisecond);
 
 struct TLoopScript {

@@ -11,7 +11,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "bench/scratch_folder.h"
+#include "bench/application.h"
+#include "bench/figure.h"
 #include "core/application_core.h"
 #include "dialogs/shopping_cart_form.h"
 #include "project/floor.h"
@@ -25,21 +26,6 @@ constexpr int kCatalogueItems = 50000;
 constexpr int kSurfaces = 2000;
 constexpr int kDistinctTextures = 100;
 
-QApplication& Application()
-{
-    static int argc = 1;
-    static char name[] = "bench_shopping_cart";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    const std::string& home = bench::Folder();
-    ::setenv("HOME", home.c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
-    static QApplication app(argc, argv);
-    return app;
-}
-
 CPlStringW CatalogueFile(int index)
 {
     CPlStringW name;
@@ -50,7 +36,7 @@ CPlStringW CatalogueFile(int index)
 struct SCart {
     SCart()
     {
-        Application();
+        bench::Application();
         core.InstallServices();
         core.ResetProject();
         SetTextureLibraryProject(&core.m_project);
@@ -96,6 +82,10 @@ void BM_CataloguePass(benchmark::State& state)
     (void)cart;
     state.counters["items"] = kCatalogueItems;
 }
+
+// The rows of the benchmark table (bench/figure.h).
+const bench::SFigure kFigure("BM_CartFill", "BM_CataloguePass", "the shopping cart's Fill for 2,000 textured objects against a 50,000-item catalogue");
+
 BENCHMARK(BM_CataloguePass)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 void BM_CartFill(benchmark::State& state)

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "bench/figure.h"
 #include "viewer/engine/extras/sound/sound_engine.h"
 
 namespace {
@@ -153,6 +154,9 @@ void BareALFrame(benchmark::State& state)
 }
 
 } // namespace
+
+// The rows of the benchmark table (bench/figure.h).
+const bench::SFigure kFigure("SoundEngineFrame", "BareALFrame", "a 60 Hz sound frame: 32 spatial sources moved, listener, refresh, 1/60 s rendered", "0.83 ms");
 
 BENCHMARK(SoundEngineFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareALFrame)->Unit(benchmark::kMicrosecond);

@@ -10,32 +10,18 @@
 #include <cstdlib>
 #include <memory>
 
-#include "bench/scratch_folder.h"
+#include "bench/application.h"
+#include "bench/figure.h"
 #include "core/application_core.h"
 #include "libraries/texture_library.h"
 #include "libraries/texture_library_form.h"
 
 namespace {
 
-QApplication& Application()
-{
-    static int argc = 1;
-    static char name[] = "bench_texture_window";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    const std::string& home = bench::Folder();
-    ::setenv("HOME", home.c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
-    static QApplication app(argc, argv);
-    return app;
-}
-
 struct SWindow {
     SWindow()
     {
-        Application();
+        bench::Application();
         core.InstallServices();
         core.ResetProject();
         SetTextureLibraryProject(&core.m_project);
@@ -72,6 +58,11 @@ void OpenNewWindowAndPaintEveryPage(benchmark::State& state)
         ShowEveryPage(form);
     }
 }
+
+// The rows of the benchmark table (bench/figure.h).
+const bench::SFigure kFigure1("OpenAndPaintEveryPage", "LoadAndScaleWithQt", "showing every shipped page of the texture window again");
+const bench::SFigure kFigure2("OpenNewWindowAndPaintEveryPage", "LoadAndScaleWithQt", "opening a new texture window and painting every page");
+
 BENCHMARK(OpenNewWindowAndPaintEveryPage)->Unit(benchmark::kMillisecond);
 
 // The window of the whole run shown again, as the program does.

@@ -12,7 +12,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "bench/scratch_folder.h"
+#include "bench/application.h"
+#include "bench/figure.h"
 #include "core/application_core.h"
 #include "dialogs/dialog_text.h"
 #include "dialogs/prop_advanced_form.h"
@@ -27,26 +28,11 @@ constexpr int kObjects = 20000;
 constexpr int kPages = 20;
 constexpr int kListedPage = 7;
 
-QApplication& Application()
-{
-    static int argc = 1;
-    static char name[] = "bench_user_library_browser";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    const std::string& home = bench::Folder();
-    ::setenv("HOME", home.c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
-    static QApplication app(argc, argv);
-    return app;
-}
-
 // The dialog with its copy of a library of kObjects objects spread over kPages pages.
 TFormProp& Browser()
 {
     static std::unique_ptr<TFormProp> form = [] {
-        Application();
+        bench::Application();
         CPlAppCore& core = *CPlAppCore::Instance();
         CPlUserLibrary& library = core.m_userLibrary;
         library.Parts.clear();
@@ -104,6 +90,9 @@ void PlainPassOverObjects(benchmark::State& state)
 }
 
 }  // namespace
+
+// The rows of the benchmark table (bench/figure.h).
+const bench::SFigure kFigure("BrowserList", "PlainPass", "filling the user-library browser for one page of a 20,000-object library");
 
 BENCHMARK(PlainPassOverObjects)->Name("PlainPass")->Unit(benchmark::kMillisecond)->Repetitions(3);
 BENCHMARK(FillBrowserList)->Name("BrowserList")->Unit(benchmark::kMillisecond)->Repetitions(3);

@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/figure.h"
 #include "viewer/engine/base/box_3d.h"
 #include "viewer/engine/base/matrices.h"
 
@@ -90,6 +91,11 @@ void BM_PlainLoopTransform(benchmark::State& state, TMatrix4Single matrix)
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * PointCount));
 }
+
+// The rows of the benchmark table (bench/figure.h).
+const bench::SFigure kFigure1("BM_MatrixMultPoint/Affine", "BM_PlainLoopTransform/Affine", "10 million points transformed by an affine matrix");
+const bench::SFigure kFigure2("BM_MatrixMultPoint/Projecting", "BM_PlainLoopTransform/Projecting", "10 million points transformed by a projecting matrix");
+const bench::SFigure kFigure3("BM_BoxTriangleCollision", "BM_PlainLoopTriangleTest", "box-versus-triangle tests");
 
 BENCHMARK_CAPTURE(BM_MatrixMultPoint, Affine, AffineMatrix())->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PlainLoopTransform, Affine, AffineMatrix())->Unit(benchmark::kMillisecond);

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <string>
 
+#include "bench/figure.h"
 #include "bench/generated_project.h"
 #include "bench/scratch_folder.h"
 #include "core/application_core.h"
@@ -51,6 +52,10 @@ void BM_ExportVrmlScene(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
     state.counters["bytes"] = static_cast<double>(bytes);
 }
+
+// The rows of the benchmark table (bench/figure.h).
+const bench::SFigure kFigure("BM_ExportVrmlScene", "BM_PlainWriteOfTheSameBytes", "exporting the 3D scene of a 3-floor project of 500 objects");
+
 BENCHMARK(BM_ExportVrmlScene)->Unit(benchmark::kMillisecond);
 
 // The baseline: the same bytes written to a file in the same folder and renamed.

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/figure.h"
 #include "bench/scratch_folder.h"
 #include "viewer/engine/base/download.h"
 #include "viewer/engine/base/streams.h"
@@ -93,6 +94,10 @@ void BM_LoadWavefrontOBJ(benchmark::State& state)
 }
 
 }  // namespace
+
+// The rows of the benchmark table (bench/figure.h).
+const bench::SFigure kFigure1("BM_LoadWavefrontOBJ/1", "BM_PlainRead/1", "reading a 50 MB Wavefront OBJ file into nodes", "15x");
+const bench::SFigure kFigure2("BM_LoadWavefrontOBJ/2", "BM_LoadWavefrontOBJ/1", "twice that file, beside the file", "2.1x");
 
 BENCHMARK(BM_PlainRead)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadWavefrontOBJ)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "bench/figure.h"
 #include "viewer/engine/base/vectors.h"
 #include "viewer/engine/x3d/nodes/x3d_geometry3d_nodes.h"
 #include "viewer/engine/x3d/x3d_traversal_state.h"
@@ -44,6 +45,10 @@ void ElevationGridProxy(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * Side * Side);
 }
+
+// The rows of the benchmark table (bench/figure.h).
+const bench::SFigure kFigure("ElevationGridProxy", "PlainArrays", "the proxy of a 1000x1000 ElevationGrid");
+
 BENCHMARK(ElevationGridProxy)->Unit(benchmark::kMillisecond);
 
 void PlainArrays(benchmark::State& state)

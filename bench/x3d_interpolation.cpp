@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "bench/figure.h"
 #include "viewer/engine/x3d/nodes/x3d_interpolation_nodes.h"
 
 namespace {
@@ -55,6 +56,10 @@ void BM_PlainLerpLoop(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * PointsPerKey);
 }
+
+// The rows of the benchmark table (bench/figure.h).
+const bench::SFigure kFigure("BM_CoordinateInterpolatorSetFraction", "BM_PlainLerpLoop", "one set_fraction of a CoordinateInterpolator of 100,000 points");
+
 BENCHMARK(BM_PlainLerpLoop)->Unit(benchmark::kMicrosecond);
 
 void BM_CoordinateInterpolatorSetFraction(benchmark::State& state)

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/figure.h"
 #include "viewer/engine/base/streams.h"
 #include "viewer/engine/x3d/reading/x3d_parser.h"
 #include "viewer/engine/x3d/reading/x3d_prototypes.h"
@@ -69,6 +70,9 @@ void BM_DeepCopyBody(benchmark::State& state)
 }
 
 }  // namespace
+
+// The rows of the benchmark table (bench/figure.h).
+const bench::SFigure kFigure("BM_ExpandInstances", "BM_DeepCopyBody", "expanding 10,000 instances of a 50-node PROTO", "1.5x");
 
 BENCHMARK(BM_DeepCopyBody)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExpandInstances)->Unit(benchmark::kMillisecond);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/figure.h"
 #include "viewer/engine/base/large_text_copy.h"
 #include "viewer/engine/base/streams.h"
 #include "viewer/engine/base/xml_utils.h"
@@ -131,6 +132,15 @@ void PlainRead(benchmark::State& state, const std::string& text)
 }
 
 void BM_PlainRead(benchmark::State& state) { PlainRead(state, SceneText()); }
+
+// The rows of the benchmark table (bench/figure.h).
+const bench::SFigure kFigure1("BM_X3DLexer", "BM_PlainRead", "lexing a 50 MB VRML 97 scene", "5x");
+const bench::SFigure kFigure2("BM_X3DParseFields", "BM_PlainRead", "lexing the 50 MB VRML 97 scene with its coordinate and index fields parsed");
+const bench::SFigure kFigure3("BM_X3DReadNodeGraph", "BM_PlainRead", "reading the 50 MB VRML 97 scene into a node graph", "6x");
+const bench::SFigure kFigure4("BM_X3DXmlReadNodeGraph", "BM_PlainRead", "reading the same graph from its XML encoding", "8x");
+const bench::SFigure kFigure5("BM_XmlDocumentParse", "BM_PlainRead", "pugixml's own parse of the XML encoding");
+const bench::SFigure kFigure6("BM_X3DReadSmallShapes", "BM_PlainReadSmallShapes", "reading a scene of 2,000 small shapes into node classes", "25x");
+
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
 
 void BM_X3DLexer(benchmark::State& state)

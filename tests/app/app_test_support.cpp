@@ -90,21 +90,6 @@ std::string ReadAll(const std::string& path)
     return bytes.str();
 }
 
-int TodayDayNumber()
-{
-    return static_cast<int>(QDate::currentDate().toJulianDay() - QDate(1899, 12, 30).toJulianDay());
-}
-
-CPlOptions UsualSettings()
-{
-    CPlOptions settings;
-    settings.Language = 0x409;
-    settings.Country = u"US";
-    settings.LastVersion = 740;
-    settings.AutoCheckNewVersionLast = TodayDayNumber();
-    return settings;
-}
-
 std::unique_ptr<CStartedWindow> StartWindow(
     const CPlOptions& settings, const QStringList& arguments, bool show, int benchmarkResult)
 {

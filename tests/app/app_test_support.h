@@ -12,6 +12,7 @@
 
 #include "app/main_window.h"
 #include "foundation/options.h"
+#include "tests/app/usual_settings.h"
 
 namespace apptest {
 
@@ -45,9 +46,6 @@ struct CStartedWindow {
     std::function<int()> today;
 };
 
-// Today's day number as the program counts days (since 30 December 1899).
-int TodayDayNumber();
-
 // Writes the settings to the user's key, then starts a window on the arguments; shown
 // and past its start timer when `show` is set.
 std::unique_ptr<CStartedWindow> StartWindow(
@@ -56,9 +54,6 @@ std::unique_ptr<CStartedWindow> StartWindow(
 // The same, with the record prepared (answers, clock) before the window is made.
 std::unique_ptr<CStartedWindow> StartWindowPrepared(const CPlOptions& settings, const QStringList& arguments,
     bool show, const std::function<void(CStartedWindow&)>& prepare);
-
-// Settings of a program that ran before: no first run, no benchmark, versions checked today.
-CPlOptions UsualSettings();
 
 // What is wrong with the layout of a shown form, one line each: a label, button, check box
 // or group title smaller than its text, a control reaching out of the one that holds it,

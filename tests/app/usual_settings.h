@@ -1,0 +1,28 @@
+#pragma once
+// The settings of a program that ran before, for the window tests and the benchmarks: a
+// start with them asks nothing (no first-run steps, no language or country question, no
+// drawing-speed test, versions checked today).
+
+#include <QDate>
+
+#include "foundation/options.h"
+
+namespace apptest {
+
+// Today's day number as the program counts days (since 30 December 1899).
+inline int TodayDayNumber()
+{
+    return static_cast<int>(QDate::currentDate().toJulianDay() - QDate(1899, 12, 30).toJulianDay());
+}
+
+inline CPlOptions UsualSettings()
+{
+    CPlOptions settings;
+    settings.Language = 0x409;
+    settings.Country = u"US";
+    settings.LastVersion = 740;
+    settings.AutoCheckNewVersionLast = TodayDayNumber();
+    return settings;
+}
+
+}  // namespace apptest
