@@ -167,6 +167,8 @@ bool CPlProject::LoadFile(const CPlStringW& path, bool inner)
                 Width = 1.0;
             if (Height <= 0.0)
                 Height = 1.0;
+            if (ZoomRefused)
+                BaseZoom = UnitDefaultScale(UnitIndex);
             if (reader.FileVersion < 702)
                 GridLineStyle = 1;
             Floors.front()->LoadSection(reader, this);
@@ -293,7 +295,12 @@ void CPlProject::OnValue(const CPlStringA& key, const CPlStringW& value, CPlIniF
     } else if (key == "InchesPrecision") {
         whole(InchesPrecision);
     } else if (key == "BaseZoom") {
-        real(BaseZoom);
+        // Zero or a scale no zoom command reaches would open an empty plan at "0%".
+        const double zoom = CPlIniFileReader::ValueToDouble(value, BaseZoom);
+        if (zoom >= kPlMinZoom && zoom <= kPlMaxZoom)
+            BaseZoom = zoom;
+        else
+            ZoomRefused = true;
     } else if (key == "CurrentFloor") {
         whole(CurrentFloor);
     }

@@ -504,3 +504,36 @@ TEST_F(ReferencedFilesTest, EachRefusedReferenceIsLoggedOnce)
     EXPECT_EQ(lines.find(picture), std::string::npos) << lines;
     project.DeleteTempFolder();
 }
+
+TEST_F(ProjectFileTest, BaseZoomOutsideTheZoomRangeIsRefusedForTheUnitsScale)
+{
+    struct Row {
+        const char* lines;
+        double zoom;
+        bool refused;
+    };
+    const Row rows[] = {
+        {"BaseZoom=0\r\n", 1.0, true},
+        {"BaseZoom=1e-300\r\n", 1.0, true},
+        {"BaseZoom=-2\r\n", 1.0, true},
+        {"BaseZoom=1e9\r\n", 1.0, true},
+        {"Unit=mm\r\nBaseZoom=0\r\n", 0.1, true},
+        {"BaseZoom=0\r\nUnit=m\r\n", 100.0, true},
+        {"BaseZoom=0.0025\r\n", 0.0025, false},
+        {"BaseZoom=10000\r\n", 10000.0, false},
+        {"Unit=\"\r\nBaseZoom=2\r\n", 2.0, false},
+        {"BaseZoom=abc\r\n", 1.0, false},
+    };
+    for (const Row& row : rows) {
+        CPlProject project;
+        ASSERT_TRUE(LoadText(project, std::string("[Room]\r\nFileVersion=720\r\n") + row.lines)) << row.lines;
+        EXPECT_EQ(project.BaseZoom, row.zoom) << row.lines;
+        EXPECT_EQ(project.ZoomRefused, row.refused) << row.lines;
+    }
+    // A project read after a refused one starts afresh.
+    CPlProject project;
+    ASSERT_TRUE(LoadText(project, "[Room]\r\nFileVersion=720\r\nBaseZoom=0\r\n"));
+    ASSERT_TRUE(LoadText(project, "[Room]\r\nFileVersion=720\r\nBaseZoom=2\r\n"));
+    EXPECT_FALSE(project.ZoomRefused);
+    EXPECT_EQ(project.BaseZoom, 2.0);
+}
