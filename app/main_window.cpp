@@ -284,7 +284,8 @@ void TForm1::StartTimerTimer()
     m_startTimer.stop();
     LogPrintf("StartTimer - after subclassing\n");
     const CPlOptions& options = *CPlOptions::GetInstance();
-    if (isMaximized() && options.OpenInBestFit) {
+    // A project whose stored zoom was refused opens fitted to the window in any case.
+    if ((isMaximized() && options.OpenInBestFit) || m_core->m_project.ZoomRefused) {
         m_planView->BestFit();
         LogPrintf("StartTimer - after redrawing\n");
     }

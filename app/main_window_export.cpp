@@ -22,6 +22,7 @@
 #include "core/print_size_calculator.h"
 #include "core/special_editor.h"
 #include "dialogs/print_form.h"
+#include "foundation/number_text.h"
 #include "project/floor.h"
 #include "drawing/device_context.h"
 #include "drawing/drawing_context.h"
@@ -75,8 +76,9 @@ std::unique_ptr<QImage> TForm1::RenderPlanImage(bool large, const CPlDRect* regi
         area.right = area.left + project.GetExtentX();
         area.bottom = area.top + project.GetExtentY();
     }
-    const int width = static_cast<int>((area.right - area.left) * zoom);
-    const int height = static_cast<int>((area.bottom - area.top) * zoom);
+    // A size beyond the integer range is no image, as an empty one is none.
+    const int width = IntegerOrDefault((area.right - area.left) * zoom, 0);
+    const int height = IntegerOrDefault((area.bottom - area.top) * zoom, 0);
     if (width <= 0 || height <= 0)
         return nullptr;
     auto image = std::make_unique<QImage>(width, height, QImage::Format_RGB32);
@@ -90,8 +92,8 @@ std::unique_ptr<QImage> TForm1::RenderPlanImage(bool large, const CPlDRect* regi
         std::unique_ptr<CPlDC> dc(CPlDC::Create(&device, true, PrintInGrey()));
         dc->PushFont(project.CaptionFont);
         dc->SetBkMode(kPlBkTransparent);
-        const int originX = static_cast<int>(-area.left * zoom);
-        const int originY = static_cast<int>(-area.top * zoom);
+        const int originX = TruncateToInt(-area.left * zoom);
+        const int originY = TruncateToInt(-area.top * zoom);
         const int flags = ShowCaptions ? kPlPaintCaptions : 0;
         // The plan without selection handles, rubber band or editor marks: background,
         // every object of a visible layer, then the grid labels.

@@ -8,6 +8,7 @@
 
 #include "app/plan_zoom.h"
 #include "foundation/float_text.h"
+#include "foundation/number_text.h"
 
 namespace {
 
@@ -97,14 +98,14 @@ SPlBitmapScaleBar BitmapScaleBar(double pixelsPerUnit, int dpiX, double gridSize
     SPlBitmapScaleBar bar;
     if (!(pixelsPerUnit > 0.0))
         return bar;
-    const int wanted = static_cast<int>(std::trunc(dpiX / pixelsPerUnit));
-    int step = static_cast<int>(std::trunc(gridSize));
+    const int wanted = IntegerOrDefault(dpiX / pixelsPerUnit, 0);
+    int step = IntegerOrDefault(gridSize, 0);
     if (step < 1)
         step = 50;
     bar.length = std::max(step * ((step + wanted - 1) / step), step);
-    bar.printedLength = static_cast<int>(std::trunc(pixelsPerUnit * bar.length + 0.5));
+    bar.printedLength = IntegerOrDefault(pixelsPerUnit * bar.length + 0.5, 0);
     const double end = std::trunc(std::min(regionRight, projectWidth) / step) * step;
-    bar.left = static_cast<int>(std::trunc((end - regionLeft - bar.length) * pixelsPerUnit + x0 + 0.5));
+    bar.left = IntegerOrDefault((end - regionLeft - bar.length) * pixelsPerUnit + x0 + 0.5, 0);
     return bar;
 }
 

@@ -5,12 +5,13 @@
 
 #include <cstdint>
 
+#include "document/length_units.h"
+
 // The zoom steps as factors of the project's 100 % zoom, smallest first.
 constexpr int kPlZoomStepCount = 26;
 extern const double kPlZoomSteps[kPlZoomStepCount];
 
-// The largest zoom the view accepts.
-constexpr double kPlMaxZoom = 10000.0;
+// The largest zoom the view accepts is kPlMaxZoom.
 
 // The next step beyond the zoom in that direction, compared after rounding both to five
 // decimals; false when there is none (at or beyond the last step).

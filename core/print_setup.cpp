@@ -110,16 +110,16 @@ bool ReadPrintSetup(const CPlStringW& text, SPlPrintSetup& s)
             }
             break;
         case 3:
-            s.printArea.left = ScanDoubleDef(token, 0.0);
+            s.printArea.left = ScanPlanNumber(token, 0.0);
             break;
         case 4:
-            s.printArea.top = ScanDoubleDef(token, 0.0);
+            s.printArea.top = ScanPlanNumber(token, 0.0);
             break;
         case 5:
-            s.printArea.right = ScanDoubleDef(token, 0.0);
+            s.printArea.right = ScanPlanNumber(token, 0.0);
             break;
         case 6:
-            s.printArea.bottom = ScanDoubleDef(token, 0.0);
+            s.printArea.bottom = ScanPlanNumber(token, 0.0);
             break;
         case 7:
             s.printAreaChecked = !token.IsEmpty() && token.CharAt(0) == u'1';

@@ -7,6 +7,7 @@
 #include "core/application_core.h"
 #include "core/print_size_calculator.h"
 #include "document/length_units.h"
+#include "foundation/number_text.h"
 #include "project/floor.h"
 #include "drawing/drawing_context.h"
 #include "foundation/code_page.h"
@@ -45,12 +46,12 @@ void CPlAppCore::PaintPrintedPage(CPlDC& dc, int sheet, const CPlPrintSizeCalcul
     CPlFloor& floor = CurrentFloor();
     const CPlDRect bounds = page.GetDrawingBounds(m_project);
     const double r = page.Scale;
-    const int planWidth = static_cast<int>((bounds.right - bounds.left) * r);
-    const int planHeight = static_cast<int>((bounds.bottom - bounds.top) * r);
+    const int planWidth = IntegerOrDefault((bounds.right - bounds.left) * r, 0);
+    const int planHeight = IntegerOrDefault((bounds.bottom - bounds.top) * r, 0);
 
     // The scale bar covers whole grid steps, at least an inch.
-    const int unitsPerInch = r > 0.0 ? static_cast<int>(page.DpiX / r) : 0;
-    int grid = static_cast<int>(m_project.GridSize);
+    const int unitsPerInch = r > 0.0 ? IntegerOrDefault(page.DpiX / r, 0) : 0;
+    int grid = IntegerOrDefault(m_project.GridSize, 0);
     if (grid < 1)
         grid = 50;
     const int barUnits = std::max((unitsPerInch + grid - 1) / grid, 1) * grid;

@@ -82,7 +82,7 @@ bool CPlAppCore::OpenProject(const CPlStringW& path, bool quiet)
     m_zoom = m_project.BaseZoom;
     DeselectAll(false);
     ShowSelectionInfo(0, -1);
-    helper->UpdatePlanView(CPlOptions::GetInstance()->OpenInBestFit, true);
+    helper->UpdatePlanView(CPlOptions::GetInstance()->OpenInBestFit || m_project.ZoomRefused, true);
     return true;
 }
 

@@ -1,10 +1,12 @@
 // The viewpoints of the VRML scene and the start viewpoint every project gets.
 
 #include <algorithm>
+#include <limits>
 #include <numbers>
 
 #include "core/application_core.h"
 #include "core/vrml_scene.h"
+#include "foundation/number_text.h"
 #include "project/floor.h"
 #include "project/project.h"
 #include "foundation/angles.h"
@@ -116,8 +118,14 @@ CPlStringA StandardViewsText(const CPlProject& project, const SPlSceneLayout& la
 
 double GetObjectTopAt(double x, double y, CPlFloor& floor)
 {
-    const double px = static_cast<double>(static_cast<long long>(x));
-    const double py = static_cast<double>(static_cast<long long>(y));
+    // The whole units of the position; one beyond the integer range meets no object.
+    constexpr long long kOutside = std::numeric_limits<long long>::min();
+    const long long wholeX = IntegerOrDefault(x, kOutside);
+    const long long wholeY = IntegerOrDefault(y, kOutside);
+    if (wholeX == kOutside || wholeY == kOutside)
+        return 0.0;
+    const double px = static_cast<double>(wholeX);
+    const double py = static_cast<double>(wholeY);
     for (const CPlPart& part : floor.Parts) {
         if (!part.Present || !part.HitTest(px, py, 1.0, false, 0.0))
             continue;

@@ -1,14 +1,16 @@
 #include "core/application_core.h"
 
+#include "foundation/number_text.h"
 #include "project/floor.h"
 
 void CPlAppCore::UpdateZoom()
 {
-    // Truncated toward zero, so that a margin below one pixel gives no offset.
-    m_originPx[0] = static_cast<int32_t>(m_project.SpaceAround[0] * m_zoom);
-    m_originPx[1] = static_cast<int32_t>(m_project.SpaceAround[1] * m_zoom);
-    m_extentPx[0] = static_cast<int32_t>(m_project.SpaceAround[2] * m_zoom);
-    m_extentPx[1] = static_cast<int32_t>(m_project.SpaceAround[3] * m_zoom);
+    // Truncated toward zero, so that a margin below one pixel gives no offset; one whose
+    // pixels do not fit gives none either.
+    m_originPx[0] = IntegerOrDefault(m_project.SpaceAround[0] * m_zoom, 0);
+    m_originPx[1] = IntegerOrDefault(m_project.SpaceAround[1] * m_zoom, 0);
+    m_extentPx[0] = IntegerOrDefault(m_project.SpaceAround[2] * m_zoom, 0);
+    m_extentPx[1] = IntegerOrDefault(m_project.SpaceAround[3] * m_zoom, 0);
     CPlFloor& floor = CurrentFloor();
     floor.RoomWalls.UpdateJoins();
     for (CPlPart& part : floor.Parts) {

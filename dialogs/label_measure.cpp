@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "drawing/font.h"
+#include "foundation/number_text.h"
 #include "objects/part.h"
 
 void MeasureLabel(CPlPart& label, double baseZoom)
@@ -14,7 +15,7 @@ void MeasureLabel(CPlPart& label, double baseZoom)
         return;
     const CPlFont font = label.Font ? *label.Font : CPlFont();
     QFont qtFont(QString::fromStdU16String(font.Face));
-    qtFont.setPointSize(std::max(1, static_cast<int>(std::trunc(font.Size * baseZoom))));
+    qtFont.setPointSize(std::max(1, IntegerOrDefault(font.Size * baseZoom, 1)));
     qtFont.setBold(font.Bold);
     qtFont.setItalic(font.Italic);
     qtFont.setUnderline(font.Underline);

@@ -95,7 +95,7 @@ public:
     int LineHeight(const CPlFont& font, int dpiY) override
     {
         QFont qfont(QtText(font.Face));
-        qfont.setPixelSize(std::max(1, static_cast<int>(std::lround(font.Size) * dpiY / 72)));
+        qfont.setPixelSize(std::max(1, IntegerOrDefault(std::round(font.Size) * dpiY / 72, 1)));
         qfont.setBold(font.Bold);
         qfont.setItalic(font.Italic);
         return QFontMetrics(qfont).boundingRect(QStringLiteral("(Wj")).height();

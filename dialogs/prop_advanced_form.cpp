@@ -14,6 +14,7 @@
 #include "foundation/file_refs.h"
 #include "foundation/localize.h"
 #include "foundation/log_file.h"
+#include "foundation/number_text.h"
 
 namespace {
 
@@ -165,7 +166,7 @@ void TFormPropAdvanced::BtnLib3DImgClick()
 void TFormPropAdvanced::BtnLib3DImgIdxClick()
 {
     const CPlStringW path = ResolveStoredPath(PlText(EdLib3DImg->text()).BackslashesToSlashes(), BaseFolder);
-    const int index = static_cast<int>(EditDouble(*EdLib3DImgIdx, -1.0));
+    const int index = IntegerOrDefault(EditDouble(*EdLib3DImgIdx, -1.0), -1);
     if (!m_picker.LoadStrip(path, index)) {
         const CPlLocalize& texts = *CPlLocalize::GetInstance();
         CurrentAppHelper()->ShowMessageBox(texts.GetMessageText(28, u"Cannot open file") + u" " + path,

@@ -26,6 +26,7 @@
 #include "dialogs/thumb_select_form.h"
 #include "document/appearance_swatch.h"
 #include "document/length_units.h"
+#include "foundation/number_text.h"
 #include "project/floor.h"
 #include "drawing/draw_helpers.h"
 #include "drawing/drawing_context.h"
@@ -625,12 +626,12 @@ void TFormProp::SaveToPart(CPlPart& part, bool multi)
         part.WrlPrototype = PlText(m_advanced.EdWrlProtoName->text());
     // A file keeps only the emission's low byte; the dialog keeps it inside that range.
     part.EmissiveColor =
-        std::clamp(static_cast<int32_t>(EditDouble(*m_advanced.EdEmission, part.EmissiveColor)), 0, 255);
-    part.Lib3DImgIdx = static_cast<int32_t>(EditDouble(*m_advanced.EdLib3DImgIdx, part.Lib3DImgIdx));
+        std::clamp(IntegerOrDefault(EditDouble(*m_advanced.EdEmission, part.EmissiveColor), part.EmissiveColor), 0, 255);
+    part.Lib3DImgIdx = IntegerOrDefault(EditDouble(*m_advanced.EdLib3DImgIdx, part.Lib3DImgIdx), part.Lib3DImgIdx);
     part.WrlProtoWidth = EditLength(*m_advanced.EdWrlWidth, part.WrlProtoWidth);
     part.WrlProtoHeight = EditLength(*m_advanced.EdWrlHeight, part.WrlProtoHeight);
     part.WrlProtoZHeight = EditLength(*m_advanced.EdWrlZHeight, part.WrlProtoZHeight);
-    part.Price = static_cast<int32_t>(EditDouble(*EdPrice, part.Price * 0.01) * 100.0 + 0.5);
+    part.Price = IntegerOrDefault(EditDouble(*EdPrice, part.Price * 0.01) * 100.0 + 0.5, part.Price);
     if (unmixed(EdID))
         part.CustomID = PlText(EdID->text());
     if (m_subTypeMark == kPlChoiceChosen)

@@ -22,6 +22,7 @@
 #include "dialogs/label_measure.h"
 #include "dialogs/prop_form.h"
 #include "dialogs/prop_merge.h"
+#include "foundation/number_text.h"
 #include "project/floor.h"
 #include "drawing/draw_helpers.h"
 #include "drawing/font.h"
@@ -43,7 +44,7 @@ bool ColourOn(uint32_t colour)
 QFont ToQFont(const CPlFont& font)
 {
     QFont result(QtText(font.Face));
-    result.setPointSize(std::max(1, static_cast<int>(std::trunc(font.Size))));
+    result.setPointSize(std::max(1, IntegerOrDefault(font.Size, 1)));
     result.setBold(font.Bold);
     result.setItalic(font.Italic);
     result.setUnderline(font.Underline);
@@ -192,7 +193,7 @@ void TFormTextProps::LoadFromPart(const CPlPart& part)
     MmText->setPlainText(QtText(part.Caption).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     if (part.Font) {
         QFont font = ToQFont(*part.Font);
-        font.setPointSize(std::max(1, static_cast<int>(std::trunc(part.Font->Size * BaseZoom()))));
+        font.setPointSize(std::max(1, IntegerOrDefault(part.Font->Size * BaseZoom(), 1)));
         MmText->setFont(font);
     }
     for (QCheckBox* box : {ChkFill, ChkTextColor})

@@ -17,6 +17,7 @@
 #include "core/vrml_scene.h"
 #include "dialogs/dialog_text.h"
 #include "dialogs/form_controls.h"
+#include "foundation/number_text.h"
 #include "project/floor.h"
 #include "project/project.h"
 #include "foundation/feet_inches.h"
@@ -181,7 +182,7 @@ void TFormViewpointProp::BtnOKClick()
     }
     // The floor is read only where it is shown: a project with one floor keeps it.
     if (!EdFloor->isHidden()) {
-        const int floor = static_cast<int>(std::lround(EditDouble(*EdFloor, -100.0))) - 1;
+        const int floor = IntegerOrDefault(std::round(EditDouble(*EdFloor, -100.0)), -100) - 1;
         if (floor >= 0 && floor < project.GetFloorCount())
             Viewpoint.Floor = floor;
     }

@@ -35,6 +35,12 @@ double UnitCentimetres(int unitIndex);
 // dm 10, ft 20, m 100, any other 1.
 double UnitDefaultScale(int unitIndex);
 
+// The zoom range of the plan, in pixels per plan unit: from the smallest zoom step
+// (2.5 %) at the smallest base scale (the millimetre's 0.1) to the largest zoom the view
+// accepts.
+constexpr double kPlMinZoom = 0.0025;
+constexpr double kPlMaxZoom = 10000.0;
+
 // Rounding kinds: a position; any other kind is a size.
 constexpr int kPlRoundPosition = 4;
 constexpr int kPlRoundSize = 2;

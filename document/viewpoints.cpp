@@ -53,9 +53,9 @@ void CPlViewpointSet::OnValue(const CPlStringA& key, const CPlStringW& value, CP
             CPlStringW token = tokens.NextToken();
             switch (index) {
             case 0: vp.Caption = token; break;
-            case 1: vp.Position.x = ScanDoubleDef(token, 0.0); break;
-            case 2: vp.Position.y = ScanDoubleDef(token, 0.0); break;
-            case 3: vp.Height = ScanDoubleDef(token, 0.0); break;
+            case 1: vp.Position.x = ScanPlanNumber(token, 0.0); break;
+            case 2: vp.Position.y = ScanPlanNumber(token, 0.0); break;
+            case 3: vp.Height = ScanPlanNumber(token, 0.0); break;
             case 4: vp.Heading = ScanDoubleDef(token, 0.0); break;
             case 5: vp.NavigationType = token.ToInt(1); break;
             case 6: vp.Floor = token.ToInt(0); break;

@@ -5,6 +5,7 @@
 
 #include "core/application_core.h"
 #include "core/command_ids.h"
+#include "foundation/number_text.h"
 #include "project/project.h"
 #include "drawing/device_context.h"
 #include "drawing/footprint.h"
@@ -27,10 +28,10 @@ std::unique_ptr<IPlAttachmentEditorMode> MakeAttachmentEditor(CPlAppCore& core)
     return std::make_unique<CPlAttachmentEditor>(core);
 }
 
-// Whole pixels as the pin is drawn: add a half and cut.
+// Whole pixels as the pin is drawn: add a half and cut (held to the integer range).
 int Whole(double value)
 {
-    return static_cast<int>(value + 0.5);
+    return TruncateToInt(value + 0.5);
 }
 
 // The outline points as fractions of the pin's frame: u across, v down (over 40).

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/application_core.h"
+#include "foundation/number_text.h"
 #include "project/floor.h"
 #include "project/project.h"
 #include "drawing/draw_helpers.h"
@@ -21,14 +22,15 @@ namespace {
 constexpr uint32_t kNoHatchColor = 0xEEFFFFFE;
 constexpr int kPointHandleHitSize = 3;
 
+// Pixels of plan positions, held to the integer range however far the zoom takes them.
 int Trunc(double value)
 {
-    return static_cast<int>(std::trunc(value));
+    return TruncateToInt(value);
 }
 
 int RoundHalfAway(double value)
 {
-    return static_cast<int>(value < 0.0 ? -std::floor(-value + 0.5) : std::floor(value + 0.5));
+    return RoundToPixel(value);
 }
 
 }  // namespace

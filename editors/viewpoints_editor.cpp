@@ -7,6 +7,7 @@
 
 #include "core/application_core.h"
 #include "core/command_ids.h"
+#include "foundation/number_text.h"
 #include "project/project.h"
 #include "drawing/drawing_context.h"
 #include "drawing/pic_buf.h"
@@ -34,9 +35,10 @@ std::unique_ptr<IPlViewpointsEditorMode> MakeViewpointsEditor(CPlAppCore& core)
     return std::make_unique<CPlViewpointsEditor>(core);
 }
 
+// Held to the integer range however far the zoom takes a viewpoint.
 int RoundPixel(double value)
 {
-    return static_cast<int>(std::floor(value + 0.5));
+    return TruncateToInt(std::floor(value + 0.5));
 }
 
 // The pointer's direction from the centre in whole degrees clockwise from straight up,

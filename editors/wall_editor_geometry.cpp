@@ -32,9 +32,10 @@ constexpr uint32_t kStartMarkerColor = 0x80FF80;
 constexpr int kStateNewWallPolygonDrawing = 8;
 constexpr int kStateNewEllipticalOpeningDrawing = 12;
 
+// Held to the integer range however far the zoom takes a plan position.
 int Cut(double value)
 {
-    return static_cast<int>(std::trunc(value));
+    return TruncateToInt(value);
 }
 
 bool ExactlyAt(const CPlDPoint& a, double x, double y)

@@ -22,14 +22,15 @@ constexpr uint32_t kWallLineColor = 0x101010;
 // AppTag of the automatic wall dimension lines.
 constexpr int32_t kWallDimensionTag = 1;
 
+// Pixels of plan positions, held to the integer range however far the zoom takes them.
 int Trunc(double value)
 {
-    return static_cast<int>(std::trunc(value));
+    return TruncateToInt(value);
 }
 
 int RoundHalfAway(double value)
 {
-    return static_cast<int>(value < 0.0 ? -std::floor(-value + 0.5) : std::floor(value + 0.5));
+    return RoundToPixel(value);
 }
 
 }  // namespace

@@ -164,12 +164,36 @@ CPlStringW FormatLength(double length, int mode, bool inchMark)
     return text;
 }
 
+namespace {
+
+// Whether a length keeps its hundredths: RoundToCent would otherwise pin it to the end
+// of its range, so that 1e999 came out as 21474836.47.
+bool HoldsCents(double length)
+{
+    return std::fabs(length) * 100 < 2147483647.0;  // false for NaN and infinities
+}
+
+// A typed length that is no number the edits take, as text that reads as none.
+double RefusedLength(double def, bool* ok)
+{
+    if (ok)
+        *ok = false;
+    return RoundToCent(def);
+}
+
+}  // namespace
+
 double ParseLength(const CPlStringW& text, double def, bool* ok)
 {
-    if (!IsImperial())
-        return RoundToCent(StrToDoubleDef(text, def, ok));
-    if (text.FindChar(u'\'') < 0 && text.FindChar(u'/') < 0 && text.FindChar(u'"') < 0)
-        return RoundToCent(StrToDoubleDef(text, def, ok));
+    if (!IsImperial() || (text.FindChar(u'\'') < 0 && text.FindChar(u'/') < 0 && text.FindChar(u'"') < 0)) {
+        bool read = false;
+        const double value = StrToDoubleDef(text, def, &read);
+        if (read && !HoldsCents(value))
+            return RefusedLength(def, ok);
+        if (ok)
+            *ok = read;
+        return RoundToCent(value);
+    }
 
     // A leading minus belongs to the whole length, not to its first part.
     CPlStringW magnitude = text;
@@ -180,11 +204,8 @@ double ParseLength(const CPlStringW& text, double def, bool* ok)
         magnitude = text.Mid(first + 1);
     }
     double result = 0;
-    if (!ParseFeetInches(magnitude, result)) {
-        if (ok)
-            *ok = false;
-        return RoundToCent(def);
-    }
+    if (!ParseFeetInches(magnitude, result) || !HoldsCents(result))
+        return RefusedLength(def, ok);
     if (ok)
         *ok = true;
     return negative && result != 0 ? -result : result;

@@ -159,6 +159,12 @@ double StrToDoubleDef(const CPlStringW& text, double def, bool* ok)
     return integer == kNoNumber ? def : integer;
 }
 
+double ScanPlanNumber(const CPlStringW& text, double def)
+{
+    const double value = ScanDoubleDef(text, def);
+    return IsPlanNumber(value) ? value : def;
+}
+
 double ScanDoubleDef(const CPlStringW& text, double def)
 {
     // The units up to the first zero as bytes; a unit outside ASCII stops the scan.
@@ -232,6 +238,11 @@ CPlStringW FormatDoubleW(double value)
 {
     const std::string text = StoredNumberText(value);
     return std::u16string(text.begin(), text.end());
+}
+
+int32_t RoundToPixel(double value)
+{
+    return RoundHalfAway(value);
 }
 
 double RoundToInt(double value)

@@ -4,6 +4,7 @@
 // user typed (the user's notation, with an integer fallback).
 
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <type_traits>
 #include <utility>
@@ -47,6 +48,18 @@ constexpr Int IntegerOrDefault(Number value, Int def)
     }
 }
 
+// Numbers beyond this are no plan values (a position, size or height in plan units): a
+// damaged or hostile file, never a drawing. The readers keep a field's value instead.
+constexpr double kPlPlanNumberLimit = 1e11;
+constexpr bool IsPlanNumber(double value)
+{
+    return value >= -kPlPlanNumberLimit && value <= kPlPlanNumberLimit;  // false for NaN
+}
+
+// A stored position or size as ScanDoubleDef reads it; def also for a number beyond plan
+// numbers.
+double ScanPlanNumber(const CPlStringW& text, double def);
+
 // "%.8f" without trailing zeros and point; "%f" when the eighth decimal is not zero.
 CPlStringA FormatDoubleA(double value);
 CPlStringW FormatDoubleW(double value);
@@ -68,6 +81,9 @@ inline int TruncateToInt(double value)
     return static_cast<int>(value);
 }
 
+// Half away from zero into a 32-bit integer, held to its range (NaN gives 0): a point far
+// outside any window still gives a pixel, never an undefined conversion.
+int32_t RoundToPixel(double value);
 // Half away from zero through a 32-bit integer (clamped to its range).
 double RoundToInt(double value);
 int RoundToIntInPlace(double& value);

@@ -18,19 +18,6 @@ constexpr double kTiltEpsilon = 1e-7;
 // Where the bounds start before the first corner is taken in.
 constexpr double kBoundsStart = 16777215.0;
 
-// Half away from zero, held to the 32-bit range (a point far outside any window still
-// gives a point, never an undefined conversion).
-int32_t RoundToPixel(double value)
-{
-    if (!(value == value))
-        return 0;
-    if (value >= static_cast<double>(std::numeric_limits<int32_t>::max()))
-        return std::numeric_limits<int32_t>::max();
-    if (value <= static_cast<double>(std::numeric_limits<int32_t>::min()))
-        return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(value > 0 ? value + 0.5 : value < 0 ? value - 0.5 : 0.0);
-}
-
 // The direction in degrees of the vector (dx, dy) of length length, measured from -y
 // towards +x: the arc cosine of -dy / length, negative for a vector pointing to -x.
 double DirectionFromUp(double dx, double dy, double length)

@@ -21,8 +21,6 @@
 
 namespace {
 
-// Numbers beyond this are no plan values: a damaged or hostile file, never a drawing.
-constexpr double kNumberLimit = 1e11;
 // The source kind of the program's main object library.
 constexpr int kSourceMainLibrary = 3;
 // The version of the documents that store the fill colour inside "AppearFill" only.
@@ -31,11 +29,6 @@ constexpr int kVersionAppearFillColor = 720;
 // keeps the deeper members as objects of their own, so that copying, drawing and writing
 // an object never recurse without bound.
 constexpr size_t kMaxNesting = 32;
-
-bool IsPlanNumber(double value)
-{
-    return std::isfinite(value) && std::fabs(value) <= kNumberLimit;
-}
 
 void ReadNumber(const CPlStringW& value, double& field)
 {
@@ -483,7 +476,7 @@ void CPlPart::LoadFromReader(CPlIniFileReader& reader)
     if (Type == kPlPartMeasLine && (AppTag & 2) != 0)
         AppTag = 0;
     for (double* size : {&PosX, &PosY, &PosZ, &Width, &Height, &ZHeight}) {
-        if (*size > kNumberLimit)
+        if (*size > kPlPlanNumberLimit)
             *size = 100.0;
     }
     Present = true;

@@ -50,6 +50,7 @@ void CPlProject::Reset()
         margin = 60.0;
     SetUnitName(options.DefaultUnit);
     BaseZoom = 1.0;
+    ZoomRefused = false;
     UserCoord = false;
     Viewpoints.Viewpoints.clear();
     Viewpoints.IncludeStandardViews = true;
@@ -83,6 +84,7 @@ void CPlProject::CopyTo(CPlProject& target) const
         target.SpaceAround[i] = SpaceAround[i];
     static_cast<CPlProjectUnits&>(target) = static_cast<const CPlProjectUnits&>(*this);
     target.UserCoord = UserCoord;
+    target.ZoomRefused = ZoomRefused;
     target.PrintSetup = PrintSetup;
     target.PrintTitle = PrintTitle;
     target.PrintNote1 = PrintNote1;

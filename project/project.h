@@ -134,6 +134,9 @@ public:
     double DefWallThickness = 10.0;
     double DefWallZHeight = 265.0;
     bool IsPackage = false;
+    // Set when the file's "BaseZoom" lay outside the zoom range and the unit's scale was
+    // taken instead: the plan then opens at the zoom that fits the window.
+    bool ZoomRefused = false;
 
 private:
     bool LoadFile(const CPlStringW& path, bool inner);

@@ -170,6 +170,8 @@ bool CPlProject::LoadFile(const CPlStringW& path, bool inner)
                 Width = 1.0;
             if (Height <= 0.0)
                 Height = 1.0;
+            if (ZoomRefused)
+                BaseZoom = UnitDefaultScale(UnitIndex);
             if (reader.FileVersion < 702)
                 GridLineStyle = 1;
             Floors.front()->LoadSection(reader, this);
@@ -214,8 +216,13 @@ void CPlProject::OnValue(const CPlStringA& key, const CPlStringW& value, CPlIniF
     auto colour = [&](uint32_t& field) {
         field = static_cast<uint32_t>(CPlIniFileReader::ValueToInt(value, static_cast<int>(field)));
     };
-    auto real = [&](double& field) { field = CPlIniFileReader::ValueToDouble(value, field); };
     auto whole = [&](int32_t& field) { field = CPlIniFileReader::ValueToInt(value, field); };
+    // Sizes and positions: a number beyond plan numbers leaves the field.
+    auto real = [&](double& field) {
+        const double read = CPlIniFileReader::ValueToDouble(value, field);
+        if (IsPlanNumber(read))
+            field = read;
+    };
     if (key == "FileVersion") {
         reader.FileVersion = value.ToInt(1);
         if (reader.FileVersion > kFileVersion) {
@@ -253,14 +260,14 @@ void CPlProject::OnValue(const CPlStringA& key, const CPlStringW& value, CPlIniF
         double numbers[4];
         int read = ScanBarNumbers(value, numbers, 4);
         for (int i = 0; i < read; ++i)
-            SpaceAround[i] = numbers[i];
+            SpaceAround[i] = IsPlanNumber(numbers[i]) ? numbers[i] : SpaceAround[i];
         if (read > 0 && read < 4) {
             for (int i = 1; i < 4; ++i)
                 SpaceAround[i] = SpaceAround[0];
         }
     } else if (key == "3DStart") {
         double numbers[3];
-        if (ScanBarNumbers(value, numbers, 3) < 3) {
+        if (ScanBarNumbers(value, numbers, 3) < 3 || !IsPlanNumber(numbers[0]) || !IsPlanNumber(numbers[1])) {
             numbers[0] = Width * 0.5;
             numbers[1] = Height * 0.5;
             numbers[2] = 0.0;
@@ -303,7 +310,12 @@ void CPlProject::OnValue(const CPlStringA& key, const CPlStringW& value, CPlIniF
     } else if (key == "InchesPrecision") {
         whole(InchesPrecision);
     } else if (key == "BaseZoom") {
-        real(BaseZoom);
+        // Zero or a scale no zoom command reaches would open an empty plan at "0%".
+        const double zoom = CPlIniFileReader::ValueToDouble(value, BaseZoom);
+        if (zoom >= kPlMinZoom && zoom <= kPlMaxZoom)
+            BaseZoom = zoom;
+        else
+            ZoomRefused = true;
     } else if (key == "CurrentFloor") {
         whole(CurrentFloor);
     }

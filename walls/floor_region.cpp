@@ -30,11 +30,6 @@ CPlDPoint RoundedToFace(const CPlDPoint& p)
     return CPlDPoint(RoundToFace(p.x), RoundToFace(p.y));
 }
 
-int32_t RoundToPixel(double value)
-{
-    return static_cast<int32_t>(value > 0 ? value + 0.5 : value - 0.5);
-}
-
 bool HasPoint(const CPlDPolygon& polygon, const CPlDPoint& p)
 {
     return std::any_of(polygon.Points.begin(), polygon.Points.end(),

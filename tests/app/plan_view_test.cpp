@@ -9,6 +9,7 @@
 #include <QPaintEvent>
 #include <QScrollBar>
 #include <QTimer>
+#include <fstream>
 #include <vector>
 
 #include "app/app_helper_vcl.h"
@@ -17,6 +18,7 @@
 #include "core/application_core.h"
 #include "drawing/font.h"
 #include "drawing/paint_helpers.h"
+#include "foundation/code_page.h"
 #include "project/project.h"
 #include "project/floor.h"
 #include "objects/part_types.h"
@@ -407,6 +409,45 @@ TEST(PlatformServices, MessageBoxAnswersTheCodesOfThePortableCode)
     EXPECT_EQ(MessageBoxButtonsForFlags(0x84), QMessageBox::Ok | QMessageBox::Cancel);
     EXPECT_EQ(MessageBoxIconForFlags(0x14), QMessageBox::Warning);
     EXPECT_EQ(MessageBoxAnswerCode(QMessageBox::Retry), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PlanView, AProjectWhoseBaseZoomNoZoomReachesOpensFittedToTheWindow)
+{
+    const std::string folder = apptest::NewFolder("base-zoom");
+    const auto expectFitted = [](TForm1& window, const std::string& zoom) {
+        CPlAppCore& core = window.Core();
+        EXPECT_EQ(core.m_project.BaseZoom, 1.0) << zoom;
+        EXPECT_GT(core.m_zoom, 0.0) << zoom;
+        EXPECT_LT(core.m_zoom, 1.0) << zoom;  // the 5000 cm plan does not fit at 100 %
+        CPlStringW left;
+        CPlStringW right;
+        ASSERT_TRUE(window.ComposeStatusTexts(left, right));
+        EXPECT_LT(left.Find(u"Zoom: 0%"), 0) << WideToUtf8(left).c_str();
+        // It is the window's own fit (fitting again may differ by the scroll bars the
+        // first fit took away).
+        const double opened = core.m_zoom;
+        window.PlanView()->BestFit();
+        EXPECT_NEAR(core.m_zoom, opened, opened * 0.05) << zoom;
+    };
+    CPlOptions settings = apptest::UsualSettings();
+    settings.OpenInBestFit = false;  // the refused zoom alone asks for the fit
+    for (const std::string zoom : {"0", "1e-300"}) {
+        const std::string path = folder + "/zoom" + zoom + ".mvp";
+        {
+            std::ofstream out(path, std::ios::binary);
+            out << "[Room]\r\nFileVersion=720\r\nWidth=5000\r\nHeight=3000\r\nUnit=cm\r\nBaseZoom=" << zoom << "\r\n";
+        }
+        // Named on the command line, and opened in the running window.
+        auto run = apptest::StartWindow(settings, {QString::fromStdString(path)}, true);
+        expectFitted(*run->window, zoom);
+        auto later = apptest::StartWindow(settings, {}, true);
+        ASSERT_TRUE(later->window->OpenProjectFile(CPlStringW(Utf8ToWide(CPlStringA(path.c_str()))), false));
+        expectFitted(*later->window, zoom);
+    }
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <clocale>
 #include <filesystem>
 #include <fstream>
@@ -291,6 +292,16 @@ TEST_F(SceneViewpointHeightTest, AutomaticHeightStandsOnTheFirstSolidObjectHit)
     EXPECT_DOUBLE_EQ(GetObjectTopAt(120, 130, Floor()), 0.0);
 }
 
+TEST_F(SceneViewpointHeightTest, APositionBeyondTheIntegerRangeMeetsNoObject)
+{
+    const int table = AddObject(kPlPartRectangle, 100, 100, 80, 60);
+    Floor().Parts[table].ZHeight = 65;
+    EXPECT_DOUBLE_EQ(GetObjectTopAt(120, 130, Floor()), 65.0);
+    for (const auto& [x, y] : std::vector<std::pair<double, double>>{
+             {1e70, 130}, {120, 2.27778e70}, {-1e300, 130}, {9.3e18, 130}, {120, -9.3e18}, {NAN, 130}})
+        EXPECT_DOUBLE_EQ(GetObjectTopAt(x, y, Floor()), 0.0) << x << " " << y;
+}
+
 TEST_F(SceneViewpointHeightTest, NumbersUseAPointUnderAnyLocale)
 {
     const char* german = std::setlocale(LC_ALL, "de_DE.UTF-8");
@@ -344,6 +355,32 @@ TEST_F(SceneExportTest, EveryKeptFuzzProjectExportsInTime)
             EXPECT_EQ(Export().rfind("#VRML V2.0 utf8\r\n", 0), 0u);
         });
     }
+}
+
+// The start viewpoint of a room whose size or start the file gives beyond plan numbers
+// stands in the room of the default size, and one of a huge room made in the editor is
+// written without its height ever reaching an integer.
+TEST_F(SceneExportTest, AStartViewpointBeyondPlanNumbersStandsInTheRoom)
+{
+    const std::filesystem::path seeds = std::filesystem::path(MIRVALE_TEST_DATA_DIR) / "fuzz" / "vrml_scene";
+    const std::pair<const char*, const char*> kept[] = {
+        {"room_height_1e70.mvp", "position 3.00 1.60 1.50"},
+        {"start_position_1e70.mvp", "position 3.00 1.60 2.00"},
+        {"room_height_71_digits.mvp", "position 3.00 1.60 1.50"},
+    };
+    for (const auto& [name, position] : kept) {
+        core->ResetProject();
+        ASSERT_TRUE(core->m_project.Load(Wide((seeds / name).string()))) << name;
+        core->m_project.RelinkWalls();
+        const std::string scene = Export();
+        EXPECT_NE(scene.find(std::string("DEF USER_VIEW1 Viewpoint {description \"Start\" jump FALSE ") + position),
+            std::string::npos)
+            << name;
+    }
+    core->ResetProject();
+    core->m_project.Viewpoints.Viewpoints.clear();
+    core->m_project.Height = 1e70;
+    EXPECT_EQ(Export().rfind("#VRML V2.0 utf8\r\n", 0), 0u);
 }
 
 // Wall groups standing apart are cut out of the ground one after the other, each joined

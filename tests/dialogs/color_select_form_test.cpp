@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -578,6 +580,40 @@ TEST_F(TileDesigner, UnlockedSizesSetTheRatio)
     EXPECT_DOUBLE_EQ(form->TileRatio, 2.0);
     Type(form->EdTileWidth, QStringLiteral("x"));  // not a length: sizes stay
     EXPECT_DOUBLE_EQ(form->StoredTileWidth, 40.0);
+    form->ChkTileAspectLock->click();
+}
+
+// The whole text at once, as a paste puts it into the edit.
+void Paste(QLineEdit* edit, const QString& text)
+{
+    edit->selectAll();
+    QGuiApplication::clipboard()->setText(text);
+    edit->paste();
+}
+
+TEST_F(TileDesigner, ATileSizeBeyondTheLengthRangeIsRefusedAsTextThatIsNoLength)
+{
+    ShowTiles(CPlAppearance());
+    Type(form->EdTileWidth, QStringLiteral("40"));
+    ASSERT_DOUBLE_EQ(form->StoredTileWidth, 40.0);
+    for (const QString& typed : {QStringLiteral("1e999"), QStringLiteral("-1e999"), QStringLiteral("1e10"),
+             QStringLiteral("21474837"), QStringLiteral("nan"), QStringLiteral("inf")}) {
+        Paste(form->EdTileWidth, typed);
+        ASSERT_EQ(form->EdTileWidth->text(), typed);
+        EXPECT_DOUBLE_EQ(form->StoredTileWidth, 40.0) << typed.toStdString();
+        EXPECT_DOUBLE_EQ(form->StoredTileHeight, 40.0) << typed.toStdString();
+        EXPECT_EQ(form->EdTileHeight->text(), QStringLiteral("40")) << typed.toStdString();
+    }
+    // Typed key by key, the size is the last length the text read as on the way ("1"),
+    // never the end of the range.
+    Type(form->EdTileWidth, QStringLiteral("1e999"));
+    EXPECT_DOUBLE_EQ(form->StoredTileWidth, 1.0);
+    // The largest length that keeps its hundredths is still taken.
+    Paste(form->EdTileWidth, QStringLiteral("21474836"));
+    EXPECT_DOUBLE_EQ(form->StoredTileWidth, 21474836.0);
+    form->ChkTileAspectLock->click();
+    Paste(form->EdTileHeight, QStringLiteral("1e999"));
+    EXPECT_DOUBLE_EQ(form->StoredTileHeight, 21474836.0);
     form->ChkTileAspectLock->click();
 }
 

@@ -220,6 +220,28 @@ TEST_F(PropForm, EmissionIsKeptInsideAByte)
     EXPECT_EQ(Applied(part, [&] { advanced->EdEmission->setText(QStringLiteral("77")); }).EmissiveColor, 77);
 }
 
+// Typed numbers beyond the integer fields' range keep the object's values.
+TEST_F(PropForm, NumbersBeyondTheIntegerFieldsKeepTheValues)
+{
+    CPlPart part = Part(kPlPartRectangle, 100, 50);
+    part.Price = 1250;
+    part.EmissiveColor = 40;
+    part.Lib3DImgIdx = 3;
+    for (const QString& typed : {QStringLiteral("1e999"), QStringLiteral("-1e999"), QStringLiteral("3e9"),
+             QStringLiteral("-2.2e9")}) {
+        const CPlPart out = Applied(part, [&] {
+            form->EdPrice->setText(typed);
+            advanced->EdEmission->setText(typed);
+            advanced->EdLib3DImgIdx->setText(typed);
+        });
+        EXPECT_EQ(out.Price, 1250) << typed.toStdString();
+        EXPECT_EQ(out.EmissiveColor, 40) << typed.toStdString();
+        EXPECT_EQ(out.Lib3DImgIdx, 3) << typed.toStdString();
+    }
+    // The largest price that fits is still taken.
+    EXPECT_EQ(Applied(part, [&] { form->EdPrice->setText(QStringLiteral("21474836.47")); }).Price, 2147483647);
+}
+
 struct SDialCase {
     int x, y;
     bool shift;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "foundation/code_page.h"
 #include "foundation/format_settings.h"
 #include "foundation/options.h"
@@ -106,6 +108,21 @@ TEST_F(FeetInches, OutsideImperialModeLengthsArePlainNumbers)
     EXPECT_FALSE(ok);
     EXPECT_DOUBLE_EQ(ParseLength(u"12.345", 1, &ok), 12.35);
     EXPECT_TRUE(ok);
+    // A length whose hundredths cannot be kept is no length: the default, ok false.
+    for (int unit : {1, kPlUnitInch}) {
+        project.Unit = unit;
+        CPlOptions::GetInstance()->ConvertFeetInEdit = unit == kPlUnitInch;
+        std::vector<const char16_t*> texts = {u"1e999", u"-1e999", u"1e10", u"21474837", u"inf", u"nan"};
+        if (unit == kPlUnitInch)
+            texts.insert(texts.end(), {u"99999999999999' 0", u"-99999999999999' 0"});
+        for (const char16_t* text : texts) {
+            ok = true;
+            EXPECT_DOUBLE_EQ(ParseLength(text, 1.234, &ok), 1.23) << unit << " " << WideToUtf8(CPlStringW(text));
+            EXPECT_FALSE(ok) << unit << " " << WideToUtf8(CPlStringW(text));
+        }
+        EXPECT_DOUBLE_EQ(ParseLength(u"-21474836", 1, &ok), -21474836);
+        EXPECT_TRUE(ok);
+    }
 }
 
 TEST_F(FeetInches, ParsesTypedFeetAndInches)

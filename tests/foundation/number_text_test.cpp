@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/code_page.h"
 #include "foundation/format_settings.h"
 #include "tests/foundation/string_printers.h"
 
@@ -148,6 +149,25 @@ TEST(NumberText, StrToDoubleDefRefusesWhatIsNoFiniteNumber)
         EXPECT_EQ(StrToDoubleDef(text, -3, &ok), -3) << WideToUtf8(text);
         EXPECT_FALSE(ok) << WideToUtf8(text);
     }
+}
+
+TEST(NumberText, PixelsAreHeldToTheIntegerRangeAndPlanNumbersToTheirLimit)
+{
+    const struct {
+        double value;
+        int32_t pixel;
+    } pixels[] = {{2.5, 3}, {-2.5, -3}, {2.4, 2}, {0.0, 0}, {1e300, 2147483647}, {-1e300, -2147483647 - 1},
+        {std::numeric_limits<double>::infinity(), 2147483647}, {std::nan(""), 0}, {2147483646.6, 2147483647}};
+    for (const auto& row : pixels)
+        EXPECT_EQ(RoundToPixel(row.value), row.pixel) << row.value;
+    const struct {
+        const char16_t* text;
+        double value;
+    } numbers[] = {{u"12.5", 12.5}, {u"-1e11", -1e11}, {u"1e11", 1e11}, {u"1.0000001e11", 7}, {u"1e70", 7},
+        {u"-1e300", 7}, {u"x", 7}, {u"1e999", 7}};
+    for (const auto& row : numbers)
+        EXPECT_EQ(ScanPlanNumber(row.text, 7), row.value) << WideToUtf8(CPlStringW(row.text)).c_str();
+    EXPECT_FALSE(IsPlanNumber(std::nan("")));
 }
 
 TEST(NumberText, IntegerOrDefaultRefusesWhatDoesNotFit)

@@ -504,3 +504,74 @@ TEST_F(ReferencedFilesTest, EachRefusedReferenceIsLoggedOnce)
     EXPECT_EQ(lines.find(picture), std::string::npos) << lines;
     project.DeleteTempFolder();
 }
+
+TEST_F(ProjectFileTest, RoomSizesAndStartPositionsBeyondPlanNumbersKeepTheirDefaults)
+{
+    struct Row {
+        const char* lines;
+        double width, height, startX, startY;
+    };
+    const Row rows[] = {
+        {"Width=600\r\nHeight=1e70\r\n", 600, 300, 300, 150},
+        {"Width=-1e70\r\nHeight=400\r\n", 500, 400, 250, 200},
+        {"Width=600\r\nHeight=45555555555555555555555555555555555555555555555555555555555555555555500\r\n", 600, 300,
+            300, 150},
+        {"Width=1e11\r\nHeight=400\r\n", 1e11, 400, 5e10, 200},
+        {"Width=600\r\nHeight=400\r\n3DStart=1e70|0|0\r\n", 600, 400, 300, 200},
+        {"Width=600\r\nHeight=400\r\n3DStart=10|-1e300|45\r\n", 600, 400, 300, 200},
+        {"Width=600\r\nHeight=400\r\n3DStart=10|20|45\r\n", 600, 400, 10, 20},
+    };
+    for (const Row& row : rows) {
+        CPlProject project;
+        ASSERT_TRUE(LoadText(project, std::string("[Room]\r\nFileVersion=720\r\n") + row.lines)) << row.lines;
+        EXPECT_EQ(project.Width, row.width) << row.lines;
+        EXPECT_EQ(project.Height, row.height) << row.lines;
+        if (project.Viewpoints.Viewpoints.empty())
+            continue;
+        EXPECT_EQ(project.Viewpoints.Viewpoints[0].Position.x, row.startX) << row.lines;
+        EXPECT_EQ(project.Viewpoints.Viewpoints[0].Position.y, row.startY) << row.lines;
+    }
+    // The viewpoints' own section: a position or height beyond plan numbers reads as 0.
+    CPlProject viewpoints;
+    ASSERT_TRUE(LoadText(viewpoints, "[Room]\r\nFileVersion=720\r\n[Viewpoints]\r\nVP0=A|1e70|20|-1e300|90|1|0|0|0\r\n"
+                                     "VP1=B|15|25|120|0|1|0|0|0\r\n"));
+    ASSERT_EQ(viewpoints.Viewpoints.Viewpoints.size(), 2u);
+    EXPECT_EQ(viewpoints.Viewpoints.Viewpoints[0].Position.x, 0.0);
+    EXPECT_EQ(viewpoints.Viewpoints.Viewpoints[0].Position.y, 20.0);
+    EXPECT_EQ(viewpoints.Viewpoints.Viewpoints[0].Height, 0.0);
+    EXPECT_EQ(viewpoints.Viewpoints.Viewpoints[1].Position.x, 15.0);
+    EXPECT_EQ(viewpoints.Viewpoints.Viewpoints[1].Height, 120.0);
+}
+
+TEST_F(ProjectFileTest, BaseZoomOutsideTheZoomRangeIsRefusedForTheUnitsScale)
+{
+    struct Row {
+        const char* lines;
+        double zoom;
+        bool refused;
+    };
+    const Row rows[] = {
+        {"BaseZoom=0\r\n", 1.0, true},
+        {"BaseZoom=1e-300\r\n", 1.0, true},
+        {"BaseZoom=-2\r\n", 1.0, true},
+        {"BaseZoom=1e9\r\n", 1.0, true},
+        {"Unit=mm\r\nBaseZoom=0\r\n", 0.1, true},
+        {"BaseZoom=0\r\nUnit=m\r\n", 100.0, true},
+        {"BaseZoom=0.0025\r\n", 0.0025, false},
+        {"BaseZoom=10000\r\n", 10000.0, false},
+        {"Unit=\"\r\nBaseZoom=2\r\n", 2.0, false},
+        {"BaseZoom=abc\r\n", 1.0, false},
+    };
+    for (const Row& row : rows) {
+        CPlProject project;
+        ASSERT_TRUE(LoadText(project, std::string("[Room]\r\nFileVersion=720\r\n") + row.lines)) << row.lines;
+        EXPECT_EQ(project.BaseZoom, row.zoom) << row.lines;
+        EXPECT_EQ(project.ZoomRefused, row.refused) << row.lines;
+    }
+    // A project read after a refused one starts afresh.
+    CPlProject project;
+    ASSERT_TRUE(LoadText(project, "[Room]\r\nFileVersion=720\r\nBaseZoom=0\r\n"));
+    ASSERT_TRUE(LoadText(project, "[Room]\r\nFileVersion=720\r\nBaseZoom=2\r\n"));
+    EXPECT_FALSE(project.ZoomRefused);
+    EXPECT_EQ(project.BaseZoom, 2.0);
+}

@@ -105,6 +105,15 @@ TCasScriptFunctionClass TCasScriptFunctionHandlers::SearchFunctionShortName(std:
     return nullptr;
 }
 
+std::vector<TCasScriptFunctionClass> TCasScriptFunctionHandlers::FunctionClasses() const
+{
+    std::vector<TCasScriptFunctionClass> classes;
+    classes.reserve(m_functions.size());
+    for (const auto& entry : m_functions)
+        classes.push_back(entry->front()->FunctionClass);
+    return classes;
+}
+
 TCasScriptFunctionHandlers& FunctionHandlers()
 {
     static TCasScriptFunctionHandlers* const handlers = [] {

@@ -79,6 +79,8 @@ public:
                                                                     TCasScriptSearchArgumentClassesCache& cache);
     // The function class whose short name is the text, ASCII case ignored; null when none.
     TCasScriptFunctionClass SearchFunctionShortName(std::string_view text) const;
+    // Every function class with handlers, in the order of their first registration.
+    std::vector<TCasScriptFunctionClass> FunctionClasses() const;
 
 private:
     std::vector<std::unique_ptr<TCasScriptHandlersByArgument>> m_functions;

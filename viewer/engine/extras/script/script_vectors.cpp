@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #define CAS_SCRIPT_RECORD_CLASS_INFO(ClassName) \
     const TCasScriptValueClassInfo ClassName::ClassInfo{#ClassName, &TCasScriptValue::ClassInfo, &CreateCasScriptValue<ClassName>}
@@ -198,10 +199,13 @@ void SetPart(TCasScriptFunction&, TArgs a, TCasScriptValue*& result, bool& owned
     }
     auto& target = *static_cast<V*>(a[0]);
     auto value = target.Value();
+    using TValue = TComponent<typename V::TRecordType>;
     if constexpr (Column)
         value[i] = Rec<TPart>(a, 2);
+    else if constexpr (std::is_same_v<TPart, TCasScriptInteger>)
+        value[i] = static_cast<TValue>(static_cast<long double>(IntArg(a, 2)));
     else
-        value[i] = static_cast<TComponent<typename V::TRecordType>>(FloatArg(a, 2));
+        value[i] = static_cast<TValue>(FloatArg(a, 2));
     target.SetValue(value);
     SetResultToArgument(result, owned, a[0]);
 }
@@ -370,6 +374,9 @@ void RegisterVectorSet(TCasScriptFunctionHandlers& h)
                       TCasScriptValueClassArray(std::size_t(V::TRecordType::Count), f), false);
     h.RegisterHandler(&VectorGet<V>, &TCasScriptVectorGet::ClassInfo, {v, i}, false);
     h.RegisterHandler(&SetPart<V, TCasScriptFloat, false>, &TCasScriptVectorSet::ClassInfo, {v, i, f}, false);
+    // A whole-number component: the retry that promotes integers to floats
+    // would promote the index as well and find no handler.
+    h.RegisterHandler(&SetPart<V, TCasScriptInteger, false>, &TCasScriptVectorSet::ClassInfo, {v, i, i}, false);
     h.RegisterHandler(&GetCount<V>, &TCasScriptVectorGetCount::ClassInfo, {v}, false);
     h.RegisterHandler(&VectorLength<V>, &TCasScriptVectorLength::ClassInfo, {v}, false);
     h.RegisterHandler(&VectorSqrLength<V>, &TCasScriptVectorSqrLength::ClassInfo, {v}, false);
