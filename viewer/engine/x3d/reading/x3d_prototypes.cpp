@@ -59,16 +59,37 @@ TX3DPrototypeNode* DeferredInstance(TX3DNode* node)
 TX3DPrototypeBase::TX3DPrototypeBase() = default;
 TX3DPrototypeBase::~TX3DPrototypeBase() = default;
 
+namespace {
+
+// A declaration whose body uses the one declared before it frees that one
+// as it goes, when nothing else holds it: a chain of thousands would be
+// freed by a recursion as deep. The declarations freed while one is being
+// freed wait for it, in order.
+void FreeDeclaration(TX3DPrototypeBase* prototype)
+{
+    thread_local std::vector<TX3DPrototypeBase*>* pending = nullptr;
+    if (pending) {
+        pending->push_back(prototype);
+        return;
+    }
+    std::vector<TX3DPrototypeBase*> queue{prototype};
+    pending = &queue;
+    for (std::size_t i = 0; i < queue.size(); ++i) delete queue[i];
+    pending = nullptr;
+}
+
+}  // namespace
+
 void TX3DPrototypeBase::RemoveUser()
 {
     --m_users;
-    if (m_users == 0 && m_ownerGone) delete this;
+    if (m_users == 0 && m_ownerGone) FreeDeclaration(this);
 }
 
 void TX3DPrototypeBase::ReleaseByOwner()
 {
     if (m_users == 0)
-        delete this;
+        FreeDeclaration(this);
     else
         m_ownerGone = true;
 }
