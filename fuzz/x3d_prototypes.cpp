@@ -4,6 +4,7 @@
 // private folder: inputs that could name anything else (another folder, a
 // protocol, an escaped separator) are passed over.
 #include "viewer/engine/base/logging.h"
+#include "viewer/engine/x3d/reading/x3d_prototypes.h"
 #include "x3d_round_trip.h"
 #include "fuzz_scratch.h"
 
@@ -52,7 +53,15 @@ bool StaysInTheLibraries(const std::string& text)
     return text.find_first_of("/\\:%") == std::string::npos && text.find("..") == std::string::npos;
 }
 
-std::unique_ptr<TX3DRootNode> Read(const std::string& text) { return FuzzReadClassic(text, "file://" + Libraries().Path() + "/"); }
+// The budget of the expansions a reading makes, far below the viewer's, so
+// that the inputs that reach it stay within the fuzzer's memory and time.
+constexpr std::int64_t ExpansionBudget = std::int64_t(64) << 20;
+
+std::unique_ptr<TX3DRootNode> Read(const std::string& text)
+{
+    const TX3DExpansionLimits limits(ExpansionBudget);
+    return FuzzReadClassic(text, "file://" + Libraries().Path() + "/");
+}
 
 }  // namespace
 

@@ -404,19 +404,19 @@ TShapeCache* TGLRendererContextCache::Shape_IncReference(TShape& shape, IAbstrac
     item->FogObject = fog;
     item->Fog = fogParameters;
     item->UseCount = 1;
-    sameGeometry.push_back(item.get());
-    m_shapeArrays.push_back(std::move(item));
-    return m_shapeArrays.back().get();
+    TShapeCache* added = item.get();
+    sameGeometry.push_back(added);
+    m_shapeArrays.emplace(added, std::move(item));
+    return added;
 }
 
 void TGLRendererContextCache::Shape_DecReference(TShapeCache*& cache)
 {
-    auto at = std::find_if(m_shapeArrays.begin(), m_shapeArrays.end(),
-                           [&](const auto& item) { return item.get() == cache; });
+    const auto at = m_shapeArrays.find(cache);
     if (at == m_shapeArrays.end())
         throw EInternalError("TGLRendererContextCache.Shape_DecReference: no reference found");
-    if (--(*at)->UseCount == 0) {
-        const auto sameGeometry = m_shapeArraysOfGeometry.find((*at)->GeometryNode);
+    if (--at->second->UseCount == 0) {
+        const auto sameGeometry = m_shapeArraysOfGeometry.find(at->second->GeometryNode);
         std::erase(sameGeometry->second, cache);
         if (sameGeometry->second.empty()) m_shapeArraysOfGeometry.erase(sameGeometry);
         m_shapeArrays.erase(at);

@@ -193,7 +193,8 @@ private:
     std::vector<std::unique_ptr<TTextureCubeMapCache>> m_cubeMapTextures;
     std::vector<std::unique_ptr<TTexture3DCache>> m_volumeTextures;
     std::vector<std::unique_ptr<TTextureDepthOrFloatCache>> m_depthFloatTextures;
-    std::vector<std::unique_ptr<TShapeCache>> m_shapeArrays;
+    // By their own address: a scene of many shapes gives each back at once.
+    std::unordered_map<const TShapeCache*, std::unique_ptr<TShapeCache>> m_shapeArrays;
     // The same entries by geometry node, in the order they came: a scene
     // of many shapes looks its entries up without going through all of them.
     std::unordered_map<const TAbstractGeometryNode*, std::vector<TShapeCache*>> m_shapeArraysOfGeometry;

@@ -278,7 +278,8 @@ void TOctreeNode::AddItem(std::int32_t itemIndex)
 {
     if (m_subNodesPending)
         CreateSubNodes(nullptr);
-    if (m_isLeaf && ItemsCount() == m_parentTree->LeafCapacity() && m_depth < m_parentTree->MaxDepth())
+    if (m_isLeaf && ItemsCount() == m_parentTree->LeafCapacity() && m_depth < m_parentTree->MaxDepth() &&
+        SplitSeparates(m_items, std::span<const std::int32_t>(&itemIndex, 1)))
         SetLeafState(false);
     if (m_isLeaf) {
         AppendItem(itemIndex);
@@ -290,6 +291,21 @@ void TOctreeNode::AddItem(std::int32_t itemIndex)
 }
 
 std::uint8_t TOctreeNode::SubNodesForItem(std::int32_t) const { return 0; }
+
+bool TOctreeNode::SplitSeparates(std::span<const std::int32_t> held, std::span<const std::int32_t> arriving) const
+{
+    // Items that each reach all eight sub-nodes would fill every one of them
+    // as they fill this node, and so down to the depth limit: a thousand
+    // copies of one shape in one place would take eight to the depth limit
+    // times a thousand entries and never part.
+    for (const std::int32_t item : held)
+        if (!ItemReachesEverySubNode(item)) return true;
+    for (const std::int32_t item : arriving)
+        if (!ItemReachesEverySubNode(item)) return true;
+    return false;
+}
+
+bool TOctreeNode::ItemReachesEverySubNode(std::int32_t itemIndex) const { return SubNodesForItem(itemIndex) == 0xFF; }
 
 void TOctreeNode::SubNodesForItems(std::span<const std::int32_t> itemIndexes, std::uint8_t* masks) const
 {
@@ -331,8 +347,11 @@ bool TOctreeNode::TakeItems(const TItemRun& items, TBuild& build, TSubNodeLists&
         // capacity splits it: what it holds goes down first, then the rest.
         const auto held = static_cast<std::int64_t>(m_items.size());
         const std::int64_t capacity = m_parentTree->LeafCapacity();
+        // The items up to the one that passes the capacity decide, as they
+        // do one by one.
         const bool splits = m_depth < m_parentTree->MaxDepth() && held <= capacity &&
-                            held + static_cast<std::int64_t>(itemIndexes.size()) > capacity;
+                            held + static_cast<std::int64_t>(itemIndexes.size()) > capacity &&
+                            SplitSeparates(m_items, itemIndexes.first(static_cast<std::size_t>(capacity + 1 - held)));
         if (!splits) {
             AppendItems(itemIndexes, build);
             return false;

@@ -74,6 +74,10 @@ public:
     void AddItems(std::span<const std::int32_t> itemIndexes);
     // Only from leaf to non-leaf; the way back raises.
     void SetLeafState(bool value);
+    // A full leaf splits when the item that passes its capacity arrives,
+    // unless each of its items (those held and those arriving up to that
+    // one) goes to every sub-node: then it stays a leaf, over its capacity.
+    bool SplitSeparates(std::span<const std::int32_t> held, std::span<const std::int32_t> arriving) const;
 
     // Bit k set when p[k] >= SplitPoint[k]: a point on a middle plane is in the upper half.
     std::int32_t ChildIndexForPoint(const TVector3Single& p) const;
@@ -100,6 +104,9 @@ protected:
     // gives the item to. 0: the class does not tell, and AddItems adds its
     // items one by one. Called from several threads at once during AddItems.
     virtual std::uint8_t SubNodesForItem(std::int32_t itemIndex) const;
+    // DistributeItemToChildren would give the item to all eight sub-nodes:
+    // by default what SubNodesForItem tells, never for a class that does not.
+    virtual bool ItemReachesEverySubNode(std::int32_t itemIndex) const;
     // SubNodesForItem of each item into masks; a class that tells where its
     // items go may do it faster for many at once.
     virtual void SubNodesForItems(std::span<const std::int32_t> itemIndexes, std::uint8_t* masks) const;

@@ -56,6 +56,15 @@ protected:
     {
         if (!m_tells)
             return TOctreeNode::SubNodesForItem(itemIndex);
+        return BoxSubNodes(itemIndex);
+    }
+    // Told either way, so that a leaf of items that reach every sub-node
+    // stays one whether the class tells where items go or not.
+    bool ItemReachesEverySubNode(std::int32_t itemIndex) const override { return BoxSubNodes(itemIndex) == 0xFF; }
+
+private:
+    std::uint8_t BoxSubNodes(std::int32_t itemIndex) const
+    {
         std::array<std::int32_t, 3> low{}, high{};
         ChildRangesForBox(m_items[static_cast<std::size_t>(itemIndex)], low, high);
         std::uint8_t mask = 0;
@@ -134,6 +143,30 @@ TEST(Octree, DepthLimitStopsSplitting)
         node = node->SubNodeAt(node->ChildIndexForPoint({1, 1, 1}));
     EXPECT_EQ(node->Depth(), 5);
     EXPECT_EQ(node->ItemsCount(), 40);
+}
+
+TEST(Octree, ItemsReachingEverySubNodeKeepTheLeafWhole)
+{
+    // A thousand copies of one box over the whole cube, one by one and at
+    // once: splitting would copy each into all 8^5 nodes of the last level.
+    for (const bool atOnce : {false, true}) {
+        TBoxItemTree t(5, 10, Cube, true, true);
+        std::vector<std::int32_t> all;
+        for (int i = 0; i < 1000; ++i) {
+            t.Items.push_back(Cube);
+            all.push_back(i);
+            if (!atOnce) t.Tree.Root()->AddItem(i);
+        }
+        if (atOnce) t.Tree.Root()->AddItems(all);
+        EXPECT_TRUE(t.Tree.Root()->IsLeaf()) << atOnce;
+        EXPECT_EQ(t.Tree.Root()->ItemsCount(), 1000) << atOnce;
+    }
+    // One item that parts from the others among those up to the capacity's
+    // passing splits the leaf as before.
+    TBoxItemTree mixed(5, 10, Cube, true, true);
+    mixed.AddPoint({1, 1, 1});
+    for (int i = 0; i < 20; ++i) mixed.Add(Cube);
+    EXPECT_FALSE(mixed.Tree.Root()->IsLeaf());
 }
 
 TEST(Octree, MiddlePlaneBelongsToTheUpperHalfAndBoxesReachingItToBoth)

@@ -1,4 +1,5 @@
 #include "scene_core_test_support.h"
+#include "tests/viewer/engine/x3d/x3d_large_scenes.h"
 
 #include "viewer/engine/x3d/nodes/x3d_geometry3d_nodes.h"
 #include "viewer/engine/x3d/nodes/x3d_grouping_nodes.h"
@@ -221,6 +222,24 @@ Shape { geometry USE B }
     EXPECT_FLOAT_EQ(box[0][0], -1);
     EXPECT_FLOAT_EQ(box[1][0], 11);
     EXPECT_EQ(scene.SceneTriangleCount(false), 4);
+}
+
+TEST(SceneCoreRebuild, ThousandPrototypeInstancesOfALargeBodyMakeAllTheirShapes)
+{
+    const TWarningCatcher catcher;
+    TTestScene scene;
+    scene.Load(x3d_large_scenes::ThousandInstances());
+    EXPECT_TRUE(Warnings().empty()) << Warnings().front();
+    ASSERT_EQ(scene.Shapes(false), 24000);
+    // Each instance's shapes are in its place, in its colour: the last
+    // instance's as well as the first's.
+    TShapeList shapes(scene.ShapeTree(), false, false, false);
+    for (const std::int32_t i : {0, 23999}) {
+        const TBox3D box = shapes.Items(i)->BoundingBox();
+        const int instance = i / 24;
+        EXPECT_NEAR(box.Middle()[0], instance % 40 * 30 + i % 24, 1e-3) << i;
+        EXPECT_NEAR(box.Middle()[1], instance / 40 * 3, 1e-3) << i;
+    }
 }
 
 TEST(SceneCoreRebuild, SceneWideLightsReachTheShapesWithinTheirRadius)

@@ -1,4 +1,5 @@
 #include "scene_core_test_support.h"
+#include "tests/viewer/engine/x3d/x3d_large_scenes.h"
 
 #include "viewer/engine/scene/ray_collision.h"
 #include "viewer/engine/x3d/nodes/x3d_rendering_nodes.h"
@@ -145,6 +146,21 @@ TEST(SceneSpatial, RenderingOctreeEnumeratesVisibleShapesAndIsDroppedByChanges)
               "\r\n  Octree constructed with limits: max depth 5, leaf capacity 10.\r\n\r\n"
               "  Empty octree - scene has no Shapes, i.e. no visible nodes.\r\n");
     EXPECT_EQ(none.CountTriangles(), 0);
+}
+
+TEST(SceneSpatial, FiftyThousandUsesOfOneShapeInOnePlaceStayAtTheOctreesRoot)
+{
+    // Each reaches every sub-node of every node: split, the octrees would
+    // hold each one 8^5 times at the last level.
+    TTestScene scene;
+    scene.Load(x3d_large_scenes::UsedShapes());
+    scene.SetSpatial(Bit(ssRendering) | Bit(ssDynamicCollisions));
+    ASSERT_EQ(scene.Shapes(false), 50001);
+    for (TShapeOctree* octree : {scene.OctreeRendering(), scene.OctreeDynamicCollisions()}) {
+        ASSERT_NE(octree, nullptr);
+        EXPECT_TRUE(octree->Root()->IsLeaf());
+        EXPECT_EQ(octree->Root()->ItemsCount(), 50001);
+    }
 }
 
 // --- shadow volume data

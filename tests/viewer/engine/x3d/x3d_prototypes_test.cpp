@@ -4,12 +4,15 @@
 #include "viewer/engine/x3d/reading/x3d_prototypes.h"
 
 #include "viewer/engine/x3d/nodes/x3d_grouping_nodes.h"
+#include "viewer/engine/x3d/nodes/x3d_shape_nodes.h"
 #include "viewer/engine/x3d/x3d_load_model.h"
 #include "viewer/engine/x3d/reading/x3d_names.h"
 #include "viewer/engine/x3d/reading/x3d_nodes_cache.h"
 #include "viewer/engine/x3d/reading/x3d_parser.h"
+#include "viewer/engine/x3d/reading/x3d_routes.h"
 #include "viewer/engine/x3d/fields/x3d_single_fields.h"
 #include "viewer/engine/x3d/nodes/x3d_unknown_nodes.h"
+#include "x3d_large_scenes.h"
 #include "x3d_node_test_support.h"
 #include "x3d_test_support.h"
 
@@ -17,6 +20,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_set>
 
 using namespace x3d_test;
 
@@ -112,13 +116,155 @@ TEST_F(PrototypeTest, NestedPrototypeTakesTheOuterValueAndNamesTheOuterField)
     EXPECT_TRUE(VectorsPerfectlyEqual(transform->FdScale->Value(), TVector3Single{3, 3, 3}));
     EXPECT_EQ(transform->InstanceSourceNode->NodeTypeName(), "Outer");
 
-    // Inside the Outer body, the expanded Inner refers to Outer's interface directly.
+    // Inside the Outer body, the Inner instance waits for the copies of the
+    // body and refers to Outer's interface directly.
     auto* outer = dynamic_cast<TX3DPrototype*>(root->Prototypes()[1]);
     ASSERT_NE(outer, nullptr);
-    auto* bodyTransform = dynamic_cast<TTransformNode*>(outer->Node->FdChildren->GetItem(0));
-    ASSERT_NE(bodyTransform, nullptr);
-    ASSERT_EQ(bodyTransform->FdScale->IsClauseNamesCount(), 1);
-    EXPECT_EQ(bodyTransform->FdScale->IsClauseNames(0), "outerSize");
+    auto* bodyInner = dynamic_cast<TX3DPrototypeNode*>(outer->Node->FdChildren->GetItem(0));
+    ASSERT_NE(bodyInner, nullptr);
+    EXPECT_TRUE(bodyInner->ExpansionDeferred());
+    TX3DField* s = bodyInner->FindField("s");
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(s->IsClauseNamesCount(), 1);
+    EXPECT_EQ(s->IsClauseNames(0), "outerSize");
+}
+
+TEST_F(PrototypeTest, InstancesInsideABodyExpandWithEachInstanceOfIt)
+{
+    // Leaf gets its colour from Room through two levels of IS; Holder passes
+    // nodes given to it into its body; the Holder instance is used twice
+    // inside Room, and a route of the body reaches it.
+    auto root = Read(Header +
+                     "PROTO Leaf [exposedField SFColor c 1 1 1] { Shape { appearance Appearance { material "
+                     "Material { diffuseColor IS c } } geometry Box {} } }\n"
+                     "PROTO Holder [field MFNode items [] eventIn SFColor set_tint] { Group { children IS items } }\n"
+                     "PROTO Room [field SFColor wall 0 0 1] { Group { children [\n"
+                     "  DEF H Holder { items [ DEF L Leaf { c IS wall } ] }\n"
+                     "  Transform { children USE H }\n"
+                     "  DEF C ColorInterpolator {} ] }\n"
+                     "  ROUTE C.value_changed TO L.c\n"
+                     "}\n"
+                     "Room { wall 1 0 0 }\nRoom { wall 0 1 0 }\n");
+    ASSERT_TRUE(warnings.Messages().empty()) << warnings.Messages().front();
+    ASSERT_EQ(root->FdChildren->Count(), 2);
+    const TVector3Single colours[2] = {{1, 0, 0}, {0, 1, 0}};
+    TX3DNode* holders[2] = {nullptr, nullptr};
+    for (int i = 0; i < 2; ++i) {
+        auto* room = dynamic_cast<TGroupNode*>(Child(*root, i));
+        ASSERT_NE(room, nullptr);
+        EXPECT_EQ(room->InstanceSourceNode->NodeTypeName(), "Room");
+        auto* holder = dynamic_cast<TGroupNode*>(room->FdChildren->GetItem(0));
+        ASSERT_NE(holder, nullptr);
+        EXPECT_EQ(holder->InstanceSourceNode->NodeTypeName(), "Holder");
+        // The same expansion in both places.
+        auto* transform = dynamic_cast<TTransformNode*>(room->FdChildren->GetItem(1));
+        ASSERT_NE(transform, nullptr);
+        EXPECT_EQ(transform->FdChildren->GetItem(0), holder);
+        auto* shape = dynamic_cast<TShapeNode*>(holder->FdChildren->GetItem(0));
+        ASSERT_NE(shape, nullptr);
+        EXPECT_EQ(shape->InstanceSourceNode->NodeTypeName(), "Leaf");
+        auto* material = shape->GetMaterial();
+        ASSERT_NE(material, nullptr);
+        EXPECT_TRUE(VectorsPerfectlyEqual(material->FdDiffuseColor->Value(), colours[i]));
+        // The route of the body is bound to the Leaf instance of this copy.
+        bool routed = false;
+        for (std::int32_t r = 0; r < room->InstanceHelpers->Routes().Count(); ++r)
+            routed = routed || room->InstanceHelpers->Routes()[r]->DestinationNode() == shape->InstanceSourceNode;
+        EXPECT_TRUE(routed);
+        holders[i] = holder;
+    }
+    EXPECT_NE(holders[0], holders[1]);
+    // Written back, the body keeps its instances as instances.
+    const std::string text = WrittenClassic(*root);
+    EXPECT_NE(text.find("DEF H Holder {"), std::string::npos) << text;
+    EXPECT_NE(text.find("USE H"), std::string::npos) << text;
+}
+
+namespace {
+
+std::size_t DistinctNodes(TX3DNode& root)
+{
+    std::unordered_set<TX3DNode*> nodes;
+    root.EnumerateNodes([&](TX3DNode* node) { nodes.insert(node); }, false);
+    return nodes.size();
+}
+
+}  // namespace
+
+TEST_F(PrototypeTest, ThousandInstancesOfALargeBodyExpandWhole)
+{
+    auto root = Read(Header + x3d_large_scenes::ThousandInstances());
+    ASSERT_TRUE(warnings.Messages().empty()) << warnings.Messages().front();
+    ASSERT_EQ(root->FdChildren->Count(), 1000);
+    std::int32_t shapes = 0;
+    for (int i = 0; i < 1000; ++i) {
+        TX3DNode* instance = Child(*root, i);
+        ASSERT_TRUE(instance->IsPrototypeInstance) << i;
+        const TVector3Single colour{i % 10 / 10.0f, i / 10 % 10 / 10.0f, i / 100 / 10.0f};
+        instance->EnumerateNodes(
+            &TMaterialNode::ClassInfo,
+            [&](TX3DNode* node) {
+                ++shapes;
+                EXPECT_TRUE(VectorsEqualEpsilon(static_cast<TMaterialNode*>(node)->FdDiffuseColor->Value(), colour, 1e-6f)) << i;
+            },
+            false);
+    }
+    EXPECT_EQ(shapes, 24000);
+    EXPECT_EQ(DistinctNodes(*root), 1u + 1000u * (121u + 2u));
+}
+
+TEST_F(PrototypeTest, MemoryBudgetRefusesTheInstancesPastItWithOneWarning)
+{
+    const std::string text = Header + x3d_large_scenes::ThousandInstances();
+    std::int32_t expanded = 0;
+    {
+        // A budget that holds some of the instances.
+        const TX3DExpansionLimits limits(std::int64_t(4) << 20);
+        auto root = Read(text);
+        ASSERT_EQ(warnings.Messages().size(), 1u);
+        EXPECT_EQ(warnings.Messages()[0], "Prototype \"Many\" would expand the file beyond 4 MB of nodes, cannot instantiate");
+        ASSERT_EQ(root->FdChildren->Count(), 1000);
+        while (expanded < 1000 && Child(*root, expanded)->IsPrototypeInstance) ++expanded;
+        EXPECT_GT(expanded, 0);
+        EXPECT_LT(expanded, 1000);
+        // Past the budget, every instance stays its prototype node.
+        for (std::int32_t i = expanded; i < 1000; ++i)
+            ASSERT_NE(dynamic_cast<TX3DPrototypeNode*>(Child(*root, i)), nullptr) << i;
+    }
+    // The next reading has the whole budget again.
+    warnings.Warnings().clear();
+    auto again = Read(text);
+    EXPECT_TRUE(warnings.Messages().empty());
+    EXPECT_TRUE(Child(*again, 999)->IsPrototypeInstance);
+}
+
+TEST_F(PrototypeTest, ChainOfTwoThousandPrototypesOpensWithoutWarning)
+{
+    for (const bool wrapped : {false, true}) {
+        warnings.Warnings().clear();
+        auto root = Read(Header + x3d_large_scenes::PrototypeChain(2000, wrapped));
+        ASSERT_TRUE(warnings.Messages().empty()) << wrapped << ": " << warnings.Messages().front();
+        ASSERT_EQ(root->FdChildren->Count(), 1);
+        TX3DNode* expanded = Child(*root, 0);
+        ASSERT_TRUE(expanded->IsPrototypeInstance);
+        EXPECT_EQ(expanded->InstanceSourceNode->NodeTypeName(), "P1999");
+        EXPECT_EQ(expanded->NodeTypeName(), "Transform");
+        // What the scene holds grows with the links: the instance's nodes and
+        // the declarations' bodies.
+        std::int64_t declared = 0;
+        for (TX3DFileItem* item : root->Prototypes()) declared += static_cast<TX3DPrototype*>(item)->BodyNodeCount();
+        EXPECT_LT(declared, 3 * 2000 + 10) << wrapped;
+        EXPECT_LT(DistinctNodes(*root), (wrapped ? 3u : 2u) * 2000u + 10u) << wrapped;
+    }
+}
+
+TEST_F(PrototypeTest, ChainDeeperThanTheDepthLimitIsRefusedWithOneWarning)
+{
+    auto root = Read(Header + x3d_large_scenes::PrototypeChain(6000, false) + "Transform {}\n");
+    ASSERT_EQ(warnings.Messages().size(), 1u);
+    EXPECT_EQ(warnings.Messages()[0], "Prototype \"P5999\" nests nodes deeper than 5000 levels, cannot instantiate");
+    ASSERT_EQ(root->FdChildren->Count(), 2);
+    EXPECT_NE(dynamic_cast<TX3DPrototypeNode*>(Child(*root, 0)), nullptr);
 }
 
 TEST_F(PrototypeTest, IsClauseProblemsWarnAndKeepTheBodyValue)

@@ -355,6 +355,9 @@ public:
     virtual bool CanAssignLerp() const { return false; }
     // The flags the scene acts on.
     virtual TX3DChanges ChangesToExecute() const { return ChangeFlags; }
+    // The memory the value holds outside the field object (items, text,
+    // pixels): what a copy of the field costs beyond the object itself.
+    virtual std::size_t ValueBytes() const { return 0; }
 
     // An IS clause (when allowed and present) or a value.
     void Parse(TX3DLexer& lexer, TX3DReader& reader, bool isClauseAllowed);

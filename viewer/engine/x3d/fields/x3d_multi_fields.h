@@ -56,6 +56,13 @@ public:
     const TItem& Item(std::int32_t index) const { return x3d_list_ops::Get(m_items, index); }
 
     std::int32_t Count() const override { return m_items.Count(); }
+    std::size_t ValueBytes() const override
+    {
+        std::size_t bytes = static_cast<std::size_t>(Count()) * sizeof(TItem);
+        if constexpr (std::is_same_v<TItem, std::string>)
+            for (std::int32_t i = 0; i < Count(); ++i) bytes += Item(i).size();
+        return bytes;
+    }
     void SetCount(std::int32_t value) override { m_items.SetCount(value); }
 
     bool EqualsDefaultValue() const override

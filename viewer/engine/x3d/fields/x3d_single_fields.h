@@ -367,6 +367,7 @@ class TSFString : public TX3DValueField<x3d_values::TStringValue> {
     TXmlSaveKind XmlValueSaveKind() const override { return xsAttributeOwnQuotes; }
     using TX3DField::Send;
     void Send(const std::string& value);
+    std::size_t ValueBytes() const override { return Value().size(); }
 };
 
 // An image: width, height, components and one integer per pixel. The image
@@ -385,6 +386,7 @@ class TSFImage : public TX3DSingleField {
     bool Equals(const TX3DField& second, double equalityEpsilon) const override;
     void AssignValue(const TX3DField& source) override;
     void Assign(const TPersistent& source) override;
+    std::size_t ValueBytes() const override { return static_cast<std::size_t>(m_value->Size()); }
 
 private:
     std::unique_ptr<TZidariImage> m_value = std::make_unique<TRGBImage>();

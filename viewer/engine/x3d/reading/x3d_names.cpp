@@ -82,17 +82,27 @@ void TX3DNodeNames::NodeDestroyed(TX3DNode* node)
 
 void TX3DPrototypeNames::Bind(const std::string& name, TX3DPrototypeBase* prototype)
 {
-    const std::int32_t index = m_names.IndexOf(name);
-    if (index >= 0)
-        m_names.SetObjects(index, prototype);
-    else
-        m_names.AddObject(name, prototype);
+    const auto found = m_indexes.find(name);
+    if (found != m_indexes.end()) {
+        m_names.SetObjects(found->second, prototype);
+        return;
+    }
+    m_indexes.emplace(name, m_names.Count());
+    m_names.AddObject(name, prototype);
 }
 
 TX3DPrototypeBase* TX3DPrototypeNames::Find(std::string_view name) const
 {
-    const std::int32_t index = m_names.IndexOf(name);
-    return index >= 0 ? static_cast<TX3DPrototypeBase*>(m_names.Objects(index)) : nullptr;
+    const auto found = m_indexes.find(name);
+    if (found != m_indexes.end()) return static_cast<TX3DPrototypeBase*>(m_names.Objects(found->second));
+    return m_outer ? m_outer->Find(name) : nullptr;
+}
+
+void TX3DPrototypeNames::Assign(const TX3DPrototypeNames& other)
+{
+    m_names.Assign(other.m_names);
+    m_indexes = other.m_indexes;
+    m_outer = other.m_outer;
 }
 
 TX3DImportableNames::~TX3DImportableNames()
@@ -163,7 +173,8 @@ void TX3DReaderNames::KeepAliveWhileReading(TX3DPrototypeBase* prototype)
 std::unique_ptr<TX3DReaderNames> TX3DReaderNames::CreateCopy() const
 {
     auto scope = std::make_unique<TX3DReaderNames>(m_nodeNames->AutoRemoveNodes(), *this);
-    scope->m_prototypeNames->Assign(*m_prototypeNames);
+    // The scope ends before this one: its names look into these.
+    scope->m_prototypeNames->SetOuter(m_prototypeNames.get());
     return scope;
 }
 

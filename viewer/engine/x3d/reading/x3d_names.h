@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 struct TX3DNodeNameRec {
@@ -54,19 +55,30 @@ private:
     bool m_autoRemoveNodes;
 };
 
-// Prototype names with their prototypes (not owned).
+// Prototype names with their prototypes (not owned), found by name at once:
+// a file declares thousands, and each instance looks its type up.
 class TX3DPrototypeNames {
 public:
     // The entry of the name gets the prototype; appended when the name is new.
     void Bind(const std::string& name, TX3DPrototypeBase* prototype);
-    // Null when none.
+    // Null when none; a name bound here hides the same name of the outer table.
     TX3DPrototypeBase* Find(std::string_view name) const;
+    // The names bound in this table, in order.
     std::int32_t Count() const { return m_names.Count(); }
     const std::string& Names(std::int32_t index) const { return m_names.Strings(index); }
-    void Assign(const TX3DPrototypeNames& other) { m_names.Assign(other.m_names); }
+    void Assign(const TX3DPrototypeNames& other);
+    // The names of a scope inside another (a PROTO body) see the outer ones
+    // without a copy; the outer table must outlive this one.
+    void SetOuter(const TX3DPrototypeNames* outer) { m_outer = outer; }
 
 private:
+    struct THash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+    };
     TStringListCaseSens m_names;
+    std::unordered_map<std::string, std::int32_t, THash, std::equal_to<>> m_indexes;
+    const TX3DPrototypeNames* m_outer = nullptr;
 };
 
 // DEF names of Inline nodes, each with the names its file exports (owned).
@@ -95,6 +107,11 @@ public:
     // Base URL, version and factors of the source; new, empty tables.
     TX3DReaderNames(bool autoRemoveNodes, const TX3DReader& source);
     ~TX3DReaderNames() override;
+
+    // The scope of a PROTO body, and of the bodies declared inside one:
+    // prototype instances read there wait for each copy of the body to be
+    // expanded (TX3DPrototypeNode::DeferExpansion).
+    bool InsidePrototypeBody = false;
 
     TX3DNodeNames& NodeNames() const { return *m_nodeNames; }
     TX3DPrototypeNames& PrototypeNames() const { return *m_prototypeNames; }

@@ -203,6 +203,14 @@ std::string X3DNodeNestingMessage() { return Format("Nodes nested deeper than %d
 
 TX3DNode* InstantiateReadPrototypeNode(TX3DPrototypeNode* node, TX3DReaderNames& names, const std::string& nodeName)
 {
+    // Inside a body, an instance that can be expanded waits for the copies
+    // of the body; one that cannot warns now, once.
+    if (names.InsidePrototypeBody)
+        if (TX3DPrototype* prototype = node->ExpandedPrototype())
+            if (prototype->Node && prototype->Node->FdChildren->Count() > 0) {
+                node->DeferExpansion();
+                return node;
+            }
     TX3DNode* result;
     try {
         result = node->Instantiate();

@@ -5,6 +5,7 @@
 #include "viewer/engine/base/urls.h"
 #include "viewer/engine/x3d/fields/x3d_events.h"
 #include "viewer/engine/x3d/fields/x3d_multi_fields.h"
+#include "viewer/engine/x3d/fields/x3d_node_fields.h"
 #include "viewer/engine/x3d/reading/x3d_names.h"
 #include "viewer/engine/x3d/x3d_node_registry.h"
 #include "viewer/engine/x3d/reading/x3d_nodes_cache.h"
@@ -13,11 +14,42 @@
 #include "viewer/engine/x3d/reading/x3d_xml_reader.h"
 
 #include <algorithm>
+#include <limits>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
 void Warning(int kind, const std::string& message) { OnWarning(kind, "VRML/X3D", message); }
+
+// The estimate of the memory a copy of a node takes: the node with its
+// tables, each field or event (an exposed field with its two events and
+// their lists), and the values the fields hold (items, text, pixels).
+// Measured on read scenes: 1,000 instances of a body of 121 placed boxes
+// take 780 MB, 6.4 kB a node.
+constexpr std::int64_t BytesPerNode = 512;
+constexpr std::int64_t BytesPerFieldOrEvent = 560;
+
+// Costs past any budget stay there without overflowing.
+constexpr std::int64_t UnboundedBytes = std::numeric_limits<std::int64_t>::max() / 4;
+constexpr std::int32_t UnboundedDepth = std::numeric_limits<std::int32_t>::max() / 4;
+
+std::int64_t AddBytes(std::int64_t a, std::int64_t b) { return std::min(UnboundedBytes, a + b); }
+
+std::int64_t NodeBytes(TX3DNode& node)
+{
+    std::int64_t bytes = BytesPerNode + BytesPerFieldOrEvent * (node.Fields().Count() + node.Events().Count());
+    for (std::int32_t i = 0; i < node.Fields().Count(); ++i)
+        bytes = AddBytes(bytes, static_cast<std::int64_t>(node.Fields().Items(i)->ValueBytes()));
+    return bytes;
+}
+
+TX3DPrototypeNode* DeferredInstance(TX3DNode* node)
+{
+    if (node->NodeClass() != &TX3DPrototypeNode::ClassInfo) return nullptr;
+    auto* instance = static_cast<TX3DPrototypeNode*>(node);
+    return instance->ExpansionDeferred() ? instance : nullptr;
+}
 
 }  // namespace
 
@@ -27,16 +59,37 @@ void Warning(int kind, const std::string& message) { OnWarning(kind, "VRML/X3D",
 TX3DPrototypeBase::TX3DPrototypeBase() = default;
 TX3DPrototypeBase::~TX3DPrototypeBase() = default;
 
+namespace {
+
+// A declaration whose body uses the one declared before it frees that one
+// as it goes, when nothing else holds it: a chain of thousands would be
+// freed by a recursion as deep. The declarations freed while one is being
+// freed wait for it, in order.
+void FreeDeclaration(TX3DPrototypeBase* prototype)
+{
+    thread_local std::vector<TX3DPrototypeBase*>* pending = nullptr;
+    if (pending) {
+        pending->push_back(prototype);
+        return;
+    }
+    std::vector<TX3DPrototypeBase*> queue{prototype};
+    pending = &queue;
+    for (std::size_t i = 0; i < queue.size(); ++i) delete queue[i];
+    pending = nullptr;
+}
+
+}  // namespace
+
 void TX3DPrototypeBase::RemoveUser()
 {
     --m_users;
-    if (m_users == 0 && m_ownerGone) delete this;
+    if (m_users == 0 && m_ownerGone) FreeDeclaration(this);
 }
 
 void TX3DPrototypeBase::ReleaseByOwner()
 {
     if (m_users == 0)
-        delete this;
+        FreeDeclaration(this);
     else
         m_ownerGone = true;
 }
@@ -101,9 +154,13 @@ void TX3DPrototype::Parse(TX3DLexer& lexer, TX3DReaderNames& reader)
         // DEF names of the body are its own; the prototypes declared so far
         // are usable inside it.
         std::unique_ptr<TX3DReaderNames> scope = reader.CreateCopy();
+        scope->InsidePrototypeBody = true;
         Node.reset(ParseX3DClassicFile(lexer, *scope, tkCloseBrace, false));
     }
     lexer.NextToken();
+    // Counted while the declarations it uses are: a chain of PROTOs is
+    // counted link by link, never by a recursion as deep as the chain.
+    CountBody();
     reader.PrototypeNames().Bind(Name, this);
 }
 
@@ -124,8 +181,10 @@ void TX3DPrototype::ParseXml(const pugi::xml_node& element, TX3DReaderNames& rea
         // DEF names of the body are its own; the prototypes declared so far
         // are usable inside it.
         std::unique_ptr<TX3DReaderNames> scope = reader.CreateCopy();
+        scope->InsidePrototypeBody = true;
         Node.reset(ParseXmlScene(body, false, pugi::xml_node(), *scope));
     }
+    CountBody();
     reader.PrototypeNames().Bind(Name, this);
 }
 
@@ -173,19 +232,36 @@ void TX3DPrototype::SaveToStream(TX3DWriter& writer)
 
 void TX3DPrototype::CountBody()
 {
-    // The depth below each distinct node, so that a body that uses one node
-    // along many paths is walked once per node.
+    // Each distinct node once, with the depth below it, so that a body that
+    // uses one node along many paths is walked once per node. A deferred
+    // instance adds what its own declaration costs; its expansion takes
+    // its place, so the depth is that of the expansion where it is deeper.
+    m_counting = true;
     std::unordered_map<TX3DNode*, std::int32_t> depths;
-    auto depthOf = [&depths](auto& self, TX3DNode* node) -> std::int32_t {
+    std::int64_t bytes = 0;
+    bool deferred = false;
+    auto depthOf = [&](auto& self, TX3DNode* node) -> std::int32_t {
         const auto found = depths.find(node);
         if (found != depths.end()) return found->second;
         depths.emplace(node, 0);
+        bytes = AddBytes(bytes, NodeBytes(*node));
         std::int32_t below = 0;
         node->EnumerateAllChildren([&](TX3DNode*, TX3DNode* child) { below = std::max(below, self(self, child)); });
-        return depths[node] = below + 1;
+        std::int32_t depth = std::min(UnboundedDepth, below + 1);
+        if (TX3DPrototypeNode* instance = DeferredInstance(node)) {
+            deferred = true;
+            if (TX3DPrototype* used = instance->ExpandedPrototype()) {
+                bytes = AddBytes(bytes, used->ExpansionBytes());
+                depth = std::max(depth, used->ExpansionDepth());
+            }
+        }
+        return depths[node] = depth;
     };
-    m_bodyDepth = Node ? depthOf(depthOf, Node.get()) : 0;
+    m_expansionDepth = Node ? depthOf(depthOf, Node.get()) : 0;
     m_bodyNodeCount = static_cast<std::int64_t>(depths.size());
+    m_expansionBytes = bytes;
+    m_hasDeferredInstances = deferred;
+    m_counting = false;
 }
 
 std::int64_t TX3DPrototype::BodyNodeCount()
@@ -194,10 +270,24 @@ std::int64_t TX3DPrototype::BodyNodeCount()
     return m_bodyNodeCount;
 }
 
-std::int32_t TX3DPrototype::BodyDepth()
+std::int64_t TX3DPrototype::ExpansionBytes()
+{
+    if (m_counting) return UnboundedBytes;
+    if (m_bodyNodeCount < 0) CountBody();
+    return m_expansionBytes;
+}
+
+std::int32_t TX3DPrototype::ExpansionDepth()
+{
+    if (m_counting) return UnboundedDepth;
+    if (m_bodyNodeCount < 0) CountBody();
+    return m_expansionDepth;
+}
+
+bool TX3DPrototype::BodyHasDeferredInstances()
 {
     if (m_bodyNodeCount < 0) CountBody();
-    return m_bodyDepth;
+    return m_hasDeferredInstances;
 }
 
 // ---------------------------------------------------------------------------
@@ -378,48 +468,35 @@ TX3DPrototypeNode* TX3DPrototypeNode::CreatePrototypeNode(const std::string& nod
 
 TX3DNode* TX3DPrototypeNode::DeepCopyCreate(TX3DNodeDeepCopyState& /*copyState*/)
 {
-    return CreatePrototypeNode(NodeName, BaseUrl, m_prototype);
+    TX3DPrototypeNode* copy = CreatePrototypeNode(NodeName, BaseUrl, m_prototype);
+    copy->m_expansionDeferred = m_expansionDeferred;
+    return copy;
+}
+
+TX3DPrototype* TX3DPrototypeNode::ExpandedPrototype() const
+{
+    if (auto* prototype = dynamic_cast<TX3DPrototype*>(m_prototype)) return prototype;
+    if (auto* external = dynamic_cast<TX3DExternalPrototype*>(m_prototype)) return external->ReferencedPrototype;
+    return nullptr;
+}
+
+TX3DPrototype& TX3DPrototypeNode::RequireExpandedPrototype() const
+{
+    if (TX3DPrototype* prototype = ExpandedPrototype()) return *prototype;
+    if (!dynamic_cast<TX3DExternalPrototype*>(m_prototype))
+        throw EX3DPrototypeInstantiateError(Format("Cannot instantiate prototype \"%s\": unknown prototype class %s",
+                                                   {m_prototype->Name, std::string(m_prototype->ClassName())}));
+    throw EX3DPrototypeInstantiateError(
+        Format("External prototype \"%s\" cannot be loaded, so cannot instantiate nodes using it", {m_prototype->Name}));
 }
 
 TX3DNode* TX3DPrototypeNode::Instantiate()
 {
-    TX3DPrototype* prototype = dynamic_cast<TX3DPrototype*>(m_prototype);
-    if (!prototype) {
-        auto* external = dynamic_cast<TX3DExternalPrototype*>(m_prototype);
-        if (!external)
-            throw EX3DPrototypeInstantiateError(Format("Cannot instantiate prototype \"%s\": unknown prototype class %s",
-                                                       {m_prototype->Name, std::string(m_prototype->ClassName())}));
-        if (!external->ReferencedPrototype)
-            throw EX3DPrototypeInstantiateError(Format(
-                "External prototype \"%s\" cannot be loaded, so cannot instantiate nodes using it", {m_prototype->Name}));
-        prototype = external->ReferencedPrototype;
-    }
-
-    TX3DExpansionLimits::Expand(*prototype);
-    std::unique_ptr<TX3DRootNode> nodeCopy;
-    if (prototype->Node) nodeCopy.reset(static_cast<TX3DRootNode*>(prototype->Node->DeepCopy()));
-    if (!nodeCopy || nodeCopy->FdChildren->Count() == 0)
-        throw EX3DPrototypeInstantiateError(
-            Format("Prototype \"%s\" has no nodes, cannot instantiate", {prototype->Name}));
-    ExpandIsClauses(*nodeCopy);
-
-    TX3DNode* result = nodeCopy->FdChildren->Extract(0);
-    result->NodeName = NodeName;
-    if (result->IsPrototypeInstance) {
-        // The first body node is itself an expanded instance: this node
-        // takes over its links, so that freeing the result frees all.
-        IsPrototypeInstance = true;
-        InstanceLinksTakenOver = true;
-        InstanceSourceNode = result->InstanceSourceNode;
-        InstanceHelpers = result->InstanceHelpers;
-    }
-    // An instance of a prototype that could not be expanded may be the first
-    // node; it is now the expansion of this node all the same.
-    result->IsPrototypeInstance = true;
-    result->InstanceLinksTakenOver = false;
-    result->InstanceSourceNode = this;
-    result->InstanceHelpers = nodeCopy.release();
-    return result;
+    TX3DPrototype& prototype = RequireExpandedPrototype();
+    // The whole cost, the deferred instances of the body included, before
+    // a node is made.
+    TX3DExpansionLimits::Expand(prototype);
+    return ExpandFrom(prototype);
 }
 
 namespace {
@@ -561,9 +638,127 @@ private:
     TX3DPrototypeNode& S;
 };
 
+// The deferred instances of one copy of a body expanded, each once, and put
+// in every place that held them. The instances in a node's fields go first,
+// so that an instance's body receives expanded values, as it would have at
+// reading. Only the nodes of the copy are walked: the values the enclosing
+// IS clauses brought in are expanded already. (A copy node those clauses
+// freed stays a key; no node reached from the root can have its address, as
+// the nodes brought in were alive when the copy was made, and the nodes
+// expansions make are never walked.)
+class TDeferredExpansion {
+public:
+    explicit TDeferredExpansion(const TX3DNodeDeepCopyState& copy)
+    {
+        m_replacements.reserve(static_cast<std::size_t>(copy.Copies.Count()));
+        for (std::int32_t i = 0; i < copy.Copies.Count(); ++i) m_replacements.emplace(copy.Copies.Items(i), nullptr);
+    }
+    TDeferredExpansion(const TDeferredExpansion&) = delete;
+    TDeferredExpansion& operator=(const TDeferredExpansion&) = delete;
+    // The replaced instances live on as the sources of their expansions.
+    ~TDeferredExpansion()
+    {
+        for (TX3DNode* instance : m_expanded) instance->DecKeepAlive();
+    }
+
+    void Run(TX3DNode& root) { Visit(&root); }
+
+private:
+    // The node that takes the node's place.
+    TX3DNode* Visit(TX3DNode* node)
+    {
+        const auto found = m_replacements.find(node);
+        if (found == m_replacements.end()) return node;
+        if (found->second) return found->second;
+        found->second = node;
+        VisitFields(*node);
+        TX3DPrototypeNode* instance = DeferredInstance(node);
+        if (!instance) return node;
+        TX3DNode* expanded = Expand(*instance);
+        // The map may have grown meanwhile: found no longer holds.
+        m_replacements[node] = expanded;
+        return expanded;
+    }
+
+    void VisitFields(TX3DNode& node)
+    {
+        for (std::int32_t f = 0; f < node.Fields().Count(); ++f) {
+            TX3DField* field = node.Fields().Items(f);
+            if (auto* sf = dynamic_cast<TSFNode*>(field)) {
+                if (TX3DNode* child = sf->Value()) {
+                    TX3DNode* replacement = Visit(child);
+                    if (replacement != child) sf->SetValue(replacement);
+                }
+            } else if (auto* mf = dynamic_cast<TMFNode*>(field)) {
+                for (std::int32_t j = 0; j < mf->Count(); ++j)
+                    if (TX3DNode* child = mf->GetItem(j)) {
+                        TX3DNode* replacement = Visit(child);
+                        if (replacement != child) mf->SetItem(j, replacement);
+                    }
+            }
+        }
+    }
+
+    TX3DNode* Expand(TX3DPrototypeNode& instance);
+
+    std::unordered_map<TX3DNode*, TX3DNode*> m_replacements;
+    std::vector<TX3DNode*> m_expanded;
+};
+
 }  // namespace
 
+TX3DNode* TDeferredExpansion::Expand(TX3DPrototypeNode& instance)
+{
+    TX3DNode* expanded;
+    try {
+        expanded = instance.ExpandDeferred();
+    } catch (const EX3DPrototypeInstantiateError& e) {
+        Warning(wtMajor, e.Message());
+        return &instance;
+    }
+    // Its places now hold the expansion, which owns it.
+    instance.IncKeepAlive();
+    m_expanded.push_back(&instance);
+    return expanded;
+}
+
 void TX3DPrototypeNode::ExpandIsClauses(TX3DRootNode& nodeCopy) { TIsClauseExpansion(*this).Run(nodeCopy); }
+
+TX3DNode* TX3DPrototypeNode::ExpandFrom(TX3DPrototype& prototype)
+{
+    std::unique_ptr<TX3DRootNode> nodeCopy;
+    TX3DNodeDeepCopyState copyState;
+    if (prototype.Node) nodeCopy.reset(static_cast<TX3DRootNode*>(copyState.DeepCopy(prototype.Node.get())));
+    if (!nodeCopy || nodeCopy->FdChildren->Count() == 0)
+        throw EX3DPrototypeInstantiateError(
+            Format("Prototype \"%s\" has no nodes, cannot instantiate", {prototype.Name}));
+    ExpandIsClauses(*nodeCopy);
+    if (prototype.BodyHasDeferredInstances()) TDeferredExpansion(copyState).Run(*nodeCopy);
+
+    TX3DNode* result = nodeCopy->FdChildren->Extract(0);
+    result->NodeName = NodeName;
+    if (result->IsPrototypeInstance) {
+        // The first body node is itself an expanded instance: this node
+        // takes over its links, so that freeing the result frees all.
+        IsPrototypeInstance = true;
+        InstanceLinksTakenOver = true;
+        InstanceSourceNode = result->InstanceSourceNode;
+        InstanceHelpers = result->InstanceHelpers;
+    }
+    // An instance of a prototype that could not be expanded may be the first
+    // node; it is now the expansion of this node all the same.
+    result->IsPrototypeInstance = true;
+    result->InstanceLinksTakenOver = false;
+    result->InstanceSourceNode = this;
+    result->InstanceHelpers = nodeCopy.release();
+    return result;
+}
+
+TX3DNode* TX3DPrototypeNode::ExpandDeferred()
+{
+    m_expansionDeferred = false;
+    return ExpandFrom(RequireExpandedPrototype());
+}
 
 // ---------------------------------------------------------------------------
 // TX3DExpansionLimits
@@ -572,17 +767,19 @@ namespace {
 
 struct TExpansionLimitsState {
     std::int32_t Readings = 0;
-    std::int64_t ExpandedNodes = 0;
+    std::int64_t MaxBytes = 0;
+    std::int64_t ExpandedBytes = 0;
     bool Reported = false;
 };
 TExpansionLimitsState ExpansionLimits;
 
 }  // namespace
 
-TX3DExpansionLimits::TX3DExpansionLimits()
+TX3DExpansionLimits::TX3DExpansionLimits(std::int64_t maxExpandedBytes)
 {
     if (ExpansionLimits.Readings++ == 0) {
-        ExpansionLimits.ExpandedNodes = 0;
+        ExpansionLimits.MaxBytes = maxExpandedBytes;
+        ExpansionLimits.ExpandedBytes = 0;
         ExpansionLimits.Reported = false;
     }
 }
@@ -593,14 +790,15 @@ void TX3DExpansionLimits::Expand(TX3DPrototype& prototype)
 {
     if (ExpansionLimits.Readings == 0) return;
     std::string message;
-    if (prototype.BodyDepth() > MaxBodyDepth)
+    const std::int64_t bytes = prototype.ExpansionBytes();
+    if (prototype.ExpansionDepth() > MaxBodyDepth)
         message = Format("Prototype \"%s\" nests nodes deeper than %d levels, cannot instantiate",
                          {prototype.Name, MaxBodyDepth});
-    else if (ExpansionLimits.ExpandedNodes + prototype.BodyNodeCount() > MaxExpandedNodes)
-        message = Format("Prototype \"%s\" would expand the file beyond %d nodes, cannot instantiate",
-                         {prototype.Name, static_cast<std::int32_t>(MaxExpandedNodes)});
+    else if (bytes > ExpansionLimits.MaxBytes - ExpansionLimits.ExpandedBytes)
+        message = Format("Prototype \"%s\" would expand the file beyond %d MB of nodes, cannot instantiate",
+                         {prototype.Name, static_cast<std::int32_t>(ExpansionLimits.MaxBytes >> 20)});
     if (message.empty()) {
-        ExpansionLimits.ExpandedNodes += prototype.BodyNodeCount();
+        ExpansionLimits.ExpandedBytes += bytes;
         return;
     }
     const bool repeated = ExpansionLimits.Reported;

@@ -82,9 +82,17 @@ public:
     void ParseXml(const pugi::xml_node& element, TX3DReaderNames& reader) override;
     void SaveToStream(TX3DWriter& writer) override;
 
-    // The distinct nodes of the body and its depth, counted once.
+    // The distinct nodes of the body, counted once.
     std::int64_t BodyNodeCount();
-    std::int32_t BodyDepth();
+    // What an instance costs, the instances inside the body expanded with
+    // it: the memory its nodes take (an estimate that grows with the
+    // nodes, their fields and the values they hold) and the depth of its
+    // graph. Counted once; a declaration that reaches itself costs more
+    // than any limit.
+    std::int64_t ExpansionBytes();
+    std::int32_t ExpansionDepth();
+    // The body holds instances whose expansion waits for each copy of it.
+    bool BodyHasDeferredInstances();
 
     const char* ClassName() const override { return "TX3DPrototype"; }
 
@@ -93,7 +101,10 @@ private:
     void SaveBody(TX3DWriter& writer);
 
     std::int64_t m_bodyNodeCount = -1;
-    std::int32_t m_bodyDepth = 0;
+    std::int64_t m_expansionBytes = 0;
+    std::int32_t m_expansionDepth = 0;
+    bool m_hasDeferredInstances = false;
+    bool m_counting = false;
 };
 
 class TX3DExternalPrototype : public TX3DPrototypeBase {
@@ -146,20 +157,43 @@ public:
     // when the declaration cannot be expanded. The caller owns the result.
     TX3DNode* Instantiate();
 
+    // An instance read inside a PROTO body is not expanded there: the
+    // declaration would hold a copy of every body it uses, and a chain of
+    // PROTOs each using the one before would hold and copy a quadratic
+    // number of nodes. It is expanded in each copy of that body, when the
+    // enclosing instance is, after the enclosing IS clauses gave it its
+    // values. Deep copies keep the mark.
+    void DeferExpansion() { m_expansionDeferred = true; }
+    bool ExpansionDeferred() const { return m_expansionDeferred; }
+    // The declaration an expansion copies: the PROTO, or the PROTO an
+    // EXTERNPROTO found; null when there is none.
+    TX3DPrototype* ExpandedPrototype() const;
+    // The expansion of a deferred instance in a copy of a body, whose cost
+    // was counted with the enclosing instance; the mark is cleared.
+    TX3DNode* ExpandDeferred();
+
 private:
     TX3DPrototypeNode(const std::string& nodeName, const std::string& baseUrl, TX3DPrototypeBase* prototype);
+    TX3DPrototype& RequireExpandedPrototype() const;
+    // The expansion from the declaration, whose cost is counted already.
+    TX3DNode* ExpandFrom(TX3DPrototype& prototype);
     void ExpandIsClauses(TX3DRootNode& nodeCopy);
 
     TX3DPrototypeBase* m_prototype;
+    bool m_expansionDeferred = false;
 };
 
 // What one reading (a file and the files its EXTERNPROTOs load) may expand:
-// a node budget, so that PROTOs doubling per level cannot exhaust memory,
-// and a depth of bodies, so that the graph stays shallow enough to walk.
-// Outside a reading, expansion is not limited.
+// a budget of memory for the nodes that expansions make, so that PROTOs
+// doubling per level cannot exhaust memory while any scene that fits in a
+// few gigabytes expands whole, and a depth of the expanded graph, so that it
+// stays shallow enough to walk. An instance is refused before its nodes are
+// made. Outside a reading, expansion is not limited.
 class TX3DExpansionLimits {
 public:
-    TX3DExpansionLimits();
+    // The budget of the outermost scope holds; nested scopes (the files
+    // EXTERNPROTOs load) share it, whatever they give.
+    explicit TX3DExpansionLimits(std::int64_t maxExpandedBytes = MaxExpandedBytes);
     // Out of line, as the script budget's scope: inlined before a cleanup loop on an
     // error path, GCC 12 drops the restoring store, and a reading ended by an error
     // would leave every later reading counted against its budget.
@@ -167,8 +201,8 @@ public:
     TX3DExpansionLimits(const TX3DExpansionLimits&) = delete;
     TX3DExpansionLimits& operator=(const TX3DExpansionLimits&) = delete;
 
-    static constexpr std::int64_t MaxExpandedNodes = 100000;
-    static constexpr std::int32_t MaxBodyDepth = 1000;
+    static constexpr std::int64_t MaxExpandedBytes = std::int64_t(4) << 30;
+    static constexpr std::int32_t MaxBodyDepth = 5000;
 
     // Counts the expansion of the prototype; EX3DPrototypeExpansionLimit
     // when it would pass a limit.

@@ -1,0 +1,56 @@
+// Large legal scenes in the classic encoding, without the header line: what
+// a furnished house or an engineering model holds, made of many instances or
+// uses of few nodes. Shared by the reading and scene tests and the benchmarks.
+#pragma once
+
+#include <string>
+
+namespace x3d_large_scenes {
+
+// The colour of the instance of ThousandInstances of this index.
+inline std::string InstanceColour(int index)
+{
+    return std::to_string(index % 10 / 10.0) + " " + std::to_string(index / 10 % 10 / 10.0) + " " +
+           std::to_string(index / 100 / 10.0);
+}
+
+// Instances of a PROTO "Many" whose body has 121 nodes: a Transform holding
+// 24 placed boxes (Transform, Shape, Appearance, Material, Box), each
+// instance with a colour of its own (InstanceColour) and a place on a grid.
+inline std::string ThousandInstances(int instances = 1000)
+{
+    std::string text = "PROTO Many [ field SFColor color 1 1 1 field SFVec3f at 0 0 0 ] {\n"
+                       "  Transform { translation IS at children [\n";
+    for (int i = 0; i < 24; ++i)
+        text += "    Transform { translation " + std::to_string(i) +
+                " 0 0 children Shape { appearance Appearance { material Material { diffuseColor IS color } } "
+                "geometry Box { size 0.5 0.5 0.5 } } }\n";
+    text += "  ] }\n}\n";
+    for (int i = 0; i < instances; ++i)
+        text += "Many { color " + InstanceColour(i) + " at " + std::to_string(i % 40 * 30) + " " +
+                std::to_string(i / 40 * 3) + " 0 }\n";
+    return text;
+}
+
+// P0 a placed box, each further link using the one before, directly or
+// inside a Transform of its own; the last one instantiated.
+inline std::string PrototypeChain(int links, bool wrapped)
+{
+    std::string text = "PROTO P0 [] { Transform { children Shape { geometry Box {} } } }\n";
+    for (int k = 1; k < links; ++k) {
+        const std::string previous = "P" + std::to_string(k - 1) + " {}";
+        text += "PROTO P" + std::to_string(k) + " [] { " +
+                (wrapped ? "Transform { children " + previous + " }" : previous) + " }\n";
+    }
+    return text + "P" + std::to_string(links - 1) + " {}\n";
+}
+
+// One Box shape and that many USEs of it, all in one place.
+inline std::string UsedShapes(int uses = 50000)
+{
+    std::string text = "DEF B Shape { appearance Appearance { material Material {} } geometry Box {} }\n";
+    for (int i = 0; i < uses; ++i) text += "USE B\n";
+    return text;
+}
+
+}  // namespace x3d_large_scenes
