@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/figure.h"
 #include "bench/frame_baseline.h"
 #include "bench/scratch_folder.h"
 #include "tests/viewer/engine/x3d/x3d_large_scenes.h"
@@ -90,5 +91,8 @@ void PlainRead(benchmark::State& state)
     state.SetLabel(Label(int(state.range(0))));
 }
 BENCHMARK(PlainRead)->Arg(UsedShapes)->Arg(PrototypeInstances)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+const bench::SFigure kOpening("OpenToFirstFrame", "PlainRead",
+    "opening to the first frame: 50,000 USEd shapes (/0), 1,000 prototype instances (/1)");
 
 }  // namespace
