@@ -68,12 +68,7 @@ constexpr TX3DNodeClassInfo Geometry2DClass(const char* className, const char* t
                                             std::span<const TX3DFieldDescriptor> fields,
                                             std::span<const char* const> urns = UrnsX3D)
 {
-    return {.ClassName = className,
-            .Parent = &TAbstractX3DGeometryNode::ClassInfo,
-            .TypeName = typeName,
-            .CreateProc = &X3DNewNode<TNode>,
-            .UrnPrefixes = urns,
-            .Fields = fields};
+    return X3DComponentClass<TNode>(className, &TAbstractX3DGeometryNode::ClassInfo, typeName, fields, urns);
 }
 
 }  // namespace

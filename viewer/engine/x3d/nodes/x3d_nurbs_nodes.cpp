@@ -163,13 +163,9 @@ constexpr TX3DNodeClassInfo NurbsClass(const char* className, const TX3DNodeClas
                                        bool (*isForVersion)(const TX3DVersionNumber&) = nullptr,
                                        std::span<const char* const> urns = UrnsX3D)
 {
-    return {.ClassName = className,
-            .Parent = parent,
-            .TypeName = typeName,
-            .CreateProc = &X3DNewNode<TNode>,
-            .IsForVersionProc = isForVersion,
-            .UrnPrefixes = urns,
-            .Fields = fields};
+    TX3DNodeClassInfo info = X3DComponentClass<TNode>(className, parent, typeName, fields, urns);
+    info.IsForVersionProc = isForVersion;
+    return info;
 }
 
 // The control points, when the field holds a Coordinate node.
