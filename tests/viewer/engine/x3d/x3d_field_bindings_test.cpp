@@ -21,12 +21,13 @@
 
 namespace {
 
-// One class table as the node made it: the members' names and what each holds.
+// One class table as the node made it: the members' names and the names of
+// the items they hold.
 struct TTableHeard {
     TX3DNodeClass NodeClass;
     bool Stored;  // made by CreateStoredFields: no members
     std::vector<std::string> Members;
-    std::vector<const TX3DFieldOrEvent*> Held;
+    std::vector<std::string> Held;
 };
 
 std::vector<TTableHeard>* HeardTables = nullptr;
@@ -47,7 +48,7 @@ void HearTable(const TX3DNodeClassInfo& nodeClass, const char* memberNames, std:
             table.Members.push_back(Trimmed(rest.substr(0, comma)));
         table.Members.push_back(Trimmed(rest));
     }
-    for (const TX3DFieldSlot& slot : slots) table.Held.push_back(slot.Held());
+    for (const TX3DFieldSlot& slot : slots) table.Held.push_back(slot.Held()->Name());
     HeardTables->push_back(std::move(table));
 }
 
@@ -110,7 +111,7 @@ std::vector<std::string> BindingFaults(TX3DNodeClass nodeClass)
         }
         for (std::size_t i = 0; i < table.Members.size(); ++i) {
             const std::string& member = table.Members[i];
-            const std::string& row = table.Held[i]->Name();
+            const std::string& row = table.Held[i];
             if (!MemberNamesRow(member, row))
                 faults.push_back(className + "::" + member + " holds \"" + row + "\"");
         }
