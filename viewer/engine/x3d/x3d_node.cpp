@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <mutex>
 #include <new>
 #include <optional>
@@ -614,16 +615,35 @@ TX3DNode::~TX3DNode()
     m_interfaceDeclarations.reset();
 }
 
-void TX3DNode::CreateFields(const TX3DNodeClassInfo& nodeClass, std::initializer_list<TX3DFieldSlot> slots)
+namespace {
+
+std::atomic<TX3DNode::TFieldBindingObserver> FieldBindingObserver{nullptr};
+
+}  // namespace
+
+void TX3DNode::ObserveFieldBindings(TFieldBindingObserver observer)
+{
+    FieldBindingObserver.store(observer, std::memory_order_relaxed);
+}
+
+void TX3DNode::CreateFields(const TX3DNodeClassInfo& nodeClass, std::initializer_list<TX3DFieldSlot> slots,
+                            const char* memberNames)
 {
     if (slots.size() != nodeClass.Fields.size())
         throw EInternalError(std::string("Node class ") + nodeClass.ClassName + " has a table of " +
                              std::to_string(nodeClass.Fields.size()) + " rows but " + std::to_string(slots.size()) +
                              " field slots");
     CreateTableFields(nodeClass, slots.begin());
+    if (const TFieldBindingObserver observer = FieldBindingObserver.load(std::memory_order_relaxed)) [[unlikely]]
+        observer(nodeClass, memberNames, std::span<const TX3DFieldSlot>(slots.begin(), slots.size()));
 }
 
-void TX3DNode::CreateStoredFields(const TX3DNodeClassInfo& nodeClass) { CreateTableFields(nodeClass, nullptr); }
+void TX3DNode::CreateStoredFields(const TX3DNodeClassInfo& nodeClass)
+{
+    CreateTableFields(nodeClass, nullptr);
+    if (const TFieldBindingObserver observer = FieldBindingObserver.load(std::memory_order_relaxed)) [[unlikely]]
+        observer(nodeClass, nullptr, {});
+}
 
 void TX3DNode::CreateTableFields(const TX3DNodeClassInfo& nodeClass, const TX3DFieldSlot* slots)
 {

@@ -226,6 +226,27 @@ TX3DNode* X3DNewNode(const std::string& nodeName, const std::string& baseUrl)
     return new TNodeClass(nodeName, baseUrl);
 }
 
+// The descriptor of a concrete class that names nothing beyond its type,
+// table and URNs (the version, transformation and VRML 1.0 choices are the
+// parent's).
+template <class TNode>
+constexpr TX3DNodeClassInfo X3DComponentClass(const char* className, const TX3DNodeClassInfo* parent,
+                                              const char* typeName, std::span<const TX3DFieldDescriptor> fields,
+                                              std::span<const char* const> urns)
+{
+    return {.ClassName = className,
+            .Parent = parent,
+            .TypeName = typeName,
+            .CreateProc = &X3DNewNode<TNode>,
+            .UrnPrefixes = urns,
+            .Fields = fields};
+}
+
+// Defines the descriptor of such a class, named as the class is.
+#define X3D_COMPONENT_CLASS(Class, Parent, typeName, fields, urns) \
+    constinit const TX3DNodeClassInfo Class::ClassInfo =           \
+        X3DComponentClass<Class>(#Class, &Parent::ClassInfo, typeName, fields, urns)
+
 // The version tests of the class descriptors.
 bool X3DVersionVrml1(const TX3DVersionNumber& version);      // major 1 and below
 bool X3DVersionAboveVrml1(const TX3DVersionNumber& version); // major 2 and above
@@ -347,26 +368,42 @@ class TX3DFieldSlot {
 public:
     template <class T>
     TX3DFieldSlot(T*& slot)  // NOLINT: implicit on purpose
-        : m_slot(&slot), m_store(&Store<T>)
+        : m_slot(&slot), m_access(&Access<T>)
     {
     }
     // EInternalError when the item is not of the slot's class.
-    void Set(TX3DFieldOrEvent* item) const { m_store(m_slot, item); }
+    void Set(TX3DFieldOrEvent* item) const { m_access(m_slot, item); }
+    // What the member holds now.
+    TX3DFieldOrEvent* Held() const { return m_access(m_slot, nullptr); }
 
 private:
+    // Stores the item when one is given; returns what the member holds.
     template <class T>
-    static void Store(void* slot, TX3DFieldOrEvent* item)
+    static TX3DFieldOrEvent* Access(void* slot, TX3DFieldOrEvent* item)
     {
-        // Nearly every slot is of its item's very class.
-        T* typed = typeid(*item) == typeid(T) ? static_cast<T*>(item) : dynamic_cast<T*>(item);
-        if (!typed) RaiseSlotMismatch(item);
-        *static_cast<T**>(slot) = typed;
+        T*& member = *static_cast<T**>(slot);
+        if (item) {
+            // Nearly every slot is of its item's very class.
+            T* typed = typeid(*item) == typeid(T) ? static_cast<T*>(item) : dynamic_cast<T*>(item);
+            if (!typed) RaiseSlotMismatch(item);
+            member = typed;
+        }
+        return member;
     }
     [[noreturn]] static void RaiseSlotMismatch(TX3DFieldOrEvent* item);
 
     void* m_slot;
-    void (*m_store)(void* slot, TX3DFieldOrEvent* item);
+    TX3DFieldOrEvent* (*m_access)(void* slot, TX3DFieldOrEvent* item);
 };
+
+// Creates the fields and events of the class's table into the members, one
+// member per row in table order (see TX3DNode::CreateFields), and passes the
+// members' names as written here along. The count and the types of the
+// members are checked as the node is made; a test ties each member FdX or
+// EventX to the row named x, so that two members of one type swapped in the
+// list or two rows swapped in the table fail it instead of reading every
+// file wrongly.
+#define X3D_CREATE_FIELDS(nodeClass, ...) CreateFields(nodeClass, {__VA_ARGS__}, #__VA_ARGS__)
 
 // A new field of the descriptor's class with its name, default, access,
 // alternative name and change flags; the caller owns it.
@@ -601,11 +638,22 @@ public:
     void TraverseChildren(TX3DGraphTraverseStateStack& stateStack, TX3DNodeClass nodeClass,
                           const TX3DTraverseHandler& handler, const TTraverseParentInfo* parentInfo = nullptr);
 
+    // Hears every class table a node makes: the class, the names of its
+    // members as written at X3D_CREATE_FIELDS (comma-separated; null for a
+    // table made by CreateStoredFields) and their slots, which hold the items
+    // made by then. Set by tests only, while no other thread makes nodes;
+    // null otherwise, when a table costs one load of it.
+    using TFieldBindingObserver = void (*)(const TX3DNodeClassInfo& nodeClass, const char* memberNames,
+                                           std::span<const TX3DFieldSlot> slots);
+    static void ObserveFieldBindings(TFieldBindingObserver observer);
+
 protected:
     // Creates the fields and events of the class's table, in order, and
     // stores each in its slot (one slot per row, in table order). Every
-    // class's constructor calls it for its own table.
-    void CreateFields(const TX3DNodeClassInfo& nodeClass, std::initializer_list<TX3DFieldSlot> slots);
+    // class's constructor calls it for its own table, through
+    // X3D_CREATE_FIELDS, which gives the members' names.
+    void CreateFields(const TX3DNodeClassInfo& nodeClass, std::initializer_list<TX3DFieldSlot> slots,
+                      const char* memberNames);
     // The same for a class whose fields only store what is read and
     // written: no member keeps them, they are reached by name.
     void CreateStoredFields(const TX3DNodeClassInfo& nodeClass);

@@ -60,7 +60,7 @@ constinit const TX3DNodeClassInfo TTestMaterialNode_1::ClassInfo = {.ClassName =
 TTestShapeNode::TTestShapeNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractChildNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdAppearance, FdGeometry});
+    X3D_CREATE_FIELDS(ClassInfo, FdAppearance, FdGeometry);
 }
 
 void TTestShapeNode::EnumerateActiveChildren(const TX3DNodeChildHandler& handler)
@@ -72,7 +72,7 @@ void TTestShapeNode::EnumerateActiveChildren(const TX3DNodeChildHandler& handler
 TTestAppearanceNode::TTestAppearanceNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdTexture, FdBlendMode});
+    X3D_CREATE_FIELDS(ClassInfo, FdTexture, FdBlendMode);
 }
 
 namespace {
@@ -103,7 +103,7 @@ TTestPlainNode::TTestPlainNode(const std::string& typeName, const std::string& n
 TTestLightNode::TTestLightNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractChildNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdGlobal});
+    X3D_CREATE_FIELDS(ClassInfo, FdGlobal);
 }
 
 TLightInstance TTestLightNode::CreateLightInstance(TX3DGraphTraverseState& state)

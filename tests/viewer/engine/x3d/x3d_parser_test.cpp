@@ -37,7 +37,7 @@ public:
     explicit TParserHolderNode(const std::string& nodeName = "", const std::string& baseUrl = "")
         : TAbstractChildNode(nodeName, baseUrl)
     {
-        CreateFields(ClassInfo, {FdValue, FdItems, FdText});
+        X3D_CREATE_FIELDS(ClassInfo, FdValue, FdItems, FdText);
     }
     TSFNode* FdValue = nullptr;
     TMFNode* FdItems = nullptr;
@@ -60,7 +60,7 @@ public:
     explicit TParserVrml1GroupNode(const std::string& nodeName = "", const std::string& baseUrl = "")
         : TX3DNode(nodeName, baseUrl)
     {
-        CreateFields(ClassInfo, {FdText});
+        X3D_CREATE_FIELDS(ClassInfo, FdText);
         Vrml1ChildrenAllowed = true;
         Vrml1ChildrenParsed = true;
     }

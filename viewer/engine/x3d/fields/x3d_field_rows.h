@@ -37,18 +37,3 @@ constexpr TX3DFieldDescriptor NodeRow(const char *name, TX3DFieldClass type,
   return {
       .Name = name, .Type = type, .Access = access, .AllowedClasses = allowed};
 }
-
-// The descriptor of a concrete class of the X3D components.
-template <class TNode>
-constexpr TX3DNodeClassInfo
-X3DComponentClass(const char *className, const TX3DNodeClassInfo *parent,
-                  const char *typeName,
-                  std::span<const TX3DFieldDescriptor> fields,
-                  std::span<const char *const> urns) {
-  return {.ClassName = className,
-          .Parent = parent,
-          .TypeName = typeName,
-          .CreateProc = &X3DNewNode<TNode>,
-          .UrnPrefixes = urns,
-          .Fields = fields};
-}

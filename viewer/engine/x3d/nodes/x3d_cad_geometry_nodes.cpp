@@ -46,24 +46,9 @@ constexpr TX3DFieldDescriptor IndexedQuadSetNodeFields[] = {
 
 constinit const TX3DNodeClassInfo TAbstractProductStructureChildNode::ClassInfo = {
     .ClassName = "TAbstractProductStructureChildNode", .Parent = &TAbstractChildNode::ClassInfo, .Fields = NameField};
-constinit const TX3DNodeClassInfo TCADAssemblyNode::ClassInfo = {.ClassName = "TCADAssemblyNode",
-                                                                  .Parent = &TAbstractX3DGroupingNode::ClassInfo,
-                                                                  .TypeName = "CADAssembly",
-                                                                  .CreateProc = &X3DNewNode<TCADAssemblyNode>,
-                                                                  .UrnPrefixes = UrnsX3D,
-                                                                  .Fields = NameField};
-constinit const TX3DNodeClassInfo TCADFaceNode::ClassInfo = {.ClassName = "TCADFaceNode",
-                                                              .Parent = &TAbstractProductStructureChildNode::ClassInfo,
-                                                              .TypeName = "CADFace",
-                                                              .CreateProc = &X3DNewNode<TCADFaceNode>,
-                                                              .UrnPrefixes = UrnsX3D,
-                                                              .Fields = CADFaceNodeFields};
-constinit const TX3DNodeClassInfo TCADLayerNode::ClassInfo = {.ClassName = "TCADLayerNode",
-                                                               .Parent = &TAbstractX3DGroupingNode::ClassInfo,
-                                                               .TypeName = "CADLayer",
-                                                               .CreateProc = &X3DNewNode<TCADLayerNode>,
-                                                               .UrnPrefixes = UrnsX3D,
-                                                               .Fields = CADLayerNodeFields};
+X3D_COMPONENT_CLASS(TCADAssemblyNode, TAbstractX3DGroupingNode, "CADAssembly", NameField, UrnsX3D);
+X3D_COMPONENT_CLASS(TCADFaceNode, TAbstractProductStructureChildNode, "CADFace", CADFaceNodeFields, UrnsX3D);
+X3D_COMPONENT_CLASS(TCADLayerNode, TAbstractX3DGroupingNode, "CADLayer", CADLayerNodeFields, UrnsX3D);
 constinit const TX3DNodeClassInfo TCADPartNode::ClassInfo = {.ClassName = "TCADPartNode",
                                                               .Parent = &TAbstractX3DGroupingNode::ClassInfo,
                                                               .TypeName = "CADPart",
@@ -71,18 +56,9 @@ constinit const TX3DNodeClassInfo TCADPartNode::ClassInfo = {.ClassName = "TCADP
                                                               .UrnPrefixes = UrnsX3D,
                                                               .TransformationChange = tcTransform,
                                                               .Fields = CADPartNodeFields};
-constinit const TX3DNodeClassInfo TIndexedQuadSetNode::ClassInfo = {
-    .ClassName = "TIndexedQuadSetNode",
-    .Parent = &TAbstractComposedGeometryNode::ClassInfo,
-    .TypeName = "IndexedQuadSet",
-    .CreateProc = &X3DNewNode<TIndexedQuadSetNode>,
-    .UrnPrefixes = UrnsX3D,
-    .Fields = IndexedQuadSetNodeFields};
-constinit const TX3DNodeClassInfo TQuadSetNode::ClassInfo = {.ClassName = "TQuadSetNode",
-                                                              .Parent = &TAbstractComposedGeometryNode::ClassInfo,
-                                                              .TypeName = "QuadSet",
-                                                              .CreateProc = &X3DNewNode<TQuadSetNode>,
-                                                              .UrnPrefixes = UrnsX3D};
+X3D_COMPONENT_CLASS(TIndexedQuadSetNode, TAbstractComposedGeometryNode, "IndexedQuadSet", IndexedQuadSetNodeFields,
+                    UrnsX3D);
+X3D_COMPONENT_CLASS(TQuadSetNode, TAbstractComposedGeometryNode, "QuadSet", {}, UrnsX3D);
 
 void RegisterCADGeometryNodes(TNodesManager& manager)
 {
@@ -95,14 +71,14 @@ TAbstractProductStructureChildNode::TAbstractProductStructureChildNode(const std
                                                                        const std::string& baseUrl)
     : TAbstractChildNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdName});
+    X3D_CREATE_FIELDS(ClassInfo, FdName);
     DefaultContainerField = "children";
 }
 
 TCADAssemblyNode::TCADAssemblyNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractX3DGroupingNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdName});
+    X3D_CREATE_FIELDS(ClassInfo, FdName);
     DefaultContainerField = "children";
 }
 
@@ -114,7 +90,7 @@ void TCADAssemblyNode::EnumerateActiveChildren(const TX3DNodeChildHandler& handl
 TCADFaceNode::TCADFaceNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractProductStructureChildNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdShape, FdBboxCenter, FdBboxSize});
+    X3D_CREATE_FIELDS(ClassInfo, FdShape, FdBboxCenter, FdBboxSize);
 }
 
 void TCADFaceNode::EnumerateActiveChildren(const TX3DNodeChildHandler& handler)
@@ -126,7 +102,7 @@ void TCADFaceNode::EnumerateActiveChildren(const TX3DNodeChildHandler& handler)
 TCADLayerNode::TCADLayerNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractX3DGroupingNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdName, FdVisible});
+    X3D_CREATE_FIELDS(ClassInfo, FdName, FdVisible);
     DefaultContainerField = "children";
 }
 
@@ -144,7 +120,7 @@ void TCADLayerNode::EnumerateActiveChildren(const TX3DNodeChildHandler& handler)
 TCADPartNode::TCADPartNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractX3DGroupingNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdCenter, FdName, FdRotation, FdScale, FdScaleOrientation, FdTranslation});
+    X3D_CREATE_FIELDS(ClassInfo, FdCenter, FdName, FdRotation, FdScale, FdScaleOrientation, FdTranslation);
     DefaultContainerField = "children";
 }
 
@@ -165,7 +141,7 @@ void TCADPartNode::ApplyTransformation(TX3DGraphTraverseState& state)
 TIndexedQuadSetNode::TIndexedQuadSetNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractComposedGeometryNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {EventSet_index, FdIndex});
+    X3D_CREATE_FIELDS(ClassInfo, EventSet_index, FdIndex);
 }
 
 void TIndexedQuadSetNode::CoordPolygons(const TX3DGraphTraverseState& state, const TIndexedPolygonHandler& handler)

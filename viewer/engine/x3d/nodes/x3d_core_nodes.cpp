@@ -36,16 +36,11 @@ constexpr TX3DFieldDescriptor WorldInfoNodeFields[] = {
 }  // namespace
 
 #define X3D_METADATA_NODE_INFO(Class, Type, Rows)                                                    \
-    constinit const TX3DNodeClassInfo Class::ClassInfo = {.ClassName = #Class,                         \
-                                                          .Parent = &TAbstractNode::ClassInfo,         \
-                                                          .TypeName = Type,                            \
-                                                          .CreateProc = &X3DNewNode<Class>,            \
-                                                          .UrnPrefixes = UrnsX3D,                      \
-                                                          .Fields = Rows};                             \
+    X3D_COMPONENT_CLASS(Class, TAbstractNode, Type, Rows, UrnsX3D);                                    \
     Class::Class(const std::string& nodeName, const std::string& baseUrl)                              \
         : TX3DMetadataValueNode(nodeName, baseUrl)                                          \
     {                                                                                                  \
-        CreateFields(ClassInfo, {FdName, FdReference, FdValue});                                       \
+        X3D_CREATE_FIELDS(ClassInfo, FdName, FdReference, FdValue);                                       \
     }
 
 X3D_METADATA_NODE_INFO(TMetadataBooleanNode, "MetadataBoolean", MetadataBooleanFields)
@@ -57,12 +52,7 @@ X3D_METADATA_NODE_INFO(TMetadataStringNode, "MetadataString", MetadataStringFiel
 
 #undef X3D_METADATA_NODE_INFO
 
-constinit const TX3DNodeClassInfo TWorldInfoNode::ClassInfo = {.ClassName = "TWorldInfoNode",
-                                                                .Parent = &TAbstractInfoNode::ClassInfo,
-                                                                .TypeName = "WorldInfo",
-                                                                .CreateProc = &X3DNewNode<TWorldInfoNode>,
-                                                                .UrnPrefixes = UrnsVrml97AndX3D,
-                                                                .Fields = WorldInfoNodeFields};
+X3D_COMPONENT_CLASS(TWorldInfoNode, TAbstractInfoNode, "WorldInfo", WorldInfoNodeFields, UrnsVrml97AndX3D);
 
 TX3DMetadataNode::TX3DMetadataNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractNode(nodeName, baseUrl)
@@ -73,7 +63,7 @@ TX3DMetadataNode::TX3DMetadataNode(const std::string& nodeName, const std::strin
 TWorldInfoNode::TWorldInfoNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractInfoNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdInfo, FdTitle});
+    X3D_CREATE_FIELDS(ClassInfo, FdInfo, FdTitle);
 }
 
 void RegisterCoreNodes(TNodesManager& manager)

@@ -44,13 +44,8 @@ constexpr float WrongPixelsTolerance = 0.01f;
 
 }  // namespace
 
-#define X3D_CUBE_MAP_CLASS(Class, Type, FieldsTable)                                                       \
-    constinit const TX3DNodeClassInfo Class::ClassInfo = {.ClassName = #Class,                              \
-                                                          .Parent = &TAbstractEnvironmentTextureNode::ClassInfo, \
-                                                          .TypeName = Type,                                 \
-                                                          .CreateProc = &X3DNewNode<Class>,                 \
-                                                          .UrnPrefixes = UrnsX3D,                           \
-                                                          .Fields = FieldsTable}
+#define X3D_CUBE_MAP_CLASS(Class, Type, FieldsTable) \
+    X3D_COMPONENT_CLASS(Class, TAbstractEnvironmentTextureNode, Type, FieldsTable, UrnsX3D)
 
 constinit const TX3DNodeClassInfo TAbstractEnvironmentTextureNode::ClassInfo = {
     .ClassName = "TAbstractEnvironmentTextureNode", .Parent = &TAbstractTextureNode::ClassInfo};
@@ -69,7 +64,7 @@ void RegisterCubeMapTexturingNodes(TNodesManager& manager)
 TComposedCubeMapTextureNode::TComposedCubeMapTextureNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractEnvironmentTextureNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdBack, FdBottom, FdFront, FdLeft, FdRight, FdTop, FdTextureProperties});
+    X3D_CREATE_FIELDS(ClassInfo, FdBack, FdBottom, FdFront, FdLeft, FdRight, FdTop, FdTextureProperties);
 }
 
 bool TComposedCubeMapTextureNode::CheckSides()
@@ -93,14 +88,14 @@ bool TComposedCubeMapTextureNode::CheckSides()
 TGeneratedCubeMapTextureNode::TGeneratedCubeMapTextureNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractEnvironmentTextureNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdUpdate, FdSize, FdTextureProperties});
+    X3D_CREATE_FIELDS(ClassInfo, FdUpdate, FdSize, FdTextureProperties);
     m_handler = std::make_unique<TGeneratedTextureHandler>(FdUpdate);
 }
 
 TImageCubeMapTextureNode::TImageCubeMapTextureNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractEnvironmentTextureNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdUrl, FdTextureProperties});
+    X3D_CREATE_FIELDS(ClassInfo, FdUrl, FdTextureProperties);
 }
 
 std::unique_ptr<TDDSImage> TImageCubeMapTextureNode::LoadCubeMapFile()

@@ -210,30 +210,13 @@ constexpr auto TransmitterPduNodeFields = X3DJoinFieldRows(TransmitterPduOwnRows
 
 } // namespace
 
-constinit const TX3DNodeClassInfo TDISEntityManagerNode::ClassInfo =
-    X3DComponentClass<TDISEntityManagerNode>(
-        "TDISEntityManagerNode", &TAbstractChildNode::ClassInfo,
-        "DISEntityManager", DISEntityManagerNodeFields, UrnsX3D);
-constinit const TX3DNodeClassInfo TDISEntityTypeMappingNode::ClassInfo =
-    X3DComponentClass<TDISEntityTypeMappingNode>(
-        "TDISEntityTypeMappingNode", &TAbstractInfoNode::ClassInfo,
-        "DISEntityTypeMapping", DISEntityTypeMappingNodeFields, UrnsX3D);
-constinit const TX3DNodeClassInfo TEspduTransformNode::ClassInfo =
-    X3DComponentClass<TEspduTransformNode>(
-        "TEspduTransformNode", &TAbstractX3DGroupingNode::ClassInfo,
-        "EspduTransform", EspduTransformNodeFields, UrnsX3D);
-constinit const TX3DNodeClassInfo TReceiverPduNode::ClassInfo =
-    X3DComponentClass<TReceiverPduNode>(
-        "TReceiverPduNode", &TAbstractSensorNode::ClassInfo, "ReceiverPdu",
-        ReceiverPduNodeFields, UrnsX3D);
-constinit const TX3DNodeClassInfo TSignalPduNode::ClassInfo =
-    X3DComponentClass<TSignalPduNode>(
-        "TSignalPduNode", &TAbstractSensorNode::ClassInfo, "SignalPdu",
-        SignalPduNodeFields, UrnsX3D);
-constinit const TX3DNodeClassInfo TTransmitterPduNode::ClassInfo =
-    X3DComponentClass<TTransmitterPduNode>(
-        "TTransmitterPduNode", &TAbstractSensorNode::ClassInfo,
-        "TransmitterPdu", TransmitterPduNodeFields, UrnsX3D);
+X3D_COMPONENT_CLASS(TDISEntityManagerNode, TAbstractChildNode, "DISEntityManager", DISEntityManagerNodeFields, UrnsX3D);
+X3D_COMPONENT_CLASS(TDISEntityTypeMappingNode, TAbstractInfoNode, "DISEntityTypeMapping",
+                    DISEntityTypeMappingNodeFields, UrnsX3D);
+X3D_COMPONENT_CLASS(TEspduTransformNode, TAbstractX3DGroupingNode, "EspduTransform", EspduTransformNodeFields, UrnsX3D);
+X3D_COMPONENT_CLASS(TReceiverPduNode, TAbstractSensorNode, "ReceiverPdu", ReceiverPduNodeFields, UrnsX3D);
+X3D_COMPONENT_CLASS(TSignalPduNode, TAbstractSensorNode, "SignalPdu", SignalPduNodeFields, UrnsX3D);
+X3D_COMPONENT_CLASS(TTransmitterPduNode, TAbstractSensorNode, "TransmitterPdu", TransmitterPduNodeFields, UrnsX3D);
 
 void RegisterDISNodes(TNodesManager &manager) {
   manager.RegisterNodeClasses(

@@ -81,19 +81,9 @@ constinit const TX3DNodeClassInfo TAbstractBackgroundNode::ClassInfo = {.ClassNa
                                                                          .Parent = &TAbstractBindableNode::ClassInfo,
                                                                          .TransformationChange = tcBackground,
                                                                          .Fields = AbstractBackgroundNodeFields};
-constinit const TX3DNodeClassInfo TBackgroundNode::ClassInfo = {.ClassName = "TBackgroundNode",
-                                                                 .Parent = &TAbstractBackgroundNode::ClassInfo,
-                                                                 .TypeName = "Background",
-                                                                 .CreateProc = &X3DNewNode<TBackgroundNode>,
-                                                                 .UrnPrefixes = UrnsVrml97AndX3D,
-                                                                 .Fields = BackgroundNodeFields};
-constinit const TX3DNodeClassInfo TTextureBackgroundNode::ClassInfo = {
-    .ClassName = "TTextureBackgroundNode",
-    .Parent = &TAbstractBackgroundNode::ClassInfo,
-    .TypeName = "TextureBackground",
-    .CreateProc = &X3DNewNode<TTextureBackgroundNode>,
-    .UrnPrefixes = UrnsX3D,
-    .Fields = TextureBackgroundNodeFields};
+X3D_COMPONENT_CLASS(TBackgroundNode, TAbstractBackgroundNode, "Background", BackgroundNodeFields, UrnsVrml97AndX3D);
+X3D_COMPONENT_CLASS(TTextureBackgroundNode, TAbstractBackgroundNode, "TextureBackground", TextureBackgroundNodeFields,
+                    UrnsX3D);
 constinit const TX3DNodeClassInfo TFogNode::ClassInfo = {.ClassName = "TFogNode",
                                                           .Parent = &TAbstractBindableNode::ClassInfo,
                                                           .TypeName = "Fog",
@@ -101,19 +91,9 @@ constinit const TX3DNodeClassInfo TFogNode::ClassInfo = {.ClassName = "TFogNode"
                                                           .UrnPrefixes = UrnsVrml97AndX3D,
                                                           .TransformationChange = tcFog,
                                                           .Fields = FogNodeFields};
-constinit const TX3DNodeClassInfo TLocalFogNode::ClassInfo = {.ClassName = "TLocalFogNode",
-                                                               .Parent = &TAbstractChildNode::ClassInfo,
-                                                               .TypeName = "LocalFog",
-                                                               .CreateProc = &X3DNewNode<TLocalFogNode>,
-                                                               .UrnPrefixes = UrnsX3D,
-                                                               .Fields = LocalFogNodeFields};
-constinit const TX3DNodeClassInfo TFogCoordinateNode::ClassInfo = {
-    .ClassName = "TFogCoordinateNode",
-    .Parent = &TAbstractGeometricPropertyNode::ClassInfo,
-    .TypeName = "FogCoordinate",
-    .CreateProc = &X3DNewNode<TFogCoordinateNode>,
-    .UrnPrefixes = UrnsX3D,
-    .Fields = FogCoordinateNodeFields};
+X3D_COMPONENT_CLASS(TLocalFogNode, TAbstractChildNode, "LocalFog", LocalFogNodeFields, UrnsX3D);
+X3D_COMPONENT_CLASS(TFogCoordinateNode, TAbstractGeometricPropertyNode, "FogCoordinate", FogCoordinateNodeFields,
+                    UrnsX3D);
 
 void RegisterEnvironmentalEffectsNodes(TNodesManager& manager)
 {
@@ -124,8 +104,8 @@ void RegisterEnvironmentalEffectsNodes(TNodesManager& manager)
 TAbstractBackgroundNode::TAbstractBackgroundNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractBindableNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo,
-                 {FdGroundAngle, FdGroundColor, FdSkyAngle, FdSkyColor, FdTransparency, FdShaders, FdEffects});
+    X3D_CREATE_FIELDS(ClassInfo, FdGroundAngle, FdGroundColor, FdSkyAngle, FdSkyColor, FdTransparency, FdShaders,
+                      FdEffects);
     DefaultContainerField = "children";
     RouteSetBindTo(&TX3DEventsEngine::BackgroundStack, true);
 }
@@ -148,7 +128,7 @@ void TAbstractBackgroundNode::EnumerateActiveChildren(const TX3DNodeChildHandler
 TBackgroundNode::TBackgroundNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractBackgroundNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdBackUrl, FdBottomUrl, FdFrontUrl, FdLeftUrl, FdRightUrl, FdTopUrl});
+    X3D_CREATE_FIELDS(ClassInfo, FdBackUrl, FdBottomUrl, FdFrontUrl, FdLeftUrl, FdRightUrl, FdTopUrl);
     DefaultContainerField = "children";
 }
 
@@ -167,8 +147,8 @@ TAbstractTextureNode* TBackgroundNode::Texture(int side)
 TTextureBackgroundNode::TTextureBackgroundNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractBackgroundNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo,
-                 {FdBackTexture, FdBottomTexture, FdFrontTexture, FdLeftTexture, FdRightTexture, FdTopTexture});
+    X3D_CREATE_FIELDS(ClassInfo, FdBackTexture, FdBottomTexture, FdFrontTexture, FdLeftTexture, FdRightTexture,
+                      FdTopTexture);
     DefaultContainerField = "children";
 }
 
@@ -182,8 +162,8 @@ TAbstractTextureNode* TTextureBackgroundNode::Texture(int side)
 
 TFogNode::TFogNode(const std::string& nodeName, const std::string& baseUrl) : TAbstractBindableNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdColor, FdFogType, FdVisibilityRange, FdVolumetric, FdVolumetricDirection,
-                             FdVolumetricVisibilityStart, FdAlternative});
+    X3D_CREATE_FIELDS(ClassInfo, FdColor, FdFogType, FdVisibilityRange, FdVolumetric, FdVolumetricDirection,
+                      FdVolumetricVisibilityStart, FdAlternative);
     DefaultContainerField = "children";
     RouteSetBindTo(&TX3DEventsEngine::FogStack, true);
 }
@@ -191,8 +171,8 @@ TFogNode::TFogNode(const std::string& nodeName, const std::string& baseUrl) : TA
 TLocalFogNode::TLocalFogNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractChildNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdColor, FdEnabled, FdFogType, FdVisibilityRange, FdVolumetric, FdVolumetricDirection,
-                             FdVolumetricVisibilityStart});
+    X3D_CREATE_FIELDS(ClassInfo, FdColor, FdEnabled, FdFogType, FdVisibilityRange, FdVolumetric, FdVolumetricDirection,
+                      FdVolumetricVisibilityStart);
     DefaultContainerField = "children";
 }
 
@@ -205,6 +185,6 @@ void TLocalFogNode::BeforeTraverse(TX3DGraphTraverseStateStack& stateStack)
 TFogCoordinateNode::TFogCoordinateNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractGeometricPropertyNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdDepth});
+    X3D_CREATE_FIELDS(ClassInfo, FdDepth);
     DefaultContainerField = "fogCoord";
 }

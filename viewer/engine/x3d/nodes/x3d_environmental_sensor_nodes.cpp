@@ -45,13 +45,8 @@ constinit const TX3DNodeClassInfo TProximitySensorNode::ClassInfo = {
     .UrnPrefixes = UrnsVrml97AndX3D,
     .TransformationChange = tcProximitySensor,
     .Fields = ProximitySensorNodeFields};
-constinit const TX3DNodeClassInfo TTransformSensorNode::ClassInfo = {
-    .ClassName = "TTransformSensorNode",
-    .Parent = &TAbstractEnvironmentalSensorNode::ClassInfo,
-    .TypeName = "TransformSensor",
-    .CreateProc = &X3DNewNode<TTransformSensorNode>,
-    .UrnPrefixes = UrnsX3D,
-    .Fields = TransformSensorNodeFields};
+X3D_COMPONENT_CLASS(TTransformSensorNode, TAbstractEnvironmentalSensorNode, "TransformSensor",
+                    TransformSensorNodeFields, UrnsX3D);
 constinit const TX3DNodeClassInfo TVisibilitySensorNode::ClassInfo = {
     .ClassName = "TVisibilitySensorNode",
     .Parent = &TAbstractEnvironmentalSensorNode::ClassInfo,
@@ -70,21 +65,21 @@ TAbstractEnvironmentalSensorNode::TAbstractEnvironmentalSensorNode(const std::st
                                                                    const std::string& baseUrl)
     : TAbstractSensorNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdCenter, FdSize, EventEnterTime, EventExitTime});
+    X3D_CREATE_FIELDS(ClassInfo, FdCenter, FdSize, EventEnterTime, EventExitTime);
     DefaultContainerField = "children";
 }
 
 TProximitySensorNode::TProximitySensorNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractEnvironmentalSensorNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {EventCenterOfRotation_changed, EventOrientation_changed, EventPosition_changed});
+    X3D_CREATE_FIELDS(ClassInfo, EventCenterOfRotation_changed, EventOrientation_changed, EventPosition_changed);
     DefaultContainerField = "children";
 }
 
 TTransformSensorNode::TTransformSensorNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractEnvironmentalSensorNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdTargetObject, EventOrientation_changed, EventPosition_changed});
+    X3D_CREATE_FIELDS(ClassInfo, FdTargetObject, EventOrientation_changed, EventPosition_changed);
     DefaultContainerField = "children";
 }
 

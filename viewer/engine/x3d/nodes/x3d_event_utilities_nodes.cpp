@@ -60,13 +60,8 @@ bool BoolOf(const TX3DField& value)
 
 }  // namespace
 
-#define X3D_EVENT_UTILITY_CLASS(Class, ParentClass, Type, FieldsTable)        \
-    constinit const TX3DNodeClassInfo Class::ClassInfo = {.ClassName = #Class,          \
-                                                          .Parent = &ParentClass::ClassInfo, \
-                                                          .TypeName = Type,             \
-                                                          .CreateProc = &X3DNewNode<Class>, \
-                                                          .UrnPrefixes = UrnsX3D,       \
-                                                          .Fields = FieldsTable}
+#define X3D_EVENT_UTILITY_CLASS(Class, ParentClass, Type, FieldsTable) \
+    X3D_COMPONENT_CLASS(Class, ParentClass, Type, FieldsTable, UrnsX3D)
 
 constinit const TX3DNodeClassInfo TAbstractSequencerNode::ClassInfo = {.ClassName = "TAbstractSequencerNode",
                                                                         .Parent = &TAbstractChildNode::ClassInfo,
@@ -99,7 +94,7 @@ void RegisterEventUtilitiesNodes(TNodesManager& manager)
 TAbstractSequencerNode::TAbstractSequencerNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractChildNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {EventNext, EventPrevious, EventSet_fraction, FdKey});
+    X3D_CREATE_FIELDS(ClassInfo, EventNext, EventPrevious, EventSet_fraction, FdKey);
     EventSet_fraction->OnReceive().Add(
         MakeEventReceive<TAbstractSequencerNode, &TAbstractSequencerNode::EventSet_fractionReceive>(this));
     EventNext->OnReceive().Add(
@@ -155,7 +150,7 @@ void TAbstractSequencerNode::EventPreviousReceive(TX3DEvent*, const TX3DField& v
 TBooleanSequencerNode::TBooleanSequencerNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractSequencerNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdKeyValue, EventValue_changed});
+    X3D_CREATE_FIELDS(ClassInfo, FdKeyValue, EventValue_changed);
 }
 
 void TBooleanSequencerNode::SendKeyValue(std::int32_t index, const TX3DTime& time)
@@ -166,7 +161,7 @@ void TBooleanSequencerNode::SendKeyValue(std::int32_t index, const TX3DTime& tim
 TIntegerSequencerNode::TIntegerSequencerNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractSequencerNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdKeyValue, EventValue_changed});
+    X3D_CREATE_FIELDS(ClassInfo, FdKeyValue, EventValue_changed);
 }
 
 void TIntegerSequencerNode::SendKeyValue(std::int32_t index, const TX3DTime& time)
@@ -180,7 +175,7 @@ void TIntegerSequencerNode::SendKeyValue(std::int32_t index, const TX3DTime& tim
 TBooleanFilterNode::TBooleanFilterNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractChildNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {EventSet_boolean, EventInputFalse, EventInputNegate, EventInputTrue});
+    X3D_CREATE_FIELDS(ClassInfo, EventSet_boolean, EventInputFalse, EventInputNegate, EventInputTrue);
     EventSet_boolean->OnReceive().Add(
         MakeEventReceive<TBooleanFilterNode, &TBooleanFilterNode::EventSet_booleanReceive>(this));
     DefaultContainerField = "children";
@@ -196,7 +191,7 @@ void TBooleanFilterNode::EventSet_booleanReceive(TX3DEvent*, const TX3DField& va
 TBooleanToggleNode::TBooleanToggleNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractChildNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {EventSet_boolean, FdToggle});
+    X3D_CREATE_FIELDS(ClassInfo, EventSet_boolean, FdToggle);
     EventSet_boolean->OnReceive().Add(
         MakeEventReceive<TBooleanToggleNode, &TBooleanToggleNode::EventSet_booleanReceive>(this));
     DefaultContainerField = "children";
@@ -210,7 +205,7 @@ void TBooleanToggleNode::EventSet_booleanReceive(TX3DEvent*, const TX3DField& va
 TBooleanTriggerNode::TBooleanTriggerNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractTriggerNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {EventSet_triggerTime, EventTriggerTrue});
+    X3D_CREATE_FIELDS(ClassInfo, EventSet_triggerTime, EventTriggerTrue);
     EventSet_triggerTime->OnReceive().Add(
         MakeEventReceive<TBooleanTriggerNode, &TBooleanTriggerNode::EventSet_triggerTimeReceive>(this));
     DefaultContainerField = "children";
@@ -224,7 +219,7 @@ void TBooleanTriggerNode::EventSet_triggerTimeReceive(TX3DEvent*, const TX3DFiel
 TIntegerTriggerNode::TIntegerTriggerNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractTriggerNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {EventSet_boolean, FdIntegerKey, EventTriggerValue});
+    X3D_CREATE_FIELDS(ClassInfo, EventSet_boolean, FdIntegerKey, EventTriggerValue);
     EventSet_boolean->OnReceive().Add(
         MakeEventReceive<TIntegerTriggerNode, &TIntegerTriggerNode::EventSet_booleanReceive>(this));
     DefaultContainerField = "children";
@@ -238,7 +233,7 @@ void TIntegerTriggerNode::EventSet_booleanReceive(TX3DEvent*, const TX3DField&, 
 TTimeTriggerNode::TTimeTriggerNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractTriggerNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {EventSet_boolean, EventTriggerTime});
+    X3D_CREATE_FIELDS(ClassInfo, EventSet_boolean, EventTriggerTime);
     EventSet_boolean->OnReceive().Add(
         MakeEventReceive<TTimeTriggerNode, &TTimeTriggerNode::EventSet_booleanReceive>(this));
     DefaultContainerField = "children";

@@ -62,7 +62,7 @@ constinit const TX3DNodeClassInfo TPlaneNode::ClassInfo =
 TText3DNode::TText3DNode(const std::string& nodeName, const std::string& baseUrl)
     : TX3DUntriangulatedGeometryNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdString, FdFontStyle, FdLength, FdMaxExtent, FdDepth, FdSolid});
+    X3D_CREATE_FIELDS(ClassInfo, FdString, FdFontStyle, FdLength, FdMaxExtent, FdDepth, FdSolid);
 }
 
 TFontStyleNode* TText3DNode::GetFontStyle() const { return dynamic_cast<TFontStyleNode*>(FdFontStyle->Value()); }
@@ -76,7 +76,7 @@ TBox3D TText3DNode::LocalBoundingBox(const TX3DGraphTraverseState&, TAbstractGeo
 TTeapotNode::TTeapotNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractX3DGeometryNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdSize, FdSolid, FdManifold, FdTexCoord});
+    X3D_CREATE_FIELDS(ClassInfo, FdSize, FdSolid, FdManifold, FdTexCoord);
 }
 
 TX3DNode* TTeapotNode::AcceptedTexCoord() const
@@ -116,7 +116,7 @@ TAbstractGeometryNode* TTeapotNode::Proxy(TX3DGraphTraverseState*&, bool)
 TPlaneNode::TPlaneNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractX3DGeometryNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdSize, FdSolid});
+    X3D_CREATE_FIELDS(ClassInfo, FdSize, FdSolid);
 }
 
 TAbstractGeometryNode* TPlaneNode::Proxy(TX3DGraphTraverseState*&, bool)

@@ -176,7 +176,7 @@ void RegisterMoreExtensionNodes(TNodesManager& manager)
 TBlendModeNode::TBlendModeNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractAppearanceChildNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdSrcFactor, FdDestFactor, FdColor, FdColorTransparency});
+    X3D_CREATE_FIELDS(ClassInfo, FdSrcFactor, FdDestFactor, FdColor, FdColorTransparency);
     DefaultContainerField = "blendMode";
 }
 
@@ -184,19 +184,19 @@ TProjectedTextureCoordinateNode::TProjectedTextureCoordinateNode(const std::stri
                                                                  const std::string& baseUrl)
     : TAbstractTextureCoordinateNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdProjector});
+    X3D_CREATE_FIELDS(ClassInfo, FdProjector);
 }
 
 TShaderTextureNode::TShaderTextureNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractTextureNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdDefaultTexCoord});
+    X3D_CREATE_FIELDS(ClassInfo, FdDefaultTexCoord);
 }
 
 TGeneratedShadowMapNode::TGeneratedShadowMapNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractTextureNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdUpdate, FdSize, FdLight, FdScale, FdBias, FdCompareMode});
+    X3D_CREATE_FIELDS(ClassInfo, FdUpdate, FdSize, FdLight, FdScale, FdBias, FdCompareMode);
     m_handler = std::make_unique<TGeneratedTextureHandler>(FdUpdate);
 }
 
@@ -208,7 +208,7 @@ TAbstractLightNode* TGeneratedShadowMapNode::GetLight() const
 TScreenEffectNode::TScreenEffectNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractChildNode(nodeName, baseUrl), m_stateForShaderPrepare(std::make_unique<TX3DGraphTraverseState>())
 {
-    CreateFields(ClassInfo, {FdEnabled, FdShaders, FdNeedsDepth});
+    X3D_CREATE_FIELDS(ClassInfo, FdEnabled, FdShaders, FdNeedsDepth);
 }
 
 TScreenEffectNode::~TScreenEffectNode() = default;
@@ -222,14 +222,14 @@ void TScreenEffectNode::EnumerateActiveChildren(const TX3DNodeChildHandler& hand
 TEffectNode::TEffectNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractChildNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdLanguage, FdParts, FdEnabled});
+    X3D_CREATE_FIELDS(ClassInfo, FdLanguage, FdParts, FdEnabled);
     SetDeclarationAccessTypes(AllAccessTypes);
 }
 
 TEffectPartNode::TEffectPartNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdType, FdUrl});
+    X3D_CREATE_FIELDS(ClassInfo, FdType, FdUrl);
     CDataField = FdUrl;
     m_source = std::make_unique<TShaderSourceCache>(*this, *FdUrl);
     DefaultContainerField = "parts";
@@ -238,10 +238,9 @@ TEffectPartNode::TEffectPartNode(const std::string& nodeName, const std::string&
 TRenderedTextureNode::TRenderedTextureNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractTextureNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdViewpoint, FdBackground, FdFog, FdEnvironment, FdScene, FdDimensions, FdDepthMap,
-                             FdForeground, FdZOffset, FdTargets, FdDescription, EventViewing, EventProjection,
-                             FdUpdate, FdFrameBufferMode, FdExcludeNodes, FdTriggerName, EventTriggerSlot,
-                             EventImage_changed, FdTextureProperties, FdRepeatS, FdRepeatT, FdRepeatR,
-                             EventRendering});
+    X3D_CREATE_FIELDS(ClassInfo, FdViewpoint, FdBackground, FdFog, FdEnvironment, FdScene, FdDimensions, FdDepthMap,
+                      FdForeground, FdZOffset, FdTargets, FdDescription, EventViewing, EventProjection, FdUpdate,
+                      FdFrameBufferMode, FdExcludeNodes, FdTriggerName, EventTriggerSlot, EventImage_changed,
+                      FdTextureProperties, FdRepeatS, FdRepeatT, FdRepeatR, EventRendering);
     m_handler = std::make_unique<TGeneratedTextureHandler>(FdUpdate);
 }

@@ -169,9 +169,9 @@ constinit const TX3DNodeClassInfo TTogglerNode::ClassInfo =
 TTovelNavigationInfoNode::TTovelNavigationInfoNode(const std::string& nodeName, const std::string& baseUrl)
     : TNavigationInfoNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdTimeOriginAtLoad, FdOctreeRendering, FdOctreeDynamicCollisions,
-                             FdOctreeVisibleTriangles, FdOctreeCollidableTriangles, FdHeadBobbing, FdHeadBobbingTime,
-                             FdHeadlightNode});
+    X3D_CREATE_FIELDS(ClassInfo, FdTimeOriginAtLoad, FdOctreeRendering, FdOctreeDynamicCollisions,
+                      FdOctreeVisibleTriangles, FdOctreeCollidableTriangles, FdHeadBobbing, FdHeadBobbingTime,
+                      FdHeadlightNode);
 }
 
 TTovelOctreePropertiesNode* TTovelNavigationInfoNode::OctreeProperties(std::int32_t purpose) const
@@ -190,7 +190,7 @@ TTovelOctreePropertiesNode* TTovelNavigationInfoNode::OctreeProperties(std::int3
 TTovelOctreePropertiesNode::TTovelOctreePropertiesNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdMaxDepth, FdLeafCapacity});
+    X3D_CREATE_FIELDS(ClassInfo, FdMaxDepth, FdLeafCapacity);
 }
 
 void TTovelOctreePropertiesNode::OctreeLimits(TOctreeLimitPair& limits) const
@@ -211,7 +211,7 @@ void TTovelOctreePropertiesNode::OctreeLimits(TOctreeLimitPair& limits) const
 TTovelInlineNode::TTovelInlineNode(const std::string& nodeName, const std::string& baseUrl)
     : TInlineNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdReplaceNames, FdReplaceNodes});
+    X3D_CREATE_FIELDS(ClassInfo, FdReplaceNames, FdReplaceNodes);
 }
 
 TX3DNode* TTovelInlineNode::ReplacementFor(const std::string& name, std::int32_t pairs) const
@@ -260,7 +260,7 @@ void TTovelInlineNode::AfterLoadInlined()
 TTovelTriangulationNode::TTovelTriangulationNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractChildNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdQuadricSlices, FdQuadricStacks, FdRectDivisions});
+    X3D_CREATE_FIELDS(ClassInfo, FdQuadricSlices, FdQuadricStacks, FdRectDivisions);
     DefaultContainerField = "children";
 }
 
@@ -301,8 +301,8 @@ std::int32_t TTovelTriangulationNode::RectDivisionsToUse()
 TTovelHeadLightNode::TTovelHeadLightNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractChildNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdAmbientIntensity, FdAttenuation, FdColor, FdIntensity, FdSpot, FdSpotCutOffAngle,
-                             FdSpotDropOffRate});
+    X3D_CREATE_FIELDS(ClassInfo, FdAmbientIntensity, FdAttenuation, FdColor, FdIntensity, FdSpot, FdSpotCutOffAngle,
+                      FdSpotDropOffRate);
     DefaultContainerField = "children";
 }
 
@@ -312,7 +312,7 @@ TTovelHeadLightNode::TTovelHeadLightNode(const std::string& nodeName, const std:
 TMatrixTransformNode::TMatrixTransformNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractX3DGroupingNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdMatrix});
+    X3D_CREATE_FIELDS(ClassInfo, FdMatrix);
     DefaultContainerField = "children";
 }
 
@@ -337,7 +337,7 @@ void TMatrixTransformNode::ApplyTransformation(TX3DGraphTraverseState& state)
 TLoggerNode::TLoggerNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractChildNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdLevel, FdLogFile, FdEnabled, EventWrite});
+    X3D_CREATE_FIELDS(ClassInfo, FdLevel, FdLogFile, FdEnabled, EventWrite);
     DefaultContainerField = "children";
     EventWrite->OnReceive().Add(MakeEventReceive<TLoggerNode, &TLoggerNode::EventWriteReceive>(this));
 }
@@ -411,7 +411,7 @@ void TLoggerNode::Write(const TX3DField& value, const TX3DTime& time)
 TConverterNode::TConverterNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractChildNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdEnabled, EventIn, EventOut});
+    X3D_CREATE_FIELDS(ClassInfo, FdEnabled, EventIn, EventOut);
     DefaultContainerField = "children";
     EventIn->OnReceive().Add(MakeEventReceive<TConverterNode, &TConverterNode::EventInReceive>(this));
 }
@@ -434,8 +434,8 @@ void TSFBoolIgnorable::ExposedEventReceive(TX3DEvent* event, const TX3DField& va
 TTogglerNode::TTogglerNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractChildNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo,
-                 {FdStatus, FdNotStatus, EventToggle, EventSet, EventReset, EventChanged, EventOn, EventOff, FdEnabled});
+    X3D_CREATE_FIELDS(ClassInfo, FdStatus, FdNotStatus, EventToggle, EventSet, EventReset, EventChanged, EventOn,
+                      EventOff, FdEnabled);
     DefaultContainerField = "children";
     FdStatus->OnReceive()->Add(MakeEventReceive<TTogglerNode, &TTogglerNode::StatusChanged>(this));
     FdNotStatus->OnReceive()->Add(MakeEventReceive<TTogglerNode, &TTogglerNode::NotStatusChanged>(this));

@@ -68,12 +68,7 @@ constexpr TX3DNodeClassInfo Geometry2DClass(const char* className, const char* t
                                             std::span<const TX3DFieldDescriptor> fields,
                                             std::span<const char* const> urns = UrnsX3D)
 {
-    return {.ClassName = className,
-            .Parent = &TAbstractX3DGeometryNode::ClassInfo,
-            .TypeName = typeName,
-            .CreateProc = &X3DNewNode<TNode>,
-            .UrnPrefixes = urns,
-            .Fields = fields};
+    return X3DComponentClass<TNode>(className, &TAbstractX3DGeometryNode::ClassInfo, typeName, fields, urns);
 }
 
 }  // namespace
@@ -105,7 +100,7 @@ void RegisterGeometry2DNodes(TNodesManager& manager)
 TArc2DNode::TArc2DNode(const std::string& nodeName, const std::string& baseUrl)
     : TX3DUndrawnGeometry2DNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdEndAngle, FdRadius, FdStartAngle});
+    X3D_CREATE_FIELDS(ClassInfo, FdEndAngle, FdRadius, FdStartAngle);
     FdEndAngle->IsAngle = true;
     FdStartAngle->IsAngle = true;
 }
@@ -113,7 +108,7 @@ TArc2DNode::TArc2DNode(const std::string& nodeName, const std::string& baseUrl)
 TArcClose2DNode::TArcClose2DNode(const std::string& nodeName, const std::string& baseUrl)
     : TX3DUndrawnGeometry2DNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdClosureType, FdEndAngle, FdRadius, FdSolid, FdStartAngle});
+    X3D_CREATE_FIELDS(ClassInfo, FdClosureType, FdEndAngle, FdRadius, FdSolid, FdStartAngle);
     FdEndAngle->IsAngle = true;
     FdStartAngle->IsAngle = true;
 }
@@ -121,7 +116,7 @@ TArcClose2DNode::TArcClose2DNode(const std::string& nodeName, const std::string&
 TCircle2DNode::TCircle2DNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractX3DGeometryNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdRadius});
+    X3D_CREATE_FIELDS(ClassInfo, FdRadius);
 }
 
 TAbstractGeometryNode* TCircle2DNode::Proxy(TX3DGraphTraverseState*& state, bool)
@@ -146,26 +141,26 @@ TAbstractGeometryNode* TCircle2DNode::Proxy(TX3DGraphTraverseState*& state, bool
 TDisk2DNode::TDisk2DNode(const std::string& nodeName, const std::string& baseUrl)
     : TX3DUndrawnGeometry2DNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdInnerRadius, FdOuterRadius, FdSolid});
+    X3D_CREATE_FIELDS(ClassInfo, FdInnerRadius, FdOuterRadius, FdSolid);
 }
 
 TPolyline2DNode::TPolyline2DNode(const std::string& nodeName, const std::string& baseUrl)
     : TX3DUndrawnGeometry2DNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdLineSegments});
+    X3D_CREATE_FIELDS(ClassInfo, FdLineSegments);
     FdLineSegments->AddAlternativeName("point", 2);
 }
 
 TPolypoint2DNode::TPolypoint2DNode(const std::string& nodeName, const std::string& baseUrl)
     : TX3DUndrawnGeometry2DNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdPoint});
+    X3D_CREATE_FIELDS(ClassInfo, FdPoint);
 }
 
 TRectangle2DNode::TRectangle2DNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractX3DGeometryNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdSize, FdSolid});
+    X3D_CREATE_FIELDS(ClassInfo, FdSize, FdSolid);
 }
 
 TAbstractGeometryNode* TRectangle2DNode::Proxy(TX3DGraphTraverseState*&, bool)
@@ -191,5 +186,5 @@ TQuadSetNode* NewRectangleProxy(const TX3DNode& node, const TVector2Single& size
 TTriangleSet2DNode::TTriangleSet2DNode(const std::string& nodeName, const std::string& baseUrl)
     : TX3DUndrawnGeometry2DNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdVertices, FdSolid});
+    X3D_CREATE_FIELDS(ClassInfo, FdVertices, FdSolid);
 }

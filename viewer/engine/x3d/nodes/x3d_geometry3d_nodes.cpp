@@ -144,12 +144,7 @@ bool FirstEqualsLast(const TZidariValueList<TVector>& list)
 
 }  // namespace
 
-constinit const TX3DNodeClassInfo TBoxNode::ClassInfo = {.ClassName = "TBoxNode",
-                                                          .Parent = &TAbstractX3DGeometryNode::ClassInfo,
-                                                          .TypeName = "Box",
-                                                          .CreateProc = &X3DNewNode<TBoxNode>,
-                                                          .UrnPrefixes = UrnsVrml97AndX3D,
-                                                          .Fields = BoxNodeFields};
+X3D_COMPONENT_CLASS(TBoxNode, TAbstractX3DGeometryNode, "Box", BoxNodeFields, UrnsVrml97AndX3D);
 constinit const TX3DNodeClassInfo TConeNode::ClassInfo = {.ClassName = "TConeNode",
                                                            .Parent = &TAbstractX3DGeometryNode::ClassInfo,
                                                            .TypeName = "Cone",
@@ -164,18 +159,9 @@ constinit const TX3DNodeClassInfo TCylinderNode::ClassInfo = {.ClassName = "TCyl
                                                                .IsForVersionProc = &X3DVersionAboveVrml1,
                                                                .UrnPrefixes = UrnsVrml97AndX3D,
                                                                .Fields = CylinderNodeFields};
-constinit const TX3DNodeClassInfo TElevationGridNode::ClassInfo = {.ClassName = "TElevationGridNode",
-                                                                    .Parent = &TAbstractX3DGeometryNode::ClassInfo,
-                                                                    .TypeName = "ElevationGrid",
-                                                                    .CreateProc = &X3DNewNode<TElevationGridNode>,
-                                                                    .UrnPrefixes = UrnsVrml97AndX3D,
-                                                                    .Fields = ElevationGridNodeFields};
-constinit const TX3DNodeClassInfo TExtrusionNode::ClassInfo = {.ClassName = "TExtrusionNode",
-                                                                .Parent = &TAbstractX3DGeometryNode::ClassInfo,
-                                                                .TypeName = "Extrusion",
-                                                                .CreateProc = &X3DNewNode<TExtrusionNode>,
-                                                                .UrnPrefixes = UrnsVrml97AndX3D,
-                                                                .Fields = ExtrusionNodeFields};
+X3D_COMPONENT_CLASS(TElevationGridNode, TAbstractX3DGeometryNode, "ElevationGrid", ElevationGridNodeFields,
+                    UrnsVrml97AndX3D);
+X3D_COMPONENT_CLASS(TExtrusionNode, TAbstractX3DGeometryNode, "Extrusion", ExtrusionNodeFields, UrnsVrml97AndX3D);
 constinit const TX3DNodeClassInfo TIndexedFaceSetNode::ClassInfo = {
     .ClassName = "TIndexedFaceSetNode",
     .Parent = &TAbstractComposedGeometryNode::ClassInfo,
@@ -208,33 +194,33 @@ void TX3DPrimitiveGeometryNode::EnumerateWithTexCoord(const TX3DNodeChildHandler
 TBoxNode::TBoxNode(const std::string& nodeName, const std::string& baseUrl)
     : TX3DPrimitiveGeometryNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdSize, FdSolid, FdTexCoord});
+    X3D_CREATE_FIELDS(ClassInfo, FdSize, FdSolid, FdTexCoord);
 }
 
 TConeNode::TConeNode(const std::string& nodeName, const std::string& baseUrl)
     : TX3DPrimitiveGeometryNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdBottom, FdBottomRadius, FdHeight, FdSide, FdSolid, FdTexCoord});
+    X3D_CREATE_FIELDS(ClassInfo, FdBottom, FdBottomRadius, FdHeight, FdSide, FdSolid, FdTexCoord);
 }
 
 TCylinderNode::TCylinderNode(const std::string& nodeName, const std::string& baseUrl)
     : TX3DPrimitiveGeometryNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdBottom, FdHeight, FdRadius, FdSide, FdSolid, FdTop, FdTexCoord});
+    X3D_CREATE_FIELDS(ClassInfo, FdBottom, FdHeight, FdRadius, FdSide, FdSolid, FdTop, FdTexCoord);
 }
 
 TSphereNode::TSphereNode(const std::string& nodeName, const std::string& baseUrl)
     : TX3DPrimitiveGeometryNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdRadius, FdSolid, FdTexCoord});
+    X3D_CREATE_FIELDS(ClassInfo, FdRadius, FdSolid, FdTexCoord);
 }
 
 TExtrusionNode::TExtrusionNode(const std::string& nodeName, const std::string& baseUrl)
     : TX3DPrimitiveGeometryNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {EventSet_crossSection, EventSet_orientation, EventSet_scale, EventSet_spine, FdBeginCap,
-                             FdCcw, FdConvex, FdCreaseAngle, FdCrossSection, FdEndCap, FdOrientation, FdScale,
-                             FdSolid, FdSpine, FdTexCoord});
+    X3D_CREATE_FIELDS(ClassInfo, EventSet_crossSection, EventSet_orientation, EventSet_scale, EventSet_spine,
+                      FdBeginCap, FdCcw, FdConvex, FdCreaseAngle, FdCrossSection, FdEndCap, FdOrientation, FdScale,
+                      FdSolid, FdSpine, FdTexCoord);
     FdCreaseAngle->IsAngle = true;
     X3DAssignOnReceive(*EventSet_crossSection, *FdCrossSection);
     X3DAssignOnReceive(*EventSet_orientation, *FdOrientation);
@@ -255,9 +241,9 @@ bool TExtrusionNode::CrossSectionClosed() const { return FirstEqualsLast(FdCross
 TElevationGridNode::TElevationGridNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractX3DGeometryNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {EventSet_height, FdAttrib, FdColor, FdFogCoord, FdNormal, FdTexCoord, FdCcw,
-                             FdColorPerVertex, FdCreaseAngle, FdHeight, FdNormalPerVertex, FdSolid, FdXDimension,
-                             FdXSpacing, FdZDimension, FdZSpacing});
+    X3D_CREATE_FIELDS(ClassInfo, EventSet_height, FdAttrib, FdColor, FdFogCoord, FdNormal, FdTexCoord, FdCcw,
+                      FdColorPerVertex, FdCreaseAngle, FdHeight, FdNormalPerVertex, FdSolid, FdXDimension, FdXSpacing,
+                      FdZDimension, FdZSpacing);
     FdCreaseAngle->IsAngle = true;
     X3DAssignOnReceive(*EventSet_height, *FdHeight);
 }
@@ -273,8 +259,8 @@ bool TElevationGridNode::IsNotEmpty() const
 TIndexedFaceSetNode::TIndexedFaceSetNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractComposedGeometryNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {EventSet_colorIndex, EventSet_coordIndex, EventSet_normalIndex, EventSet_texCoordIndex,
-                             FdColorIndex, FdConvex, FdCoordIndex, FdCreaseAngle, FdNormalIndex, FdTexCoordIndex});
+    X3D_CREATE_FIELDS(ClassInfo, EventSet_colorIndex, EventSet_coordIndex, EventSet_normalIndex, EventSet_texCoordIndex,
+                      FdColorIndex, FdConvex, FdCoordIndex, FdCreaseAngle, FdNormalIndex, FdTexCoordIndex);
     FdCreaseAngle->IsAngle = true;
     for (TMFInt32* index : {FdColorIndex, FdCoordIndex, FdNormalIndex, FdTexCoordIndex})
         index->LineBreakAfterNegative = true;

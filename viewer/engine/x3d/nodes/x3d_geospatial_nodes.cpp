@@ -144,13 +144,8 @@ constexpr const char* UrnsGeoCoordinate[] = {UrnX3DNodes, UrnVrml97Nodes};
 
 }  // namespace
 
-#define X3D_GEO_CLASS(Class, ParentClass, Type, Urns, FieldsTable)                              \
-    constinit const TX3DNodeClassInfo Class::ClassInfo = {.ClassName = #Class,                  \
-                                                          .Parent = &ParentClass::ClassInfo,    \
-                                                          .TypeName = Type,                     \
-                                                          .CreateProc = &X3DNewNode<Class>,     \
-                                                          .UrnPrefixes = Urns,                  \
-                                                          .Fields = FieldsTable}
+#define X3D_GEO_CLASS(Class, ParentClass, Type, Urns, FieldsTable) \
+    X3D_COMPONENT_CLASS(Class, ParentClass, Type, FieldsTable, Urns)
 
 X3D_GEO_CLASS(TGeoCoordinateNode, TAbstractCoordinateNode, "GeoCoordinate", UrnsGeoCoordinate, GeoCoordinateNodeFields);
 X3D_GEO_CLASS(TGeoElevationGridNode, TAbstractX3DGeometryNode, "GeoElevationGrid", UrnsX3D,
@@ -181,21 +176,21 @@ void RegisterGeospatialNodes(TNodesManager& manager)
 TGeoCoordinateNode::TGeoCoordinateNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractCoordinateNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdPoint, FdGeoOrigin, FdGeoSystem});
+    X3D_CREATE_FIELDS(ClassInfo, FdPoint, FdGeoOrigin, FdGeoSystem);
 }
 
 TGeoElevationGridNode::TGeoElevationGridNode(const std::string& nodeName, const std::string& baseUrl)
     : TX3DUndrawnGeometry<TAbstractX3DGeometryNode>(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {EventSet_height, FdColor, FdNormal, FdTexCoord, FdYScale, FdCcw, FdColorPerVertex,
-                             FdCreaseAngle, FdGeoGridOrigin, FdGeoOrigin, FdGeoSystem, FdHeight, FdNormalPerVertex,
-                             FdSolid, FdXDimension, FdXSpacing, FdZDimension, FdZSpacing});
+    X3D_CREATE_FIELDS(ClassInfo, EventSet_height, FdColor, FdNormal, FdTexCoord, FdYScale, FdCcw, FdColorPerVertex,
+                      FdCreaseAngle, FdGeoGridOrigin, FdGeoOrigin, FdGeoSystem, FdHeight, FdNormalPerVertex, FdSolid,
+                      FdXDimension, FdXSpacing, FdZDimension, FdZSpacing);
 }
 
 TGeoLocationNode::TGeoLocationNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractX3DGroupingNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdGeoCoords, FdGeoOrigin, FdGeoSystem});
+    X3D_CREATE_FIELDS(ClassInfo, FdGeoCoords, FdGeoOrigin, FdGeoSystem);
 }
 
 void TGeoLocationNode::EnumerateActiveChildren(const TX3DNodeChildHandler& handler)
@@ -207,50 +202,49 @@ void TGeoLocationNode::EnumerateActiveChildren(const TX3DNodeChildHandler& handl
 TGeoLODNode::TGeoLODNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractGroupingNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {EventChildren, EventLevel_changed, FdCenter, FdChild1Url, FdChild2Url, FdChild3Url,
-                             FdChild4Url, FdGeoOrigin, FdGeoSystem, FdRange, FdRootUrl, FdRootNode, FdBboxCenter,
-                             FdBboxSize});
+    X3D_CREATE_FIELDS(ClassInfo, EventChildren, EventLevel_changed, FdCenter, FdChild1Url, FdChild2Url, FdChild3Url,
+                      FdChild4Url, FdGeoOrigin, FdGeoSystem, FdRange, FdRootUrl, FdRootNode, FdBboxCenter, FdBboxSize);
 }
 
 TGeoMetadataNode::TGeoMetadataNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractInfoNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdData, FdSummary, FdUrl});
+    X3D_CREATE_FIELDS(ClassInfo, FdData, FdSummary, FdUrl);
 }
 
 TGeoOriginNode::TGeoOriginNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdGeoCoords, FdGeoSystem, FdRotateYUp});
+    X3D_CREATE_FIELDS(ClassInfo, FdGeoCoords, FdGeoSystem, FdRotateYUp);
     DefaultContainerField = "geoOrigin";
 }
 
 TGeoPositionInterpolatorNode::TGeoPositionInterpolatorNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractInterpolatorNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdKeyValue, EventGeovalue_changed, EventValue_changed, FdGeoOrigin, FdGeoSystem});
+    X3D_CREATE_FIELDS(ClassInfo, FdKeyValue, EventGeovalue_changed, EventValue_changed, FdGeoOrigin, FdGeoSystem);
 }
 
 TGeoProximitySensorNode::TGeoProximitySensorNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractEnvironmentalSensorNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdGeoCenter, EventCenterOfRotation_changed, EventGeoCoord_changed,
-                             EventOrientation_changed, EventPosition_changed, FdGeoOrigin, FdGeoSystem});
+    X3D_CREATE_FIELDS(ClassInfo, FdGeoCenter, EventCenterOfRotation_changed, EventGeoCoord_changed,
+                      EventOrientation_changed, EventPosition_changed, FdGeoOrigin, FdGeoSystem);
 }
 
 TGeoTouchSensorNode::TGeoTouchSensorNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractTouchSensorNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {EventHitNormal_changed, EventHitPoint_changed, EventHitTexCoord_changed,
-                             EventHitGeoCoord_changed, FdGeoOrigin, FdGeoSystem});
+    X3D_CREATE_FIELDS(ClassInfo, EventHitNormal_changed, EventHitPoint_changed, EventHitTexCoord_changed,
+                      EventHitGeoCoord_changed, FdGeoOrigin, FdGeoSystem);
     DefaultContainerField = "children";
 }
 
 TGeoTransformNode::TGeoTransformNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractX3DGroupingNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo,
-                 {FdGeoCenter, FdRotation, FdScale, FdScaleOrientation, FdTranslation, FdGeoOrigin, FdGeoSystem});
+    X3D_CREATE_FIELDS(ClassInfo, FdGeoCenter, FdRotation, FdScale, FdScaleOrientation, FdTranslation, FdGeoOrigin,
+                      FdGeoSystem);
 }
 
 void TGeoTransformNode::EnumerateActiveChildren(const TX3DNodeChildHandler& handler)
@@ -262,8 +256,8 @@ void TGeoTransformNode::EnumerateActiveChildren(const TX3DNodeChildHandler& hand
 TGeoViewpointNode::TGeoViewpointNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractX3DViewpointNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {EventSet_orientation, EventSet_position, FdFieldOfView, FdHeadlight, FdNavType,
-                             FdGeoOrigin, FdGeoSystem, FdPosition, FdSpeedFactor});
+    X3D_CREATE_FIELDS(ClassInfo, EventSet_orientation, EventSet_position, FdFieldOfView, FdHeadlight, FdNavType,
+                      FdGeoOrigin, FdGeoSystem, FdPosition, FdSpeedFactor);
 }
 
 TSFVec3f* TGeoViewpointNode::PositionField()

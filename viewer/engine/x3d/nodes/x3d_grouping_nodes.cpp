@@ -106,12 +106,7 @@ constinit const TX3DNodeClassInfo TGroupNode::ClassInfo = {.ClassName = "TGroupN
                                                             .CreateProc = &X3DNewNode<TGroupNode>,
                                                             .IsForVersionProc = &X3DVersionAboveVrml1,
                                                             .UrnPrefixes = UrnsVrml97AndX3D};
-constinit const TX3DNodeClassInfo TStaticGroupNode::ClassInfo = {.ClassName = "TStaticGroupNode",
-                                                                  .Parent = &TAbstractGroupingNode::ClassInfo,
-                                                                  .TypeName = "StaticGroup",
-                                                                  .CreateProc = &X3DNewNode<TStaticGroupNode>,
-                                                                  .UrnPrefixes = UrnsX3D,
-                                                                  .Fields = StaticGroupNodeFields};
+X3D_COMPONENT_CLASS(TStaticGroupNode, TAbstractGroupingNode, "StaticGroup", StaticGroupNodeFields, UrnsX3D);
 constinit const TX3DNodeClassInfo TSwitchNode::ClassInfo = {.ClassName = "TSwitchNode",
                                                              .Parent = &TAbstractX3DGroupingNode::ClassInfo,
                                                              .TypeName = "Switch",
@@ -128,11 +123,7 @@ constinit const TX3DNodeClassInfo TTransformNode::ClassInfo = {.ClassName = "TTr
                                                                 .UrnPrefixes = UrnsVrml97AndX3D,
                                                                 .TransformationChange = tcTransform,
                                                                 .Fields = TransformNodeFields};
-constinit const TX3DNodeClassInfo TOrderedGroupNode::ClassInfo = {.ClassName = "TOrderedGroupNode",
-                                                                   .Parent = &TGroupNode::ClassInfo,
-                                                                   .TypeName = "OrderedGroup",
-                                                                   .CreateProc = &X3DNewNode<TOrderedGroupNode>,
-                                                                   .UrnPrefixes = UrnsOtherVendor};
+X3D_COMPONENT_CLASS(TOrderedGroupNode, TGroupNode, "OrderedGroup", {}, UrnsOtherVendor);
 
 void RegisterGroupingNodes(TNodesManager& manager)
 {
@@ -207,8 +198,7 @@ void TAbstractGroupingNode::AfterTraverse(TX3DGraphTraverseStateStack& stateStac
 TAbstractX3DGroupingNode::TAbstractX3DGroupingNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractGroupingNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo,
-                 {EventAddChildren, EventRemoveChildren, FdChildren, FdBboxCenter, FdBboxSize, FdRender});
+    X3D_CREATE_FIELDS(ClassInfo, EventAddChildren, EventRemoveChildren, FdChildren, FdBboxCenter, FdBboxSize, FdRender);
     EventAddChildren->OnReceive().Add(
         MakeEventReceive<TAbstractX3DGroupingNode, &TAbstractX3DGroupingNode::EventAddChildrenReceive>(this));
     EventRemoveChildren->OnReceive().Add(
@@ -259,7 +249,7 @@ void TGroupNode::EnumerateActiveChildren(const TX3DNodeChildHandler& handler)
 TStaticGroupNode::TStaticGroupNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractGroupingNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdChildren, FdBboxCenter, FdBboxSize});
+    X3D_CREATE_FIELDS(ClassInfo, FdChildren, FdBboxCenter, FdBboxSize);
     DefaultContainerField = "children";
 }
 
@@ -271,7 +261,7 @@ void TStaticGroupNode::EnumerateActiveChildren(const TX3DNodeChildHandler& handl
 TSwitchNode::TSwitchNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractX3DGroupingNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdWhichChoice});
+    X3D_CREATE_FIELDS(ClassInfo, FdWhichChoice);
     // VRML 97 calls the children "choice".
     FdChildren->AddAlternativeName("choice", 2);
     DefaultContainerField = "children";
@@ -287,7 +277,7 @@ void TSwitchNode::EnumerateActiveChildren(const TX3DNodeChildHandler& handler)
 TTransformNode::TTransformNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractX3DGroupingNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdCenter, FdRotation, FdScale, FdScaleOrientation, FdTranslation});
+    X3D_CREATE_FIELDS(ClassInfo, FdCenter, FdRotation, FdScale, FdScaleOrientation, FdTranslation);
     DefaultContainerField = "children";
 }
 

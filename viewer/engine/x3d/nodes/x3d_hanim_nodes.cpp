@@ -149,9 +149,9 @@ void RegisterHAnimNodes(TNodesManager& manager)
 THAnimHumanoidNode::THAnimHumanoidNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractChildNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdCenter, FdInfo, FdJoints, FdName, FdRotation, FdScale, FdScaleOrientation, FdSegments,
-                             FdSites, FdSkeleton, FdSkin, FdSkinCoord, FdSkinNormal, FdTranslation, FdVersion,
-                             FdViewpoints, FdBboxCenter, FdBboxSize});
+    X3D_CREATE_FIELDS(ClassInfo, FdCenter, FdInfo, FdJoints, FdName, FdRotation, FdScale, FdScaleOrientation,
+                      FdSegments, FdSites, FdSkeleton, FdSkin, FdSkinCoord, FdSkinNormal, FdTranslation, FdVersion,
+                      FdViewpoints, FdBboxCenter, FdBboxSize);
     // New joints: the table is built anew from them.
     FdJoints->EventIn()->OnReceive().Add(
         MakeEventReceive<THAnimHumanoidNode, &THAnimHumanoidNode::JointsReceive>(this));
@@ -278,9 +278,8 @@ void THAnimHumanoidNode::ParseAfter(TX3DReaderNames& reader)
 THAnimJointNode::THAnimJointNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractX3DGroupingNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdCenter, FdDisplacers, FdLimitOrientation, FdLlimit, FdName, FdRotation, FdScale,
-                             FdScaleOrientation, FdSkinCoordIndex, FdSkinCoordWeight, FdStiffness, FdTranslation,
-                             FdUlimit});
+    X3D_CREATE_FIELDS(ClassInfo, FdCenter, FdDisplacers, FdLimitOrientation, FdLlimit, FdName, FdRotation, FdScale,
+                      FdScaleOrientation, FdSkinCoordIndex, FdSkinCoordWeight, FdStiffness, FdTranslation, FdUlimit);
 }
 
 void THAnimJointNode::EnumerateActiveChildren(const TX3DNodeChildHandler& handler)
@@ -327,8 +326,8 @@ void THAnimJointNode::ParseAfter(TX3DReaderNames& reader)
 THAnimSegmentNode::THAnimSegmentNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractX3DGroupingNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdCenterOfMass, FdCoord, FdDisplacers, FdMass, FdMomentsOfInertia, FdName, FdRotation,
-                             FdScale, FdTranslation});
+    X3D_CREATE_FIELDS(ClassInfo, FdCenterOfMass, FdCoord, FdDisplacers, FdMass, FdMomentsOfInertia, FdName, FdRotation,
+                      FdScale, FdTranslation);
 }
 
 void THAnimSegmentNode::EnumerateActiveChildren(const TX3DNodeChildHandler& handler)
@@ -345,7 +344,7 @@ void THAnimSegmentNode::ApplyTransformation(TX3DGraphTraverseState& state)
 THAnimSiteNode::THAnimSiteNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractX3DGroupingNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdCenter, FdName, FdRotation, FdScale, FdScaleOrientation, FdTranslation});
+    X3D_CREATE_FIELDS(ClassInfo, FdCenter, FdName, FdRotation, FdScale, FdScaleOrientation, FdTranslation);
 }
 
 void THAnimSiteNode::EnumerateActiveChildren(const TX3DNodeChildHandler& handler)
@@ -363,6 +362,6 @@ void THAnimSiteNode::ApplyTransformation(TX3DGraphTraverseState& state)
 THAnimDisplacerNode::THAnimDisplacerNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractGeometricPropertyNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdCoordIndex, FdDisplacements, FdName, FdWeight});
+    X3D_CREATE_FIELDS(ClassInfo, FdCoordIndex, FdDisplacements, FdName, FdWeight);
     DefaultContainerField = "displacers";
 }

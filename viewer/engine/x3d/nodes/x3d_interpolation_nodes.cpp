@@ -121,13 +121,8 @@ void SendSet(const TAbstractInterpolatorNode& node, const TMField& keyValue, TX3
 // Class descriptors
 
 // The descriptor of a concrete class of the component.
-#define X3D_INTERPOLATOR_CLASS(Class, ParentClass, Type, Urns, Rows)                                               \
-    constinit const TX3DNodeClassInfo Class::ClassInfo = {.ClassName = #Class,                                     \
-                                                          .Parent = &ParentClass::ClassInfo,                       \
-                                                          .TypeName = Type,                                        \
-                                                          .CreateProc = &X3DNewNode<Class>,                        \
-                                                          .UrnPrefixes = Urns,                                     \
-                                                          .Fields = Rows}
+#define X3D_INTERPOLATOR_CLASS(Class, ParentClass, Type, Urns, Rows) \
+    X3D_COMPONENT_CLASS(Class, ParentClass, Type, Rows, Urns)
 
 constinit const TX3DNodeClassInfo TAbstractInterpolatorNode::ClassInfo = {
     .ClassName = "TAbstractInterpolatorNode",
@@ -186,7 +181,7 @@ void RegisterInterpolationNodes(TNodesManager& manager)
 TAbstractInterpolatorNode::TAbstractInterpolatorNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractChildNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {EventSet_fraction, FdKey});
+    X3D_CREATE_FIELDS(ClassInfo, EventSet_fraction, FdKey);
     DefaultContainerField = "children";
 }
 
@@ -212,7 +207,7 @@ void TAbstractInterpolatorNode::EventSet_fractionReceive(TX3DEvent*, const TX3DF
 TColorInterpolatorNode::TColorInterpolatorNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractInterpolatorNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdKeyValue, EventValue_changed});
+    X3D_CREATE_FIELDS(ClassInfo, FdKeyValue, EventValue_changed);
     DefaultContainerField = "children";
     ReceiveFractions(EventValue_changed);
 }
@@ -225,7 +220,7 @@ void TColorInterpolatorNode::Interpolate(float fraction, const TX3DTime& time)
 TOrientationInterpolatorNode::TOrientationInterpolatorNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractInterpolatorNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdKeyValue, EventValue_changed});
+    X3D_CREATE_FIELDS(ClassInfo, FdKeyValue, EventValue_changed);
     DefaultContainerField = "children";
     ReceiveFractions(EventValue_changed);
 }
@@ -241,7 +236,7 @@ void TOrientationInterpolatorNode::Interpolate(float fraction, const TX3DTime& t
 TPositionInterpolatorNode::TPositionInterpolatorNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractInterpolatorNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdKeyValue, EventValue_changed});
+    X3D_CREATE_FIELDS(ClassInfo, FdKeyValue, EventValue_changed);
     DefaultContainerField = "children";
     ReceiveFractions(EventValue_changed);
 }
@@ -254,7 +249,7 @@ void TPositionInterpolatorNode::Interpolate(float fraction, const TX3DTime& time
 TPositionInterpolator2DNode::TPositionInterpolator2DNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractInterpolatorNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdKeyValue, EventValue_changed});
+    X3D_CREATE_FIELDS(ClassInfo, FdKeyValue, EventValue_changed);
     DefaultContainerField = "children";
     ReceiveFractions(EventValue_changed);
 }
@@ -267,7 +262,7 @@ void TPositionInterpolator2DNode::Interpolate(float fraction, const TX3DTime& ti
 TScalarInterpolatorNode::TScalarInterpolatorNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractInterpolatorNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdKeyValue, EventValue_changed});
+    X3D_CREATE_FIELDS(ClassInfo, FdKeyValue, EventValue_changed);
     DefaultContainerField = "children";
     ReceiveFractions(EventValue_changed);
 }
@@ -285,7 +280,7 @@ void TScalarInterpolatorNode::Interpolate(float fraction, const TX3DTime& time)
 TColorSetInterpolatorNode::TColorSetInterpolatorNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractInterpolatorNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdKeyValue, EventValue_changed});
+    X3D_CREATE_FIELDS(ClassInfo, FdKeyValue, EventValue_changed);
     DefaultContainerField = "children";
     ReceiveFractions(EventValue_changed);
 }
@@ -302,7 +297,7 @@ void TColorSetInterpolatorNode::Interpolate(float fraction, const TX3DTime& time
 TCoordinateInterpolatorNode::TCoordinateInterpolatorNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractInterpolatorNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdKeyValue, EventValue_changed});
+    X3D_CREATE_FIELDS(ClassInfo, FdKeyValue, EventValue_changed);
     DefaultContainerField = "children";
     ReceiveFractions(EventValue_changed);
 }
@@ -320,7 +315,7 @@ TCoordinateInterpolator2DNode::TCoordinateInterpolator2DNode(const std::string& 
                                                              const std::string& baseUrl)
     : TAbstractInterpolatorNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdKeyValue, EventValue_changed});
+    X3D_CREATE_FIELDS(ClassInfo, FdKeyValue, EventValue_changed);
     DefaultContainerField = "children";
     ReceiveFractions(EventValue_changed);
 }
@@ -337,7 +332,7 @@ void TCoordinateInterpolator2DNode::Interpolate(float fraction, const TX3DTime& 
 TNormalInterpolatorNode::TNormalInterpolatorNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractInterpolatorNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdKeyValue, EventValue_changed});
+    X3D_CREATE_FIELDS(ClassInfo, FdKeyValue, EventValue_changed);
     DefaultContainerField = "children";
     ReceiveFractions(EventValue_changed);
 }
@@ -354,7 +349,7 @@ void TNormalInterpolatorNode::Interpolate(float fraction, const TX3DTime& time)
 TVectorInterpolatorNode::TVectorInterpolatorNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractInterpolatorNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdKeyValue, EventValue_changed});
+    X3D_CREATE_FIELDS(ClassInfo, FdKeyValue, EventValue_changed);
     DefaultContainerField = "children";
     ReceiveFractions(EventValue_changed);
 }
@@ -372,7 +367,7 @@ void TVectorInterpolatorNode::Interpolate(float fraction, const TX3DTime& time)
 TEaseInEaseOutNode::TEaseInEaseOutNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {EventSet_fraction, FdEaseInEaseOut, FdKey, EventModifiedFraction_changed});
+    X3D_CREATE_FIELDS(ClassInfo, EventSet_fraction, FdEaseInEaseOut, FdKey, EventModifiedFraction_changed);
     DefaultContainerField = "children";
 }
 
@@ -380,7 +375,7 @@ TSplinePositionInterpolatorNode::TSplinePositionInterpolatorNode(const std::stri
                                                                  const std::string& baseUrl)
     : TAbstractInterpolatorNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdClosed, FdKeyValue, FdKeyVelocity, FdNormalizeVelocity, EventValue_changed});
+    X3D_CREATE_FIELDS(ClassInfo, FdClosed, FdKeyValue, FdKeyVelocity, FdNormalizeVelocity, EventValue_changed);
     DefaultContainerField = "children";
 }
 
@@ -388,7 +383,7 @@ TSplinePositionInterpolator2DNode::TSplinePositionInterpolator2DNode(const std::
                                                                      const std::string& baseUrl)
     : TAbstractInterpolatorNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdClosed, FdKeyValue, FdKeyVelocity, FdNormalizeVelocity, EventValue_changed});
+    X3D_CREATE_FIELDS(ClassInfo, FdClosed, FdKeyValue, FdKeyVelocity, FdNormalizeVelocity, EventValue_changed);
     DefaultContainerField = "children";
 }
 
@@ -396,7 +391,7 @@ TSplineScalarInterpolatorNode::TSplineScalarInterpolatorNode(const std::string& 
                                                              const std::string& baseUrl)
     : TAbstractInterpolatorNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdClosed, FdKeyValue, FdKeyVelocity, FdNormalizeVelocity, EventValue_changed});
+    X3D_CREATE_FIELDS(ClassInfo, FdClosed, FdKeyValue, FdKeyVelocity, FdNormalizeVelocity, EventValue_changed);
     DefaultContainerField = "children";
 }
 
@@ -404,6 +399,6 @@ TSquadOrientationInterpolatorNode::TSquadOrientationInterpolatorNode(const std::
                                                                      const std::string& baseUrl)
     : TAbstractInterpolatorNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdKeyValue, FdNormalizeVelocity, EventValue_changed});
+    X3D_CREATE_FIELDS(ClassInfo, FdKeyValue, FdNormalizeVelocity, EventValue_changed);
     DefaultContainerField = "children";
 }

@@ -27,18 +27,8 @@ constexpr char CharEnter = 13;
 
 constinit const TX3DNodeClassInfo TAbstractKeyDeviceSensorNode::ClassInfo = {
     .ClassName = "TAbstractKeyDeviceSensorNode", .Parent = &TAbstractSensorNode::ClassInfo};
-constinit const TX3DNodeClassInfo TKeySensorNode::ClassInfo = {.ClassName = "TKeySensorNode",
-                                                                .Parent = &TAbstractKeyDeviceSensorNode::ClassInfo,
-                                                                .TypeName = "KeySensor",
-                                                                .CreateProc = &X3DNewNode<TKeySensorNode>,
-                                                                .UrnPrefixes = UrnsX3D,
-                                                                .Fields = KeySensorNodeFields};
-constinit const TX3DNodeClassInfo TStringSensorNode::ClassInfo = {.ClassName = "TStringSensorNode",
-                                                                   .Parent = &TAbstractKeyDeviceSensorNode::ClassInfo,
-                                                                   .TypeName = "StringSensor",
-                                                                   .CreateProc = &X3DNewNode<TStringSensorNode>,
-                                                                   .UrnPrefixes = UrnsX3D,
-                                                                   .Fields = StringSensorNodeFields};
+X3D_COMPONENT_CLASS(TKeySensorNode, TAbstractKeyDeviceSensorNode, "KeySensor", KeySensorNodeFields, UrnsX3D);
+X3D_COMPONENT_CLASS(TStringSensorNode, TAbstractKeyDeviceSensorNode, "StringSensor", StringSensorNodeFields, UrnsX3D);
 
 void RegisterKeyDeviceSensorNodes(TNodesManager& manager)
 {
@@ -67,8 +57,8 @@ std::int32_t X3DActionKey(TKey key)
 TKeySensorNode::TKeySensorNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractKeyDeviceSensorNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {EventActionKeyPress, EventActionKeyRelease, EventAltKey, EventControlKey, EventKeyPress,
-                             EventKeyRelease, EventShiftKey});
+    X3D_CREATE_FIELDS(ClassInfo, EventActionKeyPress, EventActionKeyRelease, EventAltKey, EventControlKey,
+                      EventKeyPress, EventKeyRelease, EventShiftKey);
     DefaultContainerField = "children";
 }
 
@@ -127,7 +117,7 @@ void TKeySensorNode::KeyUp(TKey key, char character, const TX3DTime& time)
 TStringSensorNode::TStringSensorNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractKeyDeviceSensorNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdDeletionAllowed, EventEnteredText, EventFinalText});
+    X3D_CREATE_FIELDS(ClassInfo, FdDeletionAllowed, EventEnteredText, EventFinalText);
     DefaultContainerField = "children";
 }
 

@@ -83,39 +83,25 @@ constinit const TX3DNodeClassInfo TAbstractLayerNode::ClassInfo = {
     .ClassName = "TAbstractLayerNode",
     .Parent = &TAbstractNode::ClassInfo,
     .Fields = AbstractLayerNodeFields};
-constinit const TX3DNodeClassInfo TLayerNode::ClassInfo =
-    X3DComponentClass<TLayerNode>("TLayerNode", &TAbstractLayerNode::ClassInfo,
-                                  "Layer", LayerNodeFields, UrnsX3D);
-constinit const TX3DNodeClassInfo TLayerSetNode::ClassInfo =
-    X3DComponentClass<TLayerSetNode>("TLayerSetNode", &TAbstractNode::ClassInfo,
-                                     "LayerSet", LayerSetNodeFields, UrnsX3D);
-constinit const TX3DNodeClassInfo TViewportNode::ClassInfo =
-    X3DComponentClass<TViewportNode>("TViewportNode",
-                                     &TAbstractViewportNode::ClassInfo,
-                                     "Viewport", ViewportNodeFields, UrnsX3D);
+X3D_COMPONENT_CLASS(TLayerNode, TAbstractLayerNode, "Layer", LayerNodeFields,
+                    UrnsX3D);
+X3D_COMPONENT_CLASS(TLayerSetNode, TAbstractNode, "LayerSet",
+                    LayerSetNodeFields, UrnsX3D);
+X3D_COMPONENT_CLASS(TViewportNode, TAbstractViewportNode, "Viewport",
+                    ViewportNodeFields, UrnsX3D);
 constinit const TX3DNodeClassInfo TAbstractLayoutNode::ClassInfo = {
     .ClassName = "TAbstractLayoutNode",
     .Parent = &TAbstractChildNode::ClassInfo};
-constinit const TX3DNodeClassInfo TLayoutNode::ClassInfo =
-    X3DComponentClass<TLayoutNode>("TLayoutNode",
-                                   &TAbstractLayoutNode::ClassInfo, "Layout",
-                                   LayoutNodeFields, UrnsX3D);
-constinit const TX3DNodeClassInfo TLayoutGroupNode::ClassInfo =
-    X3DComponentClass<TLayoutGroupNode>(
-        "TLayoutGroupNode", &TAbstractX3DGroupingNode::ClassInfo, "LayoutGroup",
-        LayoutGroupNodeFields, UrnsX3D);
-constinit const TX3DNodeClassInfo TLayoutLayerNode::ClassInfo =
-    X3DComponentClass<TLayoutLayerNode>(
-        "TLayoutLayerNode", &TAbstractLayerNode::ClassInfo, "LayoutLayer",
-        LayoutLayerNodeFields, UrnsX3D);
-constinit const TX3DNodeClassInfo TScreenFontStyleNode::ClassInfo =
-    X3DComponentClass<TScreenFontStyleNode>(
-        "TScreenFontStyleNode", &TAbstractFontStyleNode::ClassInfo,
-        "ScreenFontStyle", ScreenFontStyleNodeFields, UrnsX3D);
-constinit const TX3DNodeClassInfo TScreenGroupNode::ClassInfo =
-    X3DComponentClass<TScreenGroupNode>("TScreenGroupNode",
-                                        &TAbstractX3DGroupingNode::ClassInfo,
-                                        "ScreenGroup", {}, UrnsX3D);
+X3D_COMPONENT_CLASS(TLayoutNode, TAbstractLayoutNode, "Layout",
+                    LayoutNodeFields, UrnsX3D);
+X3D_COMPONENT_CLASS(TLayoutGroupNode, TAbstractX3DGroupingNode, "LayoutGroup",
+                    LayoutGroupNodeFields, UrnsX3D);
+X3D_COMPONENT_CLASS(TLayoutLayerNode, TAbstractLayerNode, "LayoutLayer",
+                    LayoutLayerNodeFields, UrnsX3D);
+X3D_COMPONENT_CLASS(TScreenFontStyleNode, TAbstractFontStyleNode,
+                    "ScreenFontStyle", ScreenFontStyleNodeFields, UrnsX3D);
+X3D_COMPONENT_CLASS(TScreenGroupNode, TAbstractX3DGroupingNode, "ScreenGroup",
+                    {}, UrnsX3D);
 
 void RegisterLayeringNodes(TNodesManager &manager) {
   manager.RegisterNodeClasses({&TLayerNode::ClassInfo,

@@ -121,9 +121,9 @@ void RegisterLightingNodes(TNodesManager& manager)
 TAbstractLightNode::TAbstractLightNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractChildNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdGlobal, FdOn, FdIntensity, FdColor, FdAmbientIntensity, FdShadowVolumes,
-                             FdShadowVolumesMain, FdShowProxyGeometry, FdProjectionNear, FdProjectionFar, FdUp,
-                             FdDefaultShadowMap, FdShadows, FdEffects});
+    X3D_CREATE_FIELDS(ClassInfo, FdGlobal, FdOn, FdIntensity, FdColor, FdAmbientIntensity, FdShadowVolumes,
+                      FdShadowVolumesMain, FdShowProxyGeometry, FdProjectionNear, FdProjectionFar, FdUp,
+                      FdDefaultShadowMap, FdShadows, FdEffects);
     DefaultContainerField = "children";
 }
 
@@ -201,7 +201,7 @@ TAbstractDirectionalLightNode::TAbstractDirectionalLightNode(const std::string& 
                                                              const std::string& baseUrl)
     : TAbstractLightNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdDirection, FdProjectionRectangle, FdProjectionLocation});
+    X3D_CREATE_FIELDS(ClassInfo, FdDirection, FdProjectionRectangle, FdProjectionLocation);
     DefaultContainerField = "children";
 }
 
@@ -235,7 +235,7 @@ TVector4Single TAbstractDirectionalLightNode::HomogeneousPosition() const
 TAbstractPositionalLightNode::TAbstractPositionalLightNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractLightNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdLocation, FdAttenuation, FdRadius});
+    X3D_CREATE_FIELDS(ClassInfo, FdLocation, FdAttenuation, FdRadius);
     DefaultContainerField = "children";
 }
 
@@ -279,7 +279,7 @@ TPointLightNode::TPointLightNode(const std::string& nodeName, const std::string&
 TSpotLightNode::TSpotLightNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractPositionalLightNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdBeamWidth, FdCutOffAngle, FdDirection, FdProjectionAngle});
+    X3D_CREATE_FIELDS(ClassInfo, FdBeamWidth, FdCutOffAngle, FdDirection, FdProjectionAngle);
     DefaultContainerField = "children";
     // The default stays FALSE, so the value is written back.
     FdGlobal->SetValue(true);

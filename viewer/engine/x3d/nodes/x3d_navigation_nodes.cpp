@@ -177,20 +177,10 @@ constinit const TX3DNodeClassInfo TAbstractX3DViewpointNode::ClassInfo = {
     .ClassName = "TAbstractX3DViewpointNode",
     .Parent = &TAbstractViewpointNode::ClassInfo,
     .Fields = AbstractX3DViewpointNodeFields};
-constinit const TX3DNodeClassInfo TViewpointNode::ClassInfo = {.ClassName = "TViewpointNode",
-                                                                .Parent = &TAbstractX3DViewpointNode::ClassInfo,
-                                                                .TypeName = "Viewpoint",
-                                                                .CreateProc = &X3DNewNode<TViewpointNode>,
-                                                                .UrnPrefixes = UrnsVrml97AndX3D,
-                                                                .Fields = ViewpointNodeFields};
+X3D_COMPONENT_CLASS(TViewpointNode, TAbstractX3DViewpointNode, "Viewpoint", ViewpointNodeFields, UrnsVrml97AndX3D);
 
-constinit const TX3DNodeClassInfo TOrthoViewpointNode::ClassInfo = {
-    .ClassName = "TOrthoViewpointNode",
-    .Parent = &TAbstractX3DViewpointNode::ClassInfo,
-    .TypeName = "OrthoViewpoint",
-    .CreateProc = &X3DNewNode<TOrthoViewpointNode>,
-    .UrnPrefixes = UrnsX3D,
-    .Fields = OrthoViewpointNodeFields};
+X3D_COMPONENT_CLASS(TOrthoViewpointNode, TAbstractX3DViewpointNode, "OrthoViewpoint", OrthoViewpointNodeFields,
+                    UrnsX3D);
 constinit const TX3DNodeClassInfo TViewpointGroupNode::ClassInfo = {.ClassName = "TViewpointGroupNode",
                                                                      .Parent = &TAbstractChildNode::ClassInfo,
                                                                      .TypeName = "ViewpointGroup",
@@ -248,9 +238,9 @@ void RegisterNavigationNodes(TNodesManager& manager)
 TAbstractViewpointNode::TAbstractViewpointNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractBindableNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdOrientation, FdDirection, FdUp, FdGravityUp, EventCameraMatrix,
-                             EventCameraInverseMatrix, EventCameraRotationMatrix, EventCameraRotationInverseMatrix,
-                             FdCameraMatrixSendAlsoOnOffscreenRendering, FdDescription});
+    X3D_CREATE_FIELDS(ClassInfo, FdOrientation, FdDirection, FdUp, FdGravityUp, EventCameraMatrix,
+                      EventCameraInverseMatrix, EventCameraRotationMatrix, EventCameraRotationInverseMatrix,
+                      FdCameraMatrixSendAlsoOnOffscreenRendering, FdDescription);
     RouteSetBindTo(&TX3DEventsEngine::ViewpointStack, false);
 }
 
@@ -264,14 +254,14 @@ std::string TAbstractViewpointNode::DisplayDescription() const
 TAbstractX3DViewpointNode::TAbstractX3DViewpointNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractViewpointNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdCenterOfRotation, FdJump, FdRetainUserOffsets});
+    X3D_CREATE_FIELDS(ClassInfo, FdCenterOfRotation, FdJump, FdRetainUserOffsets);
     DefaultContainerField = "children";
 }
 
 TViewpointNode::TViewpointNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractX3DViewpointNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdFieldOfView, FdPosition});
+    X3D_CREATE_FIELDS(ClassInfo, FdFieldOfView, FdPosition);
     DefaultContainerField = "children";
 }
 
@@ -339,7 +329,7 @@ float TViewpointNode::AngleOfView(float fieldOfView, float thisToOtherSizeRatio)
 TOrthoViewpointNode::TOrthoViewpointNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractX3DViewpointNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdFieldOfView, FdPosition});
+    X3D_CREATE_FIELDS(ClassInfo, FdFieldOfView, FdPosition);
     DefaultContainerField = "children";
 }
 
@@ -380,7 +370,7 @@ void TOrthoViewpointNode::AdjustFieldOfViewToAspect(float aspect, TVector4Single
 TViewpointGroupNode::TViewpointGroupNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractChildNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdCenter, FdChildren, FdDescription, FdDisplayed, FdRetainUserOffsets, FdSize});
+    X3D_CREATE_FIELDS(ClassInfo, FdCenter, FdChildren, FdDescription, FdDisplayed, FdRetainUserOffsets, FdSize);
     DefaultContainerField = "children";
 }
 
@@ -393,8 +383,8 @@ void TViewpointGroupNode::EnumerateActiveChildren(const TX3DNodeChildHandler& ha
 TNavigationInfoNode::TNavigationInfoNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractBindableNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdAvatarSize, FdHeadlight, FdSpeed, FdTransitionTime, FdTransitionType, FdType,
-                             FdVisibilityLimit, EventTransitionComplete});
+    X3D_CREATE_FIELDS(ClassInfo, FdAvatarSize, FdHeadlight, FdSpeed, FdTransitionTime, FdTransitionType, FdType,
+                      FdVisibilityLimit, EventTransitionComplete);
     DefaultContainerField = "children";
     RouteSetBindTo(&TX3DEventsEngine::NavigationInfoStack, false);
 }
@@ -402,7 +392,7 @@ TNavigationInfoNode::TNavigationInfoNode(const std::string& nodeName, const std:
 TBillboardNode::TBillboardNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractX3DGroupingNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdAxisOfRotation});
+    X3D_CREATE_FIELDS(ClassInfo, FdAxisOfRotation);
     DefaultContainerField = "children";
 }
 
@@ -452,7 +442,7 @@ void TBillboardNode::ApplyTransformation(TX3DGraphTraverseState& state)
 TCollisionNode::TCollisionNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractX3DGroupingNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdEnabled, EventCollideTime, EventIsActive, FdProxy});
+    X3D_CREATE_FIELDS(ClassInfo, FdEnabled, EventCollideTime, EventIsActive, FdProxy);
     DefaultContainerField = "children";
 }
 
@@ -480,7 +470,7 @@ void TCollisionNode::EnumerateActiveChildrenForTraverse(const TX3DNodeChildHandl
 TAbstractLODNode::TAbstractLODNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractX3DGroupingNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdCenter, FdRange, FdForceTransitions, EventLevel_changed});
+    X3D_CREATE_FIELDS(ClassInfo, FdCenter, FdRange, FdForceTransitions, EventLevel_changed);
     DefaultContainerField = "children";
 }
 

@@ -52,12 +52,7 @@ constexpr TX3DFieldDescriptor WWWInlineNodeFields_1[] = {
 
 }  // namespace
 
-constinit const TX3DNodeClassInfo TAnchorNode::ClassInfo = {.ClassName = "TAnchorNode",
-                                                             .Parent = &TAbstractX3DGroupingNode::ClassInfo,
-                                                             .TypeName = "Anchor",
-                                                             .CreateProc = &X3DNewNode<TAnchorNode>,
-                                                             .UrnPrefixes = UrnsVrml97AndX3D,
-                                                             .Fields = AnchorNodeFields};
+X3D_COMPONENT_CLASS(TAnchorNode, TAbstractX3DGroupingNode, "Anchor", AnchorNodeFields, UrnsVrml97AndX3D);
 constinit const TX3DNodeClassInfo TInlineNode::ClassInfo = {.ClassName = "TInlineNode",
                                                              .Parent = &TAbstractGroupingNode::ClassInfo,
                                                              .TypeName = "Inline",
@@ -65,26 +60,11 @@ constinit const TX3DNodeClassInfo TInlineNode::ClassInfo = {.ClassName = "TInlin
                                                              .UrnPrefixes = UrnsVrml97AndX3D,
                                                              .Vrml1ChildrenSavedValue = 0,
                                                              .Fields = InlineNodeFields};
-constinit const TX3DNodeClassInfo TInlineLoadControlNode::ClassInfo = {
-    .ClassName = "TInlineLoadControlNode",
-    .Parent = &TInlineNode::ClassInfo,
-    .TypeName = "InlineLoadControl",
-    .CreateProc = &X3DNewNode<TInlineLoadControlNode>,
-    .UrnPrefixes = UrnsVrml97,
-    .Fields = InlineLoadControlNodeFields};
+X3D_COMPONENT_CLASS(TInlineLoadControlNode, TInlineNode, "InlineLoadControl", InlineLoadControlNodeFields, UrnsVrml97);
 constinit const TX3DNodeClassInfo TAbstractNetworkSensorNode::ClassInfo = {
     .ClassName = "TAbstractNetworkSensorNode", .Parent = &TAbstractSensorNode::ClassInfo};
-constinit const TX3DNodeClassInfo TLoadSensorNode::ClassInfo = {.ClassName = "TLoadSensorNode",
-                                                                 .Parent = &TAbstractNetworkSensorNode::ClassInfo,
-                                                                 .TypeName = "LoadSensor",
-                                                                 .CreateProc = &X3DNewNode<TLoadSensorNode>,
-                                                                 .UrnPrefixes = UrnsX3D,
-                                                                 .Fields = LoadSensorNodeFields};
-constinit const TX3DNodeClassInfo TWWWInlineNode_1::ClassInfo = {.ClassName = "TWWWInlineNode_1",
-                                                                  .Parent = &TInlineNode::ClassInfo,
-                                                                  .TypeName = "WWWInline",
-                                                                  .CreateProc = &X3DNewNode<TWWWInlineNode_1>,
-                                                                  .Fields = WWWInlineNodeFields_1};
+X3D_COMPONENT_CLASS(TLoadSensorNode, TAbstractNetworkSensorNode, "LoadSensor", LoadSensorNodeFields, UrnsX3D);
+X3D_COMPONENT_CLASS(TWWWInlineNode_1, TInlineNode, "WWWInline", WWWInlineNodeFields_1, {});
 
 void RegisterNetworkingNodes(TNodesManager& manager)
 {
@@ -100,7 +80,7 @@ void RegisterVrml1InlineNode(TNodesManager& manager) { manager.RegisterNodeClass
 TAnchorNode::TAnchorNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractX3DGroupingNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdDescription, FdParameter, FdUrl});
+    X3D_CREATE_FIELDS(ClassInfo, FdDescription, FdParameter, FdUrl);
     DefaultContainerField = "children";
 }
 
@@ -171,7 +151,7 @@ bool TAnchorNode::LoadAnchor(TX3DRootNode* currentRoot, TX3DRootNode*& newRoot, 
 TInlineNode::TInlineNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractGroupingNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdLoad, FdUrl, FdBboxCenter, FdBboxSize});
+    X3D_CREATE_FIELDS(ClassInfo, FdLoad, FdUrl, FdBboxCenter, FdBboxSize);
     // The loaded root hangs here; nothing of the file's node body becomes a child.
     Vrml1ChildrenAllowed = true;
     Vrml1ChildrenParsed = false;
@@ -339,7 +319,7 @@ void TInlineNode::UrlReceive(TX3DEvent*, const TX3DField&, const TX3DTime&)
 TInlineLoadControlNode::TInlineLoadControlNode(const std::string& nodeName, const std::string& baseUrl)
     : TInlineNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {EventChildren});
+    X3D_CREATE_FIELDS(ClassInfo, EventChildren);
     DefaultContainerField = "children";
 }
 
@@ -368,7 +348,7 @@ TAbstractNetworkSensorNode::TAbstractNetworkSensorNode(const std::string& nodeNa
 TLoadSensorNode::TLoadSensorNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractNetworkSensorNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdTimeOut, FdWatchList, EventIsLoaded, EventLoadTime, EventProgress});
+    X3D_CREATE_FIELDS(ClassInfo, FdTimeOut, FdWatchList, EventIsLoaded, EventLoadTime, EventProgress);
     DefaultContainerField = "children";
 }
 
@@ -378,7 +358,7 @@ TLoadSensorNode::TLoadSensorNode(const std::string& nodeName, const std::string&
 TWWWInlineNode_1::TWWWInlineNode_1(const std::string& nodeName, const std::string& baseUrl)
     : TInlineNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdSeparate});
+    X3D_CREATE_FIELDS(ClassInfo, FdSeparate);
     FdUrl->AddAlternativeName("name", 1);
     FdBboxSize->SetValue({0, 0, 0});
     FdBboxSize->AssignDefaultValueFromValue();

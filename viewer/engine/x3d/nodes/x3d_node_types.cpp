@@ -38,7 +38,7 @@ constinit const TX3DNodeClassInfo TAbstractSensorNode::ClassInfo = {
 
 TAbstractNode::TAbstractNode(const std::string& nodeName, const std::string& baseUrl) : TX3DNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdMetadata});
+    X3D_CREATE_FIELDS(ClassInfo, FdMetadata);
 }
 
 TAbstractChildNode::TAbstractChildNode(const std::string& nodeName, const std::string& baseUrl)
@@ -50,7 +50,7 @@ TAbstractChildNode::TAbstractChildNode(const std::string& nodeName, const std::s
 TAbstractBindableNode::TAbstractBindableNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractChildNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {EventSet_bind, EventBindTime, EventIsBound});
+    X3D_CREATE_FIELDS(ClassInfo, EventSet_bind, EventBindTime, EventIsBound);
     DefaultContainerField = "children";
 }
 
@@ -96,7 +96,7 @@ void TAbstractBindableNode::EventSet_bindReceive(TX3DEvent*, const TX3DField& va
 TAbstractSensorNode::TAbstractSensorNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractChildNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdEnabled, EventIsActive});
+    X3D_CREATE_FIELDS(ClassInfo, FdEnabled, EventIsActive);
     DefaultContainerField = "children";
 }
 

@@ -163,13 +163,9 @@ constexpr TX3DNodeClassInfo NurbsClass(const char* className, const TX3DNodeClas
                                        bool (*isForVersion)(const TX3DVersionNumber&) = nullptr,
                                        std::span<const char* const> urns = UrnsX3D)
 {
-    return {.ClassName = className,
-            .Parent = parent,
-            .TypeName = typeName,
-            .CreateProc = &X3DNewNode<TNode>,
-            .IsForVersionProc = isForVersion,
-            .UrnPrefixes = urns,
-            .Fields = fields};
+    TX3DNodeClassInfo info = X3DComponentClass<TNode>(className, parent, typeName, fields, urns);
+    info.IsForVersionProc = isForVersion;
+    return info;
 }
 
 // The control points, when the field holds a Coordinate node.
@@ -277,7 +273,7 @@ TAbstractNurbsControlCurveNode::TAbstractNurbsControlCurveNode(const std::string
                                                                const std::string& baseUrl)
     : TAbstractNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdControlPoint});
+    X3D_CREATE_FIELDS(ClassInfo, FdControlPoint);
     DefaultContainerField = "children";
 }
 
@@ -285,8 +281,8 @@ TAbstractNurbsSurfaceGeometryNode::TAbstractNurbsSurfaceGeometryNode(const std::
                                                                      const std::string& baseUrl)
     : TNurbsControlPointGeometryNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdControlPoint, FdTexCoord, FdUTessellation, FdVTessellation, FdWeight, FdSolid,
-                             FdUClosed, FdUDimension, FdUKnot, FdUOrder, FdVClosed, FdVDimension, FdVKnot, FdVOrder});
+    X3D_CREATE_FIELDS(ClassInfo, FdControlPoint, FdTexCoord, FdUTessellation, FdVTessellation, FdWeight, FdSolid,
+                      FdUClosed, FdUDimension, FdUKnot, FdUOrder, FdVClosed, FdVDimension, FdVKnot, FdVOrder);
 }
 
 void TAbstractNurbsSurfaceGeometryNode::EnumerateActiveChildren(const TX3DNodeChildHandler& handler)
@@ -325,7 +321,7 @@ TAbstractGeometryNode* TAbstractNurbsSurfaceGeometryNode::Proxy(TX3DGraphTravers
 TContour2DNode::TContour2DNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {EventAddChildren, EventRemoveChildren, FdChildren});
+    X3D_CREATE_FIELDS(ClassInfo, EventAddChildren, EventRemoveChildren, FdChildren);
     DefaultContainerField = "trimmingContour";
 }
 
@@ -343,13 +339,13 @@ TContourPolyline2DNode::TContourPolyline2DNode(const std::string& nodeName, cons
 TCoordinateDoubleNode::TCoordinateDoubleNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractCoordinateNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdPoint});
+    X3D_CREATE_FIELDS(ClassInfo, FdPoint);
 }
 
 TNurbsCurve2DNode::TNurbsCurve2DNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractNurbsControlCurveNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdTessellation, FdWeight, FdClosed, FdKnot, FdOrder});
+    X3D_CREATE_FIELDS(ClassInfo, FdTessellation, FdWeight, FdClosed, FdKnot, FdOrder);
 }
 
 // ---------------------------------------------------------------------------
@@ -358,7 +354,7 @@ TNurbsCurve2DNode::TNurbsCurve2DNode(const std::string& nodeName, const std::str
 TNurbsCurveNode::TNurbsCurveNode(const std::string& nodeName, const std::string& baseUrl)
     : TNurbsControlPointGeometryNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdControlPoint, FdTessellation, FdWeight, FdClosed, FdKnot, FdOrder});
+    X3D_CREATE_FIELDS(ClassInfo, FdControlPoint, FdTessellation, FdWeight, FdClosed, FdKnot, FdOrder);
 }
 
 void TNurbsCurveNode::EnumerateActiveChildren(const TX3DNodeChildHandler& handler)
@@ -423,7 +419,7 @@ TNurbsOrientationInterpolatorNode::TNurbsOrientationInterpolatorNode(const std::
                                                                      const std::string& baseUrl)
     : TNurbsCurveInterpolatorNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {EventSet_fraction, FdControlPoint, FdKnot, FdOrder, FdWeight, EventValue_changed});
+    X3D_CREATE_FIELDS(ClassInfo, EventSet_fraction, FdControlPoint, FdKnot, FdOrder, FdWeight, EventValue_changed);
     ReceiveFractions(EventValue_changed);
 }
 
@@ -437,7 +433,7 @@ TNurbsPositionInterpolatorNode::TNurbsPositionInterpolatorNode(const std::string
                                                                const std::string& baseUrl)
     : TNurbsCurveInterpolatorNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {EventSet_fraction, FdControlPoint, FdKnot, FdOrder, FdWeight, EventValue_changed});
+    X3D_CREATE_FIELDS(ClassInfo, EventSet_fraction, FdControlPoint, FdKnot, FdOrder, FdWeight, EventValue_changed);
     ReceiveFractions(EventValue_changed);
 }
 
@@ -451,8 +447,8 @@ TNurbsSurfaceInterpolatorNode::TNurbsSurfaceInterpolatorNode(const std::string& 
                                                              const std::string& baseUrl)
     : TAbstractChildNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {EventSet_fraction, FdControlPoint, FdWeight, EventPosition_changed, EventNormal_changed,
-                             FdUDimension, FdUKnot, FdUOrder, FdVDimension, FdVKnot, FdVOrder});
+    X3D_CREATE_FIELDS(ClassInfo, EventSet_fraction, FdControlPoint, FdWeight, EventPosition_changed,
+                      EventNormal_changed, FdUDimension, FdUKnot, FdUOrder, FdVDimension, FdVKnot, FdVOrder);
     DefaultContainerField = "children";
     EventSet_fraction->OnReceive().Add(
         MakeEventReceive<TNurbsSurfaceInterpolatorNode, &TNurbsSurfaceInterpolatorNode::EventSet_fractionReceive>(
@@ -501,15 +497,15 @@ void TNurbsSurfaceInterpolatorNode::EventSet_fractionReceive(TX3DEvent*, const T
 TNurbsSetNode::TNurbsSetNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractChildNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {EventAddGeometry, EventRemoveGeometry, FdGeometry, FdTessellationScale, FdBboxCenter,
-                             FdBboxSize});
+    X3D_CREATE_FIELDS(ClassInfo, EventAddGeometry, EventRemoveGeometry, FdGeometry, FdTessellationScale, FdBboxCenter,
+                      FdBboxSize);
     DefaultContainerField = "children";
 }
 
 TNurbsSweptSurfaceNode::TNurbsSweptSurfaceNode(const std::string& nodeName, const std::string& baseUrl)
     : TNurbsUndrawnSurfaceNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdCrossSectionCurve, FdTrajectoryCurve, FdCcw, FdSolid});
+    X3D_CREATE_FIELDS(ClassInfo, FdCrossSectionCurve, FdTrajectoryCurve, FdCcw, FdSolid);
 }
 
 void TNurbsSweptSurfaceNode::EnumerateActiveChildren(const TX3DNodeChildHandler& handler)
@@ -521,7 +517,7 @@ void TNurbsSweptSurfaceNode::EnumerateActiveChildren(const TX3DNodeChildHandler&
 TNurbsSwungSurfaceNode::TNurbsSwungSurfaceNode(const std::string& nodeName, const std::string& baseUrl)
     : TNurbsUndrawnSurfaceNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdProfileCurve, FdTrajectoryCurve, FdCcw, FdSolid});
+    X3D_CREATE_FIELDS(ClassInfo, FdProfileCurve, FdTrajectoryCurve, FdCcw, FdSolid);
 }
 
 void TNurbsSwungSurfaceNode::EnumerateActiveChildren(const TX3DNodeChildHandler& handler)
@@ -533,8 +529,8 @@ void TNurbsSwungSurfaceNode::EnumerateActiveChildren(const TX3DNodeChildHandler&
 TNurbsTextureCoordinateNode::TNurbsTextureCoordinateNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo,
-                 {FdControlPoint, FdWeight, FdUDimension, FdUKnot, FdUOrder, FdVDimension, FdVKnot, FdVOrder});
+    X3D_CREATE_FIELDS(ClassInfo, FdControlPoint, FdWeight, FdUDimension, FdUKnot, FdUOrder, FdVDimension, FdVKnot,
+                      FdVOrder);
     DefaultContainerField = "texCoord";
 }
 
@@ -544,7 +540,7 @@ TNurbsTextureCoordinateNode::TNurbsTextureCoordinateNode(const std::string& node
 TNurbsTrimmedSurfaceNode::TNurbsTrimmedSurfaceNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractNurbsSurfaceGeometryNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {EventAddTrimmingContour, EventRemoveTrimmingContour, FdTrimmingContour});
+    X3D_CREATE_FIELDS(ClassInfo, EventAddTrimmingContour, EventRemoveTrimmingContour, FdTrimmingContour);
 }
 
 void TNurbsTrimmedSurfaceNode::EnumerateActiveChildren(const TX3DNodeChildHandler& handler)

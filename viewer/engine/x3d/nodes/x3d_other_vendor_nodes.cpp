@@ -54,19 +54,13 @@ constexpr TX3DFieldDescriptor MouseSensorNodeFields[] = {
 
 } // namespace
 
-constinit const TX3DNodeClassInfo TCircleNode::ClassInfo =
-    X3DComponentClass<TCircleNode>("TCircleNode", &TCircle2DNode::ClassInfo,
-                                   "Circle", {}, UrnsCircle);
-constinit const TX3DNodeClassInfo TLayer2DNode::ClassInfo =
-    X3DComponentClass<TLayer2DNode>("TLayer2DNode", &TGroupNode::ClassInfo,
-                                    "Layer2D", Layer2DNodeFields, UrnsLayer);
-constinit const TX3DNodeClassInfo TLayer3DNode::ClassInfo =
-    X3DComponentClass<TLayer3DNode>("TLayer3DNode", &TGroupNode::ClassInfo,
-                                    "Layer3D", Layer3DNodeFields, UrnsLayer);
-constinit const TX3DNodeClassInfo TMouseSensorNode::ClassInfo =
-    X3DComponentClass<TMouseSensorNode>(
-        "TMouseSensorNode", &TAbstractSensorNode::ClassInfo, "MouseSensor",
-        MouseSensorNodeFields, UrnsOtherVendor);
+X3D_COMPONENT_CLASS(TCircleNode, TCircle2DNode, "Circle", {}, UrnsCircle);
+X3D_COMPONENT_CLASS(TLayer2DNode, TGroupNode, "Layer2D", Layer2DNodeFields,
+                    UrnsLayer);
+X3D_COMPONENT_CLASS(TLayer3DNode, TGroupNode, "Layer3D", Layer3DNodeFields,
+                    UrnsLayer);
+X3D_COMPONENT_CLASS(TMouseSensorNode, TAbstractSensorNode, "MouseSensor",
+                    MouseSensorNodeFields, UrnsOtherVendor);
 
 void RegisterOtherVendorNodes(TNodesManager &manager) {
   manager.RegisterNodeClasses(

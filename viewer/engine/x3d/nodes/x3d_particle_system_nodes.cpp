@@ -120,47 +120,27 @@ constinit const TX3DNodeClassInfo TAbstractParticlePhysicsModelNode::ClassInfo =
     {.ClassName = "TAbstractParticlePhysicsModelNode",
      .Parent = &TAbstractNode::ClassInfo,
      .Fields = AbstractParticlePhysicsModelNodeFields};
-constinit const TX3DNodeClassInfo TBoundedPhysicsModelNode::ClassInfo =
-    X3DComponentClass<TBoundedPhysicsModelNode>(
-        "TBoundedPhysicsModelNode",
-        &TAbstractParticlePhysicsModelNode::ClassInfo, "BoundedPhysicsModel",
-        BoundedPhysicsModelNodeFields, UrnsX3D);
-constinit const TX3DNodeClassInfo TConeEmitterNode::ClassInfo =
-    X3DComponentClass<TConeEmitterNode>(
-        "TConeEmitterNode", &TAbstractParticleEmitterNode::ClassInfo,
-        "ConeEmitter", ConeEmitterNodeFields, UrnsX3D);
-constinit const TX3DNodeClassInfo TExplosionEmitterNode::ClassInfo =
-    X3DComponentClass<TExplosionEmitterNode>(
-        "TExplosionEmitterNode", &TAbstractParticleEmitterNode::ClassInfo,
-        "ExplosionEmitter", ExplosionEmitterNodeFields, UrnsX3D);
-constinit const TX3DNodeClassInfo TForcePhysicsModelNode::ClassInfo =
-    X3DComponentClass<TForcePhysicsModelNode>(
-        "TForcePhysicsModelNode", &TAbstractParticlePhysicsModelNode::ClassInfo,
-        "ForcePhysicsModel", ForcePhysicsModelNodeFields, UrnsX3D);
-constinit const TX3DNodeClassInfo TParticleSystemNode::ClassInfo =
-    X3DComponentClass<TParticleSystemNode>(
-        "TParticleSystemNode", &TAbstractShapeNode::ClassInfo, "ParticleSystem",
-        ParticleSystemNodeFields, UrnsX3D);
-constinit const TX3DNodeClassInfo TPointEmitterNode::ClassInfo =
-    X3DComponentClass<TPointEmitterNode>(
-        "TPointEmitterNode", &TAbstractParticleEmitterNode::ClassInfo,
-        "PointEmitter", PointEmitterNodeFields, UrnsX3D);
-constinit const TX3DNodeClassInfo TPolylineEmitterNode::ClassInfo =
-    X3DComponentClass<TPolylineEmitterNode>(
-        "TPolylineEmitterNode", &TAbstractParticleEmitterNode::ClassInfo,
-        "PolylineEmitter", PolylineEmitterNodeFields, UrnsX3D);
-constinit const TX3DNodeClassInfo TSurfaceEmitterNode::ClassInfo =
-    X3DComponentClass<TSurfaceEmitterNode>(
-        "TSurfaceEmitterNode", &TAbstractParticleEmitterNode::ClassInfo,
-        "SurfaceEmitter", SurfaceEmitterNodeFields, UrnsX3D);
-constinit const TX3DNodeClassInfo TVolumeEmitterNode::ClassInfo =
-    X3DComponentClass<TVolumeEmitterNode>(
-        "TVolumeEmitterNode", &TAbstractParticleEmitterNode::ClassInfo,
-        "VolumeEmitter", VolumeEmitterNodeFields, UrnsX3D);
-constinit const TX3DNodeClassInfo TWindPhysicsModelNode::ClassInfo =
-    X3DComponentClass<TWindPhysicsModelNode>(
-        "TWindPhysicsModelNode", &TAbstractParticlePhysicsModelNode::ClassInfo,
-        "WindPhysicsModel", WindPhysicsModelNodeFields, UrnsX3D);
+X3D_COMPONENT_CLASS(TBoundedPhysicsModelNode, TAbstractParticlePhysicsModelNode,
+                    "BoundedPhysicsModel", BoundedPhysicsModelNodeFields,
+                    UrnsX3D);
+X3D_COMPONENT_CLASS(TConeEmitterNode, TAbstractParticleEmitterNode,
+                    "ConeEmitter", ConeEmitterNodeFields, UrnsX3D);
+X3D_COMPONENT_CLASS(TExplosionEmitterNode, TAbstractParticleEmitterNode,
+                    "ExplosionEmitter", ExplosionEmitterNodeFields, UrnsX3D);
+X3D_COMPONENT_CLASS(TForcePhysicsModelNode, TAbstractParticlePhysicsModelNode,
+                    "ForcePhysicsModel", ForcePhysicsModelNodeFields, UrnsX3D);
+X3D_COMPONENT_CLASS(TParticleSystemNode, TAbstractShapeNode, "ParticleSystem",
+                    ParticleSystemNodeFields, UrnsX3D);
+X3D_COMPONENT_CLASS(TPointEmitterNode, TAbstractParticleEmitterNode,
+                    "PointEmitter", PointEmitterNodeFields, UrnsX3D);
+X3D_COMPONENT_CLASS(TPolylineEmitterNode, TAbstractParticleEmitterNode,
+                    "PolylineEmitter", PolylineEmitterNodeFields, UrnsX3D);
+X3D_COMPONENT_CLASS(TSurfaceEmitterNode, TAbstractParticleEmitterNode,
+                    "SurfaceEmitter", SurfaceEmitterNodeFields, UrnsX3D);
+X3D_COMPONENT_CLASS(TVolumeEmitterNode, TAbstractParticleEmitterNode,
+                    "VolumeEmitter", VolumeEmitterNodeFields, UrnsX3D);
+X3D_COMPONENT_CLASS(TWindPhysicsModelNode, TAbstractParticlePhysicsModelNode,
+                    "WindPhysicsModel", WindPhysicsModelNodeFields, UrnsX3D);
 
 void RegisterParticleSystemNodes(TNodesManager &manager) {
   manager.RegisterNodeClasses(

@@ -140,26 +140,16 @@ constinit const TX3DNodeClassInfo TAbstractPickSensorNode::ClassInfo = {
     .ClassName = "TAbstractPickSensorNode",
     .Parent = &TAbstractSensorNode::ClassInfo,
     .Fields = AbstractPickSensorNodeFields};
-constinit const TX3DNodeClassInfo TLinePickSensorNode::ClassInfo =
-    X3DComponentClass<TLinePickSensorNode>(
-        "TLinePickSensorNode", &TAbstractPickSensorNode::ClassInfo,
-        "LinePickSensor", LinePickSensorNodeFields, UrnsX3D);
-constinit const TX3DNodeClassInfo TPickableGroupNode::ClassInfo =
-    X3DComponentClass<TPickableGroupNode>(
-        "TPickableGroupNode", &TAbstractX3DGroupingNode::ClassInfo,
-        "PickableGroup", PickableGroupNodeFields, UrnsX3D);
-constinit const TX3DNodeClassInfo TPointPickSensorNode::ClassInfo =
-    X3DComponentClass<TPointPickSensorNode>(
-        "TPointPickSensorNode", &TAbstractPickSensorNode::ClassInfo,
-        "PointPickSensor", PointPickSensorNodeFields, UrnsX3D);
-constinit const TX3DNodeClassInfo TPrimitivePickSensorNode::ClassInfo =
-    X3DComponentClass<TPrimitivePickSensorNode>(
-        "TPrimitivePickSensorNode", &TAbstractPickSensorNode::ClassInfo,
-        "PrimitivePickSensor", {}, UrnsX3D);
-constinit const TX3DNodeClassInfo TVolumePickSensorNode::ClassInfo =
-    X3DComponentClass<TVolumePickSensorNode>(
-        "TVolumePickSensorNode", &TAbstractPickSensorNode::ClassInfo,
-        "VolumePickSensor", {}, UrnsX3D);
+X3D_COMPONENT_CLASS(TLinePickSensorNode, TAbstractPickSensorNode,
+                    "LinePickSensor", LinePickSensorNodeFields, UrnsX3D);
+X3D_COMPONENT_CLASS(TPickableGroupNode, TAbstractX3DGroupingNode,
+                    "PickableGroup", PickableGroupNodeFields, UrnsX3D);
+X3D_COMPONENT_CLASS(TPointPickSensorNode, TAbstractPickSensorNode,
+                    "PointPickSensor", PointPickSensorNodeFields, UrnsX3D);
+X3D_COMPONENT_CLASS(TPrimitivePickSensorNode, TAbstractPickSensorNode,
+                    "PrimitivePickSensor", {}, UrnsX3D);
+X3D_COMPONENT_CLASS(TVolumePickSensorNode, TAbstractPickSensorNode,
+                    "VolumePickSensor", {}, UrnsX3D);
 constinit const TX3DNodeClassInfo TAbstractFollowerNode::ClassInfo = {
     .ClassName = "TAbstractFollowerNode",
     .Parent = &TAbstractChildNode::ClassInfo,
@@ -172,46 +162,26 @@ constinit const TX3DNodeClassInfo TAbstractChaserNode::ClassInfo = {
     .ClassName = "TAbstractChaserNode",
     .Parent = &TAbstractFollowerNode::ClassInfo,
     .Fields = AbstractChaserNodeFields};
-constinit const TX3DNodeClassInfo TColorDamperNode::ClassInfo =
-    X3DComponentClass<TColorDamperNode>(
-        "TColorDamperNode", &TAbstractDamperNode::ClassInfo, "ColorDamper",
-        ColorDamperNodeFields, UrnsX3D);
-constinit const TX3DNodeClassInfo TCoordinateDamperNode::ClassInfo =
-    X3DComponentClass<TCoordinateDamperNode>(
-        "TCoordinateDamperNode", &TAbstractDamperNode::ClassInfo,
-        "CoordinateDamper", CoordinateDamperNodeFields, UrnsX3D);
-constinit const TX3DNodeClassInfo TOrientationChaserNode::ClassInfo =
-    X3DComponentClass<TOrientationChaserNode>(
-        "TOrientationChaserNode", &TAbstractChaserNode::ClassInfo,
-        "OrientationChaser", OrientationChaserNodeFields, UrnsX3D);
-constinit const TX3DNodeClassInfo TOrientationDamperNode::ClassInfo =
-    X3DComponentClass<TOrientationDamperNode>(
-        "TOrientationDamperNode", &TAbstractDamperNode::ClassInfo,
-        "OrientationDamper", OrientationDamperNodeFields, UrnsX3D);
-constinit const TX3DNodeClassInfo TPositionChaserNode::ClassInfo =
-    X3DComponentClass<TPositionChaserNode>(
-        "TPositionChaserNode", &TAbstractChaserNode::ClassInfo,
-        "PositionChaser", PositionChaserNodeFields, UrnsX3D);
-constinit const TX3DNodeClassInfo TPositionChaser2DNode::ClassInfo =
-    X3DComponentClass<TPositionChaser2DNode>(
-        "TPositionChaser2DNode", &TAbstractChaserNode::ClassInfo,
-        "PositionChaser2D", PositionChaser2DNodeFields, UrnsX3D);
-constinit const TX3DNodeClassInfo TPositionDamperNode::ClassInfo =
-    X3DComponentClass<TPositionDamperNode>(
-        "TPositionDamperNode", &TAbstractDamperNode::ClassInfo,
-        "PositionDamper", PositionDamperNodeFields, UrnsX3D);
-constinit const TX3DNodeClassInfo TPositionDamper2DNode::ClassInfo =
-    X3DComponentClass<TPositionDamper2DNode>(
-        "TPositionDamper2DNode", &TAbstractDamperNode::ClassInfo,
-        "PositionDamper2D", PositionDamper2DNodeFields, UrnsX3D);
-constinit const TX3DNodeClassInfo TScalarChaserNode::ClassInfo =
-    X3DComponentClass<TScalarChaserNode>(
-        "TScalarChaserNode", &TAbstractChaserNode::ClassInfo, "ScalarChaser",
-        ScalarChaserNodeFields, UrnsX3D);
-constinit const TX3DNodeClassInfo TTexCoordDamper2DNode::ClassInfo =
-    X3DComponentClass<TTexCoordDamper2DNode>(
-        "TTexCoordDamper2DNode", &TAbstractDamperNode::ClassInfo,
-        "TexCoordDamper2D", TexCoordDamper2DNodeFields, UrnsX3D);
+X3D_COMPONENT_CLASS(TColorDamperNode, TAbstractDamperNode, "ColorDamper",
+                    ColorDamperNodeFields, UrnsX3D);
+X3D_COMPONENT_CLASS(TCoordinateDamperNode, TAbstractDamperNode,
+                    "CoordinateDamper", CoordinateDamperNodeFields, UrnsX3D);
+X3D_COMPONENT_CLASS(TOrientationChaserNode, TAbstractChaserNode,
+                    "OrientationChaser", OrientationChaserNodeFields, UrnsX3D);
+X3D_COMPONENT_CLASS(TOrientationDamperNode, TAbstractDamperNode,
+                    "OrientationDamper", OrientationDamperNodeFields, UrnsX3D);
+X3D_COMPONENT_CLASS(TPositionChaserNode, TAbstractChaserNode, "PositionChaser",
+                    PositionChaserNodeFields, UrnsX3D);
+X3D_COMPONENT_CLASS(TPositionChaser2DNode, TAbstractChaserNode,
+                    "PositionChaser2D", PositionChaser2DNodeFields, UrnsX3D);
+X3D_COMPONENT_CLASS(TPositionDamperNode, TAbstractDamperNode, "PositionDamper",
+                    PositionDamperNodeFields, UrnsX3D);
+X3D_COMPONENT_CLASS(TPositionDamper2DNode, TAbstractDamperNode,
+                    "PositionDamper2D", PositionDamper2DNodeFields, UrnsX3D);
+X3D_COMPONENT_CLASS(TScalarChaserNode, TAbstractChaserNode, "ScalarChaser",
+                    ScalarChaserNodeFields, UrnsX3D);
+X3D_COMPONENT_CLASS(TTexCoordDamper2DNode, TAbstractDamperNode,
+                    "TexCoordDamper2D", TexCoordDamper2DNodeFields, UrnsX3D);
 
 void RegisterPickingNodes(TNodesManager &manager) {
   manager.RegisterNodeClasses(

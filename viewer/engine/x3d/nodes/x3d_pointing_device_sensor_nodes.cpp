@@ -90,13 +90,8 @@ bool RayUsable(const TVector3Single& rayDirection) { return !IsZeroVector(rayDir
 
 }  // namespace
 
-#define X3D_POINTING_SENSOR_CLASS(Class, ParentClass, Type, FieldsTable)                \
-    constinit const TX3DNodeClassInfo Class::ClassInfo = {.ClassName = #Class,            \
-                                                          .Parent = &ParentClass::ClassInfo, \
-                                                          .TypeName = Type,               \
-                                                          .CreateProc = &X3DNewNode<Class>, \
-                                                          .UrnPrefixes = UrnsVrml97AndX3D, \
-                                                          .Fields = FieldsTable}
+#define X3D_POINTING_SENSOR_CLASS(Class, ParentClass, Type, FieldsTable) \
+    X3D_COMPONENT_CLASS(Class, ParentClass, Type, FieldsTable, UrnsVrml97AndX3D)
 
 constinit const TX3DNodeClassInfo TAbstractPointingDeviceSensorNode::ClassInfo = {
     .ClassName = "TAbstractPointingDeviceSensorNode", .Parent = &TAbstractSensorNode::ClassInfo,
@@ -127,7 +122,7 @@ TAbstractPointingDeviceSensorNode::TAbstractPointingDeviceSensorNode(const std::
                                                                      const std::string& baseUrl)
     : TAbstractSensorNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdDescription, EventIsOver});
+    X3D_CREATE_FIELDS(ClassInfo, FdDescription, EventIsOver);
 }
 
 void TAbstractPointingDeviceSensorNode::Activate(const TX3DTime& time, const TMatrix4Single&, const TVector3Single&,
@@ -141,7 +136,7 @@ void TAbstractPointingDeviceSensorNode::Deactivate(const TX3DTime& time) { Event
 TAbstractDragSensorNode::TAbstractDragSensorNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractPointingDeviceSensorNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdAutoOffset, EventTrackPoint_changed});
+    X3D_CREATE_FIELDS(ClassInfo, FdAutoOffset, EventTrackPoint_changed);
     // Disabled while dragged: the scene deactivates the sensor.
     FdEnabled->ChangeFlags.Include(chDragSensorSwitch);
 }
@@ -149,7 +144,7 @@ TAbstractDragSensorNode::TAbstractDragSensorNode(const std::string& nodeName, co
 TAbstractTouchSensorNode::TAbstractTouchSensorNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractPointingDeviceSensorNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {EventTouchTime});
+    X3D_CREATE_FIELDS(ClassInfo, EventTouchTime);
 }
 
 // ---------------------------------------------------------------------------
@@ -158,7 +153,7 @@ TAbstractTouchSensorNode::TAbstractTouchSensorNode(const std::string& nodeName, 
 TCylinderSensorNode::TCylinderSensorNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractDragSensorNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdAxisRotation, FdDiskAngle, FdMaxAngle, FdMinAngle, FdOffset, EventRotation_changed});
+    X3D_CREATE_FIELDS(ClassInfo, FdAxisRotation, FdDiskAngle, FdMaxAngle, FdMinAngle, FdOffset, EventRotation_changed);
     DefaultContainerField = "children";
 }
 
@@ -234,7 +229,7 @@ void TCylinderSensorNode::Deactivate(const TX3DTime& time)
 TPlaneSensorNode::TPlaneSensorNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractDragSensorNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdAxisRotation, FdMaxPosition, FdMinPosition, FdOffset, EventTranslation_changed});
+    X3D_CREATE_FIELDS(ClassInfo, FdAxisRotation, FdMaxPosition, FdMinPosition, FdOffset, EventTranslation_changed);
     DefaultContainerField = "children";
 }
 
@@ -301,7 +296,7 @@ void TPlaneSensorNode::Deactivate(const TX3DTime& time)
 TSphereSensorNode::TSphereSensorNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractDragSensorNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdOffset, EventRotation_changed});
+    X3D_CREATE_FIELDS(ClassInfo, FdOffset, EventRotation_changed);
     DefaultContainerField = "children";
 }
 
@@ -354,6 +349,6 @@ void TSphereSensorNode::Deactivate(const TX3DTime& time)
 TTouchSensorNode::TTouchSensorNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractTouchSensorNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {EventHitNormal_changed, EventHitPoint_changed, EventHitTexCoord_changed});
+    X3D_CREATE_FIELDS(ClassInfo, EventHitNormal_changed, EventHitPoint_changed, EventHitTexCoord_changed);
     DefaultContainerField = "children";
 }

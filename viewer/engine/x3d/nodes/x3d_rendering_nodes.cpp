@@ -128,36 +128,11 @@ constinit const TX3DNodeClassInfo TAbstractCoordinateNode::ClassInfo = {
     .ClassName = "TAbstractCoordinateNode", .Parent = &TAbstractGeometricPropertyNode::ClassInfo};
 constinit const TX3DNodeClassInfo TAbstractNormalNode::ClassInfo = {
     .ClassName = "TAbstractNormalNode", .Parent = &TAbstractGeometricPropertyNode::ClassInfo};
-constinit const TX3DNodeClassInfo TColorNode::ClassInfo = {.ClassName = "TColorNode",
-                                                            .Parent = &TAbstractColorNode::ClassInfo,
-                                                            .TypeName = "Color",
-                                                            .CreateProc = &X3DNewNode<TColorNode>,
-                                                            .UrnPrefixes = UrnsVrml97AndX3D,
-                                                            .Fields = ColorNodeFields};
-constinit const TX3DNodeClassInfo TColorRGBANode::ClassInfo = {.ClassName = "TColorRGBANode",
-                                                                .Parent = &TAbstractColorNode::ClassInfo,
-                                                                .TypeName = "ColorRGBA",
-                                                                .CreateProc = &X3DNewNode<TColorRGBANode>,
-                                                                .UrnPrefixes = UrnsX3D,
-                                                                .Fields = ColorRGBANodeFields};
-constinit const TX3DNodeClassInfo TCoordinateNode::ClassInfo = {.ClassName = "TCoordinateNode",
-                                                                 .Parent = &TAbstractCoordinateNode::ClassInfo,
-                                                                 .TypeName = "Coordinate",
-                                                                 .CreateProc = &X3DNewNode<TCoordinateNode>,
-                                                                 .UrnPrefixes = UrnsVrml97AndX3D,
-                                                                 .Fields = CoordinateNodeFields};
-constinit const TX3DNodeClassInfo TNormalNode::ClassInfo = {.ClassName = "TNormalNode",
-                                                             .Parent = &TAbstractNormalNode::ClassInfo,
-                                                             .TypeName = "Normal",
-                                                             .CreateProc = &X3DNewNode<TNormalNode>,
-                                                             .UrnPrefixes = UrnsVrml97AndX3D,
-                                                             .Fields = NormalNodeFields};
-constinit const TX3DNodeClassInfo TClipPlaneNode::ClassInfo = {.ClassName = "TClipPlaneNode",
-                                                                .Parent = &TAbstractChildNode::ClassInfo,
-                                                                .TypeName = "ClipPlane",
-                                                                .CreateProc = &X3DNewNode<TClipPlaneNode>,
-                                                                .UrnPrefixes = UrnsX3D,
-                                                                .Fields = ClipPlaneNodeFields};
+X3D_COMPONENT_CLASS(TColorNode, TAbstractColorNode, "Color", ColorNodeFields, UrnsVrml97AndX3D);
+X3D_COMPONENT_CLASS(TColorRGBANode, TAbstractColorNode, "ColorRGBA", ColorRGBANodeFields, UrnsX3D);
+X3D_COMPONENT_CLASS(TCoordinateNode, TAbstractCoordinateNode, "Coordinate", CoordinateNodeFields, UrnsVrml97AndX3D);
+X3D_COMPONENT_CLASS(TNormalNode, TAbstractNormalNode, "Normal", NormalNodeFields, UrnsVrml97AndX3D);
+X3D_COMPONENT_CLASS(TClipPlaneNode, TAbstractChildNode, "ClipPlane", ClipPlaneNodeFields, UrnsX3D);
 constinit const TX3DNodeClassInfo TAbstractComposedGeometryNode::ClassInfo = {
     .ClassName = "TAbstractComposedGeometryNode",
     .Parent = &TAbstractX3DGeometryNode::ClassInfo,
@@ -169,12 +144,7 @@ constinit const TX3DNodeClassInfo TIndexedLineSetNode::ClassInfo = {.ClassName =
                                                                      .IsForVersionProc = &X3DVersionAboveVrml1,
                                                                      .UrnPrefixes = UrnsVrml97AndX3D,
                                                                      .Fields = IndexedLineSetNodeFields};
-constinit const TX3DNodeClassInfo TLineSetNode::ClassInfo = {.ClassName = "TLineSetNode",
-                                                              .Parent = &TAbstractX3DGeometryNode::ClassInfo,
-                                                              .TypeName = "LineSet",
-                                                              .CreateProc = &X3DNewNode<TLineSetNode>,
-                                                              .UrnPrefixes = UrnsX3D,
-                                                              .Fields = LineSetNodeFields};
+X3D_COMPONENT_CLASS(TLineSetNode, TAbstractX3DGeometryNode, "LineSet", LineSetNodeFields, UrnsX3D);
 constinit const TX3DNodeClassInfo TPointSetNode::ClassInfo = {.ClassName = "TPointSetNode",
                                                                .Parent = &TAbstractX3DGeometryNode::ClassInfo,
                                                                .TypeName = "PointSet",
@@ -182,45 +152,17 @@ constinit const TX3DNodeClassInfo TPointSetNode::ClassInfo = {.ClassName = "TPoi
                                                                .IsForVersionProc = &X3DVersionAboveVrml1,
                                                                .UrnPrefixes = UrnsVrml97AndX3D,
                                                                .Fields = LineOrPointSetRows};
-constinit const TX3DNodeClassInfo TIndexedTriangleFanSetNode::ClassInfo = {
-    .ClassName = "TIndexedTriangleFanSetNode",
-    .Parent = &TAbstractComposedGeometryNode::ClassInfo,
-    .TypeName = "IndexedTriangleFanSet",
-    .CreateProc = &X3DNewNode<TIndexedTriangleFanSetNode>,
-    .UrnPrefixes = UrnsX3D,
-    .Fields = IndexedTrianglesNodeFields};
-constinit const TX3DNodeClassInfo TIndexedTriangleSetNode::ClassInfo = {
-    .ClassName = "TIndexedTriangleSetNode",
-    .Parent = &TAbstractComposedGeometryNode::ClassInfo,
-    .TypeName = "IndexedTriangleSet",
-    .CreateProc = &X3DNewNode<TIndexedTriangleSetNode>,
-    .UrnPrefixes = UrnsX3D,
-    .Fields = IndexedTrianglesNodeFields};
-constinit const TX3DNodeClassInfo TIndexedTriangleStripSetNode::ClassInfo = {
-    .ClassName = "TIndexedTriangleStripSetNode",
-    .Parent = &TAbstractComposedGeometryNode::ClassInfo,
-    .TypeName = "IndexedTriangleStripSet",
-    .CreateProc = &X3DNewNode<TIndexedTriangleStripSetNode>,
-    .UrnPrefixes = UrnsX3D,
-    .Fields = IndexedTrianglesNodeFields};
-constinit const TX3DNodeClassInfo TTriangleFanSetNode::ClassInfo = {.ClassName = "TTriangleFanSetNode",
-                                                                     .Parent = &TAbstractComposedGeometryNode::ClassInfo,
-                                                                     .TypeName = "TriangleFanSet",
-                                                                     .CreateProc = &X3DNewNode<TTriangleFanSetNode>,
-                                                                     .UrnPrefixes = UrnsX3D,
-                                                                     .Fields = TriangleFanSetNodeFields};
-constinit const TX3DNodeClassInfo TTriangleSetNode::ClassInfo = {.ClassName = "TTriangleSetNode",
-                                                                  .Parent = &TAbstractComposedGeometryNode::ClassInfo,
-                                                                  .TypeName = "TriangleSet",
-                                                                  .CreateProc = &X3DNewNode<TTriangleSetNode>,
-                                                                  .UrnPrefixes = UrnsX3D};
-constinit const TX3DNodeClassInfo TTriangleStripSetNode::ClassInfo = {
-    .ClassName = "TTriangleStripSetNode",
-    .Parent = &TAbstractComposedGeometryNode::ClassInfo,
-    .TypeName = "TriangleStripSet",
-    .CreateProc = &X3DNewNode<TTriangleStripSetNode>,
-    .UrnPrefixes = UrnsX3D,
-    .Fields = TriangleStripSetNodeFields};
+X3D_COMPONENT_CLASS(TIndexedTriangleFanSetNode, TAbstractComposedGeometryNode, "IndexedTriangleFanSet",
+                    IndexedTrianglesNodeFields, UrnsX3D);
+X3D_COMPONENT_CLASS(TIndexedTriangleSetNode, TAbstractComposedGeometryNode, "IndexedTriangleSet",
+                    IndexedTrianglesNodeFields, UrnsX3D);
+X3D_COMPONENT_CLASS(TIndexedTriangleStripSetNode, TAbstractComposedGeometryNode, "IndexedTriangleStripSet",
+                    IndexedTrianglesNodeFields, UrnsX3D);
+X3D_COMPONENT_CLASS(TTriangleFanSetNode, TAbstractComposedGeometryNode, "TriangleFanSet", TriangleFanSetNodeFields,
+                    UrnsX3D);
+X3D_COMPONENT_CLASS(TTriangleSetNode, TAbstractComposedGeometryNode, "TriangleSet", {}, UrnsX3D);
+X3D_COMPONENT_CLASS(TTriangleStripSetNode, TAbstractComposedGeometryNode, "TriangleStripSet",
+                    TriangleStripSetNodeFields, UrnsX3D);
 
 void RegisterRenderingNodes(TNodesManager& manager)
 {
@@ -250,32 +192,32 @@ TAbstractCoordinateNode::TAbstractCoordinateNode(const std::string& nodeName, co
 TColorNode::TColorNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractColorNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdColor});
+    X3D_CREATE_FIELDS(ClassInfo, FdColor);
 }
 
 TColorRGBANode::TColorRGBANode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractColorNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdColor});
+    X3D_CREATE_FIELDS(ClassInfo, FdColor);
 }
 
 TCoordinateNode::TCoordinateNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractCoordinateNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdPoint});
+    X3D_CREATE_FIELDS(ClassInfo, FdPoint);
 }
 
 TNormalNode::TNormalNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractNormalNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdVector});
+    X3D_CREATE_FIELDS(ClassInfo, FdVector);
     DefaultContainerField = "normal";
 }
 
 TClipPlaneNode::TClipPlaneNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractChildNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdEnabled, FdPlane});
+    X3D_CREATE_FIELDS(ClassInfo, FdEnabled, FdPlane);
 }
 
 // ---------------------------------------------------------------------------
@@ -284,8 +226,8 @@ TClipPlaneNode::TClipPlaneNode(const std::string& nodeName, const std::string& b
 TAbstractComposedGeometryNode::TAbstractComposedGeometryNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractX3DGeometryNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdAttrib, FdColor, FdCoord, FdFogCoord, FdNormal, FdTexCoord, FdCcw, FdColorPerVertex,
-                             FdNormalPerVertex, FdSolid, FdRadianceTransfer});
+    X3D_CREATE_FIELDS(ClassInfo, FdAttrib, FdColor, FdCoord, FdFogCoord, FdNormal, FdTexCoord, FdCcw, FdColorPerVertex,
+                      FdNormalPerVertex, FdSolid, FdRadianceTransfer);
 }
 
 bool TAbstractComposedGeometryNode::Coord(const TX3DGraphTraverseState&, TMFVec3f*& coord)
@@ -325,8 +267,8 @@ void TX3DLineOrPointSetNode::EnumerateOwnChildren(const TX3DNodeChildHandler& ha
 TIndexedLineSetNode::TIndexedLineSetNode(const std::string& nodeName, const std::string& baseUrl)
     : TX3DLineOrPointSetNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {EventSet_colorIndex, EventSet_coordIndex, FdAttrib, FdColor, FdCoord, FdFogCoord,
-                             FdColorIndex, FdColorPerVertex, FdCoordIndex});
+    X3D_CREATE_FIELDS(ClassInfo, EventSet_colorIndex, EventSet_coordIndex, FdAttrib, FdColor, FdCoord, FdFogCoord,
+                      FdColorIndex, FdColorPerVertex, FdCoordIndex);
     FdColorIndex->LineBreakAfterNegative = true;
     FdCoordIndex->LineBreakAfterNegative = true;
     X3DAssignOnReceive(*EventSet_colorIndex, *FdColorIndex);
@@ -336,7 +278,7 @@ TIndexedLineSetNode::TIndexedLineSetNode(const std::string& nodeName, const std:
 TLineSetNode::TLineSetNode(const std::string& nodeName, const std::string& baseUrl)
     : TX3DLineOrPointSetNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdAttrib, FdColor, FdCoord, FdFogCoord, FdVertexCount});
+    X3D_CREATE_FIELDS(ClassInfo, FdAttrib, FdColor, FdCoord, FdFogCoord, FdVertexCount);
 }
 
 bool TLineSetNode::CoordRangesCounts(TLongIntList*& rangeCount, std::string& ranges, std::string& rangeName,
@@ -348,7 +290,7 @@ bool TLineSetNode::CoordRangesCounts(TLongIntList*& rangeCount, std::string& ran
 TPointSetNode::TPointSetNode(const std::string& nodeName, const std::string& baseUrl)
     : TX3DLineOrPointSetNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdAttrib, FdColor, FdCoord, FdFogCoord});
+    X3D_CREATE_FIELDS(ClassInfo, FdAttrib, FdColor, FdCoord, FdFogCoord);
 }
 
 // ---------------------------------------------------------------------------
@@ -358,7 +300,7 @@ TX3DIndexedTrianglesNode::TX3DIndexedTrianglesNode(const TX3DNodeClassInfo& node
                                                    const std::string& baseUrl)
     : TAbstractComposedGeometryNode(nodeName, baseUrl)
 {
-    CreateFields(nodeClass, {EventSet_index, FdIndex});
+    X3D_CREATE_FIELDS(nodeClass, EventSet_index, FdIndex);
     X3DAssignOnReceive(*EventSet_index, *FdIndex);
 }
 
@@ -400,7 +342,7 @@ std::uint32_t TIndexedTriangleStripSetNode::TrianglesCount(const TX3DGraphTraver
 TTriangleFanSetNode::TTriangleFanSetNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractComposedGeometryNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdFanCount});
+    X3D_CREATE_FIELDS(ClassInfo, FdFanCount);
 }
 
 bool TTriangleFanSetNode::CoordRangesCounts(TLongIntList*& rangeCount, std::string& ranges, std::string& rangeName,
@@ -436,7 +378,7 @@ std::uint32_t TTriangleSetNode::TrianglesCount(const TX3DGraphTraverseState& sta
 TTriangleStripSetNode::TTriangleStripSetNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractComposedGeometryNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdStripCount});
+    X3D_CREATE_FIELDS(ClassInfo, FdStripCount);
 }
 
 bool TTriangleStripSetNode::CoordRangesCounts(TLongIntList*& rangeCount, std::string& ranges, std::string& rangeName,

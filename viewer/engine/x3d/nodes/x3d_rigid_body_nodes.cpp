@@ -267,65 +267,42 @@ constinit const TX3DNodeClassInfo TAbstractNBodyCollisionSpaceNode::ClassInfo =
     {.ClassName = "TAbstractNBodyCollisionSpaceNode",
      .Parent = &TAbstractNode::ClassInfo,
      .Fields = AbstractNBodyCollisionSpaceNodeFields};
-constinit const TX3DNodeClassInfo TRigidBodyNode::ClassInfo =
-    X3DComponentClass<TRigidBodyNode>("TRigidBodyNode",
-                                      &TAbstractNode::ClassInfo, "RigidBody",
-                                      RigidBodyNodeFields, UrnsX3D);
+X3D_COMPONENT_CLASS(TRigidBodyNode, TAbstractNode, "RigidBody",
+                    RigidBodyNodeFields, UrnsX3D);
 constinit const TX3DNodeClassInfo TAbstractRigidJointNode::ClassInfo = {
     .ClassName = "TAbstractRigidJointNode",
     .Parent = &TAbstractNode::ClassInfo,
     .Fields = AbstractRigidJointNodeFields};
-constinit const TX3DNodeClassInfo TBallJointNode::ClassInfo =
-    X3DComponentClass<TBallJointNode>(
-        "TBallJointNode", &TAbstractRigidJointNode::ClassInfo, "BallJoint",
-        BallJointNodeFields, UrnsX3D);
-constinit const TX3DNodeClassInfo TCollidableOffsetNode::ClassInfo =
-    X3DComponentClass<TCollidableOffsetNode>(
-        "TCollidableOffsetNode", &TAbstractNBodyCollidableNode::ClassInfo,
-        "CollidableOffset", CollidableOffsetNodeFields, UrnsX3D);
-constinit const TX3DNodeClassInfo TCollidableShapeNode::ClassInfo =
-    X3DComponentClass<TCollidableShapeNode>(
-        "TCollidableShapeNode", &TAbstractNBodyCollidableNode::ClassInfo,
-        "CollidableShape", CollidableShapeNodeFields, UrnsX3D);
-constinit const TX3DNodeClassInfo TCollisionCollectionNode::ClassInfo =
-    X3DComponentClass<TCollisionCollectionNode>(
-        "TCollisionCollectionNode", &TAbstractChildNode::ClassInfo,
-        "CollisionCollection", CollisionCollectionNodeFields, UrnsX3D);
-constinit const TX3DNodeClassInfo TCollisionSensorNode::ClassInfo =
-    X3DComponentClass<TCollisionSensorNode>(
-        "TCollisionSensorNode", &TAbstractSensorNode::ClassInfo,
-        "CollisionSensor", CollisionSensorNodeFields, UrnsX3D);
-constinit const TX3DNodeClassInfo TCollisionSpaceNode::ClassInfo =
-    X3DComponentClass<TCollisionSpaceNode>(
-        "TCollisionSpaceNode", &TAbstractNBodyCollisionSpaceNode::ClassInfo,
-        "CollisionSpace", CollisionSpaceNodeFields, UrnsX3D);
-constinit const TX3DNodeClassInfo TContactNode::ClassInfo =
-    X3DComponentClass<TContactNode>("TContactNode", &TAbstractNode::ClassInfo,
-                                    "Contact", ContactNodeFields, UrnsX3D);
-constinit const TX3DNodeClassInfo TDoubleAxisHingeJointNode::ClassInfo =
-    X3DComponentClass<TDoubleAxisHingeJointNode>(
-        "TDoubleAxisHingeJointNode", &TAbstractRigidJointNode::ClassInfo,
-        "DoubleAxisHingeJoint", DoubleAxisHingeJointNodeFields, UrnsX3D);
-constinit const TX3DNodeClassInfo TMotorJointNode::ClassInfo =
-    X3DComponentClass<TMotorJointNode>(
-        "TMotorJointNode", &TAbstractRigidJointNode::ClassInfo, "MotorJoint",
-        MotorJointNodeFields, UrnsX3D);
-constinit const TX3DNodeClassInfo TRigidBodyCollectionNode::ClassInfo =
-    X3DComponentClass<TRigidBodyCollectionNode>(
-        "TRigidBodyCollectionNode", &TAbstractChildNode::ClassInfo,
-        "RigidBodyCollection", RigidBodyCollectionNodeFields, UrnsX3D);
-constinit const TX3DNodeClassInfo TSingleAxisHingeJointNode::ClassInfo =
-    X3DComponentClass<TSingleAxisHingeJointNode>(
-        "TSingleAxisHingeJointNode", &TAbstractRigidJointNode::ClassInfo,
-        "SingleAxisHingeJoint", SingleAxisHingeJointNodeFields, UrnsX3D);
-constinit const TX3DNodeClassInfo TSliderJointNode::ClassInfo =
-    X3DComponentClass<TSliderJointNode>(
-        "TSliderJointNode", &TAbstractRigidJointNode::ClassInfo, "SliderJoint",
-        SliderJointNodeFields, UrnsX3D);
-constinit const TX3DNodeClassInfo TUniversalJointNode::ClassInfo =
-    X3DComponentClass<TUniversalJointNode>(
-        "TUniversalJointNode", &TAbstractRigidJointNode::ClassInfo,
-        "UniversalJoint", UniversalJointNodeFields, UrnsX3D);
+X3D_COMPONENT_CLASS(TBallJointNode, TAbstractRigidJointNode, "BallJoint",
+                    BallJointNodeFields, UrnsX3D);
+X3D_COMPONENT_CLASS(TCollidableOffsetNode, TAbstractNBodyCollidableNode,
+                    "CollidableOffset", CollidableOffsetNodeFields, UrnsX3D);
+X3D_COMPONENT_CLASS(TCollidableShapeNode, TAbstractNBodyCollidableNode,
+                    "CollidableShape", CollidableShapeNodeFields, UrnsX3D);
+X3D_COMPONENT_CLASS(TCollisionCollectionNode, TAbstractChildNode,
+                    "CollisionCollection", CollisionCollectionNodeFields,
+                    UrnsX3D);
+X3D_COMPONENT_CLASS(TCollisionSensorNode, TAbstractSensorNode,
+                    "CollisionSensor", CollisionSensorNodeFields, UrnsX3D);
+X3D_COMPONENT_CLASS(TCollisionSpaceNode, TAbstractNBodyCollisionSpaceNode,
+                    "CollisionSpace", CollisionSpaceNodeFields, UrnsX3D);
+X3D_COMPONENT_CLASS(TContactNode, TAbstractNode, "Contact", ContactNodeFields,
+                    UrnsX3D);
+X3D_COMPONENT_CLASS(TDoubleAxisHingeJointNode, TAbstractRigidJointNode,
+                    "DoubleAxisHingeJoint", DoubleAxisHingeJointNodeFields,
+                    UrnsX3D);
+X3D_COMPONENT_CLASS(TMotorJointNode, TAbstractRigidJointNode, "MotorJoint",
+                    MotorJointNodeFields, UrnsX3D);
+X3D_COMPONENT_CLASS(TRigidBodyCollectionNode, TAbstractChildNode,
+                    "RigidBodyCollection", RigidBodyCollectionNodeFields,
+                    UrnsX3D);
+X3D_COMPONENT_CLASS(TSingleAxisHingeJointNode, TAbstractRigidJointNode,
+                    "SingleAxisHingeJoint", SingleAxisHingeJointNodeFields,
+                    UrnsX3D);
+X3D_COMPONENT_CLASS(TSliderJointNode, TAbstractRigidJointNode, "SliderJoint",
+                    SliderJointNodeFields, UrnsX3D);
+X3D_COMPONENT_CLASS(TUniversalJointNode, TAbstractRigidJointNode,
+                    "UniversalJoint", UniversalJointNodeFields, UrnsX3D);
 
 void RegisterRigidBodyPhysicsNodes(TNodesManager &manager) {
   manager.RegisterNodeClasses(

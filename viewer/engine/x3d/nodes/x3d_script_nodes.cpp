@@ -87,7 +87,7 @@ TAbstractScriptNode::TAbstractScriptNode(const std::string& nodeName, const std:
     : TAbstractChildNode(nodeName, baseUrl)
 {
     s_liveCount.fetch_add(1, std::memory_order_relaxed);
-    CreateFields(ClassInfo, {FdUrl});
+    X3D_CREATE_FIELDS(ClassInfo, FdUrl);
     CDataField = FdUrl;
     DefaultContainerField = "children";
     SetDeclarationAccessTypes(ScriptDeclarationAccessTypes);
@@ -211,7 +211,7 @@ void TAbstractScriptNode::ScriptInputReceive(TX3DEvent* event, const TX3DField& 
 TScriptNode::TScriptNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractScriptNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdDirectOutput, FdMustEvaluate});
+    X3D_CREATE_FIELDS(ClassInfo, FdDirectOutput, FdMustEvaluate);
 }
 
 void TScriptNode::InterfaceDeclarationAdded(TX3DInterfaceDeclaration* declaration)

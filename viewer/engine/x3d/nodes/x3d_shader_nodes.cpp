@@ -148,13 +148,8 @@ const TX3DAccessTypes AllAccessTypes{atInputOnly, atOutputOnly, atInitializeOnly
 
 }  // namespace
 
-#define X3D_SHADERS_CLASS(Class, ParentClass, Type, FieldsTable)                                \
-    constinit const TX3DNodeClassInfo Class::ClassInfo = {.ClassName = #Class,                   \
-                                                          .Parent = &ParentClass::ClassInfo,     \
-                                                          .TypeName = Type,                      \
-                                                          .CreateProc = &X3DNewNode<Class>,      \
-                                                          .UrnPrefixes = UrnsX3D,                \
-                                                          .Fields = FieldsTable}
+#define X3D_SHADERS_CLASS(Class, ParentClass, Type, FieldsTable) \
+    X3D_COMPONENT_CLASS(Class, ParentClass, Type, FieldsTable, UrnsX3D)
 
 constinit const TX3DNodeClassInfo TAbstractShaderNode::ClassInfo = {.ClassName = "TAbstractShaderNode",
                                                                      .Parent = &TAbstractAppearanceChildNode::ClassInfo,
@@ -188,28 +183,28 @@ void RegisterShaderNodes(TNodesManager& manager)
 TAbstractShaderNode::TAbstractShaderNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractAppearanceChildNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {EventActivate, EventIsSelected, EventIsValid, FdLanguage});
+    X3D_CREATE_FIELDS(ClassInfo, EventActivate, EventIsSelected, EventIsValid, FdLanguage);
     DefaultContainerField = "shaders";
 }
 
 TAbstractVertexAttributeNode::TAbstractVertexAttributeNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractGeometricPropertyNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdName});
+    X3D_CREATE_FIELDS(ClassInfo, FdName);
     DefaultContainerField = "attrib";
 }
 
 TComposedShaderNode::TComposedShaderNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractShaderNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdParts});
+    X3D_CREATE_FIELDS(ClassInfo, FdParts);
     SetDeclarationAccessTypes(AllAccessTypes);
 }
 
 TPackagedShaderNode::TPackagedShaderNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractShaderNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdUrl});
+    X3D_CREATE_FIELDS(ClassInfo, FdUrl);
     SetDeclarationAccessTypes(AllAccessTypes);
     CDataField = FdUrl;
 }
@@ -217,13 +212,13 @@ TPackagedShaderNode::TPackagedShaderNode(const std::string& nodeName, const std:
 TProgramShaderNode::TProgramShaderNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractShaderNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdPrograms});
+    X3D_CREATE_FIELDS(ClassInfo, FdPrograms);
 }
 
 TShaderPartNode::TShaderPartNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdUrl, FdType});
+    X3D_CREATE_FIELDS(ClassInfo, FdUrl, FdType);
     CDataField = FdUrl;
     m_source = std::make_unique<TShaderSourceCache>(*this, *FdUrl);
     DefaultContainerField = "parts";
@@ -232,7 +227,7 @@ TShaderPartNode::TShaderPartNode(const std::string& nodeName, const std::string&
 TShaderProgramNode::TShaderProgramNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdUrl, FdType});
+    X3D_CREATE_FIELDS(ClassInfo, FdUrl, FdType);
     SetDeclarationAccessTypes(AllAccessTypes);
     CDataField = FdUrl;
     DefaultContainerField = "programs";
@@ -241,17 +236,17 @@ TShaderProgramNode::TShaderProgramNode(const std::string& nodeName, const std::s
 TFloatVertexAttributeNode::TFloatVertexAttributeNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractVertexAttributeNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdValue, FdNumComponents});
+    X3D_CREATE_FIELDS(ClassInfo, FdValue, FdNumComponents);
 }
 
 TMatrix3VertexAttributeNode::TMatrix3VertexAttributeNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractVertexAttributeNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdValue});
+    X3D_CREATE_FIELDS(ClassInfo, FdValue);
 }
 
 TMatrix4VertexAttributeNode::TMatrix4VertexAttributeNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractVertexAttributeNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdValue});
+    X3D_CREATE_FIELDS(ClassInfo, FdValue);
 }

@@ -184,31 +184,12 @@ constinit const TX3DNodeClassInfo TAbstractMaterialNode::ClassInfo = {
 constinit const TX3DNodeClassInfo TAbstractShapeNode::ClassInfo = {.ClassName = "TAbstractShapeNode",
                                                                     .Parent = &TAbstractChildNode::ClassInfo,
                                                                     .Fields = AbstractShapeNodeFields};
-constinit const TX3DNodeClassInfo TShapeNode::ClassInfo = {.ClassName = "TShapeNode",
-                                                            .Parent = &TAbstractShapeNode::ClassInfo,
-                                                            .TypeName = "Shape",
-                                                            .CreateProc = &X3DNewNode<TShapeNode>,
-                                                            .UrnPrefixes = UrnsVrml97AndX3D};
-constinit const TX3DNodeClassInfo TAppearanceNode::ClassInfo = {.ClassName = "TAppearanceNode",
-                                                                 .Parent = &TAbstractAppearanceNode::ClassInfo,
-                                                                 .TypeName = "Appearance",
-                                                                 .CreateProc = &X3DNewNode<TAppearanceNode>,
-                                                                 .UrnPrefixes = UrnsVrml97AndX3D,
-                                                                 .Fields = AppearanceNodeFields};
-constinit const TX3DNodeClassInfo TFillPropertiesNode::ClassInfo = {
-    .ClassName = "TFillPropertiesNode",
-    .Parent = &TAbstractAppearanceChildNode::ClassInfo,
-    .TypeName = "FillProperties",
-    .CreateProc = &X3DNewNode<TFillPropertiesNode>,
-    .UrnPrefixes = UrnsX3D,
-    .Fields = FillPropertiesNodeFields};
-constinit const TX3DNodeClassInfo TLinePropertiesNode::ClassInfo = {
-    .ClassName = "TLinePropertiesNode",
-    .Parent = &TAbstractAppearanceChildNode::ClassInfo,
-    .TypeName = "LineProperties",
-    .CreateProc = &X3DNewNode<TLinePropertiesNode>,
-    .UrnPrefixes = UrnsX3D,
-    .Fields = LinePropertiesNodeFields};
+X3D_COMPONENT_CLASS(TShapeNode, TAbstractShapeNode, "Shape", {}, UrnsVrml97AndX3D);
+X3D_COMPONENT_CLASS(TAppearanceNode, TAbstractAppearanceNode, "Appearance", AppearanceNodeFields, UrnsVrml97AndX3D);
+X3D_COMPONENT_CLASS(TFillPropertiesNode, TAbstractAppearanceChildNode, "FillProperties", FillPropertiesNodeFields,
+                    UrnsX3D);
+X3D_COMPONENT_CLASS(TLinePropertiesNode, TAbstractAppearanceChildNode, "LineProperties", LinePropertiesNodeFields,
+                    UrnsX3D);
 constinit const TX3DNodeClassInfo TMaterialNode::ClassInfo = {.ClassName = "TMaterialNode",
                                                                .Parent = &TAbstractMaterialNode::ClassInfo,
                                                                .TypeName = "Material",
@@ -216,13 +197,8 @@ constinit const TX3DNodeClassInfo TMaterialNode::ClassInfo = {.ClassName = "TMat
                                                                .IsForVersionProc = &X3DVersionAboveVrml1,
                                                                .UrnPrefixes = UrnsVrml97AndX3D,
                                                                .Fields = MaterialNodeFields};
-constinit const TX3DNodeClassInfo TTwoSidedMaterialNode::ClassInfo = {
-    .ClassName = "TTwoSidedMaterialNode",
-    .Parent = &TAbstractMaterialNode::ClassInfo,
-    .TypeName = "TwoSidedMaterial",
-    .CreateProc = &X3DNewNode<TTwoSidedMaterialNode>,
-    .UrnPrefixes = UrnsX3D,
-    .Fields = TwoSidedMaterialNodeFields};
+X3D_COMPONENT_CLASS(TTwoSidedMaterialNode, TAbstractMaterialNode, "TwoSidedMaterial", TwoSidedMaterialNodeFields,
+                    UrnsX3D);
 
 void RegisterShapeNodes(TNodesManager& manager)
 {
@@ -243,23 +219,23 @@ TAbstractMaterialNode::TAbstractMaterialNode(const std::string& nodeName, const 
 TFillPropertiesNode::TFillPropertiesNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractAppearanceChildNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdFilled, FdHatchColor, FdHatched, FdHatchStyle});
+    X3D_CREATE_FIELDS(ClassInfo, FdFilled, FdHatchColor, FdHatched, FdHatchStyle);
     DefaultContainerField = "fillProperties";
 }
 
 TLinePropertiesNode::TLinePropertiesNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractAppearanceChildNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdApplied, FdLinetype, FdLinewidthScaleFactor});
+    X3D_CREATE_FIELDS(ClassInfo, FdApplied, FdLinetype, FdLinewidthScaleFactor);
     DefaultContainerField = "lineProperties";
 }
 
 TMaterialNode::TMaterialNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractMaterialNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdAmbientIntensity, FdDiffuseColor, FdEmissiveColor, FdShininess, FdSpecularColor,
-                             FdTransparency, FdFogImmune, FdMirror, FdReflSpecular, FdReflDiffuse, FdTransSpecular,
-                             FdTransDiffuse, FdReflSpecularExp, FdTransSpecularExp});
+    X3D_CREATE_FIELDS(ClassInfo, FdAmbientIntensity, FdDiffuseColor, FdEmissiveColor, FdShininess, FdSpecularColor,
+                      FdTransparency, FdFogImmune, FdMirror, FdReflSpecular, FdReflDiffuse, FdTransSpecular,
+                      FdTransDiffuse, FdReflSpecularExp, FdTransSpecularExp);
     DefaultContainerField = "material";
 }
 
@@ -268,9 +244,9 @@ float TMaterialNode::ShininessExp() const { return std::clamp(FdShininess->Value
 TTwoSidedMaterialNode::TTwoSidedMaterialNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractMaterialNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdAmbientIntensity, FdBackAmbientIntensity, FdBackDiffuseColor, FdBackEmissiveColor,
-                             FdBackShininess, FdBackSpecularColor, FdBackTransparency, FdDiffuseColor,
-                             FdEmissiveColor, FdShininess, FdSeparateBackColor, FdSpecularColor, FdTransparency});
+    X3D_CREATE_FIELDS(ClassInfo, FdAmbientIntensity, FdBackAmbientIntensity, FdBackDiffuseColor, FdBackEmissiveColor,
+                      FdBackShininess, FdBackSpecularColor, FdBackTransparency, FdDiffuseColor, FdEmissiveColor,
+                      FdShininess, FdSeparateBackColor, FdSpecularColor, FdTransparency);
     DefaultContainerField = "material";
 }
 
@@ -280,9 +256,9 @@ TTwoSidedMaterialNode::TTwoSidedMaterialNode(const std::string& nodeName, const 
 TAppearanceNode::TAppearanceNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractAppearanceNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdFillProperties, FdLineProperties, FdMaterial, FdShaders, FdTexture,
-                             FdTextureTransform, FdReceiveShadows, FdShadowCaster, FdNormalMap, FdHeightMap,
-                             FdHeightMapScale, FdBlendMode, FdEffects});
+    X3D_CREATE_FIELDS(ClassInfo, FdFillProperties, FdLineProperties, FdMaterial, FdShaders, FdTexture,
+                      FdTextureTransform, FdReceiveShadows, FdShadowCaster, FdNormalMap, FdHeightMap, FdHeightMapScale,
+                      FdBlendMode, FdEffects);
     DefaultContainerField = "appearance";
 }
 
@@ -326,7 +302,7 @@ void TAppearanceNode::ParseAfter(TX3DReaderNames& reader)
 TAbstractShapeNode::TAbstractShapeNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractChildNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdAppearance, FdGeometry, FdBboxCenter, FdBboxSize, FdShading, FdOctreeTriangles});
+    X3D_CREATE_FIELDS(ClassInfo, FdAppearance, FdGeometry, FdBboxCenter, FdBboxSize, FdShading, FdOctreeTriangles);
 }
 
 TAppearanceNode* TAbstractShapeNode::GetAppearance() const { return ValueOf<TAppearanceNode>(FdAppearance); }

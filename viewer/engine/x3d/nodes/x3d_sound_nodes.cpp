@@ -49,18 +49,8 @@ constinit const TX3DNodeClassInfo TAbstractSoundNode::ClassInfo = {.ClassName = 
 constinit const TX3DNodeClassInfo TAbstractSoundSourceNode::ClassInfo = {
     .ClassName = "TAbstractSoundSourceNode", .Parent = &TAbstractTimeDependentNode::ClassInfo,
     .Fields = AbstractSoundSourceNodeFields};
-constinit const TX3DNodeClassInfo TAudioClipNode::ClassInfo = {.ClassName = "TAudioClipNode",
-                                                                .Parent = &TAbstractSoundSourceNode::ClassInfo,
-                                                                .TypeName = "AudioClip",
-                                                                .CreateProc = &X3DNewNode<TAudioClipNode>,
-                                                                .UrnPrefixes = UrnsVrml97AndX3D,
-                                                                .Fields = AudioClipNodeFields};
-constinit const TX3DNodeClassInfo TSoundNode::ClassInfo = {.ClassName = "TSoundNode",
-                                                            .Parent = &TAbstractSoundNode::ClassInfo,
-                                                            .TypeName = "Sound",
-                                                            .CreateProc = &X3DNewNode<TSoundNode>,
-                                                            .UrnPrefixes = UrnsVrml97AndX3D,
-                                                            .Fields = SoundNodeFields};
+X3D_COMPONENT_CLASS(TAudioClipNode, TAbstractSoundSourceNode, "AudioClip", AudioClipNodeFields, UrnsVrml97AndX3D);
+X3D_COMPONENT_CLASS(TSoundNode, TAbstractSoundNode, "Sound", SoundNodeFields, UrnsVrml97AndX3D);
 
 void RegisterSoundNodes(TNodesManager& manager)
 {
@@ -73,7 +63,7 @@ void RegisterSoundNodes(TNodesManager& manager)
 TAbstractSoundSourceNode::TAbstractSoundSourceNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractTimeDependentNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdDescription, FdPitch, EventDuration_changed});
+    X3D_CREATE_FIELDS(ClassInfo, FdDescription, FdPitch, EventDuration_changed);
     DefaultContainerField = "children";
 }
 
@@ -86,7 +76,7 @@ float TAbstractSoundSourceNode::EffectivePitch() const
 TAudioClipNode::TAudioClipNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractSoundSourceNode(nodeName, baseUrl), m_engine(NodeSoundEngine())
 {
-    CreateFields(ClassInfo, {FdUrl});
+    X3D_CREATE_FIELDS(ClassInfo, FdUrl);
     DefaultContainerField = "source";
     const TX3DEventReceive stateChanged = MakeEventReceive<TAudioClipNode, &TAudioClipNode::StateChangedReceive>(this);
     EventIsActive->OnReceive().Add(stateChanged);
@@ -199,8 +189,8 @@ void TAudioClipNode::ParseAfter(TX3DReaderNames& reader)
 
 TSoundNode::TSoundNode(const std::string& nodeName, const std::string& baseUrl) : TAbstractSoundNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdDirection, FdIntensity, FdLocation, FdMaxBack, FdMaxFront, FdMinBack, FdMinFront,
-                             FdPriority, FdSource, FdSpatialize});
+    X3D_CREATE_FIELDS(ClassInfo, FdDirection, FdIntensity, FdLocation, FdMaxBack, FdMaxFront, FdMinBack, FdMinFront,
+                      FdPriority, FdSource, FdSpatialize);
     FdLocation->EventIn()->OnReceive().Add(MakeEventReceive<TSoundNode, &TSoundNode::LocationReceive>(this));
     DefaultContainerField = "children";
 }

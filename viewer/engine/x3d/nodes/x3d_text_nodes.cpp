@@ -58,12 +58,7 @@ constinit const TX3DNodeClassInfo TFontStyleNode::ClassInfo = {.ClassName = "TFo
                                                                 .IsForVersionProc = &X3DVersionAboveVrml1,
                                                                 .UrnPrefixes = UrnsVrml97AndX3D,
                                                                 .Fields = FontStyleNodeFields};
-constinit const TX3DNodeClassInfo TTextNode::ClassInfo = {.ClassName = "TTextNode",
-                                                           .Parent = &TAbstractX3DGeometryNode::ClassInfo,
-                                                           .TypeName = "Text",
-                                                           .CreateProc = &X3DNewNode<TTextNode>,
-                                                           .UrnPrefixes = UrnsVrml97AndX3D,
-                                                           .Fields = TextNodeFields};
+X3D_COMPONENT_CLASS(TTextNode, TAbstractX3DGeometryNode, "Text", TextNodeFields, UrnsVrml97AndX3D);
 
 void RegisterTextNodes(TNodesManager& manager)
 {
@@ -93,8 +88,8 @@ TAbstractFontStyleNode::TAbstractFontStyleNode(const std::string& nodeName, cons
 TFontStyleNode::TFontStyleNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractFontStyleNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdFamily, FdHorizontal, FdJustify, FdLanguage, FdLeftToRight, FdSize, FdSpacing,
-                             FdStyle, FdTopToBottom});
+    X3D_CREATE_FIELDS(ClassInfo, FdFamily, FdHorizontal, FdJustify, FdLanguage, FdLeftToRight, FdSize, FdSpacing,
+                      FdStyle, FdTopToBottom);
 }
 
 TX3DFontFamily TFontStyleNode::GetFamily() const
@@ -172,8 +167,8 @@ const TOutlineFontData& TFontStyleNode::SelectFont() const
 TTextNode::TTextNode(const std::string& nodeName, const std::string& baseUrl)
     : TX3DUntriangulatedGeometryNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo,
-                 {FdFontStyle, FdLength, FdMaxExtent, FdString, EventLineBounds, EventOrigin, EventTextBounds, FdSolid});
+    X3D_CREATE_FIELDS(ClassInfo, FdFontStyle, FdLength, FdMaxExtent, FdString, EventLineBounds, EventOrigin,
+                      EventTextBounds, FdSolid);
 }
 
 TFontStyleNode* TTextNode::GetFontStyle() const { return dynamic_cast<TFontStyleNode*>(FdFontStyle->Value()); }

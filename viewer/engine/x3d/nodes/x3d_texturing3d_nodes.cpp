@@ -69,13 +69,8 @@ constexpr float WrongPixelsTolerance = 0.01f;
 
 }  // namespace
 
-#define X3D_TEXTURING3D_CLASS(Class, ParentClass, Type, FieldsTable)                            \
-    constinit const TX3DNodeClassInfo Class::ClassInfo = {.ClassName = #Class,                   \
-                                                          .Parent = &ParentClass::ClassInfo,     \
-                                                          .TypeName = Type,                      \
-                                                          .CreateProc = &X3DNewNode<Class>,      \
-                                                          .UrnPrefixes = UrnsX3D,                \
-                                                          .Fields = FieldsTable}
+#define X3D_TEXTURING3D_CLASS(Class, ParentClass, Type, FieldsTable) \
+    X3D_COMPONENT_CLASS(Class, ParentClass, Type, FieldsTable, UrnsX3D)
 
 constinit const TX3DNodeClassInfo TAbstractTexture3DNode::ClassInfo = {.ClassName = "TAbstractTexture3DNode",
                                                                         .Parent = &TAbstractTextureNode::ClassInfo,
@@ -109,7 +104,7 @@ void RegisterTexturing3DNodes(TNodesManager& manager)
 TAbstractTexture3DNode::TAbstractTexture3DNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractTextureNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdRepeatS, FdRepeatT, FdRepeatR, FdTextureProperties});
+    X3D_CREATE_FIELDS(ClassInfo, FdRepeatS, FdRepeatT, FdRepeatR, FdTextureProperties);
 }
 
 TAbstractTexture3DNode::~TAbstractTexture3DNode() { SetTextureLoaded(false); }
@@ -138,7 +133,7 @@ void TAbstractTexture3DNode::SetTextureLoaded(bool value)
 TComposedTexture3DNode::TComposedTexture3DNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractTexture3DNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdTexture});
+    X3D_CREATE_FIELDS(ClassInfo, FdTexture);
 }
 
 TZidariImage* TComposedTexture3DNode::SliceImage(std::int32_t i)
@@ -196,7 +191,7 @@ void TComposedTexture3DNode::MakeVolumeImage()
 TImageTexture3DNode::TImageTexture3DNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractTexture3DNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdUrl});
+    X3D_CREATE_FIELDS(ClassInfo, FdUrl);
 }
 
 void TImageTexture3DNode::MakeVolumeImage()
@@ -231,7 +226,7 @@ void TImageTexture3DNode::MakeVolumeImage()
 TPixelTexture3DNode::TPixelTexture3DNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractTexture3DNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdImage});
+    X3D_CREATE_FIELDS(ClassInfo, FdImage);
 }
 
 void TPixelTexture3DNode::MakeVolumeImage()
@@ -285,19 +280,19 @@ void TPixelTexture3DNode::MakeVolumeImage()
 TTextureCoordinate3DNode::TTextureCoordinate3DNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractTextureCoordinateNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdPoint});
+    X3D_CREATE_FIELDS(ClassInfo, FdPoint);
 }
 
 TTextureCoordinate4DNode::TTextureCoordinate4DNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractTextureCoordinateNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdPoint});
+    X3D_CREATE_FIELDS(ClassInfo, FdPoint);
 }
 
 TTextureTransformMatrix3DNode::TTextureTransformMatrix3DNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractTextureTransformNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdMatrix});
+    X3D_CREATE_FIELDS(ClassInfo, FdMatrix);
 }
 
 TMatrix4Single TTextureTransformMatrix3DNode::TransformMatrix() const { return FdMatrix->Value(); }
@@ -305,7 +300,7 @@ TMatrix4Single TTextureTransformMatrix3DNode::TransformMatrix() const { return F
 TTextureTransform3DNode::TTextureTransform3DNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractTextureTransformNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdCenter, FdRotation, FdScale, FdTranslation});
+    X3D_CREATE_FIELDS(ClassInfo, FdCenter, FdRotation, FdScale, FdTranslation);
 }
 
 TMatrix4Single TTextureTransform3DNode::TransformMatrix() const

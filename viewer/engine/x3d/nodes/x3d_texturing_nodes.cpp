@@ -152,81 +152,29 @@ constinit const TX3DNodeClassInfo TAbstractTexture2DNode::ClassInfo = {.ClassNam
 constinit const TX3DNodeClassInfo TAbstractX3DTexture2DNode::ClassInfo = {
     .ClassName = "TAbstractX3DTexture2DNode", .Parent = &TAbstractTexture2DNode::ClassInfo,
     .Fields = AbstractX3DTexture2DNodeFields};
-constinit const TX3DNodeClassInfo TImageTextureNode::ClassInfo = {.ClassName = "TImageTextureNode",
-                                                                   .Parent = &TAbstractX3DTexture2DNode::ClassInfo,
-                                                                   .TypeName = "ImageTexture",
-                                                                   .CreateProc = &X3DNewNode<TImageTextureNode>,
-                                                                   .UrnPrefixes = UrnsVrml97AndX3D,
-                                                                   .Fields = ImageTextureNodeFields};
-constinit const TX3DNodeClassInfo TMovieTextureNode::ClassInfo = {.ClassName = "TMovieTextureNode",
-                                                                   .Parent = &TAbstractX3DTexture2DNode::ClassInfo,
-                                                                   .TypeName = "MovieTexture",
-                                                                   .CreateProc = &X3DNewNode<TMovieTextureNode>,
-                                                                   .UrnPrefixes = UrnsVrml97AndX3D,
-                                                                   .Fields = MovieTextureNodeFields};
-constinit const TX3DNodeClassInfo TPixelTextureNode::ClassInfo = {.ClassName = "TPixelTextureNode",
-                                                                   .Parent = &TAbstractX3DTexture2DNode::ClassInfo,
-                                                                   .TypeName = "PixelTexture",
-                                                                   .CreateProc = &X3DNewNode<TPixelTextureNode>,
-                                                                   .UrnPrefixes = UrnsVrml97AndX3D,
-                                                                   .Fields = PixelTextureNodeFields};
-constinit const TX3DNodeClassInfo TMultiTextureNode::ClassInfo = {.ClassName = "TMultiTextureNode",
-                                                                   .Parent = &TAbstractTextureNode::ClassInfo,
-                                                                   .TypeName = "MultiTexture",
-                                                                   .CreateProc = &X3DNewNode<TMultiTextureNode>,
-                                                                   .UrnPrefixes = UrnsX3D,
-                                                                   .Fields = MultiTextureNodeFields};
+X3D_COMPONENT_CLASS(TImageTextureNode, TAbstractX3DTexture2DNode, "ImageTexture", ImageTextureNodeFields,
+                    UrnsVrml97AndX3D);
+X3D_COMPONENT_CLASS(TMovieTextureNode, TAbstractX3DTexture2DNode, "MovieTexture", MovieTextureNodeFields,
+                    UrnsVrml97AndX3D);
+X3D_COMPONENT_CLASS(TPixelTextureNode, TAbstractX3DTexture2DNode, "PixelTexture", PixelTextureNodeFields,
+                    UrnsVrml97AndX3D);
+X3D_COMPONENT_CLASS(TMultiTextureNode, TAbstractTextureNode, "MultiTexture", MultiTextureNodeFields, UrnsX3D);
 constinit const TX3DNodeClassInfo TAbstractTextureCoordinateNode::ClassInfo = {
     .ClassName = "TAbstractTextureCoordinateNode", .Parent = &TAbstractGeometricPropertyNode::ClassInfo};
-constinit const TX3DNodeClassInfo TTextureCoordinateNode::ClassInfo = {
-    .ClassName = "TTextureCoordinateNode",
-    .Parent = &TAbstractTextureCoordinateNode::ClassInfo,
-    .TypeName = "TextureCoordinate",
-    .CreateProc = &X3DNewNode<TTextureCoordinateNode>,
-    .UrnPrefixes = UrnsVrml97AndX3D,
-    .Fields = TextureCoordinateNodeFields};
-constinit const TX3DNodeClassInfo TTextureCoordinateGeneratorNode::ClassInfo = {
-    .ClassName = "TTextureCoordinateGeneratorNode",
-    .Parent = &TAbstractTextureCoordinateNode::ClassInfo,
-    .TypeName = "TextureCoordinateGenerator",
-    .CreateProc = &X3DNewNode<TTextureCoordinateGeneratorNode>,
-    .UrnPrefixes = UrnsX3D,
-    .Fields = TextureCoordinateGeneratorNodeFields};
-constinit const TX3DNodeClassInfo TTextureCoordGenNode::ClassInfo = {
-    .ClassName = "TTextureCoordGenNode",
-    .Parent = &TTextureCoordinateGeneratorNode::ClassInfo,
-    .TypeName = "TextureCoordGen",
-    .CreateProc = &X3DNewNode<TTextureCoordGenNode>};
-constinit const TX3DNodeClassInfo TMultiTextureCoordinateNode::ClassInfo = {
-    .ClassName = "TMultiTextureCoordinateNode",
-    .Parent = &TAbstractTextureCoordinateNode::ClassInfo,
-    .TypeName = "MultiTextureCoordinate",
-    .CreateProc = &X3DNewNode<TMultiTextureCoordinateNode>,
-    .UrnPrefixes = UrnsX3D,
-    .Fields = MultiTextureCoordinateNodeFields};
+X3D_COMPONENT_CLASS(TTextureCoordinateNode, TAbstractTextureCoordinateNode, "TextureCoordinate",
+                    TextureCoordinateNodeFields, UrnsVrml97AndX3D);
+X3D_COMPONENT_CLASS(TTextureCoordinateGeneratorNode, TAbstractTextureCoordinateNode, "TextureCoordinateGenerator",
+                    TextureCoordinateGeneratorNodeFields, UrnsX3D);
+X3D_COMPONENT_CLASS(TTextureCoordGenNode, TTextureCoordinateGeneratorNode, "TextureCoordGen", {}, {});
+X3D_COMPONENT_CLASS(TMultiTextureCoordinateNode, TAbstractTextureCoordinateNode, "MultiTextureCoordinate",
+                    MultiTextureCoordinateNodeFields, UrnsX3D);
 constinit const TX3DNodeClassInfo TAbstractTextureTransformNode::ClassInfo = {
     .ClassName = "TAbstractTextureTransformNode", .Parent = &TAbstractAppearanceChildNode::ClassInfo};
-constinit const TX3DNodeClassInfo TTextureTransformNode::ClassInfo = {
-    .ClassName = "TTextureTransformNode",
-    .Parent = &TAbstractTextureTransformNode::ClassInfo,
-    .TypeName = "TextureTransform",
-    .CreateProc = &X3DNewNode<TTextureTransformNode>,
-    .UrnPrefixes = UrnsVrml97AndX3D,
-    .Fields = TextureTransformNodeFields};
-constinit const TX3DNodeClassInfo TMultiTextureTransformNode::ClassInfo = {
-    .ClassName = "TMultiTextureTransformNode",
-    .Parent = &TAbstractTextureTransformNode::ClassInfo,
-    .TypeName = "MultiTextureTransform",
-    .CreateProc = &X3DNewNode<TMultiTextureTransformNode>,
-    .UrnPrefixes = UrnsX3D,
-    .Fields = MultiTextureTransformNodeFields};
-constinit const TX3DNodeClassInfo TTexturePropertiesNode::ClassInfo = {
-    .ClassName = "TTexturePropertiesNode",
-    .Parent = &TAbstractNode::ClassInfo,
-    .TypeName = "TextureProperties",
-    .CreateProc = &X3DNewNode<TTexturePropertiesNode>,
-    .UrnPrefixes = UrnsX3D,
-    .Fields = TexturePropertiesNodeFields};
+X3D_COMPONENT_CLASS(TTextureTransformNode, TAbstractTextureTransformNode, "TextureTransform",
+                    TextureTransformNodeFields, UrnsVrml97AndX3D);
+X3D_COMPONENT_CLASS(TMultiTextureTransformNode, TAbstractTextureTransformNode, "MultiTextureTransform",
+                    MultiTextureTransformNodeFields, UrnsX3D);
+X3D_COMPONENT_CLASS(TTexturePropertiesNode, TAbstractNode, "TextureProperties", TexturePropertiesNodeFields, UrnsX3D);
 
 void RegisterTexturingNodes(TNodesManager& manager)
 {
@@ -244,7 +192,7 @@ void RegisterTexturingNodes(TNodesManager& manager)
 TAbstractTextureNode::TAbstractTextureNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractAppearanceChildNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdEffects, FdAlphaChannel});
+    X3D_CREATE_FIELDS(ClassInfo, FdEffects, FdAlphaChannel);
     DefaultContainerField = "texture";
 }
 
@@ -339,7 +287,7 @@ void TAbstractTexture2DNode::LoadTextureData(bool& usedCache)
 TAbstractX3DTexture2DNode::TAbstractX3DTexture2DNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractTexture2DNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdRepeatS, FdRepeatT, FdTextureProperties});
+    X3D_CREATE_FIELDS(ClassInfo, FdRepeatS, FdRepeatT, FdTextureProperties);
 }
 
 TTexturePropertiesNode* TAbstractX3DTexture2DNode::TextureProperties() const
@@ -353,7 +301,7 @@ TTexturePropertiesNode* TAbstractX3DTexture2DNode::TextureProperties() const
 TImageTextureNode::TImageTextureNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractX3DTexture2DNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdUrl});
+    X3D_CREATE_FIELDS(ClassInfo, FdUrl);
     DefaultContainerField = "texture";
 }
 
@@ -388,8 +336,8 @@ std::string TImageTextureNode::TextureDescription()
 TMovieTextureNode::TMovieTextureNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractX3DTexture2DNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdDescription, FdLoop, FdPauseTime, FdResumeTime, FdSpeed, FdStartTime, FdStopTime,
-                             FdUrl, EventDuration_changed, EventElapsedTime, EventIsActive, EventIsPaused});
+    X3D_CREATE_FIELDS(ClassInfo, FdDescription, FdLoop, FdPauseTime, FdResumeTime, FdSpeed, FdStartTime, FdStopTime,
+                      FdUrl, EventDuration_changed, EventElapsedTime, EventIsActive, EventIsPaused);
     m_timeHandler = std::make_unique<TTimeDependentNodeHandler>(this);
     m_timeHandler->CycleInterval = [this] { return CycleInterval(); };
     m_timeHandler->Link(FdLoop, FdPauseTime, FdResumeTime, FdStartTime, FdStopTime, EventElapsedTime, EventIsActive,
@@ -431,7 +379,7 @@ std::string TMovieTextureNode::TextureDescription()
 TPixelTextureNode::TPixelTextureNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractX3DTexture2DNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdImage});
+    X3D_CREATE_FIELDS(ClassInfo, FdImage);
     DefaultContainerField = "texture";
 }
 
@@ -455,7 +403,7 @@ std::string TPixelTextureNode::TextureDescription()
 TMultiTextureNode::TMultiTextureNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractTextureNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdAlpha, FdColor, FdFunction, FdMode, FdSource, FdTexture});
+    X3D_CREATE_FIELDS(ClassInfo, FdAlpha, FdColor, FdFunction, FdMode, FdSource, FdTexture);
     DefaultContainerField = "texture";
 }
 
@@ -480,20 +428,20 @@ TAbstractTextureCoordinateNode::TAbstractTextureCoordinateNode(const std::string
 TTextureCoordinateNode::TTextureCoordinateNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractTextureCoordinateNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdPoint});
+    X3D_CREATE_FIELDS(ClassInfo, FdPoint);
 }
 
 TTextureCoordinateGeneratorNode::TTextureCoordinateGeneratorNode(const std::string& nodeName,
                                                                  const std::string& baseUrl)
     : TAbstractTextureCoordinateNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdMode, FdParameter, FdProjectedLight});
+    X3D_CREATE_FIELDS(ClassInfo, FdMode, FdParameter, FdProjectedLight);
 }
 
 TMultiTextureCoordinateNode::TMultiTextureCoordinateNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractTextureCoordinateNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdTexCoord});
+    X3D_CREATE_FIELDS(ClassInfo, FdTexCoord);
 }
 
 // ---------------------------------------------------------------------------
@@ -509,7 +457,7 @@ TAbstractTextureTransformNode::TAbstractTextureTransformNode(const std::string& 
 TTextureTransformNode::TTextureTransformNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractTextureTransformNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdCenter, FdRotation, FdScale, FdTranslation});
+    X3D_CREATE_FIELDS(ClassInfo, FdCenter, FdRotation, FdScale, FdTranslation);
     FdRotation->IsAngle = true;
 }
 
@@ -525,7 +473,7 @@ TMatrix4Single TTextureTransformNode::TransformMatrix() const
 TMultiTextureTransformNode::TMultiTextureTransformNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractTextureTransformNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdTextureTransform});
+    X3D_CREATE_FIELDS(ClassInfo, FdTextureTransform);
 }
 
 TMatrix4Single TMultiTextureTransformNode::TransformMatrix() const
@@ -539,8 +487,8 @@ TMatrix4Single TMultiTextureTransformNode::TransformMatrix() const
 TTexturePropertiesNode::TTexturePropertiesNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdAnisotropicDegree, FdBorderColor, FdBorderWidth, FdBoundaryModeS, FdBoundaryModeT,
-                             FdBoundaryModeR, FdMagnificationFilter, FdMinificationFilter, FdTextureCompression,
-                             FdTexturePriority, FdGenerateMipMaps});
+    X3D_CREATE_FIELDS(ClassInfo, FdAnisotropicDegree, FdBorderColor, FdBorderWidth, FdBoundaryModeS, FdBoundaryModeT,
+                      FdBoundaryModeR, FdMagnificationFilter, FdMinificationFilter, FdTextureCompression,
+                      FdTexturePriority, FdGenerateMipMaps);
     DefaultContainerField = "textureProperties";
 }

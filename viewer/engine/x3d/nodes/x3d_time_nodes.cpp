@@ -214,20 +214,15 @@ TX3DTime FakeTimeStamp{0, 0};
 constinit const TX3DNodeClassInfo TAbstractTimeDependentNode::ClassInfo = {
     .ClassName = "TAbstractTimeDependentNode", .Parent = &TAbstractChildNode::ClassInfo,
     .Fields = TimeDependentNodeFields};
-constinit const TX3DNodeClassInfo TTimeSensorNode::ClassInfo = {.ClassName = "TTimeSensorNode",
-                                                                 .Parent = &TAbstractTimeDependentNode::ClassInfo,
-                                                                 .TypeName = "TimeSensor",
-                                                                 .CreateProc = &X3DNewNode<TTimeSensorNode>,
-                                                                 .UrnPrefixes = UrnsVrml97AndX3D,
-                                                                 .Fields = TimeSensorNodeFields};
+X3D_COMPONENT_CLASS(TTimeSensorNode, TAbstractTimeDependentNode, "TimeSensor", TimeSensorNodeFields, UrnsVrml97AndX3D);
 
 void RegisterTimeNodes(TNodesManager& manager) { manager.RegisterNodeClasses({&TTimeSensorNode::ClassInfo}); }
 
 TAbstractTimeDependentNode::TAbstractTimeDependentNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractChildNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdLoop, FdPauseTime, FdResumeTime, FdStartTime, FdStopTime, EventElapsedTime,
-                             EventIsActive, EventIsPaused});
+    X3D_CREATE_FIELDS(ClassInfo, FdLoop, FdPauseTime, FdResumeTime, FdStartTime, FdStopTime, EventElapsedTime,
+                      EventIsActive, EventIsPaused);
     m_timeHandler = std::make_unique<TTimeDependentNodeHandler>(this);
     m_timeHandler->CycleInterval = [this] { return CycleInterval(); };
     m_timeHandler->Link(FdLoop, FdPauseTime, FdResumeTime, FdStartTime, FdStopTime, EventElapsedTime, EventIsActive,
@@ -237,7 +232,7 @@ TAbstractTimeDependentNode::TAbstractTimeDependentNode(const std::string& nodeNa
 TTimeSensorNode::TTimeSensorNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractTimeDependentNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdCycleInterval, EventCycleTime, EventFraction_changed, EventTime, FdEnabled});
+    X3D_CREATE_FIELDS(ClassInfo, FdCycleInterval, EventCycleTime, EventFraction_changed, EventTime, FdEnabled);
     TimeHandler().FdEnabled = FdEnabled;
     TimeHandler().EventCycleTime = EventCycleTime;
     EventElapsedTime->OnReceive().Add(

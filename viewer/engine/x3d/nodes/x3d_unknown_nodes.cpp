@@ -14,10 +14,7 @@ const std::string& RefuseConstructionWithoutTypeName()
 
 }  // namespace
 
-constinit const TX3DNodeClassInfo TX3DUnknownNode::ClassInfo = {.ClassName = "TX3DUnknownNode",
-                                                                 .Parent = &TX3DNode::ClassInfo,
-                                                                 .TypeName = "",
-                                                                 .CreateProc = &X3DNewNode<TX3DUnknownNode>};
+X3D_COMPONENT_CLASS(TX3DUnknownNode, TX3DNode, "", {}, {});
 
 TX3DUnknownNode::TX3DUnknownNode(const std::string& nodeName, const std::string& baseUrl)
     : TX3DNode(RefuseConstructionWithoutTypeName(), baseUrl)

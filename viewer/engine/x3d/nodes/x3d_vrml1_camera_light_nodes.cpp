@@ -57,18 +57,10 @@ void SetVrml1LightDefaults(TAbstractLightNode& light, TSFVec3f* location)
 constinit const TX3DNodeClassInfo TAbstractCameraNode_1::ClassInfo = {.ClassName = "TAbstractCameraNode_1",
                                                                        .Parent = &TAbstractViewpointNode::ClassInfo,
                                                                        .Fields = AbstractCameraNodeFields_1};
-constinit const TX3DNodeClassInfo TOrthographicCameraNode_1::ClassInfo = {
-    .ClassName = "TOrthographicCameraNode_1",
-    .Parent = &TAbstractCameraNode_1::ClassInfo,
-    .TypeName = "OrthographicCamera",
-    .CreateProc = &X3DNewNode<TOrthographicCameraNode_1>,
-    .Fields = OrthographicCameraNodeFields_1};
-constinit const TX3DNodeClassInfo TPerspectiveCameraNode_1::ClassInfo = {
-    .ClassName = "TPerspectiveCameraNode_1",
-    .Parent = &TAbstractCameraNode_1::ClassInfo,
-    .TypeName = "PerspectiveCamera",
-    .CreateProc = &X3DNewNode<TPerspectiveCameraNode_1>,
-    .Fields = PerspectiveCameraNodeFields_1};
+X3D_COMPONENT_CLASS(TOrthographicCameraNode_1, TAbstractCameraNode_1, "OrthographicCamera",
+                    OrthographicCameraNodeFields_1, {});
+X3D_COMPONENT_CLASS(TPerspectiveCameraNode_1, TAbstractCameraNode_1, "PerspectiveCamera", PerspectiveCameraNodeFields_1,
+                    {});
 constinit const TX3DNodeClassInfo TDirectionalLightNode_1::ClassInfo = {
     .ClassName = "TDirectionalLightNode_1",
     .Parent = &TAbstractDirectionalLightNode::ClassInfo,
@@ -92,19 +84,19 @@ constinit const TX3DNodeClassInfo TSpotLightNode_1::ClassInfo = {.ClassName = "T
 TAbstractCameraNode_1::TAbstractCameraNode_1(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractViewpointNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdPosition, FdFocalDistance, FdNearDistance, FdFarDistance});
+    X3D_CREATE_FIELDS(ClassInfo, FdPosition, FdFocalDistance, FdNearDistance, FdFarDistance);
 }
 
 TOrthographicCameraNode_1::TOrthographicCameraNode_1(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractCameraNode_1(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdHeight});
+    X3D_CREATE_FIELDS(ClassInfo, FdHeight);
 }
 
 TPerspectiveCameraNode_1::TPerspectiveCameraNode_1(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractCameraNode_1(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdHeightAngle});
+    X3D_CREATE_FIELDS(ClassInfo, FdHeightAngle);
 }
 
 // --- lights
@@ -129,7 +121,7 @@ TPointLightNode_1::TPointLightNode_1(const std::string& nodeName, const std::str
 TSpotLightNode_1::TSpotLightNode_1(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractPositionalLightNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdDirection, FdDropOffRate, FdCutOffAngle});
+    X3D_CREATE_FIELDS(ClassInfo, FdDirection, FdDropOffRate, FdCutOffAngle);
     SetVrml1LightDefaults(*this, FdLocation);
 }
 

@@ -150,7 +150,7 @@ constinit const TX3DNodeClassInfo TPointSetNode_1::ClassInfo =
 TAsciiTextNode_1::TAsciiTextNode_1(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractGeometryNode_1(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdString, FdSpacing, FdJustification, FdWidth});
+    X3D_CREATE_FIELDS(ClassInfo, FdString, FdSpacing, FdJustification, FdWidth);
 }
 
 TX3DFontJustify TAsciiTextNode_1::GetJustify() const
@@ -186,25 +186,25 @@ TBox3D TAbstractPrimitiveNode_1::BoundingBox(const TX3DGraphTraverseState& state
 TConeNode_1::TConeNode_1(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractPrimitiveNode_1(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdParts, FdBottomRadius, FdHeight});
+    X3D_CREATE_FIELDS(ClassInfo, FdParts, FdBottomRadius, FdHeight);
 }
 
 TCubeNode_1::TCubeNode_1(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractPrimitiveNode_1(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdWidth, FdHeight, FdDepth});
+    X3D_CREATE_FIELDS(ClassInfo, FdWidth, FdHeight, FdDepth);
 }
 
 TCylinderNode_1::TCylinderNode_1(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractPrimitiveNode_1(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdParts, FdRadius, FdHeight});
+    X3D_CREATE_FIELDS(ClassInfo, FdParts, FdRadius, FdHeight);
 }
 
 TSphereNode_1::TSphereNode_1(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractPrimitiveNode_1(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdRadius});
+    X3D_CREATE_FIELDS(ClassInfo, FdRadius);
 }
 
 // --- indexed sets
@@ -212,7 +212,7 @@ TSphereNode_1::TSphereNode_1(const std::string& nodeName, const std::string& bas
 TAbstractIndexedNode_1::TAbstractIndexedNode_1(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractGeometryNode_1(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdCoordIndex, FdMaterialIndex, FdNormalIndex, FdTextureCoordIndex});
+    X3D_CREATE_FIELDS(ClassInfo, FdCoordIndex, FdMaterialIndex, FdNormalIndex, FdTextureCoordIndex);
     FdCoordIndex->LineBreakAfterNegative = true;
     FdTextureCoordIndex->LineBreakAfterNegative = true;
 }
@@ -238,7 +238,7 @@ std::uint32_t TIndexedFacesOrTrianglesNode_1::TrianglesCount(const TX3DGraphTrav
 TIndexedFaceSetNode_1::TIndexedFaceSetNode_1(const std::string& nodeName, const std::string& baseUrl)
     : TIndexedFacesOrTrianglesNode_1(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdRadianceTransfer});
+    X3D_CREATE_FIELDS(ClassInfo, FdRadianceTransfer);
 }
 
 void TIndexedFaceSetNode_1::CoordPolygons(const TX3DGraphTraverseState& state, const TIndexedPolygonHandler& handler)
@@ -279,7 +279,7 @@ bool TIndexedLineSetNode_1::Lit(const TX3DGraphTraverseState& state)
 TPointSetNode_1::TPointSetNode_1(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractGeometryNode_1(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdStartIndex, FdNumPoints});
+    X3D_CREATE_FIELDS(ClassInfo, FdStartIndex, FdNumPoints);
 }
 
 bool TPointSetNode_1::Coord(const TX3DGraphTraverseState& state, TMFVec3f*& coord)

@@ -211,7 +211,7 @@ void TAbstractTransformationNode_1::MiddleTraverse(TX3DGraphTraverseStateStack& 
 TMatrixTransformNode_1::TMatrixTransformNode_1(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractTransformationNode_1(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdMatrix});
+    X3D_CREATE_FIELDS(ClassInfo, FdMatrix);
 }
 
 void TMatrixTransformNode_1::LocalMatrices(TMatrix4Single& matrix, TMatrix4Single& invertedMatrix)
@@ -230,7 +230,7 @@ float TMatrixTransformNode_1::MeanScaleFactor()
 TRotationNode_1::TRotationNode_1(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractTransformationNode_1(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdRotation});
+    X3D_CREATE_FIELDS(ClassInfo, FdRotation);
 }
 
 void TRotationNode_1::LocalMatrices(TMatrix4Single& matrix, TMatrix4Single& invertedMatrix)
@@ -255,7 +255,7 @@ float MeanOf(const TVector3Single& v) { return (v[0] + v[1] + v[2]) / 3; }
 TScaleNode_1::TScaleNode_1(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractTransformationNode_1(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdScaleFactor});
+    X3D_CREATE_FIELDS(ClassInfo, FdScaleFactor);
 }
 
 void TScaleNode_1::LocalMatrices(TMatrix4Single& matrix, TMatrix4Single& invertedMatrix)
@@ -268,7 +268,7 @@ float TScaleNode_1::MeanScaleFactor() { return MeanOf(FdScaleFactor->Value()); }
 TTransformNode_1::TTransformNode_1(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractTransformationNode_1(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdTranslation, FdRotation, FdScaleFactor, FdScaleOrientation, FdCenter});
+    X3D_CREATE_FIELDS(ClassInfo, FdTranslation, FdRotation, FdScaleFactor, FdScaleOrientation, FdCenter);
 }
 
 void TTransformNode_1::LocalMatrices(TMatrix4Single& matrix, TMatrix4Single& invertedMatrix)
@@ -295,7 +295,7 @@ float TTransformNode_1::MeanScaleFactor() { return MeanOf(FdScaleFactor->Value()
 TTranslationNode_1::TTranslationNode_1(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractTransformationNode_1(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdTranslation});
+    X3D_CREATE_FIELDS(ClassInfo, FdTranslation);
 }
 
 void TTranslationNode_1::LocalMatrices(TMatrix4Single& matrix, TMatrix4Single& invertedMatrix)
@@ -306,7 +306,7 @@ void TTranslationNode_1::LocalMatrices(TMatrix4Single& matrix, TMatrix4Single& i
 TRotationXYZNode::TRotationXYZNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractTransformationNode_1(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdAxis, FdAngle});
+    X3D_CREATE_FIELDS(ClassInfo, FdAxis, FdAngle);
 }
 
 void TRotationXYZNode::LocalMatrices(TMatrix4Single& matrix, TMatrix4Single& invertedMatrix)
@@ -319,7 +319,7 @@ void TRotationXYZNode::LocalMatrices(TMatrix4Single& matrix, TMatrix4Single& inv
 TTexture2TransformNode_1::TTexture2TransformNode_1(const std::string& nodeName, const std::string& baseUrl)
     : TX3DNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdTranslation, FdRotation, FdScaleFactor, FdCenter});
+    X3D_CREATE_FIELDS(ClassInfo, FdTranslation, FdRotation, FdScaleFactor, FdCenter);
 }
 
 TMatrix4Single TTexture2TransformNode_1::TextureMatrix() const
@@ -371,13 +371,13 @@ void TAbstractSeparatorNode_1::AfterTraverse(TX3DGraphTraverseStateStack& stateS
 TSeparatorNode_1::TSeparatorNode_1(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractSeparatorNode_1(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdRenderCulling});
+    X3D_CREATE_FIELDS(ClassInfo, FdRenderCulling);
 }
 
 TWWWAnchorNode_1::TWWWAnchorNode_1(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractSeparatorNode_1(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdName, FdDescription, FdMap});
+    X3D_CREATE_FIELDS(ClassInfo, FdName, FdDescription, FdMap);
 }
 
 TTransformSeparatorNode_1::TTransformSeparatorNode_1(const std::string& nodeName, const std::string& baseUrl)
@@ -406,7 +406,7 @@ void TTransformSeparatorNode_1::AfterTraverse(TX3DGraphTraverseStateStack& state
 
 TSwitchNode_1::TSwitchNode_1(const std::string& nodeName, const std::string& baseUrl) : TX3DNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdWhichChild});
+    X3D_CREATE_FIELDS(ClassInfo, FdWhichChild);
     AllowVrml1Children(*this);
 }
 
@@ -422,7 +422,7 @@ void TSwitchNode_1::EnumerateActiveChildren(const TX3DNodeChildHandler& handler)
 
 TLODNode_1::TLODNode_1(const std::string& nodeName, const std::string& baseUrl) : TX3DNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdRange, FdCenter});
+    X3D_CREATE_FIELDS(ClassInfo, FdRange, FdCenter);
     AllowVrml1Children(*this);
 }
 

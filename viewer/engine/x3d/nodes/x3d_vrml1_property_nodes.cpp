@@ -210,13 +210,13 @@ constinit const TX3DNodeClassInfo TMaterialNode_1::ClassInfo = {.ClassName = "TM
 TCoordinate3Node_1::TCoordinate3Node_1(const std::string& nodeName, const std::string& baseUrl)
     : TX3DNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdPoint});
+    X3D_CREATE_FIELDS(ClassInfo, FdPoint);
 }
 
 TFontStyleNode_1::TFontStyleNode_1(const std::string& nodeName, const std::string& baseUrl)
     : TX3DNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdSize, FdFamily, FdStyle});
+    X3D_CREATE_FIELDS(ClassInfo, FdSize, FdFamily, FdStyle);
 }
 
 const TOutlineFontData& TFontStyleNode_1::SelectFont() const
@@ -227,25 +227,25 @@ const TOutlineFontData& TFontStyleNode_1::SelectFont() const
 
 TInfoNode_1::TInfoNode_1(const std::string& nodeName, const std::string& baseUrl) : TX3DNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdString});
+    X3D_CREATE_FIELDS(ClassInfo, FdString);
 }
 
 TMaterialBindingNode_1::TMaterialBindingNode_1(const std::string& nodeName, const std::string& baseUrl)
     : TX3DNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdValue});
+    X3D_CREATE_FIELDS(ClassInfo, FdValue);
 }
 
 TNormalBindingNode_1::TNormalBindingNode_1(const std::string& nodeName, const std::string& baseUrl)
     : TX3DNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdValue});
+    X3D_CREATE_FIELDS(ClassInfo, FdValue);
 }
 
 TShapeHintsNode_1::TShapeHintsNode_1(const std::string& nodeName, const std::string& baseUrl)
     : TX3DNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdVertexOrdering, FdShapeType, FdFaceType, FdCreaseAngle});
+    X3D_CREATE_FIELDS(ClassInfo, FdVertexOrdering, FdShapeType, FdFaceType, FdCreaseAngle);
     FdCreaseAngle->IsAngle = true;
 }
 
@@ -268,7 +268,7 @@ bool TShapeHintsNode_1::ParseNodeBodyElement(TX3DLexer& lexer, TX3DReaderNames& 
 TTexture2Node_1::TTexture2Node_1(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractTexture2DNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdFilename, FdImage, FdWrapS, FdWrapT, FdModel, FdBlendColor});
+    X3D_CREATE_FIELDS(ClassInfo, FdFilename, FdImage, FdWrapS, FdWrapT, FdModel, FdBlendColor);
 }
 
 void TTexture2Node_1::SetRepeatS(bool value) { FdWrapS->Send(value ? TEXWRAP_REPEAT : TEXWRAP_CLAMP); }
@@ -323,14 +323,14 @@ std::string TTexture2Node_1::TextureDescription()
 TTextureCoordinate2Node_1::TTextureCoordinate2Node_1(const std::string& nodeName, const std::string& baseUrl)
     : TX3DNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdPoint});
+    X3D_CREATE_FIELDS(ClassInfo, FdPoint);
 }
 
 TMaterialNode_1::TMaterialNode_1(const std::string& nodeName, const std::string& baseUrl) : TX3DNode(nodeName, baseUrl)
 {
-    CreateFields(ClassInfo, {FdAmbientColor, FdDiffuseColor, FdSpecularColor, FdEmissiveColor, FdShininess,
-                             FdTransparency, FdMirror, FdReflSpecular, FdReflDiffuse, FdTransSpecular, FdTransDiffuse,
-                             FdReflSpecularExp, FdTransSpecularExp, FdFogImmune});
+    X3D_CREATE_FIELDS(ClassInfo, FdAmbientColor, FdDiffuseColor, FdSpecularColor, FdEmissiveColor, FdShininess,
+                      FdTransparency, FdMirror, FdReflSpecular, FdReflDiffuse, FdTransSpecular, FdTransDiffuse,
+                      FdReflSpecularExp, FdTransSpecularExp, FdFogImmune);
 }
 
 TVector3Single TMaterialNode_1::AmbientColorAt(std::int32_t index) const

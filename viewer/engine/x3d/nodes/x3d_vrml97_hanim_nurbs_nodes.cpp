@@ -234,8 +234,8 @@ void RegisterVrml97NurbsNodes(TNodesManager &manager) {
 TNurbsCurveNode_2::TNurbsCurveNode_2(const std::string &nodeName,
                                      const std::string &baseUrl)
     : TAbstractX3DGeometryNode(nodeName, baseUrl) {
-  CreateFields(ClassInfo,
-               {FdControlPoint, FdWeight, FdTessellation, FdKnot, FdOrder});
+  X3D_CREATE_FIELDS(ClassInfo, FdControlPoint, FdWeight, FdTessellation, FdKnot,
+                    FdOrder);
   DefaultContainerField = "geometry";
 }
 
@@ -270,10 +270,9 @@ TBox3D TNurbsCurveNode_2::LocalBoundingBox(const TX3DGraphTraverseState &,
 TNurbsSurfaceNode::TNurbsSurfaceNode(const std::string &nodeName,
                                      const std::string &baseUrl)
     : TAbstractX3DGeometryNode(nodeName, baseUrl) {
-  CreateFields(ClassInfo,
-               {FdControlPoint, FdTexCoord, FdUTessellation, FdVTessellation,
-                FdWeight, FdCcw, FdSolid, FdUDimension, FdUKnot, FdUOrder,
-                FdVDimension, FdVKnot, FdVOrder});
+  X3D_CREATE_FIELDS(ClassInfo, FdControlPoint, FdTexCoord, FdUTessellation,
+                    FdVTessellation, FdWeight, FdCcw, FdSolid, FdUDimension,
+                    FdUKnot, FdUOrder, FdVDimension, FdVKnot, FdVOrder);
   DefaultContainerField = "geometry";
 }
 
@@ -344,7 +343,8 @@ TTrimmedSurfaceNode::TTrimmedSurfaceNode(const std::string &nodeName,
 TContour2DNode_2::TContour2DNode_2(const std::string &nodeName,
                                    const std::string &baseUrl)
     : TX3DUndrawnGeometry<TAbstractX3DGeometryNode>(nodeName, baseUrl) {
-  CreateFields(ClassInfo, {EventAddChildren, EventRemoveChildren, FdChildren});
+  X3D_CREATE_FIELDS(ClassInfo, EventAddChildren, EventRemoveChildren,
+                    FdChildren);
   DefaultContainerField = "trimmingContour";
 }
 
@@ -372,8 +372,8 @@ TCoordinateDeformerNode::TCoordinateDeformerNode(const std::string &nodeName,
 TNurbsPositionInterpolatorNode_2::TNurbsPositionInterpolatorNode_2(
     const std::string &nodeName, const std::string &baseUrl)
     : TAbstractChildNode(nodeName, baseUrl) {
-  CreateFields(ClassInfo, {EventSet_fraction, FdDimension, FdKeyValue,
-                           FdKeyWeight, FdKnot, FdOrder, EventValue_changed});
+  X3D_CREATE_FIELDS(ClassInfo, EventSet_fraction, FdDimension, FdKeyValue,
+                    FdKeyWeight, FdKnot, FdOrder, EventValue_changed);
   DefaultContainerField = "children";
   EventSet_fraction->OnReceive().Add(
       MakeEventReceive<
