@@ -6,34 +6,29 @@
 
 #include <span>
 
-constexpr TX3DFieldDescriptor Row(const char *name, TX3DFieldClass type,
-                                  const char *defaultValue = nullptr) {
-  return {.Name = name,
-          .Type = type,
-          .Access = atInputOutput,
-          .Default = defaultValue};
+constexpr TX3DFieldDescriptor Row(const char* name, TX3DFieldClass type, const char* defaultValue = nullptr)
+{
+    return {.Name = name, .Type = type, .Access = atInputOutput, .Default = defaultValue};
 }
 
-constexpr TX3DFieldDescriptor InitRow(const char *name, TX3DFieldClass type,
-                                      const char *defaultValue = nullptr) {
-  return {.Name = name,
-          .Type = type,
-          .Access = atInitializeOnly,
-          .Default = defaultValue};
+constexpr TX3DFieldDescriptor InitRow(const char* name, TX3DFieldClass type, const char* defaultValue = nullptr)
+{
+    return {.Name = name, .Type = type, .Access = atInitializeOnly, .Default = defaultValue};
 }
 
-constexpr TX3DFieldDescriptor InRow(const char *name, TX3DFieldClass type) {
-  return {.Name = name, .Type = type, .Access = atInputOnly};
+constexpr TX3DFieldDescriptor InRow(const char* name, TX3DFieldClass type)
+{
+    return {.Name = name, .Type = type, .Access = atInputOnly};
 }
 
-constexpr TX3DFieldDescriptor OutRow(const char *name, TX3DFieldClass type) {
-  return {.Name = name, .Type = type, .Access = atOutputOnly};
+constexpr TX3DFieldDescriptor OutRow(const char* name, TX3DFieldClass type)
+{
+    return {.Name = name, .Type = type, .Access = atOutputOnly};
 }
 
 // An SFNode or MFNode field accepting nodes of the classes.
-constexpr TX3DFieldDescriptor NodeRow(const char *name, TX3DFieldClass type,
-                                      std::span<const TX3DNodeClass> allowed,
-                                      TX3DAccessType access = atInputOutput) {
-  return {
-      .Name = name, .Type = type, .Access = access, .AllowedClasses = allowed};
+constexpr TX3DFieldDescriptor NodeRow(const char* name, TX3DFieldClass type, std::span<const TX3DNodeClass> allowed,
+                                      TX3DAccessType access = atInputOutput)
+{
+    return {.Name = name, .Type = type, .Access = access, .AllowedClasses = allowed};
 }

@@ -12,50 +12,41 @@
 class TNodesManager;
 
 class TDISEntityManagerNode : public TAbstractChildNode {
-  X3D_NODE_CLASS(TDISEntityManagerNode)
+    X3D_NODE_CLASS(TDISEntityManagerNode)
 public:
-  explicit TDISEntityManagerNode(const std::string &nodeName = "",
-                                 const std::string &baseUrl = "");
+    explicit TDISEntityManagerNode(const std::string& nodeName = "", const std::string& baseUrl = "");
 };
 
-class TDISEntityTypeMappingNode : public TAbstractInfoNode,
-                                  public IX3DUrlObject {
-  X3D_NODE_CLASS(TDISEntityTypeMappingNode)
+class TDISEntityTypeMappingNode : public TAbstractInfoNode, public IX3DUrlObject {
+    X3D_NODE_CLASS(TDISEntityTypeMappingNode)
 public:
-  explicit TDISEntityTypeMappingNode(const std::string &nodeName = "",
-                                     const std::string &baseUrl = "");
+    explicit TDISEntityTypeMappingNode(const std::string& nodeName = "", const std::string& baseUrl = "");
 };
 
-class TEspduTransformNode : public TAbstractX3DGroupingNode,
-                            public IX3DSensorNode {
-  X3D_NODE_CLASS(TEspduTransformNode)
+class TEspduTransformNode : public TAbstractX3DGroupingNode, public IX3DSensorNode {
+    X3D_NODE_CLASS(TEspduTransformNode)
 public:
-  explicit TEspduTransformNode(const std::string &nodeName = "",
-                               const std::string &baseUrl = "");
+    explicit TEspduTransformNode(const std::string& nodeName = "", const std::string& baseUrl = "");
 };
 
 class TReceiverPduNode : public TAbstractSensorNode, public IX3DBoundedObject {
-  X3D_NODE_CLASS(TReceiverPduNode)
+    X3D_NODE_CLASS(TReceiverPduNode)
 public:
-  explicit TReceiverPduNode(const std::string &nodeName = "",
-                            const std::string &baseUrl = "");
+    explicit TReceiverPduNode(const std::string& nodeName = "", const std::string& baseUrl = "");
 };
 
 class TSignalPduNode : public TAbstractSensorNode, public IX3DBoundedObject {
-  X3D_NODE_CLASS(TSignalPduNode)
+    X3D_NODE_CLASS(TSignalPduNode)
 public:
-  explicit TSignalPduNode(const std::string &nodeName = "",
-                          const std::string &baseUrl = "");
+    explicit TSignalPduNode(const std::string& nodeName = "", const std::string& baseUrl = "");
 };
 
-class TTransmitterPduNode : public TAbstractSensorNode,
-                            public IX3DBoundedObject {
-  X3D_NODE_CLASS(TTransmitterPduNode)
+class TTransmitterPduNode : public TAbstractSensorNode, public IX3DBoundedObject {
+    X3D_NODE_CLASS(TTransmitterPduNode)
 public:
-  explicit TTransmitterPduNode(const std::string &nodeName = "",
-                               const std::string &baseUrl = "");
+    explicit TTransmitterPduNode(const std::string& nodeName = "", const std::string& baseUrl = "");
 };
 
 // DISEntityManager, DISEntityTypeMapping, EspduTransform, ReceiverPdu,
 // SignalPdu, TransmitterPdu.
-void RegisterDISNodes(TNodesManager &manager);
+void RegisterDISNodes(TNodesManager& manager);

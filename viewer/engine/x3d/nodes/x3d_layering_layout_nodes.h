@@ -12,81 +12,72 @@
 class TNodesManager;
 
 class TAbstractViewportNode : public TAbstractX3DGroupingNode {
-  X3D_NODE_CLASS(TAbstractViewportNode)
+    X3D_NODE_CLASS(TAbstractViewportNode)
 public:
-  TAbstractViewportNode(const std::string &nodeName,
-                        const std::string &baseUrl);
+    TAbstractViewportNode(const std::string& nodeName, const std::string& baseUrl);
 };
 
 class TAbstractLayerNode : public TAbstractNode {
-  X3D_NODE_CLASS(TAbstractLayerNode)
+    X3D_NODE_CLASS(TAbstractLayerNode)
 public:
-  TAbstractLayerNode(const std::string &nodeName, const std::string &baseUrl);
+    TAbstractLayerNode(const std::string& nodeName, const std::string& baseUrl);
 };
 
 class TLayerNode : public TAbstractLayerNode {
-  X3D_NODE_CLASS(TLayerNode)
+    X3D_NODE_CLASS(TLayerNode)
 public:
-  explicit TLayerNode(const std::string &nodeName = "",
-                      const std::string &baseUrl = "");
+    explicit TLayerNode(const std::string& nodeName = "", const std::string& baseUrl = "");
 };
 
 class TLayerSetNode : public TAbstractNode {
-  X3D_NODE_CLASS(TLayerSetNode)
+    X3D_NODE_CLASS(TLayerSetNode)
 public:
-  explicit TLayerSetNode(const std::string &nodeName = "",
-                         const std::string &baseUrl = "");
+    explicit TLayerSetNode(const std::string& nodeName = "", const std::string& baseUrl = "");
 };
 
 class TViewportNode : public TAbstractViewportNode {
-  X3D_NODE_CLASS(TViewportNode)
+    X3D_NODE_CLASS(TViewportNode)
 public:
-  explicit TViewportNode(const std::string &nodeName = "",
-                         const std::string &baseUrl = "");
+    explicit TViewportNode(const std::string& nodeName = "", const std::string& baseUrl = "");
 };
 
 class TAbstractLayoutNode : public TAbstractChildNode {
-  X3D_NODE_CLASS(TAbstractLayoutNode)
+    X3D_NODE_CLASS(TAbstractLayoutNode)
 public:
-  TAbstractLayoutNode(const std::string &nodeName, const std::string &baseUrl);
+    TAbstractLayoutNode(const std::string& nodeName, const std::string& baseUrl);
 };
 
 class TLayoutNode : public TAbstractLayoutNode {
-  X3D_NODE_CLASS(TLayoutNode)
+    X3D_NODE_CLASS(TLayoutNode)
 public:
-  explicit TLayoutNode(const std::string &nodeName = "",
-                       const std::string &baseUrl = "");
+    explicit TLayoutNode(const std::string& nodeName = "", const std::string& baseUrl = "");
 };
 
 class TLayoutGroupNode : public TAbstractX3DGroupingNode {
-  X3D_NODE_CLASS(TLayoutGroupNode)
+    X3D_NODE_CLASS(TLayoutGroupNode)
 public:
-  explicit TLayoutGroupNode(const std::string &nodeName = "",
-                            const std::string &baseUrl = "");
+    explicit TLayoutGroupNode(const std::string& nodeName = "", const std::string& baseUrl = "");
 };
 
 class TLayoutLayerNode : public TAbstractLayerNode {
-  X3D_NODE_CLASS(TLayoutLayerNode)
+    X3D_NODE_CLASS(TLayoutLayerNode)
 public:
-  explicit TLayoutLayerNode(const std::string &nodeName = "",
-                            const std::string &baseUrl = "");
+    explicit TLayoutLayerNode(const std::string& nodeName = "", const std::string& baseUrl = "");
 };
 
 class TScreenFontStyleNode : public TAbstractFontStyleNode {
-  X3D_NODE_CLASS(TScreenFontStyleNode)
+    X3D_NODE_CLASS(TScreenFontStyleNode)
 public:
-  explicit TScreenFontStyleNode(const std::string &nodeName = "",
-                                const std::string &baseUrl = "");
+    explicit TScreenFontStyleNode(const std::string& nodeName = "", const std::string& baseUrl = "");
 };
 
 class TScreenGroupNode : public TAbstractX3DGroupingNode {
-  X3D_NODE_CLASS(TScreenGroupNode)
+    X3D_NODE_CLASS(TScreenGroupNode)
 public:
-  explicit TScreenGroupNode(const std::string &nodeName = "",
-                            const std::string &baseUrl = "");
+    explicit TScreenGroupNode(const std::string& nodeName = "", const std::string& baseUrl = "");
 };
 
 // Layer, LayerSet, Viewport.
-void RegisterLayeringNodes(TNodesManager &manager);
+void RegisterLayeringNodes(TNodesManager& manager);
 // Layout, LayoutGroup, LayoutLayer, ScreenFontStyle, ScreenGroup.
-void RegisterLayoutNodes(TNodesManager &manager);
+void RegisterLayoutNodes(TNodesManager& manager);

@@ -13,34 +13,31 @@
 class TNodesManager;
 
 class TCircleNode : public TCircle2DNode {
-  X3D_NODE_CLASS(TCircleNode)
+    X3D_NODE_CLASS(TCircleNode)
 public:
-  using TCircle2DNode::TCircle2DNode;
+    using TCircle2DNode::TCircle2DNode;
 };
 
 class TLayer2DNode : public TGroupNode {
-  X3D_NODE_CLASS(TLayer2DNode)
+    X3D_NODE_CLASS(TLayer2DNode)
 public:
-  explicit TLayer2DNode(const std::string &nodeName = "",
-                        const std::string &baseUrl = "");
+    explicit TLayer2DNode(const std::string& nodeName = "", const std::string& baseUrl = "");
 };
 
 // The nodes of childrenLayer are not children of the group: they are not
 // traversed.
 class TLayer3DNode : public TGroupNode {
-  X3D_NODE_CLASS(TLayer3DNode)
+    X3D_NODE_CLASS(TLayer3DNode)
 public:
-  explicit TLayer3DNode(const std::string &nodeName = "",
-                        const std::string &baseUrl = "");
+    explicit TLayer3DNode(const std::string& nodeName = "", const std::string& baseUrl = "");
 };
 
 // Its outputs are never sent.
 class TMouseSensorNode : public TAbstractSensorNode {
-  X3D_NODE_CLASS(TMouseSensorNode)
+    X3D_NODE_CLASS(TMouseSensorNode)
 public:
-  explicit TMouseSensorNode(const std::string &nodeName = "",
-                            const std::string &baseUrl = "");
+    explicit TMouseSensorNode(const std::string& nodeName = "", const std::string& baseUrl = "");
 };
 
 // Circle, Layer2D, Layer3D, MouseSensor, OrderedGroup.
-void RegisterOtherVendorNodes(TNodesManager &manager);
+void RegisterOtherVendorNodes(TNodesManager& manager);

@@ -11,90 +11,78 @@
 class TNodesManager;
 
 class TAbstractParticleEmitterNode : public TAbstractNode {
-  X3D_NODE_CLASS(TAbstractParticleEmitterNode)
+    X3D_NODE_CLASS(TAbstractParticleEmitterNode)
 public:
-  TAbstractParticleEmitterNode(const std::string &nodeName,
-                               const std::string &baseUrl);
+    TAbstractParticleEmitterNode(const std::string& nodeName, const std::string& baseUrl);
 };
 
 class TAbstractParticlePhysicsModelNode : public TAbstractNode {
-  X3D_NODE_CLASS(TAbstractParticlePhysicsModelNode)
+    X3D_NODE_CLASS(TAbstractParticlePhysicsModelNode)
 public:
-  TAbstractParticlePhysicsModelNode(const std::string &nodeName,
-                                    const std::string &baseUrl);
+    TAbstractParticlePhysicsModelNode(const std::string& nodeName, const std::string& baseUrl);
 };
 
 class TBoundedPhysicsModelNode : public TAbstractParticlePhysicsModelNode {
-  X3D_NODE_CLASS(TBoundedPhysicsModelNode)
+    X3D_NODE_CLASS(TBoundedPhysicsModelNode)
 public:
-  explicit TBoundedPhysicsModelNode(const std::string &nodeName = "",
-                                    const std::string &baseUrl = "");
+    explicit TBoundedPhysicsModelNode(const std::string& nodeName = "", const std::string& baseUrl = "");
 };
 
 class TConeEmitterNode : public TAbstractParticleEmitterNode {
-  X3D_NODE_CLASS(TConeEmitterNode)
+    X3D_NODE_CLASS(TConeEmitterNode)
 public:
-  explicit TConeEmitterNode(const std::string &nodeName = "",
-                            const std::string &baseUrl = "");
+    explicit TConeEmitterNode(const std::string& nodeName = "", const std::string& baseUrl = "");
 };
 
 class TExplosionEmitterNode : public TAbstractParticleEmitterNode {
-  X3D_NODE_CLASS(TExplosionEmitterNode)
+    X3D_NODE_CLASS(TExplosionEmitterNode)
 public:
-  explicit TExplosionEmitterNode(const std::string &nodeName = "",
-                                 const std::string &baseUrl = "");
+    explicit TExplosionEmitterNode(const std::string& nodeName = "", const std::string& baseUrl = "");
 };
 
 class TForcePhysicsModelNode : public TAbstractParticlePhysicsModelNode {
-  X3D_NODE_CLASS(TForcePhysicsModelNode)
+    X3D_NODE_CLASS(TForcePhysicsModelNode)
 public:
-  explicit TForcePhysicsModelNode(const std::string &nodeName = "",
-                                  const std::string &baseUrl = "");
+    explicit TForcePhysicsModelNode(const std::string& nodeName = "", const std::string& baseUrl = "");
 };
 
 class TParticleSystemNode : public TAbstractShapeNode {
-  X3D_NODE_CLASS(TParticleSystemNode)
+    X3D_NODE_CLASS(TParticleSystemNode)
 public:
-  explicit TParticleSystemNode(const std::string &nodeName = "",
-                               const std::string &baseUrl = "");
+    explicit TParticleSystemNode(const std::string& nodeName = "", const std::string& baseUrl = "");
 };
 
 class TPointEmitterNode : public TAbstractParticleEmitterNode {
-  X3D_NODE_CLASS(TPointEmitterNode)
+    X3D_NODE_CLASS(TPointEmitterNode)
 public:
-  explicit TPointEmitterNode(const std::string &nodeName = "",
-                             const std::string &baseUrl = "");
+    explicit TPointEmitterNode(const std::string& nodeName = "", const std::string& baseUrl = "");
 };
 
 class TPolylineEmitterNode : public TAbstractParticleEmitterNode {
-  X3D_NODE_CLASS(TPolylineEmitterNode)
+    X3D_NODE_CLASS(TPolylineEmitterNode)
 public:
-  explicit TPolylineEmitterNode(const std::string &nodeName = "",
-                                const std::string &baseUrl = "");
+    explicit TPolylineEmitterNode(const std::string& nodeName = "", const std::string& baseUrl = "");
 };
 
 class TSurfaceEmitterNode : public TAbstractParticleEmitterNode {
-  X3D_NODE_CLASS(TSurfaceEmitterNode)
+    X3D_NODE_CLASS(TSurfaceEmitterNode)
 public:
-  explicit TSurfaceEmitterNode(const std::string &nodeName = "",
-                               const std::string &baseUrl = "");
+    explicit TSurfaceEmitterNode(const std::string& nodeName = "", const std::string& baseUrl = "");
 };
 
 class TVolumeEmitterNode : public TAbstractParticleEmitterNode {
-  X3D_NODE_CLASS(TVolumeEmitterNode)
+    X3D_NODE_CLASS(TVolumeEmitterNode)
 public:
-  explicit TVolumeEmitterNode(const std::string &nodeName = "",
-                              const std::string &baseUrl = "");
+    explicit TVolumeEmitterNode(const std::string& nodeName = "", const std::string& baseUrl = "");
 };
 
 class TWindPhysicsModelNode : public TAbstractParticlePhysicsModelNode {
-  X3D_NODE_CLASS(TWindPhysicsModelNode)
+    X3D_NODE_CLASS(TWindPhysicsModelNode)
 public:
-  explicit TWindPhysicsModelNode(const std::string &nodeName = "",
-                                 const std::string &baseUrl = "");
+    explicit TWindPhysicsModelNode(const std::string& nodeName = "", const std::string& baseUrl = "");
 };
 
 // BoundedPhysicsModel, ConeEmitter, ExplosionEmitter, ForcePhysicsModel,
 // ParticleSystem, PointEmitter, PolylineEmitter, SurfaceEmitter, VolumeEmitter,
 // WindPhysicsModel.
-void RegisterParticleSystemNodes(TNodesManager &manager);
+void RegisterParticleSystemNodes(TNodesManager& manager);

@@ -14,161 +14,144 @@
 class TNodesManager;
 
 class TDisplacerNode : public THAnimDisplacerNode {
-  X3D_NODE_CLASS(TDisplacerNode)
+    X3D_NODE_CLASS(TDisplacerNode)
 public:
-  using THAnimDisplacerNode::THAnimDisplacerNode;
+    using THAnimDisplacerNode::THAnimDisplacerNode;
 };
 
 class THumanoidNode : public THAnimHumanoidNode {
-  X3D_NODE_CLASS(THumanoidNode)
+    X3D_NODE_CLASS(THumanoidNode)
 public:
-  using THAnimHumanoidNode::THAnimHumanoidNode;
+    using THAnimHumanoidNode::THAnimHumanoidNode;
 };
 
 class TJointNode : public THAnimJointNode {
-  X3D_NODE_CLASS(TJointNode)
+    X3D_NODE_CLASS(TJointNode)
 public:
-  using THAnimJointNode::THAnimJointNode;
+    using THAnimJointNode::THAnimJointNode;
 };
 
 class TSegmentNode : public THAnimSegmentNode {
-  X3D_NODE_CLASS(TSegmentNode)
+    X3D_NODE_CLASS(TSegmentNode)
 public:
-  using THAnimSegmentNode::THAnimSegmentNode;
+    using THAnimSegmentNode::THAnimSegmentNode;
 };
 
 class TSiteNode : public THAnimSiteNode {
-  X3D_NODE_CLASS(TSiteNode)
+    X3D_NODE_CLASS(TSiteNode)
 public:
-  using THAnimSiteNode::THAnimSiteNode;
+    using THAnimSiteNode::THAnimSiteNode;
 };
 
 class TNurbsCurveNode_2 : public TAbstractX3DGeometryNode {
-  X3D_NODE_CLASS(TNurbsCurveNode_2)
+    X3D_NODE_CLASS(TNurbsCurveNode_2)
 public:
-  explicit TNurbsCurveNode_2(const std::string &nodeName = "",
-                             const std::string &baseUrl = "");
-  TMFVec3f *FdControlPoint = nullptr;
-  TMFFloat *FdWeight = nullptr;
-  TSFInt32 *FdTessellation = nullptr;
-  TMFFloat *FdKnot = nullptr;
-  TSFInt32 *FdOrder = nullptr;
+    explicit TNurbsCurveNode_2(const std::string& nodeName = "", const std::string& baseUrl = "");
+    TMFVec3f* FdControlPoint = nullptr;
+    TMFFloat* FdWeight = nullptr;
+    TSFInt32* FdTessellation = nullptr;
+    TMFFloat* FdKnot = nullptr;
+    TSFInt32* FdOrder = nullptr;
 
-  // One polyline sampled along the curve.
-  TAbstractGeometryNode *Proxy(TX3DGraphTraverseState *&state,
-                               bool overTriangulate) override;
-  bool ProxyUsesOverTriangulate() override { return false; }
-  TBox3D BoundingBox(const TX3DGraphTraverseState &state,
-                     TAbstractGeometryNode *proxyGeometry,
-                     const TX3DGraphTraverseState *proxyState) override;
-  TBox3D LocalBoundingBox(const TX3DGraphTraverseState &state,
-                          TAbstractGeometryNode *proxyGeometry,
-                          const TX3DGraphTraverseState *proxyState) override;
-  std::uint32_t TrianglesCount(const TX3DGraphTraverseState &, bool,
-                               TAbstractGeometryNode *,
-                               const TX3DGraphTraverseState *) override {
-    return 0;
-  }
+    // One polyline sampled along the curve.
+    TAbstractGeometryNode* Proxy(TX3DGraphTraverseState*& state, bool overTriangulate) override;
+    bool ProxyUsesOverTriangulate() override { return false; }
+    TBox3D BoundingBox(const TX3DGraphTraverseState& state, TAbstractGeometryNode* proxyGeometry,
+                       const TX3DGraphTraverseState* proxyState) override;
+    TBox3D LocalBoundingBox(const TX3DGraphTraverseState& state, TAbstractGeometryNode* proxyGeometry,
+                            const TX3DGraphTraverseState* proxyState) override;
+    std::uint32_t TrianglesCount(const TX3DGraphTraverseState&, bool, TAbstractGeometryNode*,
+                                 const TX3DGraphTraverseState*) override
+    {
+        return 0;
+    }
 };
 
 class TNurbsSurfaceNode : public TAbstractX3DGeometryNode {
-  X3D_NODE_CLASS(TNurbsSurfaceNode)
+    X3D_NODE_CLASS(TNurbsSurfaceNode)
 public:
-  explicit TNurbsSurfaceNode(const std::string &nodeName = "",
-                             const std::string &baseUrl = "");
-  TMFVec3f *FdControlPoint = nullptr;
-  TSFNode *FdTexCoord = nullptr;
-  TSFInt32 *FdUTessellation = nullptr;
-  TSFInt32 *FdVTessellation = nullptr;
-  TMFFloat *FdWeight = nullptr;
-  TSFBool *FdCcw = nullptr;
-  TSFBool *FdSolid = nullptr;
-  TSFInt32 *FdUDimension = nullptr;
-  TMFFloat *FdUKnot = nullptr;
-  TSFInt32 *FdUOrder = nullptr;
-  TSFInt32 *FdVDimension = nullptr;
-  TMFFloat *FdVKnot = nullptr;
-  TSFInt32 *FdVOrder = nullptr;
+    explicit TNurbsSurfaceNode(const std::string& nodeName = "", const std::string& baseUrl = "");
+    TMFVec3f* FdControlPoint = nullptr;
+    TSFNode* FdTexCoord = nullptr;
+    TSFInt32* FdUTessellation = nullptr;
+    TSFInt32* FdVTessellation = nullptr;
+    TMFFloat* FdWeight = nullptr;
+    TSFBool* FdCcw = nullptr;
+    TSFBool* FdSolid = nullptr;
+    TSFInt32* FdUDimension = nullptr;
+    TMFFloat* FdUKnot = nullptr;
+    TSFInt32* FdUOrder = nullptr;
+    TSFInt32* FdVDimension = nullptr;
+    TMFFloat* FdVKnot = nullptr;
+    TSFInt32* FdVOrder = nullptr;
 
-  // The sampled patch as quads.
-  TAbstractGeometryNode *Proxy(TX3DGraphTraverseState *&state,
-                               bool overTriangulate) override;
-  bool ProxyUsesOverTriangulate() override { return false; }
-  TBox3D BoundingBox(const TX3DGraphTraverseState &state,
-                     TAbstractGeometryNode *proxyGeometry,
-                     const TX3DGraphTraverseState *proxyState) override;
-  TBox3D LocalBoundingBox(const TX3DGraphTraverseState &state,
-                          TAbstractGeometryNode *proxyGeometry,
-                          const TX3DGraphTraverseState *proxyState) override;
-  std::uint32_t
-  TrianglesCount(const TX3DGraphTraverseState &state, bool overTriangulate,
-                 TAbstractGeometryNode *proxyGeometry,
-                 const TX3DGraphTraverseState *proxyState) override;
-  TSFBool *SolidField() override { return FdSolid; }
+    // The sampled patch as quads.
+    TAbstractGeometryNode* Proxy(TX3DGraphTraverseState*& state, bool overTriangulate) override;
+    bool ProxyUsesOverTriangulate() override { return false; }
+    TBox3D BoundingBox(const TX3DGraphTraverseState& state, TAbstractGeometryNode* proxyGeometry,
+                       const TX3DGraphTraverseState* proxyState) override;
+    TBox3D LocalBoundingBox(const TX3DGraphTraverseState& state, TAbstractGeometryNode* proxyGeometry,
+                            const TX3DGraphTraverseState* proxyState) override;
+    std::uint32_t TrianglesCount(const TX3DGraphTraverseState& state, bool overTriangulate,
+                                 TAbstractGeometryNode* proxyGeometry,
+                                 const TX3DGraphTraverseState* proxyState) override;
+    TSFBool* SolidField() override { return FdSolid; }
 };
 
 class TNurbsTextureSurfaceNode : public TX3DNode {
-  X3D_NODE_CLASS(TNurbsTextureSurfaceNode)
+    X3D_NODE_CLASS(TNurbsTextureSurfaceNode)
 public:
-  explicit TNurbsTextureSurfaceNode(const std::string &nodeName = "",
-                                    const std::string &baseUrl = "");
+    explicit TNurbsTextureSurfaceNode(const std::string& nodeName = "", const std::string& baseUrl = "");
 };
 
-class TTrimmedSurfaceNode
-    : public TX3DUndrawnGeometry<TAbstractX3DGeometryNode> {
-  X3D_NODE_CLASS(TTrimmedSurfaceNode)
+class TTrimmedSurfaceNode : public TX3DUndrawnGeometry<TAbstractX3DGeometryNode> {
+    X3D_NODE_CLASS(TTrimmedSurfaceNode)
 public:
-  explicit TTrimmedSurfaceNode(const std::string &nodeName = "",
-                               const std::string &baseUrl = "");
+    explicit TTrimmedSurfaceNode(const std::string& nodeName = "", const std::string& baseUrl = "");
 };
 
 class TContour2DNode_2 : public TX3DUndrawnGeometry<TAbstractX3DGeometryNode> {
-  X3D_NODE_CLASS(TContour2DNode_2)
+    X3D_NODE_CLASS(TContour2DNode_2)
 public:
-  explicit TContour2DNode_2(const std::string &nodeName = "",
-                            const std::string &baseUrl = "");
-  TMFNodeEvent *EventAddChildren = nullptr;
-  TMFNodeEvent *EventRemoveChildren = nullptr;
-  TMFNode *FdChildren = nullptr;
-  void EnumerateActiveChildren(const TX3DNodeChildHandler &handler) override;
+    explicit TContour2DNode_2(const std::string& nodeName = "", const std::string& baseUrl = "");
+    TMFNodeEvent* EventAddChildren = nullptr;
+    TMFNodeEvent* EventRemoveChildren = nullptr;
+    TMFNode* FdChildren = nullptr;
+    void EnumerateActiveChildren(const TX3DNodeChildHandler& handler) override;
 };
 
 class TNurbsGroupNode : public TAbstractX3DGroupingNode {
-  X3D_NODE_CLASS(TNurbsGroupNode)
+    X3D_NODE_CLASS(TNurbsGroupNode)
 public:
-  explicit TNurbsGroupNode(const std::string &nodeName = "",
-                           const std::string &baseUrl = "");
+    explicit TNurbsGroupNode(const std::string& nodeName = "", const std::string& baseUrl = "");
 };
 
 // On set_fraction, while value_changed has receivers, sends the point of
 // the curve through keyValue there.
 class TNurbsPositionInterpolatorNode_2 : public TAbstractChildNode {
-  X3D_NODE_CLASS(TNurbsPositionInterpolatorNode_2)
+    X3D_NODE_CLASS(TNurbsPositionInterpolatorNode_2)
 public:
-  explicit TNurbsPositionInterpolatorNode_2(const std::string &nodeName = "",
-                                            const std::string &baseUrl = "");
-  TSFFloatEvent *EventSet_fraction = nullptr;
-  TSFInt32 *FdDimension = nullptr;
-  TMFVec3f *FdKeyValue = nullptr;
-  TMFFloat *FdKeyWeight = nullptr;
-  TMFFloat *FdKnot = nullptr;
-  TSFInt32 *FdOrder = nullptr;
-  TSFVec3fEvent *EventValue_changed = nullptr;
+    explicit TNurbsPositionInterpolatorNode_2(const std::string& nodeName = "", const std::string& baseUrl = "");
+    TSFFloatEvent* EventSet_fraction = nullptr;
+    TSFInt32* FdDimension = nullptr;
+    TMFVec3f* FdKeyValue = nullptr;
+    TMFFloat* FdKeyWeight = nullptr;
+    TMFFloat* FdKnot = nullptr;
+    TSFInt32* FdOrder = nullptr;
+    TSFVec3fEvent* EventValue_changed = nullptr;
 
 private:
-  void EventSet_fractionReceive(TX3DEvent *event, const TX3DField &value,
-                                const TX3DTime &time);
+    void EventSet_fractionReceive(TX3DEvent* event, const TX3DField& value, const TX3DTime& time);
 };
 
 class TCoordinateDeformerNode : public TAbstractGroupingNode {
-  X3D_NODE_CLASS(TCoordinateDeformerNode)
+    X3D_NODE_CLASS(TCoordinateDeformerNode)
 public:
-  explicit TCoordinateDeformerNode(const std::string &nodeName = "",
-                                   const std::string &baseUrl = "");
+    explicit TCoordinateDeformerNode(const std::string& nodeName = "", const std::string& baseUrl = "");
 };
 
 // Displacer, Humanoid, Joint, Segment, Site.
-void RegisterVrml97HAnimNodes(TNodesManager &manager);
+void RegisterVrml97HAnimNodes(TNodesManager& manager);
 // CoordinateDeformer, NurbsCurve, NurbsGroup, NurbsPositionInterpolator,
 // NurbsSurface, NurbsTextureSurface, TrimmedSurface, Contour2D.
-void RegisterVrml97NurbsNodes(TNodesManager &manager);
+void RegisterVrml97NurbsNodes(TNodesManager& manager);
