@@ -21,6 +21,7 @@
 #include "app/start_up.h"
 #include "app/view_state.h"
 #include "output/plugin.h"
+#include "foundation/app_helper.h"
 #include "foundation/file_change_monitor.h"
 #include "foundation/string_a.h"
 #include "foundation/string_w.h"
@@ -53,6 +54,7 @@ class TFormWallVertex;
 class TFormWallHoleProp;
 class TFormCoord;
 class TFormRoom;
+enum EPlRoomFormResult : int;
 class TFormTransform;
 class TFormMerge;
 class TFormPrint;
@@ -407,9 +409,8 @@ public:
     void NewWindow1Click();
 
     // ---- Editing modes (main_window_modes.cpp)
-    // The core entered or left mode 0 side, 1 walls, 2 polygon, 3 page layout,
-    // 4 attachments or 5 viewpoints: tool bars, menus and panels follow.
-    void SwitchEditorMode(int mode, bool entering, bool discarded);
+    // The core entered or left a special editing mode: tool bars, menus and panels follow.
+    void SwitchEditorMode(EPlEditorKind mode, bool entering, bool discarded);
     // The wall editor's tool button of the state down, the others up.
     void SetWallEditorTool(int tool);
     int PopupWallEditorMenu();
@@ -498,9 +499,9 @@ public:
 
     // ---- Whole-project dialogs (project_dialogs_commands.cpp)
     void CreateProjectDialogCommands();
-    // Ctrl+Q: the project properties dialog and what its result asks for (1 OK, 2 Cancel,
-    // 6 the wall editor, from which the dialog opens again); the dialog's result.
-    int ProjectProperties1Click();
+    // Ctrl+Q: the project properties dialog and what its result asks for (the wall editor,
+    // from which the dialog opens again, after kPlRoomFormEditWalls); the dialog's result.
+    EPlRoomFormResult ProjectProperties1Click();
     // The wall editor entered from the project properties dialog was left.
     void WallEditorLeftForProjectDialog(bool discarded);
     int Transformations1Click();

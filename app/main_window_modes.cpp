@@ -67,7 +67,7 @@ struct SModeControls {
     const char* toolBar;
 };
 
-const SModeControls& ModeControls(int mode)
+const SModeControls& ModeControls(EPlEditorKind mode)
 {
     static const SModeControls modes[6] = {
         {{"Floor1", "Objects1", "Plugins1", "Explorein3D1", "ExploreIn3DDirect", "LocalCoordinates1",
@@ -88,7 +88,7 @@ const SModeControls& ModeControls(int mode)
 }
 
 // The library panel's sections each mode switches off (EnableHomePanelParts bits).
-int PanelSectionsOff(int mode)
+int PanelSectionsOff(EPlEditorKind mode)
 {
     constexpr int kBuild = 0x1, k3D = 0x2, kView = 0x4, kPages = 0x8, kChooser = 0x10, kChangeWhat = 0x20;
     constexpr int kFloors = 0x40, kPanel = 0x1000;
@@ -236,7 +236,7 @@ void TForm1::ShowPopupAtCursor(QMenu* menu)
         menu->exec(QCursor::pos());
 }
 
-void TForm1::SwitchEditorMode(int mode, bool entering, bool discarded)
+void TForm1::SwitchEditorMode(EPlEditorKind mode, bool entering, bool discarded)
 {
     if (mode < kPlEditorSide || mode > kPlEditorViewpoints)
         return;

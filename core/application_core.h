@@ -15,6 +15,7 @@
 #include "project/project.h"
 #include "project/user_library.h"
 #include "document/undo_manager.h"
+#include "foundation/app_helper.h"
 #include "drawing/library_pages.h"
 #include "foundation/d_point.h"
 #include "foundation/d_rect.h"
@@ -503,7 +504,7 @@ private:
     std::vector<IPlSpecialEditor*> Modes() const;
     bool IsModeActive(const IPlSpecialEditor* mode) const;
     // The steps shared by leaving the polygon, viewpoints, attachments and page modes.
-    void FinishLeavingMode(int kind, bool discard, bool clearStatus);
+    void FinishLeavingMode(EPlEditorKind kind, bool discard, bool clearStatus);
     // The undo step of an accepted stay in a mode; true when one was recorded.
     bool RecordModeStay(IPlSpecialEditor& mode, bool discard);
     void ToggleLock(int lock);

@@ -239,9 +239,9 @@ public:
     // Mode switches and editor popups.
 
     // The core entered (entering) or left (with discarded when the changes were thrown
-    // away) a special editing mode of that kind (EPlEditorKind); the main window switches
+    // away) a special editing mode of that kind; the main window switches
     // its menus, tool bars and panels.
-    virtual void SwitchEditorMode(int editorKind, bool entering, bool discarded);
+    virtual void SwitchEditorMode(EPlEditorKind editorKind, bool entering, bool discarded);
     // The polygon editor's popup menu at the mouse: the straight and curved segment items
     // hidden with hideSegmentItems, else the item of the segment's kind checked. The
     // default answers 0.

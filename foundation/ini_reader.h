@@ -17,6 +17,14 @@
 #include "foundation/string_a.h"
 #include "foundation/string_w.h"
 
+// What kind of document a reader reads, as its owner tells the clients.
+enum EPlSourceKind : int {
+    kPlSourceNone = 0,  // not told
+    kPlSourceProject = 1,  // a project file or the clipboard's text
+    kPlSourceLibrary = 2,  // an object library file
+    kPlSourceMainLibrary = 3,  // the program's main object library
+};
+
 class CPlIniFileReader;
 
 // What a stored file reference stands for, so that a mapper that takes referenced files
@@ -116,7 +124,7 @@ public:
     // the owner and the later clients.
     int FileVersion = 0;
     // Never touched by the reader: the owner tells its clients what they are reading.
-    int SourceKind = 0;
+    EPlSourceKind SourceKind = kPlSourceNone;
 
 protected:
     // For a derived reader that holds all its data in one block.
