@@ -196,10 +196,11 @@ void TForm1::CreateMenus()
     action = project->addAction(QStringLiteral("&Open..."), this, [this] { ProjectOpen1Click(); });
     action->setObjectName(QStringLiteral("ProjectOpen1"));
     action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    m_saveAction = project->addAction(QStringLiteral("&Save"), this, [this] { SaveProject(); });
+    // As menu commands the saves have told the user of a failure; nothing else follows.
+    m_saveAction = project->addAction(QStringLiteral("&Save"), this, [this] { static_cast<void>(SaveProject()); });
     m_saveAction->setObjectName(QStringLiteral("ProjectSave1"));
     m_saveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    action = project->addAction(QStringLiteral("Save &As..."), this, [this] { SaveProjectAs(); });
+    action = project->addAction(QStringLiteral("Save &As..."), this, [this] { static_cast<void>(SaveProjectAs()); });
     action->setObjectName(QStringLiteral("ProjectSaveAs1"));
     action->setShortcut(QKeySequence(Qt::Key_F12));
     project->addSeparator();
@@ -252,7 +253,8 @@ void TForm1::OpenFirstFile()
     if (path.IsEmpty())
         return;
     LogPrintf("Init - before opening recent file %s\n", m_helper->WideToNarrow(path).c_str());
-    OpenProjectFile(path, true);
+    // A file that cannot be opened was reported; the editor starts on the empty plan.
+    static_cast<void>(OpenProjectFile(path, true));
 }
 
 void TForm1::showEvent(QShowEvent* event)

@@ -118,13 +118,13 @@ public:
     // ---- Project files
     // Opens a project (.mvp, .kdt or .mvo, compared in capitals; an empty path asks for
     // one). atStart: the quiet form of start-up. True when the core took the file.
-    bool OpenProjectFile(const CPlStringW& path, bool atStart);
+    [[nodiscard]] bool OpenProjectFile(const CPlStringW& path, bool atStart);
     // How an open ended: the user stopped it (the save question or the file dialog)
     // before any file was tried, or the file could not be opened.
     enum class EOpenOutcome { Opened, Stopped, Unreadable };
     EOpenOutcome OpenProjectFileFor(const CPlStringW& path, bool atStart);
-    bool SaveProject();
-    bool SaveProjectAs();
+    [[nodiscard]] bool SaveProject();
+    [[nodiscard]] bool SaveProjectAs();
     bool CreateNewProject();
     void ProjectNew1Click();
     // ---- New projects and the rooms manager (new_project_commands.cpp); each form is
@@ -279,7 +279,7 @@ public:
     // The caption line along the bottom edge, when ExpAddText is on.
     void StampImageCaption(QImage& image) const;
     // False when cancelled, without picture, or after a reported failure to write.
-    bool SaveAsImage1Click();
+    [[nodiscard]] bool SaveAsImage1Click();
     void CopytoClipboard1Click();
 
     // ---- Language (main_window_localize.cpp)
@@ -342,7 +342,7 @@ public:
     void CreateExploreCommands();
     // Writes the scene of variant 0 (the own viewer) or of the other targets into the
     // private temporary folder; scenePath gets its path. False when the export failed.
-    bool WriteExploreScene(CPlStringW& scenePath, int variant);
+    [[nodiscard]] bool WriteExploreScene(CPlStringW& scenePath, int variant);
     // F5: the scene to the target "Open3DViewMode" names: the own viewer reloads (8 for
     // the project of the last showing's folder, else 5) or is started; the in-window
     // view, an outside VRML program, the web browser and the desktop's opening follow

@@ -122,9 +122,9 @@ public:
     void ReloadPartPictures();
     // Loads the file into the current project. A file that cannot be loaded is reported
     // and changes nothing; the result says whether it was loaded.
-    bool OpenProject(const CPlStringW& path, bool quiet);
+    [[nodiscard]] bool OpenProject(const CPlStringW& path, bool quiet);
     // Writes the project, always as a package; false after a reported failure.
-    bool SaveProject();
+    [[nodiscard]] bool SaveProject();
     void AddToRecentFiles();
 
     // ---- View (view_transform.cpp)
@@ -274,8 +274,8 @@ public:
     // viewerMode 0 is the program's own viewer; texturesFolder receives the texture files
     // of a web page (empty otherwise). False when the file could not be written; the
     // target then keeps what it held.
-    bool ExportVrmlScene(const CPlStringW& path, CPlStringW baseUrl, int viewerMode, bool includeUserViewpoints,
-        CPlStringW texturesFolder);
+    [[nodiscard]] bool ExportVrmlScene(const CPlStringW& path, CPlStringW baseUrl, int viewerMode,
+        bool includeUserViewpoints, CPlStringW texturesFolder);
     // A set without viewpoints (null: the project's) gets the walking "Start" viewpoint
     // in the middle of the project area.
     void EnsureStartViewpoint(CPlViewpointSet* set);
@@ -333,7 +333,7 @@ public:
     bool RenameLibraryObject(int index, const CPlStringW& name);
     bool MoveLibraryObject(int from, int to, bool after);
     // Writes the object as an object file (a project holding one room and the object);
-    // false after a reported failure.
+    // false after a failure, which the user was told of here.
     bool ExportLibraryObject(int index, const CPlStringW& path);
 
     // ---- Selection and tools used across the core (selection.cpp)

@@ -29,6 +29,7 @@
 #include "drawing/pic_repos.h"
 #include "drawing/texture_colors.h"
 #include "document/length_units.h"
+#include "foundation/app_helper.h"
 #include "foundation/localize.h"
 #include "foundation/log_file.h"
 #include "foundation/string_a.h"
@@ -516,7 +517,7 @@ void TFormColorSelect::ReadToParams(CPlColorDialogParams& params)
         params.Transparency = TranspNumber();
     params.Texture = TextureName;
     ReadAppearance(params.Appearance);
-    Favorites.Save();
+    SaveFavorites();
 }
 
 void TFormColorSelect::ReadAppearance(CPlAppearance& appearance)
@@ -1061,6 +1062,15 @@ void TFormColorSelect::LoadFavorites(const CPlStringW& path, const CPlStringW& l
     Favorites.Load();
 }
 
+void TFormColorSelect::SaveFavorites()
+{
+    if (Favorites.Save())
+        return;
+    const CPlLocalize& texts = *CPlLocalize::GetInstance();
+    CurrentAppHelper()->ShowMessageBox(texts.GetMessageText(28, u"Cannot open file") + u"\n" + Favorites.path,
+        texts.GetMessageText(34, u"Error"), kPlMsgOk | kPlMsgIconError, this);
+}
+
 void TFormColorSelect::SelectFavorite(int index)
 {
     if (index == SelectedFavorite)
@@ -1111,7 +1121,7 @@ void TFormColorSelect::BtnFavColorAddClick()
         Favorites.items[29] = item;
     // Saved at once: a Cancel of the chooser, or the program ending before the next
     // OK, must not lose the user's new favourite.
-    Favorites.Save();
+    SaveFavorites();
     PaintSwatchGrid(ImgFavorite);
 }
 
@@ -1123,7 +1133,7 @@ void TFormColorSelect::BtnFavColorRemoveClick()
     for (int i = index; i + 1 < Favorites.Count(); ++i)
         Favorites.items[static_cast<size_t>(i)] = Favorites.items[static_cast<size_t>(i) + 1];
     Favorites.RemoveLast();
-    Favorites.Save();
+    SaveFavorites();
     SelectFavorite(-1);
 }
 
@@ -1137,7 +1147,7 @@ void TFormColorSelect::BtnFavColorRenameClick()
     if (!ok)
         return;
     Favorites.items[static_cast<size_t>(index)].name = PlText(name);
-    Favorites.Save();
+    SaveFavorites();
 }
 
 // ---- Result, style and texture box

@@ -111,9 +111,9 @@ public:
     // Removes the folder when it is empty.
     virtual void RemoveFolder(const CPlStringW& path);
     // Copies the file, replacing the target. The default copies nothing and answers false.
-    virtual bool CopyFile(const CPlStringW& source, const CPlStringW& target);
+    [[nodiscard]] virtual bool CopyFile(const CPlStringW& source, const CPlStringW& target);
     // Renames the file, replacing the target (the default within one file system only).
-    virtual bool MoveFile(const CPlStringW& source, const CPlStringW& target);
+    [[nodiscard]] virtual bool MoveFile(const CPlStringW& source, const CPlStringW& target);
     virtual bool DeleteFile(const CPlStringW& path);
     // Last-write time in seconds since 1970; 0 when the file cannot be examined. Only
     // compared for equality and with 0. Called from the file-change worker too: keeps no state.

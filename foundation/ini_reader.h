@@ -104,12 +104,12 @@ public:
     // entry) into the target file; line reading continues after them. Only on a reader of
     // a byte-stream file. The bytes are consumed whatever happens. True when all count bytes
     // were there and the target was written completely.
-    bool CopyDataToFile(uint64_t count, const CPlStringW& target);
+    [[nodiscard]] bool CopyDataToFile(uint64_t count, const CPlStringW& target);
     // The same for count bytes of one zlib or gzip stream, inflated into the target. True
     // only when the stream ends within the count bytes, inflates to exactly
     // uncompressedSize bytes and the target was written completely; a stream that would
     // inflate beyond uncompressedSize is cut off there and fails.
-    bool InflateDataToFile(uint64_t count, const CPlStringW& target, uint64_t uncompressedSize);
+    [[nodiscard]] bool InflateDataToFile(uint64_t count, const CPlStringW& target, uint64_t uncompressedSize);
 
     // Passes over count bytes that follow the current line; false when fewer remain.
     bool SkipData(uint64_t count);

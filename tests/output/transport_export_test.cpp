@@ -110,6 +110,18 @@ TEST_F(TransportExport, ExistingCopyIsReplacedOnlyAfterYes)
     EXPECT_NE(ReadBytes(root / "out/Project.mvp"), "old");
 }
 
+TEST_F(TransportExport, ACopyThatCannotBeWrittenIsReportedAndNotCalledWritten)
+{
+    AddObject(kPlPartRectangle, 10, 10, 50, 50);
+    // A file where the folder should be: nothing can be written below it.
+    File("out", "not a folder");
+    EXPECT_EQ(Export(root / "out"), EPlTransportResult::Failed);
+    ASSERT_EQ(helper.boxes.size(), 1u);
+    EXPECT_EQ(helper.boxes[0].text, "The project could not be written to:\n" + (root / "out/Project.mvp"));
+    EXPECT_EQ(helper.boxes[0].caption, "Error");
+    EXPECT_EQ(ReadBytes(root / "out"), "not a folder");
+}
+
 TEST_F(TransportExport, FilesAlreadyInPlaceAreNotCopiedOntoThemselves)
 {
     // The project lives in the output folder and refers to its own texture copy.

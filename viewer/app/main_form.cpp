@@ -410,7 +410,9 @@ void TMain::SaveSettings()
         const QRect frame = geometry();
         Settings.Window = {frame.x(), frame.y(), frame.width(), frame.height()};
     }
-    WriteViewerSettings(m_store, Settings, normal);
+    // The window is closing: settings that could not be stored leave the previous ones,
+    // and nobody is left to be told.
+    static_cast<void>(WriteViewerSettings(m_store, Settings, normal));
 }
 
 void TMain::closeEvent(QCloseEvent* event)
