@@ -242,7 +242,8 @@ void TMain::showEvent(QShowEvent* event)
 void TMain::StartTimerTimer()
 {
     StartTimer->stop();
-    if (!SceneURL.empty()) LoadScene(SceneURL, true);
+    // A scene that cannot be loaded was shown as an error; the viewer stays empty.
+    if (!SceneURL.empty()) static_cast<void>(LoadScene(SceneURL, true));
 }
 
 void TMain::ShowWaiting(bool overView)
