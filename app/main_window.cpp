@@ -130,6 +130,13 @@ TForm1::TForm1(const QStringList& arguments, SPlStartHooks hooks) : m_hooks(std:
     CreateAutoSaveAndUpdateCommands();
     CreateHelpCommands();
     CreateExploreCommands();
+#ifndef NDEBUG
+    // Every action the commands reach by name exists now; a missing one is a fault of the
+    // build, not of the user's files.
+    for (EPlAction action : AllActions())
+        if (Action(action) == nullptr)
+            qFatal("The main window has no action named %s", ActionName(action));
+#endif
     RefreshRecentFilesMenu();
     CleanUpTempFolders();
     ApplyHomePanelLook();
@@ -552,10 +559,10 @@ void TForm1::UpdateUndoCommands()
                                            : m_core->m_undoManager != nullptr && m_core->m_undoManager->CanUndo();
     const bool canRedo = editor != nullptr ? editor->CanRedo()
                                            : m_core->m_undoManager != nullptr && m_core->m_undoManager->CanRedo();
-    for (const char* name : {"Undo1", "ToolButtonUndo"})
-        Action(name)->setEnabled(canUndo);
-    for (const char* name : {"Redo1", "ToolButtonRedo"})
-        Action(name)->setEnabled(canRedo);
+    for (EPlAction undo : {EPlAction::Undo1, EPlAction::ToolButtonUndo})
+        Action(undo)->setEnabled(canUndo);
+    for (EPlAction redo : {EPlAction::Redo1, EPlAction::ToolButtonRedo})
+        Action(redo)->setEnabled(canRedo);
     if (editor == nullptr)
         m_saveAction->setEnabled(m_core->m_project.IsModified() || m_core->m_projectFileName.IsEmpty());
     UpdateWindowTitle();

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "app/main_window_actions.h"
 #include "app/start_up.h"
 #include "app/view_state.h"
 #include "output/plugin.h"
@@ -511,6 +512,11 @@ public:
     TFormMerge& MergeForm();
     void LocalizeProjectDialogs();
 
+    // The window's action of the list (every one exists once the window is built; the
+    // start-up check of debug builds and the action-name test hold it).
+    QAction* Action(EPlAction action) const;
+    // The action of that object name, null when the window has none (tests, and names
+    // that come as data).
     QAction* Action(const char* name) const;
     TFormAlign* AlignForm() const { return m_alignForm; }
     bool ShiftKeyDown = false;

@@ -45,7 +45,7 @@ void TForm1::CreateExportCommands()
     QMenu* project = findChild<QMenu*>(QStringLiteral("Project1"));
     QMenu* output = new QMenu(QStringLiteral("&Export"), project);
     output->setObjectName(QStringLiteral("Export1"));
-    project->insertMenu(Action("Exit1"), output);
+    project->insertMenu(Action(EPlAction::Exit1), output);
     // A picture that could not be written was reported by the command.
     AddCommand(output, "SaveAsImage1", QStringLiteral("Save As &Image..."),
         [this] { static_cast<void>(SaveAsImage1Click()); });
