@@ -17,6 +17,9 @@
     X(AlignRight1) \
     X(AlignTop1) \
     X(AlignVertCenters1) \
+    X(BkgScanCalibrate1) \
+    X(BkgScanRemove1) \
+    X(BkgScanShow1) \
     X(Copy1) \
     X(Cut1) \
     X(Deselect1) \
@@ -59,6 +62,7 @@
     X(SwapwithLowerFloor1) \
     X(ToolButtonAttachAdd) \
     X(ToolButtonAttachRemove) \
+    X(ToolButtonBkgScan) \
     X(ToolButtonCart) \
     X(ToolButtonCoord) \
     X(ToolButtonGroup) \

@@ -127,15 +127,22 @@ void TForm1::CreateEditingModeControls()
         kPlCmdBuildOnImageWithFloorPlan);
     auto* imageMenu = new QMenu(this);
     imageMenu->setObjectName(QStringLiteral("PopupMenuBkgScan"));
-    imageMenu->addAction(QStringLiteral("Show"), this, [this] { BkgScanShow1Click(); })
-        ->setObjectName(QStringLiteral("BkgScanShow1"));
+    QAction* showImage = imageMenu->addAction(QStringLiteral("Show"), this, [this] { BkgScanShow1Click(); });
+    showImage->setObjectName(QStringLiteral("BkgScanShow1"));
+    showImage->setCheckable(true);
     imageMenu->addAction(QStringLiteral("Select Image..."), this, [this] { BkgScanSelectImage1Click(); })
-        ->setObjectName(QStringLiteral("BkgScanSelectImage1"));
+        ->setObjectName(QStringLiteral("BkgScanLoadImage1"));
     imageMenu->addAction(QStringLiteral("Set Image Size and Position..."), this, [this] { BkgScanSetSize1Click(); })
-        ->setObjectName(QStringLiteral("BkgScanSetSize1"));
+        ->setObjectName(QStringLiteral("BkgScanCalibrate1"));
     imageMenu->addAction(QStringLiteral("Remove"), this, [this] { BkgScanRemove1Click(); })
         ->setObjectName(QStringLiteral("BkgScanRemove1"));
     image->setMenu(imageMenu);
+    // The main tool bar's counterpart shows or hides a loaded picture outside the wall
+    // editor too; it is there only while a picture is loaded.
+    QAction* mainImage = AddGenericCommand(m_toolBar, "ToolButtonBkgScan",
+        QStringLiteral("Build on Image with Floor Plan"), kPlCmdBuildOnImageWithFloorPlan);
+    mainImage->setCheckable(true);
+    mainImage->setVisible(false);
     m_scanCalibrateForm = new TFormWallScanCalibrate(*this);
     m_wallVertexForm = new TFormWallVertex(this);
     m_wallHoleForm = new TFormWallHoleProp(this);
@@ -567,11 +574,14 @@ void TForm1::UpdateBackgroundImageCommands()
     const CPlPart& background = m_core->m_backgroundPicture;
     const bool loaded = background.Picture != nullptr;
     const bool shown = loaded && background.Present;
-    if (QAction* button = Action("ToolButtonBkgScan")) {
-        button->setVisible(loaded);
-        button->setCheckable(true);
-        button->setChecked(shown);
-    }
+    QAction* show = Action(EPlAction::BkgScanShow1);
+    show->setEnabled(loaded);
+    show->setChecked(shown);
+    Action(EPlAction::BkgScanCalibrate1)->setEnabled(loaded);
+    Action(EPlAction::BkgScanRemove1)->setEnabled(loaded);
+    QAction* mainButton = Action(EPlAction::ToolButtonBkgScan);
+    mainButton->setVisible(loaded);
+    mainButton->setChecked(shown);
     QAction* wallButton = Action(EPlAction::ToolButtonWallBkgScan);
     wallButton->setCheckable(true);
     wallButton->setChecked(shown);
