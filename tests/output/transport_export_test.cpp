@@ -81,7 +81,7 @@ TEST_F(TransportExport, ReferencesPointAtCopiesThatTheCopyFinds)
     EXPECT_EQ(Part(a).AppearFill.texture, Wide(first));
 
     CPlProject copy;
-    copy.Load(Wide(root / "out/house.mvp"));
+    ASSERT_TRUE(copy.Load(Wide(root / "out/house.mvp")));
     const std::vector<CPlPart>& parts = copy.Floors[0]->Parts;
     std::vector<std::string> contents;
     for (const CPlPart& part : parts)
