@@ -17,20 +17,20 @@ struct SButton {
     const char* name;
     const char* hint;
     int tag;
-    const char* menuItem;  // the main window's item whose state the button copies
+    EPlAction menuItem;  // the main window's item whose state the button copies
 };
 
 const SButton kButtons[] = {
-    {"TBAlignLeft", "Align Left", 1, "AlignLeft1"},
-    {"TBAlignHCenter", "Align Horizontal Center", 2, "AlignHorzCenters1"},
-    {"TBAlignRight", "Align Right", 3, "AlignRight1"},
-    {"TBAlignTop", "Align Top", 4, "AlignTop1"},
-    {"TBAlignVCenter", "Align Vertical Center", 5, "AlignVertCenters1"},
-    {"TBAlignBottom", "Align Bottom", 6, "AlignBottom1"},
-    {"TBDistrHoriz", "Distribute Horizontally", 7, "SpaceEquallyHoriz1"},
-    {"TBDistrVert", "Distribute Vertically", 8, "SpaceEquallyVert1"},
-    {"TBSnapHoriz", "Snap Horizontally", 9, "SnapHorizontally1"},
-    {"TBSnapVert", "Snap Vertically", 10, "SnapVertically1"},
+    {"TBAlignLeft", "Align Left", 1, EPlAction::AlignLeft1},
+    {"TBAlignHCenter", "Align Horizontal Center", 2, EPlAction::AlignHorzCenters1},
+    {"TBAlignRight", "Align Right", 3, EPlAction::AlignRight1},
+    {"TBAlignTop", "Align Top", 4, EPlAction::AlignTop1},
+    {"TBAlignVCenter", "Align Vertical Center", 5, EPlAction::AlignVertCenters1},
+    {"TBAlignBottom", "Align Bottom", 6, EPlAction::AlignBottom1},
+    {"TBDistrHoriz", "Distribute Horizontally", 7, EPlAction::SpaceEquallyHoriz1},
+    {"TBDistrVert", "Distribute Vertically", 8, EPlAction::SpaceEquallyVert1},
+    {"TBSnapHoriz", "Snap Horizontally", 9, EPlAction::SnapHorizontally1},
+    {"TBSnapVert", "Snap Vertically", 10, EPlAction::SnapVertically1},
 };
 
 constexpr int kDesignLeft = 300;
@@ -120,9 +120,9 @@ void TFormAlign::UpdateButtons()
         if (QAction* item = m_window.Action(button.menuItem))
             Button(button.name)->setEnabled(item->isEnabled());
     }
-    if (QAction* respect = m_window.Action("AlignRespecttoRoom1"))
+    if (QAction* respect = m_window.Action(EPlAction::AlignRespecttoRoom1))
         Button("TBRespect")->setChecked(respect->isChecked());
-    const bool anySelected = m_window.Action("Deselect1") != nullptr && m_window.Action("Deselect1")->isEnabled();
+    const bool anySelected = m_window.Action(EPlAction::Deselect1)->isEnabled();
     for (const char* name : {"TBBringFront", "TBBringForward", "TBSendBackward", "TBSendBack"})
         Button(name)->setEnabled(anySelected);
 }
@@ -161,7 +161,7 @@ void TFormAlign::Relocalize()
 void TFormAlign::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (QAction* item = m_window.Action("ShowAlignment1"))
+    if (QAction* item = m_window.Action(EPlAction::ShowAlignment1))
         item->setChecked(true);
     UpdateButtons();
 }
@@ -169,6 +169,6 @@ void TFormAlign::showEvent(QShowEvent* event)
 void TFormAlign::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    if (QAction* item = m_window.Action("ShowAlignment1"))
+    if (QAction* item = m_window.Action(EPlAction::ShowAlignment1))
         item->setChecked(false);
 }

@@ -422,7 +422,7 @@ void CPlAppHelperVCL::DrawOverlayText(int x, int y, const char16_t* text, int fl
     m_window.PlanView()->Overlays().DrawText(x, y, CPlStringW(text != nullptr ? text : u""), flags);
 }
 
-void CPlAppHelperVCL::SwitchEditorMode(int editorKind, bool entering, bool discarded)
+void CPlAppHelperVCL::SwitchEditorMode(EPlEditorKind editorKind, bool entering, bool discarded)
 {
     m_window.SwitchEditorMode(editorKind, entering, discarded);
 }

@@ -72,7 +72,7 @@ public:
     int DrawOverlayMarker(int x, int y, uint32_t fill, int kind) override;
     void DrawOverlayText(int x, int y, const char16_t* text, int flags) override;
 
-    void SwitchEditorMode(int editorKind, bool entering, bool discarded) override;
+    void SwitchEditorMode(EPlEditorKind editorKind, bool entering, bool discarded) override;
     int SetToolMode(int tool) override;
     int PopupWallEditorMenu() override;
     void ShowScanCalibration() override;

@@ -13,7 +13,7 @@ void TForm1::CreateFloorCommands()
 {
     QMenu* project = findChild<QMenu*>(QStringLiteral("Project1"));
     QAction* add = AddGenericCommand(project, "AddNewFloor1", QStringLiteral("Add New Floor"), kPlCmdAddNewFloor);
-    project->insertAction(Action("Exit1"), add);
+    project->insertAction(Action(EPlAction::Exit1), add);
     QMenu* floors = findChild<QMenu*>(QStringLiteral("Floor1"));
     floors->setTitle(QStringLiteral("&Floor"));
     QAction* first = floors->actions().isEmpty() ? nullptr : floors->actions().front();
@@ -42,14 +42,14 @@ void TForm1::UpdateFloorControls()
     const bool editing = m_core->ActiveEditor() != nullptr;
     floors->menuAction()->setVisible(n > 1);
     floors->menuAction()->setEnabled(n > 1);
-    Action("AddNewFloor1")->setVisible(n == 1 && !editing);
-    Action("AddNewFloor1")->setEnabled(n == 1 && !editing);
-    Action("AddNewFloor2")->setEnabled(n > 1 && !editing);
-    Action("RemoveFloor1")->setEnabled(n > 1 && !editing);
-    Action("GoUpOneFloor1")->setEnabled(c < n - 1);
-    Action("GoDownOneFloor1")->setEnabled(c > 0);
-    Action("SwapwithHigherFloor1")->setEnabled(c < n - 1 && !editing);
-    Action("SwapwithLowerFloor1")->setEnabled(c > 0 && !editing);
+    Action(EPlAction::AddNewFloor1)->setVisible(n == 1 && !editing);
+    Action(EPlAction::AddNewFloor1)->setEnabled(n == 1 && !editing);
+    Action(EPlAction::AddNewFloor2)->setEnabled(n > 1 && !editing);
+    Action(EPlAction::RemoveFloor1)->setEnabled(n > 1 && !editing);
+    Action(EPlAction::GoUpOneFloor1)->setEnabled(c < n - 1);
+    Action(EPlAction::GoDownOneFloor1)->setEnabled(c > 0);
+    Action(EPlAction::SwapwithHigherFloor1)->setEnabled(c < n - 1 && !editing);
+    Action(EPlAction::SwapwithLowerFloor1)->setEnabled(c > 0 && !editing);
 
     if (static_cast<int>(m_libPanel->FloorLabels.size()) != n - 1)
         m_libPanel->RebuildFloorLabels(n);

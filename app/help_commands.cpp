@@ -90,7 +90,7 @@ int TForm1::HelpContextOf(const QWidget* form) const
 void TForm1::CreateHelpCommands()
 {
     QMenu* help = findChild<QMenu*>(QStringLiteral("Help1"));
-    QAction* about = Action("HelpAbout1");
+    QAction* about = Action(EPlAction::HelpAbout1);
     QAction* contents = new QAction(QStringLiteral("View &Help File..."), help);
     contents->setObjectName(QStringLiteral("ViewHelpFile1"));
     contents->setShortcut(QKeySequence(Qt::Key_F1));

@@ -21,7 +21,7 @@ void TForm1::CreateLayersWindow()
     dockLayout->setContentsMargins(0, 0, 0, 0);
     m_layersForm->SetDockHandler([this](bool dock) { DockLayersWindow(dock); });
     m_layersForm->SetCloseHandler([this] {
-        if (QAction* item = Action("LayersWindow1"))
+        if (QAction* item = Action(EPlAction::LayersWindow1))
             item->setChecked(false);
     });
     if (QMenu* view = findChild<QMenu*>(QStringLiteral("View1"))) {
@@ -55,7 +55,7 @@ void TForm1::DockLayersWindow(bool dock)
 void TForm1::ShowLayersWindow(bool show)
 {
     m_layersForm->setVisible(show);
-    if (QAction* item = Action("LayersWindow1"))
+    if (QAction* item = Action(EPlAction::LayersWindow1))
         item->setChecked(show);
     if (m_layersForm->IsDockedLeft()) {
         m_libPanel->LeftDockPanel->setVisible(show);

@@ -49,7 +49,7 @@ void TForm1::CreateLibraryCommands()
     QMenu* project = FindMenu(this, "Project1");
     QMenu* import = new QMenu(QStringLiteral("&Import"), project);
     import->setObjectName(QStringLiteral("Import1"));
-    project->insertMenu(Action("Exit1"), import);
+    project->insertMenu(Action(EPlAction::Exit1), import);
     AddCommand(import, "ImportObjectListing1", QStringLiteral("Object Listing..."),
         [this] { ImportObjectListing1Click(); });
 }
@@ -198,7 +198,7 @@ void TForm1::ShowLibraryPanel(bool show)
     if (show != options.ShowLibTab && options.Autosize)
         AutoSizeWindow();
     options.ShowLibTab = show;
-    if (QAction* item = Action("ShowLibraryWindow1"))
+    if (QAction* item = Action(EPlAction::ShowLibraryWindow1))
         item->setChecked(show);
 }
 

@@ -65,7 +65,7 @@ void TForm1::LocalCoordinates1Click()
         runDialog(&form);
     else
         form.exec();
-    if (QAction* button = Action("ToolButtonCoord"))
+    if (QAction* button = Action(EPlAction::ToolButtonCoord))
         button->setChecked(m_core->m_project.UserCoord);
     m_helper->RefreshPartsList();
     RepaintStatusBar();
@@ -83,7 +83,7 @@ void TForm1::ToolButtonCoordClick()
         if (result != 1)
             project.UserCoord = false;
     }
-    if (QAction* button = Action("ToolButtonCoord"))
+    if (QAction* button = Action(EPlAction::ToolButtonCoord))
         button->setChecked(project.UserCoord);
     m_helper->RefreshPartsList();
     RepaintStatusBar();

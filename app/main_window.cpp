@@ -130,6 +130,13 @@ TForm1::TForm1(const QStringList& arguments, SPlStartHooks hooks) : m_hooks(std:
     CreateAutoSaveAndUpdateCommands();
     CreateHelpCommands();
     CreateExploreCommands();
+#ifndef NDEBUG
+    // Every action the commands reach by name exists now; a missing one is a fault of the
+    // build, not of the user's files.
+    for (EPlAction action : AllActions())
+        if (Action(action) == nullptr)
+            qFatal("The main window has no action named %s", ActionName(action));
+#endif
     RefreshRecentFilesMenu();
     CleanUpTempFolders();
     ApplyHomePanelLook();
@@ -198,10 +205,11 @@ void TForm1::CreateMenus()
     action = project->addAction(QStringLiteral("&Open..."), this, [this] { ProjectOpen1Click(); });
     action->setObjectName(QStringLiteral("ProjectOpen1"));
     action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    m_saveAction = project->addAction(QStringLiteral("&Save"), this, [this] { SaveProject(); });
+    // As menu commands the saves have told the user of a failure; nothing else follows.
+    m_saveAction = project->addAction(QStringLiteral("&Save"), this, [this] { static_cast<void>(SaveProject()); });
     m_saveAction->setObjectName(QStringLiteral("ProjectSave1"));
     m_saveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    action = project->addAction(QStringLiteral("Save &As..."), this, [this] { SaveProjectAs(); });
+    action = project->addAction(QStringLiteral("Save &As..."), this, [this] { static_cast<void>(SaveProjectAs()); });
     action->setObjectName(QStringLiteral("ProjectSaveAs1"));
     action->setShortcut(QKeySequence(Qt::Key_F12));
     project->addSeparator();
@@ -254,7 +262,8 @@ void TForm1::OpenFirstFile()
     if (path.IsEmpty())
         return;
     LogPrintf("Init - before opening recent file %s\n", m_helper->WideToNarrow(path).c_str());
-    OpenProjectFile(path, true);
+    // A file that cannot be opened was reported; the editor starts on the empty plan.
+    static_cast<void>(OpenProjectFile(path, true));
 }
 
 void TForm1::showEvent(QShowEvent* event)
@@ -558,10 +567,10 @@ void TForm1::UpdateUndoCommands()
                                            : m_core->m_undoManager != nullptr && m_core->m_undoManager->CanUndo();
     const bool canRedo = editor != nullptr ? editor->CanRedo()
                                            : m_core->m_undoManager != nullptr && m_core->m_undoManager->CanRedo();
-    for (const char* name : {"Undo1", "ToolButtonUndo"})
-        Action(name)->setEnabled(canUndo);
-    for (const char* name : {"Redo1", "ToolButtonRedo"})
-        Action(name)->setEnabled(canRedo);
+    for (EPlAction undo : {EPlAction::Undo1, EPlAction::ToolButtonUndo})
+        Action(undo)->setEnabled(canUndo);
+    for (EPlAction redo : {EPlAction::Redo1, EPlAction::ToolButtonRedo})
+        Action(redo)->setEnabled(canRedo);
     UpdateWindowTitle();
 }
 

@@ -18,9 +18,11 @@
 #include <string>
 #include <vector>
 
+#include "app/main_window_actions.h"
 #include "app/start_up.h"
 #include "app/view_state.h"
 #include "output/plugin.h"
+#include "foundation/app_helper.h"
 #include "foundation/file_change_monitor.h"
 #include "foundation/string_a.h"
 #include "foundation/string_w.h"
@@ -53,6 +55,7 @@ class TFormWallVertex;
 class TFormWallHoleProp;
 class TFormCoord;
 class TFormRoom;
+enum EPlRoomFormResult : int;
 class TFormTransform;
 class TFormMerge;
 class TFormPrint;
@@ -116,13 +119,13 @@ public:
     // ---- Project files
     // Opens a project (.mvp, .kdt or .mvo, compared in capitals; an empty path asks for
     // one). atStart: the quiet form of start-up. True when the core took the file.
-    bool OpenProjectFile(const CPlStringW& path, bool atStart);
+    [[nodiscard]] bool OpenProjectFile(const CPlStringW& path, bool atStart);
     // How an open ended: the user stopped it (the save question or the file dialog)
     // before any file was tried, or the file could not be opened.
     enum class EOpenOutcome { Opened, Stopped, Unreadable };
     EOpenOutcome OpenProjectFileFor(const CPlStringW& path, bool atStart);
-    bool SaveProject();
-    bool SaveProjectAs();
+    [[nodiscard]] bool SaveProject();
+    [[nodiscard]] bool SaveProjectAs();
     bool CreateNewProject();
     void ProjectNew1Click();
     // ---- New projects and the rooms manager (new_project_commands.cpp); each form is
@@ -285,7 +288,7 @@ public:
     // The caption line along the bottom edge, when ExpAddText is on.
     void StampImageCaption(QImage& image) const;
     // False when cancelled, without picture, or after a reported failure to write.
-    bool SaveAsImage1Click();
+    [[nodiscard]] bool SaveAsImage1Click();
     void CopytoClipboard1Click();
 
     // ---- Language (main_window_localize.cpp)
@@ -348,7 +351,7 @@ public:
     void CreateExploreCommands();
     // Writes the scene of variant 0 (the own viewer) or of the other targets into the
     // private temporary folder; scenePath gets its path. False when the export failed.
-    bool WriteExploreScene(CPlStringW& scenePath, int variant);
+    [[nodiscard]] bool WriteExploreScene(CPlStringW& scenePath, int variant);
     // F5: the scene to the target "Open3DViewMode" names: the own viewer reloads (8 for
     // the project of the last showing's folder, else 5) or is started; the in-window
     // view, an outside VRML program, the web browser and the desktop's opening follow
@@ -415,9 +418,8 @@ public:
     void NewWindow1Click();
 
     // ---- Editing modes (main_window_modes.cpp)
-    // The core entered or left mode 0 side, 1 walls, 2 polygon, 3 page layout,
-    // 4 attachments or 5 viewpoints: tool bars, menus and panels follow.
-    void SwitchEditorMode(int mode, bool entering, bool discarded);
+    // The core entered or left a special editing mode: tool bars, menus and panels follow.
+    void SwitchEditorMode(EPlEditorKind mode, bool entering, bool discarded);
     // The wall editor's tool button of the state down, the others up.
     void SetWallEditorTool(int tool);
     int PopupWallEditorMenu();
@@ -506,9 +508,9 @@ public:
 
     // ---- Whole-project dialogs (project_dialogs_commands.cpp)
     void CreateProjectDialogCommands();
-    // Ctrl+Q: the project properties dialog and what its result asks for (1 OK, 2 Cancel,
-    // 6 the wall editor, from which the dialog opens again); the dialog's result.
-    int ProjectProperties1Click();
+    // Ctrl+Q: the project properties dialog and what its result asks for (the wall editor,
+    // from which the dialog opens again, after kPlRoomFormEditWalls); the dialog's result.
+    EPlRoomFormResult ProjectProperties1Click();
     // The wall editor entered from the project properties dialog was left.
     void WallEditorLeftForProjectDialog(bool discarded);
     int Transformations1Click();
@@ -518,6 +520,11 @@ public:
     TFormMerge& MergeForm();
     void LocalizeProjectDialogs();
 
+    // The window's action of the list (every one exists once the window is built; the
+    // start-up check of debug builds and the action-name test hold it).
+    QAction* Action(EPlAction action) const;
+    // The action of that object name, null when the window has none (tests, and names
+    // that come as data).
     QAction* Action(const char* name) const;
     TFormAlign* AlignForm() const { return m_alignForm; }
     bool ShiftKeyDown = false;

@@ -30,10 +30,10 @@
 
 namespace {
 
-const char* const kAlignItems[] = {
-    "AlignLeft1", "AlignHorzCenters1", "AlignRight1", "AlignTop1", "AlignVertCenters1", "AlignBottom1"};
-const char* const kDistributeItems[] = {"SpaceEquallyHoriz1", "SpaceEquallyVert1"};
-const char* const kSnapItems[] = {"SnapHorizontally1", "SnapVertically1"};
+constexpr EPlAction kAlignItems[] = {EPlAction::AlignLeft1, EPlAction::AlignHorzCenters1, EPlAction::AlignRight1,
+    EPlAction::AlignTop1, EPlAction::AlignVertCenters1, EPlAction::AlignBottom1};
+constexpr EPlAction kDistributeItems[] = {EPlAction::SpaceEquallyHoriz1, EPlAction::SpaceEquallyVert1};
+constexpr EPlAction kSnapItems[] = {EPlAction::SnapHorizontally1, EPlAction::SnapVertically1};
 
 // The line edit that has the keyboard focus, or null.
 QLineEdit* FocusedLineEdit()
@@ -42,6 +42,11 @@ QLineEdit* FocusedLineEdit()
 }
 
 }  // namespace
+
+QAction* TForm1::Action(EPlAction action) const
+{
+    return Action(ActionName(action));
+}
 
 QAction* TForm1::Action(const char* name) const
 {
@@ -97,7 +102,7 @@ void TForm1::CreateEditMenus()
     static const char* const alignTexts[] = {"Align &Left", "Align &Horizontal Centers", "Align &Right",
         "Align &Top", "Align &Vertical Centers", "Align &Bottom"};
     for (int tag = 1; tag <= 6; ++tag)
-        AddCommand(align, kAlignItems[tag - 1], QString::fromLatin1(alignTexts[tag - 1]),
+        AddCommand(align, ActionName(kAlignItems[tag - 1]), QString::fromLatin1(alignTexts[tag - 1]),
             [this, tag] { AlignLeft1Click(tag); });
     align->addSeparator();
     AddCommand(align, "SpaceEquallyHoriz1", QStringLiteral("Distribute &Horizontally"),
@@ -198,12 +203,12 @@ void TForm1::UpdateSelectionCommands()
     for (const CPlPart& part : floor.Parts)
         anyObject = anyObject || part.Present;
 
-    for (const char* name : {"Copy1", "Cut1", "Paste1"})
-        Action(name)->setEnabled(!wallMode && !sideMode);
-    Action("Deselect1")->setEnabled(n >= 1);
-    Action("SelectAll1")->setEnabled(anyObject && !wallMode);
+    for (EPlAction clipboard : {EPlAction::Copy1, EPlAction::Cut1, EPlAction::Paste1})
+        Action(clipboard)->setEnabled(!wallMode && !sideMode);
+    Action(EPlAction::Deselect1)->setEnabled(n >= 1);
+    Action(EPlAction::SelectAll1)->setEnabled(anyObject && !wallMode);
 
-    QAction* group = Action("ToolButtonGroup");
+    QAction* group = Action(EPlAction::ToolButtonGroup);
     const int current = m_core->m_currentPart;
     const bool oneComplex = n == 1 && current >= 0 && current < static_cast<int>(floor.Parts.size())
         && floor.Parts[current].Type == kPlPartComplex;
@@ -218,14 +223,14 @@ void TForm1::UpdateSelectionCommands()
     }
     group->setToolTip(group->text());
 
-    for (const char* name : kSnapItems)
-        Action(name)->setEnabled(n >= 2);
+    for (EPlAction snap : kSnapItems)
+        Action(snap)->setEnabled(n >= 2);
     const int c = CPlOptions::GetInstance()->AlignWithRespectToRoom ? n + 1 : n;
-    for (const char* name : kAlignItems)
-        Action(name)->setEnabled(c >= 2);
-    for (const char* name : kDistributeItems)
-        Action(name)->setEnabled(c >= 3);
-    Action("AlignRespecttoRoom1")->setChecked(CPlOptions::GetInstance()->AlignWithRespectToRoom);
+    for (EPlAction align : kAlignItems)
+        Action(align)->setEnabled(c >= 2);
+    for (EPlAction distribute : kDistributeItems)
+        Action(distribute)->setEnabled(c >= 3);
+    Action(EPlAction::AlignRespecttoRoom1)->setChecked(CPlOptions::GetInstance()->AlignWithRespectToRoom);
     m_alignForm->UpdateButtons();
 }
 
@@ -237,15 +242,15 @@ int TForm1::PopupContextMenu(int objectIndex)
     if (objectIndex < 0 || objectIndex >= static_cast<int>(floor.Parts.size())) {
         const CPlDPoint at = m_core->m_mousePos;
         const int wall = floor.RoomWalls.FindWallAt(at.x, at.y, m_core->m_zoom);
-        QAction* dimension = Action("DimensionthisWall1");
+        QAction* dimension = Action(EPlAction::DimensionthisWall1);
         dimension->setVisible(wall >= 0 && !pageMode);
         dimension->setData(wall);
         const int room = m_core->RoomAtMousePos();
-        QAction* colour = Action("FloorColor1");
+        QAction* colour = Action(EPlAction::FloorColor1);
         colour->setVisible(room >= 0 && !pageMode);
         colour->setData(room);
-        Action("EditWalls2")->setVisible(!pageMode);
-        Action("RoomsintheProject1")->setVisible(!pageMode);
+        Action(EPlAction::EditWalls2)->setVisible(!pageMode);
+        Action(EPlAction::RoomsintheProject1)->setVisible(!pageMode);
         m_emptyPlaceMenu->popup(QCursor::pos());
         return 0;
     }
@@ -324,7 +329,7 @@ void TForm1::AlignRespecttoRoom1Click()
 {
     CPlOptions& options = *CPlOptions::GetInstance();
     options.AlignWithRespectToRoom = !options.AlignWithRespectToRoom;
-    Action("AlignRespecttoRoom1")->setChecked(options.AlignWithRespectToRoom);
+    Action(EPlAction::AlignRespecttoRoom1)->setChecked(options.AlignWithRespectToRoom);
     UpdateSelectionCommands();
     ClearActiveControl();
 }
@@ -334,7 +339,7 @@ void TForm1::ShowAlignment1Click()
     // The docked bars come with the library panel; the floating palette serves both.
     const bool show = !m_alignForm->isVisible();
     m_alignForm->setVisible(show);
-    Action("ShowAlignment1")->setChecked(show);
+    Action(EPlAction::ShowAlignment1)->setChecked(show);
     m_planView->setFocus();
 }
 

@@ -46,8 +46,10 @@ void TForm1::CreateExportCommands()
     QMenu* project = findChild<QMenu*>(QStringLiteral("Project1"));
     QMenu* output = new QMenu(QStringLiteral("&Export"), project);
     output->setObjectName(QStringLiteral("Export1"));
-    project->insertMenu(Action("Exit1"), output);
-    AddCommand(output, "SaveAsImage1", QStringLiteral("Save As &Image..."), [this] { SaveAsImage1Click(); });
+    project->insertMenu(Action(EPlAction::Exit1), output);
+    // A picture that could not be written was reported by the command.
+    AddCommand(output, "SaveAsImage1", QStringLiteral("Save As &Image..."),
+        [this] { static_cast<void>(SaveAsImage1Click()); });
     AddCommand(output, "CopytoClipboard1", QStringLiteral("Copy to &Clipboard"), [this] { CopytoClipboard1Click(); });
     AddCommand(output, "HTMLPagewith3D1", QStringLiteral("Web Page with 3D..."), [this] { HTMLPagewith3D1Click(); });
     AddCommand(output, "PrepareProjectForTransport1", QStringLiteral("Collect for Output..."),

@@ -46,18 +46,18 @@ namespace {
 
 // The wall editor's tool buttons and the states they show.
 struct SWallTool {
-    const char* name;
+    EPlAction action;
     const char* text;
     int command;
     int state;
 };
 constexpr SWallTool kWallTools[] = {
-    {"ToolButtonWallArrow", "Selection Tool", kPlCmdSelectionTool, 0},
-    {"ToolButtonWallNewWall", "New Wall", kPlCmdNewWall, 5},
-    {"ToolButtonWallNewPolyWall", "New Wall Polygon", kPlCmdNewWallPolygon, 7},
-    {"ToolButtonWallNewHole", "New Floor Opening", kPlCmdNewFloorOpening, 9},
-    {"ToolButtonWallNewHoleCirc", "New Elliptical Floor Opening", kPlCmdNewEllipticalFloorOpening, 11},
-    {"ToolButtonWallNewHolePoly", "New Polygonal Floor Opening", kPlCmdNewPolygonalFloorOpening, 13},
+    {EPlAction::ToolButtonWallArrow, "Selection Tool", kPlCmdSelectionTool, 0},
+    {EPlAction::ToolButtonWallNewWall, "New Wall", kPlCmdNewWall, 5},
+    {EPlAction::ToolButtonWallNewPolyWall, "New Wall Polygon", kPlCmdNewWallPolygon, 7},
+    {EPlAction::ToolButtonWallNewHole, "New Floor Opening", kPlCmdNewFloorOpening, 9},
+    {EPlAction::ToolButtonWallNewHoleCirc, "New Elliptical Floor Opening", kPlCmdNewEllipticalFloorOpening, 11},
+    {EPlAction::ToolButtonWallNewHolePoly, "New Polygonal Floor Opening", kPlCmdNewPolygonalFloorOpening, 13},
 };
 
 // What each mode switches off while it runs, and its tool bar.
@@ -67,7 +67,7 @@ struct SModeControls {
     const char* toolBar;
 };
 
-const SModeControls& ModeControls(int mode)
+const SModeControls& ModeControls(EPlEditorKind mode)
 {
     static const SModeControls modes[6] = {
         {{"Floor1", "Objects1", "Plugins1", "Explorein3D1", "ExploreIn3DDirect", "LocalCoordinates1",
@@ -88,7 +88,7 @@ const SModeControls& ModeControls(int mode)
 }
 
 // The library panel's sections each mode switches off (EnableHomePanelParts bits).
-int PanelSectionsOff(int mode)
+int PanelSectionsOff(EPlEditorKind mode)
 {
     constexpr int kBuild = 0x1, k3D = 0x2, kView = 0x4, kPages = 0x8, kChooser = 0x10, kChangeWhat = 0x20;
     constexpr int kFloors = 0x40, kPanel = 0x1000;
@@ -114,7 +114,8 @@ void TForm1::CreateEditingModeControls()
     walls->addSeparator();
     auto* tools = new QActionGroup(walls);
     for (const SWallTool& tool : kWallTools) {
-        QAction* button = AddGenericCommand(walls, tool.name, QString::fromLatin1(tool.text), tool.command);
+        QAction* button =
+            AddGenericCommand(walls, ActionName(tool.action), QString::fromLatin1(tool.text), tool.command);
         button->setCheckable(true);
         tools->addAction(button);
     }
@@ -126,15 +127,22 @@ void TForm1::CreateEditingModeControls()
         kPlCmdBuildOnImageWithFloorPlan);
     auto* imageMenu = new QMenu(this);
     imageMenu->setObjectName(QStringLiteral("PopupMenuBkgScan"));
-    imageMenu->addAction(QStringLiteral("Show"), this, [this] { BkgScanShow1Click(); })
-        ->setObjectName(QStringLiteral("BkgScanShow1"));
+    QAction* showImage = imageMenu->addAction(QStringLiteral("Show"), this, [this] { BkgScanShow1Click(); });
+    showImage->setObjectName(QStringLiteral("BkgScanShow1"));
+    showImage->setCheckable(true);
     imageMenu->addAction(QStringLiteral("Select Image..."), this, [this] { BkgScanSelectImage1Click(); })
-        ->setObjectName(QStringLiteral("BkgScanSelectImage1"));
+        ->setObjectName(QStringLiteral("BkgScanLoadImage1"));
     imageMenu->addAction(QStringLiteral("Set Image Size and Position..."), this, [this] { BkgScanSetSize1Click(); })
-        ->setObjectName(QStringLiteral("BkgScanSetSize1"));
+        ->setObjectName(QStringLiteral("BkgScanCalibrate1"));
     imageMenu->addAction(QStringLiteral("Remove"), this, [this] { BkgScanRemove1Click(); })
         ->setObjectName(QStringLiteral("BkgScanRemove1"));
     image->setMenu(imageMenu);
+    // The main tool bar's counterpart shows or hides a loaded picture outside the wall
+    // editor too; it is there only while a picture is loaded.
+    QAction* mainImage = AddGenericCommand(m_toolBar, "ToolButtonBkgScan",
+        QStringLiteral("Build on Image with Floor Plan"), kPlCmdBuildOnImageWithFloorPlan);
+    mainImage->setCheckable(true);
+    mainImage->setVisible(false);
     m_scanCalibrateForm = new TFormWallScanCalibrate(*this);
     m_wallVertexForm = new TFormWallVertex(this);
     m_wallHoleForm = new TFormWallHoleProp(this);
@@ -236,18 +244,18 @@ void TForm1::ShowPopupAtCursor(QMenu* menu)
         menu->exec(QCursor::pos());
 }
 
-void TForm1::SwitchEditorMode(int mode, bool entering, bool discarded)
+void TForm1::SwitchEditorMode(EPlEditorKind mode, bool entering, bool discarded)
 {
     if (mode < kPlEditorSide || mode > kPlEditorViewpoints)
         return;
     const CPlOptions& options = *CPlOptions::GetInstance();
     setUpdatesEnabled(false);
     if (mode == kPlEditorWalls && entering) {
-        ToolButtonGenericClick(Action("ToolButtonWallArrow"));
-        Action("ToolButtonWallViewParts")->setChecked(options.WallEditShowObjects);
+        ToolButtonGenericClick(Action(EPlAction::ToolButtonWallArrow));
+        Action(EPlAction::ToolButtonWallViewParts)->setChecked(options.WallEditShowObjects);
     }
     if (mode == kPlEditorPolygon && entering)
-        Action("ToolButtonPolyViewParts")->setChecked(options.PolyEditShowObjects);
+        Action(EPlAction::ToolButtonPolyViewParts)->setChecked(options.PolyEditShowObjects);
 
     const SModeControls& controls = ModeControls(mode);
     for (const char* name : controls.menus) {
@@ -270,19 +278,19 @@ void TForm1::SwitchEditorMode(int mode, bool entering, bool discarded)
     m_toolBar->setVisible(!entering);
     if (mode == kPlEditorPolygon) {
         const bool outline = entering && m_core->m_polygonEditor->EditedObject() == nullptr;
-        Action("ToolButtonPolyMirror")->setVisible(outline);
-        Action("ToolButtonPolyFlip")->setVisible(outline);
-        Action("ToolButtonPolyViewParts")->setVisible(entering);
-        Action("ToolButtonPolySep1")->setVisible(entering);
+        Action(EPlAction::ToolButtonPolyMirror)->setVisible(outline);
+        Action(EPlAction::ToolButtonPolyFlip)->setVisible(outline);
+        Action(EPlAction::ToolButtonPolyViewParts)->setVisible(entering);
+        Action(EPlAction::ToolButtonPolySep1)->setVisible(entering);
     }
     if (mode == kPlEditorAttachment) {
-        Action("ToolButtonPageLayoutUndo")->setVisible(!entering);
-        Action("ToolButtonPageLayoutRedo")->setVisible(!entering);
-        Action("ToolButtonAttachRemove")->setVisible(entering);
+        Action(EPlAction::ToolButtonPageLayoutUndo)->setVisible(!entering);
+        Action(EPlAction::ToolButtonPageLayoutRedo)->setVisible(!entering);
+        Action(EPlAction::ToolButtonAttachRemove)->setVisible(entering);
         m_attachmentDock->setVisible(entering);
     }
     if (mode == kPlEditorAttachment || mode == kPlEditorViewpoints) {
-        QAction* add = Action("ToolButtonAttachAdd");
+        QAction* add = Action(EPlAction::ToolButtonAttachAdd);
         add->setVisible(entering);
         if (mode == kPlEditorViewpoints)
             add->setToolTip(QtText(m_core->GetCommandText(kPlCmdAddAttachment, true)));
@@ -334,7 +342,7 @@ void TForm1::SwitchEditorMode(int mode, bool entering, bool discarded)
 void TForm1::SetWallEditorTool(int tool)
 {
     for (const SWallTool& button : kWallTools)
-        Action(button.name)->setChecked(button.state == tool);
+        Action(button.action)->setChecked(button.state == tool);
     RefreshCursor();
 }
 
@@ -354,16 +362,16 @@ int TForm1::PopupWallEditorMenu()
 
 int TForm1::PopupPolygonEditorMenu(bool noSegmentChoice, bool curved)
 {
-    for (const char* name : {"PolyEditPointProp1", "PolyEditRemovePoint1"}) {
-        QAction* item = Action(name);
+    for (EPlAction point : {EPlAction::PolyEditPointProp1, EPlAction::PolyEditRemovePoint1}) {
+        QAction* item = Action(point);
         const int command = item->data().toInt();
         const bool shown = m_core->IsCommandEnabled(command);
         item->setVisible(shown);
         if (shown)
             item->setText(QtText(m_core->GetCommandText(command, false)));
     }
-    QAction* straight = Action("PolyEditStraight1");
-    QAction* curvedItem = Action("PolyEditCurved1");
+    QAction* straight = Action(EPlAction::PolyEditStraight1);
+    QAction* curvedItem = Action(EPlAction::PolyEditCurved1);
     straight->setVisible(!noSegmentChoice);
     curvedItem->setVisible(!noSegmentChoice);
     if (!noSegmentChoice)
@@ -378,10 +386,10 @@ void TForm1::ToolButtonWallViewPartsClick()
     IPlSpecialEditor* editor = m_core->ActiveEditor();
     if (editor != nullptr && editor == m_core->m_wallEditor.get()) {
         options.WallEditShowObjects = !options.WallEditShowObjects;
-        Action("ToolButtonWallViewParts")->setChecked(options.WallEditShowObjects);
+        Action(EPlAction::ToolButtonWallViewParts)->setChecked(options.WallEditShowObjects);
     } else if (editor != nullptr && editor == m_core->m_polygonEditor.get()) {
         options.PolyEditShowObjects = !options.PolyEditShowObjects;
-        Action("ToolButtonPolyViewParts")->setChecked(options.PolyEditShowObjects);
+        Action(EPlAction::ToolButtonPolyViewParts)->setChecked(options.PolyEditShowObjects);
     }
     RepaintPlan();
 }
@@ -566,15 +574,17 @@ void TForm1::UpdateBackgroundImageCommands()
     const CPlPart& background = m_core->m_backgroundPicture;
     const bool loaded = background.Picture != nullptr;
     const bool shown = loaded && background.Present;
-    if (QAction* button = Action("ToolButtonBkgScan")) {
-        button->setVisible(loaded);
-        button->setCheckable(true);
-        button->setChecked(shown);
-    }
-    if (QAction* button = Action("ToolButtonWallBkgScan")) {
-        button->setCheckable(true);
-        button->setChecked(shown);
-    }
+    QAction* show = Action(EPlAction::BkgScanShow1);
+    show->setEnabled(loaded);
+    show->setChecked(shown);
+    Action(EPlAction::BkgScanCalibrate1)->setEnabled(loaded);
+    Action(EPlAction::BkgScanRemove1)->setEnabled(loaded);
+    QAction* mainButton = Action(EPlAction::ToolButtonBkgScan);
+    mainButton->setVisible(loaded);
+    mainButton->setChecked(shown);
+    QAction* wallButton = Action(EPlAction::ToolButtonWallBkgScan);
+    wallButton->setCheckable(true);
+    wallButton->setChecked(shown);
 }
 
 void TForm1::RemoveAllLabels1Click()

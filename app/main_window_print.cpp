@@ -18,7 +18,7 @@
 void TForm1::CreatePrintCommands()
 {
     QMenu* project = findChild<QMenu*>(QStringLiteral("Project1"));
-    QAction* exit = Action("Exit1");
+    QAction* exit = Action(EPlAction::Exit1);
     QAction* print = new QAction(QStringLiteral("&Print..."), project);
     print->setObjectName(QStringLiteral("Print1"));
     print->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));

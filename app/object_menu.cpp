@@ -98,18 +98,19 @@ void TForm1::PrepareObjectMenu(int objectIndex)
     if (checked >= 0 && checked < layerItems.size())
         layerItems[checked]->setChecked(true);
 
-    Action("Lock1")->setVisible(part.Locked == 0);
-    Action("LockSize1")->setVisible(part.Locked == 0);
-    Action("Unlock1")->setVisible(part.Locked != 0);
-    for (const char* name : {"Rotate90degright1Popup", "Rotate90DegreesLeft1Popup", "Rotate180Degrees1Popup"}) {
-        Action(name)->setEnabled(part.Type != kPlPartWindow);
-        Action(name)->setVisible(!sideMode);
+    Action(EPlAction::Lock1)->setVisible(part.Locked == 0);
+    Action(EPlAction::LockSize1)->setVisible(part.Locked == 0);
+    Action(EPlAction::Unlock1)->setVisible(part.Locked != 0);
+    for (EPlAction rotate :
+        {EPlAction::Rotate90degright1Popup, EPlAction::Rotate90DegreesLeft1Popup, EPlAction::Rotate180Degrees1Popup}) {
+        Action(rotate)->setEnabled(part.Type != kPlPartWindow);
+        Action(rotate)->setVisible(!sideMode);
     }
-    Action("OrderbyZposition1")->setEnabled(n > 1);
-    Action("Duplicate1")->setEnabled(part.HasCapability(kCapabilityDuplicate) && !(sideMode && complex));
-    Action("Ungroup1Popup")->setVisible(!sideMode && complex && n == 1);
-    Action("Group1Popup")->setVisible(!sideMode && n > 1);
-    Action("FollowtheLink1")->setVisible(n == 1 && !part.FileLink.IsEmpty());
-    Action("Selectobjectswithsamecolor1")->setVisible(n == 1);
-    Action("EditPolygon1")->setVisible(!sideMode && part.Type == kPlPartPolygon && n == 1);
+    Action(EPlAction::OrderbyZposition1)->setEnabled(n > 1);
+    Action(EPlAction::Duplicate1)->setEnabled(part.HasCapability(kCapabilityDuplicate) && !(sideMode && complex));
+    Action(EPlAction::Ungroup1Popup)->setVisible(!sideMode && complex && n == 1);
+    Action(EPlAction::Group1Popup)->setVisible(!sideMode && n > 1);
+    Action(EPlAction::FollowtheLink1)->setVisible(n == 1 && !part.FileLink.IsEmpty());
+    Action(EPlAction::Selectobjectswithsamecolor1)->setVisible(n == 1);
+    Action(EPlAction::EditPolygon1)->setVisible(!sideMode && part.Type == kPlPartPolygon && n == 1);
 }

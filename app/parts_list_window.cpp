@@ -35,9 +35,10 @@ void TForm1::CreatePartsListWindow()
     list.updateRightDockPanel = [this] { UpdateRightDockPanel(); };
     list.focusPlan = [this] { m_planView->setFocus(); };
     list.shownChanged = [this](bool shown) {
-        for (const char* name : {"ShowObjectListing1", "ToolButtonList"})
-            if (QAction* item = Action(name))
-                item->setChecked(shown);
+        // Also while the window is being built, before the two exist.
+        for (EPlAction item : {EPlAction::ShowObjectListing1, EPlAction::ToolButtonList})
+            if (QAction* action = Action(item))
+                action->setChecked(shown);
     };
     list.runMainCommand = [this](const char* name) { RunPartsListCommand(name); };
 

@@ -28,7 +28,7 @@ const char* ImageFormatForFile(const QString& path);
 
 // Writes the picture to a temporary file beside the path and renames it over the path
 // only when it was written whole; false, leaving no file of its own, otherwise.
-bool WriteImageFile(const QImage& image, const QString& path);
+[[nodiscard]] bool WriteImageFile(const QImage& image, const QString& path);
 
 // The scale bar under a bitmap print. pixelsPerUnit: printer pixels per plan unit (the
 // image's stretch times its pixels per unit). The bar is the least whole number of grid

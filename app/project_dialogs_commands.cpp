@@ -97,7 +97,7 @@ void TForm1::LocalizeProjectDialogs()
         m_mergeForm->Localize();
 }
 
-int TForm1::ProjectProperties1Click()
+EPlRoomFormResult TForm1::ProjectProperties1Click()
 {
     CPlProject& live = m_core->m_project;
     TFormRoom& form = RoomForm();
@@ -109,8 +109,8 @@ int TForm1::ProjectProperties1Click()
     floor.RebuildPlan(plan);
     if (AssignWallSideAppearances(floor, plan))
         floor.RelinkWalls(&plan);
-    const int result = RunModal(&form);
-    const bool cancelled = result != TFormRoom::kResultOK && result != TFormRoom::kResultEditWalls;
+    const auto result = static_cast<EPlRoomFormResult>(RunModal(&form));
+    const bool cancelled = result != kPlRoomFormOK && result != kPlRoomFormEditWalls;
     bool fromDialog = false;
     if (m_core->m_wallEditor) {
         fromDialog = m_core->m_wallEditor->m_returnToProjectDialog;
@@ -121,7 +121,7 @@ int TForm1::ProjectProperties1Click()
         if (fromDialog)
             form.BackupProject.CopyTo(live);
         form.WallsModified = false;
-    } else if (result == TFormRoom::kResultOK) {
+    } else if (result == kPlRoomFormOK) {
         if (fromDialog)
             form.BackupProject.CopyTo(live);
         // One step covers the dialog and the walls edited from it.
@@ -141,7 +141,7 @@ int TForm1::ProjectProperties1Click()
     if (!cancelled) {
         form.WorkProject.CopyTo(live);
         live.RelinkWalls();
-        if (result == TFormRoom::kResultOK)
+        if (result == kPlRoomFormOK)
             live.Modified = true;
     }
     m_core->RebuildFloorPlan();
@@ -150,7 +150,7 @@ int TForm1::ProjectProperties1Click()
     UpdateWindowTitle();
     UpdateUndoCommands();
     m_helper->RefreshPartsList();
-    if (result == TFormRoom::kResultEditWalls)
+    if (result == kPlRoomFormEditWalls)
         m_core->SetWallEditorMode(true, false, true);
     return result;
 }
@@ -167,7 +167,7 @@ void TForm1::WallEditorLeftForProjectDialog(bool discarded)
 int TForm1::Transformations1Click()
 {
     const int result = RunModal(&TransformForm());
-    if (result == 1)
+    if (result == QDialog::Accepted)
         UpdateWindowTitle();
     return result;
 }
@@ -179,7 +179,7 @@ int TForm1::MergeRooms1Click()
     live.CopyTo(form.WorkProject);
     const int result = RunModal(&form);
     // Without a loaded project OK merged nothing: the document stays as it was.
-    if (result != 1 || !form.Loaded)
+    if (result != QDialog::Accepted || !form.Loaded)
         return result;
     m_core->RecordUndo(true);
     form.WorkProject.CopyTo(live);

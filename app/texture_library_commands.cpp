@@ -92,6 +92,6 @@ void TForm1::ShoppingCart1Click()
 
 void TForm1::UpdateCartButton()
 {
-    if (QAction* cart = Action("ToolButtonCart"))
+    if (QAction* cart = Action(EPlAction::ToolButtonCart))
         cart->setVisible(GetTextureLibrary()->HasReadOnlyPageWithSubPages());
 }

@@ -81,7 +81,8 @@ bool TForm1::CheckForNewVersion(bool manual)
         const CPlStringW reply = Utf8ToWide(CPlStringA(replyPath));
         std::remove(replyPath.c_str());
         // What counts is the file, not the download's own answer.
-        DownloadFileWithTimeout(options.UpdateServer, options.UpdateServerPort, kVersionPath, reply, kVersionTimeoutMs);
+        static_cast<void>(DownloadFileWithTimeout(
+            options.UpdateServer, options.UpdateServerPort, kVersionPath, reply, kVersionTimeoutMs));
         std::string bytes;
         if (ReadReplyFile(replyPath, bytes) && !ReadVersionReply(bytes, texts.GetLanguageId(), info))
             LogPrintf("Version check - the reply is longer than %u bytes\n", unsigned(kPlMaxVersionReplyBytes));

@@ -54,7 +54,7 @@ void ReadPlainSections(const CPlStringW& path)
 {
     std::vector<CPlPart> parts;
     CPlIniFileReader reader(path, 0);
-    reader.SourceKind = 2;
+    reader.SourceKind = kPlSourceLibrary;
     bool more = reader.ReadFirstSection();
     while (more && !reader.SectionName.IsEmpty()) {
         if (reader.SectionName.Left(4) == "Part") {

@@ -37,7 +37,8 @@ SFixture& Fixture()
 std::string SceneBytes()
 {
     SFixture& f = Fixture();
-    f.core.ExportVrmlScene(Utf8ToWide(CPlStringA(f.path)), u"library.wrl", 0, true, CPlStringW());
+    if (!f.core.ExportVrmlScene(Utf8ToWide(CPlStringA(f.path)), u"library.wrl", 0, true, CPlStringW()))
+        return std::string();
     std::ifstream in(f.path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }

@@ -15,6 +15,7 @@
 #include "project/project.h"
 #include "project/user_library.h"
 #include "document/undo_manager.h"
+#include "foundation/app_helper.h"
 #include "drawing/library_pages.h"
 #include "foundation/d_point.h"
 #include "foundation/d_rect.h"
@@ -121,9 +122,9 @@ public:
     void ReloadPartPictures();
     // Loads the file into the current project. A file that cannot be loaded is reported
     // and changes nothing; the result says whether it was loaded.
-    bool OpenProject(const CPlStringW& path, bool quiet);
+    [[nodiscard]] bool OpenProject(const CPlStringW& path, bool quiet);
     // Writes the project, always as a package; false after a reported failure.
-    bool SaveProject();
+    [[nodiscard]] bool SaveProject();
     void AddToRecentFiles();
 
     // ---- View (view_transform.cpp)
@@ -273,8 +274,8 @@ public:
     // viewerMode 0 is the program's own viewer; texturesFolder receives the texture files
     // of a web page (empty otherwise). False when the file could not be written; the
     // target then keeps what it held.
-    bool ExportVrmlScene(const CPlStringW& path, CPlStringW baseUrl, int viewerMode, bool includeUserViewpoints,
-        CPlStringW texturesFolder);
+    [[nodiscard]] bool ExportVrmlScene(const CPlStringW& path, CPlStringW baseUrl, int viewerMode,
+        bool includeUserViewpoints, CPlStringW texturesFolder);
     // A set without viewpoints (null: the project's) gets the walking "Start" viewpoint
     // in the middle of the project area.
     void EnsureStartViewpoint(CPlViewpointSet* set);
@@ -332,7 +333,7 @@ public:
     bool RenameLibraryObject(int index, const CPlStringW& name);
     bool MoveLibraryObject(int from, int to, bool after);
     // Writes the object as an object file (a project holding one room and the object);
-    // false after a reported failure.
+    // false after a failure, which the user was told of here.
     bool ExportLibraryObject(int index, const CPlStringW& path);
 
     // ---- Selection and tools used across the core (selection.cpp)
@@ -503,7 +504,7 @@ private:
     std::vector<IPlSpecialEditor*> Modes() const;
     bool IsModeActive(const IPlSpecialEditor* mode) const;
     // The steps shared by leaving the polygon, viewpoints, attachments and page modes.
-    void FinishLeavingMode(int kind, bool discard, bool clearStatus);
+    void FinishLeavingMode(EPlEditorKind kind, bool discard, bool clearStatus);
     // The undo step of an accepted stay in a mode; true when one was recorded.
     bool RecordModeStay(IPlSpecialEditor& mode, bool discard);
     void ToggleLock(int lock);

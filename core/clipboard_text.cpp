@@ -101,6 +101,7 @@ bool CPlAppCore::PasteText(const CPlStringW& text)
     // The text is UTF-8 widened by CopySelection, so it is narrowed the same way.
     CPlStringReader reader(WideToUtf8(text), 65001);
     reader.FileVersion = CPlProject::kFileVersion;
+    reader.SourceKind = kPlSourceProject;
     if (!reader.ReadFirstSection() || reader.SectionName != kClipboardHeader)
         return false;
     reader.ReadSection(nullptr);

@@ -17,7 +17,7 @@ bool CPlAppCore::RecordModeStay(IPlSpecialEditor& mode, bool discard)
     return true;
 }
 
-void CPlAppCore::FinishLeavingMode(int kind, bool discard, bool clearStatus)
+void CPlAppCore::FinishLeavingMode(EPlEditorKind kind, bool discard, bool clearStatus)
 {
     m_undoArmed = true;
     m_lastNudgedPart = -1;

@@ -111,7 +111,10 @@ bool ReadPageLayoutMargins(const CPlStringW& layoutFile, double margins[4], CPlD
     if (layoutFile.IsEmpty())
         return false;
     CPlProject layout;
-    layout.Load(layoutFile);
+    if (!layout.Load(layoutFile)) {
+        layout.DeleteTempFolder();
+        return false;
+    }
     const CPlPart* area = nullptr;
     if (const CPlFloor* floor = layout.GetCurrentFloor()) {
         for (const CPlPart& part : floor->Parts) {

@@ -83,4 +83,4 @@ public:
 
 // The margins of a header/footer layout file and its page area, both in mm; false (both
 // left as they were) for no file or a layout without page area.
-bool ReadPageLayoutMargins(const CPlStringW& layoutFile, double margins[4], CPlDRect& pageArea);
+[[nodiscard]] bool ReadPageLayoutMargins(const CPlStringW& layoutFile, double margins[4], CPlDRect& pageArea);

@@ -29,6 +29,7 @@
 #include "drawing/pic_repos.h"
 #include "drawing/texture_colors.h"
 #include "document/length_units.h"
+#include "foundation/app_helper.h"
 #include "foundation/localize.h"
 #include "foundation/log_file.h"
 #include "foundation/string_a.h"
@@ -517,7 +518,7 @@ void TFormColorSelect::ReadToParams(CPlColorDialogParams& params)
         params.Transparency = TranspNumber();
     params.Texture = TextureName;
     ReadAppearance(params.Appearance);
-    Favorites.Save();
+    SaveFavorites();
 }
 
 void TFormColorSelect::ReadAppearance(CPlAppearance& appearance)
@@ -1062,6 +1063,15 @@ void TFormColorSelect::LoadFavorites(const CPlStringW& path, const CPlStringW& l
     Favorites.Load();
 }
 
+void TFormColorSelect::SaveFavorites()
+{
+    if (Favorites.Save())
+        return;
+    const CPlLocalize& texts = *CPlLocalize::GetInstance();
+    CurrentAppHelper()->ShowMessageBox(texts.GetMessageText(28, u"Cannot open file") + u"\n" + Favorites.path,
+        texts.GetMessageText(34, u"Error"), kPlMsgOk | kPlMsgIconError, this);
+}
+
 void TFormColorSelect::SelectFavorite(int index)
 {
     if (index == SelectedFavorite)
@@ -1112,7 +1122,7 @@ void TFormColorSelect::BtnFavColorAddClick()
         Favorites.items[29] = item;
     // Saved at once: a Cancel of the chooser, or the program ending before the next
     // OK, must not lose the user's new favourite.
-    Favorites.Save();
+    SaveFavorites();
     PaintSwatchGrid(ImgFavorite);
 }
 
@@ -1124,7 +1134,7 @@ void TFormColorSelect::BtnFavColorRemoveClick()
     for (int i = index; i + 1 < Favorites.Count(); ++i)
         Favorites.items[static_cast<size_t>(i)] = Favorites.items[static_cast<size_t>(i) + 1];
     Favorites.RemoveLast();
-    Favorites.Save();
+    SaveFavorites();
     SelectFavorite(-1);
 }
 
@@ -1138,7 +1148,7 @@ void TFormColorSelect::BtnFavColorRenameClick()
     if (!ok)
         return;
     Favorites.items[static_cast<size_t>(index)].name = PlText(name);
-    Favorites.Save();
+    SaveFavorites();
 }
 
 // ---- Result, style and texture box

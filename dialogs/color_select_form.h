@@ -75,6 +75,8 @@ public:
     int UnitIndex = 1;
     // The favourites file; set before LoadFavorites.
     void LoadFavorites(const CPlStringW& path, const CPlStringW& legacyText);
+    // Writes the favourites file; the user is told when it could not be written.
+    void SaveFavorites();
     // Puts the favourites' tool bar back in its place after the window scaled it for the
     // screen, the favourites grid below it.
     void PlaceFavoritesBar();

@@ -96,7 +96,8 @@ void TFormLang::showEvent(QShowEvent* event)
 bool TFormLang::LoadCountries()
 {
     if (m_countries.codes.empty()) {
-        ReadCountriesFile(GetCountriesFilePath(), m_countries);
+        // An unreadable list leaves no countries, which the result below reports.
+        static_cast<void>(ReadCountriesFile(GetCountriesFilePath(), m_countries));
         CbCountry->clear();
         for (const CPlStringW& name : m_countries.names)
             CbCountry->addItem(QtText(name));
@@ -106,7 +107,8 @@ bool TFormLang::LoadCountries()
 
 void TFormLang::FormShow()
 {
-    LoadCountries();
+    // Without the countries file the country box stays empty; the languages still show.
+    static_cast<void>(LoadCountries());
     const int current = m_texts.GetLanguageId();
     LsLang->clear();
     const int n = m_texts.CountNamedLanguages();

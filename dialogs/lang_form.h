@@ -32,7 +32,7 @@ public:
     void Timer1Timer();
 
     // Reads the countries file when the list is still empty; true when it has countries.
-    bool LoadCountries();
+    [[nodiscard]] bool LoadCountries();
     const SPlCountryList& Countries() const { return m_countries; }
 
     // Set by the start timer: 200 ms after showing, the dialog asks for the country.

@@ -263,8 +263,9 @@ void TFormMerge::BtnBrowseClick()
     if (!chooseFile)
         return;
     const CPlStringW path = chooseFile(CPlOptions::GetInstance()->LastOpenFolder);
+    // An unreadable file is reported by the load itself.
     if (!path.IsEmpty())
-        LoadMergeProject(path.BackslashesToSlashes());
+        static_cast<void>(LoadMergeProject(path.BackslashesToSlashes()));
 }
 
 bool TFormMerge::LoadMergeProject(const CPlStringW& path)

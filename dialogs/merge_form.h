@@ -41,7 +41,7 @@ public:
     void BtnBrowseClick();
     // Loads the project to merge from the path ("/" separators); false (reported, nothing
     // loaded) when it cannot be read.
-    bool LoadMergeProject(const CPlStringW& path);
+    [[nodiscard]] bool LoadMergeProject(const CPlStringW& path);
     void BtnAlign1Click(int tag);
     void EdSxCChange();
     void ChkNewFloorClick();

@@ -591,7 +591,8 @@ void TFormPrint::UpdatePrinterAndLayout()
     m_calc.ComputeImageSize(m_core.m_project, imageZoom ? imageZoom() : m_core.m_zoom);
     m_calc.PageBorder = PageBorderEdit();
     options.PageBorder = TruncateToInt(m_calc.PageBorder * 100.0);
-    ReadPageLayoutMargins(m_layoutFile, m_calc.LayoutMargins, m_calc.PageAreaRect);
+    // Without a readable layout with a page area the margins stay as they were.
+    static_cast<void>(ReadPageLayoutMargins(m_layoutFile, m_calc.LayoutMargins, m_calc.PageAreaRect));
     Calculate();
     LbMaxScale->setText(QtText(u"(" + texts.GetText(m_section, 19, u"max") + u" 1 : "
         + TwoDecimals(m_calc.Layout.resultScale) + u")"));

@@ -182,7 +182,9 @@ void TFormProp::FillPageCombo()
 
 void TFormProp::SaveLibrary()
 {
-    Library.Save(Library.GetUserLibraryPath(), 0);
+    const CPlStringW path = Library.GetUserLibraryPath();
+    if (!Library.Save(path, 0))
+        Message(MessageText(28, u"Cannot open file") + u"\n" + path, MessageText(34, u"Error"), kPlMsgIconError, this);
     LibraryChanged = true;
 }
 

@@ -487,7 +487,7 @@ bool TFormRoom::BtnCancelClick()
                kPlMsgYesNo | kPlMsgIconWarning)
             != kPlMsgResultYes)
         return false;
-    done(kResultCancel);
+    done(kPlRoomFormCancel);
     return true;
 }
 
@@ -499,13 +499,13 @@ void TFormRoom::reject()
 void TFormRoom::BtnOKClick()
 {
     ApplyAll();
-    done(kResultOK);
+    done(kPlRoomFormOK);
 }
 
 void TFormRoom::BtnWallsClick()
 {
     ApplyAll();
-    done(kResultEditWalls);
+    done(kPlRoomFormEditWalls);
 }
 
 void TFormRoom::BtnRoomsClick()

@@ -4,7 +4,7 @@
 // defaults of the current floor. It works on a copy of the project that its caller
 // fills before showing it and takes back afterwards; a second copy keeps the project as
 // it was before the user left into the wall editor, so that Cancel can undo that too.
-// Results: 1 OK, 2 Cancel, 6 edit the walls (the caller starts the wall editor).
+// Its results are EPlRoomFormResult.
 
 #include <QDialog>
 
@@ -28,11 +28,15 @@ class QPushButton;
 class QToolButton;
 class TFormRoomMng;
 
+// What the dialog closed with, as QDialog::done and exec carry it.
+enum EPlRoomFormResult : int {
+    kPlRoomFormOK = 1,
+    kPlRoomFormCancel = 2,
+    kPlRoomFormEditWalls = 6,  // edit the walls: the caller starts the wall editor
+};
+
 class TFormRoom : public QDialog {
 public:
-    static constexpr int kResultOK = 1;
-    static constexpr int kResultCancel = 2;
-    static constexpr int kResultEditWalls = 6;
 
     explicit TFormRoom(CPlAppCore& core, QWidget* parent = nullptr);
     ~TFormRoom() override;

@@ -42,7 +42,7 @@ public:
     void BtnSideViewSaveClick();
     // The side view on white into the file, in the format its extension names; false
     // when it could not be written.
-    bool SaveSideView(const QString& path);
+    [[nodiscard]] bool SaveSideView(const QString& path);
     // tag 0 one floor up, 1 down.
     void BtnFloorUpClick(int tag);
     void BtnInsertAreaClick();

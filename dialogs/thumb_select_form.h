@@ -41,7 +41,7 @@ public:
 
     // Prepares the strip view; false when the strip can be had neither from the core
     // nor from its file (the window must then not be shown).
-    bool LoadStrip(const CPlStringW& file, int initial);
+    [[nodiscard]] bool LoadStrip(const CPlStringW& file, int initial);
     // Prepares the variant grid: kind 0 sub-types, 1 door-handle types; current 0-based.
     // The part is left exactly as it was.
     void ShowPartVariants(CPlPart& part, int current, int kind);

@@ -130,10 +130,10 @@ void CPlMaterialList::Load()
     }
 }
 
-void CPlMaterialList::Save()
+bool CPlMaterialList::Save()
 {
     if (path.IsEmpty())
-        return;
+        return true;
     size_t slash = path.rfind(u'/');
     CPlStringW folder = slash == CPlStringW::npos ? CPlStringW() : path.Left(static_cast<int>(slash) + 1);
     IPlAppHelperCallback* helper = CurrentAppHelper();
@@ -141,7 +141,7 @@ void CPlMaterialList::Save()
         helper->CreateFolderPath(folder);
     CPlIniWriter writer(path);
     if (!writer.IsOpen())
-        return;
+        return false;
     writer.WriteSection(kSectionName);
     writer.WriteInt("Version", kPlDocumentFileVersion);
     for (size_t i = 0; i < items.size(); ++i) {
@@ -157,7 +157,7 @@ void CPlMaterialList::Save()
         key.Format("%s%d", kAppearanceKey, static_cast<int>(i + 1));
         writer.WriteString(key.CStr(), item.appearance.ToText(&writer));
     }
-    writer.Close();
+    return writer.Close();
 }
 
 void CPlMaterialList::OnValue(const CPlStringA& key, const CPlStringW& value, CPlIniFileReader& reader)

@@ -53,7 +53,8 @@ public:
     void Load();
     // Writes the file at the path (nothing without one). Textures outside the file's
     // folder are copied beside it, and an item refers to its copy once the copy is made.
-    void Save();
+    // False when the file could not be written.
+    [[nodiscard]] bool Save();
 
     // One key of a MaterialList section.
     void OnValue(const CPlStringA& key, const CPlStringW& value, CPlIniFileReader& reader) override;

@@ -195,7 +195,7 @@ void CPlAppearance::StoreGeneratedPicture(const CPlPicBuf* picture)
     generatedFile = NewTextureCacheFile();
     // A failed save is noticed by the next request, which finds no picture and makes it again.
     if (!generatedFile.IsEmpty() && picture != nullptr)
-        picture->SavePng(generatedFile.CStr());
+        static_cast<void>(picture->SavePng(generatedFile.CStr()));
 }
 
 CPlPicBuf* CPlAppearance::GetGeneratedPicture(bool& owned, bool small, bool keepAlpha)

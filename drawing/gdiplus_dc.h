@@ -71,17 +71,17 @@ public:
     // image has it, else 3 with rows padded to 4 bytes), limited to 512 or 2000 pixels on
     // its longer side. False for an unreadable, empty, oversized or unsupported image;
     // the picture is untouched then.
-    static bool LoadImageFile(const char16_t* fileName, bool small, bool keepAlpha, CPlPicBuf* picture, int& width,
-        int& height, int& rowLength);
-    // The same from bytes in memory (the reader of outside data under the loader).
-    static bool LoadImageData(const uint8_t* data, size_t size, bool small, bool keepAlpha, CPlPicBuf* picture,
+    [[nodiscard]] static bool LoadImageFile(const char16_t* fileName, bool small, bool keepAlpha, CPlPicBuf* picture,
         int& width, int& height, int& rowLength);
+    // The same from bytes in memory (the reader of outside data under the loader).
+    [[nodiscard]] static bool LoadImageData(const uint8_t* data, size_t size, bool small, bool keepAlpha,
+        CPlPicBuf* picture, int& width, int& height, int& rowLength);
     // Converts a decoded image by its pixel format into the picture's pixels; false for a
     // format that is not read (1-bit, premultiplied and other formats).
     static bool ImageToPicture(const QImage& image, bool keepAlpha, CPlPicBuf* picture);
     // The index of the image encoder for the MIME type, with its identifier; -1 when none.
     static int FindEncoderClsid(const char16_t* mimeType, int& encoderId);
-    static bool SavePngFile(const char16_t* fileName, const CPlPicBuf* picture);
+    [[nodiscard]] static bool SavePngFile(const char16_t* fileName, const CPlPicBuf* picture);
 
     bool IsCleared() const { return m_cleared; }
 

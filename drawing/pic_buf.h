@@ -78,9 +78,9 @@ public:
 
     // Reads an image file (any format the image reader knows); false when the picture
     // already has pixels or the file cannot be read, the picture staying empty then.
-    bool LoadFromFile(const char16_t* fileName, bool small, bool keepAlpha);
+    [[nodiscard]] bool LoadFromFile(const char16_t* fileName, bool small, bool keepAlpha);
     // Writes the picture as a PNG file.
-    bool SavePng(const char16_t* fileName) const;
+    [[nodiscard]] bool SavePng(const char16_t* fileName) const;
 
 private:
     friend CPlPicBuf* CreatePicBuf();

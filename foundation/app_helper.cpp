@@ -331,7 +331,7 @@ void IPlAppHelperCallback::DrawOverlayText(int, int, const char16_t*, int) { }
 
 // Mode switches and editor popups.
 
-void IPlAppHelperCallback::SwitchEditorMode(int, bool, bool) { }
+void IPlAppHelperCallback::SwitchEditorMode(EPlEditorKind, bool, bool) { }
 
 int IPlAppHelperCallback::PopupPolygonEditorMenu(bool, bool)
 {

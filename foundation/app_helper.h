@@ -111,9 +111,9 @@ public:
     // Removes the folder when it is empty.
     virtual void RemoveFolder(const CPlStringW& path);
     // Copies the file, replacing the target. The default copies nothing and answers false.
-    virtual bool CopyFile(const CPlStringW& source, const CPlStringW& target);
+    [[nodiscard]] virtual bool CopyFile(const CPlStringW& source, const CPlStringW& target);
     // Renames the file, replacing the target (the default within one file system only).
-    virtual bool MoveFile(const CPlStringW& source, const CPlStringW& target);
+    [[nodiscard]] virtual bool MoveFile(const CPlStringW& source, const CPlStringW& target);
     virtual bool DeleteFile(const CPlStringW& path);
     // Last-write time in seconds since 1970; 0 when the file cannot be examined. Only
     // compared for equality and with 0. Called from the file-change worker too: keeps no state.
@@ -239,9 +239,9 @@ public:
     // Mode switches and editor popups.
 
     // The core entered (entering) or left (with discarded when the changes were thrown
-    // away) a special editing mode of that kind (EPlEditorKind); the main window switches
+    // away) a special editing mode of that kind; the main window switches
     // its menus, tool bars and panels.
-    virtual void SwitchEditorMode(int editorKind, bool entering, bool discarded);
+    virtual void SwitchEditorMode(EPlEditorKind editorKind, bool entering, bool discarded);
     // The polygon editor's popup menu at the mouse: the straight and curved segment items
     // hidden with hideSegmentItems, else the item of the segment's kind checked. The
     // default answers 0.

@@ -15,9 +15,9 @@ public:
     void ShellOpen(const char16_t* target) override;
     uint32_t GetTickCount() override;
     void CreateFolderPath(const CPlStringW& path) override;
-    bool CopyFile(const CPlStringW& source, const CPlStringW& target) override;
+    [[nodiscard]] bool CopyFile(const CPlStringW& source, const CPlStringW& target) override;
     // Copies across file systems when a rename cannot.
-    bool MoveFile(const CPlStringW& source, const CPlStringW& target) override;
+    [[nodiscard]] bool MoveFile(const CPlStringW& source, const CPlStringW& target) override;
 
     // $XDG_DATA_HOME (else ~/.local/share) followed by "/Mirvale/"; the temporary
     // folder when there is no home. A per-user program has no writable all-users

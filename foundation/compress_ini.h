@@ -52,19 +52,21 @@ public:
     bool IsOpen() const override;
     // Finishes the project text, appends it as the last entry and puts the package in
     // place. True when the whole package was written.
-    bool Close() override;
+    [[nodiscard]] bool Close() override;
     // Points the path at the project's local copy, embeds that file once and returns the
     // name it is stored under; a file that cannot be opened, or that the project
     // declines to carry, keeps a stored path.
     CPlStringW MapFileName(CPlStringW& path) override;
 
     // Appends one entry with the rest of the source's bytes; storedName receives the entry
-    // name. False when the entry could not be written (the package is then failed).
+    // name. False when the entry could not be written: the package is then failed, which
+    // Close reports, so that a caller may go on without looking.
     bool EmbedFile(std::FILE* source, const CPlStringW& path, CPlStringW* storedName = nullptr);
 
 private:
+    // False when the text could not be written; the package is then failed (Close reports it).
     bool PutPackage(const CPlStringA& text);
-    bool WriteRawData(std::FILE* source, uint64_t length);
+    [[nodiscard]] bool WriteRawData(std::FILE* source, uint64_t length);
     CPlStringW FreeEntryName(const CPlStringW& name);
 
     CPlReplacingFile m_package;
@@ -96,8 +98,8 @@ public:
 
     // True when the package was read to its end and every entry restored, the project text
     // among them.
-    bool Extract(const CPlStringW& packagePath, const CPlStringW& folder);
-    bool Extract(const CPlStringW& packagePath, IPlPackageProject& project);
+    [[nodiscard]] bool Extract(const CPlStringW& packagePath, const CPlStringW& folder);
+    [[nodiscard]] bool Extract(const CPlStringW& packagePath, IPlPackageProject& project);
 
     // The header carried "Compression=zlib" (a plain project file does not).
     bool IsPackage() const { return m_isPackage; }

@@ -30,6 +30,6 @@ private:
 // without data adds nothing.
 void ReadCountries(CPlIniFileReader& reader, SPlCountryList& list);
 // The countries file of the program folder; false when it cannot be opened.
-bool ReadCountriesFile(const CPlStringW& path, SPlCountryList& list);
+[[nodiscard]] bool ReadCountriesFile(const CPlStringW& path, SPlCountryList& list);
 // The program folder's countries file.
 CPlStringW GetCountriesFilePath();

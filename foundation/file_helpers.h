@@ -41,19 +41,19 @@ public:
     CPlReplacingFile& operator=(const CPlReplacingFile&) = delete;
 
     // Creates the temporary file in the target's folder; false when it cannot.
-    bool Open(const CPlStringW& target);
+    [[nodiscard]] bool Open(const CPlStringW& target);
     bool IsOpen() const { return m_file != nullptr; }
     // The open stream, for writers that seek; its failures count through Write or
     // MarkFailed, and ferror is checked at commit.
     std::FILE* Stream() const { return m_file; }
     // Writes the bytes; a short write marks the file failed.
-    bool Write(const void* bytes, size_t count);
+    [[nodiscard]] bool Write(const void* bytes, size_t count);
     void MarkFailed() { m_failed = true; }
     bool Failed() const { return m_failed; }
     // Flushes, closes and, when every write succeeded, renames the file over the
     // target (first cut to length bytes when length is given). False, with the
     // temporary file removed and the target untouched, otherwise.
-    bool Commit(int64_t length = -1);
+    [[nodiscard]] bool Commit(int64_t length = -1);
     // Closes and removes the temporary file.
     void Abandon();
 
@@ -76,10 +76,10 @@ bool FilesEqual(const CPlStringW& first, const CPlStringW& second);
 // into the output; written counts the bytes written. False on any read, write or zlib
 // failure; the output is left where writing stopped.
 // read, when given, counts the bytes taken from the input.
-bool DeflateFile(std::FILE* input, std::FILE* output, uint64_t& written, uint64_t* read = nullptr);
+[[nodiscard]] bool DeflateFile(std::FILE* input, std::FILE* output, uint64_t& written, uint64_t* read = nullptr);
 // Inflates one zlib or gzip stream of at most compressedCount bytes from the input into
 // the output. True only when the stream's end was reached, within maxOutput bytes of
 // output when that is given (a stream that would inflate beyond it fails). produced, when
 // given, counts the bytes written.
-bool InflateFile(std::FILE* input, uint64_t compressedCount, std::FILE* output,
+[[nodiscard]] bool InflateFile(std::FILE* input, uint64_t compressedCount, std::FILE* output,
                  uint64_t maxOutput = UINT64_MAX, uint64_t* produced = nullptr);

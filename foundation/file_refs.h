@@ -25,5 +25,7 @@ bool IsAbsolutePath(const CPlStringW& path);
 // The path lies below the folder (case ignored); the folder itself does not count.
 bool IsPathInFolder(const CPlStringW& path, const CPlStringW& folder);
 
-// Writes the zero-terminated text unchanged; false when the write fell short.
+// Writes the zero-terminated text unchanged; false when the write fell short. A short
+// write also marks the stream's error, so that a writer of many pieces may check that
+// once before closing (std::ferror) instead of after each piece.
 bool FilePutText(std::FILE* file, const char* text);

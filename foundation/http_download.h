@@ -76,10 +76,10 @@ std::int64_t DownloadLimitBytes();
 // sees. True when the worker ended within the time-out, the server's reply was a
 // complete 2xx body of at least one byte, and the body is not an HTML 3.2 error page;
 // the destination then holds the body.
-bool DownloadFileWithTimeout(const CPlStringW& host, const CPlStringW& objectPath, const CPlStringW& destination,
-    int timeoutMs);
+[[nodiscard]] bool DownloadFileWithTimeout(const CPlStringW& host, const CPlStringW& objectPath,
+    const CPlStringW& destination, int timeoutMs);
 // The same with another port than 80, and as part of a run when one is given: the wait
 // ends at the run's deadline too, and a cancel of the run stops the transfer at once
 // (false, no file left). A run that has stopped starts no transfer.
-bool DownloadFileWithTimeout(const CPlStringW& host, int port, const CPlStringW& objectPath,
+[[nodiscard]] bool DownloadFileWithTimeout(const CPlStringW& host, int port, const CPlStringW& objectPath,
     const CPlStringW& destination, int timeoutMs, const CPlDownloadRun* run = nullptr);

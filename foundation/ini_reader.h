@@ -17,6 +17,14 @@
 #include "foundation/string_a.h"
 #include "foundation/string_w.h"
 
+// What kind of document a reader reads, as its owner tells the clients.
+enum EPlSourceKind : int {
+    kPlSourceNone = 0,  // not told
+    kPlSourceProject = 1,  // a project file or the clipboard's text
+    kPlSourceLibrary = 2,  // an object library file
+    kPlSourceMainLibrary = 3,  // the program's main object library
+};
+
 class CPlIniFileReader;
 
 // What a stored file reference stands for, so that a mapper that takes referenced files
@@ -96,12 +104,12 @@ public:
     // entry) into the target file; line reading continues after them. Only on a reader of
     // a byte-stream file. The bytes are consumed whatever happens. True when all count bytes
     // were there and the target was written completely.
-    bool CopyDataToFile(uint64_t count, const CPlStringW& target);
+    [[nodiscard]] bool CopyDataToFile(uint64_t count, const CPlStringW& target);
     // The same for count bytes of one zlib or gzip stream, inflated into the target. True
     // only when the stream ends within the count bytes, inflates to exactly
     // uncompressedSize bytes and the target was written completely; a stream that would
     // inflate beyond uncompressedSize is cut off there and fails.
-    bool InflateDataToFile(uint64_t count, const CPlStringW& target, uint64_t uncompressedSize);
+    [[nodiscard]] bool InflateDataToFile(uint64_t count, const CPlStringW& target, uint64_t uncompressedSize);
 
     // Passes over count bytes that follow the current line; false when fewer remain.
     bool SkipData(uint64_t count);
@@ -116,7 +124,7 @@ public:
     // the owner and the later clients.
     int FileVersion = 0;
     // Never touched by the reader: the owner tells its clients what they are reading.
-    int SourceKind = 0;
+    EPlSourceKind SourceKind = kPlSourceNone;
 
 protected:
     // For a derived reader that holds all its data in one block.

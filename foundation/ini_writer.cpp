@@ -175,9 +175,10 @@ CPlIniWriter::CPlIniWriter() = default;
 CPlIniWriter::~CPlIniWriter()
 {
     // Derived writers have finished their own part in their destructors; this one only
-    // commits its text file.
+    // commits its text file. A destructor has no one to tell: an owner that needs to know
+    // whether the file was written calls Close itself.
     if (m_file.IsOpen() && !m_closed)
-        CPlIniWriter::Close();
+        static_cast<void>(CPlIniWriter::Close());
 }
 
 bool CPlIniWriter::IsOpen() const

@@ -35,7 +35,7 @@ public:
     virtual bool IsOpen() const;
     // Finishes the document: true when it is complete on disk. On failure the old file
     // stays as it was. Later writes do nothing.
-    virtual bool Close();
+    [[nodiscard]] virtual bool Close();
     virtual void WriteSection(const CPlStringA& name);
     virtual void WriteInt(const char* key, int value);
     virtual void WriteString(const char* key, const CPlStringW& value);
@@ -102,7 +102,7 @@ public:
     ~CPlStringWriter() override = default;
 
     bool IsOpen() const override { return true; }
-    bool Close() override { return true; }
+    [[nodiscard]] bool Close() override { return true; }
     // Everything written so far.
     CPlStringA GetText() const;
 

@@ -153,7 +153,7 @@ bool CPlLocalize::Init(const CPlStringW& folder)
     for (const CPlStringW& name : names) {
         m_catalogue.emplace_back();
         // The entry stays whether or not the file names a language.
-        m_catalogue.back().Load(folder + u"/" + name);
+        static_cast<void>(m_catalogue.back().Load(folder + u"/" + name));
     }
     return true;
 }

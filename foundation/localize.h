@@ -27,9 +27,9 @@ public:
     virtual ~CPlLocFileInfo() = default;
 
     // Reads the "Main" section of the file; true when it names a language.
-    bool Load(const CPlStringW& path);
+    [[nodiscard]] bool Load(const CPlStringW& path);
     // The same over a reader already opened on the file (the path is taken from it).
-    bool LoadFrom(CPlIniFileReader& reader);
+    [[nodiscard]] bool LoadFrom(CPlIniFileReader& reader);
     void OnValue(const CPlStringA& key, const CPlStringW& value, CPlIniFileReader& reader) override;
 
     CPlStringW Path;  // "/" as separator
@@ -97,7 +97,7 @@ public:
     bool SetLanguage(unsigned index);
     bool SetLanguageById(int languageId);
     // Loads the sections of the entry's file; on failure nothing changes.
-    bool LoadFromFile(unsigned index);
+    [[nodiscard]] bool LoadFromFile(unsigned index);
     const CPlLocFileInfo* FindLanguageById(int languageId) const;
     int CountNamedLanguages() const;
     // The n-th entry with a language name; false (outs untouched) when there are fewer.

@@ -20,7 +20,8 @@ public:
     COldSettings(const platform::KeyStore& store, const CPlStringW& keyPath)
     {
         std::vector<platform::KeyValue> values;
-        store.ReadKey(WideToUtf8(keyPath), false, values);
+        // A key that cannot be read has no values: every setting keeps its default.
+        static_cast<void>(store.ReadKey(WideToUtf8(keyPath), false, values));
         for (platform::KeyValue& value : values)
             m_values[value.name] = std::move(value);
     }

@@ -134,8 +134,10 @@ std::u16string WideFormatV(const char16_t* format, va_list args)
                 }
             }
             // A negative precision counts as none.
-            if (precision >= 0)
-                spec += "." + std::to_string(precision);
+            if (precision >= 0) {
+                spec.push_back('.');
+                spec += std::to_string(precision);
+            }
         }
         LengthModifier length = LengthModifier::None;
         if (*p == u'h') {

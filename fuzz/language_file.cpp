@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     CPlStringReader infoReader(text, codePage);
     CPlLocFileInfo info;
-    info.LoadFrom(infoReader);
+    // Read or not, the info's code page (its default when unread) reads the sections.
+    static_cast<void>(info.LoadFrom(infoReader));
 
     CPlStringReader sectionReader(text, info.CodePage);
     CPlLocalize::SLoadedSections loaded;

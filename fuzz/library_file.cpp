@@ -57,7 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         library.Load(input, options);
         if (library.Pages.empty())
             std::abort();  // a read library always has a page of its own
-        library.Save(output, 0);
+        // Only a written library is read back.
+        if (!library.Save(output, 0))
+            continue;
         CPlUserLibrary reread;
         reread.Load(output, 0);
     }

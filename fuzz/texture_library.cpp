@@ -53,7 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             }
         }
         for (bool userOnly : {false, true}) {
-            library.Save(output, userOnly);
+            // Only a written library is read back.
+            if (!library.Save(output, userOnly))
+                continue;
             CPlTextureLibrary reread;
             reread.Load(output, readOnly);
             reread.FormPageTree();

@@ -106,9 +106,9 @@ public:
     void Load(const CPlStringW& path, bool readOnly);
     // Writes every top-level page, or with userOnly the user pages (and user sub-pages
     // of read-only pages). False when the file could not be written completely.
-    bool Save(const CPlStringW& path, bool userOnly) const;
+    [[nodiscard]] bool Save(const CPlStringW& path, bool userOnly) const;
     // "UserTextures.mvtl" in the user data folder, user pages only.
-    bool SaveUserLibrary() const;
+    [[nodiscard]] bool SaveUserLibrary() const;
 
     // Page 0 of the project's pictures, every library file, the page tree, the scan.
     void Build();

@@ -725,7 +725,8 @@ void TFormTextureLibrary::PaintItemPicture(CPlDC& dc, CPlTextureLibItem& item, c
                 small->Allocate(tw, th);
                 small->ResampleFrom(*picture, source.left, source.top, source.right - source.left,
                                     source.bottom - source.top);
-                small->SavePng(cacheName.CStr());
+                // A thumbnail that could not be cached is made again the next time.
+                static_cast<void>(small->SavePng(cacheName.CStr()));
                 dc.DrawPicture(target.left, target.top, tw, th, 0, small, true);
                 small->Release();
             } else {

@@ -294,8 +294,10 @@ bool CPlTextureLibraryUpdater::DownloadAndInstall()
         const CPlStringW query = u"/manutex-libstat.php?country=" + PercentEncodeQueryValue(m_country) + u"&lib="
             + PercentEncodeQueryValue(FileNameOf(item.InstallTarget)) + u"&is_update="
             + (helper->FileExists(item.InstallTarget) ? u"1" : u"0");
-        DownloadFileWithTimeout(options->TextureServer, options->TextureServerPort, query, statisticsFile,
-            kStatisticsTimeoutMs, &m_run);
+        // Only the server counts these calls: what it answers, or that it answers, is no
+        // concern of the update.
+        static_cast<void>(DownloadFileWithTimeout(options->TextureServer, options->TextureServerPort, query,
+            statisticsFile, kStatisticsTimeoutMs, &m_run));
         helper->DeleteFile(statisticsFile);
     }
     // A run cancelled or out of time installs nothing.

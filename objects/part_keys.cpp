@@ -21,8 +21,6 @@
 
 namespace {
 
-// The source kind of the program's main object library.
-constexpr int kSourceMainLibrary = 3;
 // The version of the documents that store the fill colour inside "AppearFill" only.
 constexpr int kVersionAppearFillColor = 720;
 // Complex objects nest a few levels in practice; a file that nests them deeper than this
@@ -411,7 +409,7 @@ void CPlPart::LoadFromReader(CPlIniFileReader& reader)
     const bool member = IsPartSection(LoadedSection) ? IsLoadedMember()
                                                       : GroupID != 0 && Type != kPlPartComplex;
     if (!member)
-        FillUnsetValues(reader.SourceKind == kSourceMainLibrary);
+        FillUnsetValues(reader.SourceKind == kPlSourceMainLibrary);
 
     if (LibraryPageTypes == 0)
         LibraryPageTypes = 1;

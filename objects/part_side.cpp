@@ -252,18 +252,21 @@ CPlStringW LinkToUrl(const CPlStringW& link, const CPlStringW& exportFolder)
     const CPlStringW path = ResolveLinkedFile(link);
     if (!helper.FileExists(path))
         return CPlStringW();
-    if (exportFolder.IsEmpty()) {
+    const auto fileUrl = [&path] {
         CPlStringW absolute = path;
         if (absolute.IsEmpty() || absolute.CharAt(0) != u'/')
             absolute = CPlStringW(u"/") + absolute;
         return CPlStringW(u"file://") + PercentEncodePath(absolute);
-    }
+    };
+    if (exportFolder.IsEmpty())
+        return fileUrl();
     CPlStringW folder = exportFolder;
     while (folder.Length() > 1 && folder.CharAt(folder.Length() - 1) == u'/')
         folder = folder.Left(folder.Length() - 1);
     const CPlStringW name = ExportCopyName(path, folder);
     const CPlStringW target = folder + CPlStringW(u"/") + name;
-    if (target != path)
-        helper.CopyFile(path, target);
+    // A copy that could not be written leaves the link at the original file.
+    if (target != path && !helper.CopyFile(path, target))
+        return fileUrl();
     return PercentEncodePath(folder.ExtractFileName() + CPlStringW(u"/") + name);
 }

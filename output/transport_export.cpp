@@ -65,8 +65,12 @@ void CPlTransportCollector::Rewrite(CPlStringW& reference)
         return;
     const bool known = m_targets.count(source) != 0;
     const CPlStringW target = m_texturesFolder + u"/" + TargetName(source);
-    if (!known && source != target)
-        m_helper.CopyFile(source, target);
+    // A file that could not be copied keeps its reference, so that the copy still finds it
+    // on this machine.
+    if (!known && source != target && !m_helper.CopyFile(source, target)) {
+        m_targets.erase(source);
+        return;
+    }
     reference = target;
 }
 
@@ -156,8 +160,14 @@ EPlTransportResult ExportForTransport(const CPlProject& project, const CPlString
     project.CopyTo(*copy);
     CPlTransportCollector collector(helper, projectPath, texturesFolder);
     collector.RewriteProject(*copy);
-    copy->Save(target, false);
+    const bool written = copy->Save(target, false);
     copy.reset();
     helper.RemoveFolder(texturesFolder);
+    if (!written) {
+        const CPlLocalize& texts = *CPlLocalize::GetInstance();
+        helper.ShowMessageBox(CPlStringW(u"The project could not be written to:\n") + target,
+            texts.GetMessageText(34, u"Error"), kPlMsgOk | kPlMsgIconError, nullptr);
+        return EPlTransportResult::Failed;
+    }
     return EPlTransportResult::Written;
 }

@@ -49,7 +49,8 @@ CPlStringW TransportProjectFileName(const CPlStringW& projectPath);
 enum class EPlTransportResult {
     Refused,  // the folder text was refused; the error was shown
     Kept,  // an existing copy was not to be overwritten
-    Written,  // the copy was saved (or its saving failed, which is not reported)
+    Written,  // the copy was saved
+    Failed,  // the copy could not be written; the error was shown
 };
 
 // The OK button's work; the refusal and the overwrite question go through the helper's

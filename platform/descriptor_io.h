@@ -10,7 +10,7 @@
 namespace platform {
 
 // Writes all size bytes; false on the first error.
-bool WriteAll(int fd, const char* data, std::size_t size);
+[[nodiscard]] bool WriteAll(int fd, const char* data, std::size_t size);
 
 // One read(2), repeated while a signal interrupts it: bytes read, 0 at the end of the
 // file, -1 on an error (errno as the system set it).

@@ -23,11 +23,11 @@ bool RemoveEmptyDirectory(const std::string& path);
 // Copies a regular file, replacing an existing target. The copy is written
 // beside the target and renamed over it, so readers never see half a file
 // and a failed copy leaves the old target in place.
-bool CopyFileReplacing(const std::string& source, const std::string& target);
+[[nodiscard]] bool CopyFileReplacing(const std::string& source, const std::string& target);
 
 // Renames the file, replacing an existing target; across file systems it is
 // copied (keeping its modification time) and the source removed.
-bool MoveFileReplacing(const std::string& source, const std::string& target);
+[[nodiscard]] bool MoveFileReplacing(const std::string& source, const std::string& target);
 
 // Removes a file (not a folder).
 bool DeleteFile(const std::string& path);

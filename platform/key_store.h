@@ -51,7 +51,7 @@ public:
 
     // Every value of the key in stored order; false when the key does not exist or
     // cannot be read (values then empty).
-    bool ReadKey(const std::string& keyPath, bool machineWide, std::vector<KeyValue>& values) const;
+    [[nodiscard]] bool ReadKey(const std::string& keyPath, bool machineWide, std::vector<KeyValue>& values) const;
 
     // Makes the user's key exist (its folders, its lock file and, when missing, an empty
     // key file); false when it cannot.
@@ -63,7 +63,7 @@ public:
     // renamed over the old one. Values of other names stay, so two writers of
     // different names never lose each other's values. False when nothing could be
     // written; the key is then as it was.
-    bool WriteValues(const std::string& keyPath, const std::vector<KeyValue>& values) const;
+    [[nodiscard]] bool WriteValues(const std::string& keyPath, const std::vector<KeyValue>& values) const;
 
     // The text form of a key and its reading (exposed for tests and tools). Lines that
     // are not well-formed are skipped; a repeated name keeps its last value.

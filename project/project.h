@@ -70,10 +70,10 @@ public:
 
     // Package form (compressed) or plain form. The old file is replaced only when the
     // whole file was written; then Modified is cleared.
-    bool Save(const CPlStringW& path, bool compressed);
+    [[nodiscard]] bool Save(const CPlStringW& path, bool compressed);
     // Reads a file of either form. A file that cannot be read, or a package without
     // its project text, fails and leaves this project as it was.
-    bool Load(const CPlStringW& path, bool inner = false);
+    [[nodiscard]] bool Load(const CPlStringW& path, bool inner = false);
     // The last Load failed on a package entry larger than an entry may inflate to.
     bool LoadHitEntryLimit() const { return m_loadHitEntryLimit; }
     // The Room section.
@@ -139,14 +139,14 @@ public:
     bool ZoomRefused = false;
 
 private:
-    bool LoadFile(const CPlStringW& path, bool inner);
+    [[nodiscard]] bool LoadFile(const CPlStringW& path, bool inner);
     bool m_loadHitEntryLimit = false;
     // Whether the referenced file may be used as a file of the kind; a refusal is
     // remembered and logged once.
     bool AdmitReferencedFile(const CPlStringW& path, EPlFileKind kind);
     // The copy of the file in ImportedFiles, or null.
     const CPlStringW* FindImportedCopy(const CPlStringW& source) const;
-    bool ReadPackage(const CPlStringW& path);
+    [[nodiscard]] bool ReadPackage(const CPlStringW& path);
     void WriteRoom(CPlIniWriter& writer);
 
     bool m_copyReferencedFiles = false;  // while reading a file from outside the working folders

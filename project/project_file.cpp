@@ -142,7 +142,7 @@ bool CPlProject::LoadFile(const CPlStringW& path, bool inner)
     CPlIniFileReader reader(path, 0);
     if (!reader.IsOpen())
         return false;
-    reader.SourceKind = 1;
+    reader.SourceKind = kPlSourceProject;
     WorkingFolder = path.ExtractFolder();
     const CPlStringW unpackRoot = GetProjUnpackFolder();
     // Every referenced file is checked, also in a package's text, whose references the

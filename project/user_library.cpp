@@ -14,10 +14,6 @@
 
 namespace {
 
-// Reader load modes of the object readers: an object library file, the program's own.
-constexpr int kSourceLibrary = 2;
-constexpr int kSourceMainLibrary = 3;
-
 // An object with a place of its own in the library (not a member of a complex object).
 bool IsTopLevel(const CPlPart& part)
 {
@@ -54,7 +50,7 @@ void CPlUserLibrary::Load(const CPlStringW& path, int options)
     if (helper->FileExists(path)) {
         m_unitIndex = kPlUnitCm;
         CPlIniFileReader reader(path, 0);
-        reader.SourceKind = (options & kPlLibLoadBuiltIn) != 0 ? kSourceMainLibrary : kSourceLibrary;
+        reader.SourceKind = (options & kPlLibLoadBuiltIn) != 0 ? kPlSourceMainLibrary : kPlSourceLibrary;
         bool more = reader.IsOpen() && reader.ReadFirstSection();
         while (more && !reader.SectionName.IsEmpty()) {
             const CPlStringA section = reader.SectionName;

@@ -50,7 +50,7 @@ public:
     void Load(const CPlStringW& path, int options);
     // Writes the library's own pages and the present objects from the start index on.
     // False when the file could not be written completely; the old file then stays.
-    bool Save(const CPlStringW& path, int startIndex);
+    [[nodiscard]] bool Save(const CPlStringW& path, int startIndex);
     // The first absent slot reset to defaults (still absent), or, forced or without a free
     // slot, a new default object at the end. Valid until the parts next grow.
     CPlPart* AddPart(int* index, bool forceAppend);
@@ -77,7 +77,8 @@ public:
     // again after everything loaded before it.
     void ReloadUserLibrary();
     // Writes the user's own objects to the user library file; nothing before the user
-    // part is set. A failed write is reported; the result says whether the file was written.
+    // part is set. A failed write is reported to the user here, so that a caller with
+    // nothing else to do may drop the result, which says whether the file was written.
     bool SaveUserLibrary();
     CPlStringW GetUserLibraryPath() const;
     // Appends the objects of an object file (a project file) to the library, on the page

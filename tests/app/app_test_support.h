@@ -2,6 +2,8 @@
 // Shared by the main-window tests: a private home for the settings and data folders, and
 // a main window started on chosen settings with its boxes and file dialogs answered.
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QStringList>
 #include <QTest>
@@ -64,5 +66,20 @@ QStringList LayoutFaults(const QWidget* form);
 // A shown window with the usual settings on the sample project, no special mode left
 // running from an earlier test (the core outlives the windows), the normal mouse mode.
 std::unique_ptr<CStartedWindow> StartWindowOnSample();
+
+// A test on the started sample window, with its window and core at hand.
+class CSampleWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        run = StartWindowOnSample();
+        window = run->window.get();
+        core = &window->Core();
+    }
+
+    std::unique_ptr<CStartedWindow> run;
+    TForm1* window = nullptr;
+    CPlAppCore* core = nullptr;
+};
 
 }  // namespace apptest

@@ -171,7 +171,7 @@ TEST_F(EditingModes, CalibrationWindowScalesThePictureAndHidingItEndsTheCalibrat
     picture->Release();
     const int parts = core->CurrentFloor().PartCount;
     window->findChild<QMenu*>(QStringLiteral("PopupMenuBkgScan"))
-        ->findChild<QAction*>(QStringLiteral("BkgScanSetSize1"))
+        ->findChild<QAction*>(QStringLiteral("BkgScanCalibrate1"))
         ->trigger();
     TFormWallScanCalibrate* form = window->ScanCalibrationForm();
     ASSERT_TRUE(form->isVisible());

@@ -66,8 +66,11 @@ protected:
         bool callHelp = true;
         EXPECT_TRUE(window->ApplicationEvents1Help(static_cast<uint16_t>(command), data, callHelp));
         EXPECT_FALSE(callHelp);
-        if (started.size() != 1)
-            return "(" + std::to_string(started.size()) + " started)";
+        if (started.size() != 1) {
+            std::string count = "(";
+            count += std::to_string(started.size());
+            return count + " started)";
+        }
         return started[0].substr(std::string("/opt/browser ").size());
     }
 

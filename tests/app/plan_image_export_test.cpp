@@ -123,11 +123,12 @@ protected:
         folder = apptest::NewFolder("pictures");
     }
 
-    std::string SaveAs(const std::string& name)
+    // The command's answer is checked against `written`.
+    std::string SaveAs(const std::string& name, bool written = true)
     {
         const std::string path = folder + "/" + name;
         run->chosen = CPlStringW(QString::fromStdString(path).toStdU16String());
-        window->SaveAsImage1Click();
+        EXPECT_EQ(window->SaveAsImage1Click(), written) << name;
         return path;
     }
 
@@ -166,7 +167,7 @@ TEST_F(PlanImage, AFailedWriteIsToldAndLeavesNoFile)
     std::filesystem::create_directories(folder + "/taken/plan.png");
     for (const char* name : {"missing/plan.png", "taken/plan.png"}) {
         run->boxes.clear();
-        const std::string path = SaveAs(name);
+        const std::string path = SaveAs(name, false);
         EXPECT_FALSE(std::filesystem::is_regular_file(path)) << name;
         ASSERT_EQ(run->boxes.size(), 1u) << name;
         EXPECT_NE(QString::fromStdU16String(run->boxes[0].text).indexOf(QString::fromStdString(path)), -1) << name;

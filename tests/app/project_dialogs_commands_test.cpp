@@ -232,7 +232,7 @@ TEST_F(ProjectDialogsWindow, EditWallsLeavesTheDialogAndItReopensWithTheWallEdit
             form->hide();
             return form->result();
         };
-        EXPECT_EQ(window.ProjectProperties1Click(), TFormRoom::kResultEditWalls);
+        EXPECT_EQ(window.ProjectProperties1Click(), kPlRoomFormEditWalls);
         ASSERT_NE(core->ActiveEditor(), nullptr) << "the wall editor runs";
         EXPECT_TRUE(core->m_wallEditor->m_returnToProjectDialog);
         // An edit in the wall editor, then Accept.

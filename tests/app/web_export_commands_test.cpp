@@ -204,7 +204,7 @@ TEST_F(WebExportCommands, TransportDialogRefusesAndCopies)
     EXPECT_TRUE(form->BtnOKClick());
     const CPlStringW name = window->Core().m_projectFileName.ExtractFileName();
     CPlProject copy;
-    copy.Load(CPlStringW(QString::fromStdString(folder + "/copy/").toStdU16String()) + name);
+    ASSERT_TRUE(copy.Load(CPlStringW(QString::fromStdString(folder + "/copy/").toStdU16String()) + name));
     EXPECT_EQ(copy.GetFloorCount(), window->Core().m_project.GetFloorCount());
 }
 

@@ -121,7 +121,7 @@ public:
             colorChoice(params);
         return Next(colorAnswers, 0);
     }
-    void SwitchEditorMode(int kind, bool entering, bool discarded) override
+    void SwitchEditorMode(EPlEditorKind kind, bool entering, bool discarded) override
     {
         Log("SwitchEditorMode " + std::to_string(kind) + (entering ? " enter" : " leave")
             + (discarded ? " discard" : ""));

@@ -215,7 +215,8 @@ TEST_F(SceneExportTest, LibraryReferenceIsAWellFormedFileUrl)
     const std::string folder = LibraryFolder();
     ASSERT_EQ(folder[0], '/');
     EXPECT_NE(text.find("\"file:///" + folder.substr(1) + "library_cs.wrl#TriWall\""), std::string::npos);
-    core->ExportVrmlScene(Wide(root / "odd.wrl"), Wide("file:///tmp/My \"Library\"/library.wrl"), 0, true, CPlStringW());
+    ASSERT_TRUE(core->ExportVrmlScene(
+        Wide(root / "odd.wrl"), Wide("file:///tmp/My \"Library\"/library.wrl"), 0, true, CPlStringW()));
     EXPECT_NE(ReadFile(root / "odd.wrl").find("\"file:///tmp/My%20%22Library%22/library.wrl#Wall\""),
         std::string::npos);
 }

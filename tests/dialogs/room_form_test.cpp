@@ -258,7 +258,7 @@ TEST_F(RoomForm, CancelAfterAcceptedWallEditsAsksFirst)
         EXPECT_EQ(asked.size(), row.questions);
         EXPECT_EQ(form->isVisible(), !row.closes);
         if (row.closes) {
-            EXPECT_EQ(form->result(), TFormRoom::kResultCancel);
+            EXPECT_EQ(form->result(), kPlRoomFormCancel);
         }
         form->hide();
     }

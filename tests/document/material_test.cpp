@@ -103,7 +103,7 @@ TEST_F(MaterialListTest, SavedFileHoldsTheVersionThenNameAndAppearancePerItem)
     std::string path = root.Path() + "/fav/sub/conf.ini";
     CPlMaterialList list = ListAt(path);
     list.items = {Item(u"Oak", 0x123456, 25), Item(u"Snow", 0xFFFFFF)};
-    list.Save();
+    ASSERT_TRUE(list.Save());
     std::string expected = "\xEF\xBB\xBF\r\n[MaterialList]\r\nVersion=720\r\nItemName1=Oak|25|\r\nItemAppear1="
         "||0|0|0|0|-1|0|0|0|0|0|0|0x123456|0xFFFFFF|0xFFFFFF|0xFFFFFF|0xEFDEDEDE|0|25|0|\r\nItemName2=Snow|0|\r\n"
         "ItemAppear2=" + kDefaultAppear + "\r\n";
@@ -152,7 +152,7 @@ TEST_F(MaterialListTest, MissingFileOrSectionKeepsTheItems)
     list.Load();
     EXPECT_EQ(list.Count(), 2);
     list.path.Clear();
-    list.Save();  // no file: nothing happens
+    EXPECT_TRUE(list.Save());  // no file: nothing happens
     list.Load();
     EXPECT_EQ(list.Count(), 2);
 }
@@ -177,14 +177,14 @@ TEST_F(MaterialListTest, TexturesOutsideTheFolderAreCopiedOnce)
     item.appearance.texture = Wide(texture);
     item.appearance.texture2 = Wide(inside);
     list.items = {item};
-    list.Save();
+    ASSERT_TRUE(list.Save());
     EXPECT_EQ(list.items[0].appearance.texture, Wide(root / "fav/outside.jpg"));
     EXPECT_EQ(ReadBytes(root / "fav/outside.jpg"), "jpeg bytes");
     EXPECT_EQ(list.items[0].appearance.texture2, Wide(inside));
     EXPECT_EQ(helper.copies, 1);
     EXPECT_NE(ReadBytes(path).find("ItemAppear1=outside.jpg|inside.jpg|"), std::string::npos);
 
-    list.Save();
+    ASSERT_TRUE(list.Save());
     EXPECT_EQ(helper.copies, 1);
 
     CPlMaterialList back = ListAt(path);
@@ -204,7 +204,7 @@ TEST_F(MaterialListTest, AFailedCopyKeepsTheOriginalTexture)
     item.appearance.texture = Wide(texture);
     item.appearance.texture2 = u"http://example.org/t.jpg";
     list.items = {item};
-    list.Save();
+    ASSERT_TRUE(list.Save());
     EXPECT_EQ(list.items[0].appearance.texture, Wide(texture));
     EXPECT_EQ(list.items[0].appearance.texture2, CPlStringW(u"http://example.org/t.jpg"));
     EXPECT_FALSE(fs::exists(root / "fav/outside.jpg"));  // the reserved name is given back
@@ -224,7 +224,7 @@ TEST_F(MaterialListTest, NamesAndFilesHoldingBarsSurviveSaveAndLoad)
     CPlMatTableItem item = Item(u"Red | warm 100%", 0x0000FF, 15);
     item.appearance.texture = Wide(texture);
     list.items = {item};
-    list.Save();
+    ASSERT_TRUE(list.Save());
     CPlMaterialList back = ListAt(path);
     back.Load();
     ASSERT_EQ(back.Count(), 1);

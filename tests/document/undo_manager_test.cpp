@@ -59,7 +59,9 @@ std::string Snapshots(const CPlUndoManager& undo)
     std::string text;
     for (int i = 0; i < undo.GetSnapshotCount(); ++i) {
         std::string state = StateOf(undo.GetSnapshot(i));
-        text += (i ? "," : "") + (state.empty() ? std::string("_") : state);
+        if (i > 0)
+            text += ',';
+        text += state.empty() ? std::string("_") : state;
     }
     return text;
 }

@@ -25,8 +25,8 @@ public:
         calls.push_back("RefreshCursor");
         return 0;
     }
-    void RefreshPartsList() override { calls.push_back("RefreshPartsList"); }
-    void UpdateSelectionCommands() override { calls.push_back("UpdateSelectionCommands"); }
+    void RefreshPartsList() override { calls.emplace_back("RefreshPartsList"); }
+    void UpdateSelectionCommands() override { calls.emplace_back("UpdateSelectionCommands"); }
 };
 
 // The core's side of the measuring state.

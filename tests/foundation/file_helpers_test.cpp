@@ -249,7 +249,7 @@ TEST(FileHelpers, ReplacingFileCommitsOnlyCompleteWrites)
     {
         CPlReplacingFile file;
         ASSERT_TRUE(file.Open(Path(target)));
-        file.Write("new text", 8);
+        ASSERT_TRUE(file.Write("new text", 8));
         // Cut to a given length on commit.
         EXPECT_TRUE(file.Commit(3));
     }
@@ -257,7 +257,7 @@ TEST(FileHelpers, ReplacingFileCommitsOnlyCompleteWrites)
     {
         CPlReplacingFile file;
         ASSERT_TRUE(file.Open(Path(target)));
-        file.Write("abandoned", 9);
+        ASSERT_TRUE(file.Write("abandoned", 9));
     }
     EXPECT_EQ(ReadBytes(target), "new");
     size_t files = 0;

@@ -192,7 +192,9 @@ TEST(IniReader, Utf16FileLongerThanABlockIsReadToItsLastLine)
     std::vector<std::string> expected = {"S|first|\xE4\xB8\xAD"};
     for (int i = 0; static_cast<int>(text.size()) * 2 < static_cast<int>(3 * kBlock); ++i) {
         const std::string n = std::to_string(i);
-        text += u"k" + std::u16string(n.begin(), n.end()) + u"=v\u00E9\r\n";
+        text += u'k';
+        text.append(n.begin(), n.end());
+        text += u"=v\u00E9\r\n";
         expected.push_back("S|k" + n + "|v\xC3\xA9");
     }
     text += u"[T]\nlast=\u4E2D\u6587";  // an LF-only header and a last line without an end

@@ -483,7 +483,7 @@ TEST(IniWriter, MapFileNameStoresPathsRelativeToTheDocument)
     CPlStringW png = base + u"a.png";
     EXPECT_EQ(writer.MapFileName(png), CPlStringW(u"lib:a.png"));
     EXPECT_EQ(writer.MapFileName(below), CPlStringW(u"tex/oak.jpg"));
-    writer.Close();
+    EXPECT_TRUE(writer.Close());
 }
 
 TEST(StringWriter, BuildsTheClipboardTextReadBackByTheStringReader)

@@ -115,8 +115,8 @@ inline CPlStringA WriteParts(std::vector<CPlPart>& parts, bool library = false)
 
 // Every "Part" section of the text read into a new slot, the members regrouped and the
 // free slots dropped, as a floor reads them.
-inline std::vector<CPlPart> ReadParts(const CPlStringA& text, int version = 720, int sourceKind = 1,
-    const CPlStringW& folder = CPlStringW())
+inline std::vector<CPlPart> ReadParts(const CPlStringA& text, int version = 720,
+    EPlSourceKind sourceKind = kPlSourceProject, const CPlStringW& folder = CPlStringW())
 {
     CPlStringReader reader(text, kPlCodePageUtf8);
     reader.FileVersion = version;
@@ -141,7 +141,7 @@ inline std::vector<CPlPart> ReadParts(const CPlStringA& text, int version = 720,
 }
 
 // One object read from the key lines of one section (no header needed).
-inline CPlPart ReadPart(const std::string& keys, int version = 720, int sourceKind = 1)
+inline CPlPart ReadPart(const std::string& keys, int version = 720, EPlSourceKind sourceKind = kPlSourceProject)
 {
     std::vector<CPlPart> parts = ReadParts(CPlStringA("[Part1]\r\n" + keys), version, sourceKind);
     return parts.empty() ? CPlPart() : parts.front();

@@ -223,13 +223,13 @@ TEST_F(PartKeysTest, UnsetColoursTakeTheDefaultsOfTheirSource)
     options.DefFillColor = 0xABCDEF;
     options.DefFillStyle = 3;
     const std::string keys = "Type=Rectangle\r\n";
-    CPlPart fromLibrary = ReadPart(keys, 720, 3);
+    CPlPart fromLibrary = ReadPart(keys, 720, kPlSourceMainLibrary);
     EXPECT_EQ(fromLibrary.LineColor, 0x0000FFu);
     EXPECT_EQ(fromLibrary.TextColor, 0x00FF00u);
     EXPECT_EQ(fromLibrary.AppearFill.color, 0xABCDEFu);
     EXPECT_EQ(fromLibrary.FillStyle, 3);
     EXPECT_EQ(fromLibrary.LineStyle, 0);
-    CPlPart fromProject = ReadPart(keys, 720, 1);
+    CPlPart fromProject = ReadPart(keys, 720, kPlSourceProject);
     EXPECT_EQ(fromProject.LineColor, 0u);
     EXPECT_EQ(fromProject.TextColor, 0u);
     EXPECT_EQ(fromProject.AppearFill.color, 0xABCDEFu);

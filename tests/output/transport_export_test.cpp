@@ -81,7 +81,7 @@ TEST_F(TransportExport, ReferencesPointAtCopiesThatTheCopyFinds)
     EXPECT_EQ(Part(a).AppearFill.texture, Wide(first));
 
     CPlProject copy;
-    copy.Load(Wide(root / "out/house.mvp"));
+    ASSERT_TRUE(copy.Load(Wide(root / "out/house.mvp")));
     const std::vector<CPlPart>& parts = copy.Floors[0]->Parts;
     std::vector<std::string> contents;
     for (const CPlPart& part : parts)
@@ -108,6 +108,18 @@ TEST_F(TransportExport, ExistingCopyIsReplacedOnlyAfterYes)
     helper.boxAnswers = {kPlMsgResultYes};
     EXPECT_EQ(Export(root / "out"), EPlTransportResult::Written);
     EXPECT_NE(ReadBytes(root / "out/Project.mvp"), "old");
+}
+
+TEST_F(TransportExport, ACopyThatCannotBeWrittenIsReportedAndNotCalledWritten)
+{
+    AddObject(kPlPartRectangle, 10, 10, 50, 50);
+    // A file where the folder should be: nothing can be written below it.
+    File("out", "not a folder");
+    EXPECT_EQ(Export(root / "out"), EPlTransportResult::Failed);
+    ASSERT_EQ(helper.boxes.size(), 1u);
+    EXPECT_EQ(helper.boxes[0].text, "The project could not be written to:\n" + (root / "out/Project.mvp"));
+    EXPECT_EQ(helper.boxes[0].caption, "Error");
+    EXPECT_EQ(ReadBytes(root / "out"), "not a folder");
 }
 
 TEST_F(TransportExport, FilesAlreadyInPlaceAreNotCopiedOntoThemselves)

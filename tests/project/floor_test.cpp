@@ -52,7 +52,12 @@ std::string TopLevelShape(const CPlFloor& floor)
     for (const CPlPart& part : floor.Parts) {
         if (!shape.empty())
             shape += ' ';
-        shape += part.Type == kPlPartComplex ? "C" + std::to_string(part.SubParts.size()) : "R";
+        if (part.Type == kPlPartComplex) {
+            shape += 'C';
+            shape += std::to_string(part.SubParts.size());
+        } else {
+            shape += 'R';
+        }
     }
     return shape;
 }

@@ -105,7 +105,7 @@ private:
     std::vector<std::uint8_t> Header() const;
     void StartRiff();
     bool FinishRiff();
-    bool WriteChunk(const void* data, std::uint32_t size);
+    [[nodiscard]] bool WriteChunk(const void* data, std::uint32_t size);
     void Discard();
 
     TAVICompressOptions m_options;

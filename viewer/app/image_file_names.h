@@ -18,4 +18,4 @@ std::string TemporaryPathBeside(const std::string& target);
 // Saves the image (the format chosen by the extension) to the temporary file and renames
 // it over the target; false with a message when either fails (the target is untouched,
 // the temporary file removed).
-bool SaveImageBeside(const TZidariImage& image, const std::string& target, std::string& error);
+[[nodiscard]] bool SaveImageBeside(const TZidariImage& image, const std::string& target, std::string& error);

@@ -244,7 +244,8 @@ void TMain::showEvent(QShowEvent* event)
 void TMain::StartTimerTimer()
 {
     StartTimer->stop();
-    if (!SceneURL.empty()) LoadScene(SceneURL, true);
+    // A scene that cannot be loaded was shown as an error; the viewer stays empty.
+    if (!SceneURL.empty()) static_cast<void>(LoadScene(SceneURL, true));
 }
 
 void TMain::ShowWaiting(bool overView)
@@ -411,7 +412,9 @@ void TMain::SaveSettings()
         const QRect frame = geometry();
         Settings.Window = {frame.x(), frame.y(), frame.width(), frame.height()};
     }
-    WriteViewerSettings(m_store, Settings, normal);
+    // The window is closing: settings that could not be stored leave the previous ones,
+    // and nobody is left to be told.
+    static_cast<void>(WriteViewerSettings(m_store, Settings, normal));
 }
 
 void TMain::closeEvent(QCloseEvent* event)

@@ -119,7 +119,7 @@ public:
 
     // --- the scene
     // False when the file could not be read; a scene shown before stays.
-    bool LoadScene(const std::string& url, bool paintAfter);
+    [[nodiscard]] bool LoadScene(const std::string& url, bool paintAfter);
     bool ReloadScene(bool keepCamera);
     void LoadSettings();
     void SaveSettings();

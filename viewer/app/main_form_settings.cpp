@@ -105,7 +105,8 @@ void TMain::OpenLanguageFile()
         Console->AddLine("The language name \"" + LanguageFile + "\" is not a file name: ignored");
         return;
     }
-    Texts.Load(path);
+    if (!Texts.Load(path))
+        Console->AddLine("The language file \"" + path + "\" could not be read: the English texts stay");
 }
 
 std::string TMain::GetText(std::string_view section, int item, const std::string& def) const

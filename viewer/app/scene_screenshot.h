@@ -10,4 +10,4 @@
 // False with the message when the scene cannot be loaded, no context can be
 // had or the image cannot be written; the target is then left untouched.
 // The image goes to a temporary file beside the target, renamed when complete.
-bool SaveSceneScreenshot(const TScreenshotOptions& options, std::string& error);
+[[nodiscard]] bool SaveSceneScreenshot(const TScreenshotOptions& options, std::string& error);

@@ -32,7 +32,7 @@ struct TViewerSettings {
 void ReadViewerSettings(const platform::KeyStore& store, TViewerSettings& settings);
 // The window rectangle only when `normal` (a maximised or minimised window
 // keeps the last normal one). False when the key cannot be written.
-bool WriteViewerSettings(const platform::KeyStore& store, const TViewerSettings& settings, bool normal);
+[[nodiscard]] bool WriteViewerSettings(const platform::KeyStore& store, const TViewerSettings& settings, bool normal);
 
 // The rectangle cut to the work area of the screen holding its centre
 // (the last such screen; the first of the list when none) and moved inside.

@@ -20,7 +20,7 @@ std::string LanguageFilePath(std::string_view name, const std::string& dataFolde
 class TViewerTexts {
 public:
     // Reads the file's sections; false (and no language file) when it cannot be read.
-    bool Load(const std::string& path);
+    [[nodiscard]] bool Load(const std::string& path);
     // The same over the file's bytes.
     void LoadFromText(std::string_view bytes);
     bool Loaded() const { return m_loaded; }

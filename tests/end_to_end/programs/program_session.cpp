@@ -249,7 +249,8 @@ bool TXSession::Start(int width, int height, std::string& reason)
         m_server.Stop();
         return false;
     }
-    m_name = ":" + number.substr(0, number.find('\n'));
+    m_name = ':';
+    m_name += number.substr(0, number.find('\n'));
     XSetErrorHandler(IgnoreError);
     m_display = XOpenDisplay(m_name.c_str());
     int event, error, major, minor;

@@ -69,7 +69,8 @@ bool StartServer(std::string& display)
     }
     close(pipeEnds[0]);
     if (number.find('\n') == std::string::npos) return false;
-    display = ":" + number.substr(0, number.find('\n'));
+    display = ':';
+    display += number.substr(0, number.find('\n'));
     return true;
 }
 

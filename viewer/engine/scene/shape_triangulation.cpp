@@ -391,6 +391,10 @@ std::unique_ptr<TGeometryArrays> TShape::TriangulationArrays(bool refined, bool 
     if (box.IsEmpty())
         return arrays;
     arrays->SetVertexCount(4);
+    // The vertices are written into the client data, which new arrays always hold (only
+    // released arrays give buffer offsets for addresses).
+    if (arrays->DataReleased)
+        return arrays;
     const TVector3Single corners[4] = {
         {box[0][0], box[0][1], box[0][2]},
         {box[1][0], box[0][1], box[0][2]},

@@ -18,10 +18,12 @@ public:
         for (const char* name : handlers)
             NamedScriptHandlers.push_back({name, [this, name](const TX3DField* value, const TX3DTime&) {
                                                std::string entry = name;
-                                               if (const auto* number = dynamic_cast<const TSFInt32*>(value))
-                                                   entry += ":" + std::to_string(number->Value());
-                                               else if (value)
+                                               if (const auto* number = dynamic_cast<const TSFInt32*>(value)) {
+                                                   entry += ':';
+                                                   entry += std::to_string(number->Value());
+                                               } else if (value) {
                                                    entry += ":value";
+                                               }
                                                Calls.push_back(entry);
                                            }});
     }

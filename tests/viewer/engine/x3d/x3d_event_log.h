@@ -29,7 +29,10 @@ public:
     {
         TX3DEventReceive receive;
         receive.Code = [](void* data, TX3DEvent* e, const TX3DField& value, const TX3DTime&) {
-            static_cast<TEventLog*>(data)->Lines.push_back(e->Name() + " " + Text(value));
+            std::string line = e->Name();
+            line += ' ';
+            line += Text(value);
+            static_cast<TEventLog*>(data)->Lines.push_back(std::move(line));
         };
         receive.Data = this;
         event.OnReceive().Insert(0, receive);
@@ -47,7 +50,10 @@ public:
     static std::string Numbers(const TVector& v, int count)
     {
         std::string text;
-        for (int i = 0; i < count; ++i) text += (i ? " " : "") + Number(v[i]);
+        for (int i = 0; i < count; ++i) {
+            if (i > 0) text += ' ';
+            text += Number(v[i]);
+        }
         return text;
     }
     static std::string Text(const TX3DField& value)
@@ -56,7 +62,12 @@ public:
         if (const auto* i = dynamic_cast<const TSFLong*>(&value)) return std::to_string(i->Value());
         if (const auto* f = dynamic_cast<const TSFFloat*>(&value)) return Number(f->Value());
         if (const auto* d = dynamic_cast<const TSFDouble*>(&value)) return Number(d->Value());
-        if (const auto* s = dynamic_cast<const TSFString*>(&value)) return "\"" + s->Value() + "\"";
+        if (const auto* s = dynamic_cast<const TSFString*>(&value)) {
+            std::string quoted(1, '"');
+            quoted += s->Value();
+            quoted += '"';
+            return quoted;
+        }
         if (const auto* v = dynamic_cast<const TSFVec3f*>(&value)) return Numbers(v->Value(), 3);
         if (const auto* r = dynamic_cast<const TSFRotation*>(&value)) return Numbers(r->Value(), 4);
         return "?";

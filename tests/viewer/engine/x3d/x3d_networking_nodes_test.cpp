@@ -316,9 +316,13 @@ TEST_F(InlineTest, FilesReachingThemselvesWarnOnceAndTheInnermostInlineStaysEmpt
 TEST_F(InlineTest, ChainOfDistinctFilesStopsAtTheNestingLimit)
 {
     const int files = MaxNestedModelLoads + 4;
+    const auto fileName = [](int n) {
+        std::string name(1, 'f');
+        name += std::to_string(n);
+        return name + ".wrl";
+    };
     for (int i = 0; i < files; ++i)
-        folder.WriteFile("f" + std::to_string(i) + ".wrl",
-                         Vrml97Header + "Inline { url \"f" + std::to_string(i + 1) + ".wrl\" }\n");
+        folder.WriteFile(fileName(i), Vrml97Header + "Inline { url \"" + fileName(i + 1) + "\" }\n");
     auto root = Load("f0.wrl");
     EXPECT_EQ(WarningsWith("3D models nested deeper than 16 files (through EXTERNPROTO or Inline)"), 1);
     int depth = 0;

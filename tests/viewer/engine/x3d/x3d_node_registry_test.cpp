@@ -178,8 +178,10 @@ std::string Restriction(const TX3DField& field)
         case nrInterface: return std::string(" allowed=") + r->AllowedInterface->Name;
         case nrClasses: {
             std::string result = " allowed=";
-            for (std::int32_t i = 0; i < r->AllowedClasses.Count(); ++i)
-                result += (i ? "," : "") + std::string(r->AllowedClasses.Items(i)->ClassName);
+            for (std::int32_t i = 0; i < r->AllowedClasses.Count(); ++i) {
+                if (i > 0) result += ',';
+                result += r->AllowedClasses.Items(i)->ClassName;
+            }
             return result;
         }
     }

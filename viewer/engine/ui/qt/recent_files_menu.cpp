@@ -6,12 +6,14 @@
 std::string RecentItemCaption(const std::string& url, std::int32_t number)
 {
     std::string prefix;
-    if (number <= 9)
-        prefix = "&" + std::to_string(number);
-    else if (number == 10)
+    if (number <= 9) {
+        prefix.push_back('&');
+        prefix += std::to_string(number);
+    } else if (number == 10) {
         prefix = "1&0";
-    else
+    } else {
         prefix = std::to_string(number);
+    }
     return prefix + ". " + DoubleAmpersands(URICaption(url));
 }
 

@@ -43,9 +43,10 @@ struct TArrayFixture : TScriptFixture {
 
     TArrayFixture()
     {
-        IA.Name = "ia";
-        SA.Name = "sa";
-        DA.Name = "da";
+        // Whole strings, not literals: GCC 12 at -O3 warns wrongly on a short literal here.
+        IA.Name = std::string("ia");
+        SA.Name = std::string("sa");
+        DA.Name = std::string("da");
         IA.MutableValue().Add(5);
         S.SetValue("abc");
     }

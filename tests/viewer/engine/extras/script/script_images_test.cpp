@@ -38,8 +38,9 @@ struct TImageFixture : TScriptFixture {
 
     TImageFixture()
     {
-        Img.Name = "img";
-        Other.Name = "other";
+        // Whole strings, not literals: GCC 12 at -O3 warns wrongly on a short literal here.
+        Img.Name = std::string("img");
+        Other.Name = std::string("other");
         g_warnings.clear();
         SavedWarning = SetOnWarning(&CollectWarning);
     }

@@ -19,14 +19,15 @@ struct TScriptFixture {
 
     TScriptFixture()
     {
-        X.Name = "x";
-        Y.Name = "y";
-        I.Name = "i";
-        A.Name = "a";
-        B.Name = "b";
-        F.Name = "f";
-        T.Name = "t";
-        S.Name = "s";
+        // Whole strings, not literals: GCC 12 at -O3 warns wrongly on a short literal here.
+        X.Name = std::string("x");
+        Y.Name = std::string("y");
+        I.Name = std::string("i");
+        A.Name = std::string("a");
+        B.Name = std::string("b");
+        F.Name = std::string("f");
+        T.Name = std::string("t");
+        S.Name = std::string("s");
     }
     TCasScriptValuesArray Variables() { return {&X, &Y, &I, &A, &B, &F, &T, &S}; }
     std::unique_ptr<TCasScriptProgram> Parse(const std::string& text)
@@ -54,7 +55,9 @@ inline std::string EvaluateScript(const std::string& expression)
 {
     TScriptFixture fixture;
     try {
-        auto program = fixture.Parse("function f() " + expression);
+        std::string body = "function f() ";
+        body += expression;
+        auto program = fixture.Parse(body);
         return DescribeScriptValue(*program->UserFunctions.at(0)->Body->ExecuteMath());
     } catch (const Exception& e) {
         return std::string(e.ClassName()) + ": " + e.Message();

@@ -80,10 +80,11 @@ struct TVectorFixture : TScriptFixture {
 
     TVectorFixture()
     {
-        V.Name = "v";
-        W.Name = "w";
-        D.Name = "d";
-        M.Name = "m";
+        // Whole strings, not literals: GCC 12 at -O3 warns wrongly on a short literal here.
+        V.Name = std::string("v");
+        W.Name = std::string("w");
+        D.Name = std::string("d");
+        M.Name = std::string("m");
     }
 
     std::string Run(const std::string& expression)
