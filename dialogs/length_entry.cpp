@@ -98,7 +98,9 @@ public:
     CLengthEditFilter(QLineEdit* edit, QAbstractButton* button) : QObject(edit), m_edit(edit), m_button(button) { }
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched != m_edit)
+        // While the edit is destroyed it is a QLineEdit no more (its focus goes as its
+        // QWidget part ends): nothing of it may be touched then.
+        if (watched != m_edit || qobject_cast<QLineEdit*>(watched) == nullptr)
             return false;
         if (event->type() == QEvent::FocusIn) {
             AttachCalcButton(m_edit, m_button);

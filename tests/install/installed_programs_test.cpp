@@ -161,6 +161,10 @@ protected:
         const std::string runtime = apptest::NewFolder("runtime");
         e2e::UseSessionForPrograms(x, runtime);
         apptest::UsualSettings().Save();
+        // LeakSanitizer cannot watch a traced process: the programs of an instrumented build
+        // run without it here (the other sanitizers stay on).
+        const char* sanitizer = std::getenv("ASAN_OPTIONS");
+        ::setenv("ASAN_OPTIONS", (std::string(sanitizer != nullptr ? sanitizer : "") + ":detect_leaks=0").c_str(), 1);
 
         const std::string share = prefix + "/share/mirvale/";
         const std::string sample = share + "projects/sample.mvp";
