@@ -408,6 +408,15 @@ void TFormNewRoom::showEvent(QShowEvent* event)
     m_busy = false;
 }
 
+void TFormNewRoom::hideEvent(QHideEvent* event)
+{
+    if (CPlWallEditor* editor = Editor(); editor != nullptr && editor->TargetProject() == &WorkingProject) {
+        BtnCancelClick();
+        editor->SetTarget(&m_core.m_project, m_core.m_floorPlan.get());
+    }
+    QDialog::hideEvent(event);
+}
+
 void TFormNewRoom::BtnOKClick()
 {
     if (CPlWallEditor* editor = Editor()) {

@@ -70,6 +70,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // A form hidden otherwise than through done() leaves no wall editing on its own
+    // working project behind, which goes with the form.
+    void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void done(int result) override;
 
