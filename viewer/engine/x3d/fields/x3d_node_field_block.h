@@ -3,6 +3,22 @@
 // fields each, and one allocation per node costs far less than one per
 // field. The block only hands out and frees memory; the node constructs
 // the objects in it and destroys them in place.
+//
+// Threads and what each may touch when:
+// - A block belongs to its node: it is filled on the thread that makes the
+//   node and read by whoever uses the node, as the node's other members are;
+//   it has no lock of its own.
+// - While a TSharedSlabs scope lives on a thread, the pieces of the blocks
+//   made there are cut, in order, from that thread's current slab (a
+//   thread_local cursor: no other thread ever sees it). Each piece counts
+//   as one user of its slab, and the scope itself as one more until it
+//   moves to a new slab or ends.
+// - A node may be freed on any thread: freeing a piece only drops its
+//   slab's user count (an atomic, acquire-release), and whoever drops the
+//   last user gives the slab's memory to the process-wide list of free
+//   slab memory, which a mutex guards and a later slab takes again.
+//   Nothing else of a slab is shared, so no piece is ever written by two
+//   threads.
 #pragma once
 
 #include <cstddef>

@@ -10,6 +10,24 @@
 // lexer reads it itself. Runs inside comments or strings are found too, and
 // never used: the lexer only enters a run at a token's start that is the
 // run's start.
+//
+// Threads and what each may read when:
+// - The lexer's thread alone calls Start, Stop and TakePiece. Start copies
+//   the block into memory of this object (never the stream's buffer, which
+//   the lexer refills) and cuts it into pieces before any helper may look:
+//   helpers sleep on m_blockStarted until m_blockNumber moves, and Start
+//   moves it under m_mutex only after the pieces are written.
+// - Each piece is claimed once, through its State: a helper takes it with a
+//   compare-exchange psFree -> psScanning, writes its Runs and Tokens, and
+//   publishes them with a release store of psScanned; the lexer takes a
+//   piece it reaches with a compare-exchange psFree -> psLexerReads (then it
+//   scans the piece itself and no helper touches it), or reads a piece's
+//   Runs and Tokens only after an acquire load saw psScanned. No piece's
+//   vectors are ever written and read at the same time.
+// - A helper in a block that the lexer has left (Stop, a new Start) finishes
+//   the piece it holds and takes no other; Start refuses to reuse the block's
+//   memory while m_busyHelpers, counted under m_mutex, says a helper is
+//   still inside, and the lexer then reads the next window alone.
 #pragma once
 
 #include "viewer/engine/x3d/reading/x3d_lexer.h"
