@@ -90,7 +90,8 @@ void CPlAppCore::InitObjectLibrary()
             programFolder + u"catalog.kdk", programFolder + u"Katalog.kdk"};
         for (const CPlStringW& old : oldLibraries) {
             if (helper->FileExists(old)) {
-                helper->MoveFile(old, userLibrary);
+                // A library that cannot move stays where it is, for the next start to try again.
+                static_cast<void>(helper->MoveFile(old, userLibrary));
                 break;
             }
         }

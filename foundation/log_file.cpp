@@ -202,8 +202,9 @@ void OpenLogFile(const CPlStringW& path)
     if (g_stream != nullptr)
         return;
     IPlAppHelperCallback* helper = CurrentAppHelper();
+    // The old log is kept where it can be; without it the new one starts all the same.
     if (helper->FileExists(path))
-        helper->CopyFile(path, path.ExtractFolder() + kPlOldLogFileName);  // a failure is ignored
+        static_cast<void>(helper->CopyFile(path, path.ExtractFolder() + kPlOldLogFileName));
     g_stream = helper->OpenFile(path, true);
 }
 
