@@ -139,6 +139,16 @@ protected:
         ::unsetenv("DESTDIR");
     }
 
+    // What was installed and packed goes once every test has passed; after a failure it
+    // stays for a look.
+    static void TearDownTestSuite()
+    {
+        if (::testing::UnitTest::GetInstance()->Passed())
+            for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(s_root).parent_path()))
+                if (entry.path() == s_root || entry.path().filename().string().starts_with("work-"))
+                    fs::remove_all(entry.path());
+    }
+
     void SetUp() override
     {
         ASSERT_TRUE(s_installed);
