@@ -73,6 +73,7 @@ const std::vector<TForm1::SPlWindowForm>& TForm1::Forms()
         {"FormExportHTML", [](TForm1& w) -> QWidget* { return w.ExportHTMLForm(); }},
         {"FormExportTransport", [](TForm1& w) -> QWidget* { return w.ExportTransportForm(); }},
         {"Form3DSetup", [](TForm1& w) -> QWidget* { return w.Explore3DSetupForm(); }},
+        {"Form3DView", [](TForm1& w) -> QWidget* { return w.View3DForm(); }},
         {"FormViewpointProp", [](TForm1& w) -> QWidget* { return &w.ViewpointPropForm(); }},
         {"FormSideEdit", [](TForm1& w) -> QWidget* { return &w.SideEditForm(); }},
         {"FormCoord", [](TForm1& w) -> QWidget* { return &w.CoordForm(); }},

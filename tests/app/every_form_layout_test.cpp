@@ -7,6 +7,14 @@
 
 #include <QDir>
 
+#include <cxxabi.h>
+#include <fstream>
+#include <memory>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <typeinfo>
+
 #include "app_test_support.h"
 
 namespace {
@@ -60,6 +68,41 @@ TEST_P(EveryForm, ShowsEveryTextWholeWithoutOverlaps)
         for (auto it = shownHere.rbegin(); it != shownHere.rend(); ++it)
             (*it)->hide();
     }
+}
+
+// The class of the object as the source names it.
+std::string ClassName(const QWidget& widget)
+{
+    int status = 0;
+    const std::unique_ptr<char, void (*)(void*)> name(
+        abi::__cxa_demangle(typeid(widget).name(), nullptr, nullptr, &status), std::free);
+    return status == 0 ? std::string(name.get()) : std::string(typeid(widget).name());
+}
+
+// The list is the window's own account of its forms: every form class that an accessor of
+// the window's header gives out (a member without parameters returning a TForm... or
+// TWiz... pointer or reference) is made by some entry of the list, so that a form added
+// later is laid out by the test above as soon as it has its accessor.
+TEST(EveryFormList, MakesEveryFormTheWindowsAccessorsGiveOut)
+{
+    std::ifstream file(std::string(MIRVALE_TEST_DATA_DIR) + "/../../app/main_window.h");
+    std::stringstream text;
+    text << file.rdbuf();
+    const std::string header = text.str();
+    ASSERT_FALSE(header.empty());
+    std::set<std::string> declared;
+    static const std::regex accessor(R"((T(?:Form|Wiz)\w*)\s*[*&]\s*\w+\(\)\s*;)");
+    for (std::sregex_iterator it(header.begin(), header.end(), accessor), end; it != end; ++it)
+        declared.insert((*it)[1].str());
+    ASSERT_GT(declared.size(), 10u);
+
+    auto run = apptest::StartWindowOnSample();
+    std::set<std::string> made;
+    for (const TForm1::SPlWindowForm& entry : TForm1::Forms())
+        if (QWidget* form = entry.make(*run->window))
+            made.insert(ClassName(*form));
+    for (const std::string& form : declared)
+        EXPECT_TRUE(made.count(form)) << form << " has an accessor in the window but no entry in TForm1::Forms()";
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, EveryForm, ::testing::Values(1.0, 1.25),
