@@ -7,6 +7,7 @@
 
 #include <QDir>
 
+#include <cstdlib>
 #include <cxxabi.h>
 #include <fstream>
 #include <memory>
