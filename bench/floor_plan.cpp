@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bench/figure.h"
+#include "bench/wall_grid.h"
 #include "walls/floor_plan.h"
 
 namespace {
@@ -20,18 +21,11 @@ CPlRoomWalls GeneratedFloor(int wallCount)
     while (2 * (cells + 1) * (cells + 2) <= wallCount)
         ++cells;
     CPlRoomWalls walls;
-    const auto add = [&](double x1, double y1, double x2, double y2) {
-        walls.AppendWall().Set(x1, y1, x2, y2, kPlWallBodyCentred, 10, 265, 265);
-    };
-    for (int row = 0; row <= cells; ++row)
-        for (int column = 0; column < cells; ++column)
-            add(column * 300.0, row * 200.0, (column + 1) * 300.0, row * 200.0);
-    for (int column = 0; column <= cells; ++column)
-        for (int row = 0; row < cells; ++row)
-            add(column * 300.0, row * 200.0, column * 300.0, (row + 1) * 200.0);
+    bench::AppendWallGrid(walls, cells);
     for (int stub = 0; walls.wallCount < wallCount; ++stub) {
         const int column = stub % cells, row = (stub / cells) % cells;
-        add(column * 300.0 + 150, row * 200.0, column * 300.0 + 150, row * 200.0 + 80);
+        walls.AppendWall().Set(column * 300.0 + 150, row * 200.0, column * 300.0 + 150, row * 200.0 + 80,
+            kPlWallBodyCentred, 10, 265, 265);
     }
     walls.UpdateJoins();
     return walls;

@@ -13,6 +13,7 @@
 
 #include "bench/figure.h"
 #include "bench/main_window_start.h"
+#include "bench/wall_grid.h"
 #include "core/application_core.h"
 #include "foundation/code_page.h"
 #include "foundation/ini_reader.h"
@@ -43,15 +44,7 @@ const std::string& LargeProject()
         CPlRoomWalls& walls = project.GetFloor(0)->RoomWalls;
         walls.walls.clear();
         walls.isDefaultRoom = false;
-        const auto add = [&](double x1, double y1, double x2, double y2) {
-            walls.AppendWall().Set(x1, y1, x2, y2, kPlWallBodyCentred, 10, 265, 265);
-        };
-        for (int row = 0; row <= kGridRooms; ++row)
-            for (int column = 0; column < kGridRooms; ++column)
-                add(column * 300.0, row * 200.0, (column + 1) * 300.0, row * 200.0);
-        for (int column = 0; column <= kGridRooms; ++column)
-            for (int row = 0; row < kGridRooms; ++row)
-                add(column * 300.0, row * 200.0, column * 300.0, (row + 1) * 200.0);
+        bench::AppendWallGrid(walls, kGridRooms);
         const std::string file = bench::Folder() + "/walls.mvp";
         if (!project.Save(Wide(file), false))
             std::abort();
