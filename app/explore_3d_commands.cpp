@@ -33,6 +33,10 @@ constexpr int kHelpContextExplore3D = 10;
 // How long the editor waits for the viewer to take a message, as a window would for a
 // synchronous message to another program.
 constexpr int kViewerMessageTimeoutMs = 2000;
+// How long a closing editor keeps the scene for its viewer: enough for a viewer that has
+// just been told to close to finish reading it, or for one still starting to find the
+// editor gone; short enough that leaving the editor never seems to hang.
+constexpr int kViewerEndWaitMs = 5000;
 
 CPlStringW FileUrl(const CPlStringW& path)
 {
@@ -90,6 +94,20 @@ bool TForm1::StartProgram(const std::vector<CPlStringW>& arguments)
     for (const CPlStringW& argument : arguments)
         argv.push_back(WideToUtf8(argument));
     return platform::SpawnDetached(argv) > 0;
+}
+
+bool TForm1::StartViewer(const std::vector<CPlStringW>& arguments)
+{
+    if (startProcess || m_viewerLink == nullptr)
+        return StartProgram(arguments);
+    std::vector<std::string> argv;
+    for (const CPlStringW& argument : arguments)
+        argv.push_back(WideToUtf8(argument));
+    std::shared_ptr<platform::ChildProcess> viewer = platform::SpawnChild(argv);
+    if (viewer == nullptr)
+        return false;
+    m_viewerLink->WatchViewer(std::move(viewer));
+    return true;
 }
 
 void TForm1::ShellOpenTarget(const CPlStringW& target)
@@ -150,7 +168,7 @@ void TForm1::ToolButton3DDirectClick()
         const uint32_t token = m_viewerLink != nullptr ? m_viewerLink->Token() : 0;
         const std::vector<CPlStringW> arguments = ViewerCommandLine(ViewerProgram(), scene, token,
             CPlLocalize::GetInstance()->GetLanguageFileName(), m_core->m_project.Viewpoints.IncludeStandardViews);
-        if (StartProgram(arguments))
+        if (StartViewer(arguments))
             return;
     }
 
@@ -189,8 +207,13 @@ void TForm1::Explorein3D1Click()
 
 void TForm1::CloseViewer()
 {
-    if (ViewerWindow == 0)
-        return;
-    TellViewer(kPlViewerClose);
+    if (ViewerWindow != 0)
+        TellViewer(kPlViewerClose);
     ViewerWindow = 0;
+    if (m_viewerLink == nullptr)
+        return;
+    // A viewer that has not told its token yet finds the link gone and closes by itself.
+    // The scene stays until every viewer has gone: one may still be reading it.
+    m_viewerLink->Close();
+    m_viewerLink->WaitForViewers(kViewerEndWaitMs);
 }

@@ -359,7 +359,8 @@ public:
     void ToolButton3DDirectClick();
     // Ctrl+W: the viewpoints editing mode with the 3D setup.
     void Explorein3D1Click();
-    // The editor closes: command 7 to a running viewer, which is forgotten.
+    // The editor closes: command 7 to a running viewer, which is forgotten; the link stops
+    // listening and the editor waits a little for the viewers it started to end.
     void CloseViewer();
     // What Explore in 3D and help reach outside the window: a test replaces them. The
     // desktop's opening of a file or address (xdg-open when empty), and the argument
@@ -370,6 +371,8 @@ public:
         const std::string& localPath)> associatedProgram;
     // startProcess, or the program started by its argument vector; true when it started.
     bool StartProgram(const std::vector<CPlStringW>& arguments);
+    // StartProgram for the own viewer, which the editor's end waits for.
+    bool StartViewer(const std::vector<CPlStringW>& arguments);
     void ShellOpenTarget(const CPlStringW& target);
     std::vector<std::string> AssociatedProgram(
         const CPlStringW& file, const std::string& url, const std::string& localPath);

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <unistd.h>
 
@@ -196,6 +198,29 @@ bool TPlViewerLink::Start()
         return false;
     m_notifier = std::make_unique<QSocketNotifier>(m_endpoint.Handle(), QSocketNotifier::Read);
     QObject::connect(m_notifier.get(), &QSocketNotifier::activated, this, [this] { AcceptWaiting(); });
+    return true;
+}
+
+void TPlViewerLink::WatchViewer(std::shared_ptr<platform::ChildProcess> viewer)
+{
+    if (viewer != nullptr)
+        m_viewers.push_back(std::move(viewer));
+}
+
+void TPlViewerLink::Close()
+{
+    m_notifier.reset();
+    m_endpoint.Close();
+}
+
+bool TPlViewerLink::WaitForViewers(int timeoutMs)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (const std::shared_ptr<platform::ChildProcess>& viewer : m_viewers) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (!viewer->WaitForEnd(static_cast<int>(std::max<std::int64_t>(0, left.count()))))
+            return false;
+    }
     return true;
 }
 

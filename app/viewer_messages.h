@@ -14,6 +14,7 @@
 #include "foundation/string_w.h"
 #include "platform/link_payloads.h"
 #include "platform/message_endpoint.h"
+#include "platform/shell_open.h"
 
 class CPlProject;
 class QSocketNotifier;
@@ -73,6 +74,14 @@ public:
     // Peers connected and not yet answered or dropped.
     int OpenPeers() const { return m_openPeers; }
 
+    // A viewer started with this link's token: the editor's end waits for it.
+    void WatchViewer(std::shared_ptr<platform::ChildProcess> viewer);
+    // Stops listening: a viewer that has not yet told its token finds the editor gone.
+    void Close();
+    // Waits, at most timeoutMs in all, until every watched viewer has ended; false when
+    // one still runs.
+    bool WaitForViewers(int timeoutMs);
+
 private:
     friend class TPlViewerPeer;
     // Takes every peer that waits on the endpoint.
@@ -82,4 +91,5 @@ private:
     platform::MessageEndpoint m_endpoint;
     std::unique_ptr<QSocketNotifier> m_notifier;
     int m_openPeers = 0;
+    std::vector<std::shared_ptr<platform::ChildProcess>> m_viewers;
 };

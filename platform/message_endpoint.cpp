@@ -146,6 +146,12 @@ public:
         m_fd = -1;
         return fd;
     }
+    void Reset(int fd)
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = fd;
+    }
 
 private:
     int m_fd;
@@ -516,43 +522,74 @@ ServeResult MessageEndpoint::ServeOne(
     return ServeResult::Served;
 }
 
+namespace {
+
+// A connection to the endpoint the token names, made within the deadline and checked to
+// belong to this user; Answered when it stands (link then holds it), else why not.
+SendResult ConnectToEndpoint(std::uint32_t token, const Deadline& deadline, SocketHolder& link, ucred* owner)
+{
+    std::string folder = MessageEndpointFolder();
+    sockaddr_un address;
+    if (folder.empty() || !MakeSocketAddress(folder + "/" + FormatEndpointToken(token), address))
+        return SendResult::Failed;
+    SocketHolder socket(NewSocket());
+    if (socket.Get() < 0)
+        return SendResult::Failed;
+    if (::connect(socket.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        // No socket file, or one left behind by a program that is gone.
+        if (errno == ENOENT || errno == ECONNREFUSED)
+            return SendResult::NoEndpoint;
+        // A full backlog makes a non-blocking local connect fail with EAGAIN: give up.
+        if (errno != EINPROGRESS)
+            return SendResult::Failed;
+        if (WaitReady(socket.Get(), POLLOUT, deadline) != TransferResult::Done)
+            return SendResult::TimedOut;
+        int error = 0;
+        socklen_t length = sizeof error;
+        if (::getsockopt(socket.Get(), SOL_SOCKET, SO_ERROR, &error, &length) != 0)
+            return SendResult::Failed;
+        // The listener closed while the connection waited to be taken.
+        if (error == ECONNREFUSED || error == ECONNRESET)
+            return SendResult::NoEndpoint;
+        if (error != 0)
+            return SendResult::Failed;
+    }
+    ucred credentials{};
+    socklen_t length = sizeof credentials;
+    if (::getsockopt(socket.Get(), SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0
+        || length != sizeof credentials || credentials.uid != ::geteuid())
+        return SendResult::WrongUser;
+    if (owner != nullptr)
+        *owner = credentials;
+    link.Reset(socket.Release());
+    return SendResult::Answered;
+}
+
+}  // namespace
+
+SEndpointOwner EndpointOwner(std::uint32_t token, int timeoutMs)
+{
+    SEndpointOwner outcome;
+    SocketHolder link(-1);
+    ucred credentials{};
+    outcome.Result = ConnectToEndpoint(token, Deadline(timeoutMs), link, &credentials);
+    if (outcome.Result == SendResult::Answered)
+        outcome.Pid = credentials.pid;
+    return outcome;
+}
+
 SEndpointAnswer SendEndpointMessageTo(
     std::uint32_t token, std::uint32_t command, std::string_view payload, int timeoutMs)
 {
     SEndpointAnswer outcome;
     if (payload.size() > MaxMessagePayload)
         return outcome;
-    std::string folder = MessageEndpointFolder();
-    sockaddr_un address;
-    if (folder.empty() || !MakeSocketAddress(folder + "/" + FormatEndpointToken(token), address))
-        return outcome;
-    SocketHolder link(NewSocket());
-    if (link.Get() < 0)
-        return outcome;
     Deadline deadline(timeoutMs);
-    if (::connect(link.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-        // No socket file, or one left behind by a program that is gone.
-        if (errno == ENOENT || errno == ECONNREFUSED) {
-            outcome.Result = SendResult::NoEndpoint;
-            return outcome;
-        }
-        // A full backlog makes a non-blocking local connect fail with EAGAIN: give up.
-        if (errno != EINPROGRESS)
-            return outcome;
-        if (WaitReady(link.Get(), POLLOUT, deadline) != TransferResult::Done) {
-            outcome.Result = SendResult::TimedOut;
-            return outcome;
-        }
-        int error = 0;
-        socklen_t length = sizeof error;
-        if (::getsockopt(link.Get(), SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0)
-            return outcome;
-    }
-    std::optional<uid_t> user = PeerUser(link.Get());
-    if (!user || *user != ::geteuid()) {
-        outcome.Result = SendResult::WrongUser;
+    SocketHolder link(-1);
+    outcome.Result = ConnectToEndpoint(token, deadline, link, nullptr);
+    if (outcome.Result != SendResult::Answered)
         return outcome;
-    }
+    outcome.Result = SendResult::Failed;
 
     std::string frame = EncodeEndpointFrame(command, payload);
     TransferResult sent = SendExactly(link.Get(), frame.data(), frame.size(), deadline);

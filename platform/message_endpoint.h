@@ -171,6 +171,15 @@ struct SEndpointAnswer {
 SEndpointAnswer SendEndpointMessageTo(
     std::uint32_t token, std::uint32_t command, std::string_view payload, int timeoutMs);
 
+// Who listens under the token: Answered with the listening process's id, or why not
+// (NoEndpoint when nothing listens there any more, WrongUser, Failed). Nothing is sent:
+// the endpoint sees a peer that closes before its first byte.
+struct SEndpointOwner {
+    SendResult Result = SendResult::Failed;
+    pid_t Pid = 0;  // only when Answered
+};
+SEndpointOwner EndpointOwner(std::uint32_t token, int timeoutMs);
+
 // Sends the message to the endpoint the token names and gives its answer; none when
 // there is no such endpoint, it runs as another user, the payload is too long or the
 // answer does not come within timeoutMs.

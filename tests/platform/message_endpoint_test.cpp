@@ -395,6 +395,24 @@ TEST_F(MessageEndpointTest, TheSenderLearnsWhyNoAnswerCame)
               SendResult::Failed);
 }
 
+// The owner of an endpoint is asked without a message: the listening process, or why
+// there is none (its program closed it, or never made it).
+TEST_F(MessageEndpointTest, TheOwnerOfAnEndpointIsTheProcessThatListens)
+{
+    MessageEndpoint endpoint;
+    ASSERT_TRUE(endpoint.Listen());
+    const std::uint32_t token = endpoint.Token();
+    const SEndpointOwner owner = EndpointOwner(token, 2000);
+    EXPECT_EQ(owner.Result, SendResult::Answered);
+    EXPECT_EQ(owner.Pid, ::getpid());
+    // The endpoint saw a peer that asked nothing.
+    EXPECT_EQ(endpoint.ServeOne([](const SEndpointMessage&) { return 1u; }, 1000), ServeResult::NoPeer);
+
+    endpoint.Close();
+    EXPECT_EQ(EndpointOwner(token, 2000).Result, SendResult::NoEndpoint);
+    EXPECT_EQ(EndpointOwner(token + 1, 2000).Result, SendResult::NoEndpoint);
+}
+
 TEST(MessageEndpointFolder, IsAPrivateFolderOfTheUser)
 {
     ScratchFolder temporary;

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <thread>
 
@@ -52,6 +53,26 @@ TEST(ShellOpen, SpawnOfAMissingProgramFails)
 {
     EXPECT_EQ(platform::SpawnDetached({"mirvale-no-such-program"}), -1);
     EXPECT_EQ(platform::SpawnDetached({}), -1);
+}
+
+// A started program's end is waited for within a bound, and the system tells of the end of
+// any process by a descriptor that becomes readable.
+TEST(ShellOpen, TheEndOfAStartedProgramCanBeAwaitedAndWatched)
+{
+    const std::shared_ptr<platform::ChildProcess> sleeper = platform::SpawnChild({"sleep", "0.5"});
+    ASSERT_NE(sleeper, nullptr);
+    const int watch = platform::OpenProcessEndWatch(sleeper->Pid());
+    ASSERT_GE(watch, 0) << "no process watch on this system";
+    pollfd ready{watch, POLLIN, 0};
+    EXPECT_EQ(::poll(&ready, 1, 0), 0) << "it still runs";
+    EXPECT_FALSE(sleeper->WaitForEnd(50));
+    EXPECT_TRUE(sleeper->WaitForEnd(5000));
+    EXPECT_EQ(::poll(&ready, 1, 5000), 1);
+    ::close(watch);
+    EXPECT_TRUE(Eventually([&] { return Gone(sleeper->Pid()); })) << "not reaped";
+    EXPECT_TRUE(sleeper->WaitForEnd(0)) << "an ended program stays ended";
+    EXPECT_EQ(platform::SpawnChild({"mirvale-no-such-program"}), nullptr);
+    EXPECT_EQ(platform::OpenProcessEndWatch(0), -1);
 }
 
 class ShellOpenWithStandIn : public ::testing::Test {

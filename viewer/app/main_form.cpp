@@ -14,6 +14,7 @@
 #include "viewer/engine/x3d/nodes/x3d_navigation_nodes.h"
 
 #include <QCloseEvent>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -183,6 +184,7 @@ TMain::TMain(const std::vector<std::string>& parameters, platform::KeyStore stor
     Link->OnCommand = [this](TViewerCommand command) { HandleEditorCommand(command); };
     Link->Busy = [this] { return m_longOperation; };
     Link->OnLog = [this](const std::string& line) { Console->AddLine(line); };
+    Link->OnEditorGone = [this] { CloseWithoutEditor(); };
     // Soft shadows are the viewport's screen-space ambient occlusion.
     AmbientOcclusionAvailable = [this] { return Browser->SceneManager().AmbientOcclusionAvailable(); };
     SetAmbientOcclusion = [this](bool on) { Browser->SceneManager().SetScreenSpaceAmbientOcclusion(on); };
@@ -233,12 +235,29 @@ void TMain::showEvent(QShowEvent* event)
     Link->Start();
     FirstShow = false;
     Link->SendStarted();
+    // An editor that has gone before this viewer got here has taken its scene with it:
+    // nothing is loaded, and the viewer goes too.
+    if (!Link->WatchEditor()) {
+        QTimer::singleShot(0, this, [this] { CloseWithoutEditor(); });
+        return;
+    }
     if (!SceneURL.empty()) {
         PrepareWaitPicture();
         ImgWaiter->show();
         BrowserWidget->hide();
         StartTimer->start();
     }
+}
+
+void TMain::CloseWithoutEditor()
+{
+    // Nobody is left to answer a message box: they go with the window.
+    for (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr;
+         modal = QApplication::activeModalWidget()) {
+        modal->close();
+        if (QApplication::activeModalWidget() == modal) break;
+    }
+    close();
 }
 
 void TMain::StartTimerTimer()
@@ -283,7 +302,8 @@ bool TMain::LoadScene(const std::string& url, bool paintAfter)
         node.reset(LoadModelFromUrl(url, false, false));
     } catch (const std::exception& e) {
         if (overView) HideWaiting(true);
-        if (ShowError) ShowError(e.what());
+        // A viewer whose editor has gone closes instead of asking anybody.
+        if (ShowError && !Link->EditorGone()) ShowError(e.what());
         return false;
     }
     ClearViewpoints();

@@ -99,6 +99,8 @@ public:
 
     // --- the plan editor
     void HandleEditorCommand(TViewerCommand command);
+    // The editor that started this viewer has gone: the viewer closes, with any box it shows.
+    void CloseWithoutEditor();
     // A tour or movie loop runs: the editor's commands wait until EndLongOperation.
     void BeginLongOperation();
     void EndLongOperation();

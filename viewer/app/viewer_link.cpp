@@ -1,9 +1,12 @@
 #include "viewer/app/viewer_link.h"
 
+#include "platform/shell_open.h"
+
 #include <QSocketNotifier>
 #include <QTimer>
 
 #include <iostream>
+#include <unistd.h>
 
 namespace {
 
@@ -82,7 +85,11 @@ std::int32_t NavigationCode(TNavigationType type)
 
 TViewerLink::TViewerLink(std::uint32_t editorToken, QObject* parent) : QObject(parent), m_editorToken(editorToken) {}
 
-TViewerLink::~TViewerLink() = default;
+TViewerLink::~TViewerLink()
+{
+    m_editorProcessNotifier.reset();
+    if (m_editorProcess >= 0) ::close(m_editorProcess);
+}
 
 bool TViewerLink::Start()
 {
@@ -128,6 +135,40 @@ void TViewerLink::SendViewpoint(const platform::SLinkViewpoint& viewpoint)
     if (m_editorToken == 0) return;
     platform::SendEndpointMessageTo(m_editorToken, vcNewViewpoint, platform::EncodeLinkViewpoint(viewpoint),
                                     MessageTimeoutMs);
+}
+
+bool TViewerLink::WatchEditor()
+{
+    if (m_editorToken == 0 || m_editorGone || m_editorProcess >= 0 || m_editorPoll) return !m_editorGone;
+    const platform::SEndpointOwner owner = platform::EndpointOwner(m_editorToken, MessageTimeoutMs);
+    if (owner.Result == platform::SendResult::NoEndpoint) {
+        m_editorGone = true;
+        return false;
+    }
+    // Connected, its process is known: its end is announced by the system. (A busy editor
+    // that did not take the connection in time is still there.)
+    if (owner.Result == platform::SendResult::Answered) m_editorProcess = platform::OpenProcessEndWatch(owner.Pid);
+    if (m_editorProcess >= 0) {
+        m_editorProcessNotifier = std::make_unique<QSocketNotifier>(m_editorProcess, QSocketNotifier::Read);
+        connect(m_editorProcessNotifier.get(), &QSocketNotifier::activated, this, [this] { EditorHasGone(); });
+    } else {
+        m_editorPoll = std::make_unique<QTimer>();
+        connect(m_editorPoll.get(), &QTimer::timeout, this, [this] {
+            if (platform::EndpointOwner(m_editorToken, MessageTimeoutMs).Result == platform::SendResult::NoEndpoint)
+                EditorHasGone();
+        });
+        m_editorPoll->start(EditorPollMs);
+    }
+    return true;
+}
+
+void TViewerLink::EditorHasGone()
+{
+    if (m_editorGone) return;
+    m_editorGone = true;
+    if (m_editorProcessNotifier) m_editorProcessNotifier->setEnabled(false);
+    if (m_editorPoll) m_editorPoll->stop();
+    if (OnEditorGone) OnEditorGone();
 }
 
 bool TViewerLink::TakeMessage(const platform::SEndpointMessage& message)

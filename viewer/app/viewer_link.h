@@ -5,7 +5,8 @@
 // a new viewpoint (6). From the editor it takes reload (5), reload keeping the view (8)
 // and close (7), each carrying the editor's token; a command of any other sender, or
 // any other number, does nothing. While a tour or movie runs its loop the commands wait
-// and run, in order, when it ends.
+// and run, in order, when it ends. A viewer that an editor started watches that editor and
+// is told when it has gone, so that it never stays behind on its own.
 #pragma once
 
 #include "platform/link_payloads.h"
@@ -21,6 +22,7 @@
 #include <string>
 
 class QSocketNotifier;
+class QTimer;
 
 enum TViewerCommand : std::uint32_t {
     vcStarted = 3,
@@ -37,6 +39,8 @@ constexpr std::uint32_t RefreshTaken = 401;
 constexpr int RefreshTimeoutMs = 10000;
 // How long a message without such work may take.
 constexpr int MessageTimeoutMs = 2000;
+// How often the editor's endpoint is asked after where its process cannot be watched.
+constexpr int EditorPollMs = 1000;
 
 enum class TRefreshAnswer {
     Taken,  // the editor rewrote the file: reload it
@@ -66,6 +70,14 @@ public:
     // 6, when there is an editor; the answer is ignored.
     void SendViewpoint(const platform::SLinkViewpoint& viewpoint);
 
+    // Watches the editor from now on, when there is one: OnEditorGone runs once, from the
+    // event loop, when its process has ended (or, where its process cannot be watched,
+    // when its endpoint has gone). False when it has gone already: nothing listens under
+    // its token any more, as when it closed before this viewer got this far.
+    bool WatchEditor();
+    bool EditorGone() const { return m_editorGone; }
+    std::function<void()> OnEditorGone;
+
     // What the window does on 5, 7 and 8.
     std::function<void(TViewerCommand command)> OnCommand;
     // True while a command must wait (a tour or movie loop runs).
@@ -90,10 +102,17 @@ private:
     // Takes every peer that waits on the endpoint, each served as its bytes arrive.
     void AcceptWaiting();
     void Log(const std::string& line);
+    void EditorHasGone();
 
     std::uint32_t m_editorToken;
     platform::MessageEndpoint m_endpoint;
     std::unique_ptr<QSocketNotifier> m_notifier;
+    // The editor's process end (a descriptor that becomes readable), or the timer that
+    // asks after its endpoint where the process cannot be watched.
+    int m_editorProcess = -1;
+    std::unique_ptr<QSocketNotifier> m_editorProcessNotifier;
+    std::unique_ptr<QTimer> m_editorPoll;
+    bool m_editorGone = false;
     std::deque<TViewerCommand> m_waiting;
     bool m_running = false;
     int m_openPeers = 0;

@@ -1,5 +1,7 @@
 #include "program_session.h"
 
+#include "tests/test_time.h"
+
 #include <QImage>
 #include <QString>
 
@@ -151,6 +153,7 @@ bool TProgram::Start(const std::vector<std::string>& arguments, const std::strin
     // Also from this side, so that Stop reaches the group whatever the child did first.
     ::setpgid(pid, pid);
     m_pid = pid;
+    m_group = pid;
     return true;
 }
 
@@ -161,8 +164,7 @@ bool TProgram::Running()
     int status = 0;
     const pid_t got = ::waitpid(m_pid, &status, WNOHANG);
     if (got == m_pid) {
-        // Ended: what is left of its group goes too.
-        ::kill(-m_pid, SIGKILL);
+        // Ended: what is left of its group stays for the test to see, and goes with Stop.
         m_pid = 0;
         return false;
     }
@@ -171,8 +173,12 @@ bool TProgram::Running()
 
 void TProgram::Stop()
 {
-    if (m_pid <= 0)
+    if (m_pid <= 0) {
+        if (m_group > 0)
+            ::kill(-m_group, SIGKILL);
+        m_group = 0;
         return;
+    }
     ::kill(-m_pid, SIGTERM);
     bool ended = false;
     for (int i = 0; i < 100 && !ended; ++i) {
@@ -185,6 +191,7 @@ void TProgram::Stop()
     if (!ended)
         while (::waitpid(m_pid, nullptr, 0) < 0 && errno == EINTR) { }
     m_pid = 0;
+    m_group = 0;
 }
 
 std::optional<int> TProgram::Ended(int milliseconds)
@@ -199,7 +206,7 @@ std::optional<int> TProgram::Ended(int milliseconds)
     }, milliseconds);
     if (!ended)
         return std::nullopt;
-    ::kill(-m_pid, SIGKILL);
+    // What is left of its group (a program it started) stays for the test to see.
     m_pid = 0;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
@@ -236,7 +243,7 @@ bool TXSession::Start(int width, int height, std::string& reason)
     ::close(writeEnd);
     std::string number;
     pollfd wait {ends[0], POLLIN, 0};
-    while (started && number.find('\n') == std::string::npos && ::poll(&wait, 1, 10000) > 0) {
+    while (started && number.find('\n') == std::string::npos && ::poll(&wait, 1, testtime::Scaled(testtime::ProcessStartMs)) > 0) {
         char buffer[16];
         const ssize_t got = ::read(ends[0], buffer, sizeof buffer);
         if (got <= 0)
@@ -459,7 +466,7 @@ void UseSessionForPrograms(const TXSession& session, const std::string& runtimeF
 
 bool WaitUntil(const std::function<bool()>& condition, int milliseconds)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(testtime::Scaled(milliseconds));
     for (;;) {
         if (condition())
             return true;

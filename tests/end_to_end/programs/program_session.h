@@ -57,10 +57,13 @@ public:
     // stays open in it. Every other descriptor of the test is closed in the child.
     bool Start(const std::vector<std::string>& arguments, const std::string& logFile, int keepFd = -1,
         bool searchPath = false);
-    // Ends the whole group: asked first, killed after 3 s.
+    // Ends the whole group: asked first, killed after 3 s; also what is left of it once
+    // the program itself has ended.
     void Stop();
-    // The exit status once the program has ended by itself within the time (128 + the
-    // signal's number when a signal ended it); none while it still runs.
+    // The exit status once the program has ended by itself within the time (scaled, as
+    // WaitUntil's) (128 + the
+    // signal's number when a signal ended it); none while it still runs. The programs it
+    // started are left alone, so that a test sees whether they went with it.
     std::optional<int> Ended(int milliseconds);
     pid_t Pid() const { return m_pid; }
     bool Running();
@@ -68,6 +71,7 @@ public:
 
 private:
     pid_t m_pid = 0;
+    pid_t m_group = 0;
     std::string m_log;
 };
 
@@ -125,7 +129,8 @@ void Pause(int milliseconds);
 // What a pause does in place of sleeping: a test whose window lives in its own process
 // lets that window take its events meanwhile. Empty: a plain sleep.
 void SetPauseWork(std::function<void(int milliseconds)> work);
-// Polls the condition every 30 ms; false when it still fails after the time.
+// Polls the condition every 30 ms; false when it still fails after the time, scaled as
+// every bound of the tests is (tests/test_time.h).
 bool WaitUntil(const std::function<bool()>& condition, int milliseconds);
 
 // The running processes whose parent is the given one, with their argument vectors.

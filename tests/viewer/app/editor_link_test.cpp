@@ -11,8 +11,12 @@
 #include <QElapsedTimer>
 #include <QToolButton>
 
+#include <QMessageBox>
+
+#include <csignal>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -158,7 +162,7 @@ protected:
     {
         std::atomic<bool> done{false};
         std::thread sender([&] {
-            platform::SendEndpointMessageTo(Main->Link->Token(), command, payload, 3000);
+            platform::SendEndpointMessageTo(Main->Link->Token(), command, payload, testtime::Scaled(3000));
             done = true;
         });
         WaitFor([&] { return done.load(); });
@@ -411,21 +415,21 @@ TEST_F(EditorLink, StalledPeersHoldUpNeitherTheWindowNorTheEditorsCommands)
     WaitFor([&] { return counter.Paints > 0; }, 1000);
     Main->removeEventFilter(&counter);
     EXPECT_GT(counter.Paints, 0);
-    EXPECT_LT(clock.elapsed(), 250);
+    EXPECT_LT(clock.elapsed(), MessageTimeoutMs / 2) << "a stalled peer held up the window";
 
     const int loads = Loads();
     std::atomic<qint64> answeredMs{-1};
     std::thread sender([&] {
         QElapsedTimer sending;
         sending.start();
-        if (platform::SendEndpointMessageTo(link.Token(), vcReloadKeepCamera, fromEditor, 3000).Result
+        if (platform::SendEndpointMessageTo(link.Token(), vcReloadKeepCamera, fromEditor, testtime::Scaled(3000)).Result
             == platform::SendResult::Answered)
             answeredMs = sending.elapsed();
     });
     WaitFor([&] { return answeredMs.load() >= 0 && Loads() == loads + 1; }, 3000);
     sender.join();
     EXPECT_GE(answeredMs.load(), 0);
-    EXPECT_LT(answeredMs.load(), 250) << "the stalled peers wait beside it, not before it";
+    EXPECT_LT(answeredMs.load(), MessageTimeoutMs / 2) << "the stalled peers wait beside it, not before it";
     EXPECT_EQ(Loads(), loads + 1);
 
     // Each stalled peer is dropped at its own deadline, with a line on the console.
@@ -435,6 +439,93 @@ TEST_F(EditorLink, StalledPeersHoldUpNeitherTheWindowNorTheEditorsCommands)
     EXPECT_NE(Main->Console->Text().find("Dropped a message that did not arrive in time"), std::string::npos);
     ::close(stalled);
     ::close(unfinished);
+}
+
+// A viewer whose editor ended before the viewer got to tell it its token: the scene went
+// with the editor, so the viewer loads nothing, asks nothing and closes.
+TEST_F(EditorLink, AViewerWhoseEditorHasGoneBeforeItsStartLoadsNothingAndCloses)
+{
+    const std::uint32_t token = Editor->Token;
+    Editor->Quit();
+    Main = std::make_unique<TMain>(std::vector<std::string>{(Folder / "gone.wrl").string(),
+                                                            platform::FormatEndpointToken(token), "none.lng", "0"},
+                                   Store());
+    Main->ShowError = [this](const std::string& message) { Errors.push_back(message); };
+    Main->show();
+    EXPECT_TRUE(WaitFor([&] { return !Main->isVisible(); }));
+    EXPECT_TRUE(Main->Link->EditorGone());
+    EXPECT_EQ(Errors, std::vector<std::string>());
+    EXPECT_EQ(Loads(), 0);
+}
+
+// An editor in a process of its own that only listens; the test ends it.
+class TEditorProcess {
+public:
+    explicit TEditorProcess(const std::string& path)
+    {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+        // The child makes the socket itself, so that it is the process that listens; the
+        // test process has threads, so the child runs nothing but system calls.
+        Pid = ::fork();
+        if (Pid == 0) {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 8) != 0)
+                ::_exit(1);
+            for (;;) ::pause();
+        }
+        Listening = Pid > 0 && WaitFor([&] { return std::filesystem::exists(path); });
+    }
+    ~TEditorProcess() { End(); }
+    void End()
+    {
+        if (Pid <= 0) return;
+        ::kill(Pid, SIGKILL);
+        ::waitpid(Pid, nullptr, 0);
+        Pid = 0;
+    }
+    pid_t Pid = 0;
+    bool Listening = false;
+};
+
+// The editor's process ends while the viewer shows the box about a scene it cannot read:
+// nobody is left to answer it, so box and viewer close.
+TEST_F(EditorLink, WhenTheEditorsProcessEndsTheViewerClosesWithItsMessageBox)
+{
+    const std::uint32_t token = 0x0000ABCDu;
+    TEditorProcess editor(Runtime.string() + "/mirvale/" + platform::FormatEndpointToken(token));
+    ASSERT_TRUE(editor.Listening);
+    Main = std::make_unique<TMain>(std::vector<std::string>{(Folder / "missing.wrl").string(),
+                                                            platform::FormatEndpointToken(token), "none.lng", "0"},
+                                   Store());
+    // The real box, as a user sees it; once it is up the editor's process ends. Should the
+    // box stay, the safety closes it so that it holds up no later test (and the test fails).
+    bool boxShown = false;
+    bool safetyClosed = false;
+    QTimer endEditor;
+    endEditor.setSingleShot(true);
+    QObject::connect(&endEditor, &QTimer::timeout, [&] { editor.End(); });
+    QTimer safety;
+    safety.setSingleShot(true);
+    QObject::connect(&safety, &QTimer::timeout, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            safetyClosed = true;
+            modal->close();
+        }
+    });
+    Main->ShowError = [&](const std::string& message) {
+        boxShown = true;
+        endEditor.start(200);
+        safety.start(testtime::Scaled(testtime::ReactionMs));
+        QMessageBox::critical(Main.get(), Main->windowTitle(), QString::fromStdString(message));
+    };
+    Main->show();
+    EXPECT_TRUE(WaitFor([&] { return boxShown && !Main->isVisible(); }, testtime::ProcessStartMs));
+    EXPECT_TRUE(boxShown) << "a scene that is really missing is told";
+    EXPECT_FALSE(safetyClosed) << "the box stayed without its editor";
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(Main->Link->EditorGone());
 }
 
 }  // namespace

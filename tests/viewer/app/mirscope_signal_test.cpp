@@ -54,7 +54,7 @@ TEST_P(MirscopeSignal, LeavesNoSocketBehind)
     ASSERT_EQ(spawned, 0);
 
     // The window listens once it is shown.
-    const bool listening = WaitFor([&] { return !FolderEmpty(sockets); }, 30000);
+    const bool listening = WaitFor([&] { return !FolderEmpty(sockets); }, testtime::ProcessStartMs);
     kill(pid, GetParam());
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);

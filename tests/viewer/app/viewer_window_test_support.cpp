@@ -154,8 +154,9 @@ bool WaitFor(const std::function<bool()>& condition, int milliseconds)
 {
     QElapsedTimer clock;
     clock.start();
+    const qint64 bound = testtime::Scaled(milliseconds);
     while (!condition()) {
-        if (clock.elapsed() > milliseconds) return false;
+        if (clock.elapsed() > bound) return false;
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     return true;
@@ -196,7 +197,7 @@ private:
 bool GiveInputFocus(QWidget& window)
 {
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !QTest::qWaitForWindowExposed(&window)) return false;
+    if (!x11 || !QTest::qWaitForWindowExposed(&window, testtime::Scaled(testtime::ReactionMs))) return false;
     xcb_connection_t* connection = x11->connection();
     const auto target = static_cast<xcb_window_t>(window.winId());
     const xcb_atom_t markType = Atom(connection, "MIRVALE_TEST_FOCUS_GIVEN");
@@ -242,7 +243,7 @@ void TViewerWindowTest::Start(const std::vector<std::string>& parameters)
     };
     if (BeforeShow) BeforeShow(*Main);
     Main->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Main.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Main.get(), testtime::Scaled(testtime::ProcessStartMs)));
     if (!parameters.empty()) {
         ASSERT_TRUE(WaitFor([this] { return !Main->StartTimer->isActive() && (Main->Browser->MainScene() || !Errors.empty()); }));
     }

@@ -6,6 +6,7 @@
 
 #include "viewer/app/main_form.h"
 #include "viewer/app/zidari_window.h"
+#include "tests/test_time.h"
 
 #include <QApplication>
 #include <QTest>
@@ -29,8 +30,9 @@ std::filesystem::path WriteFile(const std::filesystem::path& folder, const std::
                                 const std::string& content);
 // Each coordinate within the tolerance.
 ::testing::AssertionResult Near(const TVector3Single& a, const TVector3Single& b, float tolerance);
-// Processes window events until the predicate holds or the time runs out.
-bool WaitFor(const std::function<bool()>& condition, int milliseconds = 5000);
+// Processes window events until the predicate holds or the time runs out (scaled, as
+// every bound of the tests is).
+bool WaitFor(const std::function<bool()>& condition, int milliseconds = testtime::ReactionMs);
 // Gives the shown window the X input focus, waits until Qt has taken in the
 // focus changes up to this one, then until the window is active. Qt's own
 // request carries the time of the last event it has seen, and the server
