@@ -106,3 +106,24 @@ function(mirvale_fuzz name)
   target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
   set_property(GLOBAL APPEND PROPERTY MIRVALE_FUZZ_TARGETS fuzz_${name})
 endfunction()
+
+# mirvale_test_timeout(<test> <seconds>)
+# A test's time limit on an idle machine, scaled by MIRVALE_TEST_TIME_SCALE (the cache
+# variable, else the environment's at configure time; a fraction counts as the next whole
+# number), as every bound inside the tests is: ./mirvale sets both from the machine's size
+# and load, so that a busy or small machine fails only a hang.
+set(MIRVALE_TEST_TIME_SCALE "$ENV{MIRVALE_TEST_TIME_SCALE}" CACHE STRING "Factor of the tests' time limits (empty: 1)")
+function(mirvale_test_timeout test seconds)
+  set(scale 1)
+  if(MIRVALE_TEST_TIME_SCALE MATCHES "^([0-9]+)(\\.([0-9]*))?$")
+    set(scale ${CMAKE_MATCH_1})
+    if("${CMAKE_MATCH_3}" MATCHES "[1-9]")
+      math(EXPR scale "${scale} + 1")
+    endif()
+    if(scale LESS 1)
+      set(scale 1)
+    endif()
+  endif()
+  math(EXPR timeout "${seconds} * ${scale}")
+  set_tests_properties(${test} PROPERTIES TIMEOUT ${timeout})
+endfunction()

@@ -1,4 +1,5 @@
 #include "app_test_support.h"
+#include "tests/test_time.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -134,7 +135,7 @@ std::unique_ptr<CStartedWindow> StartWindowPrepared(const CPlOptions& settings, 
         started->window->resize(900, 700);
         started->window->show();
         // Callers check the state they need; a slow start shows there.
-        (void)QTest::qWaitFor([&] { return started->window->StartUpFinished(); }, 2000);
+        (void)QTest::qWaitFor([&] { return started->window->StartUpFinished(); }, testtime::Scaled(2000));
     }
     return started;
 }

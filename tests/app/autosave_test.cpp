@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "tests/test_time.h"
 
 #include <QFile>
 #include <filesystem>
@@ -151,7 +152,7 @@ TEST_F(Autosave, WrittenFileHoldsTheProjectAndTheStatusBarSaysSoOnce)
             panel = found;
     }
     ASSERT_NE(panel, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, testtime::Scaled(testtime::ReactionMs)));
     std::vector<CPlStringW> painted;
     const auto compose = panel->composeTexts;
     panel->composeTexts = [&](CPlStringW& left, CPlStringW& right) {

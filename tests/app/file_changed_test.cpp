@@ -1,6 +1,7 @@
 // The main window's question when another program rewrites the open project file, and
 // files dropped on the window.
 #include <gtest/gtest.h>
+#include "tests/test_time.h"
 
 #include <QMimeData>
 #include <QTest>
@@ -48,7 +49,7 @@ protected:
             std::filesystem::remove(path);
         }
     }
-    bool Asked(std::size_t count) { return QTest::qWaitFor([&] { return run->boxes.size() >= count; }, 5000); }
+    bool Asked(std::size_t count) { return QTest::qWaitFor([&] { return run->boxes.size() >= count; }, testtime::Scaled(5000)); }
     bool IsQuestion(const apptest::SBox& box)
     {
         return box.text == CPlStringW(u"The file has been modified on disk. Do you want to reload it?\n\nplan.mvp")

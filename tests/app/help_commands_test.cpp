@@ -1,6 +1,7 @@
 // Help requests, the About box, the horizontal wheel and the Plugins menu of the main
 // window.
 #include <gtest/gtest.h>
+#include "tests/test_time.h"
 
 #include <QComboBox>
 #include <QMenu>
@@ -207,7 +208,7 @@ TEST_F(HelpCommands, HorizontalWheelScrollsAThirdOfItsDistance)
     // The library list keeps its own wheel while it has the focus.
     window->ShowLibraryPanel(true);
     window->activateWindow();
-    (void)QTest::qWaitForWindowActive(window, 1000);
+    (void)QTest::qWaitForWindowActive(window, testtime::Scaled(1000));
     window->LibraryPanel()->FillLibraryPageList();
     window->LibraryPanel()->ChooseEntry(1);
     window->LibraryPanel()->LibView->setFocus();

@@ -3,6 +3,7 @@
 // painting.
 
 #include <gtest/gtest.h>
+#include "tests/test_time.h"
 
 #include <QComboBox>
 #include <QDockWidget>
@@ -166,7 +167,7 @@ protected:
         core = &window->Core();
         panel = window->LibraryPanel();
         window->activateWindow();
-        (void)QTest::qWaitForWindowActive(window, 1000);
+        (void)QTest::qWaitForWindowActive(window, testtime::Scaled(1000));
         core->m_userLibrary.Parts.clear();
         core->m_userLibrary.Pages.clear();
         core->m_userLibrary.Pages.push_back(CPlLibraryPage::FromName(u"Mine", false));

@@ -2,6 +2,7 @@
 // in the started window; and the main tool bar's background picture button, which shows
 // and hides the floor's plan picture outside the wall editor.
 #include <gtest/gtest.h>
+#include "tests/test_time.h"
 
 #include <QAction>
 #include <QImage>
@@ -62,7 +63,7 @@ protected:
     QWidget* ButtonWidget() const
     {
         QWidget* button = window->findChild<QToolBar*>(QStringLiteral("ToolBar1"))->widgetForAction(Button());
-        if (button == nullptr || !QTest::qWaitFor([&] { return button->isVisible(); }, 2000))
+        if (button == nullptr || !QTest::qWaitFor([&] { return button->isVisible(); }, testtime::Scaled(2000)))
             return nullptr;
         return button;
     }

@@ -1,6 +1,7 @@
 // The plan as a picture file, a clipboard picture and a printout.
 
 #include <gtest/gtest.h>
+#include "tests/test_time.h"
 
 #include <QClipboard>
 #include <QDate>
@@ -245,7 +246,7 @@ TEST_F(PlanImage, OnlyTheChosenPagesArePrintedWithoutALeadingBreak)
         QProcess process;
         process.start(render, {QStringLiteral("-r"), QStringLiteral("10"), QStringLiteral("-png"),
                                   QString::fromStdString(pdf), QString::fromStdString(folder + "/page")});
-        ASSERT_TRUE(process.waitForFinished(20000));
+        ASSERT_TRUE(process.waitForFinished(testtime::Scaled(20000)));
         const QStringList rendered = QDir(QString::fromStdString(folder)).entryList({QStringLiteral("page*.png")});
         EXPECT_EQ(rendered.size(), 2) << rendered.join(QLatin1Char(' ')).toStdString();
     }

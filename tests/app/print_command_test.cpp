@@ -2,6 +2,7 @@
 // poppler tools.
 
 #include <gtest/gtest.h>
+#include "tests/test_time.h"
 
 #include <QCheckBox>
 #include <QApplication>
@@ -64,7 +65,7 @@ protected:
     {
         QProcess process;
         process.start(Tool("pdftotext"), {pdf, QStringLiteral("-")});
-        process.waitForFinished(20000);
+        process.waitForFinished(testtime::Scaled(20000));
         return QString::fromUtf8(process.readAllStandardOutput());
     }
     // Every page rendered by pdftoppm holds something besides white paper.
@@ -73,7 +74,7 @@ protected:
         const QString prefix = pdf + QStringLiteral("-page");
         QProcess process;
         process.start(Tool("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("20"), QStringLiteral("-png"), pdf, prefix});
-        ASSERT_TRUE(process.waitForFinished(20000));
+        ASSERT_TRUE(process.waitForFinished(testtime::Scaled(20000)));
         const QStringList rendered =
             QDir(folder).entryList({QFileInfo(prefix).fileName() + QStringLiteral("*.png")}, QDir::Files, QDir::Name);
         ASSERT_EQ(rendered.size(), pages);
@@ -246,7 +247,7 @@ double PictureResolution(const QString& pdf)
 {
     QProcess process;
     process.start(Tool("pdfimages"), {QStringLiteral("-list"), pdf});
-    process.waitForFinished(20000);
+    process.waitForFinished(testtime::Scaled(20000));
     const QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'));
     // The columns: page num type width height color comp bpc enc interp object ID x-ppi ...
     for (const QString& line : lines) {

@@ -2,6 +2,7 @@
 // under Xvfb on the sample, and the screen taken by another process (xwd) must show it.
 
 #include <gtest/gtest.h>
+#include "tests/test_time.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -46,9 +47,9 @@ void Stop(QProcess& process)
     if (process.state() == QProcess::NotRunning)
         return;
     process.terminate();
-    if (!process.waitForFinished(3000)) {
+    if (!process.waitForFinished(testtime::Scaled(3000))) {
         process.kill();
-        process.waitForFinished(3000);
+        process.waitForFinished(testtime::Scaled(3000));
     }
 }
 
@@ -65,12 +66,12 @@ TEST(RealWindow, ScreenshotOfAnotherProcessAfterTheFirstPaintIsNotBlank)
     server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                            QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
                            QStringLiteral("tcp")});
-    ASSERT_TRUE(server.waitForStarted(5000));
+    ASSERT_TRUE(server.waitForStarted(testtime::Scaled(5000)));
     QByteArray number;
     QElapsedTimer clock;
     clock.start();
     while (!number.contains('\n') && clock.elapsed() < 10000 && server.state() == QProcess::Running) {
-        server.waitForReadyRead(200);
+        server.waitForReadyRead(testtime::Scaled(200));
         number += server.readAllStandardOutput();
     }
     const QString display = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
@@ -82,14 +83,14 @@ TEST(RealWindow, ScreenshotOfAnotherProcessAfterTheFirstPaintIsNotBlank)
     QProcess editor;
     editor.setProcessEnvironment(environment);
     editor.start(QStringLiteral(MIRVALE_PLAN_EDITOR), {QString::fromStdU16String(apptest::SampleProject())});
-    ASSERT_TRUE(editor.waitForStarted(5000));
+    ASSERT_TRUE(editor.waitForStarted(testtime::Scaled(5000)));
 
     bool shown = false;
     clock.restart();
     while (!shown && clock.elapsed() < 30000 && editor.state() == QProcess::Running) {
         QProcess shot;
         shot.start(xwd, {QStringLiteral("-root"), QStringLiteral("-silent"), QStringLiteral("-display"), display});
-        if (shot.waitForFinished(10000) && shot.exitCode() == 0)
+        if (shot.waitForFinished(testtime::Scaled(10000)) && shot.exitCode() == 0)
             shown = DumpShowsSomething(shot.readAllStandardOutput());
         if (!shown)
             QThread::msleep(200);

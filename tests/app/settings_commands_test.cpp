@@ -2,6 +2,7 @@
 // library and the plan, and the language question of the start timer.
 
 #include <gtest/gtest.h>
+#include "tests/test_time.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -142,7 +143,7 @@ TEST(SettingsStart, TheStartTimerAsksForLanguageOrCountry)
             return 2;
         };
         run->window->show();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return run->window->StartUpFinished(); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return run->window->StartUpFinished(); }, testtime::Scaled(3000)));
         EXPECT_EQ(asked, row.asked ? 1 : 0);
         EXPECT_EQ(prompt, row.prompt);
         run->window->runDialog = nullptr;

@@ -2,6 +2,7 @@
 // the in-window 3D view, on a started main window.
 
 #include <gtest/gtest.h>
+#include "tests/test_time.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -188,7 +189,7 @@ TEST_F(WebPageFolder, HeadlessChromiumDecodesThePictureAtItsSize)
             QStringLiteral("--user-data-dir=") + QString::fromStdString(apptest::NewFolder("chromium")),
             QStringLiteral("--virtual-time-budget=5000"), QStringLiteral("--dump-dom"),
             QStringLiteral("file://") + QString::fromStdString(folder + "/probe.html")});
-    ASSERT_TRUE(chromium.waitForFinished(60000));
+    ASSERT_TRUE(chromium.waitForFinished(testtime::Scaled(60000)));
     const QString dom = QString::fromUtf8(chromium.readAllStandardOutput());
     EXPECT_TRUE(dom.contains(QStringLiteral("data-size=\"%1x%2\"").arg(imgWidth).arg(imgHeight)))
         << dom.toStdString();

@@ -5,6 +5,7 @@
 // their own prefix. The same for the Debian package that CPack makes, unpacked.
 #include "app_test_support.h"
 #include "program_session.h"
+#include "tests/test_time.h"
 
 #include <gtest/gtest.h>
 
@@ -190,7 +191,7 @@ protected:
                 editor = ProgramAmong(e2e::ChildrenOf(tracer.Pid()), "/bin/Mirval").Pid;
             window = x.MainWindowOf(editor);
             return editor != 0 && window && x.Title(*window).find("sample.mvp") != std::string::npos;
-        }, 60000)) << "the installed editor showed no window with the sample:\n" << tracer.Log();
+        }, testtime::ProcessStartMs)) << "the installed editor showed no window with the sample:\n" << tracer.Log();
         EXPECT_NE(x.Title(*window).find(sample), std::string::npos) << x.Title(*window);
         // The start-up picture has gone by now.
         e2e::Pause(1000);
@@ -203,10 +204,10 @@ protected:
         ASSERT_TRUE(e2e::WaitUntil([&] {
             viewer = ProgramAmong(e2e::ChildrenOf(editor), "/bin/mirscope");
             return viewer.Pid != 0 && viewer.Arguments.size() >= 2;
-        }, 30000)) << "Explore in 3D started no viewer";
+        }, testtime::ProcessStartMs)) << "Explore in 3D started no viewer";
         EXPECT_EQ(fs::weakly_canonical(viewer.Arguments[0]), fs::weakly_canonical(prefix + "/bin/mirscope"));
         const std::string scene = work + "/sample.wrl";
-        ASSERT_TRUE(e2e::WaitUntil([&] { return fs::exists(viewer.Arguments[1]); }, 10000));
+        ASSERT_TRUE(e2e::WaitUntil([&] { return fs::exists(viewer.Arguments[1]); }, testtime::FileWriteMs));
         fs::copy_file(viewer.Arguments[1], scene, fs::copy_options::overwrite_existing);
         const std::string sceneText = apptest::ReadAll(scene);
         EXPECT_NE(sceneText.find("file://" + fs::weakly_canonical(share + "library_cs.wrl").string()), std::string::npos)
@@ -214,10 +215,11 @@ protected:
 
         // Closed as a user closes it, once the viewer has told the editor where it listens:
         // the viewer goes with it.
-        ASSERT_TRUE(e2e::WaitUntil([&] { return e2e::EndpointNames(runtime + "/mirvale").size() == 2; }, 60000))
+        ASSERT_TRUE(e2e::WaitUntil([&] { return e2e::EndpointNames(runtime + "/mirvale").size() == 2; },
+            testtime::ProcessStartMs))
             << "the viewer did not answer the editor";
         x.Close(*window);
-        const std::optional<int> closed = tracer.Ended(60000);
+        const std::optional<int> closed = tracer.Ended(testtime::ProcessStartMs);
         ASSERT_TRUE(closed.has_value()) << "the installed programs did not close";
         EXPECT_EQ(*closed, 0) << tracer.Log();
         const std::vector<std::string> editorPaths = TracedPaths(trace);

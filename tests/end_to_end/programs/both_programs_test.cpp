@@ -27,6 +27,7 @@
 #include "platform/link_payloads.h"
 #include "platform/message_endpoint.h"
 #include "program_session.h"
+#include "tests/test_time.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ int AnswerToAnotherUser(const std::string& socketPath, const std::string& frame)
         char answer[4];
         std::size_t got = 0;
         pollfd wait {fd, POLLIN, 0};
-        while (got < sizeof answer && ::poll(&wait, 1, 3000) > 0) {
+        while (got < sizeof answer && ::poll(&wait, 1, testtime::Scaled(3000)) > 0) {
             const ssize_t n = ::read(fd, answer + got, sizeof answer - got);
             if (n <= 0)
                 break;
@@ -162,7 +163,7 @@ protected:
         const std::vector<e2e::SWindowInfo> before = x.WindowsOf(viewer);
         x.Click(main->X + kViewpointButtonCentreX, main->Y + main->Height - e2e::ViewerPanelHeight / 2);
         std::optional<e2e::SWindowInfo> menu;
-        if (!e2e::WaitUntil([&] { return (menu = NewWindowOf(viewer, before)).has_value(); }, 10000))
+        if (!e2e::WaitUntil([&] { return (menu = NewWindowOf(viewer, before)).has_value(); }, testtime::ReactionMs))
             return ::testing::AssertionFailure() << "the viewpoint menu did not open";
         // The last entry of the menu.
         x.Key(e2e::KeyUp);
@@ -171,12 +172,12 @@ protected:
         if (!e2e::WaitUntil([&] {
                 dialog = NewWindowOf(viewer, before);
                 return dialog && dialog->Id != menu->Id;
-            }, 10000))
+            }, testtime::ReactionMs))
             return ::testing::AssertionFailure() << "the name dialog did not open";
         x.Focus(*dialog);
         x.Type(name);
         x.Key(e2e::KeyReturn);
-        if (!e2e::WaitUntil([&] { return WindowGone(viewer, dialog->Id); }, 10000))
+        if (!e2e::WaitUntil([&] { return WindowGone(viewer, dialog->Id); }, testtime::ReactionMs))
             return ::testing::AssertionFailure() << "the name dialog stayed";
         return ::testing::AssertionSuccess();
     }
@@ -191,7 +192,7 @@ protected:
         x.Key(e2e::KeyF5);
         std::error_code error;
         if (!e2e::WaitUntil([&] { return fs::last_write_time(scene, error) != before
-                && ReadAll(scene).find(awaited) != std::string::npos; }, 15000))
+                && ReadAll(scene).find(awaited) != std::string::npos; }, testtime::FileWriteMs))
             return std::string();
         // Read once the editor has finished writing.
         e2e::Pause(300);
@@ -213,8 +214,8 @@ TEST_F(BothPrograms, ExploreIn3DWalkEditReloadAndAViewpointSentBack)
     ASSERT_TRUE(e2e::WaitUntil([&] {
         editorWindow = x.MainWindowOf(editor.Pid());
         return editorWindow && editorWindow->Width > 400 && x.Picture(*editorWindow).LargestColourShare() < e2e::BlankShare;
-    }, 30000)) << "the plan editor's window stayed blank";
-    ASSERT_TRUE(e2e::WaitUntil([&] { return e2e::EndpointNames(endpoints).size() == 1; }, 10000));
+    }, testtime::ProcessStartMs)) << "the plan editor's window stayed blank";
+    ASSERT_TRUE(e2e::WaitUntil([&] { return e2e::EndpointNames(endpoints).size() == 1; }, testtime::ProcessStartMs));
     const std::string editorToken = e2e::EndpointNames(endpoints)[0];
     // The start-up picture has gone by now: the main window is the one left.
     e2e::Pause(1000);
@@ -231,7 +232,8 @@ TEST_F(BothPrograms, ExploreIn3DWalkEditReloadAndAViewpointSentBack)
     const auto pressed = std::chrono::steady_clock::now();
     x.Key(e2e::KeyF5);
     std::vector<e2e::SProcess> viewers;
-    ASSERT_TRUE(e2e::WaitUntil([&] { return !(viewers = e2e::ChildrenOf(editor.Pid())).empty(); }, 15000))
+    ASSERT_TRUE(e2e::WaitUntil([&] { return !(viewers = e2e::ChildrenOf(editor.Pid())).empty(); },
+        testtime::ProcessStartMs))
         << "no viewer was started";
     ASSERT_EQ(viewers.size(), 1u);
     const e2e::SProcess viewer = viewers[0];
@@ -246,7 +248,7 @@ TEST_F(BothPrograms, ExploreIn3DWalkEditReloadAndAViewpointSentBack)
     ASSERT_TRUE(e2e::WaitUntil([&] {
         viewerWindow = x.MainWindowOf(viewer.Pid);
         return viewerWindow && e2e::ShowsViewerFrame(x.Picture(*viewerWindow));
-    }, 30000)) << "the viewer showed no frame";
+    }, testtime::ProcessStartMs)) << "the viewer showed no frame";
     const double firstFrameSeconds
         = std::chrono::duration<double>(std::chrono::steady_clock::now() - pressed).count();
     std::cout << "From F5 to the viewer's first frame: " << firstFrameSeconds << " s\n";
@@ -257,7 +259,7 @@ TEST_F(BothPrograms, ExploreIn3DWalkEditReloadAndAViewpointSentBack)
     pictures.emplace_back("viewer", house);
     EXPECT_LT(house.LargestColourShare(), e2e::BlankShare);
     // The viewer told the editor its token.
-    ASSERT_TRUE(e2e::WaitUntil([&] { return e2e::EndpointNames(endpoints).size() == 2; }, 10000));
+    ASSERT_TRUE(e2e::WaitUntil([&] { return e2e::EndpointNames(endpoints).size() == 2; }, testtime::ProcessStartMs));
     std::string viewerToken;
     for (const std::string& name : e2e::EndpointNames(endpoints))
         if (name != editorToken)
@@ -288,21 +290,22 @@ TEST_F(BothPrograms, ExploreIn3DWalkEditReloadAndAViewpointSentBack)
     const std::vector<e2e::SWindowInfo> editorWindows = x.WindowsOf(editor.Pid());
     std::optional<e2e::SWindowInfo> question;
     ASSERT_TRUE(e2e::WaitUntil([&] { return (question = NewWindowOf(editor.Pid(), editorWindows)).has_value(); },
-        15000)) << "the editor did not ask to load the changed file";
+        testtime::FileWriteMs)) << "the editor did not ask to load the changed file";
     x.Focus(*question);
     x.Key(e2e::KeyReturn);
-    ASSERT_TRUE(e2e::WaitUntil([&] { return WindowGone(editor.Pid(), question->Id); }, 10000));
+    ASSERT_TRUE(e2e::WaitUntil([&] { return WindowGone(editor.Pid(), question->Id); }, testtime::ReactionMs));
     const std::string before = ReadAll(scene);
     x.Focus(*editorWindow);
     x.Key(e2e::KeyF5);
     std::string edited;
-    ASSERT_TRUE(e2e::WaitUntil([&] { return (edited = ReadAll(scene)) != before && !edited.empty(); }, 15000))
+    ASSERT_TRUE(e2e::WaitUntil([&] { return (edited = ReadAll(scene)) != before && !edited.empty(); },
+        testtime::FileWriteMs))
         << "F5 wrote no new scene";
     e2e::SPicture reloaded;
     EXPECT_TRUE(e2e::WaitUntil([&] {
         reloaded = x.Picture(*viewerWindow);
         return reloaded.DifferingShare(walked, 24) > 0.05;
-    }, 15000)) << "the viewer did not show the edited wall";
+    }, testtime::FileWriteMs)) << "the viewer did not show the edited wall";
     pictures.emplace_back("reloaded", reloaded);
     e2e::Pause(500);
     EXPECT_EQ(e2e::ChildrenOf(editor.Pid()).size(), 1u);
@@ -341,7 +344,7 @@ TEST_F(BothPrograms, ExploreIn3DWalkEditReloadAndAViewpointSentBack)
             if (viewpoint.Caption == u"porch")
                 stored = viewpoint;
         return stored.has_value();
-    }, 10000)) << "the viewpoint was not saved with the project";
+    }, testtime::FileWriteMs)) << "the viewpoint was not saved with the project";
     SetAppHelperCallback(nullptr);
     if (stored) {
         EXPECT_NEAR(stored->Position.x, porch->Position[0] * 100, 0.5);
@@ -372,7 +375,7 @@ TEST_F(BothPrograms, ExploreIn3DWalkEditReloadAndAViewpointSentBack)
     // Commands with a wrong token, or none, are ignored by the viewer.
     for (const std::string& payload : {platform::EncodeTokenPayload(editorNumber ^ 0x5A5A5A5Au), std::string()})
         for (std::uint32_t command : {kClose, kReloadKeepCamera})
-            platform::SendEndpointMessageTo(*platform::ParseEndpointToken(viewerToken), command, payload, 3000);
+            platform::SendEndpointMessageTo(*platform::ParseEndpointToken(viewerToken), command, payload, testtime::Scaled(3000));
     e2e::Pause(1000);
     EXPECT_TRUE(e2e::ProcessRuns(viewer.Pid)) << "the viewer closed on a message not from its editor";
     const std::string afterRefused = RefreshFromViewer(viewer.Pid, scene, "\"porch\"");
@@ -381,8 +384,8 @@ TEST_F(BothPrograms, ExploreIn3DWalkEditReloadAndAViewpointSentBack)
 
     // The editor's own close command with its token does close the viewer.
     platform::SendEndpointMessageTo(*platform::ParseEndpointToken(viewerToken), kClose,
-        platform::EncodeTokenPayload(editorNumber), 3000);
-    EXPECT_TRUE(e2e::WaitUntil([&] { return !e2e::ProcessRuns(viewer.Pid); }, 10000));
+        platform::EncodeTokenPayload(editorNumber), testtime::Scaled(3000));
+    EXPECT_TRUE(e2e::WaitUntil([&] { return !e2e::ProcessRuns(viewer.Pid); }, testtime::ReactionMs));
     EXPECT_TRUE(editor.Running()) << "the editor stopped";
 }
 

@@ -6,6 +6,7 @@
 // and the undo buttons of a window just started.
 
 #include <gtest/gtest.h>
+#include "tests/test_time.h"
 
 #include "app_test_support.h"
 
@@ -133,7 +134,7 @@ protected:
         run = apptest::StartWindow(settings, {QString::fromStdString(project)}, true);
         TForm1& window = *run->window;
         window.move(0, 0);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 5000));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, testtime::Scaled(5000)));
         x().Focus(e2e::SWindowInfo {window.winId(), 0, 0, window.width(), window.height()});
         QTest::qWait(300);
     }
@@ -377,7 +378,7 @@ TEST_F(EditorWindow, DialogsThatTheWindowPlacesStayWithinItsClientArea)
         // The dialogs run modally as for a user; the test takes its steps inside them.
         Window().runDialog = [&](QDialog* dialog) {
             QTimer::singleShot(0, dialog, [&, dialog] {
-                if (!QTest::qWaitForWindowExposed(dialog, 5000))
+                if (!QTest::qWaitForWindowExposed(dialog, testtime::Scaled(5000)))
                     return;
                 QTest::qWait(300);
                 x().Focus(e2e::SWindowInfo {dialog->winId(), dialog->x(), dialog->y(), dialog->width(), dialog->height()});

@@ -4,6 +4,7 @@
 // its text says, and Save (Ctrl+S) then writes the print choices the dialog stored.
 
 #include "app_test_support.h"
+#include "tests/test_time.h"
 
 #include <QImage>
 #include <QProcess>
@@ -38,7 +39,7 @@ QString Run(const QString& tool, const QStringList& arguments)
 {
     QProcess process;
     process.start(tool, arguments);
-    process.waitForFinished(30000);
+    process.waitForFinished(testtime::Scaled(30000));
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
@@ -174,7 +175,7 @@ TEST_F(PrintJourney, WithoutAPrinterPrintWritesAPdfAtTrueScaleAndSaveFollows)
     ASSERT_TRUE(e2e::WaitUntil([&] {
         main = x.MainWindowOf(editor.Pid());
         return main && main->Width > 400 && x.Picture(*main).LargestColourShare() < e2e::BlankShare;
-    }, 30000)) << "the plan editor's window stayed blank";
+    }, testtime::ProcessStartMs)) << "the plan editor's window stayed blank";
     // The start-up picture has gone by now.
     e2e::Pause(1000);
     main = x.MainWindowOf(editor.Pid());
@@ -187,16 +188,18 @@ TEST_F(PrintJourney, WithoutAPrinterPrintWritesAPdfAtTrueScaleAndSaveFollows)
     x.Focus(*main);
     x.Chord(e2e::KeyControl, kKeyP);
     std::optional<e2e::SWindowInfo> dialog;
-    ASSERT_TRUE(e2e::WaitUntil([&] { return (dialog = NewWindowOf(editor.Pid(), before)).has_value(); }, 15000))
+    ASSERT_TRUE(e2e::WaitUntil([&] { return (dialog = NewWindowOf(editor.Pid(), before)).has_value(); },
+        testtime::ReactionMs))
         << "the print dialog did not open";
     e2e::Pause(500);
     x.Focus(*dialog);
     x.Key(e2e::KeyReturn);
     const std::string pdf = work + "/sample.pdf";
     std::error_code error;
-    ASSERT_TRUE(e2e::WaitUntil([&] { return fs::exists(pdf, error) && !fs::exists(pdf + ".part", error); }, 30000))
+    ASSERT_TRUE(e2e::WaitUntil([&] { return fs::exists(pdf, error) && !fs::exists(pdf + ".part", error); },
+        testtime::FileWriteMs))
         << "no PDF was written";
-    ASSERT_TRUE(e2e::WaitUntil([&] { return x.WindowsOf(editor.Pid()).size() == before.size(); }, 10000))
+    ASSERT_TRUE(e2e::WaitUntil([&] { return x.WindowsOf(editor.Pid()).size() == before.size(); }, testtime::ReactionMs))
         << "a dialog stayed open (a failure reported?)";
     EXPECT_EQ(apptest::ReadAll(pdf).rfind("%PDF", 0), 0u);
 
@@ -213,7 +216,7 @@ TEST_F(PrintJourney, WithoutAPrinterPrintWritesAPdfAtTrueScaleAndSaveFollows)
     // (the print command's window test reads them back from the saved file).
     x.Focus(*main);
     x.Chord(e2e::KeyControl, kKeyS);
-    ASSERT_TRUE(e2e::WaitUntil([&] { return apptest::ReadAll(project) != saved; }, 10000))
+    ASSERT_TRUE(e2e::WaitUntil([&] { return apptest::ReadAll(project) != saved; }, testtime::FileWriteMs))
         << "Save did nothing after printing";
 }
 
