@@ -104,7 +104,11 @@ function(mirvale_fuzz name)
   add_executable(fuzz_${name} ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp)
   target_link_libraries(fuzz_${name} PRIVATE ${ARG_LIBS})
   target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
-  set_property(GLOBAL APPEND PROPERTY MIRVALE_FUZZ_TARGETS fuzz_${name})
+  # fuzz_all builds every target, wherever in the list it is declared.
+  if(NOT TARGET fuzz_all)
+    add_custom_target(fuzz_all)
+  endif()
+  add_dependencies(fuzz_all fuzz_${name})
 endfunction()
 
 # mirvale_test_timeout(<test> <seconds>)
