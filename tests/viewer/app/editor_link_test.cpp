@@ -434,8 +434,9 @@ TEST_F(EditorLink, StalledPeersHoldUpNeitherTheWindowNorTheEditorsCommands)
 
     // Each stalled peer is dropped at its own deadline, with a line on the console.
     EXPECT_TRUE(WaitFor([&] { return link.OpenPeers() == 0; }, 5000));
+    // Its connection closes once the event loop has deleted it.
     char byte;
-    EXPECT_EQ(::recv(stalled, &byte, 1, MSG_DONTWAIT), 0);
+    EXPECT_TRUE(WaitFor([&] { return ::recv(stalled, &byte, 1, MSG_DONTWAIT) == 0; }));
     EXPECT_NE(Main->Console->Text().find("Dropped a message that did not arrive in time"), std::string::npos);
     ::close(stalled);
     ::close(unfinished);
