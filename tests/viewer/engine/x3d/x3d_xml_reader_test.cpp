@@ -240,15 +240,15 @@ TEST(X3DXmlReader, ModelFilesByNameIncludingGzip)
 {
     const TScratchFolder folder;
     const std::string text = Scene("<Group DEF=\"G\"/>");
-    for (const auto& [name, compressed] : {std::pair{"plain.x3d", false}, {"packed.x3d.gz", true}, {"packed.x3dz", true}}) {
+    // Compressed data under the plain name are seen as such.
+    for (const auto& [name, compressed] :
+         {std::pair{"plain.x3d", false}, {"packed.x3d.gz", true}, {"packed.x3dz", true}, {"hidden.x3d", true}}) {
         SCOPED_TRACE(name);
         std::unique_ptr<TX3DRootNode> root(LoadModelFromUrl(folder.WriteFile(name, text, compressed), false, false));
         ASSERT_NE(root, nullptr);
         ASSERT_EQ(root->FdChildren->Count(), 1);
         EXPECT_EQ(root->FdChildren->GetItem(0)->NodeName, "G");
     }
-    // Compressed data under the plain name is not retried through decompression.
-    EXPECT_THROW(LoadModelFromUrl(folder.WriteFile("hidden.x3d", text, true), false, false), EXMLReadError);
 }
 
 TEST(X3DXmlReader, DeepNestingIsRefusedAndWhatWasBuiltIsFreed)
