@@ -1,7 +1,9 @@
 // Any bytes read as a classic file, loaded into a scene, and the vertex
 // arrays built for every shape that has a generator, with texture units,
 // face indexes, volumetric fog and a colour callback switched on so that
-// every level of the generator runs. Nothing may read outside a list.
+// every level of the generator runs. Nothing may read outside a list. The
+// same bytes read again are then started as the viewer starts a scene.
+#include "fuzz/viewed_scene_fuzz.h"
 #include "viewer/engine/base/logging.h"
 #include "viewer/engine/base/streams.h"
 #include "viewer/engine/scene/geometry_generators.h"
@@ -47,8 +49,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     static const bool quiet = (SetOnWarning(&IgnoreWarning), true);
     (void)quiet;
-    TX3DRootNode* root = Read(std::string(reinterpret_cast<const char*>(data), size));
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    TX3DRootNode* root = Read(text);
     if (!root) return 0;
+    viewed_scene_fuzz::StartAsViewed(std::unique_ptr<TX3DRootNode>(Read(text)));
     TZidariSceneCore scene(nullptr);
     scene.LoadRootNode(root, true);
     std::vector<TShape*> shapes;

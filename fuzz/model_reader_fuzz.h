@@ -1,10 +1,12 @@
 // The common frame of the model reader fuzz targets: the input is written as
 // a file of a private folder, the reader loads it, and what it returns must
-// survive writing in the classic encoding and reading back. Engine
-// exceptions are a reader's way to refuse bad input; anything else escapes.
+// survive writing in the classic encoding and reading back, and start as the
+// viewer starts a scene. Engine exceptions are a reader's way to refuse bad
+// input; anything else escapes.
 #pragma once
 
 #include "fuzz/fuzz_scratch.h"
+#include "fuzz/viewed_scene_fuzz.h"
 #include "fuzz/x3d_round_trip.h"
 #include "viewer/engine/base/logging.h"
 #include "viewer/engine/x3d/x3d_root_node.h"
@@ -12,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace model_fuzz {
 
@@ -26,7 +29,7 @@ inline const FuzzScratchFolder& Folder(const std::string& kind)
     return folder;
 }
 
-// Loads the file with the reader; a graph it returns is written and read again.
+// Loads the file with the reader; a graph it returns is written and read again, then started.
 template <class TReader>
 void LoadAndRoundTrip(const std::string& path, const TReader& reader)
 {
@@ -36,7 +39,10 @@ void LoadAndRoundTrip(const std::string& path, const TReader& reader)
     } catch (const Exception&) {
         return;
     }
-    if (root) FuzzReadClassic("#X3D V3.2 utf8\nPROFILE Full\n" + FuzzWrittenClassic(*root), "file:///fuzz/");
+    if (!root)
+        return;
+    FuzzReadClassic("#X3D V3.2 utf8\nPROFILE Full\n" + FuzzWrittenClassic(*root), "file:///fuzz/");
+    viewed_scene_fuzz::StartAsViewed(std::move(root));
 }
 
 }  // namespace model_fuzz

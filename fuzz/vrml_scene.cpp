@@ -1,6 +1,7 @@
 // Any project text loaded and exported as a 3D scene: what the reader accepts must export,
 // and the scene must hold together as classic VRML text: every string closed, brackets and
-// braces balanced outside strings and comments, no zero byte. Every
+// braces balanced outside strings and comments, no zero byte; the viewer must then read it
+// and start it as it starts the scene it shows. Every
 // file the input may name stays inside a private scratch folder.
 
 #include <cstdint>
@@ -8,19 +9,25 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "core/application_core.h"
 #include "foundation/code_page.h"
 #include "foundation/program_folders.h"
 #include "fuzz/fuzz_scratch.h"
 #include "fuzz/scratch_services.h"
+#include "fuzz/viewed_scene_fuzz.h"
+#include "viewer/engine/base/logging.h"
+#include "viewer/engine/x3d/x3d_load_model.h"
 
 namespace {
 
 struct Scratch {
     Scratch() : folder("scene"), root(folder.Path()), input(folder / "input.mvp"), scene(folder / "scene.wrl")
     {
+        SetOnWarning([](int, const std::string&, const std::string&) {});
         services = new ScratchServices(root);
         SetAppHelperCallback(services);
         ResetDataFolderCache();
@@ -88,6 +95,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!HoldsTogether(text))
         std::abort();
+    // What the editor exports the viewer reads: a refusal is a finding too.
+    std::unique_ptr<TX3DRootNode> viewed;
+    try {
+        viewed.reset(LoadModelFromUrl(scratch.scene, false, false));
+    } catch (const Exception&) {
+        std::abort();
+    }
+    viewed_scene_fuzz::StartAsViewed(std::move(viewed));
     core.m_project.DeleteTempFolder();
     std::error_code ignored;
     std::filesystem::remove_all(scratch.root + "/local/ProjUnpack", ignored);

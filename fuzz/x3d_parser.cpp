@@ -2,7 +2,9 @@
 // statements, DEF/USE, node bodies, unknown nodes, interface declarations,
 // IMPORT/EXPORT. What it reads is written back and read again, so the
 // writer meets every graph the reader can make. Every geometry node read
-// also gives its proxies, boxes and counts, as the scene core asks them.
+// also gives its proxies, boxes and counts, as the scene core asks them,
+// and the graph is at last started as the viewer starts a scene.
+#include "fuzz/viewed_scene_fuzz.h"
 #include "viewer/engine/base/logging.h"
 #include "viewer/engine/x3d/nodes/x3d_geometry_nodes.h"
 #include "viewer/engine/x3d/x3d_traversal_state.h"
@@ -11,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -59,5 +62,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The header line is what the lexer accepted; the body comes from the writer.
     const std::string header = text.substr(0, text.find('\n') + 1);
     Read(header + FuzzWrittenClassic(*root));
+    viewed_scene_fuzz::StartAsViewed(std::move(root));
     return 0;
 }

@@ -1,6 +1,8 @@
 // The XML reader over any bytes (gzip-compressed ones decompressed first):
 // what it reads is written back in both encodings and each is read again,
-// so both writers meet every graph the XML reader can make.
+// so both writers meet every graph the XML reader can make; the graph is
+// then started as the viewer starts a scene.
+#include "fuzz/viewed_scene_fuzz.h"
 #include "viewer/engine/base/gzip_stream.h"
 #include "viewer/engine/base/logging.h"
 #include "viewer/engine/base/xml_utils.h"
@@ -10,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -65,5 +68,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string version = std::to_string(v.Major) + "." + std::to_string(v.Minor);
     ReadXml("<X3D version=\"" + version + "\" profile=\"Full\"><Scene>" + WrittenXml(*root) + "</Scene></X3D>");
     FuzzReadClassic("#X3D V" + version + " utf8\nPROFILE Full\n" + FuzzWrittenClassic(*root), BaseUrl);
+    viewed_scene_fuzz::StartAsViewed(std::move(root));
     return 0;
 }

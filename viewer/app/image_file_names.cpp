@@ -1,6 +1,7 @@
 #include "viewer/app/image_file_names.h"
 
 #include "viewer/engine/base/image_files.h"
+#include "viewer/engine/base/mime_types.h"
 
 #include <unistd.h>
 
@@ -23,7 +24,11 @@ std::string NameWithImageExtension(const std::string& name, int filterIndex)
     const std::size_t slash = name.rfind('/');
     const std::size_t dot = name.rfind('.');
     const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
-    if (hasExtension && name.compare(dot, std::string::npos, wanted) == 0) return name;
+    // A name typed with the extension of a format the viewer writes is saved so, whatever
+    // file type the dialog shows.
+    TImageFormat format;
+    if (hasExtension && FindImageFormatByMime(URIMimeType(name), false, true, format))
+        return name;
     return (hasExtension ? name.substr(0, dot) : name) + wanted;
 }
 

@@ -9,8 +9,9 @@ class TZidariImage;
 
 // ".jpg" for file type 1, ".png" for 2, ".bmp" for every other.
 std::string ImageExtensionForFilter(int filterIndex);
-// The name with the wanted extension: one whose extension (from the file name's last
-// "." on) is not exactly that, case included, loses it and gets the wanted one.
+// The name as typed when its extension (from the file name's last "." on, in any case)
+// is one of a format the viewer writes; otherwise the name without that extension and
+// with the file type's.
 std::string NameWithImageExtension(const std::string& name, int filterIndex);
 // A hidden name beside the target that ends in the target's extension (which picks the
 // writer).

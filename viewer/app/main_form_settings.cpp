@@ -14,7 +14,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTimer>
 #include <QToolButton>
 
@@ -84,7 +83,7 @@ void TMain::CreateSettingsMenu()
         dialog.setNameFilters(filters);
         dialog.setDefaultSuffix(QStringLiteral("jpg"));
         if (m_imageFileName.empty())
-            dialog.setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+            dialog.setDirectory(FirstSaveFolder());
         else
             dialog.selectFile(Q(m_imageFileName));
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;

@@ -1,8 +1,9 @@
 // The viewer's small windows: the help picture, the OpenGL information and the name
-// dialog for a new viewpoint.
+// dialog for a new viewpoint; and where its save dialogs open.
 #pragma once
 
 #include <QDialog>
+#include <QString>
 
 #include <string>
 
@@ -10,6 +11,10 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+
+// The folder in which the screenshot and the movie dialogs open before anything was saved:
+// the user's documents folder, the home folder where there is none.
+QString FirstSaveFolder();
 
 class TFormHelp : public QDialog {
 public:

@@ -5,6 +5,7 @@
 #include "viewer/app/avi_compressor.h"
 #include "viewer/app/main_form.h"
 #include "viewer/app/progress_form.h"
+#include "viewer/app/viewer_dialogs.h"
 #include "viewer/app/zidari_window.h"
 #include "viewer/engine/cameras/camera.h"
 #include "viewer/engine/view/scene_manager.h"
@@ -34,6 +35,8 @@ void TMain::CreateTourAndMovie()
     SaveMovieDialog->setAcceptMode(QFileDialog::AcceptSave);
     SaveMovieDialog->setDefaultSuffix(QStringLiteral("avi"));
     SaveMovieDialog->setNameFilter(QStringLiteral("AVI (*.avi)"));
+    // Where the screenshot dialog opens too; later the dialog keeps the folder last chosen.
+    SaveMovieDialog->setDirectory(FirstSaveFolder());
     AskMovieFileName = [this](std::string& fileName) {
         if (SaveMovieDialog->exec() != QDialog::Accepted || SaveMovieDialog->selectedFiles().isEmpty()) return false;
         fileName = SaveMovieDialog->selectedFiles().front().toStdString();

@@ -5,8 +5,10 @@
 #include "viewer/engine/extras/script/script_x3d.h"
 #include "viewer/engine/x3d/nodes/x3d_script_nodes.h"
 #include "viewer/app/screenshot_options.h"
+#include "viewer/engine/base/gzip_stream.h"
 #include "viewer/engine/base/image_files.h"
 #include "viewer/engine/base/images.h"
+#include "viewer/engine/base/streams.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -191,6 +193,85 @@ TEST(MirscopeScreenshot, ASceneWithProblemsIsSavedAndItsWarningsGoToStandardErro
     text << std::ifstream(errors).rdbuf();
     EXPECT_NE(text.str().find("Too much fans (not enough coordinates) in TriangleFanSet"), std::string::npos)
         << text.str();
+}
+
+// An index past the coordinates: no crash in the first frame's trees, the picture is
+// saved, and the one wrong index is reported once.
+TEST(MirscopeScreenshot, AnIndexPastTheCoordinatesIsReportedOnceAndTheSceneSaved)
+{
+    for (const char* geometry : {"IndexedTriangleStripSet", "IndexedTriangleFanSet", "IndexedTriangleSet"}) {
+        SCOPED_TRACE(geometry);
+        TScratchFolder scratch;
+        const std::string scene = (scratch.Path / "a.x3dv").string();
+        const std::string out = (scratch.Path / "a.png").string();
+        const std::string errors = (scratch.Path / "errors.txt").string();
+        std::ofstream(scene, std::ios::binary) << "#X3D V3.2 utf8\nPROFILE Full\nShape { geometry " << geometry
+                                               << " { index [ 0 1 2 99 ] coord Coordinate { point [ 0 0 0 1 0 0 "
+                                                  "0 1 0 ] } } }\n";
+        EXPECT_EQ(RunMirscope({"--screenshot", out, "--size", "64x48", scene}, errors), 0);
+        EXPECT_TRUE(std::filesystem::exists(out));
+        std::stringstream text;
+        text << std::ifstream(errors).rdbuf();
+        const std::string warning = "Wrong vertex index in indexed node " + std::string(geometry)
+            + " (not enouch points in Coordinate node defined: index is 99, we have only 3 "
+              "vertices)";
+        const std::size_t first = text.str().find(warning);
+        EXPECT_NE(first, std::string::npos) << text.str();
+        EXPECT_EQ(text.str().find(warning, first + 1), std::string::npos) << text.str();
+    }
+}
+
+namespace {
+
+void WriteScene(const std::string& path, const std::string& text, bool compressed)
+{
+    if (!compressed) {
+        std::ofstream(path, std::ios::binary) << text;
+        return;
+    }
+    TGZFileStream gz(new TFileStream(path, TFileMode::fmCreate), true);
+    WriteStr(gz, text);
+}
+
+}  // namespace
+
+// What the file holds decides the reader, and one unknown prototype or undefined USE in
+// an XML file is a warning: the green box is drawn and the program ends with 0.
+TEST(MirscopeScreenshot, TheContentChoosesTheReaderAndOneFaultOfAnXmlFileLeavesTheRestDrawn)
+{
+    const std::string box = "Shape { appearance Appearance { material Material { diffuseColor 0 1 0 } } "
+                            "geometry Box { } }\n";
+    const std::string classic = "#X3D V3.2 utf8\nPROFILE Full\n" + box;
+    const std::string xmlStart = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<X3D version=\"3.2\" "
+                                 "profile=\"Full\"><Scene>";
+    const std::string xmlBox = "<Shape><Appearance><Material diffuseColor=\"0 1 0\"/></Appearance><Box/></Shape>";
+    const std::string xmlEnd = "</Scene></X3D>\n";
+    const std::string xml = xmlStart + xmlBox + xmlEnd;
+    const struct {
+        const char* Name;
+        std::string Content;
+        bool Compressed;
+    } cases[] = {
+        {"xml.wrl", xml, false},
+        {"classic.x3d", classic, false},
+        {"xml.wrl.gz", xml, true},
+        {"classic.x3d.gz", classic, true},
+        {"gzipped_xml.wrl", xml, true},
+        {"unknown_prototype.x3d", xmlStart + "<ProtoInstance name=\"Nowhere\"/>" + xmlBox + xmlEnd, false},
+        {"undefined_use.x3d", xmlStart + "<Shape USE=\"Nowhere\"/>" + xmlBox + xmlEnd, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TScratchFolder scratch;
+        const std::string scene = (scratch.Path / c.Name).string();
+        const std::string out = (scratch.Path / "out.png").string();
+        WriteScene(scene, c.Content, c.Compressed);
+        ASSERT_EQ(RunMirscope({"--screenshot", out, "--size", "64x48", scene}), 0);
+        const std::unique_ptr<TRGBImage> picture = LoadRGB(out);
+        const std::array<int, 3> centre = Pixel(*picture, 32, 24);
+        EXPECT_GT(centre[1], 100) << centre[0] << " " << centre[1] << " " << centre[2];
+        EXPECT_LT(centre[0], 80);
+    }
 }
 
 namespace {

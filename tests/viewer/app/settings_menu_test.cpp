@@ -8,7 +8,10 @@
 #include "viewer/engine/cameras/walk_camera.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QToolButton>
@@ -30,7 +33,7 @@ std::string FileBytes(const std::filesystem::path& path)
     return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }
 
-TEST(ScreenshotNames, TheChosenFileTypeDecidesTheExtension)
+TEST(ScreenshotNames, ATypedImageExtensionDecidesElseTheChosenFileType)
 {
     struct Case {
         std::string name;
@@ -38,14 +41,16 @@ TEST(ScreenshotNames, TheChosenFileTypeDecidesTheExtension)
         std::string expected;
     };
     const std::vector<Case> cases{
-        {"house.JPG", 1, "house.jpg"},  // case counts
+        {"capture.png", 1, "capture.png"},  // typed while the type is JPEG
+        {"house.JPG", 2, "house.JPG"},  // in any case
+        {"house.png", 3, "house.png"},
+        {"house.bmp", 1, "house.bmp"},
         {"house", 2, "house.png"},
-        {"house.png", 3, "house.bmp"},
-        {"house.jpg", 1, "house.jpg"},
-        {"house.png", 2, "house.png"},
+        {"house", 1, "house.jpg"},
+        {"house.notes", 1, "house.jpg"},  // no image format: the file type's
         {"house.tar.gz", 0, "house.tar.bmp"},  // from the last dot on
         {"/home/me/plans.v2/house", 1, "/home/me/plans.v2/house.jpg"},  // a folder's dot is no extension
-        {"/home/me/plans.v2/house.jpeg", 1, "/home/me/plans.v2/house.jpg"},
+        {"/home/me/plans.v2/house.jpeg", 2, "/home/me/plans.v2/house.jpeg"},
     };
     for (const Case& c : cases) EXPECT_EQ(NameWithImageExtension(c.name, c.filter), c.expected) << c.name;
 }
@@ -183,14 +188,13 @@ TEST_F(SettingsMenu, TheScreenshotIsTheViewAtThePress)
         // While the dialog is open the view changes: the box is no longer in it.
         Main->Browser->Camera()->SetView({0, 0, 50}, {0, 0, 1}, {0, 1, 0}, false);
         Main->Browser->Paint();
-        name = (Folder / "house.PNG").string();
+        name = (Folder / "house").string();
         filterIndex = 2;
         return true;
     };
     Main->BtnCapture->click();
     EXPECT_EQ(asked, 1);
     ASSERT_TRUE(std::filesystem::exists(Folder / "house.png"));
-    EXPECT_FALSE(std::filesystem::exists(Folder / "house.PNG"));
     EXPECT_EQ(FileBytes(Folder / "house.png"), FileBytes(expected));
     const std::filesystem::path later = Folder / "later.png";
     SaveImage(*Main->Browser->SaveScreen(), later.string());
@@ -200,6 +204,35 @@ TEST_F(SettingsMenu, TheScreenshotIsTheViewAtThePress)
     Main->AskImageFile = [&](std::string&, int&) { return false; };
     Main->BtnCapture->click();
     EXPECT_FALSE(std::filesystem::exists(Folder / "house.jpg"));
+    EXPECT_TRUE(Errors.empty());
+}
+
+// The real dialogs: both open in one folder, and a name typed with another image type's
+// extension is saved as that type.
+TEST_F(SettingsMenu, TheSaveDialogsOpenInOneFolderAndTheTypedExtensionDecides)
+{
+    Start({WriteFile(Folder, "box.wrl", RedBox).string()});
+    const QString firstFolder = QDir(FirstSaveFolder()).absolutePath();
+    EXPECT_EQ(QDir(Main->SaveMovieDialog->directory()).absolutePath(), firstFolder);
+    QString openedIn, typeShown;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr) << "no file dialog of the toolkit's own";
+        openedIn = dialog->directory().absolutePath();
+        typeShown = dialog->selectedNameFilter();
+        dialog->setDirectory(QString::fromStdString(Folder.string()));
+        auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(edit, nullptr);
+        edit->clear();
+        QTest::keyClicks(edit, "capture.png");
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    Main->BtnCapture->click();
+    EXPECT_EQ(openedIn, firstFolder);
+    EXPECT_EQ(typeShown, "JPEG (*.jpg)");
+    EXPECT_FALSE(std::filesystem::exists(Folder / "capture.jpg"));
+    ASSERT_TRUE(std::filesystem::exists(Folder / "capture.png"));
+    EXPECT_EQ(FileBytes(Folder / "capture.png").substr(0, 4), "\x89PNG");
     EXPECT_TRUE(Errors.empty());
 }
 

@@ -59,9 +59,11 @@ std::unique_ptr<TGeometryArrays> TArraysGenerator::BuildArrays()
         const std::int32_t* first = ExpandedIndexes->L();
         const auto [lowest, highest] = std::minmax_element(first, first + ExpandedIndexes->Count());
         if (*highest >= coordCount || *lowest < 0) {
-            CoordIndex->WarnWrongVertexIndex(Geometry->NodeTypeName(), *highest >= coordCount ? *highest : *lowest,
-                                             coordCount);
+            Geometry->WarnWrongVertexIndex(*CoordIndex, *highest >= coordCount ? *highest : *lowest, coordCount);
             ExpandedIndexes.reset();
+            // No vertices, so no runs or faces either: whoever walks the arrays finds nothing.
+            Arrays->RunCounts.reset();
+            Arrays->FaceIndexes.reset();
             return result;
         }
     }
@@ -94,8 +96,9 @@ std::unique_ptr<TGeometryArrays> TArraysGenerator::BuildArrays()
         }
         AfterEmit();
     } catch (const EAssignInterleavedRangeError& e) {
-        VrmlX3DWarning(Format("Invalid number of items in a normal or texture coordinate array for shape \"%s\": %s",
-                    {Shape.DescribeGeometry(), e.Message()}));
+        Geometry->WarnOnce(
+            Format("Invalid number of items in a normal or texture coordinate array for shape \"%s\": %s",
+                   {Shape.DescribeGeometry(), e.Message()}));
     }
     ExpandedIndexes.reset();
     return result;
@@ -137,9 +140,9 @@ std::int32_t TArraysGenerator::CoordinateOf(std::int32_t indexNum) const
 
 void TArraysGenerator::WarnColorsAndNormals(bool colorPerVertex, bool normalPerVertex)
 {
-    VrmlX3DWarning(Format("Colors %s and normals %s used in the same node %s. Shading results may be incorrect",
-                {colorPerVertex ? "per-vertex" : "per-face", normalPerVertex ? "per-vertex" : "per-face",
-                 Geometry->NodeTypeName()}));
+    Geometry->WarnOnce(Format("Colors %s and normals %s used in the same node %s. Shading results may be incorrect",
+                              {colorPerVertex ? "per-vertex" : "per-face", normalPerVertex ? "per-vertex" : "per-face",
+                               Geometry->NodeTypeName()}));
 }
 
 bool TArraysGenerator::AllCoordinatesFinite()
@@ -158,8 +161,9 @@ bool TArraysGenerator::PositionsFinite(std::initializer_list<std::int32_t> index
         const std::int32_t c = CoordinateOf(indexNum);
         if (c < 0 || c >= Coord->Count() || IsFinitePoint(Coord->Item(c))) continue;
         if (!m_nonFiniteWarned) {
-            VrmlX3DWarning(Format("Coordinates of node %s are not finite numbers: the faces using them are not drawn",
-                        {Geometry->NodeTypeName()}));
+            Geometry->WarnOnce(
+                Format("Coordinates of node %s are not finite numbers: the faces using them are not drawn",
+                       {Geometry->NodeTypeName()}));
             m_nonFiniteWarned = true;
         }
         return false;

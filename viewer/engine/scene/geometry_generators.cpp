@@ -78,7 +78,7 @@ TPointSetGenerator::TPointSetGenerator(TShape& shape, bool refined) : TAbstractC
     ColorPerVertex = true;
     const std::int32_t colors = Color ? Color->Count() : ColorRGBA ? ColorRGBA->Count() : -1;
     if (Coord && colors >= 0 && colors < Coord->Count()) {
-        VrmlX3DWarning("Not enough colors specified for PointSet");
+        Geometry->WarnOnce("Not enough colors specified for PointSet");
         Color = nullptr;
         ColorRGBA = nullptr;
     }
@@ -285,7 +285,7 @@ void TTriangleRunsGenerator::EmitRange(std::uint32_t rangeNumber, std::int32_t b
 {
     TFlatNormalsGenerator::EmitRange(rangeNumber, beginIndex, endIndex);
     if (endIndex - beginIndex < 3) {
-        VrmlX3DWarning(ShortRunWarning());
+        Geometry->WarnOnce(ShortRunWarning());
         return;
     }
     if (!RangeFinite(beginIndex, endIndex)) return;

@@ -1,5 +1,6 @@
 #include "viewer/engine/x3d/x3d_load_model.h"
 
+#include "viewer/engine/base/download.h"
 #include "viewer/engine/base/mime_types.h"
 #include "viewer/engine/base/planes.h"
 #include "viewer/engine/base/urls.h"
@@ -16,6 +17,9 @@
 #include "viewer/engine/x3d/nodes/x3d_vrml1_nodes.h"
 #include "viewer/engine/x3d/reading/x3d_xml_reader.h"
 
+#include <algorithm>
+#include <array>
+#include <exception>
 #include <memory>
 #include <vector>
 #include <string_view>
@@ -62,6 +66,51 @@ void LoadTanimSequence(const std::string& url, TX3DNodeList& modelRoots, TSingle
     }
 }
 
+// The two encodings of VRML and X3D text, told apart by the content where
+// it tells: a classic file starts with its "#" header line, an XML file with
+// "<"; a gzip file is looked into. The name decides only what the content
+// leaves open (and the reader then reports what is wrong).
+constexpr std::string_view ClassicMimeType = "model/x3d+vrml";
+constexpr std::string_view XmlMimeType = "model/x3d+xml";
+
+bool IsVrmlOrX3D(std::string_view mimeType)
+{
+    return mimeType == "application/x-inventor" || mimeType == "model/vrml" || mimeType == ClassicMimeType
+        || mimeType == XmlMimeType;
+}
+
+// The first bytes of the content, decompressed when they are gzip; empty when it cannot be read.
+std::string FirstBytes(const std::string& url, bool& gzipped)
+{
+    constexpr std::size_t Wanted = 64;
+    std::array<char, Wanted> bytes{};
+    try {
+        std::int64_t count = Download(url)->Read(bytes.data(), Wanted);
+        gzipped =
+            count >= 2 && static_cast<unsigned char>(bytes[0]) == 0x1F && static_cast<unsigned char>(bytes[1]) == 0x8B;
+        if (gzipped)
+            count = Download(url, soGzip)->Read(bytes.data(), Wanted);
+        return std::string(bytes.data(), static_cast<std::size_t>(std::max<std::int64_t>(count, 0)));
+    } catch (const std::exception&) {
+        return std::string();
+    }
+}
+
+// The MIME type of the encoding the bytes start with, or empty when they do not tell.
+std::string_view EncodingOfContent(std::string_view bytes)
+{
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
+        bytes.remove_prefix(3);
+    const std::size_t first = bytes.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos)
+        return {};
+    if (bytes[first] == '#')
+        return ClassicMimeType;
+    if (bytes[first] == '<')
+        return XmlMimeType;
+    return {};
+}
+
 [[noreturn]] void RaiseUnrecognizedModel(const std::string& mimeType, const std::string& url)
 {
     throw Exception(
@@ -75,7 +124,17 @@ TX3DRootNode* LoadModelFromUrl(const std::string& url, bool allowStandardInput, 
     if (allowStandardInput && url == "-") return LoadX3DClassicFromUrl(url, true, false);
 
     bool gzipped = false;
-    const std::string mimeType = URIMimeType(url, gzipped);
+    std::string mimeType = URIMimeType(url, gzipped);
+    if (IsVrmlOrX3D(mimeType)) {
+        bool contentGzipped = false;
+        const std::string bytes = FirstBytes(url, contentGzipped);
+        const std::string_view encoding = EncodingOfContent(bytes);
+        if (!bytes.empty())
+            gzipped = contentGzipped;
+        // A classic file keeps the name's type, which the classic reader serves alike.
+        if (!encoding.empty() && (encoding == XmlMimeType) != (mimeType == XmlMimeType))
+            mimeType = encoding;
+    }
     for (const TModelReader& reader : ModelReaders)
         if (reader.MimeType == mimeType) return reader.Load(url, gzipped);
 

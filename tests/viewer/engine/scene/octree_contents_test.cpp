@@ -206,7 +206,8 @@ TEST_F(OctreeContents, ShapesTriangulatedSideBySideGiveTheTreesAndWarningsOfOneA
             if (TTriangleOctree* own = it.Current()->OctreeTriangles())
                 trees[run].push_back(octree_test::HashOf(*own, *scene));
     }
-    EXPECT_GT(warnings[0].size(), 20u);
+    // One for each geometry node with a wrong index, however many shapes use it.
+    EXPECT_EQ(warnings[0].size(), 20u);
     EXPECT_EQ(warnings[1], warnings[0]);
     EXPECT_EQ(trees[0].size(), 121u);  // every shape, the warning ones too
     EXPECT_EQ(trees[1], trees[0]);

@@ -1,6 +1,7 @@
 // Every node class of the registry that takes part in drawing, in a real
 // scene read in the classic and in the XML encoding: the scene's box, its
-// triangles, the collision octrees, the vertex arrays and one frame.
+// triangles, the collision octrees, each shape's triangle octree and a pick
+// through it, the vertex arrays and one frame.
 #include "tests/viewer/engine/view/every_node_scenes.h"
 #include "tests/viewer/engine/view/view_test_support.h"
 
@@ -12,8 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <exception>
 #include <functional>
+#include <limits>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -60,13 +64,57 @@ struct TOutcome {
     std::int32_t LitPixels = 0;
     // The warnings of the run, shown when an expectation fails.
     std::string Warnings;
+    // Those of them given more than once.
+    std::string Repeated;
 };
+
+// A change made to a graph after reading and before the chain runs.
+using TGraphChange = std::function<void(TX3DRootNode&)>;
+
+// The index lists of the graph's first geometry node, by field name.
+std::map<std::string, TMFLong*> IndexFieldsOfGeometry(TX3DRootNode& root)
+{
+    std::map<std::string, TMFLong*> fields;
+    TX3DNode* geometry = nullptr;
+    root.EnumerateNodes(
+        &TAbstractGeometryNode::ClassInfo, [&](TX3DNode* node) { geometry = geometry ? geometry : node; }, false);
+    if (!geometry)
+        return fields;
+    for (std::int32_t i = 0; i < geometry->FieldsCount(); ++i)
+        if (auto* list = dynamic_cast<TMFLong*>(geometry->Field(i)))
+            fields[list->Name()] = list;
+    return fields;
+}
+
+// The list with one item replaced by the value: the second of a longer list, the
+// only one of a single item; an empty list becomes a small list around the value.
+void PutWrongItem(TMFLong& list, std::int32_t value)
+{
+    if (list.Items().Count() == 0) {
+        for (std::int32_t item : {0, value, 2})
+            list.Items().Add(item);
+        return;
+    }
+    list.Items()[std::min<std::int32_t>(1, list.Items().Count() - 1)] = value;
+}
+
+// The same warning given more than once in one run.
+std::string RepeatedWarnings(const std::vector<std::string>& warnings)
+{
+    std::map<std::string, int> seen;
+    std::string repeated;
+    for (const std::string& warning : warnings)
+        if (++seen[warning] == 2)
+            repeated += warning + "\n";
+    return repeated;
+}
 
 class EveryNode : public view_test::TManagerFixture {
 protected:
     // The whole chain over a classic file, then over its XML form when the
-    // file is X3D; every way through it gives the same outcome.
-    std::vector<TOutcome> RunEncodings(TFileKind kind, const std::string& classic)
+    // file is X3D; every way through it gives the same outcome. The change,
+    // when given, is made to each graph read.
+    std::vector<TOutcome> RunEncodings(TFileKind kind, const std::string& classic, const TGraphChange& change = {})
     {
         std::vector<TOutcome> outcomes;
         std::string xml;
@@ -74,13 +122,18 @@ protected:
             SCOPED_TRACE(classic);
             std::unique_ptr<TX3DRootNode> root(ReadOrFail([&] { return ReadClassicText(classic); }));
             if (!root) return outcomes;
+            if (change)
+                change(*root);
             if (kind == TFileKind::X3D) xml = XmlFileOf(*root);
             outcomes.push_back(Run(root.release()));
         }
         if (!xml.empty()) {
             SCOPED_TRACE(xml);
-            if (TX3DRootNode* root = ReadOrFail([&] { return LoadX3DXmlDocument(xml, ""); }))
+            if (TX3DRootNode* root = ReadOrFail([&] { return LoadX3DXmlDocument(xml, ""); })) {
+                if (change)
+                    change(*root);
                 outcomes.push_back(Run(root));
+            }
         }
         return outcomes;
     }
@@ -116,9 +169,15 @@ private:
             Scene->OctreeVisibleTriangles();
             Scene->OctreeCollidableTriangles();
             TShapeTreeIterator it(Scene->ShapeTree(), false);
-            while (it.Advance())
+            while (it.Advance()) {
                 it.Current()->LocalTriangulate(true, [](TShape*, const TTriangle3Single&, const TTriangle3Single&,
                                                         const TTriangle4Single&, const TFaceIndex&) {});
+                PickThroughTriangleOctree(*it.Current());
+            }
+            if (!outcome.Box.IsEmpty())
+                Scene->RayCollision(
+                    VectorAdd(outcome.Box.Middle(), TVector3Single{0, 0, 10 * outcome.Box.MaxSize(false, 1)}),
+                    {0, 0, -1}, {});
 
             Manager->Items().Add(Scene.get());
             Manager->SetMainScene(Scene.get());
@@ -135,7 +194,37 @@ private:
             EXPECT_EQ(warning.find("left out"), std::string::npos) << warning;
             outcome.Warnings += warning + "\n";
         }
+        outcome.Repeated = RepeatedWarnings(scene_test::Warnings());
         return outcome;
+    }
+
+    // The shape's own triangle octree, and rays along each axis through the
+    // middle of its box: what they hit lies in the box.
+    static void PickThroughTriangleOctree(TShape& shape)
+    {
+        shape.SetSpatialStructures(1u << sssTriangleOctree);
+        TTriangleOctree* octree = shape.OctreeTriangles();
+        ASSERT_NE(octree, nullptr);
+        const TBox3D box = shape.LocalBoundingBox();
+        if (box.IsEmpty()) {
+            EXPECT_EQ(octree->CountTriangles(), 0);
+            return;
+        }
+        const float margin = box.MaxSize(false, 1);
+        for (int axis = 0; axis < 3; ++axis) {
+            TVector3Single start = box.Middle(), direction{0, 0, 0};
+            start[axis] = box[1][axis] + margin;
+            direction[axis] = -1;
+            TVector3Single hit;
+            float distance = 0;
+            if (octree->RayCollision(hit, distance, start, direction, true, nullptr, false, nullptr)) {
+                SCOPED_TRACE(axis);
+                for (int i = 0; i < 3; ++i) {
+                    EXPECT_GE(hit[i], box[0][i] - margin * 1e-3f);
+                    EXPECT_LE(hit[i], box[1][i] + margin * 1e-3f);
+                }
+            }
+        }
     }
 
     std::int32_t LitPixels()
@@ -179,4 +268,34 @@ TEST_F(EveryNode, EveryOtherClassThatTakesPartInDrawingIsDrawnWhereItBelongs)
         for (const TOutcome& outcome : RunEncodings(kind, DrawingScene(kind, nodeClass)))
             EXPECT_TRUE(outcome.Box.IsEmpty() || BoxIsFinite(outcome.Box));
     });
+}
+
+// Every index list of every geometry class's sample with an item past the
+// coordinates, negative or huge: the chain runs through without a fault, the
+// box stays finite, and no warning is given twice for the one wrong item.
+TEST_F(EveryNode, EveryGeometryClassWithAWrongIndexSkipsItAndWarnsOnce)
+{
+    const std::int32_t wrongItems[] = {99, -7, std::numeric_limits<std::int32_t>::max(),
+                                       std::numeric_limits<std::int32_t>::min()};
+    std::int32_t listsChanged = 0;
+    ForEachClass(GeometryClasses(), [&](TX3DNodeClass nodeClass, TFileKind kind) {
+        const auto sample = GeometrySamples().find(nodeClass->ClassName);
+        if (sample == GeometrySamples().end())
+            return;  // the test above fails for it
+        const std::string scene = GeometryScene(kind, sample->second.Instance);
+        std::unique_ptr<TX3DRootNode> root(ReadClassicText(scene));
+        for (const auto& [name, list] : IndexFieldsOfGeometry(*root))
+            for (std::int32_t wrong : wrongItems) {
+                SCOPED_TRACE(name + " with " + std::to_string(wrong));
+                ++listsChanged;
+                const auto change = [&name = name, wrong](TX3DRootNode& graph) {
+                    PutWrongItem(*IndexFieldsOfGeometry(graph).at(name), wrong);
+                };
+                for (const TOutcome& outcome : RunEncodings(kind, scene, change)) {
+                    EXPECT_TRUE(outcome.Box.IsEmpty() || BoxIsFinite(outcome.Box));
+                    EXPECT_EQ(outcome.Repeated, "") << outcome.Warnings;
+                }
+            }
+    });
+    EXPECT_GT(listsChanged, 0);
 }

@@ -123,11 +123,12 @@ TEST_F(X3DGeometryTest, CountedRangesWarnAboutShortRangesAndMissingCoordinates)
     EXPECT_EQ(Ranges(lineSet, State), (TRanges{{0, 0, 2}, {2, 3, 6}}));
     EXPECT_EQ(Warnings.Messages(), std::vector<std::string>{"Vertex count is less than 2 in LineSet"});
 
+    // The short range was reported by the node already: only the new fault is.
     TWarningCapture fewPoints;
     SetPoints(*lineSet.FdCoord, 4);
     EXPECT_EQ(Ranges(lineSet, State), (TRanges{{0, 0, 2}}));
-    EXPECT_EQ(fewPoints.Messages(), (std::vector<std::string>{"Vertex count is less than 2 in LineSet",
-                                                              "Too much lines (not enough coordinates) in LineSet"}));
+    EXPECT_EQ(Ranges(lineSet, State), (TRanges{{0, 0, 2}}));
+    EXPECT_EQ(fewPoints.Messages(), (std::vector<std::string>{"Too much lines (not enough coordinates) in LineSet"}));
 }
 
 TEST_F(X3DGeometryTest, NegativeCountsAreEmptyRangesSoIndexesNeverGoBack)
@@ -214,11 +215,17 @@ TEST_F(X3DGeometryTest, BoxesOfIndexedCoordinatesSkipSeparatorsAndWarnAboutWrong
     State.Transform = TranslationMatrix({10, 0, 0});
     EXPECT_TRUE(VectorsPerfectlyEqual(faceSet.BoundingBox(State, nullptr, nullptr).Data[0], TVector3Single{9, 2, 0}));
 
-    // Only wrong indexes: an empty box, with the field's limited warnings.
+    // Only wrong indexes: an empty box, with one warning for each wrong index, whichever
+    // box asks, up to the field's limit.
     SetInts(*faceSet.FdCoordIndex, {});
     for (int i = 0; i < 30; ++i) faceSet.FdCoordIndex->Items().Add(100);
     EXPECT_TRUE(faceSet.LocalBoundingBox(State, nullptr, nullptr).IsEmpty());
+    EXPECT_TRUE(faceSet.BoundingBox(State, nullptr, nullptr).IsEmpty());
+    EXPECT_EQ(Warnings.Messages().size(), 1u);
+    for (int i = 0; i < 30; ++i) faceSet.FdCoordIndex->Items()[i] = 100 + i;
+    EXPECT_TRUE(faceSet.LocalBoundingBox(State, nullptr, nullptr).IsEmpty());
     EXPECT_EQ(Warnings.Messages().size(), 10u);
+    EXPECT_NE(Warnings.Messages().back().find("reported for the 10th time"), std::string::npos);
 }
 
 TEST_F(X3DGeometryTest, NodesThatAreNotCoordinateBasedSaySo)

@@ -3,6 +3,7 @@
 #include "viewer/engine/base/gzip_stream.h"
 #include "viewer/engine/base/planes.h"
 #include "viewer/engine/base/urls.h"
+#include "viewer/engine/base/xml_utils.h"
 #include "viewer/engine/x3d/nodes/x3d_camera_vectors.h"
 #include "viewer/engine/x3d/nodes/x3d_grouping_nodes.h"
 #include "viewer/engine/x3d/nodes/x3d_navigation_nodes.h"
@@ -314,6 +315,43 @@ TEST_F(LoadModelTest, ClassicExtensionsGoToTheClassicReaderPlainOrCompressed)
         EXPECT_EQ(root->BaseUrl, AbsoluteURI(path));
     }
     EXPECT_EQ(warnings.Messages(), std::vector<std::string>{});
+}
+
+// What the file holds decides the reader; the name only where the content leaves it open.
+TEST_F(LoadModelTest, TheContentChoosesBetweenClassicAndXmlWhateverTheName)
+{
+    const std::string classic = "#X3D V3.2 utf8\nPROFILE Interchange\nDEF Loaded Group {}\n";
+    const std::string xml = "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<X3D version=\"3.2\" "
+                            "profile=\"Interchange\"><Scene><Group DEF=\"Loaded\"/></Scene></X3D>\n";
+    struct TRow {
+        const char* Name;
+        const std::string& Text;
+        bool Compressed;
+    };
+    const TRow rows[] = {
+        {"xml.wrl", xml, false},
+        {"xml.x3dv", xml, false},
+        {"classic.x3d", classic, false},
+        {"xml.wrz", xml, true},
+        {"xml.wrl.gz", xml, true},
+        {"classic.x3dz", classic, true},
+        {"classic.x3d.gz", classic, true},
+        {"packed_xml.wrl", xml, true},
+        {"packed_classic.x3d", classic, true},
+        {"plain_classic.wrz", classic, false},
+        {"plain_xml.x3dz", xml, false},
+    };
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.Name);
+        std::unique_ptr<TX3DRootNode> root(
+            LoadModelFromUrl(WriteFile(row.Name, row.Text, row.Compressed), false, false));
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(FirstChildName(*root), "Loaded");
+    }
+    EXPECT_EQ(warnings.Messages(), std::vector<std::string>{});
+    // Content that tells neither: the reader of the name reports it.
+    EXPECT_THROW(LoadModelFromUrl(WriteFile("neither.wrl", "Group {}\n", false), false, false), EX3DLexerError);
+    EXPECT_THROW(LoadModelFromUrl(WriteFile("neither.x3d", "Group {}\n", false), false, false), EXMLReadError);
 }
 
 TEST_F(LoadModelTest, InventorFilesGoToTheClassicReader)

@@ -275,6 +275,16 @@ TEST_F(ClassicParserTest, UnresolvedUseInMultiNodeFieldWarnsAndIsSkipped)
     }
 }
 
+TEST_F(ClassicParserTest, UndefinedUseAtTheTopIsLeftOutAndTheRestReads)
+{
+    auto root = Read(Vrml97Header + "Group {}\nUSE X\nViewpoint { description \"after\" }\n");
+    ASSERT_EQ(root->FdChildren->Count(), 2);
+    auto* viewpoint = dynamic_cast<TViewpointNode*>(Child(*root, 1));
+    ASSERT_TRUE(viewpoint);
+    EXPECT_EQ(viewpoint->PositionInParent, 2);
+    EXPECT_EQ(warnings.Messages(), std::vector<std::string>{"Incorrect USE clause: node name \"X\" undefined"});
+}
+
 TEST_F(ClassicParserTest, UseOfANameDefinedInsideAnUnknownNodeWarnsAndTheReadGoesOn)
 {
     // The unknown node's body is skipped, so T is never defined.

@@ -83,7 +83,7 @@ TEST(X3DXmlReader, HeadVersionProfileAndUnits)
     }
 }
 
-TEST(X3DXmlReader, WrongRootAndUnknownPrototypeFailTheLoad)
+TEST(X3DXmlReader, AWrongRootFailsTheLoad)
 {
     TWarningCapture warnings;
     try {
@@ -92,13 +92,43 @@ TEST(X3DXmlReader, WrongRootAndUnknownPrototypeFailTheLoad)
     } catch (const Exception& e) {
         EXPECT_STREQ(e.what(), "Root element of X3D file must be <X3D>");
     }
-    try {
-        ReadXml(Scene("<ProtoInstance name=\"X\"/>"));
-        ADD_FAILURE() << "undeclared prototype read";
-    } catch (const EX3DXmlError& e) {
-        EXPECT_STREQ(e.what(), "<ProtoInstance> specifies unknown prototype name \"X\"");
+}
+
+// As in the classic encoding, one such element is a warning and the rest of the scene reads.
+TEST(X3DXmlReader, AnUnknownPrototypeOrAnUndefinedUseAtAnyLevelIsAWarning)
+{
+    struct TRow {
+        std::string Element;
+        std::string Warning;
+        std::size_t Children;  // of the root, the element after it included
+    };
+    const TRow rows[] = {
+        {"<ProtoInstance name=\"X\"/>", "<ProtoInstance> specifies unknown prototype name \"X\"", 2},
+        {"<ProtoInstance/>", "<ProtoInstance> doesn't specify \"name\" of the prototype", 2},
+        {"<Transform><ProtoInstance name=\"X\"><fieldValue name=\"a\" value=\"1\"/></ProtoInstance></Transform>",
+         "<ProtoInstance> specifies unknown prototype name \"X\"", 2},
+        {"<Group USE=\"Nowhere\"/>", "Incorrect USE clause: node name \"Nowhere\" undefined", 1},
+    };
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.Element);
+        TWarningCapture warnings;
+        std::unique_ptr<TX3DRootNode> root = ReadXml(Scene(row.Element + "<Group DEF=\"After\"/>"));
+        EXPECT_EQ(warnings.Messages(), std::vector<std::string>{row.Warning});
+        ASSERT_EQ(static_cast<std::size_t>(root->FdChildren->Count()), row.Children);
+        EXPECT_EQ(root->FdChildren->GetItem(root->FdChildren->Count() - 1)->NodeName, "After");
     }
-    EXPECT_THROW(ReadXml(Scene("<Group USE=\"Nowhere\"/>")), EX3DXmlNotAllowedError);
+    // The unknown instance keeps its name for the USEs after it, as an unknown node type does.
+    TWarningCapture warnings;
+    std::unique_ptr<TX3DRootNode> root =
+        ReadXml(Scene("<ProtoInstance DEF=\"P\" name=\"X\"/><Transform><Group USE=\"P\"/></Transform>"));
+    ASSERT_EQ(root->FdChildren->Count(), 2);
+    auto* unknown = dynamic_cast<TX3DUnknownNode*>(root->FdChildren->GetItem(0));
+    ASSERT_NE(unknown, nullptr);
+    EXPECT_EQ(unknown->NodeTypeName(), "X");
+    auto* transform = dynamic_cast<TTransformNode*>(root->FdChildren->GetItem(1));
+    ASSERT_NE(transform, nullptr);
+    ASSERT_EQ(transform->FdChildren->Count(), 1);
+    EXPECT_EQ(transform->FdChildren->GetItem(0), unknown);
 }
 
 TEST(X3DXmlReader, BodyRulesOfUseUnknownNodesAndContainerFields)
@@ -210,15 +240,15 @@ TEST(X3DXmlReader, ModelFilesByNameIncludingGzip)
 {
     const TScratchFolder folder;
     const std::string text = Scene("<Group DEF=\"G\"/>");
-    for (const auto& [name, compressed] : {std::pair{"plain.x3d", false}, {"packed.x3d.gz", true}, {"packed.x3dz", true}}) {
+    // Compressed data under the plain name are seen as such.
+    for (const auto& [name, compressed] :
+         {std::pair{"plain.x3d", false}, {"packed.x3d.gz", true}, {"packed.x3dz", true}, {"hidden.x3d", true}}) {
         SCOPED_TRACE(name);
         std::unique_ptr<TX3DRootNode> root(LoadModelFromUrl(folder.WriteFile(name, text, compressed), false, false));
         ASSERT_NE(root, nullptr);
         ASSERT_EQ(root->FdChildren->Count(), 1);
         EXPECT_EQ(root->FdChildren->GetItem(0)->NodeName, "G");
     }
-    // Compressed data under the plain name is not retried through decompression.
-    EXPECT_THROW(LoadModelFromUrl(folder.WriteFile("hidden.x3d", text, true), false, false), EXMLReadError);
 }
 
 TEST(X3DXmlReader, DeepNestingIsRefusedAndWhatWasBuiltIsFreed)

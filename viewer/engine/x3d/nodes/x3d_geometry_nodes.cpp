@@ -4,6 +4,9 @@
 #include "viewer/engine/x3d/nodes/x3d_rendering_nodes.h"
 #include "viewer/engine/x3d/x3d_traversal_state.h"
 
+#include <algorithm>
+#include <functional>
+
 constinit const TX3DNodeClassInfo TAbstractGeometryNode::ClassInfo = {.ClassName = "TAbstractGeometryNode",
                                                                        .Parent = &TAbstractNode::ClassInfo,
                                                                        .TransformationChange = tcGeometry};
@@ -22,8 +25,34 @@ TVector3Single TGI_BBox_Calculator::GetVertex(std::int32_t index)
         WasSomeValidIndex = true;
         return Coord.Item(index);
     }
-    CoordIndex.WarnWrongVertexIndex(Geometry.NodeTypeName(), index, Coord.Count());
+    Geometry.WarnWrongVertexIndex(CoordIndex, index, Coord.Count());
     return {0, 0, 0};
+}
+
+bool TAbstractGeometryNode::FirstWarning(const std::string& key)
+{
+    // Past this many the node's warnings are given every time rather than remembered without end.
+    constexpr std::size_t remembered = 64;
+    if (!m_givenWarnings)
+        m_givenWarnings = std::make_unique<std::vector<std::size_t>>();
+    const std::size_t hash = std::hash<std::string>{}(key);
+    if (std::find(m_givenWarnings->begin(), m_givenWarnings->end(), hash) != m_givenWarnings->end())
+        return false;
+    if (m_givenWarnings->size() < remembered)
+        m_givenWarnings->push_back(hash);
+    return true;
+}
+
+void TAbstractGeometryNode::WarnOnce(const std::string& message)
+{
+    if (FirstWarning(message))
+        VrmlX3DWarning(message);
+}
+
+void TAbstractGeometryNode::WarnWrongVertexIndex(TMFLong& index, std::int32_t vertexNum, std::int32_t coordCount)
+{
+    if (FirstWarning(index.Name() + ' ' + std::to_string(vertexNum) + ' ' + std::to_string(coordCount)))
+        index.WarnWrongVertexIndex(NodeTypeName(), vertexNum, coordCount);
 }
 
 // A proxy that keeps the source state comes without a state of its own.
@@ -160,15 +189,13 @@ void TAbstractGeometryNode::MakeCoordRanges(const TX3DGraphTraverseState& state,
         const std::int64_t begin = end;
         end = begin + std::max<std::int32_t>(rangeCount->L()[r], 0);
         if (end > coord->Count()) {
-            OnWarning(wtMajor, "VRML/X3D",
-                      Format("Too much %s (not enough coordinates) in %s", {ranges, NodeTypeName()}));
+            WarnOnce(Format("Too much %s (not enough coordinates) in %s", {ranges, NodeTypeName()}));
             return;
         }
         if (end - begin >= minimum)
             handler(static_cast<std::uint32_t>(r), static_cast<std::int32_t>(begin), static_cast<std::int32_t>(end));
         else
-            OnWarning(wtMajor, "VRML/X3D",
-                      Format("%s is less than %d in %s", {rangeName, minimum, NodeTypeName()}));
+            WarnOnce(Format("%s is less than %d in %s", {rangeName, minimum, NodeTypeName()}));
     }
 }
 

@@ -12,8 +12,10 @@
 #include "viewer/engine/x3d/nodes/x3d_node_types.h"
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 class TX3DGraphTraverseState;
 class TMFColorRGBA;
@@ -87,7 +89,17 @@ public:
     // call and kept whatever size later calls pass.
     void TextureBoundsAxes(const TVector3Single& size, int& sAxis, int& tAxis);
 
+    // A warning about the node's own data, given once for the node: its box,
+    // its counts, its drawing and its collisions each read the data again.
+    void WarnOnce(const std::string& message);
+    // The index field's limited warning of an index past the coordinates,
+    // given once for each wrong index of the field.
+    void WarnWrongVertexIndex(TMFLong& index, std::int32_t vertexNum, std::int32_t coordCount);
+
 private:
+    // True the first time the key is seen by the node.
+    bool FirstWarning(const std::string& key);
+
     // The box of the coordinates (through the index when there is one),
     // transformed when a matrix is given; false when not coordinate-based.
     bool CoordBoundingBox(const TX3DGraphTraverseState& state, const TMatrix4Single* transform, TBox3D& box);
@@ -104,6 +116,8 @@ private:
     private:
         bool& m_flag;
     };
+    // The keys of the warnings given, made on the first one.
+    std::unique_ptr<std::vector<std::size_t>> m_givenWarnings;
     bool m_inDefaultBox = false;
     bool m_textureAxesComputed = false;
     int m_textureSAxis = 0;

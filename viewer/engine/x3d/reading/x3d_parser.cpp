@@ -108,7 +108,10 @@ void ParseClassicStatement(TX3DLexer& lexer, TX3DReaderNames& names, TX3DRootNod
             default: break;
         }
     }
-    TX3DNode* node = ParseClassicNode(lexer, names, false);
+    // A USE of no node is left out with a warning, as inside nodes: the rest of the file still reads.
+    TX3DNode* node = ParseClassicNode(lexer, names, true);
+    if (!node)
+        return;
     node->PositionInParent = position;
     root.FdChildren->Add(node);
     if (isFileTop) root.CheckTopLevelNode(node);

@@ -181,11 +181,20 @@ void ParseXmlFieldValue(TX3DNode& node, const pugi::xml_node& element, TX3DReade
 TX3DNode* ParseXmlPrototypeInstance(const pugi::xml_node& element, const std::string& nodeName,
                                     TX3DReaderNames& names)
 {
+    // An instance of nothing known is one unknown node, as an unknown node type is:
+    // the rest of the file still reads.
     const pugi::xml_attribute name = element.attribute("name");
-    if (!name) throw EX3DXmlError("<ProtoInstance> doesn't specify \"name\" of the prototype");
-    TX3DPrototypeBase* prototype = names.PrototypeNames().Find(name.value());
-    if (!prototype)
-        throw EX3DXmlError(Format("<ProtoInstance> specifies unknown prototype name \"%s\"", {name.value()}));
+    TX3DPrototypeBase* prototype = name ? names.PrototypeNames().Find(name.value()) : nullptr;
+    if (!prototype) {
+        VrmlX3DWarning(name ? Format("<ProtoInstance> specifies unknown prototype name \"%s\"", {name.value()})
+                            : std::string("<ProtoInstance> doesn't specify \"name\" of the prototype"));
+        TX3DNode* node = new TX3DUnknownNode(nodeName, names.BaseUrl, name ? name.value() : "ProtoInstance");
+        // Where a prototype instance goes unless its element says otherwise.
+        node->DefaultContainerField = "children";
+        if (!nodeName.empty())
+            names.KeepAliveWhileReading(node);
+        return node;
+    }
 
     // An external prototype that named a built-in node by URN makes a node of that class.
     auto* external = dynamic_cast<TX3DExternalPrototype*>(prototype);
@@ -366,7 +375,12 @@ TX3DRootNode* ParseXmlScene(const pugi::xml_node& element, bool isFileTop, const
         if (!IsElement(child)) continue;
         if (!ParseXmlStatementItem(child, names, *root, position)) {
             std::string containerField;
-            TX3DNode* node = ParseXmlNode(child, containerField, names, false);
+            // A USE of no node is left out with a warning, as inside nodes.
+            TX3DNode* node = ParseXmlNode(child, containerField, names, true);
+            if (!node) {
+                ++position;
+                continue;
+            }
             node->PositionInParent = position;
             root->FdChildren->Add(node);
             if (isFileTop) root->CheckTopLevelNode(node);
