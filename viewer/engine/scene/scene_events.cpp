@@ -218,6 +218,21 @@ void TZidariSceneCore::StartWorldTimeForLoad()
         RestartWorldTime(static_cast<double>(std::time(nullptr)));
 }
 
+void TZidariSceneCore::StartWorld()
+{
+    const bool noTransition = m_noTransitionDuringLoad;
+    m_noTransitionDuringLoad = true;
+    try {
+        SetProcessEvents(true);
+        // The load started the time while events were off: the timed nodes never heard it.
+        RestartWorldTime(m_worldTime.Seconds);
+    } catch (...) {
+        m_noTransitionDuringLoad = noTransition;
+        throw;
+    }
+    m_noTransitionDuringLoad = noTransition;
+}
+
 void TZidariSceneCore::Idle(float compSpeed, TRemoveRequest& removeMe)
 {
     T3D::Idle(compSpeed, removeMe);
