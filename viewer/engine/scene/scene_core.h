@@ -401,6 +401,8 @@ private:
     void ClearPointingDeviceState();
     TCameraChangedEvent RenderingCameraListener();
     void ForEachScript(const std::function<void(TX3DNode* script)>& action);
+    // Events turned on as a world's start: a viewpoint bound meanwhile is jumped to.
+    void StartEventsWithoutTransitions(const std::function<void()>& start);
     void ApplyNavigationType(const std::string& type, TCamera& camera, bool& found);
     bool RunKeySensors(const TInputPressRelease& event, bool down);
 

@@ -218,19 +218,27 @@ void TZidariSceneCore::StartWorldTimeForLoad()
         RestartWorldTime(static_cast<double>(std::time(nullptr)));
 }
 
-void TZidariSceneCore::StartWorld()
+void TZidariSceneCore::StartEventsWithoutTransitions(const std::function<void()>& start)
 {
+    // Kept when set: a rebuild still pending in a change batch wants it.
     const bool noTransition = m_noTransitionDuringLoad;
     m_noTransitionDuringLoad = true;
     try {
-        SetProcessEvents(true);
-        // The load started the time while events were off: the timed nodes never heard it.
-        RestartWorldTime(m_worldTime.Seconds);
+        start();
     } catch (...) {
         m_noTransitionDuringLoad = noTransition;
         throw;
     }
     m_noTransitionDuringLoad = noTransition;
+}
+
+void TZidariSceneCore::StartWorld()
+{
+    StartEventsWithoutTransitions([this] {
+        SetProcessEvents(true);
+        // The load started the time while events were off: the timed nodes never heard it.
+        RestartWorldTime(m_worldTime.Seconds);
+    });
 }
 
 void TZidariSceneCore::Idle(float compSpeed, TRemoveRequest& removeMe)
