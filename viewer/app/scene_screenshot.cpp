@@ -9,6 +9,8 @@
 #include "viewer/engine/view/offscreen_container.h"
 #include "viewer/engine/view/scene_manager.h"
 #include "viewer/engine/view/zidari_scene.h"
+#include "viewer/engine/x3d/x3d_load_model.h"
+#include "viewer/engine/x3d/x3d_root_node.h"
 
 #include <exception>
 #include <memory>
@@ -26,10 +28,10 @@ void RenderFirstFrame(TOffscreenContainer& container, TZidariSceneManager& manag
 
 bool SaveSceneScreenshot(const TScreenshotOptions& options, std::string& error)
 {
-    // The scene is read first: a file that cannot be read writes nothing.
-    auto scene = std::make_unique<TZidariScene>(nullptr);
+    // The file is read first: one that cannot be read writes nothing.
+    std::unique_ptr<TX3DRootNode> node;
     try {
-        scene->LoadURL(options.SceneUrl);
+        node.reset(LoadModelFromUrl(options.SceneUrl, false, false));
     } catch (const std::exception& e) {
         error = e.what();
         return false;
@@ -40,16 +42,15 @@ bool SaveSceneScreenshot(const TScreenshotOptions& options, std::string& error)
     context.BindScreen();
 
     std::unique_ptr<TRGBImage> picture;
+    auto scene = std::make_unique<TZidariScene>(nullptr);
     try {
         TOffscreenContainer container(options.Width, options.Height);
         TZidariSceneManager manager(nullptr);
         container.Controls().Add(&manager);
         container.Opened = true;
         container.EventOpen(1);
-        manager.Items().Add(scene.get());
-        manager.SetMainScene(scene.get());
-        manager.SetCamera(manager.CreateCameraForWorld());
-        // Started as the window starts it: the first frame is the window's first frame.
+        // Loaded and started as the window does it: the first frame is the window's first frame.
+        manager.LoadMainScene(*scene, node.release(), true, &manager);
         StartViewedScene(*scene);
         RenderFirstFrame(container, manager);
         picture = GrabScreenRGBImage(Rectangle(0, 0, options.Width, options.Height), cbColorAttachment0);

@@ -5,7 +5,5 @@
 void StartViewedScene(TZidariScene& scene)
 {
     scene.SetSpatial(static_cast<TSceneSpatialStructures>((1u << ssRendering) | (1u << ssDynamicCollisions)));
-    scene.SetProcessEvents(true);
-    // The load started the time while events were off: the timed nodes never heard it.
-    scene.RestartWorldTime(scene.WorldTime().Seconds);
+    scene.StartWorld();
 }

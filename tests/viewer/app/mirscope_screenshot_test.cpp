@@ -293,6 +293,49 @@ int Lit(const TRGBImage& picture, std::uint32_t fromX, std::uint32_t toX, bool r
     return count;
 }
 
+// A 2 x 2 x 2 box of one colour at the place.
+std::string EmissiveBox(const std::string& colour, const std::string& translation)
+{
+    return "Transform { translation " + translation + " children Shape { appearance Appearance { material "
+           "Material { diffuseColor 0 0 0 emissiveColor " + colour + " } } geometry Box { size 2 2 2 } } }\n";
+}
+
+// Script A's initialize sends to Script B's input, which B routes on to the box's Transform.
+std::string StartupScripts(bool senderFirst)
+{
+    const std::string sender =
+        "DEF A Script { eventOut SFVec3f go url \"redevezudaro:function initialize(time) go := vector(2.5, 0, 0)\" }\n";
+    const std::string receiver = "DEF B Script { eventIn SFVec3f take eventOut SFVec3f place "
+                                 "url \"redevezudaro:function take(value, time) place := value\" }\n";
+    return "#VRML V2.0 utf8\nViewpoint { position 0 0 10 }\n"
+           "DEF T Transform { children Shape { appearance Appearance { material Material { "
+           "diffuseColor 0 0 0 emissiveColor 0 1 0 } } geometry Box { size 2 2 2 } } }\n" +
+           (senderFirst ? sender + receiver : receiver + sender) +
+           "ROUTE A.go TO B.take\nROUTE B.place TO T.set_translation\n";
+}
+
+// A TimeSensor drives an OrientationInterpolator whose key values are all
+// zero rotations (as real files have them) into the Viewpoint.
+std::string CameraAnimationOfZeroRotations()
+{
+    return "#VRML V2.0 utf8\nDEF VP Viewpoint { position 0 0 10 }\n" + EmissiveBox("0 1 0", "0 0 0") +
+           "DEF Clock TimeSensor { cycleInterval 4 loop TRUE }\n"
+           "DEF Turn OrientationInterpolator { key [ 0 1 ] keyValue [ 0 0 0 0 0 0 0 0 ] }\n"
+           "ROUTE Clock.fraction_changed TO Turn.set_fraction\nROUTE Turn.value_changed TO VP.set_orientation\n";
+}
+
+void GreenBoxInTheMiddle(const TRGBImage& picture)
+{
+    EXPECT_GT(Pixel(picture, picture.Width() / 2, picture.Height() / 2)[1], 150) << "the green box";
+}
+
+void GreenBoxRightOfTheMiddle(const TRGBImage& picture)
+{
+    const std::uint32_t w = picture.Width();
+    EXPECT_EQ(Lit(picture, 0, w / 2, false, true, false), 0) << "nothing left of the middle";
+    EXPECT_GT(Lit(picture, w / 2, w, false, true, false), 100) << "the green box right of it";
+}
+
 }  // namespace
 
 TEST_F(FirstFrame, TheScreenshotShowsWhatTheWindowShowsOfAStartedScene)
@@ -328,6 +371,28 @@ TEST_F(FirstFrame, TheScreenshotShowsWhatTheWindowShowsOfAStartedScene)
              EXPECT_EQ(Lit(picture, 0, w / 2, false, true, false), 0) << "nothing left of the middle";
              EXPECT_GT(Lit(picture, w / 2, w, false, true, false), 100) << "the green box right of it";
          }},
+        {"a viewpoint turned by an interpolator of zero rotations", CameraAnimationOfZeroRotations(),
+         GreenBoxInTheMiddle},
+        {"a Script's initialize sends to a Script declared after it, which moves the box",
+         StartupScripts(true), GreenBoxRightOfTheMiddle},
+        {"the same with the receiving Script declared first", StartupScripts(false), GreenBoxRightOfTheMiddle},
+        {"a Script's initialize binds a second Viewpoint, which the first frame shows",
+         "#VRML V2.0 utf8\nViewpoint { position 0 0 10 }\nDEF Second Viewpoint { position 100 0 10 }\n" +
+             EmissiveBox("1 0 0", "0 0 0") + EmissiveBox("0 1 0", "100 0 0") +
+             "DEF S Script { eventOut SFBool bind url \"redevezudaro:function initialize(time) bind := true\" }\n"
+             "ROUTE S.bind TO Second.set_bind\n",
+         [](const TRGBImage& picture) {
+             EXPECT_EQ(Lit(picture, 0, picture.Width(), true, false, false), 0) << "the first viewpoint's red box";
+             EXPECT_GT(Pixel(picture, picture.Width() / 2, picture.Height() / 2)[1], 150) << "the green box";
+         }},
+        {"a box in front of the viewpoint of a world that reaches far away is drawn",
+         "#VRML V2.0 utf8\nViewpoint { position 0 0 8 }\n" + EmissiveBox("0 1 0", "0 0 0") +
+             EmissiveBox("1 0 0", "1e4 0 0"),
+         [](const TRGBImage& picture) {
+             EXPECT_GT(Pixel(picture, picture.Width() / 2, picture.Height() / 2)[1], 150) << "the green box";
+             EXPECT_GT(Lit(picture, 0, picture.Width(), false, true, false),
+                       static_cast<int>(picture.Width() * picture.Height() / 20));
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -347,6 +412,17 @@ TEST_F(FirstFrame, TheScreenshotShowsWhatTheWindowShowsOfAStartedScene)
         std::filesystem::remove(out);
     }
     RegisterScriptLanguage(nullptr);
+}
+
+TEST_F(FirstFrame, AViewpointTurnedByZeroRotationsKeepsTheWindowShowingTheScene)
+{
+    const std::filesystem::path scene = viewertest::WriteFile(Folder, "scene.wrl", CameraAnimationOfZeroRotations());
+    Start({scene.string()});
+    ASSERT_NE(Main->Browser->MainScene(), nullptr);
+    // Through most of a cycle, every pass sending a rotation to the viewpoint.
+    Step(30);
+    EXPECT_TRUE(viewertest::Near(CameraDirection(), {0, 0, -1}, 1e-4f));
+    GreenBoxInTheMiddle(*Main->Browser->SaveScreen());
 }
 
 TEST(ScreenshotOptions, SizeDefaultsAndParsing)

@@ -91,6 +91,8 @@ namespace {
 // c I + (1 - c) n nT + sign * s [n]x; sign -1 gives the inverse (the transpose).
 TMatrix4Single RotationMatrixSigned(float angle, const TVector3Single& axis, float sign)
 {
+    // A zero axis turns around nothing: no rotation, whatever the angle.
+    if (IsZeroVector(axis)) return IdentityMatrix4Single;
     const TVector3Single n = Normalized(axis);
     const float c = static_cast<float>(std::cos(double(angle)));
     const float s = static_cast<float>(std::sin(double(angle))) * sign;

@@ -57,7 +57,8 @@ float RotationAngleRadBetweenVectors(const TVector3Single& a, const TVector3Sing
 TVector3Single RotatePointAroundAxisRad(float angle, const TVector3Single& point, const TVector3Single& axis)
 {
     // Rodrigues' form of the rotation that RotationMatrixRad builds:
-    // p c + (n x p) s + n (n . p) (1 - c).
+    // p c + (n x p) s + n (n . p) (1 - c). A zero axis turns around nothing.
+    if (IsZeroVector(axis)) return point;
     const TVector3Single n = VectorScale(axis, 1 / VectorLen(axis));
     const float c = static_cast<float>(std::cos(double(angle)));
     const float s = static_cast<float>(std::sin(double(angle)));

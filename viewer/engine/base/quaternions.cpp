@@ -4,6 +4,8 @@
 
 TRotationQuaternion QuaternionFromAxisAngle(const TVector3Single& axis, bool normalizeAxis, float angleRad)
 {
+    // A zero axis turns around nothing: no rotation, whatever the angle.
+    if (IsZeroVector(axis)) return {{0, 0, 0}, 1};
     const float halfAngle = angleRad / 2;
     float s = std::sin(halfAngle);
     if (normalizeAxis) s /= VectorLen(axis);

@@ -12,6 +12,7 @@
 #include "viewer/engine/x3d/nodes/x3d_navigation_nodes.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -20,6 +21,15 @@ constexpr float DefaultHeadBobbing = 0.02f;
 constexpr float DefaultHeadBobbingTime = 0.5f;
 constexpr float DefaultWalkSpeedFactor = 20.0f;
 constexpr double DefaultTransitionTime = 1.0;
+
+// Finite, with a direction and an up: a view the camera can take.
+bool UsableView(const TVector3Single& position, const TVector3Single& direction, const TVector3Single& up)
+{
+    for (const TVector3Single* v : {&position, &direction, &up})
+        for (int i = 0; i < 3; ++i)
+            if (!std::isfinite((*v)[i])) return false;
+    return !IsZeroVector(direction) && !IsZeroVector(up);
+}
 
 TWalkCamera* WalkPart(TCamera& camera)
 {
@@ -144,10 +154,18 @@ TUniversalCamera* TZidariSceneCore::MakeSceneCamera(TComponent* owner, const TBo
 void TZidariSceneCore::PlaceCameraAtBoundViewpoint(TCamera& camera, bool relative, bool allowAnimation)
 {
     TVector3Single position, direction, up, gravityUp;
-    if (TAbstractViewpointNode* viewpoint = ViewpointStack()->TopNode())
+    TAbstractViewpointNode* viewpoint = ViewpointStack()->TopNode();
+    if (viewpoint)
         viewpoint->GetView(position, direction, up, gravityUp);
     else
         CameraViewForBox(BoundingBox(), 2, 1, false, true, position, direction, up, gravityUp);
+    // A camera given such a view could not draw any more.
+    if (!UsableView(position, direction, up)) {
+        OnWarning(wtMajor, "VRML/X3D",
+                  Format("%s gives no usable view (values too large or not numbers), the camera stays where it is",
+                         {viewpoint ? viewpoint->DisplayName() : std::string("The scene's box")}));
+        return;
+    }
     if (TWalkCamera* walk = WalkPart(camera))
         SetGravityUp(*walk, gravityUp);
     camera.SetInitialView(position, direction, up, relative);

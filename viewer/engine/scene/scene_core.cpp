@@ -80,7 +80,7 @@ void TZidariSceneCore::LoadRootNode(TX3DRootNode* rootNode, bool ownsRootNode, b
     RequestRebuild();
     if (resetTime)
         StartWorldTimeForLoad();
-    SetProcessEvents(processEvents);
+    StartEventsWithoutTransitions([this, processEvents] { SetProcessEvents(processEvents); });
 }
 
 void TZidariSceneCore::LoadURL(const std::string& url, bool allowStandardInput, bool resetTime)

@@ -265,6 +265,11 @@ public:
     void RestartWorldTime(double newSeconds);
     // 0 for a navigation info that asks for its origin at load, else now (UTC seconds since 1970).
     void StartWorldTimeForLoad();
+    // Events on and the world time started anew at its present value, as
+    // the start of a loaded world: a viewpoint bound meanwhile (by a
+    // Script's initialize, by a sensor at the start) is jumped to, never
+    // animated to, as the one bound by the load.
+    void StartWorld();
     void NextTimeTick() { ++m_worldTime.Ticks; }
     const TX3DTime& CurrentWorldTime() const { return m_worldTime; }
     void Idle(float compSpeed, TRemoveRequest& removeMe) override;
@@ -396,6 +401,8 @@ private:
     void ClearPointingDeviceState();
     TCameraChangedEvent RenderingCameraListener();
     void ForEachScript(const std::function<void(TX3DNode* script)>& action);
+    // Events turned on as a world's start: a viewpoint bound meanwhile is jumped to.
+    void StartEventsWithoutTransitions(const std::function<void()>& start);
     void ApplyNavigationType(const std::string& type, TCamera& camera, bool& found);
     bool RunKeySensors(const TInputPressRelease& event, bool down);
 

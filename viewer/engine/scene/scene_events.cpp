@@ -1,6 +1,8 @@
 // The live scene: world time and the time-dependent nodes, key and
 // pointing-device sensors, the camera's effect on LOD levels, proximity
 // sensors and billboards, and the compiled-script handlers.
+#include "viewer/engine/base/logging.h"
+#include "viewer/engine/base/core_utils.h"
 #include "viewer/engine/scene/change_batch.h"
 #include "viewer/engine/scene/rendering_camera.h"
 #include "viewer/engine/scene/scene_core.h"
@@ -36,11 +38,7 @@ TPointingDeviceSensorList* SensorsOf(const TTriangle* triangle)
     return shape ? &shape->State(true)->PointingDeviceSensors() : nullptr;
 }
 
-void SendIsOver(TX3DNode* node, bool value, const TX3DTime& time)
-{
-    if (auto* sensor = dynamic_cast<TAbstractPointingDeviceSensorNode*>(node))
-        sensor->EventIsOver->Send(value, time);
-}
+void SendIsOver(TX3DNode* node, bool value, const TX3DTime& time);
 
 // The enabled pointing-device sensors of one list that the other lacks send isOver.
 void SendIsOverForMissing(TPointingDeviceSensorList& from, const TPointingDeviceSensorList* other, bool value,
@@ -52,6 +50,27 @@ void SendIsOverForMissing(TPointingDeviceSensorList& from, const TPointingDevice
             (!other || other->IndexOf(node) < 0))
             SendIsOver(node, value, time);
     }
+}
+
+// One node's or one cascade's fault (a file's odd values, a script's error)
+// becomes a warning: the other nodes, and the next frame, go on.
+// Null names the scene as a whole.
+template <class TWork>
+void WarnOnFault(const TX3DNode* node, const TWork& work)
+{
+    try {
+        work();
+    } catch (const std::exception& e) {
+        OnWarning(wtMajor, "VRML/X3D",
+                  Format("Error when processing the events of %s: %s",
+                         {node ? node->DisplayName() : std::string("the scene"), e.what()}));
+    }
+}
+
+void SendIsOver(TX3DNode* node, bool value, const TX3DTime& time)
+{
+    if (auto* sensor = dynamic_cast<TAbstractPointingDeviceSensorNode*>(node))
+        WarnOnFault(sensor, [&] { sensor->EventIsOver->Send(value, time); });
 }
 
 }  // namespace
@@ -74,20 +93,28 @@ void TZidariSceneCore::SetProcessEvents(bool value)
         m_processEvents = true;
         {
             TChangeBatch batch(*this);
-            ForEachScript([](TX3DNode* node) { static_cast<TAbstractScriptNode*>(node)->SetScriptActive(true); });
+            // All are loaded before the first initialize: its events find every script listening.
+            ForEachScript([](TX3DNode* node) {
+                WarnOnFault(node, [node] { static_cast<TAbstractScriptNode*>(node)->LoadScriptForStart(); });
+            });
+            ForEachScript([](TX3DNode* node) {
+                WarnOnFault(node, [node] { static_cast<TAbstractScriptNode*>(node)->FinishScriptStart(); });
+            });
         }
         if (m_cameraViewReceived) {
             NextTimeTick();
             TChangeBatch batch(*this);
             for (TProximitySensorInstance* instance : m_proximitySensorInstances)
-                EvaluateProximitySensor(*instance);
+                WarnOnFault(instance->Sensor, [&] { EvaluateProximitySensor(*instance); });
             // The camera came while events were off: the Billboards turn to it now.
             NextTimeTick();
             TurnBillboards();
         }
         ActiveRenderingCamera().ChangeListeners.Add(RenderingCameraListener());
     } else {
-        ForEachScript([](TX3DNode* node) { static_cast<TAbstractScriptNode*>(node)->SetScriptActive(false); });
+        ForEachScript([](TX3DNode* node) {
+            WarnOnFault(node, [node] { static_cast<TAbstractScriptNode*>(node)->SetScriptActive(false); });
+        });
         ClearPointingDeviceState();
         m_processEvents = false;
         ActiveRenderingCamera().ChangeListeners.Remove(RenderingCameraListener());
@@ -110,18 +137,20 @@ void TZidariSceneCore::RenderingCameraChanged(TRenderingCamera& camera, TAbstrac
         return;
     NextTimeTick();
     TChangeBatch batch(*this);
-    if (viewpoint->EventCameraMatrix->HasReceivers())
-        viewpoint->EventCameraMatrix->Send(camera.ViewMatrix(), m_worldTime);
-    if (viewpoint->EventCameraInverseMatrix->HasReceivers()) {
-        camera.EnsureInverseViewMatrix();
-        viewpoint->EventCameraInverseMatrix->Send(camera.InverseViewMatrix(), m_worldTime);
-    }
-    if (viewpoint->EventCameraRotationMatrix->HasReceivers())
-        viewpoint->EventCameraRotationMatrix->Send(camera.ViewRotation3(), m_worldTime);
-    if (viewpoint->EventCameraRotationInverseMatrix->HasReceivers()) {
-        camera.EnsureInverseViewRotation();
-        viewpoint->EventCameraRotationInverseMatrix->Send(camera.InverseViewRotation3(), m_worldTime);
-    }
+    WarnOnFault(viewpoint, [&] {
+        if (viewpoint->EventCameraMatrix->HasReceivers())
+            viewpoint->EventCameraMatrix->Send(camera.ViewMatrix(), m_worldTime);
+        if (viewpoint->EventCameraInverseMatrix->HasReceivers()) {
+            camera.EnsureInverseViewMatrix();
+            viewpoint->EventCameraInverseMatrix->Send(camera.InverseViewMatrix(), m_worldTime);
+        }
+        if (viewpoint->EventCameraRotationMatrix->HasReceivers())
+            viewpoint->EventCameraRotationMatrix->Send(camera.ViewRotation3(), m_worldTime);
+        if (viewpoint->EventCameraRotationInverseMatrix->HasReceivers()) {
+            camera.EnsureInverseViewRotation();
+            viewpoint->EventCameraRotationInverseMatrix->Send(camera.InverseViewRotation3(), m_worldTime);
+        }
+    });
 }
 
 // --- world time
@@ -134,16 +163,20 @@ void TZidariSceneCore::ApplyWorldTimeChange(const TX3DTime& newTime, double time
         for (std::int32_t i = 0; i < m_timedNodeHandlers.Count(); ++i) {
             TTimeDependentNodeHandler* handler = m_timedNodeHandlers.Items(i);
             // The handler starts from the old time it keeps.
-            if (handler->UpdateAtTime(newTime, reset, timeStep) && handler->Node &&
-                handler->Node->NodeTypeName() == "MovieTexture")
-                somethingVisibleChanged = true;
+            WarnOnFault(handler->Node, [&] {
+                if (handler->UpdateAtTime(newTime, reset, timeStep) && handler->Node &&
+                    handler->Node->NodeTypeName() == "MovieTexture")
+                    somethingVisibleChanged = true;
+            });
         }
         if (somethingVisibleChanged)
             VisibleChangeHere(vcVisibleGeometry | vcVisibleNonGeometry);
         // Joints moved since the last step: their skins follow once per step.
         for (TX3DNode* node : m_humanoidsToAnimate)
-            if (TMFVec3f* points = static_cast<THAnimHumanoidNode*>(node)->AnimateSkin())
-                points->NotifyChanged();
+            WarnOnFault(node, [node] {
+                if (TMFVec3f* points = static_cast<THAnimHumanoidNode*>(node)->AnimateSkin())
+                    points->NotifyChanged();
+            });
         m_humanoidsToAnimate.clear();
     }
     m_worldTime = newTime;
@@ -185,6 +218,29 @@ void TZidariSceneCore::StartWorldTimeForLoad()
         RestartWorldTime(static_cast<double>(std::time(nullptr)));
 }
 
+void TZidariSceneCore::StartEventsWithoutTransitions(const std::function<void()>& start)
+{
+    // Kept when set: a rebuild still pending in a change batch wants it.
+    const bool noTransition = m_noTransitionDuringLoad;
+    m_noTransitionDuringLoad = true;
+    try {
+        start();
+    } catch (...) {
+        m_noTransitionDuringLoad = noTransition;
+        throw;
+    }
+    m_noTransitionDuringLoad = noTransition;
+}
+
+void TZidariSceneCore::StartWorld()
+{
+    StartEventsWithoutTransitions([this] {
+        SetProcessEvents(true);
+        // The load started the time while events were off: the timed nodes never heard it.
+        RestartWorldTime(m_worldTime.Seconds);
+    });
+}
+
 void TZidariSceneCore::Idle(float compSpeed, TRemoveRequest& removeMe)
 {
     T3D::Idle(compSpeed, removeMe);
@@ -202,10 +258,12 @@ bool TZidariSceneCore::RunKeySensors(const TInputPressRelease& event, bool down)
     TChangeBatch batch(*this);
     for (std::int32_t i = 0; i < m_keyDeviceSensors.Count(); ++i) {
         auto* sensor = static_cast<TAbstractKeyDeviceSensorNode*>(m_keyDeviceSensors.Items(i));
-        if (down)
-            sensor->KeyDown(event.Key, event.KeyCharacter, m_worldTime);
-        else
-            sensor->KeyUp(event.Key, event.KeyCharacter, m_worldTime);
+        WarnOnFault(sensor, [&] {
+            if (down)
+                sensor->KeyDown(event.Key, event.KeyCharacter, m_worldTime);
+            else
+                sensor->KeyUp(event.Key, event.KeyCharacter, m_worldTime);
+        });
     }
     return true;
 }
@@ -300,11 +358,11 @@ bool TZidariSceneCore::PointingDeviceMove(const TRayCollisionNode& pick, float d
         const TVector3Single local = MatrixMultPoint(inverse, pick.HitPoint);
         for (std::int32_t i = 0; i < sensors->Count(); ++i)
             if (auto* touch = dynamic_cast<TTouchSensorNode*>(sensors->Items(i)); touch && sensors->Enabled(i))
-                touch->EventHitPoint_changed->Send(local, m_worldTime);
+                WarnOnFault(touch, [&] { touch->EventHitPoint_changed->Send(local, m_worldTime); });
     }
     for (std::int32_t i = 0; i < m_activatedPointerSensors.Count(); ++i)
         if (auto* drag = dynamic_cast<TAbstractDragSensorNode*>(m_activatedPointerSensors.Items(i)))
-            drag->Drag(m_worldTime, pick.NodeRayOrigin, pick.NodeRayDirection);
+            WarnOnFault(drag, [&] { drag->Drag(m_worldTime, pick.NodeRayOrigin, pick.NodeRayDirection); });
     return false;
 }
 
@@ -329,8 +387,10 @@ bool TZidariSceneCore::PointingDeviceActivate(bool active, float distance)
                     auto* sensor = dynamic_cast<TAbstractPointingDeviceSensorNode*>(node);
                     if (sensor && sensors->Enabled(i) && m_activatedPointerSensors.IndexOf(node) < 0) {
                         m_activatedPointerSensors.Add(node);
-                        sensor->Activate(m_worldTime, sensors->Transform, m_pointerHitPoint,
-                                         sensors->InvertedTransform);
+                        WarnOnFault(sensor, [&] {
+                            sensor->Activate(m_worldTime, sensors->Transform, m_pointerHitPoint,
+                                             sensors->InvertedTransform);
+                        });
                         handled = true;
                     } else if (auto* anchor = dynamic_cast<TAnchorNode*>(node)) {
                         if (anchor->LoadAnchor(m_rootNode, newRoot, newViewpoint)) {
@@ -349,10 +409,12 @@ bool TZidariSceneCore::PointingDeviceActivate(bool active, float distance)
                 auto* sensor = dynamic_cast<TAbstractPointingDeviceSensorNode*>(node);
                 if (!sensor)
                     continue;
-                sensor->Deactivate(m_worldTime);
-                if (auto* touch = dynamic_cast<TAbstractTouchSensorNode*>(node); touch && under &&
-                                                                                  under->IndexOf(node) >= 0)
-                    touch->EventTouchTime->Send(m_worldTime.Seconds, m_worldTime);
+                WarnOnFault(sensor, [&] {
+                    sensor->Deactivate(m_worldTime);
+                    if (auto* touch = dynamic_cast<TAbstractTouchSensorNode*>(node); touch && under &&
+                                                                                      under->IndexOf(node) >= 0)
+                        touch->EventTouchTime->Send(m_worldTime.Seconds, m_worldTime);
+                });
             }
             m_activatedPointerSensors.Clear();
             handled = true;
@@ -363,7 +425,7 @@ bool TZidariSceneCore::PointingDeviceActivate(bool active, float distance)
         if (newRoot)
             LoadRootNode(newRoot, true, false);
         if (newViewpoint)
-            newViewpoint->EventSet_bind->Send(true, m_worldTime);
+            WarnOnFault(newViewpoint, [&] { newViewpoint->EventSet_bind->Send(true, m_worldTime); });
     }
     if (handled)
         SensorsUnderPointerChanged();
@@ -379,18 +441,18 @@ void TZidariSceneCore::CameraChanged(TCamera& camera, TVisibleChanges changes)
     {
         TChangeBatch batch(*this);
         for (TShapeTreeLOD* lod : m_lodShapeTrees)
-            RefreshLodLevel(lod);
+            WarnOnFault(lod->LevelNode, [&] { RefreshLodLevel(lod); });
         if (m_processEvents) {
             NextTimeTick();
             for (TProximitySensorInstance* instance : m_proximitySensorInstances)
-                EvaluateProximitySensor(*instance);
+                WarnOnFault(instance->Sensor, [&] { EvaluateProximitySensor(*instance); });
             NextTimeTick();
             TurnBillboards();
             if (m_cameraTransitionRunning && !camera.Animation()) {
                 m_cameraTransitionRunning = false;
                 NextTimeTick();
                 if (TNavigationInfoNode* navigation = NavigationInfoStack()->TopNode())
-                    navigation->EventTransitionComplete->Send(true, m_worldTime);
+                    WarnOnFault(navigation, [&] { navigation->EventTransitionComplete->Send(true, m_worldTime); });
             }
         }
     }
@@ -401,9 +463,11 @@ void TZidariSceneCore::TurnBillboards()
 {
     for (std::int32_t i = 0; i < m_billboardNodes.Count(); ++i) {
         TX3DNode* node = m_billboardNodes.Items(i);
-        if (auto* billboard = dynamic_cast<TBillboardNode*>(node))
-            billboard->CameraChanged(m_lastCameraPosition, m_lastCameraDirection, m_lastCameraUp);
-        TransformationChanged(node, *m_billboardNodes.Instances(node, false), TX3DChanges{chTransform});
+        WarnOnFault(node, [&] {
+            if (auto* billboard = dynamic_cast<TBillboardNode*>(node))
+                billboard->CameraChanged(m_lastCameraPosition, m_lastCameraDirection, m_lastCameraUp);
+            TransformationChanged(node, *m_billboardNodes.Instances(node, false), TX3DChanges{chTransform});
+        });
     }
 }
 

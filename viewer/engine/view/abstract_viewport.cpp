@@ -25,6 +25,27 @@ constexpr float UnlimitedRadius = 3.4e38f;
 
 float Degrees(float radians) { return static_cast<float>(radians * 180.0 / 3.14159265358979323846); }
 
+// The camera's radius, from the world box's size when the scene names
+// none, can pass the distance to what stands right in front of the camera
+// in a sparse world (a small model beside a far one), and its near plane
+// would cut all of it away. The plane stays within half the distance to
+// each visible shape the camera is outside of, and above a thousandth of
+// where the radius puts it, which keeps the depth buffer's precision.
+float NearClipShortOfShapes(float nearClip, TZidariScene* scene, const TVector3Single& eye)
+{
+    if (!scene) return nearClip;
+    float nearest = 2 * nearClip;  // only shapes nearer than that bound the plane
+    scene->ShapeTree().VisitShapes(
+        [&](TShape* shape) {
+            const TBox3D box = shape->BoundingBox();
+            if (box.IsEmpty()) return;
+            const float distance = box.PointDistance(eye);
+            if (distance > 0 && distance < nearest) nearest = distance;
+        },
+        true, true, false);
+    return std::max(nearest / 2, nearClip / 1000);
+}
+
 }  // namespace
 
 
@@ -235,6 +256,7 @@ void TZidariAbstractViewport::SetupProjection()
     m_farClip = navigation ? navigation->FdVisibilityLimit->Value() : 0;
     if (!(m_farClip > 0)) m_farClip = DefaultVisibilityLimit;
     if (!(m_farClip > 0)) m_farClip = 20 * box.AverageSize(false, m_nearClip);
+    m_nearClip = NearClipShortOfShapes(m_nearClip, mainScene, m_camera->GetPosition());
 
     const TProjectionType projection = viewpoint ? viewpoint->ProjectionType() : ptPerspective;
     if (mainScene)

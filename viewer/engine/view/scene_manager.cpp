@@ -158,6 +158,17 @@ void TZidariSceneManager::SetMainScene(TZidariScene* value)
     }
 }
 
+void TZidariSceneManager::LoadMainScene(TZidariScene& scene, TX3DRootNode* rootNode, bool ownsRootNode,
+                                        TComponent* cameraOwner)
+{
+    SetMainScene(&scene);
+    scene.LoadRootNode(rootNode, ownsRootNode, true);
+    m_items->Add(&scene);
+    scene.TriangleOctreeProgressTitle = "Building triangle octree";
+    scene.ShapeOctreeProgressTitle = "Building shape octree";
+    SetCamera(CreateCameraForWorld(cameraOwner));
+}
+
 void TZidariSceneManager::SetPlayer(T3D* value)
 {
     if (value == m_player) return;

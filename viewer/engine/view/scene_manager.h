@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+class TX3DRootNode;
 class TZidariSceneManager;
 class TZidariViewport;
 
@@ -58,6 +59,10 @@ public:
     T3DWorld& Items() { return *m_items; }
     TZidariScene* MainScene() const { return m_mainScene; }
     void SetMainScene(TZidariScene* value);
+    // The scene becomes the main scene and an item, takes the graph, and
+    // the viewport gets a camera made from it: the window and the run
+    // without a window show a read file so, in the same order.
+    void LoadMainScene(TZidariScene& scene, TX3DRootNode* rootNode, bool ownsRootNode, TComponent* cameraOwner);
     TNotifyEvent OnCameraChanged;
     TNotifyEvent OnBoundViewpointChanged;
     TNotifyEvent OnBoundNavigationInfoChanged;

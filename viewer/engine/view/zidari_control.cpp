@@ -292,11 +292,5 @@ void TZidariControl::LoadURL(const std::string& url)
 void TZidariControl::LoadRootNode(TX3DRootNode* node, bool ownsRootNode)
 {
     FreeScene();
-    auto* scene = new TZidariScene(this);
-    m_sceneManager->SetMainScene(scene);
-    scene->LoadRootNode(node, ownsRootNode, true);
-    m_sceneManager->Items().Add(scene);
-    scene->TriangleOctreeProgressTitle = "Building triangle octree";
-    scene->ShapeOctreeProgressTitle = "Building shape octree";
-    m_sceneManager->SetCamera(m_sceneManager->CreateCameraForWorld(this));
+    m_sceneManager->LoadMainScene(*new TZidariScene(this), node, ownsRootNode, this);
 }

@@ -1,4 +1,5 @@
 #include "viewer/engine/base/quaternions.h"
+#include "viewer/engine/base/planes.h"
 
 #include <gtest/gtest.h>
 
@@ -71,3 +72,21 @@ TEST(Quaternions, SlerpTakesTheShorterArc)
 }
 
 }  // namespace
+
+TEST(Quaternions, AZeroAxisIsNoRotationWhateverTheAngle)
+{
+    const TVector3Single point{1, 2, 3};
+    for (const float angle : {0.0f, 1.0f, Pi}) {
+        SCOPED_TRACE(angle);
+        EXPECT_TRUE(VectorsPerfectlyEqual4Single(QuaternionFromAxisAngle({0, 0, 0}, true, angle).Vector4(),
+                                                 IdentityQuaternion.Vector4()));
+        EXPECT_TRUE(MatricesPerfectlyEqual(RotationMatrixRad(angle, {0, 0, 0}), IdentityMatrix4Single));
+        EXPECT_TRUE(VectorsPerfectlyEqual(RotatePointAroundAxisRad(angle, point, {0, 0, 0}), point));
+        // An interpolator's key values of zero rotations give zero rotations, never a NaN.
+        for (const float a : {0.0f, 0.5f, 1.0f}) {
+            const TVector4Single between = SlerpAxisAngle({0, 0, 0, angle}, {0, 0, 0, 0}, a);
+            for (int c = 0; c < 4; ++c) EXPECT_TRUE(std::isfinite(between[c])) << a;
+            EXPECT_NEAR(between[3], 0, 1e-6) << a;
+        }
+    }
+}

@@ -160,6 +160,40 @@ TEST(SceneCameraViews, TheViewpointBoundWhileLoadingIsNeverAnimatedTo)
     EXPECT_FLOAT_EQ(position[2], 40);
 }
 
+TEST(SceneCameraViews, AViewpointBoundWhileTheWorldStartsIsJumpedToAndOneBoundLaterAnimatedTo)
+{
+    const std::string body = "NavigationInfo { transitionType \"ANIMATE\" transitionTime 5 } "
+                             "Viewpoint { position 0 0 40 } DEF Second Viewpoint { position 0 0 70 } "
+                             "DEF Third Viewpoint { position 0 0 90 } DEF S Script { url \"compiled:initialize=bind\" }";
+    for (const bool eventsOnAtLoad : {false, true}) {
+        SCOPED_TRACE(eventsOnAtLoad ? "a graph loaded while events are on" : "events started after the load");
+        TTestScene scene;
+        TUniversalCamera camera(nullptr);
+        scene.ViewpointStack()->OnBoundNodeChanged = [&](IX3DBindableStackOwner*) {
+            scene.PlaceCameraAtBoundViewpoint(camera, false, true);
+        };
+        const auto viewpoint = [&scene](const char* name) {
+            return static_cast<TAbstractViewpointNode*>(
+                scene.RootNode()->FindNode(&TAbstractViewpointNode::ClassInfo, name, false));
+        };
+        scene.NamedScriptHandlers.push_back({"bind", [&](const TX3DField*, const TX3DTime& time) {
+                                                 viewpoint("Second")->EventSet_bind->Send(true, time);
+                                             }});
+        if (eventsOnAtLoad) {
+            scene.SetProcessEvents(true);
+            scene.Load(body);
+        } else {
+            scene.Load(body);
+            scene.StartWorld();
+        }
+        EXPECT_FALSE(camera.Animation());
+        EXPECT_FLOAT_EQ(camera.GetPosition()[2], 70);
+
+        viewpoint("Third")->EventSet_bind->Send(true, scene.WorldTime());
+        EXPECT_TRUE(camera.Animation()) << "once started, the world's transitions are its own";
+    }
+}
+
 TEST(SceneCameraHeadlight, TheSwitchFollowsTheBoundNavigationInfoBothWays)
 {
     TTestScene scene;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 
 using namespace scene_test;
 
@@ -91,4 +92,65 @@ TEST(ScriptNode, ANewUrlReloadsAndInitializesAgain)
     static_cast<TMFString*>(url.get())->Items().Add("compiled:initialize=second");
     script->FdUrl->Send(*url);
     EXPECT_EQ(scene.Calls, (std::vector<std::string>{"first", "bye", "second"}));
+}
+
+TEST(ScriptNode, WhatAnInitializeSendsReachesTheOtherScriptWhateverTheOrder)
+{
+    const char* const sender = "DEF A Script { eventOut SFInt32 go url \"compiled:initialize=startA\" }\n";
+    const char* const receiver = "DEF B Script { eventIn SFInt32 take url \"compiled:initialize=startB\ntake\" }\n";
+    for (const bool senderFirst : {true, false}) {
+        SCOPED_TRACE(senderFirst ? "A before B" : "B before A");
+        TScriptScene scene({"startB", "take"});
+        scene.NamedScriptHandlers.push_back({"startA", [&scene](const TX3DField*, const TX3DTime& time) {
+                                                 scene.Calls.push_back("startA");
+                                                 static_cast<TSFInt32Event*>(scene.Script("A")->FindEvent("go"))
+                                                     ->Send(5, time);
+                                             }});
+        scene.Load(std::string(senderFirst ? sender : receiver) + (senderFirst ? receiver : sender) +
+                   "ROUTE A.go TO B.take\n");
+        scene.SetProcessEvents(true);
+        // B hears the value after its own initialize, never before it.
+        const std::vector<std::string> expected =
+            senderFirst ? std::vector<std::string>{"startA", "startB", "take:5"}
+                        : std::vector<std::string>{"startB", "startA", "take:5"};
+        EXPECT_EQ(scene.Calls, expected);
+        // Once started, an input runs at once.
+        static_cast<TSFInt32Event*>(scene.Script("B")->FindEvent("take"))->Send(6, scene.WorldTime());
+        EXPECT_EQ(scene.Calls.back(), "take:6");
+    }
+}
+
+TEST(ScriptNode, AFaultOfOneNodeIsAWarningAndTheOthersGoOn)
+{
+    const struct {
+        const char* Name;
+        const char* Scene;
+        const char* Warning;
+    } cases[] = {
+        {"an initialize that fails",
+         "DEF Bad Script { url \"compiled:initialize=boom\" }\n"
+         "DEF Good Script { url \"compiled:initialize=ok\" }\n",
+         "VRML/X3D: Error when processing the events of Script(Bad): boom"},
+        {"a time sensor whose receiver fails",
+         "DEF BadClock TimeSensor { loop TRUE } DEF GoodClock TimeSensor { loop TRUE }\n"
+         "DEF Bad Script { eventIn SFFloat tick url \"compiled:tick=boom\" }\n"
+         "DEF Good Script { eventIn SFFloat tick url \"compiled:tick=ok\" }\n"
+         "ROUTE BadClock.fraction_changed TO Bad.tick\nROUTE GoodClock.fraction_changed TO Good.tick\n",
+         "VRML/X3D: Error when processing the events of TimeSensor(BadClock): boom"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TWarningCatcher warnings;
+        TScriptScene scene({"ok"});
+        scene.NamedScriptHandlers.push_back(
+            {"boom", [](const TX3DField*, const TX3DTime&) -> void { throw std::runtime_error("boom"); }});
+        scene.Load(c.Scene);
+        scene.SetProcessEvents(true);
+        scene.RestartWorldTime(0);
+        scene.AdvanceWorldTime(0.5);
+        ASSERT_FALSE(scene.Calls.empty());
+        EXPECT_EQ(scene.Calls.front().rfind("ok", 0), 0u) << "the other node went on";
+        ASSERT_FALSE(Warnings().empty());
+        EXPECT_EQ(Warnings().front(), c.Warning);
+    }
 }

@@ -40,6 +40,35 @@ TEST_F(ViewportProjection, FarPlaneComesFromNavigationDefaultOrWorldSize)
     }
 }
 
+TEST_F(ViewportProjection, TheNearPlaneStaysShortOfTheShapesInFrontOfTheCamera)
+{
+    const std::string farBox = "Transform { translation 1e4 0 0 children Shape { geometry Box { } } }";
+    const struct {
+        std::string Body;
+        float Radius, Near;
+    } cases[] = {
+        // The radius from the world box (average size (10001 + 2 + 2) / 3) would put the plane at 10,
+        // behind the near box's face 7 in front of the camera: the plane stops at half of that.
+        {"Viewpoint { position 0 0 8 } Shape { geometry Box { } } " + farBox, 0.005f * 10005 / 3, 3.5f},
+        // Where the radius is small beside the distances, the plane stays where the radius puts it.
+        {"Viewpoint { position 0 0 8 } Shape { geometry Box { } }", 0.01f, 0.006f},
+        // A shape whose box holds the camera tells nothing of where its faces are.
+        {"Viewpoint { position 0 0 0 } Shape { geometry Box { } } " + farBox, 0.005f * 10005 / 3,
+         0.6f * 0.005f * 10005 / 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Body);
+        Manager->SetMainScene(nullptr);
+        Manager->SetCamera(nullptr);
+        Manager->Items().Clear();
+        Show(c.Body);
+        Manager->SetupProjection();
+        ASSERT_NE(Manager->Camera(), nullptr);
+        EXPECT_NEAR(Manager->Camera()->Radius(), c.Radius, c.Radius * 1e-4f) << "the camera's radius keeps its rule";
+        EXPECT_NEAR(Manager->NearClip(), c.Near, c.Near * 1e-4f);
+    }
+}
+
 TEST_F(ViewportProjection, WithoutViewpointTheAngleIsAQuarterPi)
 {
     Show(OneQuad);

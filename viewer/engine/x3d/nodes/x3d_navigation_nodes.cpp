@@ -277,6 +277,15 @@ TVector3Single TAbstractViewpointNode::VectorOrDefault(const TMFVec3f& field, co
             warningDone = true;
         }
     }
+    // A zero axis is no rotation; warned about once, as an animated one comes at every frame.
+    if (IsZeroVector(FdOrientation->Axis())) {
+        if (!m_orientationWarningDone) {
+            OnWarning(wtMajor, "VRML/X3D",
+                      Format("SFRotation field (%s) specifies rotation around zero vector", {FdOrientation->NiceName()}));
+            m_orientationWarningDone = true;
+        }
+        return defaultVector;
+    }
     return FdOrientation->RotatedPoint(defaultVector);
 }
 

@@ -54,11 +54,13 @@ public:
 
 private:
     // The first item of a direction or up list, else the orientation's
-    // rotation of the default; a zero item is warned about once.
+    // rotation of the default; a zero item, and a zero axis, are warned
+    // about once.
     TVector3Single VectorOrDefault(const TMFVec3f& field, const TVector3Single& defaultVector, const char* fieldName,
                                    bool& warningDone);
     bool m_directionWarningDone = false;
     bool m_upWarningDone = false;
+    bool m_orientationWarningDone = false;
 };
 
 // The base of the X3D viewpoints.

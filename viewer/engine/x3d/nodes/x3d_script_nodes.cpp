@@ -110,21 +110,46 @@ void TAbstractScriptNode::UrlChangedReceive(TX3DEvent*, const TX3DField&, const 
 
 void TAbstractScriptNode::SetScriptActive(bool value)
 {
-    if (value == m_initialized)
-        return;
-    if (!value) {
-        RunScriptFunction("shutdown", nullptr);
-        m_initialized = false;
+    if (value) {
+        LoadScriptForStart();
+        FinishScriptStart();
         return;
     }
+    if (!m_initialized)
+        return;
+    // A script whose initialize never ran has nothing to shut down.
+    if (!m_startPending)
+        RunScriptFunction("shutdown", nullptr);
+    m_startPending = false;
+    m_inputsBeforeStart.clear();
+    m_initialized = false;
+}
+
+void TAbstractScriptNode::LoadScriptForStart()
+{
+    if (m_initialized)
+        return;
     for (std::int32_t i = 0; i < FdUrl->Count(); ++i) {
         if (TryScriptUrl(ResolveUrl(FdUrl->Item(i)))) {
             m_initialized = true;
-            RunScriptFunction("initialize", nullptr);
+            m_startPending = true;
             return;
         }
     }
     OnWarning(0, "VRML/X3D", "Script node ignored: no supported protocol found");
+}
+
+void TAbstractScriptNode::FinishScriptStart()
+{
+    if (!m_startPending)
+        return;
+    m_startPending = false;
+    RunScriptFunction("initialize", nullptr);
+    // In the order they came; those that come now run at once.
+    std::vector<TInputBeforeStart> inputs = std::move(m_inputsBeforeStart);
+    m_inputsBeforeStart.clear();
+    for (const TInputBeforeStart& input : inputs)
+        RunScriptFunction(input.FunctionName, input.Value.get());
 }
 
 bool TAbstractScriptNode::TryScriptUrl(const std::string& url)
@@ -205,6 +230,12 @@ void TAbstractScriptNode::ScriptInputReceive(TX3DEvent* event, const TX3DField& 
 {
     // An exposed field x runs the function x, not set_x.
     const std::string& name = event->ParentExposedField ? event->ParentExposedField->Name() : event->Name();
+    if (m_startPending) {
+        std::unique_ptr<TX3DField> copy(value.FieldClass()->CreateUndefined(nullptr, value.Name(), false));
+        copy->AssignValue(value);
+        m_inputsBeforeStart.push_back({name, std::move(copy)});
+        return;
+    }
     RunScriptFunction(name, &value);
 }
 

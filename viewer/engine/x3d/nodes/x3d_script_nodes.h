@@ -54,6 +54,12 @@ public:
 
     // On: load from url and run "initialize"; off: run "shutdown".
     void SetScriptActive(bool value);
+    // SetScriptActive(true) in two steps, for starting many scripts at
+    // once: all are loaded first, then each runs "initialize" and only then
+    // the inputs it received meanwhile. What one script's initialize sends
+    // another so reaches it whatever their order in the file.
+    void LoadScriptForStart();
+    void FinishScriptStart();
     // The script nodes of every class alive in the process, on any thread:
     // with none, no graph holds one, and a walk looking for them need not start.
     static std::int32_t LiveCount() { return s_liveCount.load(std::memory_order_relaxed); }
@@ -73,9 +79,16 @@ private:
     static inline std::atomic<std::int32_t> s_liveCount{0};
 
     bool m_initialized = false;
+    // Loaded, "initialize" not run yet: inputs wait in m_inputsBeforeStart.
+    bool m_startPending = false;
     TScriptKind m_kind = skNone;
     std::vector<std::string> m_compiledHandlers;
     std::unique_ptr<IScriptLanguageProgram> m_program;
+    struct TInputBeforeStart {
+        std::string FunctionName;
+        std::unique_ptr<TX3DField> Value;
+    };
+    std::vector<TInputBeforeStart> m_inputsBeforeStart;
 };
 
 class TScriptNode : public TAbstractScriptNode {
