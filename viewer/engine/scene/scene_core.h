@@ -179,7 +179,13 @@ public:
     // --- spatial structures (built on first use, dropped when the geometry changes)
 
     TSceneSpatialStructures Spatial() const { return m_spatial; }
+    // Adding ssDynamicCollisions builds every collidable shape's triangle
+    // octree at once, unless ShapeOctreesOnFirstUse.
     void SetSpatial(TSceneSpatialStructures value);
+    // The shapes' triangle octrees wait for the first query that needs them
+    // (OctreeDynamicCollisions builds them all then): a viewer draws its
+    // first frame before it spends time on collisions.
+    bool ShapeOctreesOnFirstUse = false;
     // Null unless the member is in Spatial.
     TShapeOctree* OctreeRendering();
     TShapeOctree* OctreeDynamicCollisions();
