@@ -4,6 +4,8 @@
 
 void StartViewedScene(TZidariScene& scene)
 {
+    // The first frame comes first: collisions build their octrees when first asked.
+    scene.ShapeOctreesOnFirstUse = true;
     scene.SetSpatial(static_cast<TSceneSpatialStructures>((1u << ssRendering) | (1u << ssDynamicCollisions)));
     scene.StartWorld();
 }

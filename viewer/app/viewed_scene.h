@@ -6,7 +6,8 @@
 class TZidariScene;
 
 // Once the scene manager holds the scene and its camera: the spatial
-// structures for drawing and collisions, then events on (Script
+// structures for drawing and collisions (the collision octrees wait for
+// the first query that needs them), then events on (Script
 // initialize() runs and its routes fire, proximity sensors and Billboards
 // follow the camera), and the world time started anew with them, so that
 // time-dependent nodes take their values for the start.

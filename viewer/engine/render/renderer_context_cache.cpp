@@ -385,8 +385,11 @@ TShapeCache* TGLRendererContextCache::Shape_IncReference(TShape& shape, IAbstrac
 {
     const TRenderingAttributes& attributes = renderer.Attributes();
     const TFogParameters fogParameters = ComputeFogParameters(fog, attributes);
-    TAbstractGeometryNode* geometry = shape.Geometry(true);
     TX3DGraphTraverseState* state = shape.State(true);
+    // A proxy made in the source's own state is the same for every shape of
+    // that source node and an equal state (a node USEd many times): such
+    // shapes share arrays by the source, as shapes without proxies do.
+    TAbstractGeometryNode* geometry = state == shape.SourceState() ? shape.SourceGeometry() : shape.Geometry(true);
     const bool ignoreTransform = !AppearanceHasShaders(shape) && !attributes.RadianceTransferCallback().Code &&
                                  !attributes.VertexColorCallback().Code && !fogParameters.FogIsVolumetric;
     std::vector<TShapeCache*>& sameGeometry = m_shapeArraysOfGeometry[geometry];

@@ -80,9 +80,14 @@ bool IsTextureNode(const TX3DNode* node) { return dynamic_cast<const TAbstractTe
 
 std::int32_t TResourceRendererList::FindNodeIndex(const TX3DNode* node) const
 {
-    for (std::size_t i = 0; i < m_items.size(); ++i)
-        if (m_items[i]->SourceNode() == node) return static_cast<std::int32_t>(i);
-    return -1;
+    const auto found = m_indexOfNode.find(node);
+    return found == m_indexOfNode.end() ? -1 : found->second;
+}
+
+void TResourceRendererList::Add(std::unique_ptr<TResourceRenderer> item)
+{
+    m_indexOfNode.emplace(item->SourceNode(), static_cast<std::int32_t>(m_items.size()));
+    m_items.push_back(std::move(item));
 }
 
 TResourceRenderer* TResourceRendererList::RendererOfNode(const TX3DNode* node) const
@@ -98,6 +103,11 @@ void TResourceRendererList::ReleaseNode(const TX3DNode* node)
     if (index < 0) return;
     std::unique_ptr<TResourceRenderer> item = std::move(m_items[static_cast<std::size_t>(index)]);
     m_items.erase(m_items.begin() + index);
+    // The items after it move one place up; another item of the node, if
+    // any, becomes the first.
+    m_indexOfNode.clear();
+    for (std::size_t i = m_items.size(); i-- > 0;)
+        m_indexOfNode[m_items[i]->SourceNode()] = static_cast<std::int32_t>(i);
     item->Release();
 }
 
@@ -107,8 +117,10 @@ void TResourceRendererList::ReleaseAll()
     try {
         for (auto& item : m_items) item->Release();
         m_items.clear();
+        m_indexOfNode.clear();
     } catch (...) {
         m_items.clear();
+        m_indexOfNode.clear();
         --ReleaseDepth;
         throw;
     }

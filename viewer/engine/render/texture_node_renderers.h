@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class TGLRenderer;
@@ -53,10 +54,13 @@ public:
     std::int32_t ReleaseDepth = 0;
 
 protected:
-    void Add(std::unique_ptr<TResourceRenderer> item) { m_items.push_back(std::move(item)); }
+    void Add(std::unique_ptr<TResourceRenderer> item);
 
 private:
     std::vector<std::unique_ptr<TResourceRenderer>> m_items;
+    // The position of each node's first item: a scene of thousands of
+    // appearances asks for each of them as it prepares them.
+    std::unordered_map<const TX3DNode*, std::int32_t> m_indexOfNode;
 };
 
 // The parsed combine mode a texture is enabled with on its unit.

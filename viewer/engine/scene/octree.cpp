@@ -263,6 +263,7 @@ void TOctreeNode::CreateSubNodes(TBuild* build)
     m_subNodes = made[0];
     m_subNodeStride = static_cast<std::uint32_t>(size);
     m_subNodesPending = false;
+    SetSubNodesDuplication(m_duplication);
 }
 
 void TOctreeNode::DestroySubNodes()
@@ -278,9 +279,12 @@ void TOctreeNode::AddItem(std::int32_t itemIndex)
 {
     if (m_subNodesPending)
         CreateSubNodes(nullptr);
-    if (m_isLeaf && ItemsCount() == m_parentTree->LeafCapacity() && m_depth < m_parentTree->MaxDepth() &&
-        SplitSeparates(m_items, std::span<const std::int32_t>(&itemIndex, 1)))
+    float duplication = 1;
+    if (m_isLeaf && ItemsCount() == m_parentTree->LeafCapacity() && m_depth < m_parentTree->MaxDepth()
+        && SplitSeparates(m_items, std::span<const std::int32_t>(&itemIndex, 1), duplication)) {
         SetLeafState(false);
+        SetSubNodesDuplication(duplication);
+    }
     if (m_isLeaf) {
         AppendItem(itemIndex);
     } else {
@@ -292,17 +296,50 @@ void TOctreeNode::AddItem(std::int32_t itemIndex)
 
 std::uint8_t TOctreeNode::SubNodesForItem(std::int32_t) const { return 0; }
 
-bool TOctreeNode::SplitSeparates(std::span<const std::int32_t> held, std::span<const std::int32_t> arriving) const
+bool TOctreeNode::SplitSeparates(std::span<const std::int32_t> held, std::span<const std::int32_t> arriving,
+                                 float& duplication) const
 {
     // Items that each reach all eight sub-nodes would fill every one of them
     // as they fill this node, and so down to the depth limit: a thousand
     // copies of one shape in one place would take eight to the depth limit
     // times a thousand entries and never part.
+    bool separates = false;
     for (const std::int32_t item : held)
-        if (!ItemReachesEverySubNode(item)) return true;
+        if (!ItemReachesEverySubNode(item)) {
+            separates = true;
+            break;
+        }
+    if (!separates)
+        for (const std::int32_t item : arriving)
+            if (!ItemReachesEverySubNode(item)) {
+                separates = true;
+                break;
+            }
+    duplication = m_duplication;
+    const float limit = m_parentTree->DuplicationLimit();
+    if (!separates || limit <= 0)
+        return separates;
+    // The entries the split makes of these items, against the limit on the
+    // entries per item along the path. Each split keeps the sum, over the
+    // leaves, of entries / Duplication at the root's item count, so the
+    // leaves hold at most the limit times that many entries.
+    std::int64_t entries = 0;
+    for (const std::int32_t item : held)
+        entries += std::popcount(static_cast<unsigned>(SubNodesForItem(item)));
     for (const std::int32_t item : arriving)
-        if (!ItemReachesEverySubNode(item)) return true;
-    return false;
+        entries += std::popcount(static_cast<unsigned>(SubNodesForItem(item)));
+    const auto items = static_cast<std::int64_t>(held.size() + arriving.size());
+    // A class that does not tell where its items go is not limited.
+    if (entries == 0)
+        return true;
+    duplication = m_duplication * static_cast<float>(entries) / static_cast<float>(items);
+    return duplication <= limit;
+}
+
+void TOctreeNode::SetSubNodesDuplication(float duplication)
+{
+    for (std::int32_t bits = 0; bits < 8 && m_subNodes; ++bits)
+        SubNodeAt(bits)->m_duplication = duplication;
 }
 
 bool TOctreeNode::ItemReachesEverySubNode(std::int32_t itemIndex) const { return SubNodesForItem(itemIndex) == 0xFF; }
@@ -349,14 +386,16 @@ bool TOctreeNode::TakeItems(const TItemRun& items, TBuild& build, TSubNodeLists&
         const std::int64_t capacity = m_parentTree->LeafCapacity();
         // The items up to the one that passes the capacity decide, as they
         // do one by one.
-        const bool splits = m_depth < m_parentTree->MaxDepth() && held <= capacity &&
-                            held + static_cast<std::int64_t>(itemIndexes.size()) > capacity &&
-                            SplitSeparates(m_items, itemIndexes.first(static_cast<std::size_t>(capacity + 1 - held)));
+        float duplication = 1;
+        const bool splits = m_depth < m_parentTree->MaxDepth() && held <= capacity
+            && held + static_cast<std::int64_t>(itemIndexes.size()) > capacity
+            && SplitSeparates(m_items, itemIndexes.first(static_cast<std::size_t>(capacity + 1 - held)), duplication);
         if (!splits) {
             AppendItems(itemIndexes, build);
             return false;
         }
         CreateSubNodes(&build);
+        SetSubNodesDuplication(duplication);
         m_isLeaf = false;
         if (held > 0 || keepInner) {
             AppendItems(itemIndexes, build);

@@ -76,8 +76,16 @@ public:
     void SetLeafState(bool value);
     // A full leaf splits when the item that passes its capacity arrives,
     // unless each of its items (those held and those arriving up to that
-    // one) goes to every sub-node: then it stays a leaf, over its capacity.
-    bool SplitSeparates(std::span<const std::int32_t> held, std::span<const std::int32_t> arriving) const;
+    // one) goes to every sub-node, or the split would take the entries per
+    // item on this node's path past the tree's DuplicationLimit: then it
+    // stays a leaf, over its capacity. duplication: what the sub-nodes'
+    // Duplication becomes when it splits.
+    bool SplitSeparates(std::span<const std::int32_t> held, std::span<const std::int32_t> arriving,
+                        float& duplication) const;
+    // How many entries each item of the root has become, on average, on the
+    // way down to this node: the product, over the splits above it, of how
+    // many sub-nodes the splitting node's items went to on average.
+    float Duplication() const { return m_duplication; }
 
     // Bit k set when p[k] >= SplitPoint[k]: a point on a middle plane is in the upper half.
     std::int32_t ChildIndexForPoint(const TVector3Single& p) const;
@@ -185,6 +193,7 @@ private:
     void AppendItems(std::span<const std::int32_t> itemIndexes, TBuild& build);
     void AppendItem(std::int32_t itemIndex);
     void DropItemList();
+    void SetSubNodesDuplication(float duplication);
 
     // A large tree has hundreds of thousands of nodes, most of them small
     // leaves: the fewer bytes a node takes, the less fresh memory a tree fills.
@@ -196,6 +205,7 @@ private:
     float m_sphereRadiusSqr = 0;
     // The eight sub-nodes lie in one block, this many bytes apart.
     std::uint32_t m_subNodeStride = 0;
+    float m_duplication = 1;
     // Meaningful while m_hasItemList: leaves, and inner nodes of trees that keep their items.
     TOctreeItemIndexes m_items;
     // Where m_items points while the list grows item by item.
@@ -224,6 +234,13 @@ public:
     bool KeepItemsInInnerNodes() const { return m_keepItemsInInnerNodes; }
     std::int32_t MaxDepth() const { return m_maxDepth; }
     std::int32_t LeafCapacity() const { return m_leafCapacity; }
+    // At most this many entries per item along any path of splits (see
+    // TOctreeNode::Duplication), so at most this many entries per item in
+    // the leaves; 0: no limit. Items that cross a whole node (long
+    // triangles) would otherwise go into most sub-nodes at every level and
+    // fill eight to the depth limit times their number of entries.
+    float DuplicationLimit() const { return m_duplicationLimit; }
+    void SetDuplicationLimit(float limit) { m_duplicationLimit = limit; }
     TOctreeArena& Arena() const { return *m_arena; }
 
     void ForEachItemInFrustum(const TFrustum& frustum, const TEnumerateOctreeItemsFunc& callback) const;
@@ -236,6 +253,7 @@ private:
     bool m_keepItemsInInnerNodes;
     std::int32_t m_maxDepth;
     std::int32_t m_leafCapacity;
+    float m_duplicationLimit = 0;
     // Before the root: the nodes in it are destroyed first.
     std::unique_ptr<TOctreeArena> m_arena;
     std::unique_ptr<TOctreeNode> m_root;

@@ -12,6 +12,7 @@
 #include "viewer/engine/scene/shadow_edges.h"
 #include "viewer/engine/scene/shape.h"
 #include "viewer/engine/scene/shape_octree.h"
+#include "viewer/engine/scene/shared_proxies.h"
 #include "viewer/engine/x3d/fields/x3d_events_engine.h"
 #include "viewer/engine/x3d/nodes/x3d_time_nodes.h"
 #include "viewer/engine/x3d/x3d_traversal_state.h"
@@ -157,6 +158,7 @@ public:
     // --- the tree and the lists
 
     TShapeTreeGroup& ShapeTree() { return *m_shapeTree; }
+    TSharedProxies& SharedProxies() { return m_sharedProxies; }
     std::vector<TShapeTreeLOD*>& LodShapeTrees() { return m_lodShapeTrees; }
     TTransformInstancesList& TransformNodes() { return m_transformNodes; }
     TTransformInstancesList& BillboardNodes() { return m_billboardNodes; }
@@ -179,7 +181,13 @@ public:
     // --- spatial structures (built on first use, dropped when the geometry changes)
 
     TSceneSpatialStructures Spatial() const { return m_spatial; }
+    // Adding ssDynamicCollisions builds every collidable shape's triangle
+    // octree at once, unless ShapeOctreesOnFirstUse.
     void SetSpatial(TSceneSpatialStructures value);
+    // The shapes' triangle octrees wait for the first query that needs them
+    // (OctreeDynamicCollisions builds them all then): a viewer draws its
+    // first frame before it spends time on collisions.
+    bool ShapeOctreesOnFirstUse = false;
     // Null unless the member is in Spatial.
     TShapeOctree* OctreeRendering();
     TShapeOctree* OctreeDynamicCollisions();
@@ -407,6 +415,8 @@ private:
     bool RunKeySensors(const TInputPressRelease& event, bool down);
 
     bool m_rootNodeOwned = true;
+    // Before the shape tree: its shapes give their proxies back as they go.
+    TSharedProxies m_sharedProxies;
     std::unique_ptr<TShapeTreeGroup> m_shapeTree;
     TX3DRootNode* m_rootNode = nullptr;
     std::string m_url;

@@ -77,8 +77,10 @@ void TZidariSceneCore::SetSpatial(TSceneSpatialStructures value)
     m_spatial = value;
     if (added & Bit(ssDynamicCollisions)) {
         GiveShapesTriangleOctrees();
-        TShapeTreeIterator collidable(*m_shapeTree, false, false, true);
-        BuildShapesTriangleOctrees(collidable);
+        if (!ShapeOctreesOnFirstUse) {
+            TShapeTreeIterator collidable(*m_shapeTree, false, false, true);
+            BuildShapesTriangleOctrees(collidable);
+        }
     }
 }
 
@@ -182,8 +184,14 @@ TShapeOctree* TZidariSceneCore::OctreeRendering()
 
 TShapeOctree* TZidariSceneCore::OctreeDynamicCollisions()
 {
-    if ((m_spatial & Bit(ssDynamicCollisions)) && !m_octreeDynamicCollisions)
+    if ((m_spatial & Bit(ssDynamicCollisions)) && !m_octreeDynamicCollisions) {
+        // Side by side rather than one by one as the queries reach them.
+        if (ShapeOctreesOnFirstUse) {
+            TShapeTreeIterator collidable(*m_shapeTree, true, false, true);
+            BuildShapesTriangleOctrees(collidable);
+        }
         m_octreeDynamicCollisions = BuildShapeOctree(true);
+    }
     return m_octreeDynamicCollisions.get();
 }
 

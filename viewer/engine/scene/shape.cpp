@@ -54,10 +54,15 @@ void HandleDeclaredTextures(TX3DNode* node, const TShapeTextureHandler& handler)
     }
 }
 
-void FreeProxyNode(TAbstractGeometryNode* node)
+// Each shape holding a proxy keeps it alive: proxies may be shared.
+void FreeProxyNode(TZidariSceneCore* scene, TAbstractGeometryNode* node)
 {
-    if (node)
-        TX3DNode::FreeWhenUnreferenced(node);
+    if (!node)
+        return;
+    if (scene)
+        scene->SharedProxies().Forget(node);
+    node->DecKeepAlive();
+    TX3DNode::FreeWhenUnreferenced(node);
 }
 
 }  // namespace
@@ -213,8 +218,19 @@ void TShape::ValidateProxy(bool refined)
         return;
     m_usedState[r] = m_sourceState;
     TAbstractGeometryNode* proxy = nullptr;
+    TSharedProxies* shared =
+        OwnerScene() && TSharedProxies::Shares(m_sourceGeometry) ? &OwnerScene()->SharedProxies() : nullptr;
+    if (shared)
+        proxy = shared->Find(m_sourceGeometry, refined, *m_sourceState);
     try {
-        proxy = m_sourceGeometry->Proxy(m_usedState[r], refined);
+        if (!proxy) {
+            proxy = m_sourceGeometry->Proxy(m_usedState[r], refined);
+            if (proxy) {
+                proxy->IncKeepAlive();
+                if (shared && m_usedState[r] == m_sourceState)
+                    shared->Add(m_sourceGeometry, refined, *m_sourceState, proxy);
+            }
+        }
     } catch (...) {
         if (m_usedState[r] != m_sourceState)
             delete m_usedState[r];
@@ -250,9 +266,9 @@ void TShape::ReleaseProxies()
 {
     // An entry shared by both flags is freed once.
     if (m_usedGeometry[0] != m_sourceGeometry)
-        FreeProxyNode(m_usedGeometry[0]);
+        FreeProxyNode(OwnerScene(), m_usedGeometry[0]);
     if (m_usedGeometry[1] != m_sourceGeometry && m_usedGeometry[1] != m_usedGeometry[0])
-        FreeProxyNode(m_usedGeometry[1]);
+        FreeProxyNode(OwnerScene(), m_usedGeometry[1]);
     if (m_usedState[0] != m_sourceState)
         delete m_usedState[0];
     if (m_usedState[1] != m_sourceState && m_usedState[1] != m_usedState[0])

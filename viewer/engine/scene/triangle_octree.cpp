@@ -642,6 +642,10 @@ TTriangleOctree::TTriangleOctree(const TOctreeLimitPair& limits, const TBox3D& r
           },
           false)
 {
+    // Long triangles crossing a whole shape reach most sub-nodes at every
+    // level; without a bound their tree would take gigabytes. Triangles
+    // small beside their leaves stay far below it.
+    SetDuplicationLimit(TriangleDuplicationLimit);
 }
 
 TTriangleOctree::~TTriangleOctree() { KeepSpareRecords(std::move(m_triangles)); }

@@ -180,6 +180,10 @@ private:
     std::uint8_t SubNodesMeeting(std::uint8_t inRange, const TTriangle3Single& points, const TBox3D& box) const;
 };
 
+// The DuplicationLimit of every triangle octree: at most this many entries
+// per triangle in its leaves.
+constexpr float TriangleDuplicationLimit = 64;
+
 class TTriangleOctree : public TBaseTrianglesOctree {
 public:
     TTriangleOctree(const TOctreeLimitPair& limits, const TBox3D& rootBox);

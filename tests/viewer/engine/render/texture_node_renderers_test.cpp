@@ -218,3 +218,31 @@ TEST_F(TextureNodeRenderers, FilterNamesOfTextureProperties)
 }
 
 }  // namespace
+
+// The list finds a node's renderer by the node, also after renderers from
+// its middle went and once all went.
+TEST_F(TextureNodeRenderers, RenderersAreFoundByNodeAfterOthersAreReleased)
+{
+    struct TList : TResourceRendererList {
+        using TResourceRendererList::Add;
+    };
+    scene.Load("DEF A Group {} DEF B Group {} DEF C Group {}");
+    TX3DNode* nodes[] = {Node("A"), Node("B"), Node("C")};
+    TList list;
+    std::vector<TResourceRenderer*> renderers;
+    for (TX3DNode* node : nodes) {
+        auto renderer = std::make_unique<TResourceRenderer>(scene.Renderer, node);
+        renderers.push_back(renderer.get());
+        list.Add(std::move(renderer));
+    }
+    EXPECT_EQ(list.FindNodeIndex(nodes[2]), 2);
+    list.ReleaseNode(nodes[1]);
+    EXPECT_EQ(list.Count(), 2);
+    EXPECT_EQ(list.FindNodeIndex(nodes[1]), -1);
+    EXPECT_EQ(list.FindNodeIndex(nodes[2]), 1);
+    EXPECT_EQ(list.RendererOfNode(nodes[2]), renderers[2]);
+    EXPECT_EQ(list.RendererOfNode(nodes[0]), renderers[0]);
+    list.ReleaseAll();
+    EXPECT_EQ(list.RendererOfNode(nodes[0]), nullptr);
+    EXPECT_EQ(list.FindNodeIndex(nodes[2]), -1);
+}

@@ -59,6 +59,17 @@ inline void AddNode(TContentsHash& hash, const TOctreeNode& node)
             AddNode(hash, *node.SubNodeAt(bits));
 }
 
+// The item entries of a tree's leaves.
+inline std::int64_t LeafEntries(const TOctreeNode& node)
+{
+    if (node.IsLeaf())
+        return node.ItemsCount();
+    std::int64_t entries = 0;
+    for (std::int32_t bits = 0; bits < 8; ++bits)
+        entries += LeafEntries(*node.SubNodeAt(bits));
+    return entries;
+}
+
 // The position of every shape of the scene (active or not) in tree order.
 inline std::map<const TTriangleShape*, std::int32_t> ShapeNumbers(TZidariSceneCore& scene)
 {

@@ -442,4 +442,39 @@ TEST(Octree, ManyItemsAtOnceMakeTheTreeThatOneByOneMakes)
     }
 }
 
+TEST(Octree, DuplicationLimitBoundsTheEntriesOfItemsCrossingEveryNode)
+{
+    // Thin slabs over the whole of x and y: each reaches four of the eight
+    // sub-nodes of every node it meets, so each split halves a leaf's items
+    // and makes four times their entries, down to the depth limit.
+    std::vector<TBox3D> slabs;
+    for (int i = 0; i < 2000; ++i) {
+        const float z = 8.0f * static_cast<float>(i * 7919 % 2000) / 2000.0f + 0.001f;
+        slabs.push_back(Box3D({0, 0, z}, {8, 8, z + 0.0005f}));
+    }
+    std::vector<std::int32_t> all(slabs.size());
+    std::iota(all.begin(), all.end(), 0);
+    const auto count = static_cast<std::int64_t>(slabs.size());
+    auto entries = [&](float limit, bool atOnce) {
+        TBoxItemTree t(5, 10, Cube, false, true);
+        t.Tree.SetDuplicationLimit(limit);
+        t.Items = slabs;
+        if (atOnce)
+            t.Tree.Root()->AddItems(all);
+        else
+            for (std::int32_t i : all)
+                t.Tree.Root()->AddItem(i);
+        return std::make_pair(octree_test::LeafEntries(*t.Tree.Root()), HashOf(t.Tree));
+    };
+    EXPECT_GT(entries(0, false).first, 200 * count) << "without a limit";
+    for (const float limit : {16.0f, 64.0f}) {
+        const auto [oneByOne, oneByOneHash] = entries(limit, false);
+        EXPECT_LE(oneByOne, static_cast<std::int64_t>(limit) * count) << limit;
+        // The limit still lets the first splits part the slabs.
+        EXPECT_GE(oneByOne, 4 * count) << limit;
+        const auto [atOnce, atOnceHash] = entries(limit, true);
+        EXPECT_EQ(atOnceHash, oneByOneHash) << limit;
+    }
+}
+
 }  // namespace

@@ -109,6 +109,28 @@ TEST(SceneSpatial, DynamicCollisionsGiveEveryCollidableShapeItsOwnOctreeAtOnce)
     EXPECT_EQ(scene.OctreeCollisions(), nullptr);
 }
 
+// A viewer draws first: the collidable shapes get their octrees, all of
+// them, only when a collision query first needs them.
+TEST(SceneSpatial, ShapeOctreesOnFirstUseWaitForTheFirstCollisionQuery)
+{
+    TTestScene scene;
+    scene.Load("Transform { translation 10 0 0 children " + Cube + " } " + Cube + " Collision { collide FALSE children "
+               + Cube + " }");
+    const std::vector<TShape*> shapes = AllShapes(scene);
+    ASSERT_EQ(shapes.size(), 3u);
+    scene.ShapeOctreesOnFirstUse = true;
+    scene.SetSpatial(Bit(ssRendering) | Bit(ssDynamicCollisions));
+    ASSERT_NE(scene.OctreeRendering(), nullptr);
+    for (TShape* shape : shapes)
+        EXPECT_FALSE(shape->HasTriangleOctree());
+
+    EXPECT_TRUE(scene.SphereCollision({11, 1, 1.95f}, 0.1f, NoneIgnored));
+    EXPECT_TRUE(shapes[0]->HasTriangleOctree());
+    EXPECT_TRUE(shapes[1]->HasTriangleOctree());
+    EXPECT_FALSE(shapes[2]->HasTriangleOctree());
+    EXPECT_FALSE(scene.SphereCollision({5, 1, 1.95f}, 0.1f, NoneIgnored));
+}
+
 TEST(SceneSpatial, ASingularTransformNeverHitsNorStopsTheQuery)
 {
     TTestScene scene;

@@ -301,3 +301,43 @@ TEST(ShapeCaches, AGeometryThatRaisesLeavesTheShapeOutWithOneWarning)
     EXPECT_NE(Warnings()[0].find("left out: "), std::string::npos) << Warnings()[0];
     EXPECT_NE(Warnings()[0].find("broken geometry"), std::string::npos) << Warnings()[0];
 }
+
+// A Box USEd in equal states (wherever placed) gives its shapes one proxy,
+// not a face set each; another state, or another primitive, makes its own.
+// A change of the Box gives every shape a fresh proxy of the new size.
+TEST(SharedProxies, UsesOfOnePrimitiveInEqualStatesShareOneProxyTillItChanges)
+{
+    TTestScene scene;
+    scene.Load("DEF S Shape { appearance Appearance { material Material {} } geometry DEF B Box {} } "
+               "Transform { translation 5 0 0 children USE S } "
+               "Shape { geometry USE B } Shape { geometry Sphere {} }");
+    const std::vector<TShape*> shapes = AllShapes(scene);
+    ASSERT_EQ(shapes.size(), 4u);
+    TAbstractGeometryNode* proxy = shapes[0]->Geometry(true);
+    ASSERT_NE(proxy, shapes[0]->SourceGeometry());
+    EXPECT_EQ(shapes[1]->Geometry(true), proxy);
+    EXPECT_EQ(shapes[1]->Geometry(false), shapes[0]->Geometry(false));
+    EXPECT_NE(shapes[2]->Geometry(true), proxy) << "another appearance";
+    EXPECT_NE(shapes[3]->Geometry(true), proxy);
+    EXPECT_NE(shapes[3]->Geometry(true), shapes[2]->Geometry(true));
+    EXPECT_EQ(shapes[0]->TriangleCount(false), 12);
+    EXPECT_FLOAT_EQ(shapes[1]->BoundingBox()[1][0], 6);
+
+    scene.SetProcessEvents(true);
+    static_cast<TBoxNode*>(scene.RootNode()->FindNode(&TBoxNode::ClassInfo, "B", false))
+        ->FdSize->Send(TVector3Single{4, 4, 4});
+    const std::vector<TShape*> after = AllShapes(scene);
+    ASSERT_EQ(after.size(), 4u);
+    TAbstractGeometryNode* resized = after[0]->Geometry(true);
+    EXPECT_EQ(after[1]->Geometry(true), resized);
+    EXPECT_FLOAT_EQ(after[0]->LocalBoundingBox()[1][0], 2);
+    // The proxy's own points, not the box's formula.
+    float largest = 0;
+    after[1]->LocalTriangulate(false,
+                               [&](TShape*, const TTriangle3Single& position, const TTriangle3Single&,
+                                   const TTriangle4Single&, const TFaceIndex&) {
+                                   for (int i = 0; i < 3; ++i)
+                                       largest = std::max(largest, position[i][0]);
+                               });
+    EXPECT_FLOAT_EQ(largest, 2);
+}

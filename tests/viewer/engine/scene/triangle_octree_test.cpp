@@ -338,6 +338,66 @@ TEST(TriangleOctree, TreesFilledOneAfterAnotherAreEachTheTreeThatOneByOneMakes)
     SetWorkerThreadLimit(cores);
 }
 
+// 3,000 triangles between 1,500 random points of a 200 x 30 x 200 box:
+// long triangles crossing the whole tree, which reach most sub-nodes of
+// every node down to the depth limit. The tree stays within its limit of
+// entries per triangle, on one thread and on all, and still answers as a
+// plain scan does.
+TEST(TriangleOctree, LongTrianglesAcrossTheWholeTreeStayWithinTheDuplicationLimit)
+{
+    std::mt19937 random(111);
+    std::uniform_real_distribution<float> x(-100, 100), y(-15, 15);
+    std::vector<TVector3Single> points;
+    for (int i = 0; i < 1500; ++i)
+        points.push_back({x(random), y(random), x(random)});
+    std::uniform_int_distribution<std::size_t> pick(0, points.size() - 1);
+    std::vector<TTriangle3Single> triangles;
+    for (int i = 0; i < 3000; ++i)
+        triangles.push_back({{points[pick(random)], points[pick(random)], points[pick(random)]}});
+    const TBox3D box = Box3D({-100, -15, -100}, {100, 15, 100});
+    const TOctreeLimitPair shapeLimits{10, 32};
+    TTriangleOctree oneByOne(shapeLimits, box);
+    for (const TTriangle3Single& t : triangles)
+        oneByOne.AppendTriangle(&Shape, t);
+    const auto count = static_cast<std::int64_t>(oneByOne.CountTriangles());
+    const std::int64_t entries = octree_test::LeafEntries(*oneByOne.Root());
+    EXPECT_LE(entries, static_cast<std::int64_t>(TriangleDuplicationLimit) * count);
+    EXPECT_FALSE(oneByOne.Root()->IsLeaf());
+    const std::int32_t cores = WorkerThreadCount();
+    for (std::int32_t threads : {1, cores}) {
+        SetWorkerThreadLimit(threads);
+        TTriangleOctree atOnce(shapeLimits, box);
+        for (const TTriangle3Single& t : triangles)
+            atOnce.AppendTriangleLater(&Shape, t);
+        atOnce.AddPendingTriangles();
+        EXPECT_EQ(NodesHash(atOnce), NodesHash(oneByOne)) << "threads " << threads;
+    }
+    SetWorkerThreadLimit(cores);
+
+    std::uniform_real_distribution<float> unit(-1, 1);
+    for (int i = 0; i < 200; ++i) {
+        const TVector3Single start{x(random) * 1.2f, y(random) * 1.2f, x(random) * 1.2f};
+        const TVector3Single direction{unit(random), unit(random), unit(random)};
+        float nearest = std::numeric_limits<float>::infinity();
+        bool sphere = false;
+        for (const TTriangle& t : oneByOne.Triangles().GetList()) {
+            TVector3Single hit;
+            float d = 0;
+            if (t.RayHit(hit, d, start, direction))
+                nearest = std::min(nearest, d);
+            sphere = sphere || TriangleTouchesSphere(t.LocalGeom.Points, t.LocalGeom.Plane, start, 2);
+        }
+        TVector3Single intersection;
+        float distance = -1;
+        const TTriangle* hit =
+            oneByOne.RayCollision(intersection, distance, start, direction, true, nullptr, false, nullptr);
+        ASSERT_EQ(hit != nullptr, nearest != std::numeric_limits<float>::infinity()) << i;
+        if (hit)
+            EXPECT_EQ(distance, nearest) << i;
+        EXPECT_EQ(oneByOne.IsSphereCollision(start, 2, nullptr, nullptr), sphere) << i;
+    }
+}
+
 TEST(TriangleOctree, StatisticsText)
 {
     TTriangleOctree empty(SceneLimits, EmptyBox3D);

@@ -5,8 +5,11 @@
 #include "viewer/engine/x3d/fields/x3d_events.h"
 
 #include <cmath>
+#include <mutex>
 #include <new>
 #include <stdexcept>
+#include <string>
+#include <unordered_set>
 
 // ---------------------------------------------------------------------------
 // Field classes
@@ -244,6 +247,24 @@ std::string ExposedEventName(const std::string& fieldName, bool inEvent)
     return inEvent ? "set_" + fieldName : fieldName + "_changed";
 }
 
+// The name of an exposed event, kept once for the process: a read scene
+// makes the events of hundreds of thousands of fields, of a few hundred
+// names, and a name of its own would be an allocation each. Made on any
+// thread; never freed (nodes may go after the statics).
+const std::string& LastingExposedEventName(const std::string& fieldName, bool inEvent)
+{
+    static std::mutex mutex;
+    static std::unordered_set<std::string>& names = *new std::unordered_set<std::string>;
+    thread_local std::string name;
+    name.assign(inEvent ? "set_" : "");
+    name.append(fieldName);
+    if (!inEvent)
+        name.append("_changed");
+    const std::lock_guard<std::mutex> lock(mutex);
+    const auto found = names.find(name);
+    return found != names.end() ? *found : *names.insert(name).first;
+}
+
 }  // namespace
 
 void TX3DField::LinkExposedEvents(bool link)
@@ -261,7 +282,9 @@ void TX3DField::LinkExposedEvents(bool link)
 TX3DEvent* TX3DField::MakeExposedEvent(bool inEvent) const
 {
     auto* self = const_cast<TX3DField*>(this);
-    std::unique_ptr<TX3DEvent> event(m_class->CreateEvent(ParentNode, ExposedEventName(Name(), inEvent), inEvent));
+    const std::string& name = LastingExposedEventName(Name(), inEvent);
+    const TLastingName lasting(name);
+    std::unique_ptr<TX3DEvent> event(m_class->CreateEvent(ParentNode, name, inEvent));
     event->ParentExposedField = self;
     for (int i = 0; i < 4; ++i) {
         const std::string& a = AlternativeNames[static_cast<std::size_t>(i)];

@@ -1,0 +1,215 @@
+// The viewer's first frame of large scenes, from the start of its process:
+// `mirscope --screenshot` (a surfaceless context, the window's own start of
+// the scene) timed from fork to exit, with the process's peak memory. Beside
+// each, the same file read into nodes by a process of its own (this program
+// started again with --read), measured in the same run. The scenes: a 50 MB
+// file of 160 IndexedFaceSets of long random triangles crossing the whole
+// scene (the worst case for a spatial tree), 50,000 USEs of one Box shape,
+// and 1,000 and 4,000 instances of a PROTO whose body has 121 nodes.
+
+#include <benchmark/benchmark.h>
+
+#include "bench/figure.h"
+#include "bench/scratch_folder.h"
+#include "tests/viewer/engine/x3d/x3d_large_scenes.h"
+#include "viewer/engine/x3d/x3d_load_model.h"
+#include "viewer/engine/x3d/x3d_root_node.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fcntl.h>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+enum : int { LongTriangles = 0, UsedShapes = 1, ThousandInstances = 2, FourThousandInstances = 3 };
+constexpr int SceneCount = 4;
+
+// One Transform of 160 IndexedFaceSets, each of 1,500 random points in a
+// 200 x 30 x 200 box (with a normal and a colour each) and 3,000 random
+// triangles between them; numbers as exact as a double prints them.
+std::string LongTrianglesText()
+{
+    std::mt19937 random(20261217);
+    std::uniform_real_distribution<double> x(-100, 100), y(-15, 15), unit(-1, 1), colour(0, 1);
+    std::uniform_int_distribution<int> point(0, 1499);
+    std::string text = "#VRML V2.0 utf8\nTransform { children [\n";
+    char number[32];
+    auto add = [&](double value, char after) {
+        const int length = std::snprintf(number, sizeof number, "%.17g", value);
+        text.append(number, static_cast<std::size_t>(length));
+        text += after;
+    };
+    for (int shape = 0; shape < 160; ++shape) {
+        text += "Shape { appearance Appearance { material Material {} } geometry IndexedFaceSet {\n"
+                "solid FALSE coord Coordinate { point [\n";
+        for (int i = 0; i < 1500; ++i) {
+            add(x(random), ' ');
+            add(y(random), ' ');
+            add(x(random), '\n');
+        }
+        text += "] } normal Normal { vector [\n";
+        for (int i = 0; i < 1500; ++i) {
+            add(unit(random), ' ');
+            add(unit(random), ' ');
+            add(unit(random), '\n');
+        }
+        text += "] } color Color { color [\n";
+        for (int i = 0; i < 1500; ++i) {
+            add(colour(random), ' ');
+            add(colour(random), ' ');
+            add(colour(random), '\n');
+        }
+        text += "] } coordIndex [\n";
+        for (int i = 0; i < 3000; ++i)
+            text += std::to_string(point(random)) + " " + std::to_string(point(random)) + " "
+                + std::to_string(point(random)) + " -1\n";
+        text += "] } }\n";
+    }
+    return text + "] }\n";
+}
+
+std::string SceneText(int scene)
+{
+    switch (scene) {
+    case LongTriangles: return LongTrianglesText();
+    case UsedShapes: return "#VRML V2.0 utf8\n" + x3d_large_scenes::UsedShapes();
+    case ThousandInstances: return "#VRML V2.0 utf8\n" + x3d_large_scenes::ThousandInstances();
+    default: return "#VRML V2.0 utf8\n" + x3d_large_scenes::ThousandInstances(4000);
+    }
+}
+
+const char* Label(int scene)
+{
+    static const char* const labels[SceneCount] = {"50 MB of long triangles", "50,000 USEd shapes",
+                                                   "1,000 prototype instances", "4,000 prototype instances"};
+    return labels[scene];
+}
+
+// The file of the scene, written once per run.
+const std::string& SceneFile(int scene)
+{
+    static std::string paths[SceneCount];
+    std::string& path = paths[scene];
+    if (path.empty()) {
+        path = bench::Folder() + "/scene" + std::to_string(scene) + ".wrl";
+        std::ofstream(path, std::ios::binary) << SceneText(scene);
+    }
+    return path;
+}
+
+struct SProcessRun {
+    bool Ended = false;  // with exit status 0
+    double Seconds = 0;
+    double PeakBytes = 0;
+};
+
+// The program with its arguments, from fork to its end, its output discarded.
+SProcessRun RunProcess(const std::vector<std::string>& arguments)
+{
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    const auto started = std::chrono::steady_clock::now();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        if (null >= 0) {
+            ::dup2(null, STDOUT_FILENO);
+            ::dup2(null, STDERR_FILENO);
+        }
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    SProcessRun run;
+    if (child < 0)
+        return run;
+    int status = 0;
+    rusage usage{};
+    if (::wait4(child, &status, 0, &usage) != child)
+        return run;
+    run.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    run.Ended = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    run.PeakBytes = double(usage.ru_maxrss) * 1024;  // kilobytes on Linux
+    return run;
+}
+
+std::string ThisProgram()
+{
+    std::vector<char> path(4096);
+    const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size() - 1);
+    return length > 0 ? std::string(path.data(), static_cast<std::size_t>(length)) : std::string();
+}
+
+void Measure(benchmark::State& state, const std::vector<std::string>& arguments, const char* what)
+{
+    double peak = 0;
+    for (auto _ : state) {
+        const SProcessRun run = RunProcess(arguments);
+        if (!run.Ended) {
+            state.SkipWithError((std::string(what) + " did not end with exit status 0").c_str());
+            return;
+        }
+        state.SetIterationTime(run.Seconds);
+        peak = std::max(peak, run.PeakBytes);
+    }
+    state.SetLabel(Label(int(state.range(0))));
+    state.counters["peak_memory"] = peak;
+}
+
+// Argument: the scene (LongTriangles .. FourThousandInstances).
+void ScreenshotFirstFrame(benchmark::State& state)
+{
+    const std::string& file = SceneFile(int(state.range(0)));
+    Measure(state, {MIRSCOPE_PROGRAM, "--screenshot", bench::Folder() + "/frame.png", file}, "mirscope");
+}
+BENCHMARK(ScreenshotFirstFrame)
+    ->DenseRange(0, SceneCount - 1)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The baseline: a process that reads the file into nodes, frees them and ends.
+void ReadAlone(benchmark::State& state)
+{
+    const std::string& file = SceneFile(int(state.range(0)));
+    Measure(state, {ThisProgram(), "--read", file}, "the read");
+}
+BENCHMARK(ReadAlone)->DenseRange(0, SceneCount - 1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+const bench::SFigure kLongTriangles("ScreenshotFirstFrame/0", "ReadAlone/0",
+                                    "first frame of a 50 MB scene of long random triangles from process start "
+                                    "(mirscope --screenshot), peak memory beside",
+                                    "5x, 1.5 GB");
+const bench::SFigure kUsedShapes("ScreenshotFirstFrame/1", "ReadAlone/1", "the same for 50,000 USEd shapes",
+                                 "3 s, 500 MB");
+const bench::SFigure kThousand("ScreenshotFirstFrame/2", "ReadAlone/2",
+                               "the same for 1,000 instances of a 121-node PROTO", "3 s, 500 MB");
+const bench::SFigure kFourThousand("ScreenshotFirstFrame/3", "ReadAlone/3",
+                                   "the same for 4,000 instances of that PROTO", "3 s, 500 MB");
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::strcmp(argv[1], "--read") == 0) {
+        std::unique_ptr<TX3DRootNode> root(LoadModelFromUrl(argv[2], false, false));
+        return root ? 0 : 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
