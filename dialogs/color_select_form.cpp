@@ -363,7 +363,10 @@ void TFormColorSelect::WireHandlers()
         RbTileCheck2->setChecked(true);
         RbTileCheck1Click(false);
     };
-    connect(BtnOK, &QPushButton::clicked, this, [this] { done(1); });
+    connect(BtnOK, &QPushButton::clicked, this, [this] {
+        if (AcceptNumberEntries(*this, {EdTileWidth, EdTileHeight}))
+            done(1);
+    });
     connect(BtnCancel, &QPushButton::clicked, this, [this] { done(2); });
 }
 
