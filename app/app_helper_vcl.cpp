@@ -15,6 +15,7 @@
 #include "app/plan_view.h"
 #include "app/properties_dialogs.h"
 #include "core/application_core.h"
+#include "drawing/qt_text.h"
 #include "dialogs/color_select_form.h"
 #include "dialogs/group_color_form.h"
 #include "dialogs/prop_advanced_form.h"
@@ -369,7 +370,10 @@ void CPlAppHelperVCL::ShowProgress(double done)
             m_progress->setAutoReset(false);
             m_progress->setWindowModality(Qt::ApplicationModal);
         }
-        m_progress->setWindowTitle(QApplication::applicationDisplayName());
+        // The application's title: the short title of the window's caption.
+        CPlStringW title;
+        m_window.Core().GetWindowCaption(title);
+        m_progress->setWindowTitle(QtText(title));
         m_progress->setLabelText(QString::fromUtf16(m_progressText.CStr(), m_progressText.Length()));
         m_progress->setValue(0);
         m_progress->show();

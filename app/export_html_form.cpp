@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/window_helpers.h"
 #include "drawing/qt_text.h"
 #include "core/application_core.h"
 #include "dialogs/image_box.h"
@@ -244,9 +245,7 @@ void TFormExportHTML::BtnResetDefaultsClick()
     for (int tag = 0; tag < 5; ++tag)
         SetSwatch(tag, kDefaultSwatches[tag]);
     SyncColorEdits();
-    IPlAppHelperCallback* helper = CurrentAppHelper();
-    const CPlStringW documents = helper != nullptr ? helper->GetDocumentsFolder() : CPlStringW();
-    EdOutputFolder->setText(QtText((documents.IsEmpty() ? CPlStringW(u".") : documents) + u"/Mirval Export"));
+    EdOutputFolder->setText(QtText(DefaultExportFolder()));
     Updating = updating;
     ChkInclude2DClick();
     ChkInclude3DClick();

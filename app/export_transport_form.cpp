@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "app/window_helpers.h"
 #include "drawing/qt_text.h"
 #include "core/application_core.h"
 #include "foundation/app_helper.h"
@@ -27,9 +28,7 @@ TFormExportTransport::TFormExportTransport(CPlAppCore& core, QWidget* parent) : 
     LbOutputFolder->setObjectName(QStringLiteral("LbOutputFolder"));
     EdOutputFolder = new QLineEdit(this);
     EdOutputFolder->setObjectName(QStringLiteral("EdOutputFolder"));
-    IPlAppHelperCallback* helper = CurrentAppHelper();
-    const CPlStringW documents = helper != nullptr ? helper->GetDocumentsFolder() : CPlStringW();
-    EdOutputFolder->setText(QtText((documents.IsEmpty() ? CPlStringW(u".") : documents) + u"/Mirval Export"));
+    EdOutputFolder->setText(QtText(DefaultExportFolder()));
     BtnBrowse = new QPushButton(QStringLiteral("Browse..."), this);
     BtnBrowse->setObjectName(QStringLiteral("BtnBrowse"));
     BtnOK = new QPushButton(QStringLiteral("OK"), this);

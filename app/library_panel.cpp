@@ -52,6 +52,8 @@ constexpr int kTagLibraryBase = 100;
 constexpr int kTagFloorBase = 501;
 // The bottom band of the object view in which a press resizes the dock.
 constexpr int kDockGrip = 10;
+// The panel's narrowest width when its texts need no more.
+constexpr int kPanelMinimumWidth = 120;
 // Windows colours (red in the low byte).
 constexpr uint32_t kCurrentFloorColour = 15124640;
 constexpr uint32_t kViewColour = 0xF9ECE3;
@@ -125,7 +127,7 @@ void CPlLibraryListView::leaveEvent(QEvent* event)
 CPlLibraryPanel::CPlLibraryPanel(TForm1& window, CPlAppCore& core) : QWidget(&window), m_window(window), m_core(core)
 {
     setObjectName(QStringLiteral("LibPanel"));
-    setMinimumSize(120, 200);
+    setMinimumSize(kPanelMinimumWidth, 200);
 
     CbLibName = new QComboBox(this);
     CbLibName->setObjectName(QStringLiteral("CbLibName"));
@@ -662,6 +664,9 @@ void CPlLibraryPanel::LayoutHomePanel()
         if (link->isVisibleTo(this))
             y += line;
     }
+    // The links do not wrap: the panel is never narrower than they are, in any font.
+    if (const int least = WidthForWidestItem(); minimumWidth() != least)
+        setMinimumWidth(least);
     y += 4;
     const int backWidth = 28;
     ImgLibHomeObjBackBtn->setGeometry(margin, y, backWidth, line);
@@ -767,7 +772,7 @@ int CPlLibraryPanel::WidthForWidestItem() const
     for (const std::vector<QLabel*>* links : {&BuildLinks, &LibraryLinks})
         for (const QLabel* link : *links)
             widest = std::max(widest, link->sizeHint().width());
-    return std::max(minimumWidth(), margin + widest + margin + SbLibHomeScroll->sizeHint().width());
+    return std::max(kPanelMinimumWidth, margin + widest + margin + SbLibHomeScroll->sizeHint().width());
 }
 
 void CPlLibraryPanel::SbLibHomeScrollScroll(int position)

@@ -76,7 +76,7 @@ public:
 
     // ---- Docks
     // The width that shows every build step and page link of the home view whole, beside
-    // the links' scroll bar; never below the panel's minimum.
+    // the links' scroll bar: the panel's narrowest width too.
     int WidthForWidestItem() const;
     // Whether the layers window sits in the dock (the layers window of its own issue
     // sets it).

@@ -514,9 +514,10 @@ void TForm1::RefreshRecentFilesMenu()
 
 void TForm1::UpdateWindowTitle()
 {
+    // No application display name: Qt would append it to a caption that already names the
+    // program. The short title is the progress window's.
     CPlStringW shortTitle;
     setWindowTitle(QtText(m_core->GetWindowCaption(shortTitle)));
-    QApplication::setApplicationDisplayName(QtText(shortTitle));
     // A special mode decides on Save itself while it runs.
     if (m_saveAction != nullptr && m_core->ActiveEditor() == nullptr)
         m_saveAction->setEnabled(m_core->m_project.IsModified() || m_core->m_projectFileName.IsEmpty());
@@ -567,10 +568,14 @@ void TForm1::UpdateUndoCommands()
                                            : m_core->m_undoManager != nullptr && m_core->m_undoManager->CanUndo();
     const bool canRedo = editor != nullptr ? editor->CanRedo()
                                            : m_core->m_undoManager != nullptr && m_core->m_undoManager->CanRedo();
-    for (EPlAction undo : {EPlAction::Undo1, EPlAction::ToolButtonUndo})
-        Action(undo)->setEnabled(canUndo);
-    for (EPlAction redo : {EPlAction::Redo1, EPlAction::ToolButtonRedo})
-        Action(redo)->setEnabled(canRedo);
+    // The menu's, the main tool bar's and every mode's tool bar's buttons alike.
+    for (QAction* action : findChildren<QAction*>()) {
+        const int command = action->data().toInt();
+        if (command == kPlCmdUndo && action->objectName().contains(QLatin1String("Undo")))
+            action->setEnabled(canUndo);
+        else if (command == kPlCmdRedo && action->objectName().contains(QLatin1String("Redo")))
+            action->setEnabled(canRedo);
+    }
     UpdateWindowTitle();
 }
 

@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <functional>
 
+#include "dialogs/form_controls.h"
+
 class CPlProject;
 class QCheckBox;
 class QComboBox;
@@ -20,9 +22,13 @@ class TFormNewRoom;
 constexpr int kPlWizardOneRoom = 1;
 constexpr int kPlWizardOpenWallEditor = 2;
 
-class TWizNewProject : public QDialog {
+class TWizNewProject : public QDialog, public IPlFormStates {
 public:
     TWizNewProject(TFormNewRoom& newRoom, QWidget* parent = nullptr);
+
+    // Its two pages.
+    int FormStateCount() const override { return 2; }
+    void ShowFormState(int state) override { ShowPage(state); }
 
     void Localize();
     void ShowPage(int page);

@@ -387,6 +387,9 @@ void TFormNewRoom::showEvent(QShowEvent* event)
     m_core.m_zoom = WorkingProject.BaseZoom;
     if (editor)
         editor->CommitToCore();
+    // The plan shows the new room: the home panel's Edit section no longer describes what
+    // was selected in the project before.
+    m_core.ShowSelectionInfo(0, -1);
     UpdateParameterEdits(-1);
     if (!WorkingPlan.rooms.empty()) {
         EdName->setText(QtText(WorkingPlan.rooms[0].name));
@@ -437,6 +440,8 @@ void TFormNewRoom::BtnCancelClick()
         if (editor->IsActive()) {
             editor->EndEditing(true);
             editor->SetTarget(&m_core.m_project, m_core.m_floorPlan.get());
+            // The project shown before is back, and the Edit section with it.
+            m_core.SelectionChanged();
         }
     }
 }

@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <atomic>
 
+#include "foundation/app_helper.h"
+
 namespace {
 
 std::atomic<double> g_dpiScaleFactor {1.0};
@@ -274,4 +276,15 @@ int32_t CVisualStylesXP::CloseThemeData(void* theme)
     using CloseThemeDataFn = int32_t (*)(void*);
     auto function = reinterpret_cast<CloseThemeDataFn>(GetVisualStylesProc("CloseThemeData", nullptr));
     return function != nullptr ? function(theme) : kPlVisualStylesFail;
+}
+
+CPlStringW DefaultExportFolder()
+{
+    IPlAppHelperCallback* helper = CurrentAppHelper();
+    CPlStringW folder = helper != nullptr ? helper->GetDocumentsFolder() : CPlStringW();
+    if (folder.IsEmpty())
+        folder = u".";
+    if (!folder.ends_with(u'/'))
+        folder += u"/";
+    return folder + u"Mirval Export";
 }

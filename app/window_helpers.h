@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "foundation/string_w.h"
+
 class QMainWindow;
 class QToolBar;
 class QWidget;
@@ -58,6 +60,10 @@ QRect ClientAreaOnScreen(const QMainWindow& window);
 // moved (not resized) into the client area as far as it fits there, never out at its
 // left or top edge.
 QPoint PlaceInClientArea(const QMainWindow& window, const QRect& wantedFrame);
+
+// The output folder the export dialogs propose at first: "Mirval Export" in the program's
+// folder of the user's documents, in the working folder without one.
+CPlStringW DefaultExportFolder();
 
 // The tool bars' gradient colours (Windows RGB) for a system version and whether a
 // visual style is active (asked only from version 5.1 on): none below 5.1, on 5.x or

@@ -178,6 +178,13 @@ public:
     bool OnMouseMove(int modifiers, double x, double y);
     // The active mode's answer when it handled the release, else true.
     bool OnMouseUp(int button, int modifiers, double x, double y);
+    // Takes the part as held at offset (pixels from its first corner, on the plan's axes).
+    // The offset is kept in the part's own frame, so that the pointer keeps its point of
+    // the part when a wall turns the part on the way.
+    void GrabPart(const CPlPart& part, CPlDPoint offset);
+    // Where the held part's first corner goes for the pointer at point (pixels from the
+    // plan origin): the grab offset turned as the part is now.
+    CPlDPoint HeldPartCorner(const CPlPart& part, const CPlDPoint& point) const;
     // Sets the plan cursor for the pointer; the object under it, or -1.
     int GetCursorKind(int modifiers, int x, int y);
     // Esc in the plan: ends measuring, removes placed objects, takes back a drag, or

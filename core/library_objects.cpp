@@ -167,7 +167,7 @@ void CPlAppCore::InsertObject(const CPlPart* libraryObject, int type)
     m_mouseMode = kPlMouseModePlacing;
     helper->SetPlanCursor(9);
     const CPlIntRect r = placed.GetScreenRect(0, 0, m_zoom);
-    m_grabOffset = CPlDPoint((r.right - r.left) / 2, (r.bottom - r.top) / 2);
+    GrabPart(placed, CPlDPoint((r.right - r.left) / 2, (r.bottom - r.top) / 2));
     helper->RefreshCursor();
     helper->SetStatusText(
         CPlLocalize::GetInstance()->GetMessageText(121, u"Click or press Enter to fix the object."));
@@ -191,12 +191,22 @@ void CPlAppCore::DropLibraryObject(int index, int x, int y)
     part.PosY = (y - hh) / m_zoom;
     // The pointer holds the object by its centre: every move places it from the pointer
     // and snaps it from there, wherever a wall took it on the way.
-    m_grabOffset = CPlDPoint(x - part.PosX * m_zoom, y - part.PosY * m_zoom);
-    m_project.RoundPoint(m_grabOffset.x, m_grabOffset.y, kPlRoundPosition);
+    CPlDPoint grab(x - part.PosX * m_zoom, y - part.PosY * m_zoom);
+    m_project.RoundPoint(grab.x, grab.y, kPlRoundPosition);
+    GrabPart(part, grab);
     part.Present = true;
     part.Layer = floor.ViewLayers.Active;
     part.InvalidateCache();
+    const double rotation = part.Rotation;
     part.SnapToWalls(floor.RoomWalls);
+    if (part.Rotation != rotation) {
+        // Turned by the wall it landed on: placed again from the turned grab.
+        const CPlDPoint corner = DPointDivide(HeldPartCorner(part, CPlDPoint(x, y)), m_zoom);
+        part.PosX = corner.x;
+        part.PosY = corner.y;
+        part.InvalidateCache();
+        part.SnapToWalls(floor.RoomWalls);
+    }
     m_project.RoundPoint(part.PosX, part.PosY, kPlRoundPosition);
 
     ShowInsertedObject(slot);

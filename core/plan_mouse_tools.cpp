@@ -112,7 +112,7 @@ bool CPlAppCore::OnMouseDown(int button, int modifiers, double x, double y)
         if (part.Locked == 1 || (!CPlOptions::GetInstance()->MoveNonSelected && !wasSelected))
             return true;
         m_heldPart = found;
-        m_grabOffset = {point.x - part.PosX * m_zoom, point.y - part.PosY * m_zoom};
+        GrabPart(part, CPlDPoint(point.x - part.PosX * m_zoom, point.y - part.PosY * m_zoom));
         const CPlLocalize& texts = *CPlLocalize::GetInstance();
         helper->SetStatusText(
             texts.GetMessageText(118, u"Use Shift to move object only horizontally or vertically."));
@@ -193,18 +193,28 @@ bool CPlAppCore::OnMouseMove(int modifiers, double x, double y)
                     point.y = m_anchorPoint.y;
             }
             CPlPart& part = floor.Parts[m_heldPart];
-            double tx = (point.x - m_grabOffset.x) / m_zoom;
-            double ty = (point.y - m_grabOffset.y) / m_zoom;
-            m_project.RoundPoint(tx, ty, 4);
-            const double dx = tx - part.PosX;
-            const double dy = ty - part.PosY;
+            const auto stepToPointer = [&] {
+                CPlDPoint corner = DPointDivide(HeldPartCorner(part, point), m_zoom);
+                m_project.RoundPoint(corner.x, corner.y, 4);
+                return DPointSub(corner, CPlDPoint(part.PosX, part.PosY));
+            };
+            const CPlDPoint step = stepToPointer();
+            const double dx = step.x;
+            const double dy = step.y;
             const bool farEnough = m_dragStarted || std::sqrt(dx * dx + dy * dy) * m_zoom > kDragStartPx;
             if (farEnough && (dx != 0 || dy != 0) && std::isfinite(dx) && std::isfinite(dy)) {
                 m_dragStarted = true;
                 RecordUndo(false);
                 CPlIntRect dirty = part.GetScreenRectWithSwing(m_originPx[0], m_originPx[1], m_zoom);
                 AddSelectionHandlesRect(dirty);
+                const double rotation = part.Rotation;
                 MoveSelection(dx, dy, &dirty);
+                // A wall that turned the part gets it once more, held by the turned grab.
+                if (part.Rotation != rotation) {
+                    const CPlDPoint again = stepToPointer();
+                    if (std::isfinite(again.x) && std::isfinite(again.y))
+                        MoveSelection(again.x, again.y, &dirty);
+                }
                 RebuildSelectionHandles();
                 AddSelectionHandlesRect(dirty);
                 UpdateWallDistanceLines(&dirty);
@@ -464,4 +474,17 @@ void CPlAppCore::AddMeasuredLine()
     }
     line.InvalidateCache();
     SelectOnly(slot, true);
+}
+
+void CPlAppCore::GrabPart(const CPlPart& part, CPlDPoint offset)
+{
+    DPointRotate(offset, -part.Rotation);
+    m_grabOffset = offset;
+}
+
+CPlDPoint CPlAppCore::HeldPartCorner(const CPlPart& part, const CPlDPoint& point) const
+{
+    CPlDPoint offset = m_grabOffset;
+    DPointRotate(offset, part.Rotation);
+    return DPointSub(point, offset);
 }

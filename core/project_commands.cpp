@@ -263,7 +263,7 @@ int CPlAppCore::AddLabel(bool here)
         const int width = r.right - r.left;
         const int height = r.bottom - r.top;
         m_mousePos = {static_cast<double>(r.left + width / 2), static_cast<double>(r.top + height / 2)};
-        m_grabOffset = {static_cast<double>(width / 2), static_cast<double>(height / 2)};
+        GrabPart(label, CPlDPoint(width / 2, height / 2));
     }
     return result;
 }

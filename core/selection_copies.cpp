@@ -26,7 +26,7 @@ void CPlAppCore::StartPlacingSelection(const CPlDRect& bounds)
     double gx = px - held.PosX * m_zoom;
     double gy = py - held.PosY * m_zoom;
     m_project.RoundPoint(gx, gy, 4);
-    m_grabOffset = CPlDPoint(gx, gy);
+    GrabPart(held, CPlDPoint(gx, gy));
     m_mouseMode = kPlMouseModePlacing;
     m_dragStarted = true;
 }

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "core/application_core.h"
@@ -6,6 +7,7 @@
 #include "core/special_editor.h"
 #include "project/floor.h"
 #include "foundation/app_helper.h"
+#include "foundation/ini_writer.h"
 #include "objects/part_types.h"
 
 namespace {
@@ -64,6 +66,51 @@ void CPlAppCore::ReplaceFloorOrder(std::vector<CPlPart>&& order)
 }
 
 namespace {
+
+// The objects a properties dialog may change, as they were before its OK: only a change
+// is a step of undo and marks the project changed.
+class CPartsBeforeEdit {
+public:
+    // The object (when it lies on the floor) or, for several objects, the selected ones.
+    CPartsBeforeEdit(const std::vector<CPlPart>& parts, const CPlPart* object, bool selection)
+    {
+        m_known = selection || (object >= parts.data() && object < parts.data() + parts.size());
+        for (size_t i = 0; i < parts.size() && m_known; ++i)
+            if (selection ? parts[i].Selected : &parts[i] == object)
+                m_kept.emplace_back(i, parts[i]);
+    }
+    // True also when the object lies elsewhere, as it cannot be compared.
+    bool Changed(const std::vector<CPlPart>& parts) const
+    {
+        if (!m_known || parts.size() < Needed())
+            return true;
+        for (const auto& [index, before] : m_kept)
+            if (SavedText(parts[index]) != SavedText(before))
+                return true;
+        return false;
+    }
+    // The kept objects and the floor's change places.
+    void Swap(std::vector<CPlPart>& parts)
+    {
+        if (m_known && parts.size() >= Needed())
+            for (auto& [index, kept] : m_kept)
+                std::swap(parts[index], kept);
+    }
+
+private:
+    size_t Needed() const { return m_kept.empty() ? 0 : m_kept.back().first + 1; }
+    // As the project file would hold it (saving may touch the object: a copy is saved).
+    static CPlStringA SavedText(const CPlPart& part)
+    {
+        CPlPart copy = part;
+        CPlStringWriter writer;
+        copy.Save(writer, "Object", false, nullptr);
+        return writer.GetText();
+    }
+
+    bool m_known = false;
+    std::vector<std::pair<size_t, CPlPart>> m_kept;
+};
 
 // The selected objects after (front) or before (back) the others, each group in its order.
 std::vector<CPlPart> SelectionMovedToEnd(const std::vector<CPlPart>& parts, bool front)
@@ -235,7 +282,7 @@ bool CPlAppCore::ShowProperties(CPlPart* object)
         helper->RefreshCursor();
         return false;
     }
-    RecordUndo(true);
+    CPartsBeforeEdit before(floor.Parts, object, multi != nullptr);
     if (side != nullptr)
         side->ConvertPartsToPlan(false, false);
     if (multi != nullptr) {
@@ -246,6 +293,12 @@ bool CPlAppCore::ShowProperties(CPlPart* object)
     }
     if (side != nullptr)
         side->ConvertPartsToSide(false, false);
+    if (before.Changed(floor.Parts)) {
+        // The step of undo holds the objects as they were.
+        before.Swap(floor.Parts);
+        RecordUndo(true);
+        before.Swap(floor.Parts);
+    }
     if (multi == nullptr)
         object->InvalidateCache();
     m_selection.Build(floor, m_zoom);

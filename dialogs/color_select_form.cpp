@@ -172,6 +172,9 @@ void TFormColorSelect::PlaceFavoritesBar()
     // The bar keeps its corner at the right end of the favourites' caption line; a bar
     // grown for the screen pushes the grid down instead of covering it.
     constexpr int kRight = 195, kTop = 408, kGridTop = 432;
+    // As wide as its buttons need in the form's font, so that none goes into the menu of
+    // a bar too small for it.
+    ToolBarFav->setFixedSize(ToolBarFav->size().expandedTo(ToolBarFav->sizeHint()));
     ToolBarFav->move(kRight - ToolBarFav->width(), kTop);
     ImgFavorite->move(ImgFavorite->x(), std::max(kGridTop, kTop + ToolBarFav->height()));
 }
@@ -363,7 +366,10 @@ void TFormColorSelect::WireHandlers()
         RbTileCheck2->setChecked(true);
         RbTileCheck1Click(false);
     };
-    connect(BtnOK, &QPushButton::clicked, this, [this] { done(1); });
+    connect(BtnOK, &QPushButton::clicked, this, [this] {
+        if (AcceptNumberEntries(*this, {EdTileWidth, EdTileHeight}))
+            done(1);
+    });
     connect(BtnCancel, &QPushButton::clicked, this, [this] { done(2); });
 }
 
@@ -405,6 +411,20 @@ int TFormColorSelect::TranspNumber() const
     return Clamp(IntOf(EdTransp->text()), 0, 100);
 }
 
+void TFormColorSelect::ShowFormState(int state)
+{
+    CPlColorDialogParams params;
+    params.OfferTransparency = true;
+    params.OfferStyle = state == 0;
+    params.OfferAppearance = params.OfferTexture = state == 1;
+    // Filled before it shows, as its callers do.
+    const bool shown = isVisible();
+    hide();
+    FillFromParams(params);
+    if (shown)
+        show();
+}
+
 int TFormColorSelect::ShowModal()
 {
     return exec();
@@ -414,6 +434,7 @@ void TFormColorSelect::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     FormShow();
+    PlaceFavoritesBar();
     FitToTexts(this);
 }
 
@@ -589,6 +610,9 @@ void TFormColorSelect::RbHSBClick()
     const bool rgb = RgbMode();
     LbH->setText(rgb ? QStringLiteral("R:") : QStringLiteral("H:"));
     LbS->setText(rgb ? QStringLiteral("G:") : QStringLiteral("S:"));
+    // "G:" is wider than "S:".
+    for (QLabel* label : {LbH, LbS})
+        label->resize(label->size().expandedTo(label->sizeHint()));
     if (!UpdatingEdits) {
         const bool wasUpdating = UpdatingEdits;
         UpdatingEdits = true;

@@ -11,6 +11,7 @@
 
 #include <functional>
 
+#include "dialogs/form_controls.h"
 #include "document/appearance.h"
 #include "document/material.h"
 #include "project/group_colors.h"
@@ -53,10 +54,16 @@ struct SPlTextureTileSizes {
     double tileHeight = 0.0;
 };
 
-class TFormColorSelect : public QDialog {
+class TFormColorSelect : public QDialog, public IPlFormStates {
 public:
     explicit TFormColorSelect(QWidget* parent = nullptr);
     ~TFormColorSelect() override;
+
+    // A plain colour (as an object's fill asks) and a surface appearance, which offers
+    // the textures and the tile designer (as a room's floor asks), each filled before the
+    // form shows.
+    int FormStateCount() const override { return 2; }
+    void ShowFormState(int state) override;
 
     // ---- What the callers use
     void FillFromParams(const CPlColorDialogParams& params);
@@ -77,8 +84,8 @@ public:
     void LoadFavorites(const CPlStringW& path, const CPlStringW& legacyText);
     // Writes the favourites file; the user is told when it could not be written.
     void SaveFavorites();
-    // Puts the favourites' tool bar back in its place after the window scaled it for the
-    // screen, the favourites grid below it.
+    // Sizes the favourites' tool bar to its buttons and puts it back in its place after the
+    // window scaled it for the screen (and at each showing), the favourites grid below it.
     void PlaceFavoritesBar();
 
     // Services of the window, replaceable by tests. askName: the name prompt (caption,

@@ -166,7 +166,9 @@ void TFormColorSelect::ChkTilingClick()
     if (GroupTiling->isEnabled() != on) {
         GroupTiling->setEnabled(on);
         if (on) {
-            setFixedWidth(m_openWidth);
+            // The width it had open, or more when its texts grew the group meanwhile.
+            constexpr int kRightMargin = 8;
+            setFixedWidth(std::max(m_openWidth, GroupTiling->x() + GroupTiling->width() + kRightMargin));
             PaintTileThumbnails();
         } else {
             m_openWidth = width();

@@ -20,6 +20,18 @@ class QRadioButton;
 class QToolButton;
 class QWidget;
 
+// A form with layouts that its own check boxes, radio buttons and tabs do not reach: the
+// pages of a wizard, or what only a caller's arguments show. The layout test shows each.
+class IPlFormStates {
+public:
+    virtual int FormStateCount() const = 0;
+    // Fills the form as that state (0 to the count - 1) shows it.
+    virtual void ShowFormState(int state) = 0;
+
+protected:
+    ~IPlFormStates() = default;
+};
+
 QLabel* MakeLabel(QWidget* parent, const char* name, const char* text, int x, int y);
 // maxLength 0: no limit.
 QLineEdit* MakeEdit(QWidget* parent, const char* name, int x, int y, int width, int maxLength = 0);

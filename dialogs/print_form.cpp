@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QFontMetrics>
@@ -40,6 +41,25 @@
 #include "foundation/options.h"
 
 namespace {
+
+// Where a file proposed beside the project goes: that folder when the user may write
+// there, else the program's folder of the user's documents, else the home folder (an
+// installed sample's folder is read-only).
+QString WritableFolderFor(const QString& folder)
+{
+    const auto writable = [](const QString& path) {
+        const QFileInfo info(path);
+        return !path.isEmpty() && info.isDir() && info.isWritable();
+    };
+    if (writable(folder))
+        return folder;
+    if (IPlAppHelperCallback* helper = CurrentAppHelper()) {
+        const QString documents = QtText(helper->GetDocumentsFolder());
+        if (writable(documents))
+            return documents;
+    }
+    return QDir::homePath();
+}
 
 constexpr uint32_t kBadScaleColour = 0xA0A0FF;  // RGB(255, 160, 160)
 constexpr uint32_t kUnselectedPage = 0xC8C8C8;  // RGB(200, 200, 200)
@@ -1070,7 +1090,7 @@ void TFormPrint::FillPrinters()
             project.IsEmpty() ? CPlOptions::GetInstance()->LastOpenFolder : project.ExtractFolder();
         const QString name = QtText(title) + QStringLiteral(".pdf");
         const QSignalBlocker blockName(EdPdfFile);
-        EdPdfFile->setText(folder.IsEmpty() ? QDir::home().filePath(name) : QDir(QtText(folder)).filePath(name));
+        EdPdfFile->setText(QDir(WritableFolderFor(QtText(folder))).filePath(name));
     }
 }
 

@@ -263,7 +263,12 @@ void TFormProp::WireHandlers()
     connect(BtnLinkDef, &QToolButton::clicked, this, [this] { BtnLinkDefClick(); });
     connect(BtnLinkRun, &QToolButton::clicked, this, [this] { BtnLinkRunClick(); });
     connect(BtnLinkShow, &QToolButton::clicked, this, [this] { BtnLinkShowClick(); });
-    connect(BtnOK, &QPushButton::clicked, this, [this] { done(1); });
+    connect(BtnOK, &QPushButton::clicked, this, [this] {
+        // Browsing the library, OK only closes; otherwise a refused number keeps the dialog.
+        if (m_mode == kPlPropBrowseLibrary
+            || AcceptNumberEntries(*this, {EdPosX, EdPosY, EdWidth, EdHeight, EdPosZ, EdZHeight}, {EdRotation, EdPrice}))
+            done(1);
+    });
     connect(BtnCancel, &QPushButton::clicked, this, [this] { done(2); });
     connect(BtnCatalogue, &QPushButton::clicked, this, [this] { BtnCatalogueClick(); });
 }

@@ -498,14 +498,26 @@ void TFormRoom::reject()
 
 void TFormRoom::BtnOKClick()
 {
+    if (!AcceptEntries())
+        return;
     ApplyAll();
     done(kPlRoomFormOK);
 }
 
 void TFormRoom::BtnWallsClick()
 {
+    if (!AcceptEntries())
+        return;
     ApplyAll();
     done(kPlRoomFormEditWalls);
+}
+
+bool TFormRoom::AcceptEntries()
+{
+    return AcceptNumberEntries(*this,
+        {EdWidth, EdHeight, EdBorderLeft, EdBorderTop, EdBorderRight, EdBorderBottom, EdGridSize, EdGroundPosZ, EdThick,
+            EdWallZHeight, EdFloorThickness},
+        {EdBaseZoom});
 }
 
 void TFormRoom::BtnRoomsClick()

@@ -159,6 +159,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // False, with the message over the dialog, while an edit holds a refused number.
+    bool AcceptEntries();
     int Ask(const CPlStringW& text, int flags);
     bool ChooseFontOf(CPlFont& font);
     CPlStringW Text(int item, const char16_t* def) const;

@@ -16,7 +16,6 @@ int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Mirvale"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Mirvale"));
     SetProgramFileVersion(MIRVALE_FILE_VERSION);
     SetProgramFolderFromExecutable(CPlStringW(QApplication::applicationDirPath().toStdU16String()));
     // Other instances of the editor for this user: they keep their own autosave files,

@@ -6,6 +6,7 @@
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QAction>
 #include <QLabel>
 #include <QMenuBar>
 #include <QSizeGrip>
@@ -187,8 +188,10 @@ void CollectLayoutFaults(const QWidget* parent, const QWidget* form, QStringList
     std::vector<const QWidget*> shown;
     for (const QObject* object : parent->children()) {
         const auto* child = qobject_cast<const QWidget*>(object);
-        // A control of no size shows nothing.
-        if (child == nullptr || child->isWindow() || !child->isVisibleTo(form) || child->size().isEmpty())
+        // A control of no size shows nothing, nor one wholly outside its parent (a form cut
+        // short before it).
+        if (child == nullptr || child->isWindow() || !child->isVisibleTo(form) || child->size().isEmpty()
+            || !child->geometry().intersects(parent->rect()))
             continue;
         // A background filling its parent lies under the controls by design, and the
         // size grip sits over the corner of any window.
@@ -197,6 +200,15 @@ void CollectLayoutFaults(const QWidget* parent, const QWidget* form, QStringList
         const QSize need = TextNeed(child);
         if (need.width() > child->width() || need.height() > child->height())
             faults << QStringLiteral("clipped: %1 needs %2x%3").arg(DescribeControl(child)).arg(need.width()).arg(need.height());
+        // A tool bar of a fixed size shows every button it has: none is pushed into the
+        // extension menu of a bar too small for it (a bar that follows its form's size
+        // offers that menu by design).
+        if (const auto* bar = qobject_cast<const QToolBar*>(child);
+            bar != nullptr && bar->minimumSize() == bar->maximumSize())
+            for (QAction* action : bar->actions())
+                if (const QWidget* button = bar->widgetForAction(action);
+                    action->isVisible() && !action->isSeparator() && button != nullptr && !button->isVisibleTo(form))
+                    faults << QStringLiteral("hidden in the tool bar %1: %2").arg(bar->objectName(), DescribeControl(button));
         if (!parent->rect().contains(child->geometry()))
             faults << QStringLiteral("out of %1 (%2x%3): %4")
                           .arg(parent->objectName())

@@ -1,12 +1,25 @@
 // Every form, dialog and panel of the main window's own list, shown offscreen at its
-// default size in the default font and in one a quarter larger: no label, button, check
-// box or group title smaller than its text, no control reaching out of the form that
-// holds it, and no two visible controls on top of each other.
+// default size in the default font and in one a quarter larger, in every state that
+// changes its layout, and a docked panel also at the narrowest width its dock allows: no
+// label, button, check box or group title smaller than its text, no button pushed out of
+// a tool bar of fixed size, no control reaching out of the form that holds it, and no
+// two visible controls on top of each other. The states are found in the forms
+// themselves: the pages of their tabs, the check boxes and radio buttons whose click
+// shows, hides or moves controls (and those such a click brings into view), and the
+// states a form declares (a wizard's pages, what only a caller's arguments show).
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QCheckBox>
 #include <QDir>
+#include <QDockWidget>
+#include <QPointer>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTimer>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cxxabi.h>
 #include <fstream>
@@ -17,6 +30,7 @@
 #include <typeinfo>
 
 #include "app_test_support.h"
+#include "dialogs/form_controls.h"
 
 namespace {
 
@@ -46,14 +60,148 @@ protected:
     QString pictures;
 };
 
-TEST_P(EveryForm, ShowsEveryTextWholeWithoutOverlaps)
+// What a form shows: its size and where each of its visible controls is.
+using SLook = std::vector<std::pair<const QWidget*, QRect>>;
+
+SLook LookOf(const QWidget& form)
+{
+    SLook look {{&form, QRect(QPoint(), form.size())}};
+    for (const QWidget* child : form.findChildren<QWidget*>())
+        if (!child->isWindow() && child->isVisibleTo(&form))
+            look.emplace_back(child, child->geometry());
+    return look;
+}
+
+// The check boxes and radio buttons a user can click in the form as it is now; a radio
+// button only when it is not chosen already.
+std::vector<QAbstractButton*> Toggles(const QWidget& form)
+{
+    std::vector<QAbstractButton*> toggles;
+    for (QAbstractButton* button : form.findChildren<QAbstractButton*>()) {
+        const bool box = qobject_cast<QCheckBox*>(button) != nullptr;
+        const bool radio = qobject_cast<QRadioButton*>(button) != nullptr;
+        if ((box || (radio && !button->isChecked())) && button->isVisibleTo(&form) && button->isEnabled()
+            && !button->window()->isHidden() && button->window() == form.window())
+            toggles.push_back(button);
+    }
+    return toggles;
+}
+
+// A click on the toggle, and the click that takes it back: a check box once more, a radio
+// button's chosen sibling.
+class CToggled {
+public:
+    explicit CToggled(QAbstractButton& button) : m_button(button)
+    {
+        if (qobject_cast<QRadioButton*>(&button) != nullptr && button.parentWidget() != nullptr)
+            for (QRadioButton* sibling : button.parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
+                if (sibling->isChecked())
+                    m_chosen = sibling;
+        button.click();
+        QApplication::processEvents();
+    }
+    ~CToggled()
+    {
+        if (qobject_cast<QCheckBox*>(&m_button) != nullptr)
+            m_button.click();
+        else if (m_chosen != nullptr)
+            m_chosen->click();
+        QApplication::processEvents();
+    }
+    CToggled(const CToggled&) = delete;
+    CToggled& operator=(const CToggled&) = delete;
+
+private:
+    QAbstractButton& m_button;
+    QPointer<QRadioButton> m_chosen;
+};
+
+// The layout checks of one form in all its states, each state's picture kept.
+class CFormStates {
+public:
+    CFormStates(QWidget& form, const QString& pictures) : m_form(form), m_pictures(pictures) { }
+
+    // The form as it is now, its tabs' pages, and what its toggles change.
+    void CheckAll(const QString& state)
+    {
+        Check(state);
+        CheckTabs(state);
+        for (QAbstractButton* toggle : Toggles(m_form)) {
+            const SLook before = LookOf(m_form);
+            const std::vector<QAbstractButton*> shownBefore = Toggles(m_form);
+            const CToggled toggled(*toggle);
+            if (LookOf(m_form) == before)
+                continue;
+            const QString toggledState = state + QLatin1Char('+') + Name(*toggle);
+            Check(toggledState);
+            CheckTabs(toggledState);
+            // What the click brought into view, clicked in turn.
+            for (QAbstractButton* more : Toggles(m_form)) {
+                if (std::find(shownBefore.begin(), shownBefore.end(), more) != shownBefore.end())
+                    continue;
+                const SLook inner = LookOf(m_form);
+                const CToggled moreToggled(*more);
+                if (LookOf(m_form) != inner)
+                    Check(toggledState + QLatin1Char('+') + Name(*more));
+            }
+        }
+    }
+    const QStringList& Faults() const { return m_faults; }
+
+private:
+    static QString Name(const QAbstractButton& button)
+    {
+        return button.objectName().isEmpty() ? button.text().remove(QLatin1Char('&')) : button.objectName();
+    }
+    void CheckTabs(const QString& state)
+    {
+        for (QTabWidget* tabs : m_form.findChildren<QTabWidget*>()) {
+            if (!tabs->isVisibleTo(&m_form))
+                continue;
+            const int shown = tabs->currentIndex();
+            for (int page = 0; page < tabs->count(); ++page) {
+                if (page == shown || !tabs->isTabEnabled(page))
+                    continue;
+                tabs->setCurrentIndex(page);
+                QApplication::processEvents();
+                Check(state + QStringLiteral("+%1-%2").arg(tabs->objectName()).arg(page));
+            }
+            tabs->setCurrentIndex(shown);
+            QApplication::processEvents();
+        }
+    }
+    void Check(const QString& state)
+    {
+        const QStringList faults = apptest::LayoutFaults(&m_form);
+        QString picture = m_pictures + QLatin1Char('/') + state + QStringLiteral(".png");
+        picture.replace(QLatin1Char(' '), QLatin1Char('_'));
+        m_form.grab().save(picture);
+        if (!faults.isEmpty())
+            m_faults << QStringLiteral("%1 (%2):\n    %3").arg(state, picture, faults.join(QStringLiteral("\n    ")));
+    }
+
+    QWidget& m_form;
+    QString m_pictures;
+    QStringList m_faults;
+};
+
+TEST_P(EveryForm, ShowsEveryTextWholeWithoutOverlapsInEachState)
 {
     TForm1& window = *run->window;
     ASSERT_FALSE(TForm1::Forms().empty());
+    // A message or dialog that a toggle opens is closed again, so that the test goes on.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            if (modal->property("mirvaleLaidOut").toBool() == false)
+                modal->close();
+    });
+    closer.start(200);
     for (const TForm1::SPlWindowForm& entry : TForm1::Forms()) {
         SCOPED_TRACE(entry.name);
         QWidget* form = entry.make(window);
         ASSERT_NE(form, nullptr) << entry.name << ": the window made no form";
+        form->setProperty("mirvaleLaidOut", true);
         // A panel is shown where it sits, with the docks that hold it.
         std::vector<QWidget*> shownHere;
         for (QWidget* w = form; w != nullptr && !w->isVisible(); w = w->isWindow() ? nullptr : w->parentWidget()) {
@@ -61,13 +209,32 @@ TEST_P(EveryForm, ShowsEveryTextWholeWithoutOverlaps)
             shownHere.push_back(w);
         }
         QApplication::processEvents();
-        const QStringList faults = apptest::LayoutFaults(form);
-        const QString picture = pictures + QStringLiteral("/%1-%2.png").arg(QString::fromLatin1(entry.name)).arg(GetParam());
-        form->grab().save(picture);
-        EXPECT_TRUE(faults.isEmpty()) << entry.name << " (" << picture.toStdString() << "):\n  "
-                                      << faults.join(QStringLiteral("\n  ")).toStdString();
+        const QString name = QStringLiteral("%1-%2").arg(QString::fromLatin1(entry.name)).arg(GetParam());
+        CFormStates states(*form, pictures);
+        auto* declared = dynamic_cast<IPlFormStates*>(form);
+        const int count = declared != nullptr ? declared->FormStateCount() : 1;
+        for (int state = 0; state < count; ++state) {
+            if (declared != nullptr) {
+                declared->ShowFormState(state);
+                QApplication::processEvents();
+            }
+            states.CheckAll(count == 1 ? name : name + QStringLiteral("-state%1").arg(state));
+        }
+        // A docked panel also as narrow as the separator beside its dock makes it.
+        if (auto* dock = qobject_cast<QDockWidget*>(form->parentWidget()); dock != nullptr && !dock->isFloating()) {
+            const int width = dock->width();
+            window.resizeDocks({dock}, {1}, Qt::Horizontal);
+            QApplication::processEvents();
+            states.CheckAll(name + QStringLiteral("-narrowest"));
+            window.resizeDocks({dock}, {width}, Qt::Horizontal);
+            QApplication::processEvents();
+        }
+        EXPECT_TRUE(states.Faults().isEmpty()) << states.Faults().join(QLatin1Char('\n')).toStdString();
+        if (declared != nullptr)
+            declared->ShowFormState(0);
         for (auto it = shownHere.rbegin(); it != shownHere.rend(); ++it)
             (*it)->hide();
+        form->setProperty("mirvaleLaidOut", QVariant());
     }
 }
 

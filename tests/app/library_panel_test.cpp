@@ -711,7 +711,7 @@ TEST(LibraryPanelWidth, OpensAtItsWidestItemResizesAndKeepsItsWidth)
                 EXPECT_LE(link->x() + link->sizeHint().width(), panel.width()) << link->text().toStdString();
             }
         }
-        ASSERT_GT(widest, panel.minimumWidth()) << "the fixture has items wider than the narrowest panel";
+        EXPECT_GE(panel.minimumWidth(), widest) << "the separator cannot make the panel narrower than its links";
 
         // Not fixed: the separator beside the dock can make it wider or narrower.
         EXPECT_LT(dock->minimumWidth(), dock->maximumWidth());

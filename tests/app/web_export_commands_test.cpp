@@ -22,6 +22,7 @@
 #include "app_test_support.h"
 #include "core/application_core.h"
 #include "dialogs/image_box.h"
+#include "drawing/qt_text.h"
 #include "project/floor.h"
 #include "foundation/app_helper.h"
 
@@ -78,6 +79,29 @@ TEST_F(WebExportCommands, StoredSettingsShowInTheDialog)
     EXPECT_EQ(form->CbFontSize->currentText(), QStringLiteral("Medium"));
     EXPECT_EQ(form->EdColors[4]->text(), QStringLiteral("#FF0000"));
     EXPECT_EQ(form->Cb3DWarning->count(), 2) << "an English interface offers two warnings";
+}
+
+// Both export dialogs first propose "Mirval Export" in the program's folder of the
+// user's documents, a path without an empty step.
+TEST_F(WebExportCommands, BothExportDialogsProposeAFolderInTheUsersDocuments)
+{
+    const QString documents = QtText(CurrentAppHelper()->GetDocumentsFolder());
+    ASSERT_TRUE(documents.endsWith(QStringLiteral("/Mirvale/")));
+    Options().ExportHTMLOptions.Clear();
+    TFormExportHTML* page = window->ExportHTMLForm();
+    page->FormShow();
+    const struct {
+        const char* what;
+        QString folder;
+    } rows[] = {
+        {"web page", page->EdOutputFolder->text()},
+        {"collect for output", window->ExportTransportForm()->EdOutputFolder->text()},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(row.folder, documents + QStringLiteral("Mirval Export"));
+        EXPECT_FALSE(row.folder.contains(QStringLiteral("//"))) << row.folder.toStdString();
+    }
 }
 
 TEST_F(WebExportCommands, ColourEditsAndSwatchesKeepInStep)

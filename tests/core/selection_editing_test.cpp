@@ -291,6 +291,20 @@ TEST_F(SelectionEditingTest, CancelledPropertiesRecordNothing)
     EXPECT_FALSE(helper.Called("ReadIntoObject"));
     EXPECT_TRUE(core->ExecuteCommand(kPlCmdProperties));
     EXPECT_TRUE(helper.Called("ReadIntoObject"));
+    EXPECT_EQ(Snapshots(), before) << "OK read nothing new";
+}
+
+TEST_F(SelectionEditingTest, PropertiesRecordAStepOnlyForAChange)
+{
+    AddObject(kPlPartLabel, 0, 0, 10, 10);
+    Select({0});
+    const int before = Snapshots();
+    // The dialog's reading gives the label a caption and a new size.
+    EXPECT_TRUE(core->ExecuteCommand(kPlCmdProperties));
+    EXPECT_EQ(Snapshots(), before + 1);
+    EXPECT_DOUBLE_EQ(Floor().Parts[0].Width, 40.0);
+    // The same reading once more changes nothing.
+    EXPECT_TRUE(core->ExecuteCommand(kPlCmdProperties));
     EXPECT_EQ(Snapshots(), before + 1);
 }
 

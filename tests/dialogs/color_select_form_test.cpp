@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QImage>
 #include <QPainter>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
 #include <QTest>
@@ -487,6 +488,33 @@ TEST_F(TileDesigner, DefaultTileSizeIsAThirdOfAMetreInTheProjectUnit)
         EXPECT_DOUBLE_EQ(read.tileWidth, row.size) << UnitLongNames[row.unit];
         EXPECT_DOUBLE_EQ(read.tileHeight, row.size) << UnitLongNames[row.unit];
         EXPECT_EQ(form->LbTileWidthUnit->text().toStdString(), UnitLongNames[row.unit]);
+    }
+}
+
+// A tile size typed beyond what the edits take gets the message and the chooser stays
+// open (typed key by key, its first digit alone would make 1 cm tiles); corrected, OK
+// takes it.
+TEST_F(TileDesigner, ARefusedTileSizeKeepsTheChooserOpenWithTheMessage)
+{
+    CPlAppearance appearance;
+    appearance.tileWidth = appearance.tileHeight = 40;
+    for (QLineEdit* TFormColorSelect::*edit : {&TFormColorSelect::EdTileWidth, &TFormColorSelect::EdTileHeight}) {
+        helper.boxes.clear();
+        form->setResult(0);
+        ShowTiles(appearance);
+        if (form->ChkTileAspectLock->isChecked())
+            form->ChkTileAspectLock->click();
+        Type((*form).*edit, QStringLiteral("1e999"));
+        form->BtnOK->click();
+        EXPECT_NE(form->result(), 1) << "closed with a refused size";
+        ASSERT_EQ(helper.boxes.size(), 1u);
+        EXPECT_EQ(helper.boxes[0].text, "\"1e999\" is not a valid number.");
+        Type((*form).*edit, QStringLiteral("50"));
+        form->BtnOK->click();
+        EXPECT_EQ(form->result(), 1);
+        CPlAppearance read;
+        form->ReadAppearance(read);
+        EXPECT_DOUBLE_EQ(edit == &TFormColorSelect::EdTileWidth ? read.tileWidth : read.tileHeight, 50.0);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "dialogs/print_form.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "core/print_setup.h"
+#include "drawing/qt_text.h"
 #include "tests/dialogs/shipped_texts.h"
 #include "tests/core/core_test_support.h"
 
@@ -175,15 +177,17 @@ TEST_F(PrintForm, PreviewGreysThePagesOutsideTheRange)
 TEST_F(PrintForm, WithoutAPrinterThePdfFileIsThePrinter)
 {
     ::setenv("CUPS_SERVER", "/nonexistent/cups.sock", 1);
-    core->m_projectFileName = u"/tmp/plans/kitchen.mvp";
+    const QString plans = QString::fromStdString(root.Path() + "/plans");
+    ASSERT_TRUE(QDir().mkpath(plans));
+    core->m_projectFileName = PlText(plans + QStringLiteral("/kitchen.mvp"));
     form->FormShow();
     ASSERT_GT(form->CbPrinter->count(), 0);
     EXPECT_TRUE(form->PdfFileChosen());
     EXPECT_EQ(form->CbPrinter->currentText(), QStringLiteral("PDF file"));
     EXPECT_TRUE(form->EdPdfFile->isEnabled());
-    EXPECT_EQ(form->EdPdfFile->text(), QStringLiteral("/tmp/plans/kitchen.pdf"));
+    EXPECT_EQ(form->EdPdfFile->text(), plans + QStringLiteral("/kitchen.pdf"));
     EXPECT_EQ(form->Printer().outputFormat(), QPrinter::PdfFormat);
-    EXPECT_EQ(form->Printer().outputFileName(), QStringLiteral("/tmp/plans/kitchen.pdf"));
+    EXPECT_EQ(form->Printer().outputFileName(), plans + QStringLiteral("/kitchen.pdf"));
 
     form->EdPdfFile->setText(QStringLiteral("/tmp/other.pdf"));
     EXPECT_EQ(form->Printer().outputFileName(), QStringLiteral("/tmp/other.pdf"));
@@ -193,6 +197,32 @@ TEST_F(PrintForm, WithoutAPrinterThePdfFileIsThePrinter)
     ASSERT_EQ(helper.boxes.size(), 1u);
     EXPECT_EQ(helper.boxes[0].text, "The PDF file needs a name.");
     EXPECT_EQ(form->result(), 0) << "the dialog stays";
+    ::unsetenv("CUPS_SERVER");
+}
+
+// A project in a folder the user may not write to (an installed sample's, one gone since)
+// gets its PDF file proposed in the program's folder of the user's documents.
+TEST_F(PrintForm, ThePdfFileIsProposedWhereTheUserMayWrite)
+{
+    ::setenv("CUPS_SERVER", "/nonexistent/cups.sock", 1);
+    const std::string documents = root.Path() + "/Documents/Mirvale/";
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(documents)));
+    helper.documents = documents;
+    const struct {
+        const char* what;
+        const char16_t* project;
+    } rows[] = {
+        {"a folder no one may write to", u"/proc/self/sample.mvp"},
+        {"a folder that is gone", u"/nonexistent/plans/sample.mvp"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        core->m_projectFileName = row.project;
+        form->FormShow();
+        ASSERT_TRUE(form->PdfFileChosen());
+        EXPECT_EQ(QDir::cleanPath(form->EdPdfFile->text()), QString::fromStdString(documents + "sample.pdf"));
+        form->BtnCancelClick();
+    }
     ::unsetenv("CUPS_SERVER");
 }
 

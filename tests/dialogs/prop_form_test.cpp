@@ -393,6 +393,65 @@ TEST_F(PropFormOnCore, CancelLeavesTheProjectAsItWas)
     EXPECT_EQ(Saved("after.mvp"), before);
 }
 
+// A number beyond what the edits take gets the message and keeps the dialog open; once
+// corrected, OK applies it.
+TEST_F(PropFormOnCore, ARefusedNumberKeepsTheDialogOpenWithTheMessage)
+{
+    const struct {
+        const char* what;
+        QLineEdit* TFormProp::*edit;
+        const char* typed;
+        const char* corrected;
+    } rows[] = {
+        {"width beyond a double", &TFormProp::EdWidth, "1e999", "95"},
+        {"width whose hundredths cannot be kept", &TFormProp::EdWidth, "1e300", "96"},
+        {"position", &TFormProp::EdPosX, "-1e999", "90"},
+        {"rotation", &TFormProp::EdRotation, "1e999", "45"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        dialogs.boxes.clear();
+        core->m_project.Modified = false;
+        bool stayed = false;
+        dialogs.script = [&] {
+            QLineEdit* edit = (*form).*row.edit;
+            edit->setText(QString::fromLatin1(row.typed));
+            form->BtnOK->click();
+            stayed = form->isVisible();
+            edit->setText(QString::fromLatin1(row.corrected));
+            form->BtnOK->click();
+        };
+        ASSERT_TRUE(core->ShowProperties(&Floor().Parts[door]));
+        EXPECT_TRUE(stayed) << "the dialog closed on a refused number";
+        ASSERT_EQ(dialogs.boxes.size(), 1u);
+        EXPECT_EQ(dialogs.boxes[0].text, std::string("\"") + row.typed + "\" is not a valid number.");
+        EXPECT_EQ(dialogs.boxes[0].caption, "Error");
+        EXPECT_TRUE(core->m_project.IsModified()) << "the corrected entry is a change";
+    }
+    EXPECT_DOUBLE_EQ(Floor().Parts[door].Width, 96.0);
+}
+
+// OK without a change is no step of undo and leaves the project unchanged; text that is no
+// number at all leaves the value as it was, without a word.
+TEST_F(PropFormOnCore, OkWithoutAChangeLeavesTheProjectUnchanged)
+{
+    core->m_project.Modified = false;
+    const bool undoBefore = core->m_undoManager->CanUndo();
+    for (const char* typed : {"", "abc"}) {
+        SCOPED_TRACE(typed);
+        dialogs.script = [&] {
+            if (*typed != 0)
+                form->EdWidth->setText(QString::fromLatin1(typed));
+            form->BtnOK->click();
+        };
+        ASSERT_TRUE(core->ShowProperties(&Floor().Parts[door]));
+        EXPECT_FALSE(core->m_project.IsModified());
+        EXPECT_EQ(core->m_undoManager->CanUndo(), undoBefore);
+        EXPECT_TRUE(dialogs.boxes.empty());
+        EXPECT_DOUBLE_EQ(Floor().Parts[door].Width, 90.0);
+    }
+}
+
 // ---- Several objects at once
 
 class PropFormSelection : public PropForm {

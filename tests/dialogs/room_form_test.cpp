@@ -63,6 +63,41 @@ protected:
     int answer = kPlMsgResultYes;
 };
 
+// A number beyond what the edits take keeps the dialog open with the message, for OK and
+// for Edit walls alike; text that is no number ("differ.") passes as before.
+TEST_F(RoomForm, ARefusedNumberKeepsTheDialogOpenWithTheMessage)
+{
+    const struct {
+        const char* what;
+        QLineEdit* TFormRoom::*edit;
+        const char* typed;
+    } rows[] = {
+        {"width", &TFormRoom::EdWidth, "1e999"},
+        {"wall height", &TFormRoom::EdWallZHeight, "5e300"},
+        {"zoom", &TFormRoom::EdBaseZoom, "1e400"},
+    };
+    for (const auto& row : rows) {
+        for (const bool walls : {false, true}) {
+            SCOPED_TRACE(std::string(row.what) + (walls ? ", Edit walls" : ", OK"));
+            helper.boxes.clear();
+            Show();
+            const double width = Work().Width;
+            ((*form).*row.edit)->setText(QString::fromLatin1(row.typed));
+            walls ? form->BtnWallsClick() : form->BtnOKClick();
+            EXPECT_EQ(form->result(), 0) << "the dialog closed";
+            ASSERT_EQ(helper.boxes.size(), 1u);
+            EXPECT_EQ(helper.boxes[0].text, std::string("\"") + row.typed + "\" is not a valid number.");
+            EXPECT_DOUBLE_EQ(Work().Width, width) << "applied all the same";
+        }
+    }
+    helper.boxes.clear();
+    Show();
+    form->EdThick->setText(QStringLiteral("differ."));
+    form->BtnOKClick();
+    EXPECT_EQ(form->result(), kPlRoomFormOK);
+    EXPECT_TRUE(helper.boxes.empty());
+}
+
 TEST_F(RoomForm, DifferingWallSizesShowDifferAndOnlyATypedValueReachesTheWalls)
 {
     const struct {

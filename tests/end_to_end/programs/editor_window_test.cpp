@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QImage>
 #include <QLabel>
@@ -121,8 +122,14 @@ protected:
     }
     void Close()
     {
-        if (run && run->window)
+        if (run && run->window) {
             run->window->runDialog = nullptr;
+            // A mode left open ends, its changes given up, so that the next window starts
+            // in the plan as a program does.
+            run->answer = 2;  // Yes
+            for (int i = 0; i < 6 && Core().ActiveEditor() != nullptr; ++i)
+                Core().LeaveSpecialEditor(true);
+        }
         run.reset();
         QTest::qWait(50);
     }
@@ -197,8 +204,8 @@ SSeated SeatedPart(const std::string& path, int type)
 
 TEST_F(EditorWindow, DoorsAndWindowsDroppedFromTheLibraryPanelSitInTheWallUnderThePointer)
 {
-    // Each drop onto a wall of its own, the pointer in the middle of the wall's thickness
-    // and off the middle of its length, in a window started afresh on the plain room.
+    // Each kind onto each wall, the pointer in the middle of the wall's thickness and off
+    // the middle of its length, in a window started afresh on the plain room.
     const struct {
         const char* what;
         int type;
@@ -207,10 +214,13 @@ TEST_F(EditorWindow, DoorsAndWindowsDroppedFromTheLibraryPanelSitInTheWallUnderT
         double offset;  // the pointer's distance along the wall from its start
     } drops[] = {
         {"door onto the left wall", kPlPartDoor, 5, 120, true, 120},
-        {"window onto the top wall", kPlPartWindow, 330, -5, false, 330},
-        {"window onto the bottom wall", kPlPartWindow, 150, 295, false, 150},
         {"door onto the right wall", kPlPartDoor, 505, 200, true, 200},
         {"door onto the top wall", kPlPartDoor, 380, -5, false, 380},
+        {"door onto the bottom wall", kPlPartDoor, 250, 295, false, 250},
+        {"window onto the left wall", kPlPartWindow, 5, 160, true, 160},
+        {"window onto the right wall", kPlPartWindow, 505, 150, true, 150},
+        {"window onto the top wall", kPlPartWindow, 330, -5, false, 330},
+        {"window onto the bottom wall", kPlPartWindow, 150, 295, false, 150},
     };
     int n = 0;
     for (const auto& drop : drops) {
@@ -257,12 +267,51 @@ TEST_F(EditorWindow, DoorsAndWindowsDroppedFromTheLibraryPanelSitInTheWallUnderT
         const double across = drop.vertical ? drop.x : drop.y;
         EXPECT_TRUE(nearSide <= across && across <= farSide && farSide - nearSide <= 10.01)
             << "seated in another wall, from " << nearSide << " to " << farSide << " across";
-        EXPECT_LE(seated.opening.start, drop.offset);
-        EXPECT_GE(seated.opening.end, drop.offset);
+        // Held by its middle: the middle of the opening where the pointer let go (within a
+        // pixel of the pointer and the plan's rounding to whole units).
+        const double slack = 1.0 + 1.0 / Core().m_zoom;
+        EXPECT_NEAR((seated.opening.start + seated.opening.end) / 2, drop.offset, slack)
+            << "the opening spans " << seated.opening.start << " to " << seated.opening.end;
         Close();
     }
 }
 
+
+// The Tables page of the library as two runs of the program in a row show it (the
+// settings the first leaves behind read by the second): the same captions, drawn alike.
+TEST_F(EditorWindow, LibraryCaptionsAreTheSameFromOneRunToTheNext)
+{
+    const std::string project = work + "/sample.mvp";
+    apptest::CopyFile(apptest::SampleProject(), project);
+    struct SRun {
+        QStringList captions;
+        QImage picture;
+    };
+    std::vector<SRun> runs;
+    for (int n = 0; n < 3; ++n) {
+        Start(project);
+        CPlLibraryPanel& panel = *Window().LibraryPanel();
+        const int page = panel.CbLibName->findText(QStringLiteral("Tables"));
+        ASSERT_GE(page, 0);
+        panel.CbLibName->setCurrentIndex(page);
+        panel.CbLibNameChange();
+        QListWidget* view = panel.LibView;
+        ASSERT_TRUE(e2e::WaitUntil([&] { return view->isVisible() && view->count() > 1; }, 5000));
+        QTest::qWait(300);
+        SRun run;
+        for (int i = 0; i < view->count(); ++i)
+            run.captions << view->item(i)->text();
+        run.picture = view->viewport()->grab().toImage();
+        pictures.emplace_back("tables" + std::to_string(n), run.picture);
+        runs.push_back(run);
+        Close();
+    }
+    for (std::size_t n = 1; n < runs.size(); ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(runs[n].captions, runs[0].captions);
+        EXPECT_TRUE(runs[n].picture == runs[0].picture) << "the page is drawn otherwise";
+    }
+}
 
 // ---- New after a project of two floors
 
@@ -411,6 +460,89 @@ TEST_F(EditorWindow, DialogsThatTheWindowPlacesStayWithinItsClientArea)
             EXPECT_LE(placed->bottom(), window.bottom());
         }
     }
+}
+
+// The title the server shows is the window's caption alone, also once it changes: the
+// toolkit adds no program name to a caption that begins with it.
+TEST_F(EditorWindow, TheTitleIsTheCaptionAlone)
+{
+    const std::string project = work + "/sample.mvp";
+    apptest::CopyFile(apptest::SampleProject(), project);
+    Start(project);
+    const e2e::SWindowInfo window {Window().winId(), 0, 0, Window().width(), Window().height()};
+    EXPECT_EQ(x().ShownTitle(window), "Mirvale - [" + project + "]");
+    const QPoint table = PlanPointOnScreen(610, 310);
+    x().Click(table.x(), table.y());
+    x().Key(0xFFFF);  // Delete
+    ASSERT_TRUE(e2e::WaitUntil([&] { return Core().m_project.IsModified(); }, 3000)) << "nothing deleted";
+    QTest::qWait(200);
+    EXPECT_EQ(x().ShownTitle(window), "Mirvale - [" + project + "*]");
+}
+
+// The New Room step of a new project shows its room in the plan: the home panel's Edit
+// section no longer describes the object selected in the project before.
+TEST_F(EditorWindow, TheNewRoomStepShowsNoEditSectionOfThePreviousProject)
+{
+    const std::string project = work + "/sample.mvp";
+    apptest::CopyFile(apptest::SampleProject(), project);
+    Start(project, true);
+    const CPlLibraryPanel& panel = *Window().LibraryPanel();
+    const QPoint table = PlanPointOnScreen(610, 310);
+    x().Click(table.x(), table.y());
+    ASSERT_TRUE(e2e::WaitUntil([&] { return panel.ImgHomeEditPicker->isVisible(); }, 3000)) << "the table's fill not shown";
+    pictures.emplace_back("table", Window().grab().toImage());
+    std::optional<bool> editShown;
+    Window().runDialog = [&](QDialog* dialog) {
+        QTimer::singleShot(0, dialog, [&, dialog] {
+            if (!QTest::qWaitForWindowExposed(dialog, 5000))
+                return;
+            QTest::qWait(300);
+            if (auto* wizard = dynamic_cast<TWizNewProject*>(dialog)) {
+                // One room (the default) and Next.
+                x().Focus(e2e::SWindowInfo {dialog->winId(), dialog->x(), dialog->y(), dialog->width(), dialog->height()});
+                const QPoint next = OnScreen(*wizard->BtnNext, wizard->BtnNext->rect().center());
+                x().Click(next.x(), next.y());
+            } else if (dynamic_cast<TFormNewRoom*>(dialog) != nullptr) {
+                editShown = panel.ImgHomeEditPicker->isVisible() || panel.LbHomeEditCaption->isVisible();
+                pictures.emplace_back("new room", QGuiApplication::primaryScreen()->grabWindow(0).toImage());
+            }
+            QTimer::singleShot(1000, dialog, [dialog] { dialog->reject(); });
+        });
+        return dialog->exec();
+    };
+    x().Chord(e2e::KeyControl, kKeyN);
+    ASSERT_TRUE(e2e::WaitUntil([&] { return editShown.has_value(); }, 15000)) << "no New Room step";
+    EXPECT_FALSE(*editShown) << "the Edit section still shows the previous project's table";
+    Window().runDialog = nullptr;
+    QTest::qWait(1500);
+}
+
+// The wall editor's own Undo and Redo buttons follow its own undo list from the start.
+TEST_F(EditorWindow, TheWallEditorsUndoButtonsFollowItsUndoList)
+{
+    const std::string project = work + "/plain.mvp";
+    std::ofstream(project, std::ios::binary) << kPlainRoom;
+    Start(project);
+    const auto enabled = [&](const char* name) {
+        const QAction* action = Window().findChild<QAction*>(QString::fromLatin1(name));
+        return action != nullptr && action->isEnabled();
+    };
+    // "2. Edit Walls" of the home panel.
+    const QLabel* editWalls = Window().LibraryPanel()->BuildLinks[1];
+    const QPoint link = OnScreen(*editWalls, QPoint(editWalls->width() / 2, editWalls->height() / 2));
+    x().Click(link.x(), link.y());
+    ASSERT_TRUE(e2e::WaitUntil([&] { return Core().ActiveEditor() != nullptr; }, 3000)) << "no wall editor";
+    QTest::qWait(300);
+    pictures.emplace_back("walls", Window().grab().toImage());
+    EXPECT_FALSE(enabled("ToolButtonWallUndo")) << "Undo before any edit";
+    EXPECT_FALSE(enabled("ToolButtonWallRedo")) << "Redo before any edit";
+    // The top wall dragged up: something to undo.
+    const QPoint wall = PlanPointOnScreen(250, -5);
+    const QPoint up = PlanPointOnScreen(250, -45);
+    x().Drag(wall.x(), wall.y(), up.x(), up.y(), 12);
+    EXPECT_TRUE(e2e::WaitUntil([&] { return enabled("ToolButtonWallUndo"); }, 3000)) << "nothing to undo";
+    EXPECT_FALSE(enabled("ToolButtonWallRedo"));
+    pictures.emplace_back("moved", Window().grab().toImage());
 }
 
 TEST_F(EditorWindow, UndoAndRedoButtonsFollowTheUndoState)

@@ -354,6 +354,27 @@ std::string TXSession::Title(const SWindowInfo& window)
     return title;
 }
 
+std::string TXSession::ShownTitle(const SWindowInfo& window)
+{
+    Display* display = AsDisplay(m_display);
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    const Atom name = XInternAtom(display, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    if (XGetWindowProperty(display, window.Id, name, 0, 4096, False, utf8, &type, &format, &items, &after, &data)
+            != Success
+        || data == nullptr || type != utf8 || format != 8) {
+        if (data != nullptr)
+            XFree(data);
+        return Title(window);
+    }
+    std::string title(reinterpret_cast<const char*>(data), items);
+    XFree(data);
+    return title;
+}
+
 void TXSession::Close(const SWindowInfo& window)
 {
     Display* display = AsDisplay(m_display);

@@ -98,6 +98,8 @@ public:
     void Focus(const SWindowInfo& window);
     // The window's title (WM_NAME).
     std::string Title(const SWindowInfo& window);
+    // The title a window manager shows: _NET_WM_NAME (UTF-8), else WM_NAME.
+    std::string ShownTitle(const SWindowInfo& window);
     // Asks the window to close, as a window manager's close button does (WM_DELETE_WINDOW).
     void Close(const SWindowInfo& window);
     // Moves the window as a user would drag it aside.
