@@ -9,6 +9,7 @@
 #include "foundation/compress_ini.h"
 #include "foundation/log_file.h"
 #include "foundation/program_folders.h"
+#include "tests/platform/irregular_entries.h"
 #include "tests/project/project_test_support.h"
 
 using namespace mirvale_test;
@@ -352,6 +353,37 @@ TEST_F(ProjectFileTest, ReferencesToDevicesAreNotCopied)
     ASSERT_EQ(project.Attachments.Items.size(), 1u);
     EXPECT_EQ(Narrow(project.Attachments.Items[0].File), "/dev/zero");
     EXPECT_TRUE(project.ImportedFiles.empty());
+}
+
+// A texture that names a pipe, folder, link loop or device is a missing texture: both
+// file forms save at once, keep the reference and carry the rest.
+TEST_F(ProjectFileTest, TexturesThatAreNoRegularFileSaveAsMissingOnes)
+{
+    fs::create_directories(root / "odd");
+    IrregularEntries odd(root / "odd");
+    const std::string oak = WritePicture("oak.png", 8, 8, 10, 20, 30);
+    for (const auto& entry : odd.All()) {
+        SCOPED_TRACE(entry.kind);
+        CPlProject project;
+        ASSERT_TRUE(LoadText(project, "[Room]\r\nFileVersion=720\r\n[Floor]\r\nFloorAppear=" + entry.path
+                                          + "||0|1|0|0|-1|\r\nWallZHeight=250\r\n[Part1]\r\nType=Rectangle\r\n"
+                                            "AppearFill=" + oak + "||0|1|0|0|-1|\r\n[EndFloor]\r\n"));
+        EXPECT_EQ(Narrow(project.GetFloor(0)->FloorAppear.texture), entry.path);
+        ASSERT_TRUE(project.Save(Wide(root / "odd.mvp"), false));
+        ASSERT_TRUE(project.Save(Wide(root / "odd-package.mvp"), true));
+        // The text names the working folder's copy of the picture; the package carries it.
+        for (const char* saved : {"odd.mvp", "odd-package.mvp"}) {
+            CPlProject opened;
+            ASSERT_TRUE(opened.Load(Wide(root / saved))) << saved;
+            EXPECT_EQ(Narrow(opened.GetFloor(0)->FloorAppear.texture), entry.path) << saved;
+            const std::string carried = Narrow(opened.GetFloor(0)->Parts[0].AppearFill.texture);
+            EXPECT_EQ(fs::path(carried).filename(), "oak.png") << saved;
+            EXPECT_EQ(FileBytes(carried), FileBytes(oak)) << saved;
+            opened.DeleteTempFolder();
+        }
+        project.DeleteTempFolder();
+    }
+    EXPECT_FALSE(odd.PipeWasOpened());
 }
 
 namespace {
