@@ -401,6 +401,7 @@ void CPlPart::LoadFromReader(CPlIniFileReader& reader)
     AppearFill.color = kPlPartUnset;
     reader.ReadSection(this);
     const int version = reader.FileVersion;
+    const bool fillColorRead = AppearFill.color != kPlPartUnset;
 
     // A member leaves what it did not give to its complex object. The section name tells
     // a member for certain (a complex object writes its members, nested ones included,
@@ -425,7 +426,10 @@ void CPlPart::LoadFromReader(CPlIniFileReader& reader)
     }
     if (Type == kPlPartDoor && Width == Height) {
         Height = 3.0;
-        AppearFill.color = 0xFDFDFD;
+        // The colour of the doors of old files, which had none of their own; a colour the
+        // section gives was chosen and stays.
+        if (!fillColorRead)
+            AppearFill.color = 0xFDFDFD;
     }
     if (EmissiveColor < 0 || EmissiveColor > 255)
         EmissiveColor &= 0xFF;

@@ -575,6 +575,27 @@ TEST_F(ProjectFileTest, RoomSizesAndStartPositionsBeyondPlanNumbersKeepTheirDefa
     EXPECT_EQ(viewpoints.Viewpoints.Viewpoints[1].Height, 120.0);
 }
 
+// A door of no size keeps the colour chosen for it through loading and saving.
+TEST_F(ProjectFileTest, SampleDoorOfNoSizeKeepsItsColour)
+{
+    std::string sample = FileBytes(std::string(MIRVALE_TEST_DATA_DIR) + "/../../data/projects/sample.mvp");
+    const size_t door = sample.find("Type=Door");
+    ASSERT_NE(door, std::string::npos);
+    sample.replace(sample.find("Width=90", door), 8, "Width=0");
+    sample.replace(sample.find("Height=10", door), 9, "Height=0");
+    CPlProject project;
+    ASSERT_TRUE(LoadText(project, sample));
+    ASSERT_TRUE(project.Save(Wide(root / "door.mvp"), false));
+    CPlProject reopened;
+    ASSERT_TRUE(reopened.Load(Wide(root / "door.mvp")));
+    const CPlPart& part = reopened.GetFloor(0)->Parts.at(0);
+    ASSERT_EQ(part.Type, kPlPartDoor);
+    EXPECT_EQ(part.AppearFill.color, 0xD9FFFFu);
+    EXPECT_EQ(part.Width, 0.0);
+    project.DeleteTempFolder();
+    reopened.DeleteTempFolder();
+}
+
 TEST_F(ProjectFileTest, BaseZoomOutsideTheZoomRangeIsRefusedForTheUnitsScale)
 {
     struct Row {
