@@ -71,6 +71,11 @@ std::string DiskPath(const CPlStringW& path)
     return WideToUtf8(path);
 }
 
+bool IsRegularFile(const CPlStringW& path)
+{
+    return platform::IsRegularFile(DiskPath(path));
+}
+
 std::FILE* CreateNewFile(const CPlStringW& path)
 {
     if (path.IsEmpty())

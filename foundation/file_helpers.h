@@ -13,6 +13,10 @@
 // name outside Windows-1252).
 std::string DiskPath(const CPlStringW& path);
 
+// A regular file is at the path: what a referenced file (a texture, picture, sound or
+// attachment) must be to be read or copied; a folder, pipe or device counts as missing.
+bool IsRegularFile(const CPlStringW& path);
+
 // The file the program knows by the name (a file name, or a path below the folder such
 // as "Language/countries.ini") under the folder, found whatever its case on disk; the
 // name as written where nothing matches.

@@ -1,6 +1,5 @@
 // The project file: the Room section, both file forms, and the working folder.
 #include <cstdio>
-#include <filesystem>
 
 #include "project/floor.h"
 #include "project/project.h"
@@ -32,14 +31,6 @@ int ScanBarNumbers(const CPlStringW& value, double* numbers, int count)
         numbers[read++] = first;
     }
     return read;
-}
-
-// Only plain files are copied: a stored name is outside data, and a device or a pipe
-// would never end or would block the copy.
-bool IsRegularFile(const CPlStringW& path)
-{
-    std::error_code error;
-    return std::filesystem::is_regular_file(std::filesystem::path(WideToUtf8(path).c_str()), error);
 }
 
 CPlStringW WithoutFinalSlash(const CPlStringW& folder)
@@ -332,7 +323,8 @@ bool CPlProject::MapStoredFileName(CPlStringW& path, const CPlStringW& storedNam
 
 bool CPlProject::AdmitReferencedFile(const CPlStringW& path, EPlFileKind kind)
 {
-    // The project's own files, and names of no plain file, are nothing to take in.
+    // The project's own files, and names of no plain file, are nothing to take in: a
+    // stored name is outside data, and a device or a pipe would never end or would block.
     if (path.Length() <= 2 || IsFileInsideFolder(path, WorkingFolder) || !IsRegularFile(path))
         return true;
     if (FindImportedCopy(path) != nullptr)
