@@ -209,11 +209,7 @@ void CPlProject::OnValue(const CPlStringA& key, const CPlStringW& value, CPlIniF
     };
     auto whole = [&](int32_t& field) { field = CPlIniFileReader::ValueToInt(value, field); };
     // Sizes and positions: a number beyond plan numbers leaves the field.
-    auto real = [&](double& field) {
-        const double read = CPlIniFileReader::ValueToDouble(value, field);
-        if (IsPlanNumber(read))
-            field = read;
-    };
+    auto real = [&](double& field) { field = ScanPlanNumber(value, field); };
     if (key == "FileVersion") {
         reader.FileVersion = value.ToInt(1);
         if (reader.FileVersion > kFileVersion) {
@@ -251,7 +247,7 @@ void CPlProject::OnValue(const CPlStringA& key, const CPlStringW& value, CPlIniF
         double numbers[4];
         int read = ScanBarNumbers(value, numbers, 4);
         for (int i = 0; i < read; ++i)
-            SpaceAround[i] = IsPlanNumber(numbers[i]) ? numbers[i] : SpaceAround[i];
+            SpaceAround[i] = PlanNumberOr(numbers[i], SpaceAround[i]);
         if (read > 0 && read < 4) {
             for (int i = 1; i < 4; ++i)
                 SpaceAround[i] = SpaceAround[0];

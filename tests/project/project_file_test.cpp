@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <regex>
 #include <vector>
 
 #include "foundation/compress_ini.h"
@@ -573,6 +575,47 @@ TEST_F(ProjectFileTest, RoomSizesAndStartPositionsBeyondPlanNumbersKeepTheirDefa
     EXPECT_EQ(viewpoints.Viewpoints.Viewpoints[0].Height, 0.0);
     EXPECT_EQ(viewpoints.Viewpoints.Viewpoints[1].Position.x, 15.0);
     EXPECT_EQ(viewpoints.Viewpoints.Viewpoints[1].Height, 120.0);
+}
+
+// Numbers at the ends of the double range: what the reader takes is what the writer
+// writes, so a second save gives the bytes of the first, and every number of the file is
+// short and unsigned at zero.
+TEST_F(ProjectFileTest, ExtremeNumbersReadBackAsTheyWereSaved)
+{
+    const std::string text = "[Room]\r\nFileVersion=720\r\nWidth=-0\r\nHeight=4.9e-324\r\nGridSize=1e308\r\n"
+                             "[Floor]\r\nWallZHeight=1e308\r\nWallThickness=2.2250738585072014e-308\r\n"
+                             "FloorThickness=-1e-320\r\nBkgScan=1e308|-0|-1e-9|5|x.png\r\n"
+                             "PrintArea=1e308|-0|4.9e-324|9223372036854775808|1\r\n"
+                             "FloorAppear=||0|1|0|0|-1|1e308|-0|4.9e-324|-1e308|5|6|0xFFFFFF|\r\n"
+                             "[LocalCoords]\r\nCoord0=Corner|1e308|-0|0\r\n"
+                             "[FloorPlanDef]\r\nRoom1=Hall|0xFFFFFF|0xFFFFFF|1e308|-0|4.9e-324|5|0|||\r\n"
+                             "[Part1]\r\nType=Rectangle\r\nWidth=4.9e-324\r\nHeight=-0\r\nZHeight=1e308\r\n"
+                             "PosX=9223372036854775808\r\nPosY=-2147483649\r\nRotation=-1e-300\r\n"
+                             "[EndFloor]\r\n";
+    CPlProject first;
+    ASSERT_TRUE(LoadText(first, text));
+    EXPECT_EQ(first.Width, 1.0);
+    EXPECT_EQ(first.Height, 1.0);
+    const CPlFloor& floor = *first.GetFloor(0);
+    EXPECT_EQ(floor.WallZHeight, 265.0);
+    EXPECT_EQ(floor.WallThickness, 0.0);
+    EXPECT_FALSE(std::signbit(floor.FloorThickness));
+    const CPlPart& part = floor.Parts.at(0);
+    EXPECT_EQ(part.Width, 0.0);
+    EXPECT_EQ(part.ZHeight, 100.0);
+    EXPECT_EQ(part.PosX, 100.0);
+    EXPECT_EQ(part.PosY, -2147483649.0);
+    ASSERT_TRUE(first.Save(Wide(root / "first.mvp"), false));
+    const std::string saved = FileBytes(root / "first.mvp");
+
+    CPlProject second;
+    ASSERT_TRUE(second.Load(Wide(root / "first.mvp")));
+    ASSERT_TRUE(second.Save(Wide(root / "second.mvp"), false));
+    EXPECT_EQ(FileBytes(root / "second.mvp"), saved);
+    EXPECT_FALSE(std::regex_search(saved, std::regex("[0-9]{20}"))) << saved;
+    EXPECT_FALSE(std::regex_search(saved, std::regex("(=|\\|)-0(\\.0+)?(\\||\r)"))) << saved;
+    first.DeleteTempFolder();
+    second.DeleteTempFolder();
 }
 
 // A door of no size keeps the colour chosen for it through loading and saving.
