@@ -98,7 +98,7 @@ void CPlAppearance::FromText(const CPlStringW& text, CPlIniFileReader* reader)
         auto readColor = [&](uint32_t& field) {
             field = static_cast<uint32_t>(CPlIniFileReader::ValueToInt(token, static_cast<int>(field)));
         };
-        auto readReal = [&](double& field) { field = CPlIniFileReader::ValueToDouble(token, field); };
+        auto readReal = [&](double& field) { field = ScanPlanNumber(token, field); };
         auto readShort = [&](int16_t& field) {
             field = static_cast<int16_t>(CPlIniFileReader::ValueToInt(token, field));
         };

@@ -35,9 +35,9 @@ void CPlAttachments::OnValue(const CPlStringA& key, const CPlStringW& value, CPl
         switch (index) {
         case 0: item.File = reader.MapFileName(token, EPlFileKind::Any); break;
         case 1: item.Caption = token; break;
-        case 2: item.Position.x = ScanDoubleDef(token, 0.0); break;
-        case 3: item.Position.y = ScanDoubleDef(token, 0.0); break;
-        case 4: item.Angle = ScanDoubleDef(token, 0.0); break;
+        case 2: item.Position.x = ScanPlanNumber(token, 0.0); break;
+        case 3: item.Position.y = ScanPlanNumber(token, 0.0); break;
+        case 4: item.Angle = ScanPlanNumber(token, 0.0); break;
         default: item.Floor = static_cast<uint32_t>(token.ToInt(0)); break;
         }
     }

@@ -29,10 +29,10 @@ bool CPlFloorPlanDef::CFloorPlanItem::FromText(const CPlStringW& text, CPlIniFil
         case 0: Name = token; break;
         case 1: FloorAppear.color = static_cast<uint32_t>(CPlIniFileReader::ValueToInt(token, static_cast<int>(FloorAppear.color))); break;
         case 2: WallsAppear.color = static_cast<uint32_t>(CPlIniFileReader::ValueToInt(token, static_cast<int>(WallsAppear.color))); break;
-        case 3: P1.x = ScanDoubleDef(token, 0.0); break;
-        case 4: P1.y = ScanDoubleDef(token, 0.0); break;
-        case 5: P2.x = ScanDoubleDef(token, 0.0); break;
-        case 6: P2.y = ScanDoubleDef(token, 0.0); break;
+        case 3: P1.x = ScanPlanNumber(token, 0.0); break;
+        case 4: P1.y = ScanPlanNumber(token, 0.0); break;
+        case 5: P2.x = ScanPlanNumber(token, 0.0); break;
+        case 6: P2.y = ScanPlanNumber(token, 0.0); break;
         case 7: Attribute = token.ToInt(0); break;
         default:
             // Older files carried the floor texture here.

@@ -32,8 +32,8 @@ void CPlLocalCoordsSet::OnValue(const CPlStringA& key, const CPlStringW& value, 
             CPlStringW token = tokens.NextToken();
             switch (index) {
             case 0: origin.Name = token; break;
-            case 1: origin.Position.x = ScanDoubleDef(token, 0.0); break;
-            case 2: origin.Position.y = ScanDoubleDef(token, 0.0); break;
+            case 1: origin.Position.x = ScanPlanNumber(token, 0.0); break;
+            case 2: origin.Position.y = ScanPlanNumber(token, 0.0); break;
             default: origin.Reserved = token.ToInt(0); break;
             }
         }

@@ -56,11 +56,11 @@ void CPlViewpointSet::OnValue(const CPlStringA& key, const CPlStringW& value, CP
             case 1: vp.Position.x = ScanPlanNumber(token, 0.0); break;
             case 2: vp.Position.y = ScanPlanNumber(token, 0.0); break;
             case 3: vp.Height = ScanPlanNumber(token, 0.0); break;
-            case 4: vp.Heading = ScanDoubleDef(token, 0.0); break;
+            case 4: vp.Heading = ScanPlanNumber(token, 0.0); break;
             case 5: vp.NavigationType = token.ToInt(1); break;
             case 6: vp.Floor = token.ToInt(0); break;
             case 7: vp.AutomaticHeight = token == u"1"; break;
-            default: vp.Pitch = ScanDoubleDef(token, 0.0); break;
+            default: vp.Pitch = ScanPlanNumber(token, 0.0); break;
             }
         }
         Viewpoints.push_back(vp);

@@ -370,10 +370,15 @@ void CPlCompressIniReader::ExtractEntry(uint64_t dataSize, CPlIniFileReader& rea
     m_extracted.push_back(target);
     m_total += output;
     bool ok;
-    if (m_hasUncompressedSize && dataSize > 0)
-        ok = reader.InflateDataToFile(dataSize, target, m_uncompressedSize);
-    else
+    if (m_hasUncompressedSize && dataSize > 0) {
+        // A stated size may lie: a stream that runs past it is measured against the
+        // entry limit, so that an entry too large is told as one whatever its header says.
+        uint64_t inflated = 0;
+        ok = reader.InflateDataToFile(dataSize, target, m_uncompressedSize, m_entryLimit, &inflated);
+        m_entryTooLarge = inflated > m_entryLimit;
+    } else {
         ok = reader.CopyDataToFile(dataSize, target);
+    }
     if (!ok) {
         Fail(reader);
         return;

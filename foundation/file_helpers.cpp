@@ -71,6 +71,11 @@ std::string DiskPath(const CPlStringW& path)
     return WideToUtf8(path);
 }
 
+bool IsRegularFile(const CPlStringW& path)
+{
+    return platform::IsRegularFile(DiskPath(path));
+}
+
 std::FILE* CreateNewFile(const CPlStringW& path)
 {
     if (path.IsEmpty())
@@ -286,7 +291,7 @@ bool DeflateFile(std::FILE* input, std::FILE* output, uint64_t& written, uint64_
 }
 
 bool InflateFile(std::FILE* input, uint64_t compressedCount, std::FILE* output, uint64_t maxOutput,
-                 uint64_t* produced)
+                 uint64_t* produced, uint64_t measureLimit, uint64_t* measured)
 {
     if (produced != nullptr)
         *produced = 0;
@@ -303,8 +308,10 @@ bool InflateFile(std::FILE* input, uint64_t compressedCount, std::FILE* output, 
     std::unique_ptr<unsigned char[]> out(new unsigned char[outSize]);
     uint64_t budget = compressedCount;
     uint64_t total = 0;
+    uint64_t inflated = 0;
     bool ended = false;
     bool failed = false;
+    bool beyond = false;  // past maxOutput: only counted from here on
     while (!ended && !failed && budget > 0) {
         const size_t want = static_cast<size_t>(std::min<uint64_t>(budget, inSize));
         const size_t count = std::fread(in.get(), 1, want, input);
@@ -324,15 +331,22 @@ bool InflateFile(std::FILE* input, uint64_t compressedCount, std::FILE* output, 
                 break;
             }
             const size_t have = outSize - stream.avail_out;
-            if (have > maxOutput - total) {
-                failed = true;  // more than the entry claims: cut off here
-                break;
+            inflated += have;
+            if (!beyond && have > maxOutput - total) {
+                beyond = true;  // more than the entry claims: nothing more is written
+                failed = measured == nullptr;
             }
-            if (!WriteAll(output, out.get(), have)) {
+            if (beyond) {
+                if (failed || inflated > measureLimit) {
+                    failed = true;
+                    break;
+                }
+            } else if (!WriteAll(output, out.get(), have)) {
                 failed = true;
                 break;
+            } else {
+                total += have;
             }
-            total += have;
             if (result == Z_STREAM_END) {
                 ended = true;
                 break;
@@ -345,7 +359,9 @@ bool InflateFile(std::FILE* input, uint64_t compressedCount, std::FILE* output, 
     inflateEnd(&stream);
     if (produced != nullptr)
         *produced = total;
-    return ended && !failed;
+    if (measured != nullptr)
+        *measured = inflated;
+    return ended && !failed && !beyond;
 }
 
 CPlStringW FileInAnyCase(const CPlStringW& folder, const CPlStringW& name)

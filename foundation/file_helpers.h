@@ -13,6 +13,10 @@
 // name outside Windows-1252).
 std::string DiskPath(const CPlStringW& path);
 
+// A regular file is at the path: what a referenced file (a texture, picture, sound or
+// attachment) must be to be read or copied; a folder, pipe or device counts as missing.
+bool IsRegularFile(const CPlStringW& path);
+
 // The file the program knows by the name (a file name, or a path below the folder such
 // as "Language/countries.ini") under the folder, found whatever its case on disk; the
 // name as written where nothing matches.
@@ -80,6 +84,10 @@ bool FilesEqual(const CPlStringW& first, const CPlStringW& second);
 // Inflates one zlib or gzip stream of at most compressedCount bytes from the input into
 // the output. True only when the stream's end was reached, within maxOutput bytes of
 // output when that is given (a stream that would inflate beyond it fails). produced, when
-// given, counts the bytes written.
+// given, counts the bytes written. With measured given, a stream that passes maxOutput
+// (still a failure) is inflated on without being written until it ends or passes
+// measureLimit, and measured receives all it inflated to: how far beyond its limit a
+// stream goes, counted up to just past measureLimit.
 [[nodiscard]] bool InflateFile(std::FILE* input, uint64_t compressedCount, std::FILE* output,
-                 uint64_t maxOutput = UINT64_MAX, uint64_t* produced = nullptr);
+                 uint64_t maxOutput = UINT64_MAX, uint64_t* produced = nullptr, uint64_t measureLimit = 0,
+                 uint64_t* measured = nullptr);

@@ -550,7 +550,8 @@ bool CPlIniFileReader::CopyDataToFile(uint64_t count, const CPlStringW& target)
     return ok && left == 0;
 }
 
-bool CPlIniFileReader::InflateDataToFile(uint64_t count, const CPlStringW& target, uint64_t uncompressedSize)
+bool CPlIniFileReader::InflateDataToFile(uint64_t count, const CPlStringW& target, uint64_t uncompressedSize,
+                                         uint64_t measureLimit, uint64_t* inflated)
 {
     if (m_file == nullptr) {
         SkipData(count);
@@ -566,7 +567,8 @@ bool CPlIniFileReader::InflateDataToFile(uint64_t count, const CPlStringW& targe
         const double size = static_cast<double>(std::max<uint64_t>(m_size, 1));
         CPlProgressScope stretch(static_cast<double>(offset) / size, static_cast<double>(offset + count) / size);
         uint64_t produced = 0;
-        ok = InflateFile(m_file, count, out, uncompressedSize, &produced) && produced == uncompressedSize;
+        ok = InflateFile(m_file, count, out, uncompressedSize, &produced, measureLimit, inflated)
+            && produced == uncompressedSize;
         ok = std::fclose(out) == 0 && ok;
         if (!ok)
             helper->DeleteFile(target);

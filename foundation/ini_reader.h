@@ -108,8 +108,10 @@ public:
     // The same for count bytes of one zlib or gzip stream, inflated into the target. True
     // only when the stream ends within the count bytes, inflates to exactly
     // uncompressedSize bytes and the target was written completely; a stream that would
-    // inflate beyond uncompressedSize is cut off there and fails.
-    [[nodiscard]] bool InflateDataToFile(uint64_t count, const CPlStringW& target, uint64_t uncompressedSize);
+    // inflate beyond uncompressedSize is cut off there and fails. With inflated given, such
+    // a stream is measured on, unwritten, up to just past measureLimit (InflateFile).
+    [[nodiscard]] bool InflateDataToFile(uint64_t count, const CPlStringW& target, uint64_t uncompressedSize,
+                                         uint64_t measureLimit = 0, uint64_t* inflated = nullptr);
 
     // Passes over count bytes that follow the current line; false when fewer remain.
     bool SkipData(uint64_t count);

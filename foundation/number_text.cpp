@@ -92,12 +92,16 @@ char* WriteFixed(char* out, uint64_t whole, uint32_t fraction, int decimals)
     const double magnitude = std::fabs(value);
     uint64_t scaled = 0;
     if (ScaledMagnitude(magnitude, kScale8, scaled)) {
-        if (std::signbit(value))
-            *out++ = '-';
+        // A number that shows as zero is written without a sign: "-0" would read back
+        // as a value no one entered.
         if (scaled % 10 != 0) {
             ScaledMagnitude(magnitude, kScale6, scaled);
+            if (std::signbit(value) && scaled != 0)
+                *out++ = '-';
             return WriteFixed(out, scaled / kScale6, static_cast<uint32_t>(scaled % kScale6), 6);
         }
+        if (std::signbit(value) && scaled != 0)
+            *out++ = '-';
         auto fraction = static_cast<uint32_t>(scaled % kScale8);
         int decimals = 0;
         if (fraction != 0) {
@@ -159,10 +163,17 @@ double StrToDoubleDef(const CPlStringW& text, double def, bool* ok)
     return integer == kNoNumber ? def : integer;
 }
 
+double PlanNumberOr(double value, double def)
+{
+    if (!IsPlanNumber(value))
+        return def;
+    // Below what a stored file resolves, and -0: the 0 they are saved as.
+    return std::fabs(value) < kPlStoredNumberResolution ? 0.0 : value;
+}
+
 double ScanPlanNumber(const CPlStringW& text, double def)
 {
-    const double value = ScanDoubleDef(text, def);
-    return IsPlanNumber(value) ? value : def;
+    return PlanNumberOr(ScanDoubleDef(text, def), def);
 }
 
 double ScanDoubleDef(const CPlStringW& text, double def)

@@ -56,8 +56,14 @@ constexpr bool IsPlanNumber(double value)
     return value >= -kPlPlanNumberLimit && value <= kPlPlanNumberLimit;  // false for NaN
 }
 
-// A stored position or size as ScanDoubleDef reads it; def also for a number beyond plan
-// numbers.
+// The rule for every plan value taken in, whatever the way (a project or library file,
+// the clipboard, a listing, a dialog): a number beyond plan numbers gives def; one that
+// a stored file would write as 0 (its magnitude below half the last of the eight
+// decimals, and -0) is 0. So what is taken in is what is saved and read back.
+constexpr double kPlStoredNumberResolution = 0.5e-8;
+double PlanNumberOr(double value, double def);
+
+// A stored position or size as ScanDoubleDef reads it, under PlanNumberOr.
 double ScanPlanNumber(const CPlStringW& text, double def);
 
 // "%.8f" without trailing zeros and point; "%f" when the eighth decimal is not zero.

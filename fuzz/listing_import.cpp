@@ -1,16 +1,19 @@
 // Any bytes as an object listing, imported into a project and into a user library with
 // every column attribute in use: splitting, numbers, triples, colours, file references and
 // type texts are all outside data. Files stay inside a private scratch folder.
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "core/application_core.h"
 #include "foundation/code_page.h"
+#include "foundation/number_text.h"
 #include "foundation/program_folders.h"
 #include "fuzz/fuzz_scratch.h"
 #include "fuzz/scratch_services.h"
 #include "libraries/listing_import.h"
+#include "project/floor.h"
 
 namespace {
 
@@ -62,6 +65,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!(part.Width > 0) || !(part.Height > 0) || !(part.ZHeight > 0)) {
             if (part.Width == part.Width && part.Height == part.Height && part.ZHeight == part.ZHeight)
                 std::abort();  // sizes that read as numbers are never 0 or below
+        }
+    }
+    // Every length taken in is one the project file would read back as it is saved.
+    for (const auto* parts : {&core.m_userLibrary.Parts, &core.CurrentFloor().Parts}) {
+        for (const CPlPart& part : *parts) {
+            for (double value : {part.Width, part.Height, part.ZHeight, part.PosX, part.PosY, part.PosZ, part.Rotation,
+                     part.WrlProtoWidth, part.WrlProtoHeight, part.WrlProtoZHeight}) {
+                const double kept = PlanNumberOr(value, std::nan(""));
+                if (!(kept == value) || std::signbit(kept) != std::signbit(value))
+                    std::abort();
+            }
         }
     }
     return 0;

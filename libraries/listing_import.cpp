@@ -41,15 +41,15 @@ bool EqualsAsciiNoCase(const CPlStringW& a, const CPlStringW& b)
 }
 
 // A number of the listing times the factor, or def when the text holds no number or the
-// product is none (a number near the double range times a unit factor).
+// product is no plan number (the rule of the project file, so that a saved import reads
+// back as it was made).
 double ScanScaled(const CPlStringW& text, double factor, double def)
 {
-    const double scaled = ScanDoubleDef(text, std::nan("")) * factor;
-    return std::isfinite(scaled) ? scaled : def;
+    return PlanNumberOr(ScanDoubleDef(text, std::nan("")) * factor, def);
 }
 
 // Three numbers read by the pattern in the "C" conventions, each times the factor; false
-// unless all three are finite numbers.
+// unless all three are plan numbers.
 bool ScanTriple(const CPlStringW& text, const char* pattern, double factor, double values[3])
 {
     const CPlStringA narrow = WideToAnsi(text);
@@ -58,8 +58,8 @@ bool ScanTriple(const CPlStringW& text, const char* pattern, double factor, doub
     if (std::sscanf(narrow.CStr(), pattern, &read[0], &read[1], &read[2]) != 3)
         return false;
     for (double& value : read) {
-        value *= factor;
-        if (!std::isfinite(value))
+        value = PlanNumberOr(value * factor, std::nan(""));
+        if (std::isnan(value))
             return false;
     }
     for (int i = 0; i < 3; ++i)
@@ -204,7 +204,7 @@ void CPlListingImport::ApplyField(CPlPart& part, int attribute, const CPlStringW
             part.PosZ = triple[2];
         }
         break;
-    case kPlListRotation: part.Rotation = ScanDoubleDef(text, 0.0); break;
+    case kPlListRotation: part.Rotation = ScanPlanNumber(text, 0.0); break;
     case kPlListLineColor: part.LineColor = static_cast<uint32_t>(text.ToInt(static_cast<int>(part.LineColor))); break;
     case kPlListFillColor:
         part.AppearFill.color = static_cast<uint32_t>(text.ToInt(static_cast<int>(part.AppearFill.color)));
@@ -222,9 +222,9 @@ void CPlListingImport::ApplyField(CPlPart& part, int attribute, const CPlStringW
     case kPlListThumbnailFile: part.Lib3DImgPng = ResolveStoredPath(text, m_baseFolder); break;
     case kPlListThumbnailIndex: part.Lib3DImgIdx = text.ToInt(0); break;
     case kPlListPrototype: part.WrlProto = ResolveStoredPath(text, m_baseFolder); break;
-    case kPlListPrototypeWidth: part.WrlProtoWidth = ScanDoubleDef(text, part.WrlProtoWidth); break;
-    case kPlListPrototypeLength: part.WrlProtoHeight = ScanDoubleDef(text, part.WrlProtoHeight); break;
-    case kPlListPrototypeHeight: part.WrlProtoZHeight = ScanDoubleDef(text, part.WrlProtoZHeight); break;
+    case kPlListPrototypeWidth: part.WrlProtoWidth = ScanPlanNumber(text, part.WrlProtoWidth); break;
+    case kPlListPrototypeLength: part.WrlProtoHeight = ScanPlanNumber(text, part.WrlProtoHeight); break;
+    case kPlListPrototypeHeight: part.WrlProtoZHeight = ScanPlanNumber(text, part.WrlProtoZHeight); break;
     default: break;
     }
 }

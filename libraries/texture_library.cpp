@@ -188,16 +188,16 @@ void CPlTextureLibItem::FromRecord(const CPlStringW& record, CPlIniFileReader& r
             Appearance.texture =
                 value.IsEmpty() ? CPlStringW() : reader.MapFileName(FileFromField(value), EPlFileKind::Picture);
             break;
-        case 2: TileWidthCm = ScanDoubleDef(value, 0); break;
+        case 2: TileWidthCm = ScanPlanNumber(value, 0); break;
         case 3: Appearance.textureKey = UnescapeBarField(value); break;
-        case 4: TileWidthInch = ScanDoubleDef(value, 0); break;
+        case 4: TileWidthInch = ScanPlanNumber(value, 0); break;
         case 5: Appearance.textureOptions = value.ToInt(0); break;
         case 6: Appearance.color = static_cast<uint32_t>(value.ToInt(0)); break;
         case 7: Appearance.color2 = static_cast<uint32_t>(value.ToInt(0)); break;
         case 8: Link = UnescapeBarField(value); break;
         case 9: Revision = value.ToInt(1); break;
-        case 10: UnitWidth = ScanDoubleDef(value, 0); break;
-        case 11: UnitHeight = ScanDoubleDef(value, 0); break;
+        case 10: UnitWidth = ScanPlanNumber(value, 0); break;
+        case 11: UnitHeight = ScanPlanNumber(value, 0); break;
         }
     }
 }

@@ -30,9 +30,7 @@ constexpr size_t kMaxNesting = 32;
 
 void ReadNumber(const CPlStringW& value, double& field)
 {
-    const double read = CPlIniFileReader::ValueToDouble(value, field);
-    if (IsPlanNumber(read))
-        field = read;
+    field = ScanPlanNumber(value, field);
 }
 
 void ReadInt(const CPlStringW& value, int32_t& field)
@@ -60,24 +58,6 @@ void SetPercent(int16_t& field, double percent)
 {
     if (percent >= 0.0 && percent <= 100.0)
         field = static_cast<int16_t>(percent);
-}
-
-// The text form of an appearance; its real fields that come out as no plan number keep
-// what they held.
-void ReadAppearance(CPlAppearance& appearance, const CPlStringW& value, CPlIniFileReader& reader)
-{
-    const CPlAppearance before = appearance;
-    appearance.FromText(value, &reader);
-    auto keep = [](double& field, double old) {
-        if (!IsPlanNumber(field))
-            field = old;
-    };
-    keep(appearance.tileWidth, before.tileWidth);
-    keep(appearance.tileHeight, before.tileHeight);
-    keep(appearance.tileLengthX, before.tileLengthX);
-    keep(appearance.tilePoint.x, before.tilePoint.x);
-    keep(appearance.tilePoint.y, before.tilePoint.y);
-    keep(appearance.tileLengthZ, before.tileLengthZ);
 }
 
 // The polygon of the text form, without points that are no plan numbers.
@@ -301,12 +281,12 @@ void CPlPart::OnValue(const CPlStringA& key, const CPlStringW& value, CPlIniFile
     case EKey::AppearFill: {
         // Older documents keep the fill colour in their "FillColor" key.
         const uint32_t color = AppearFill.color;
-        ReadAppearance(AppearFill, value, reader);
+        AppearFill.FromText(value, &reader);
         if (reader.FileVersion < kVersionAppearFillColor)
             AppearFill.color = color;
         break;
     }
-    case EKey::AppearFront: ReadAppearance(AppearFront, value, reader); break;
+    case EKey::AppearFront: AppearFront.FromText(value, &reader); break;
     case EKey::EmissiveColor: ReadInt(value, EmissiveColor); break;
     case EKey::Transparency: {
         const double fraction = CPlIniFileReader::ValueToDouble(value, NAN);
@@ -401,6 +381,7 @@ void CPlPart::LoadFromReader(CPlIniFileReader& reader)
     AppearFill.color = kPlPartUnset;
     reader.ReadSection(this);
     const int version = reader.FileVersion;
+    const bool fillColorRead = AppearFill.color != kPlPartUnset;
 
     // A member leaves what it did not give to its complex object. The section name tells
     // a member for certain (a complex object writes its members, nested ones included,
@@ -425,7 +406,10 @@ void CPlPart::LoadFromReader(CPlIniFileReader& reader)
     }
     if (Type == kPlPartDoor && Width == Height) {
         Height = 3.0;
-        AppearFill.color = 0xFDFDFD;
+        // The colour of the doors of old files, which had none of their own; a colour the
+        // section gives was chosen and stays.
+        if (!fillColorRead)
+            AppearFill.color = 0xFDFDFD;
     }
     if (EmissiveColor < 0 || EmissiveColor > 255)
         EmissiveColor &= 0xFF;

@@ -12,6 +12,7 @@
 #include "foundation/app_helper.h"
 #include "foundation/code_page.h"
 #include "foundation/feet_inches.h"
+#include "foundation/file_helpers.h"
 #include "foundation/file_refs.h"
 #include "foundation/localize.h"
 #include "foundation/number_text.h"
@@ -250,7 +251,8 @@ CPlStringW LinkToUrl(const CPlStringW& link, const CPlStringW& exportFolder)
         return link;
     IPlAppHelperCallback& helper = *CurrentAppHelper();
     const CPlStringW path = ResolveLinkedFile(link);
-    if (!helper.FileExists(path))
+    // A folder, pipe or device is no file a scene can show: as good as missing.
+    if (!helper.FileExists(path) || !IsRegularFile(path))
         return CPlStringW();
     const auto fileUrl = [&path] {
         CPlStringW absolute = path;

@@ -17,7 +17,8 @@ namespace platform {
 ssize_t ReadResumingInterrupts(int fd, void* buffer, std::size_t size);
 
 // Opens the path for reading (closed on exec) when it is a regular file, and gives its
-// status; -1 otherwise.
+// status; -1 otherwise. A pipe, device or folder is never opened, so the call never
+// waits for a writer.
 int OpenRegularFileForReading(const std::string& path, struct stat& info);
 
 }  // namespace platform

@@ -128,8 +128,9 @@ int CloseText(void* cookie)
 
 std::FILE* OpenTextStream(const std::string& path, bool write)
 {
+    struct stat info;
     int fd = write ? ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)
-                   : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+                   : OpenRegularFileForReading(path, info);
     if (fd < 0)
         return nullptr;
     TextFile* file = new TextFile;
@@ -158,7 +159,16 @@ std::FILE* OpenFileStream(const std::string& path, bool write, bool text)
         return nullptr;
     if (text)
         return OpenTextStream(path, write);
-    return std::fopen(path.c_str(), write ? "wbe" : "rbe");
+    if (write)
+        return std::fopen(path.c_str(), "wbe");
+    struct stat info;
+    const int fd = OpenRegularFileForReading(path, info);
+    if (fd < 0)
+        return nullptr;
+    std::FILE* stream = ::fdopen(fd, "rb");
+    if (stream == nullptr)
+        ::close(fd);
+    return stream;
 }
 
 }  // namespace platform

@@ -9,7 +9,9 @@
 namespace platform {
 
 // Opens the file for reading, or for writing (created, or emptied when it
-// exists). Null when it cannot be opened. The caller closes it with fclose.
+// exists). Null when it cannot be opened; for reading also when it is no
+// regular file (a pipe, device or folder is not opened, so nothing waits on
+// it). The caller closes it with fclose.
 // In text mode seeking works on file positions: fseek to the start or the
 // end and ftell there give byte offsets of the file; ftell elsewhere in a
 // translated stream is not exact.

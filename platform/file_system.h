@@ -13,6 +13,10 @@ bool PathExists(const std::string& path);
 // A folder exists at the path (symbolic links are followed).
 bool IsDirectory(const std::string& path);
 
+// A regular file exists at the path (symbolic links are followed): no folder, pipe or
+// device, which reading or copying would fail on or wait for. Nothing is opened.
+bool IsRegularFile(const std::string& path);
+
 // Creates the folder and every missing folder above it; existing levels are
 // left alone. True when a folder exists at the path afterwards.
 bool MakeDirectoryPath(const std::string& path);

@@ -135,11 +135,11 @@ void CPlFloor::OnValue(const CPlStringA& key, const CPlStringW& value, CPlIniFil
     } else if (key == "WallExtAppear") {
         WallExtAppear.FromText(value, &reader);
     } else if (key == "WallThickness") {
-        WallThickness = CPlIniFileReader::ValueToDouble(value, WallThickness);
+        WallThickness = ScanPlanNumber(value, WallThickness);
     } else if (key == "WallZHeight") {
-        WallZHeight = CPlIniFileReader::ValueToDouble(value, WallZHeight);
+        WallZHeight = ScanPlanNumber(value, WallZHeight);
     } else if (key == "FloorThickness") {
-        FloorThickness = CPlIniFileReader::ValueToDouble(value, FloorThickness);
+        FloorThickness = ScanPlanNumber(value, FloorThickness);
     } else if (key == "PrintArea") {
         // Only a complete value changes the area; the numbers are read in the "C" form.
         double numbers[4];
@@ -162,7 +162,7 @@ void CPlFloor::OnValue(const CPlStringA& key, const CPlStringW& value, CPlIniFil
         }
         if (read == 5) {
             for (int i = 0; i < 4; ++i)
-                PrintArea[i] = numbers[i];
+                PrintArea[i] = PlanNumberOr(numbers[i], PrintArea[i]);
             PrintAreaFlag = flag > 0;
         }
     } else if (key == "BkgScan") {
@@ -170,7 +170,7 @@ void CPlFloor::OnValue(const CPlStringA& key, const CPlStringW& value, CPlIniFil
         for (int index = 0; tokens.HasMoreTokens() && index < 5; ++index) {
             CPlStringW token = tokens.NextToken();
             if (index < 4)
-                BkgScanRect[index] = CPlIniFileReader::ValueToDouble(token, 0.0);
+                BkgScanRect[index] = ScanPlanNumber(token, 0.0);
             else
                 BkgScanFile = token;  // mapped when the section ends
         }

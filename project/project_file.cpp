@@ -1,6 +1,5 @@
 // The project file: the Room section, both file forms, and the working folder.
 #include <cstdio>
-#include <filesystem>
 
 #include "project/floor.h"
 #include "project/project.h"
@@ -32,14 +31,6 @@ int ScanBarNumbers(const CPlStringW& value, double* numbers, int count)
         numbers[read++] = first;
     }
     return read;
-}
-
-// Only plain files are copied: a stored name is outside data, and a device or a pipe
-// would never end or would block the copy.
-bool IsRegularFile(const CPlStringW& path)
-{
-    std::error_code error;
-    return std::filesystem::is_regular_file(std::filesystem::path(WideToUtf8(path).c_str()), error);
 }
 
 CPlStringW WithoutFinalSlash(const CPlStringW& folder)
@@ -218,11 +209,7 @@ void CPlProject::OnValue(const CPlStringA& key, const CPlStringW& value, CPlIniF
     };
     auto whole = [&](int32_t& field) { field = CPlIniFileReader::ValueToInt(value, field); };
     // Sizes and positions: a number beyond plan numbers leaves the field.
-    auto real = [&](double& field) {
-        const double read = CPlIniFileReader::ValueToDouble(value, field);
-        if (IsPlanNumber(read))
-            field = read;
-    };
+    auto real = [&](double& field) { field = ScanPlanNumber(value, field); };
     if (key == "FileVersion") {
         reader.FileVersion = value.ToInt(1);
         if (reader.FileVersion > kFileVersion) {
@@ -260,7 +247,7 @@ void CPlProject::OnValue(const CPlStringA& key, const CPlStringW& value, CPlIniF
         double numbers[4];
         int read = ScanBarNumbers(value, numbers, 4);
         for (int i = 0; i < read; ++i)
-            SpaceAround[i] = IsPlanNumber(numbers[i]) ? numbers[i] : SpaceAround[i];
+            SpaceAround[i] = PlanNumberOr(numbers[i], SpaceAround[i]);
         if (read > 0 && read < 4) {
             for (int i = 1; i < 4; ++i)
                 SpaceAround[i] = SpaceAround[0];
@@ -332,7 +319,8 @@ bool CPlProject::MapStoredFileName(CPlStringW& path, const CPlStringW& storedNam
 
 bool CPlProject::AdmitReferencedFile(const CPlStringW& path, EPlFileKind kind)
 {
-    // The project's own files, and names of no plain file, are nothing to take in.
+    // The project's own files, and names of no plain file, are nothing to take in: a
+    // stored name is outside data, and a device or a pipe would never end or would block.
     if (path.Length() <= 2 || IsFileInsideFolder(path, WorkingFolder) || !IsRegularFile(path))
         return true;
     if (FindImportedCopy(path) != nullptr)

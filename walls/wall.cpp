@@ -11,12 +11,10 @@
 
 namespace {
 
-// A stored real number; text that does not read as a finite number leaves the field.
+// A stored real number; text that does not read as a plan number leaves the field.
 void ReadReal(const CPlStringW& token, double& field)
 {
-    const double value = ScanDoubleDef(token, field);
-    if (std::isfinite(value))
-        field = value;
+    field = ScanPlanNumber(token, field);
 }
 
 void ReadInt(const CPlStringW& token, int32_t& field)

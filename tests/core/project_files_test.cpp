@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "tests/core/core_test_support.h"
+#include "tests/foundation/zeros_stream.h"
 #include "tests/project/many_walls_package.h"
 
 using namespace mirvale_test;
@@ -102,15 +103,22 @@ TEST_F(ProjectFilesTest, FailedOpenReportsAndKeepsEverything)
     ASSERT_NE(size, std::string::npos);
     claim.replace(size, claim.find("\r\n", size) - size, "UncpSize=600000000");
     const std::string tooLarge = root.Write("too_large.mvp", claim);
+    // A package whose first entry claims 1 MiB and inflates to 2 GiB.
+    std::string lie = ReadBytes(SavedProject("lie.mvp"));
+    const std::string bomb = ZerosStream(2048);
+    lie.insert(lie.find("[File]"), "[File]\r\nName=hall.wav\r\nUncpSize=1048576\r\nDataSize="
+                                       + std::to_string(bomb.size()) + "\r\n" + bomb + "\r\n\r\n");
+    const std::string lying = root.Write("lying.mvp", lie);
 
-    for (const std::string& bad : {root / "missing.mvp", broken, tooLarge}) {
+    for (const std::string& bad : {root / "missing.mvp", broken, tooLarge, lying}) {
         helper.boxes.clear();
         EXPECT_FALSE(core->OpenProject(Wide(bad), false)) << bad;
         ASSERT_EQ(helper.boxes.size(), 1u);
         // The box comes once the progress is gone.
         EXPECT_EQ(helper.calls.back(), "EndProgress");
         EXPECT_EQ(helper.boxesWhenProgressEnded, 0u);
-        EXPECT_EQ(helper.boxes[0].text.find("larger than the limit of 512 MB") != std::string::npos, bad == tooLarge)
+        EXPECT_EQ(helper.boxes[0].text.find("larger than the limit of 512 MB") != std::string::npos,
+                  bad == tooLarge || bad == lying)
             << helper.boxes[0].text;
         EXPECT_EQ(helper.boxes[0].caption, "Cannot open file");
         EXPECT_EQ(helper.boxes[0].flags, kPlMsgIconError);

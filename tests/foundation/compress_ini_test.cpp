@@ -13,6 +13,8 @@
 #include "foundation/progress_scope.h"
 #include "tests/foundation/progress_recorder.h"
 #include "tests/foundation/string_printers.h"
+#include "tests/foundation/zeros_stream.h"
+#include "tests/platform/irregular_entries.h"
 #include "tests/platform/scratch_folder.h"
 
 namespace {
@@ -266,6 +268,31 @@ TEST_F(CompressIni, MissingFileKeepsAStoredPathAndIsNotEmbedded)
     EXPECT_EQ(entries.size(), 1u);
 }
 
+// A pipe, folder, link loop or device named as a texture is a missing file: its reference
+// keeps a stored path, nothing waits on it, and the rest of the package is written.
+TEST_F(CompressIni, EntriesThatAreNoRegularFileAreNotEmbedded)
+{
+    fs::create_directories(root / "odd");
+    mirvale_test::IrregularEntries odd(root / "odd");
+    const std::string oak = Put("src/oak.jpg", Noise(3000, 3));
+    std::vector<std::string> references {oak};
+    std::vector<std::string> expected {"oak.jpg"};
+    for (const auto& entry : odd.All()) {
+        references.push_back(entry.path);
+        expected.push_back(entry.path.rfind(root.Path(), 0) == 0 ? entry.path.substr(root.Path().size() + 1)
+                                                                   : entry.path);
+    }
+    const std::string package = root / "odd.mvp";
+    EXPECT_EQ(WritePackage(package, references, nullptr), expected);
+    EXPECT_FALSE(odd.PipeWasOpened());
+    std::string header;
+    std::vector<Entry> entries;
+    ASSERT_TRUE(ParsePackage(ReadBytes(package), header, entries));
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].name, "oak.jpg");
+    EXPECT_EQ(entries[1].name, "project.mvp");
+}
+
 TEST_F(CompressIni, FilesOfOneNameFromTwoFoldersKeepApart)
 {
     const std::string a = Put("a/oak.jpg", "first");
@@ -382,6 +409,17 @@ TEST_F(PackageFailures, AnEntryBeyondTheEntryLimitFailsTheWholePackage)
     EXPECT_FALSE(reader.Extract(Path(root.Write("claimed.mvp", claimed)), Path(out)));
     EXPECT_TRUE(reader.EntryTooLarge());
     EXPECT_TRUE(fs::is_empty(out));
+    // A stated size that lies: the stream is measured against the limit all the same.
+    const std::string lying = Replace(good, "UncpSize=20000", "UncpSize=1000");
+    for (const uint64_t limit : {uint64_t(20000), uint64_t(19999)}) {
+        SCOPED_TRACE(limit);
+        fs::remove_all(out);
+        fs::create_directories(out);
+        CPlCompressIniReader liar(CPlCompressIniReader::kDefaultOutputLimit, limit);
+        EXPECT_FALSE(liar.Extract(Path(root.Write("lying.mvp", lying)), Path(out)));
+        EXPECT_EQ(liar.EntryTooLarge(), limit < 20000);
+        EXPECT_TRUE(fs::is_empty(out));
+    }
     // Other faults are not the entry limit.
     EXPECT_FALSE(reader.Extract(Path(root.Write("cut.mvp", good.substr(0, good.size() / 2))), Path(out)));
     EXPECT_FALSE(reader.EntryTooLarge());

@@ -62,8 +62,8 @@ public:
     std::vector<std::pair<CPlStringA, CPlStringW>> keys;
 };
 
-constexpr size_t kGeneratedSize = 1080329;
-constexpr uint32_t kGeneratedCrc = 0x89BD4E5F;
+constexpr size_t kGeneratedSize = 1079646;
+constexpr uint32_t kGeneratedCrc = 0x668880D3;
 
 std::vector<std::string> ReadBack(CPlIniFileReader&& reader)
 {

@@ -33,6 +33,10 @@ TEST(NumberText, FormatDoubleDropsZerosOfEightDecimalsOrKeepsSix)
         {2.00000001, "2.000000"},  // trailing zeros of "%f" stay
         {12345.125, "12345.125"},
         {-0.25, "-0.25"},
+        {-0.0, "0"},  // a zero has no sign in a stored file
+        {-1e-9, "0"},
+        {-1e-8, "0.000000"},
+        {-4.9e-324, "0"},
         {1e20, "100000000000000000000"},
         {std::numeric_limits<double>::infinity(), "inf"},
     };
@@ -57,6 +61,15 @@ std::string RuntimeStoredText(double value)
     if (end[-1] == '.')
         --end;
     return std::string(buffer, end);
+}
+
+// The runtime's text without the sign of a number that shows as zero ("-0", "-0.000000"):
+// a stored file never says -0.
+std::string StoredTextOf(double value)
+{
+    const std::string text = RuntimeStoredText(value);
+    const bool zero = text.find_first_not_of("-0.") == std::string::npos;
+    return zero && text[0] == '-' ? text.substr(1) : text;
 }
 
 TEST(NumberText, FormatDoubleWritesTheRuntimesDigitsForEveryKindOfValue)
@@ -85,7 +98,7 @@ TEST(NumberText, FormatDoubleWritesTheRuntimesDigitsForEveryKindOfValue)
         }
     }
     for (double value : values) {
-        const std::string expected = RuntimeStoredText(value);
+        const std::string expected = StoredTextOf(value);
         ASSERT_EQ(std::string(FormatDoubleA(value)), expected) << std::hexfloat << value;
         char text[kStoredNumberCapacity];
         ASSERT_EQ(std::string(text, FormatDoubleTo(text, value)), expected) << std::hexfloat << value;
@@ -164,9 +177,14 @@ TEST(NumberText, PixelsAreHeldToTheIntegerRangeAndPlanNumbersToTheirLimit)
         const char16_t* text;
         double value;
     } numbers[] = {{u"12.5", 12.5}, {u"-1e11", -1e11}, {u"1e11", 1e11}, {u"1.0000001e11", 7}, {u"1e70", 7},
-        {u"-1e300", 7}, {u"x", 7}, {u"1e999", 7}};
-    for (const auto& row : numbers)
-        EXPECT_EQ(ScanPlanNumber(row.text, 7), row.value) << WideToUtf8(CPlStringW(row.text)).c_str();
+        {u"-1e300", 7}, {u"x", 7}, {u"1e999", 7}, {u"9223372036854775808", 7},
+        // What a stored file writes as 0 reads as 0, without a sign.
+        {u"-0", 0}, {u"4.9e-324", 0}, {u"-2.2250738585072014e-308", 0}, {u"4.9e-9", 0}, {u"1e-8", 1e-8}};
+    for (const auto& row : numbers) {
+        const double read = ScanPlanNumber(row.text, 7);
+        EXPECT_EQ(read, row.value) << WideToUtf8(CPlStringW(row.text)).c_str();
+        EXPECT_FALSE(read == 0.0 && std::signbit(read)) << WideToUtf8(CPlStringW(row.text)).c_str();
+    }
     EXPECT_FALSE(IsPlanNumber(std::nan("")));
 }
 

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <climits>
 #include <string>
+#include <vector>
 
 #include "core/application_core.h"
 #include "project/floor.h"
@@ -103,6 +104,32 @@ TEST_F(ListingImportTest, LengthsTakeTheUnitFactorOfListingAndTarget)
     ASSERT_TRUE(Import("Plain\r\n", {kPlListCaption}));
     EXPECT_DOUBLE_EQ(Last().Width, 100 / core->m_project.BaseZoom);
     EXPECT_DOUBLE_EQ(Last().ZHeight, 100 / core->m_project.BaseZoom);
+}
+
+// Lengths at the ends of the double range are taken as the project file takes them, so a
+// saved import reads back as it was made.
+TEST_F(ListingImportTest, ExtremeLengthsFollowTheProjectFilesRuleAndSurviveASave)
+{
+    ASSERT_TRUE(Import("Sofa;-0;4.9e-324;1e308;9223372036854775808;-2147483649\r\n"
+                       "Chair;2.2250738585072014e-308;1e-320;-1e308;1e308;1e308\r\n",
+        {kPlListCaption, kPlListWidth, kPlListLength, kPlListHeight, kPlListPosX, kPlListPosY}));
+    const std::vector<CPlPart>& parts = core->CurrentFloor().Parts;
+    ASSERT_EQ(parts.size(), 2u);
+    // Width, length, height, x and y of each row.
+    const auto lengths = [](const CPlPart& part) {
+        return std::vector<double> {part.Width, part.Height, part.ZHeight, part.PosX, part.PosY};
+    };
+    EXPECT_EQ(lengths(parts[0]), (std::vector<double> {1, 1, 100, 0, -2147483649.0}));
+    EXPECT_EQ(lengths(parts[1]), (std::vector<double> {1, 1, 100, 0, 0}));
+    const std::string path = root / "imported.mvp";
+    ASSERT_TRUE(core->m_project.Save(Wide(path), false));
+    CPlProject reopened;
+    ASSERT_TRUE(reopened.Load(Wide(path)));
+    const std::vector<CPlPart>& read = reopened.GetFloor(0)->Parts;
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(lengths(read[0]), lengths(parts[0]));
+    EXPECT_EQ(lengths(read[1]), lengths(parts[1]));
+    reopened.DeleteTempFolder();
 }
 
 TEST_F(ListingImportTest, FieldsAreReadAsNumbersTriplesColoursAndPrices)

@@ -128,4 +128,26 @@ TEST_F(OutsideNumbers, NoNumberThatIsNotFiniteOrDoesNotFitReachesAField)
     }
 }
 
+// One rule for plan numbers whatever the way in: a number beyond them reads as text that
+// is no number does, and one a saved file would write as 0 reads as 0.
+TEST_F(OutsideNumbers, PlanNumbersFollowOneRuleInEveryReader)
+{
+    const char* beyond[] = {"1e308", "-1e308", "9223372036854775808", "1.5e11"};
+    // "-0.0" rather than "-0": a listing's "AxBxC" size would read "-0x" as a hexadecimal start.
+    const char* zero[] = {"-0.0", "4.9e-324", "1e-320", "2.2250738585072014e-308", "-1e-9"};
+    for (const SReader& reader : Readers()) {
+        SCOPED_TRACE(reader.name);
+        const SRead unreadable = reader.read("abc", "1");
+        for (const char* text : beyond)
+            EXPECT_EQ(reader.read(text, "1").reals, unreadable.reals) << text;
+        const SRead nothing = reader.read("0.0", "1");
+        for (const char* text : zero) {
+            const SRead read = reader.read(text, "1");
+            EXPECT_EQ(read.reals, nothing.reals) << text;
+            for (double value : read.reals)
+                EXPECT_FALSE(std::signbit(value) && value == 0.0) << text;
+        }
+    }
+}
+
 }  // namespace

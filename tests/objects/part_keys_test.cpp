@@ -188,6 +188,14 @@ TEST_F(PartKeysTest, DoorWithEqualWidthAndDepthGetsAThinLeaf)
     EXPECT_EQ(door.AppearFill.color, 0xFDFDFDu);
     CPlPart other = ReadPart("Type=Door\r\nWidth=90\r\nHeight=5\r\n");
     EXPECT_EQ(other.Height, 5.0);
+    // A colour the section gives stays, in either form, also for a door of no size.
+    for (const char* colour : {"AppearFill=||0|0|0|0|-1|0|0|0|0|0|0|0xD9FFFF|0xFFFFFF|0xFFFFFF|0xFFFFFF|0xEFDEDEDE|0|0|0|",
+             "FillColor=0xD9FFFF"}) {
+        CPlPart chosen = ReadPart(std::string("Type=Door\r\nWidth=0\r\nHeight=0\r\n") + colour + "\r\n",
+            std::string(colour).rfind("Fill", 0) == 0 ? 700 : 720);
+        EXPECT_EQ(chosen.Height, 3.0) << colour;
+        EXPECT_EQ(chosen.AppearFill.color, 0xD9FFFFu) << colour;
+    }
 }
 
 TEST_F(PartKeysTest, MissingHeightComesFromTheLibraryOrTheType)

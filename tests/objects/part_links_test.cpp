@@ -8,6 +8,7 @@
 #include "foundation/code_page.h"
 #include "objects/part.h"
 #include "objects/part_core.h"
+#include "tests/platform/irregular_entries.h"
 #include "tests/platform/scratch_folder.h"
 
 namespace {
@@ -69,6 +70,15 @@ TEST_F(PartLinks, WebLinksAndFileUrls)
     EXPECT_EQ(LinkToUrl(u"HTTPS://a.org", u""), u"HTTPS://a.org");
     EXPECT_EQ(LinkToUrl(u"missing.jpg", u""), u"");
     EXPECT_EQ(LinkToUrl(u"a#b.jpg", u""), W("file://" + scratch.Path() + "/a%23b.jpg"));
+    // What is no regular file is as good as missing, with an export folder or without.
+    ::mkdir(At("odd").c_str(), 0700);
+    ::mkdir(At("export").c_str(), 0700);
+    mirvale_test::IrregularEntries odd(At("odd"));
+    for (const auto& entry : odd.All()) {
+        EXPECT_EQ(LinkToUrl(W(entry.path), u""), u"") << entry.kind;
+        EXPECT_EQ(LinkToUrl(W(entry.path), W(At("export"))), u"") << entry.kind;
+    }
+    EXPECT_FALSE(odd.PipeWasOpened());
 }
 
 TEST_F(PartLinks, ExportCopiesGetDistinctNamesPerSource)

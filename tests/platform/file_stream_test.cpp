@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/platform/irregular_entries.h"
 #include "tests/platform/scratch_folder.h"
 
 namespace {
@@ -140,6 +141,28 @@ TEST(FileStream, OpenFailsWithoutAFile)
         EXPECT_EQ(platform::OpenFileStream(dir / "no/folder.txt", true, text), nullptr);
         EXPECT_EQ(platform::OpenFileStream("", false, text), nullptr);
     }
+}
+
+TEST(FileStream, OnlyRegularFilesAreOpenedForReading)
+{
+    ScratchFolder dir;
+    ASSERT_TRUE(dir.Ok());
+    mirvale_test::IrregularEntries entries(dir.Path());
+    for (const auto& entry : entries.All()) {
+        for (bool text : {true, false}) {
+            SCOPED_TRACE(entry.kind + (text ? " as text" : " as bytes"));
+            std::FILE* stream = platform::OpenFileStream(entry.path, false, text);
+            EXPECT_EQ(stream, nullptr);
+            if (stream != nullptr)
+                std::fclose(stream);
+        }
+    }
+    EXPECT_FALSE(entries.PipeWasOpened());
+    // A link to a regular file is that file.
+    const std::string file = dir.Write("plain.txt", "a\r\nb");
+    ASSERT_EQ(::symlink(file.c_str(), (dir / "link.txt").c_str()), 0);
+    EXPECT_EQ(ReadThroughStream(dir / "link.txt", true), "a\nb");
+    EXPECT_EQ(ReadThroughStream(dir / "link.txt", false), "a\r\nb");
 }
 
 }  // namespace

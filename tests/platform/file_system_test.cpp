@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "tests/platform/irregular_entries.h"
 #include "tests/platform/scratch_folder.h"
 
 namespace {
@@ -123,6 +124,14 @@ TEST(FileSystem, FailedCopyLeavesTheTargetAlone)
     ASSERT_TRUE(platform::MakeDirectoryPath(dir / "folder"));
     EXPECT_FALSE(platform::CopyFileReplacing(dir / "missing", target));
     EXPECT_FALSE(platform::CopyFileReplacing(dir / "folder", target));
+    {
+        mirvale_test::IrregularEntries entries(dir / "folder");
+        for (const auto& entry : entries.All())
+            EXPECT_FALSE(platform::CopyFileReplacing(entry.path, target)) << entry.kind;
+        EXPECT_FALSE(entries.PipeWasOpened());
+    }
+    std::filesystem::remove_all(dir / "folder");
+    ASSERT_TRUE(platform::MakeDirectoryPath(dir / "folder"));
     EXPECT_FALSE(platform::CopyFileReplacing(target, dir / "no/such/folder/copy"));
     EXPECT_EQ(ReadBytes(target), "old");
     EXPECT_EQ(EntryCount(dir.Path()), 2);

@@ -2,13 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <regex>
 #include <vector>
 
 #include "foundation/compress_ini.h"
 #include "foundation/log_file.h"
 #include "foundation/program_folders.h"
+#include "tests/platform/irregular_entries.h"
 #include "tests/project/project_test_support.h"
 
 using namespace mirvale_test;
@@ -354,6 +357,37 @@ TEST_F(ProjectFileTest, ReferencesToDevicesAreNotCopied)
     EXPECT_TRUE(project.ImportedFiles.empty());
 }
 
+// A texture that names a pipe, folder, link loop or device is a missing texture: both
+// file forms save at once, keep the reference and carry the rest.
+TEST_F(ProjectFileTest, TexturesThatAreNoRegularFileSaveAsMissingOnes)
+{
+    fs::create_directories(root / "odd");
+    IrregularEntries odd(root / "odd");
+    const std::string oak = WritePicture("oak.png", 8, 8, 10, 20, 30);
+    for (const auto& entry : odd.All()) {
+        SCOPED_TRACE(entry.kind);
+        CPlProject project;
+        ASSERT_TRUE(LoadText(project, "[Room]\r\nFileVersion=720\r\n[Floor]\r\nFloorAppear=" + entry.path
+                                          + "||0|1|0|0|-1|\r\nWallZHeight=250\r\n[Part1]\r\nType=Rectangle\r\n"
+                                            "AppearFill=" + oak + "||0|1|0|0|-1|\r\n[EndFloor]\r\n"));
+        EXPECT_EQ(Narrow(project.GetFloor(0)->FloorAppear.texture), entry.path);
+        ASSERT_TRUE(project.Save(Wide(root / "odd.mvp"), false));
+        ASSERT_TRUE(project.Save(Wide(root / "odd-package.mvp"), true));
+        // The text names the working folder's copy of the picture; the package carries it.
+        for (const char* saved : {"odd.mvp", "odd-package.mvp"}) {
+            CPlProject opened;
+            ASSERT_TRUE(opened.Load(Wide(root / saved))) << saved;
+            EXPECT_EQ(Narrow(opened.GetFloor(0)->FloorAppear.texture), entry.path) << saved;
+            const std::string carried = Narrow(opened.GetFloor(0)->Parts[0].AppearFill.texture);
+            EXPECT_EQ(fs::path(carried).filename(), "oak.png") << saved;
+            EXPECT_EQ(FileBytes(carried), FileBytes(oak)) << saved;
+            opened.DeleteTempFolder();
+        }
+        project.DeleteTempFolder();
+    }
+    EXPECT_FALSE(odd.PipeWasOpened());
+}
+
 namespace {
 
 // Files a shared project may name: a private file, and one real file of each kind.
@@ -541,6 +575,68 @@ TEST_F(ProjectFileTest, RoomSizesAndStartPositionsBeyondPlanNumbersKeepTheirDefa
     EXPECT_EQ(viewpoints.Viewpoints.Viewpoints[0].Height, 0.0);
     EXPECT_EQ(viewpoints.Viewpoints.Viewpoints[1].Position.x, 15.0);
     EXPECT_EQ(viewpoints.Viewpoints.Viewpoints[1].Height, 120.0);
+}
+
+// Numbers at the ends of the double range: what the reader takes is what the writer
+// writes, so a second save gives the bytes of the first, and every number of the file is
+// short and unsigned at zero.
+TEST_F(ProjectFileTest, ExtremeNumbersReadBackAsTheyWereSaved)
+{
+    const std::string text = "[Room]\r\nFileVersion=720\r\nWidth=-0\r\nHeight=4.9e-324\r\nGridSize=1e308\r\n"
+                             "[Floor]\r\nWallZHeight=1e308\r\nWallThickness=2.2250738585072014e-308\r\n"
+                             "FloorThickness=-1e-320\r\nBkgScan=1e308|-0|-1e-9|5|x.png\r\n"
+                             "PrintArea=1e308|-0|4.9e-324|9223372036854775808|1\r\n"
+                             "FloorAppear=||0|1|0|0|-1|1e308|-0|4.9e-324|-1e308|5|6|0xFFFFFF|\r\n"
+                             "[LocalCoords]\r\nCoord0=Corner|1e308|-0|0\r\n"
+                             "[FloorPlanDef]\r\nRoom1=Hall|0xFFFFFF|0xFFFFFF|1e308|-0|4.9e-324|5|0|||\r\n"
+                             "[Part1]\r\nType=Rectangle\r\nWidth=4.9e-324\r\nHeight=-0\r\nZHeight=1e308\r\n"
+                             "PosX=9223372036854775808\r\nPosY=-2147483649\r\nRotation=-1e-300\r\n"
+                             "[EndFloor]\r\n";
+    CPlProject first;
+    ASSERT_TRUE(LoadText(first, text));
+    EXPECT_EQ(first.Width, 1.0);
+    EXPECT_EQ(first.Height, 1.0);
+    const CPlFloor& floor = *first.GetFloor(0);
+    EXPECT_EQ(floor.WallZHeight, 265.0);
+    EXPECT_EQ(floor.WallThickness, 0.0);
+    EXPECT_FALSE(std::signbit(floor.FloorThickness));
+    const CPlPart& part = floor.Parts.at(0);
+    EXPECT_EQ(part.Width, 0.0);
+    EXPECT_EQ(part.ZHeight, 100.0);
+    EXPECT_EQ(part.PosX, 100.0);
+    EXPECT_EQ(part.PosY, -2147483649.0);
+    ASSERT_TRUE(first.Save(Wide(root / "first.mvp"), false));
+    const std::string saved = FileBytes(root / "first.mvp");
+
+    CPlProject second;
+    ASSERT_TRUE(second.Load(Wide(root / "first.mvp")));
+    ASSERT_TRUE(second.Save(Wide(root / "second.mvp"), false));
+    EXPECT_EQ(FileBytes(root / "second.mvp"), saved);
+    EXPECT_FALSE(std::regex_search(saved, std::regex("[0-9]{20}"))) << saved;
+    EXPECT_FALSE(std::regex_search(saved, std::regex("(=|\\|)-0(\\.0+)?(\\||\r)"))) << saved;
+    first.DeleteTempFolder();
+    second.DeleteTempFolder();
+}
+
+// A door of no size keeps the colour chosen for it through loading and saving.
+TEST_F(ProjectFileTest, SampleDoorOfNoSizeKeepsItsColour)
+{
+    std::string sample = FileBytes(std::string(MIRVALE_TEST_DATA_DIR) + "/../../data/projects/sample.mvp");
+    const size_t door = sample.find("Type=Door");
+    ASSERT_NE(door, std::string::npos);
+    sample.replace(sample.find("Width=90", door), 8, "Width=0");
+    sample.replace(sample.find("Height=10", door), 9, "Height=0");
+    CPlProject project;
+    ASSERT_TRUE(LoadText(project, sample));
+    ASSERT_TRUE(project.Save(Wide(root / "door.mvp"), false));
+    CPlProject reopened;
+    ASSERT_TRUE(reopened.Load(Wide(root / "door.mvp")));
+    const CPlPart& part = reopened.GetFloor(0)->Parts.at(0);
+    ASSERT_EQ(part.Type, kPlPartDoor);
+    EXPECT_EQ(part.AppearFill.color, 0xD9FFFFu);
+    EXPECT_EQ(part.Width, 0.0);
+    project.DeleteTempFolder();
+    reopened.DeleteTempFolder();
 }
 
 TEST_F(ProjectFileTest, BaseZoomOutsideTheZoomRangeIsRefusedForTheUnitsScale)
