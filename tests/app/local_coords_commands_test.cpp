@@ -40,7 +40,7 @@ TEST_F(LocalCoordsWindow, TheLKeySwitchesLocalCoordinatesOffOrOnThroughTheDialog
         {"off and Cancel goes off again", false, 2, false},
     };
     TForm1& window = *run->window;
-    QAction* button = window.Action("ToolButtonCoord");
+    QAction* button = window.Action(EPlAction::ToolButtonCoord);
     ASSERT_NE(button, nullptr);
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

@@ -65,7 +65,7 @@ protected:
     {
         return window->findChild<QMenu*>(QString::fromLatin1(name))->title();
     }
-    QString Text(const char* name) const { return window->Action(name)->text(); }
+    QString Text(EPlAction name) const { return window->Action(name)->text(); }
 
     std::unique_ptr<apptest::CStartedWindow> run;
     TForm1* window = nullptr;
@@ -74,12 +74,12 @@ protected:
 TEST_F(WindowTexts, WithoutAMainMenuSectionTheMenuStaysButTheObjectMenuAndHomeViewChange)
 {
     const QString project = MenuTitle("Project1");
-    const QString floorColour = Text("FloorColor1");
+    const QString floorColour = Text(EPlAction::FloorColor1);
     window->LocalizeApplication(kNoMainMenu, true);
     EXPECT_EQ(MenuTitle("Project1"), project);
-    EXPECT_EQ(Text("FloorColor1"), floorColour);
-    EXPECT_EQ(Text("Group1"), QStringLiteral("Gruppieren"));
-    EXPECT_EQ(Text("Group1Popup"), QStringLiteral("Gruppieren"));
+    EXPECT_EQ(Text(EPlAction::FloorColor1), floorColour);
+    EXPECT_EQ(Text(EPlAction::Group1), QStringLiteral("Gruppieren"));
+    EXPECT_EQ(Text(EPlAction::Group1Popup), QStringLiteral("Gruppieren"));
     CPlLibraryPanel* panel = window->LibraryPanel();
     EXPECT_EQ(panel->LbHomeFloor->text(), QStringLiteral("Etage"));
     EXPECT_EQ(panel->BuildLinks[0]->text(), QStringLiteral("    1. Neues Projekt"));
@@ -90,7 +90,7 @@ TEST_F(WindowTexts, WithoutAMainMenuSectionTheMenuStaysButTheObjectMenuAndHomeVi
 
 TEST_F(WindowTexts, AnEmptyToolbarSectionStillGivesEveryButtonItsCommandText)
 {
-    QToolBar* bar = window->findChild<QToolBar*>(QStringLiteral("ToolBar1"));
+    QToolBar* bar = window->ToolBar(EPlToolBar::ToolBar1);
     ASSERT_NE(bar, nullptr);
     for (QAction* button : bar->actions())
         button->setToolTip(QStringLiteral("stale"));
@@ -105,8 +105,8 @@ TEST_F(WindowTexts, AnEmptyToolbarSectionStillGivesEveryButtonItsCommandText)
         EXPECT_EQ(button->toolTip(), expected) << command;
     }
     // Undo carries its shortcut.
-    EXPECT_TRUE(window->Action("ToolButtonUndo")->toolTip().contains(QStringLiteral("Ctrl")))
-        << window->Action("ToolButtonUndo")->toolTip().toStdString();
+    EXPECT_TRUE(window->Action(EPlAction::ToolButtonUndo)->toolTip().contains(QStringLiteral("Ctrl")))
+        << window->Action(EPlAction::ToolButtonUndo)->toolTip().toStdString();
 }
 
 TEST_F(WindowTexts, FloorColourDropsTheColonOrFallsBackToEnglish)
@@ -120,7 +120,7 @@ TEST_F(WindowTexts, FloorColourDropsTheColonOrFallsBackToEnglish)
     };
     for (const auto& row : rows) {
         window->LocalizeApplication(row.language, true);
-        EXPECT_EQ(Text("FloorColor1"), QString::fromLatin1(row.text)) << row.language;
+        EXPECT_EQ(Text(EPlAction::FloorColor1), QString::fromLatin1(row.text)) << row.language;
     }
     EXPECT_EQ(MenuTitle("Project1"), QStringLiteral("&Projekt"));
 }
