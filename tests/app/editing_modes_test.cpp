@@ -134,11 +134,19 @@ TEST_F(EditingModes, SideModeKeepsSaveDisabledForAModifiedProject)
     ASSERT_NE(core->ActiveEditor(), nullptr);
     EXPECT_TRUE(Shown("ToolBarSideEdit"));
     EXPECT_FALSE(MenuEnabled("Floor1"));
+    // The side view has no grid labels: the item stays off, also after the grid is switched.
+    EXPECT_FALSE(window->Action(EPlAction::ShowGridLabels1)->isEnabled());
+    window->Action(EPlAction::ShowGrid1)->trigger();
+    window->Action(EPlAction::ShowGrid1)->trigger();
+    EXPECT_FALSE(window->Action(EPlAction::ShowGridLabels1)->isEnabled());
     core->m_project.Modified = true;
     window->UpdateUndoCommands();
     EXPECT_FALSE(window->Action(EPlAction::ProjectSave1)->isEnabled());
+    EXPECT_FALSE(window->Action(EPlAction::ToolButtonSave)->isEnabled());
     core->LeaveSpecialEditor(false);
     EXPECT_TRUE(window->Action(EPlAction::ProjectSave1)->isEnabled());
+    EXPECT_TRUE(window->Action(EPlAction::ToolButtonSave)->isEnabled());
+    EXPECT_TRUE(window->Action(EPlAction::ShowGridLabels1)->isEnabled());
     EXPECT_TRUE(MenuEnabled("Floor1"));
     EXPECT_TRUE(Shown("ToolBar1"));
 }

@@ -42,8 +42,9 @@ void AddTestLanguages()
         "[Toolbar]\r\n"
         "[RoomPropertiesDlg]\r\nItem4=Bodenfarbe:\r\n");
     WriteLanguage(folder, "b.lng", kWithMainMenu,
-        "[MainMenu]\r\nItem1=&Projekt\r\nItem49=Links ausrichten\r\nItem50=&Mitte\r\n"
-        "[RoomPropertiesDlg]\r\nItem4=Bodenfarbe:\r\n");
+                  "[MainMenu]\r\nItem1=&Projekt\r\nItem27=&Raster\r\nItem48=Ausrichten\r\nItem49=Links ausrichten\r\n"
+                  "Item50=&Mitte\r\nItem62=&Palette\r\nItem93=Protokoll\r\nItem94=Anlagen\r\n"
+                  "[RoomPropertiesDlg]\r\nItem4=Bodenfarbe:\r\n");
     WriteLanguage(folder, "c.lng", kMainMenuWithoutRoomItem, "[MainMenu]\r\nItem3=&Neu\r\n[RoomPropertiesDlg]\r\n");
     CPlLocalize::GetInstance()->Init(CPlStringW(QString::fromStdString(folder).toStdU16String()));
 }
@@ -123,6 +124,22 @@ TEST_F(WindowTexts, FloorColourDropsTheColonOrFallsBackToEnglish)
         EXPECT_EQ(Text(EPlAction::FloorColor1), QString::fromLatin1(row.text)) << row.language;
     }
     EXPECT_EQ(MenuTitle("Project1"), QStringLiteral("&Projekt"));
+}
+
+// The items the window gained read their texts too: a menu, both items of a shared
+// text, the log item, and a text with a default and a suffix.
+TEST_F(WindowTexts, TheViewAndObjectsItemsTakeTheirTexts)
+{
+    window->LocalizeApplication(kWithMainMenu, true);
+    EXPECT_EQ(Text(EPlAction::ShowGrid1), QStringLiteral("&Raster"));
+    EXPECT_EQ(window->Menu(EPlMenu::Align1)->title(), QStringLiteral("Ausrichten"));
+    EXPECT_EQ(Text(EPlAction::ShowAlignment1), QStringLiteral("&Palette"));
+    EXPECT_EQ(Text(EPlAction::ShowAlignmentPalette1), QStringLiteral("&Palette"));
+    EXPECT_EQ(Text(EPlAction::ViewLogFile1), QStringLiteral("Protokoll"));
+    EXPECT_EQ(Text(EPlAction::Attachments1), QStringLiteral("Anlagen..."));
+    window->LocalizeApplication(kMainMenuWithoutRoomItem, true);
+    EXPECT_EQ(Text(EPlAction::Attachments1), QStringLiteral("Attachments...")) << "the default";
+    EXPECT_EQ(Text(EPlAction::ShowGrid1), QStringLiteral("&Raster")) << "a missing item keeps the text";
 }
 
 TEST_F(WindowTexts, AMainWindowOnlyCallLeavesTheForms)
