@@ -164,6 +164,7 @@ TForm1::TForm1(const QStringList& arguments, SPlStartHooks hooks) : m_hooks(std:
     qApp->installEventFilter(this);
     if (!RecoverAutosave())
         OpenFirstFile();
+    Action(EPlAction::ToolButtonCoord)->setChecked(m_core->m_project.UserCoord);
     m_core->UpdateZoom();
     LogPrintf("Init - after rebuilding room\n");
     UpdateWindowTitle();

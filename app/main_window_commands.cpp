@@ -319,7 +319,8 @@ void TForm1::ShowAlignment1Click()
     // The docked bars come with the library panel; the floating palette serves both.
     const bool show = !m_alignForm->isVisible();
     m_alignForm->setVisible(show);
-    Action(EPlAction::ShowAlignment1)->setChecked(show);
+    for (EPlAction item : {EPlAction::ShowAlignment1, EPlAction::ShowAlignmentPalette1})
+        Action(item)->setChecked(show);
     m_planView->setFocus();
 }
 

@@ -223,6 +223,14 @@ void TForm1::SwitchEditorMode(EPlEditorKind mode, bool entering, bool discarded)
         return;
     const CPlOptions& options = *CPlOptions::GetInstance();
     setUpdatesEnabled(false);
+    if (mode == kPlEditorWalls) {
+        // The wall editor's local coordinates button shows the main bar's state, and the main
+        // bar's the project's once the editor is left.
+        if (entering)
+            Action(EPlAction::ToolButtonWallCoord)->setChecked(Action(EPlAction::ToolButtonCoord)->isChecked());
+        else
+            Action(EPlAction::ToolButtonCoord)->setChecked(m_core->m_project.UserCoord);
+    }
     if (mode == kPlEditorWalls && entering) {
         ToolButtonGenericClick(Action(EPlAction::ToolButtonWallArrow));
         Action(EPlAction::ToolButtonWallViewParts)->setChecked(options.WallEditShowObjects);
