@@ -111,7 +111,11 @@ QAction* TFormAlign::AddButton(QToolBar* bar, const char* name, const char* hint
 
 QAction* TFormAlign::Button(const char* name) const
 {
-    return findChild<QAction*>(QString::fromLatin1(name));
+    // A name that names no button is a fault of the program: it stops, saying which.
+    QAction* button = findChild<QAction*>(QString::fromLatin1(name));
+    if (button == nullptr)
+        qFatal("The alignment palette has no button named %s", name);
+    return button;
 }
 
 void TFormAlign::UpdateButtons()

@@ -58,16 +58,18 @@ TEST(MainWindowActions, NoNameInTheWindowsTablesDangles)
             EXPECT_NE(window.Controls().Get(control), nullptr)
                 << "mode " << mode << " switches a missing " << ControlName(control);
 
-    // Every findChild(QStringLiteral("...")) of the window's sources.
+    // Every findChild(QStringLiteral("...")) of the window's sources, and the names its
+    // forms look their own buttons up by (the alignment palette's Button and hint).
     const QDir sources(QStringLiteral(MIRVALE_TEST_DATA_DIR "/../../app"));
-    const QRegularExpression lookUp(QStringLiteral(R"re(findChild<(\w+)\s*\*>\(QStringLiteral\("(\w+)"\)\))re"));
+    const QRegularExpression lookUp(
+        QStringLiteral(R"re((?:findChild<\w+\s*\*>\(QStringLiteral\(|\bButton\(|\bhint\()"(\w+)")re"));
     int names = 0;
     for (const QString& file : sources.entryList({QStringLiteral("*.cpp")}, QDir::Files)) {
         QFile source(sources.filePath(file));
         ASSERT_TRUE(source.open(QIODevice::ReadOnly)) << file.toStdString();
         const QString text = QString::fromUtf8(source.readAll());
         for (auto match = lookUp.globalMatch(text); match.hasNext();) {
-            const QString name = match.next().captured(2);
+            const QString name = match.next().captured(1);
             ++names;
             EXPECT_NE(window.findChild<QObject*>(name), nullptr)
                 << file.toStdString() << " looks up " << name.toStdString() << ", which the window has not";
