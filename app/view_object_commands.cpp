@@ -93,13 +93,18 @@ void TForm1::CreateViewAndObjectCommands()
 
     QMenu* help = Menu(EPlMenu::Help1);
     QAction* about = Action(EPlAction::HelpAbout1);
-    for (const auto& [name, text, command] :
-         {std::tuple{EPlAction::Whatsnew1, "What's new", kPlCmdWhatsNew},
-          std::tuple{EPlAction::VisitWebSite1, "Visit &Web Site", kPlCmdVisitWebSite}}) {
-        QAction* item =
-            AddCommand(help, name, QString::fromLatin1(text), [this, command] { m_core->ExecuteCommand(command); });
-        help->removeAction(item);
-        help->insertAction(about, item);
+    const struct {
+        EPlAction name;
+        const char* text;
+        int command;
+    } opened[] = {{EPlAction::Whatsnew1, "What's new", kPlCmdWhatsNew},
+        {EPlAction::VisitWebSite1, "Visit &Web Site", kPlCmdVisitWebSite}};
+    for (const auto& item : opened) {
+        const int command = item.command;
+        QAction* action = AddCommand(
+            help, item.name, QString::fromLatin1(item.text), [this, command] { m_core->ExecuteCommand(command); });
+        help->removeAction(action);
+        help->insertAction(about, action);
     }
     QAction* log =
         AddCommand(help, EPlAction::ViewLogFile1, QStringLiteral("Show Log"), [this] { ViewLogFile1Click(); });
