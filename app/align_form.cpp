@@ -59,7 +59,7 @@ TFormAlign::TFormAlign(TForm1& window) : QWidget(&window, Qt::Tool | Qt::WindowS
         if (i == 5 || i == 9)
             bar->addSeparator();
     }
-    QAction* respect = AddButton(bar, "TBRespect", "Relative to Room", 11);
+    QAction* respect = AddButton(bar, "TBAlignRespectRoom", "Relative to Room", 11);
     respect->setCheckable(true);
     bar->addSeparator();
     for (const char* name : {"TBBringFront", "TBBringForward", "TBSendBackward", "TBSendBack"})
@@ -111,7 +111,11 @@ QAction* TFormAlign::AddButton(QToolBar* bar, const char* name, const char* hint
 
 QAction* TFormAlign::Button(const char* name) const
 {
-    return findChild<QAction*>(QString::fromLatin1(name));
+    // A name that names no button is a fault of the program: it stops, saying which.
+    QAction* button = findChild<QAction*>(QString::fromLatin1(name));
+    if (button == nullptr)
+        qFatal("The alignment palette has no button named %s", name);
+    return button;
 }
 
 void TFormAlign::UpdateButtons()
@@ -121,7 +125,7 @@ void TFormAlign::UpdateButtons()
             Button(button.name)->setEnabled(item->isEnabled());
     }
     if (QAction* respect = m_window.Action(EPlAction::AlignRespecttoRoom1))
-        Button("TBRespect")->setChecked(respect->isChecked());
+        Button("TBAlignRespectRoom")->setChecked(respect->isChecked());
     const bool anySelected = m_window.Action(EPlAction::Deselect1)->isEnabled();
     for (const char* name : {"TBBringFront", "TBBringForward", "TBSendBackward", "TBSendBack"})
         Button(name)->setEnabled(anySelected);
@@ -144,7 +148,7 @@ void TFormAlign::Relocalize()
     hint("TBAlignVCenter", menu, 53, u"Align Vertical Center", u"");
     hint("TBDistrHoriz", menu, 55, u"Distribute Horizontally", u"");
     hint("TBDistrVert", menu, 56, u"Distribute Vertically", u"");
-    hint("TBRespect", menu, 57, u"Relative to Room", u"");
+    hint("TBAlignRespectRoom", menu, 57, u"Relative to Room", u"");
     hint("TBSnapHoriz", menu, 79, u"Snap Horizontally", u"");
     hint("TBSnapVert", menu, 80, u"Snap Vertically", u"");
     hint("TBAlignLeft", menu, 49, u"Align Left", u" (Alt+left)");

@@ -26,9 +26,9 @@ void TForm1::CreateAutoSaveAndUpdateCommands()
     m_autoSaveTimer.setInterval(kAutoSaveTickMs);
     QObject::connect(&m_autoSaveTimer, &QTimer::timeout, this, [this] { AutoSaveTimerTimer(); });
     m_autoSaveTimer.start();
-    if (QMenu* help = menuBar()->findChild<QMenu*>(QStringLiteral("Help1"))) {
-        AddCommand(help, "CheckforNewVersion1", QStringLiteral("Check for New Version"),
-            [this] { CheckforNewVersion1Click(); });
+    if (QMenu* help = Menu(EPlMenu::Help1)) {
+        AddCommand(help, EPlAction::CheckforNewVersion1, QStringLiteral("Check for New Version"),
+                   [this] { CheckforNewVersion1Click(); });
     }
 }
 

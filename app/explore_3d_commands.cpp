@@ -47,25 +47,14 @@ CPlStringW FileUrl(const CPlStringW& path)
 
 void TForm1::CreateExploreCommands()
 {
-    QMenu* view = findChild<QMenu*>(QStringLiteral("View1"));
+    QMenu* view = Menu(EPlMenu::View1);
     view->addSeparator();
-    QAction* direct = AddCommand(view, "ExploreIn3DDirect", QStringLiteral("Explore in 3D"),
-        [this] { ToolButton3DDirectClick(); });
+    QAction* direct = AddCommand(view, EPlAction::ExploreIn3DDirect, QStringLiteral("Explore in 3D"),
+                                 [this] { ToolButton3DDirectClick(); });
     direct->setShortcut(QKeySequence(Qt::Key_F5));
-    QAction* setup = AddCommand(view, "Explorein3D1", QStringLiteral("Explore in 3D - Setup..."),
-        [this] { Explorein3D1Click(); });
+    QAction* setup = AddCommand(view, EPlAction::Explorein3D1, QStringLiteral("Explore in 3D - Setup..."),
+                                [this] { Explorein3D1Click(); });
     setup->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
-
-    // The tool buttons carry their command ids for their hints.
-    m_toolBar->addSeparator();
-    QAction* button = m_toolBar->addAction(QStringLiteral("Explore in 3D (F4)"), this, [this] {
-        ToolButton3DDirectClick();
-    });
-    button->setObjectName(QStringLiteral("ToolButton3DDirect"));
-    button->setData(kPlCmdExploreIn3D);
-    button = m_toolBar->addAction(QStringLiteral("Explore in 3D - Setup"), this, [this] { Explorein3D1Click(); });
-    button->setObjectName(QStringLiteral("ToolButton3D"));
-    button->setData(kPlCmdExploreIn3DSetup);
 }
 
 bool TForm1::WriteExploreScene(CPlStringW& scenePath, int variant)

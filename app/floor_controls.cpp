@@ -11,21 +11,22 @@
 
 void TForm1::CreateFloorCommands()
 {
-    QMenu* project = findChild<QMenu*>(QStringLiteral("Project1"));
-    QAction* add = AddGenericCommand(project, "AddNewFloor1", QStringLiteral("Add New Floor"), kPlCmdAddNewFloor);
+    QMenu* project = Menu(EPlMenu::Project1);
+    QAction* add =
+        AddGenericCommand(project, EPlAction::AddNewFloor1, QStringLiteral("Add New Floor"), kPlCmdAddNewFloor);
     project->insertAction(Action(EPlAction::Exit1), add);
-    QMenu* floors = findChild<QMenu*>(QStringLiteral("Floor1"));
+    QMenu* floors = Menu(EPlMenu::Floor1);
     floors->setTitle(QStringLiteral("&Floor"));
     QAction* first = floors->actions().isEmpty() ? nullptr : floors->actions().front();
     const struct {
-        const char* name;
+        EPlAction name;
         const char* text;
         int command;
     } items[] = {
-        {"AddNewFloor2", "Add New Floor", kPlCmdAddNewFloor},
-        {"RemoveFloor1", "Remove Floor...", kPlCmdRemoveFloor},
-        {"SwapwithHigherFloor1", "Swap with Higher Floor", kPlCmdSwapWithHigherFloor},
-        {"SwapwithLowerFloor1", "Swap with Lower Floor", kPlCmdSwapWithLowerFloor},
+        {EPlAction::AddNewFloor2, "Add New Floor", kPlCmdAddNewFloor},
+        {EPlAction::RemoveFloor1, "Remove Floor...", kPlCmdRemoveFloor},
+        {EPlAction::SwapwithHigherFloor1, "Swap with Higher Floor", kPlCmdSwapWithHigherFloor},
+        {EPlAction::SwapwithLowerFloor1, "Swap with Lower Floor", kPlCmdSwapWithLowerFloor},
     };
     for (const auto& item : items)
         floors->insertAction(first, AddGenericCommand(floors, item.name, QString::fromLatin1(item.text), item.command));
@@ -34,7 +35,7 @@ void TForm1::CreateFloorCommands()
 
 void TForm1::UpdateFloorControls()
 {
-    QMenu* floors = findChild<QMenu*>(QStringLiteral("Floor1"));
+    QMenu* floors = Menu(EPlMenu::Floor1);
     const int n = m_core->m_project.GetFloorCount();
     const int c = m_core->m_project.CurrentFloor;
     if (floors == nullptr || (!floors->menuAction()->isVisible() && n == 1))

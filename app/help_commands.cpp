@@ -89,10 +89,10 @@ int TForm1::HelpContextOf(const QWidget* form) const
 
 void TForm1::CreateHelpCommands()
 {
-    QMenu* help = findChild<QMenu*>(QStringLiteral("Help1"));
+    QMenu* help = Menu(EPlMenu::Help1);
     QAction* about = Action(EPlAction::HelpAbout1);
     QAction* contents = new QAction(QStringLiteral("View &Help File..."), help);
-    contents->setObjectName(QStringLiteral("ViewHelpFile1"));
+    Register(EPlAction::ViewHelpFile1, contents);
     contents->setShortcut(QKeySequence(Qt::Key_F1));
     connect(contents, &QAction::triggered, this, [this] { ViewHelpFile1Click(); });
     help->insertAction(about, contents);

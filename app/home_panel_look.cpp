@@ -39,9 +39,9 @@ void TForm1::ApplyHomePanelLook()
     uint32_t start = 0, end = 0;
     if (GetToolBarGradientColors(this, start, end)) {
         std::vector<QToolBar*> editors;
-        for (const char* name : {"ToolBarWallEdit", "ToolBarSideEdit", "ToolBarPageLayout"})
-            editors.push_back(findChild<QToolBar*>(QString::fromLatin1(name)));
-        ApplyToolBarGradient(findChild<QToolBar*>(QStringLiteral("ToolBar1")), editors, start, end);
+        for (EPlToolBar bar : {EPlToolBar::ToolBarWallEdit, EPlToolBar::ToolBarSideEdit, EPlToolBar::ToolBarPageLayout})
+            editors.push_back(ToolBar(bar));
+        ApplyToolBarGradient(ToolBar(EPlToolBar::ToolBar1), editors, start, end);
     }
     // The larger "Calibri" faces of the home panel's headings belong to Windows 6.0 and
     // later; here the panel keeps the toolkit's fonts.

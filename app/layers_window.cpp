@@ -24,9 +24,9 @@ void TForm1::CreateLayersWindow()
         if (QAction* item = Action(EPlAction::LayersWindow1))
             item->setChecked(false);
     });
-    if (QMenu* view = findChild<QMenu*>(QStringLiteral("View1"))) {
-        QAction* show = AddCommand(view, "LayersWindow1", QStringLiteral("Show Layers Window"),
-            [this] { ShowLayersWindow(!m_layersForm->isVisible()); });
+    if (QMenu* view = Menu(EPlMenu::View1)) {
+        QAction* show = AddCommand(view, EPlAction::LayersWindow1, QStringLiteral("Show Layers Window"),
+                                   [this] { ShowLayersWindow(!m_layersForm->isVisible()); });
         show->setCheckable(true);
     }
 }

@@ -41,17 +41,17 @@ void TForm1::CreateLibraryCommands()
     QMenu* objects = FindMenu(this, "Objects1");
     objects->addSeparator();
     m_addObjectMenu = objects->addMenu(QStringLiteral("&Add Object"));
-    m_addObjectMenu->setObjectName(QStringLiteral("AddObject1"));
-    AddCommand(objects, "AdditionalLibraries1", QStringLiteral("Additional Libraries..."),
-        [this] { AdditionalLibraries1Click(); })
-        ->setData(kPlCmdAdditionalLibraries);
+    Register(EPlMenu::AddObject1, m_addObjectMenu);
+    AddCommand(objects, EPlAction::AdditionalLibraries1, QStringLiteral("Additional Libraries..."), [this] {
+        AdditionalLibraries1Click();
+    })->setData(kPlCmdAdditionalLibraries);
 
     QMenu* project = FindMenu(this, "Project1");
     QMenu* import = new QMenu(QStringLiteral("&Import"), project);
-    import->setObjectName(QStringLiteral("Import1"));
+    Register(EPlMenu::Import1, import);
     project->insertMenu(Action(EPlAction::Exit1), import);
-    AddCommand(import, "ImportObjectListing1", QStringLiteral("Object Listing..."),
-        [this] { ImportObjectListing1Click(); });
+    AddCommand(import, EPlAction::ImportObjectListing1, QStringLiteral("Object Listing..."),
+               [this] { ImportObjectListing1Click(); });
 }
 
 void TForm1::BuildAddObjectMenu()
@@ -165,9 +165,9 @@ void TForm1::CreateLibraryPanel()
     m_libDock->setWidget(m_libPanel);
     addDockWidget(Qt::LeftDockWidgetArea, m_libDock);
 
-    if (QMenu* view = findChild<QMenu*>(QStringLiteral("View1"))) {
-        QAction* show = AddCommand(view, "ShowLibraryWindow1", QStringLiteral("Show Library Window"),
-            [this] { ShowLibraryPanel(!CPlOptions::GetInstance()->ShowLibTab); });
+    if (QMenu* view = Menu(EPlMenu::View1)) {
+        QAction* show = AddCommand(view, EPlAction::ShowLibraryWindow1, QStringLiteral("Show Library Window"),
+                                   [this] { ShowLibraryPanel(!CPlOptions::GetInstance()->ShowLibTab); });
         show->setCheckable(true);
         show->setChecked(true);
         show->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));

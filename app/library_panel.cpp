@@ -224,34 +224,39 @@ CPlLibraryPanel::CPlLibraryPanel(TForm1& window, CPlAppCore& core) : QWidget(&wi
     LeftDockPanel->hide();
 
     m_menu = new QMenu(this);
-    m_menu->setObjectName(QStringLiteral("LibPopupMenu1"));
-    m_menu->addAction(QStringLiteral("Object Properties..."), this, [this] {
-              QListWidgetItem* item = LibView->currentItem();
-              if (item != nullptr && editLibraryObject)
-                  editLibraryObject(item->data(Qt::UserRole).toInt());
-          })->setObjectName(QStringLiteral("LibObjProperties1"));
-    m_menu->addAction(QStringLiteral("Remove Object"), this, [this] { LibRemoveObject1Click(); })
-        ->setObjectName(QStringLiteral("LibRemoveObject1"));
-    m_menu->addAction(QStringLiteral("Rename Object"), this, [this] { LibRenameObject1Click(); })
-        ->setObjectName(QStringLiteral("LibRenameObject1"));
+    m_window.Register(EPlMenu::LibPopupMenu1, m_menu);
+    m_window.Register(EPlAction::LibObjProperties1,
+                      m_menu->addAction(QStringLiteral("Object Properties..."), this, [this] {
+                          QListWidgetItem* item = LibView->currentItem();
+                          if (item != nullptr && editLibraryObject)
+                              editLibraryObject(item->data(Qt::UserRole).toInt());
+                      }));
+    m_window.Register(EPlAction::LibRemoveObject1,
+                      m_menu->addAction(QStringLiteral("Remove Object"), this, [this] { LibRemoveObject1Click(); }));
+    m_window.Register(EPlAction::LibRenameObject1,
+                      m_menu->addAction(QStringLiteral("Rename Object"), this, [this] { LibRenameObject1Click(); }));
     m_transferMenu = m_menu->addMenu(QStringLiteral("Transfer to Page"));
-    m_transferMenu->menuAction()->setObjectName(QStringLiteral("LibTransfertoPage1"));
-    m_menu->addAction(QStringLiteral("Export Object..."), this, [this] { LibExportObject1Click(); })
-        ->setObjectName(QStringLiteral("LibExportObject1"));
+    m_window.Register(EPlMenu::LibTransfertoPage1, m_transferMenu);
+    m_window.Register(EPlAction::LibExportObject1,
+                      m_menu->addAction(QStringLiteral("Export Object..."), this, [this] { LibExportObject1Click(); }));
     m_menu->addSeparator();
-    m_menu->addAction(QStringLiteral("Sort by Name"), this, [this] { LibSortClick(kPlSortByCaption); })
-        ->setObjectName(QStringLiteral("LibSortbyName1"));
-    m_menu->addAction(QStringLiteral("Sort by ID"), this, [this] { LibSortClick(kPlSortByCustomId); })
-        ->setObjectName(QStringLiteral("LibSortbyID1"));
-    m_menu->addAction(QStringLiteral("Sort by Type"), this, [this] { LibSortClick(kPlSortByType); })
-        ->setObjectName(QStringLiteral("LibSortbyType1"));
+    m_window.Register(EPlAction::LibSortbyName1, m_menu->addAction(QStringLiteral("Sort by Name"), this, [this] {
+        LibSortClick(kPlSortByCaption);
+    }));
+    m_window.Register(EPlAction::LibSortbyID1, m_menu->addAction(QStringLiteral("Sort by ID"), this, [this] {
+        LibSortClick(kPlSortByCustomId);
+    }));
+    m_window.Register(EPlAction::LibSortbyType1,
+                      m_menu->addAction(QStringLiteral("Sort by Type"), this, [this] { LibSortClick(kPlSortByType); }));
     m_menu->addSeparator();
-    m_menu->addAction(QStringLiteral("Import Objects..."), this, [this] { LibImportObject1Click(); })
-        ->setObjectName(QStringLiteral("LibImportObject1"));
-    m_menu->addAction(QStringLiteral("Browse User Library..."), this, [this] {
-              if (browseUserLibrary)
-                  browseUserLibrary();
-          })->setObjectName(QStringLiteral("BrowseUserLibrary2"));
+    m_window.Register(EPlAction::LibImportObject1, m_menu->addAction(QStringLiteral("Import Objects..."), this, [this] {
+        LibImportObject1Click();
+    }));
+    m_window.Register(EPlAction::BrowseUserLibrary2,
+                      m_menu->addAction(QStringLiteral("Browse User Library..."), this, [this] {
+                          if (browseUserLibrary)
+                              browseUserLibrary();
+                      }));
     BtnLibHideBuildClick(false);
 }
 
@@ -1233,8 +1238,8 @@ bool CPlLibraryPanel::PopupLibraryMenu(const QPoint& at)
         return false;
     QListWidgetItem* item = LibView->itemAt(at);
     const bool overItem = item != nullptr;
-    for (const char* name : {"LibRemoveObject1", "LibRenameObject1", "LibObjProperties1"})
-        m_menu->findChild<QAction*>(QString::fromLatin1(name))->setVisible(overItem);
+    for (EPlAction item : {EPlAction::LibRemoveObject1, EPlAction::LibRenameObject1, EPlAction::LibObjProperties1})
+        m_window.Action(item)->setVisible(overItem);
     m_transferMenu->clear();
     m_transferMenu->menuAction()->setVisible(overItem && userPages >= 2);
     if (overItem) {

@@ -20,20 +20,11 @@ void TForm1::CreateLocalCoordsCommands()
 {
     const CPlLocalize& texts = *CPlLocalize::GetInstance();
     const int mainMenu = texts.FindSection("MainMenu");
-    if (QMenu* view = findChild<QMenu*>(QStringLiteral("View1"))) {
+    if (QMenu* view = Menu(EPlMenu::View1)) {
         view->addSeparator();
-        AddCommand(view, "LocalCoordinates1", QtText(texts.GetText(mainMenu, 38, u"&Local Coordinates...")),
-            [this] { LocalCoordinates1Click(); });
+        AddCommand(view, EPlAction::LocalCoordinates1, QtText(texts.GetText(mainMenu, 38, u"&Local Coordinates...")),
+                   [this] { LocalCoordinates1Click(); });
     }
-    auto* button = new QAction(QStringLiteral("Local Coordinates (L)"), this);
-    button->setObjectName(QStringLiteral("ToolButtonCoord"));
-    button->setCheckable(true);
-    // The click toggles the state first; the handler decides and sets it from the flag.
-    connect(button, &QAction::triggered, this, [this] { ToolButtonCoordClick(); });
-    if (m_toolBar != nullptr)
-        m_toolBar->addAction(button);
-    else
-        addAction(button);
 }
 
 TFormCoord& TForm1::CoordForm()
@@ -65,8 +56,8 @@ void TForm1::LocalCoordinates1Click()
         runDialog(&form);
     else
         form.exec();
-    if (QAction* button = Action(EPlAction::ToolButtonCoord))
-        button->setChecked(m_core->m_project.UserCoord);
+    for (EPlAction button : {EPlAction::ToolButtonCoord, EPlAction::ToolButtonWallCoord})
+        Action(button)->setChecked(m_core->m_project.UserCoord);
     m_helper->RefreshPartsList();
     RepaintStatusBar();
 }
@@ -83,8 +74,8 @@ void TForm1::ToolButtonCoordClick()
         if (result != 1)
             project.UserCoord = false;
     }
-    if (QAction* button = Action(EPlAction::ToolButtonCoord))
-        button->setChecked(project.UserCoord);
+    for (EPlAction button : {EPlAction::ToolButtonCoord, EPlAction::ToolButtonWallCoord})
+        Action(button)->setChecked(project.UserCoord);
     m_helper->RefreshPartsList();
     RepaintStatusBar();
     RefreshCursor();

@@ -116,6 +116,7 @@ TForm1::TForm1(const QStringList& arguments, SPlStartHooks hooks) : m_hooks(std:
     m_statusPanel->windowMaximized = [this] { return isMaximized(); };
     statusBar()->addWidget(m_statusPanel, 1);
     CreateMenus();
+    CreateToolBars();
     CreateEditMenus();
     CreateLibraryCommands();
     CreateLibraryPanel();
@@ -130,13 +131,11 @@ TForm1::TForm1(const QStringList& arguments, SPlStartHooks hooks) : m_hooks(std:
     CreateAutoSaveAndUpdateCommands();
     CreateHelpCommands();
     CreateExploreCommands();
-#ifndef NDEBUG
-    // Every action the commands reach by name exists now; a missing one is a fault of the
-    // build, not of the user's files.
-    for (EPlAction action : AllActions())
-        if (Action(action) == nullptr)
-            qFatal("The main window has no action named %s", ActionName(action));
-#endif
+    CreateViewAndObjectCommands();
+    // Every control of the lists exists now; a missing one is a fault of the program, not
+    // of the user's files, in every build.
+    if (const std::vector<std::string> missing = m_controls.Missing(); !missing.empty())
+        qFatal("The main window has no control named %s", missing.front().c_str());
     RefreshRecentFilesMenu();
     CleanUpTempFolders();
     ApplyHomePanelLook();
@@ -165,6 +164,7 @@ TForm1::TForm1(const QStringList& arguments, SPlStartHooks hooks) : m_hooks(std:
     qApp->installEventFilter(this);
     if (!RecoverAutosave())
         OpenFirstFile();
+    Action(EPlAction::ToolButtonCoord)->setChecked(m_core->m_project.UserCoord);
     m_core->UpdateZoom();
     LogPrintf("Init - after rebuilding room\n");
     UpdateWindowTitle();
@@ -198,41 +198,41 @@ void TForm1::CreateMenus()
     const CPlLocalize& texts = *CPlLocalize::GetInstance();
     const int mainMenu = texts.FindSection("MainMenu");
     QMenu* project = menuBar()->addMenu(QtText(texts.GetText(mainMenu, 1, u"&Project")));
-    project->setObjectName(QStringLiteral("Project1"));
+    Register(EPlMenu::Project1, project);
     QAction* action = project->addAction(QStringLiteral("&New"), this, [this] { ProjectNew1Click(); });
-    action->setObjectName(QStringLiteral("ProjectNew1"));
+    Register(EPlAction::ProjectNew1, action);
     action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     action = project->addAction(QStringLiteral("&Open..."), this, [this] { ProjectOpen1Click(); });
-    action->setObjectName(QStringLiteral("ProjectOpen1"));
+    Register(EPlAction::ProjectOpen1, action);
     action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     // As menu commands the saves have told the user of a failure; nothing else follows.
     m_saveAction = project->addAction(QStringLiteral("&Save"), this, [this] { static_cast<void>(SaveProject()); });
-    m_saveAction->setObjectName(QStringLiteral("ProjectSave1"));
+    Register(EPlAction::ProjectSave1, m_saveAction);
     m_saveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     action = project->addAction(QStringLiteral("Save &As..."), this, [this] { static_cast<void>(SaveProjectAs()); });
-    action->setObjectName(QStringLiteral("ProjectSaveAs1"));
+    Register(EPlAction::ProjectSaveAs1, action);
     action->setShortcut(QKeySequence(Qt::Key_F12));
     project->addSeparator();
     for (int i = 0; i < 4; ++i) {
         m_recent[i] = project->addAction(QString(), this, [this, i] { Recent1Click(i + 1); });
-        m_recent[i]->setObjectName(QStringLiteral("Recent%1").arg(i + 1));
+        Register(static_cast<EPlAction>(static_cast<int>(EPlAction::Recent1) + i), m_recent[i]);
     }
     project->addSeparator();
     action = project->addAction(QStringLiteral("E&xit"), this, [this] { close(); });
-    action->setObjectName(QStringLiteral("Exit1"));
+    Register(EPlAction::Exit1, action);
 
     QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
-    view->setObjectName(QStringLiteral("View1"));
+    Register(EPlMenu::View1, view);
     action = view->addAction(QStringLiteral("Zoom &In"), this, [this] { m_planView->ZoomIn(); });
-    action->setObjectName(QStringLiteral("ZoomIn1"));
+    Register(EPlAction::ZoomIn1, action);
     action->setShortcut(QKeySequence(Qt::Key_Plus));
     action = view->addAction(QStringLiteral("Zoom &Out"), this, [this] { m_planView->ZoomOut(); });
-    action->setObjectName(QStringLiteral("ZoomOut1"));
+    Register(EPlAction::ZoomOut1, action);
     action->setShortcut(QKeySequence(Qt::Key_Minus));
     action = view->addAction(QStringLiteral("Zoom &100%"), this, [this] { m_planView->Zoom100(); });
-    action->setObjectName(QStringLiteral("Zoom1001"));
+    Register(EPlAction::Zoom1001, action);
     action = view->addAction(QStringLiteral("&Best Fit"), this, [this] { m_planView->BestFit(); });
-    action->setObjectName(QStringLiteral("BestFit1"));
+    Register(EPlAction::BestFit1, action);
 }
 
 void TForm1::RunDrawingBenchmark()
@@ -519,8 +519,11 @@ void TForm1::UpdateWindowTitle()
     CPlStringW shortTitle;
     setWindowTitle(QtText(m_core->GetWindowCaption(shortTitle)));
     // A special mode decides on Save itself while it runs.
-    if (m_saveAction != nullptr && m_core->ActiveEditor() == nullptr)
-        m_saveAction->setEnabled(m_core->m_project.IsModified() || m_core->m_projectFileName.IsEmpty());
+    if (m_saveAction != nullptr && m_core->ActiveEditor() == nullptr) {
+        const bool save = m_core->m_project.IsModified() || m_core->m_projectFileName.IsEmpty();
+        m_saveAction->setEnabled(save);
+        Action(EPlAction::ToolButtonSave)->setEnabled(save);
+    }
 }
 
 void TForm1::RepaintPlan()

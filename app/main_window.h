@@ -198,6 +198,15 @@ public:
     void AlignRespecttoRoom1Click();
     void ShowAlignment1Click();
     void SelectAll1Click();
+    // The View menu's display switches and the Objects menu's items (view_object_commands.cpp).
+    void ToolButtonGridClick();
+    void ShowGridLabels1Click();
+    void ToolButtonCaptClick();
+    void ToolButtonCollClick();
+    void DrawFloorTextures1Click();
+    void MoveCaptionstoNewLayer1Click();
+    // The folder of the log file, opened by the desktop.
+    void ViewLogFile1Click();
 
     // ---- Library commands (library_commands.cpp)
     // The Add Object menu over the core's library: basic types, the user's pages, then
@@ -296,6 +305,8 @@ public:
     // one), then re-reads the window's texts and, unless mainWindowOnly, the forms'.
     void LocalizeApplication(int languageId, bool mainWindowOnly);
     void Relocalize();
+    // Every control the texts of Relocalize name (its tables and its single rows).
+    static std::vector<SPlControlRef> LocalizedControls();
     // The selected pages (numbered from 1) of the job, each on a printer page of its own;
     // false after a reported failure, which leaves no output file.
     bool PrintVector(QPrinter& printer, const CPlPrintSizeCalculator& page,
@@ -423,6 +434,8 @@ public:
     // ---- Editing modes (main_window_modes.cpp)
     // The core entered or left a special editing mode: tool bars, menus and panels follow.
     void SwitchEditorMode(EPlEditorKind mode, bool entering, bool discarded);
+    // The menus and items the mode switches off while it runs.
+    static std::vector<SPlControlRef> ModeSwitchedControls(EPlEditorKind mode);
     // The wall editor's tool button of the state down, the others up.
     void SetWallEditorTool(int tool);
     int PopupWallEditorMenu();
@@ -523,12 +536,18 @@ public:
     TFormMerge& MergeForm();
     void LocalizeProjectDialogs();
 
-    // The window's action of the list (every one exists once the window is built; the
-    // start-up check of debug builds and the action-name test hold it).
-    QAction* Action(EPlAction action) const;
-    // The action of that object name, null when the window has none (tests, and names
-    // that come as data).
-    QAction* Action(const char* name) const;
+    // The window's controls of the lists (every one exists once the window is built:
+    // start-up stops otherwise); null only while the window is being built.
+    QAction* Action(EPlAction action) const { return m_controls.Get(action); }
+    QMenu* Menu(EPlMenu menu) const { return m_controls.Get(menu); }
+    QToolBar* ToolBar(EPlToolBar bar) const { return m_controls.Get(bar); }
+    const CPlWindowControls& Controls() const { return m_controls; }
+    // Enters a control made for the window into its table, under its enumerator's name.
+    template <class E, class T> T* Register(E which, T* made)
+    {
+        m_controls.Add(which, made);
+        return made;
+    }
     TFormAlign* AlignForm() const { return m_alignForm; }
     bool ShiftKeyDown = false;
     // What the commands reach outside the window: a test replaces them.
@@ -593,14 +612,19 @@ private:
     void StoreLayersWindowSettings();
     // Around special editing modes: docked it is disabled, floating hidden.
     void ShowLayersWindowForMode(bool show);
-    // The menu's action or the action of that name; null when the window has neither.
-    QAction* NamedCommand(const char* name) const;
-    void SetNamedCaption(const char* name, const CPlStringW& text);
-    void SetNamedHint(const char* name, const CPlStringW& text);
     void ReportOutputFailure(const CPlStringW& target);
     void ShowPopupAtCursor(QMenu* menu);
-    QAction* AddCommand(QMenu* menu, const char* name, const QString& text, std::function<void()> handler);
-    QAction* AddGenericCommand(QWidget* owner, const char* name, const QString& text, int command);
+    QAction* AddCommand(QMenu* menu, EPlAction name, const QString& text, std::function<void()> handler);
+    QAction* AddGenericCommand(QWidget* owner, EPlAction name, const QString& text, int command);
+    // The four tool bars, whole (tool_bars.cpp).
+    void CreateToolBars();
+    // A button carrying the command (0: a separator) with the command's text, hint and
+    // picture; no handler: ToolButtonGenericClick.
+    QAction* AddToolButton(QToolBar* bar, EPlAction name, int command, std::function<void()> handler);
+    // The Group button's role and picture: ungrouping the one selected group, or grouping.
+    void SetGroupButtonRole(bool ungroups);
+    // The View, Objects, Project and Help menus' items of the plan's display and objects.
+    void CreateViewAndObjectCommands();
     void PlanMouseInput(int kind, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, double x, double y,
         bool doubleClick);
     void ClearActiveControl();
@@ -617,6 +641,7 @@ private:
     void DeleteAutoSaveFile();
 
     SPlStartHooks m_hooks;
+    CPlWindowControls m_controls;
     SPlCommandLine m_commandLine;
     std::unique_ptr<CPlAppHelperVCL> m_helper;
     CPlAppCore* m_core = nullptr;

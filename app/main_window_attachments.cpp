@@ -53,11 +53,7 @@ void TForm1::CreateAttachmentView()
         m_attachmentView->SetEditor(editor);
     }
 
-    auto* page = findChild<QToolBar*>(QStringLiteral("ToolBarPageLayout"));
-    QAction* remove = AddGenericCommand(page, "ToolButtonAttachRemove", QStringLiteral("Remove"),
-        kPlCmdRemoveAttachment);
-    remove->setVisible(false);
-    remove->setEnabled(false);
+    QAction* remove = Action(EPlAction::ToolButtonAttachRemove);
     m_attachmentView->removeEnabledChanged = [remove](bool enabled) { remove->setEnabled(enabled); };
 }
 

@@ -43,27 +43,14 @@ QLineEdit* FocusedLineEdit()
 
 }  // namespace
 
-QAction* TForm1::Action(EPlAction action) const
+QAction* TForm1::AddCommand(QMenu* menu, EPlAction name, const QString& text, std::function<void()> handler)
 {
-    return Action(ActionName(action));
+    return Register(name, menu->addAction(text, this, std::move(handler)));
 }
 
-QAction* TForm1::Action(const char* name) const
+QAction* TForm1::AddGenericCommand(QWidget* owner, EPlAction name, const QString& text, int command)
 {
-    return findChild<QAction*>(QString::fromLatin1(name));
-}
-
-QAction* TForm1::AddCommand(QMenu* menu, const char* name, const QString& text, std::function<void()> handler)
-{
-    QAction* action = menu->addAction(text, this, std::move(handler));
-    action->setObjectName(QString::fromLatin1(name));
-    return action;
-}
-
-QAction* TForm1::AddGenericCommand(QWidget* owner, const char* name, const QString& text, int command)
-{
-    QAction* action = new QAction(text, owner);
-    action->setObjectName(QString::fromLatin1(name));
+    QAction* action = Register(name, new QAction(text, owner));
     action->setData(command);
     owner->addAction(action);
     QObject::connect(action, &QAction::triggered, this, [this, action] { ToolButtonGenericClick(action); });
@@ -73,98 +60,90 @@ QAction* TForm1::AddGenericCommand(QWidget* owner, const char* name, const QStri
 void TForm1::CreateEditMenus()
 {
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
-    edit->setObjectName(QStringLiteral("Edit1"));
-    AddGenericCommand(edit, "Undo1", QStringLiteral("&Undo"), kPlCmdUndo)->setShortcut(QKeySequence::Undo);
-    AddGenericCommand(edit, "Redo1", QStringLiteral("&Redo"), kPlCmdRedo)->setShortcut(QKeySequence::Redo);
+    Register(EPlMenu::Edit1, edit);
+    AddGenericCommand(edit, EPlAction::Undo1, QStringLiteral("&Undo"), kPlCmdUndo)->setShortcut(QKeySequence::Undo);
+    AddGenericCommand(edit, EPlAction::Redo1, QStringLiteral("&Redo"), kPlCmdRedo)->setShortcut(QKeySequence::Redo);
     edit->addSeparator();
-    AddCommand(edit, "Cut1", QStringLiteral("Cu&t"), [this] { Cut1Click(); })->setShortcut(QKeySequence::Cut);
-    AddCommand(edit, "Copy1", QStringLiteral("&Copy"), [this] { Copy1Click(); })->setShortcut(QKeySequence::Copy);
-    AddCommand(edit, "Paste1", QStringLiteral("&Paste"), [this] { Paste1Click(); })
-        ->setShortcut(QKeySequence::Paste);
+    AddCommand(edit, EPlAction::Cut1, QStringLiteral("Cu&t"), [this] { Cut1Click(); })->setShortcut(QKeySequence::Cut);
+    AddCommand(edit, EPlAction::Copy1, QStringLiteral("&Copy"), [this] {
+        Copy1Click();
+    })->setShortcut(QKeySequence::Copy);
+    AddCommand(edit, EPlAction::Paste1, QStringLiteral("&Paste"), [this] {
+        Paste1Click();
+    })->setShortcut(QKeySequence::Paste);
     edit->addSeparator();
-    AddCommand(edit, "SelectAll1", QStringLiteral("&Select All"), [this] { SelectAll1Click(); })
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
-    AddCommand(edit, "Deselect1", QStringLiteral("&Deselect"), [this] { m_core->DeselectAll(true); })
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    AddCommand(edit, EPlAction::SelectAll1, QStringLiteral("&Select All"), [this] {
+        SelectAll1Click();
+    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    AddCommand(edit, EPlAction::Deselect1, QStringLiteral("&Deselect"), [this] {
+        m_core->DeselectAll(true);
+    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
 
     QMenu* objects = menuBar()->addMenu(QStringLiteral("&Objects"));
-    objects->setObjectName(QStringLiteral("Objects1"));
-    AddCommand(objects, "Group1", QStringLiteral("&Group"), [this] { Group1Click(); });
-    AddCommand(objects, "Ungroup1", QStringLiteral("&Ungroup"), [this] { Ungroup1Click(); });
+    Register(EPlMenu::Objects1, objects);
+    AddCommand(objects, EPlAction::Group1, QStringLiteral("&Group"), [this] { Group1Click(); });
+    AddCommand(objects, EPlAction::Ungroup1, QStringLiteral("&Ungroup"), [this] { Ungroup1Click(); });
     objects->addSeparator();
-    AddCommand(objects, "Rotate90degright1", QStringLiteral("Rotate 90 Degrees &Right"), [this] { Rotate90Click(1); })
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
-    AddCommand(objects, "Rotate90DegreesLeft1", QStringLiteral("Rotate 90 Degrees &Left"),
-        [this] { Rotate90Click(3); })
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
-    AddCommand(objects, "Rotate180Degrees1", QStringLiteral("Rotate &180 Degrees"), [this] { Rotate90Click(2); });
-    QMenu* align = objects->addMenu(QStringLiteral("&Align or Distribute"));
+    AddCommand(objects, EPlAction::Rotate90degright1, QStringLiteral("Rotate 90 Degrees &Right"), [this] {
+        Rotate90Click(1);
+    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    AddCommand(objects, EPlAction::Rotate90DegreesLeft1, QStringLiteral("Rotate 90 Degrees &Left"), [this] {
+        Rotate90Click(3);
+    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    AddCommand(objects, EPlAction::Rotate180Degrees1, QStringLiteral("Rotate &180 Degrees"),
+               [this] { Rotate90Click(2); });
+    QMenu* align = Register(EPlMenu::Align1, objects->addMenu(QStringLiteral("Ali&gn or Distribute")));
     static const char* const alignTexts[] = {"Align &Left", "Align &Horizontal Centers", "Align &Right",
         "Align &Top", "Align &Vertical Centers", "Align &Bottom"};
     for (int tag = 1; tag <= 6; ++tag)
-        AddCommand(align, ActionName(kAlignItems[tag - 1]), QString::fromLatin1(alignTexts[tag - 1]),
-            [this, tag] { AlignLeft1Click(tag); });
+        AddCommand(align, kAlignItems[tag - 1], QString::fromLatin1(alignTexts[tag - 1]),
+                   [this, tag] { AlignLeft1Click(tag); });
     align->addSeparator();
-    AddCommand(align, "SpaceEquallyHoriz1", QStringLiteral("Distribute &Horizontally"),
-        [this] { SpaceEquallyVert1Click(7); });
-    AddCommand(align, "SpaceEquallyVert1", QStringLiteral("Distribute &Vertically"),
-        [this] { SpaceEquallyVert1Click(8); });
-    AddCommand(align, "SnapHorizontally1", QStringLiteral("Snap Horizontally"), [this] { SpaceEquallyVert1Click(9); });
-    AddCommand(align, "SnapVertically1", QStringLiteral("Snap Vertically"), [this] { SpaceEquallyVert1Click(10); });
+    AddCommand(align, EPlAction::SpaceEquallyHoriz1, QStringLiteral("Distribute &Horizontally"),
+               [this] { SpaceEquallyVert1Click(7); });
+    AddCommand(align, EPlAction::SpaceEquallyVert1, QStringLiteral("Distribute &Vertically"),
+               [this] { SpaceEquallyVert1Click(8); });
+    AddCommand(align, EPlAction::SnapHorizontally1, QStringLiteral("Snap Horizontally"),
+               [this] { SpaceEquallyVert1Click(9); });
+    AddCommand(align, EPlAction::SnapVertically1, QStringLiteral("Snap Vertically"),
+               [this] { SpaceEquallyVert1Click(10); });
     align->addSeparator();
-    QAction* respect = AddCommand(align, "AlignRespecttoRoom1", QStringLiteral("&With Respect to Room"),
-        [this] { AlignRespecttoRoom1Click(); });
+    QAction* respect = AddCommand(align, EPlAction::AlignRespecttoRoom1, QStringLiteral("&With Respect to Room"),
+                                  [this] { AlignRespecttoRoom1Click(); });
     respect->setCheckable(true);
     respect->setChecked(CPlOptions::GetInstance()->AlignWithRespectToRoom);
-    QAction* show = AddCommand(objects, "ShowAlignment1", QStringLiteral("Show &Alignment Palette"),
-        [this] { ShowAlignment1Click(); });
+    QAction* show = AddCommand(objects, EPlAction::ShowAlignment1, QStringLiteral("Show &Alignment Palette"),
+                               [this] { ShowAlignment1Click(); });
     show->setCheckable(true);
     show->setShortcut(QKeySequence(Qt::Key_F11));
 
     QMenu* floors = menuBar()->addMenu(QStringLiteral("F&loor"));
-    floors->setObjectName(QStringLiteral("Floor1"));
-    AddCommand(floors, "GoUpOneFloor1", QStringLiteral("Go Up One Floor"), [this] { GoUpOneFloor1Click(); })
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp));
-    AddCommand(floors, "GoDownOneFloor1", QStringLiteral("Go Down One Floor"), [this] { GoDownOneFloor1Click(); })
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown));
-    QMenu* window = menuBar()->addMenu(QStringLiteral("&Window"));
-    AddCommand(window, "NewWindow1", QStringLiteral("New &Window"), [this] { NewWindow1Click(); });
-
-    m_toolBar = addToolBar(QStringLiteral("ToolBar1"));
-    m_toolBar->setObjectName(QStringLiteral("ToolBar1"));
-    m_toolBar->addAction(AddGenericCommand(m_toolBar, "ToolButtonUndo", QStringLiteral("Undo"), kPlCmdUndo));
-    m_toolBar->addAction(AddGenericCommand(m_toolBar, "ToolButtonRedo", QStringLiteral("Redo"), kPlCmdRedo));
-    QAction* group = new QAction(QStringLiteral("Group"), m_toolBar);
-    group->setObjectName(QStringLiteral("ToolButtonGroup"));
-    QObject::connect(group, &QAction::triggered, this, [this] {
-        if (m_groupButtonUngroups)
-            Ungroup1Click();
-        else
-            Group1Click();
-    });
-    m_toolBar->addAction(group);
-    QAction* cart = new QAction(QStringLiteral("Shopping Cart"), m_toolBar);
-    cart->setObjectName(QStringLiteral("ToolButtonCart"));
-    cart->setData(kPlCmdShoppingCart);
-    cart->setVisible(false);
-    QObject::connect(cart, &QAction::triggered, this, [this] { ShoppingCart1Click(); });
-    m_toolBar->addAction(cart);
+    Register(EPlMenu::Floor1, floors);
+    AddCommand(floors, EPlAction::GoUpOneFloor1, QStringLiteral("Go Up One Floor"), [this] {
+        GoUpOneFloor1Click();
+    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp));
+    AddCommand(floors, EPlAction::GoDownOneFloor1, QStringLiteral("Go Down One Floor"), [this] {
+        GoDownOneFloor1Click();
+    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown));
+    QMenu* window = Register(EPlMenu::Window1, menuBar()->addMenu(QStringLiteral("&Window")));
+    AddCommand(window, EPlAction::NewWindow1, QStringLiteral("New &Window"), [this] { NewWindow1Click(); });
 
     // The plan's context menus open only through PopupContextMenu.
     m_emptyPlaceMenu = new QMenu(this);
-    m_emptyPlaceMenu->setObjectName(QStringLiteral("NewObjectMenu1"));
-    AddCommand(m_emptyPlaceMenu, "AddLabelHere1", QStringLiteral("Add Label Here..."),
-        [this] { m_core->AddLabel(true); });
-    AddCommand(m_emptyPlaceMenu, "DimensionthisWall1", QStringLiteral("Dimension This Wall"),
-        [this] { DimensionthisWall1Click(); });
+    Register(EPlMenu::NewObjectMenu1, m_emptyPlaceMenu);
+    AddCommand(m_emptyPlaceMenu, EPlAction::AddLabelHere1, QStringLiteral("Add Label Here..."),
+               [this] { m_core->AddLabel(true); });
+    AddCommand(m_emptyPlaceMenu, EPlAction::DimensionthisWall1, QStringLiteral("Dimension This Wall"),
+               [this] { DimensionthisWall1Click(); });
     m_emptyPlaceMenu->addSeparator();
-    AddCommand(m_emptyPlaceMenu, "FloorColor1", QStringLiteral("Floor Color..."), [this] {
-        m_core->ExecuteCommand(kPlCmdFloorColor);
-    });
-    AddCommand(m_emptyPlaceMenu, "RoomsintheProject1", QStringLiteral("Rooms in the Project..."),
-        [this] { RoomsintheProject1Click(true); });
-    AddCommand(m_emptyPlaceMenu, "EditWalls2", QStringLiteral("Edit Walls..."),
-        [this] { m_core->ExecuteCommand(kPlCmdEditWalls); });
+    AddCommand(m_emptyPlaceMenu, EPlAction::FloorColor1, QStringLiteral("Floor Color..."),
+               [this] { m_core->ExecuteCommand(kPlCmdFloorColor); });
+    AddCommand(m_emptyPlaceMenu, EPlAction::RoomsintheProject1, QStringLiteral("Rooms in the Project..."),
+               [this] { RoomsintheProject1Click(true); });
+    AddCommand(m_emptyPlaceMenu, EPlAction::EditWalls2, QStringLiteral("Edit Walls..."),
+               [this] { m_core->ExecuteCommand(kPlCmdEditWalls); });
+    AddCommand(m_emptyPlaceMenu, EPlAction::ProjectProperties2, QStringLiteral("Project Properties..."),
+               [this] { ProjectProperties1Click(); });
     CreateObjectMenu();
 
     m_alignForm = new TFormAlign(*this);
@@ -212,7 +191,7 @@ void TForm1::UpdateSelectionCommands()
     const int current = m_core->m_currentPart;
     const bool oneComplex = n == 1 && current >= 0 && current < static_cast<int>(floor.Parts.size())
         && floor.Parts[current].Type == kPlPartComplex;
-    m_groupButtonUngroups = oneComplex;
+    SetGroupButtonRole(oneComplex);
     if (oneComplex) {
         const CPlLocalize& texts = *CPlLocalize::GetInstance();
         group->setText(QtText(texts.GetText(texts.FindSection("ObjectPopupMenu"), 13, u"Ungroup")));
@@ -250,6 +229,7 @@ int TForm1::PopupContextMenu(int objectIndex)
         colour->setVisible(room >= 0 && !pageMode);
         colour->setData(room);
         Action(EPlAction::EditWalls2)->setVisible(!pageMode);
+        Action(EPlAction::ProjectProperties2)->setVisible(!pageMode);
         Action(EPlAction::RoomsintheProject1)->setVisible(!pageMode);
         m_emptyPlaceMenu->popup(QCursor::pos());
         return 0;
@@ -339,7 +319,8 @@ void TForm1::ShowAlignment1Click()
     // The docked bars come with the library panel; the floating palette serves both.
     const bool show = !m_alignForm->isVisible();
     m_alignForm->setVisible(show);
-    Action(EPlAction::ShowAlignment1)->setChecked(show);
+    for (EPlAction item : {EPlAction::ShowAlignment1, EPlAction::ShowAlignmentPalette1})
+        Action(item)->setChecked(show);
     m_planView->setFocus();
 }
 

@@ -43,17 +43,19 @@ public:
 
 void TForm1::CreateExportCommands()
 {
-    QMenu* project = findChild<QMenu*>(QStringLiteral("Project1"));
+    QMenu* project = Menu(EPlMenu::Project1);
     QMenu* output = new QMenu(QStringLiteral("&Export"), project);
-    output->setObjectName(QStringLiteral("Export1"));
+    Register(EPlMenu::Export1, output);
     project->insertMenu(Action(EPlAction::Exit1), output);
     // A picture that could not be written was reported by the command.
-    AddCommand(output, "SaveAsImage1", QStringLiteral("Save As &Image..."),
-        [this] { static_cast<void>(SaveAsImage1Click()); });
-    AddCommand(output, "CopytoClipboard1", QStringLiteral("Copy to &Clipboard"), [this] { CopytoClipboard1Click(); });
-    AddCommand(output, "HTMLPagewith3D1", QStringLiteral("Web Page with 3D..."), [this] { HTMLPagewith3D1Click(); });
-    AddCommand(output, "PrepareProjectForTransport1", QStringLiteral("Collect for Output..."),
-        [this] { PrepareProjectForTransport1Click(); });
+    AddCommand(output, EPlAction::SaveAsImage1, QStringLiteral("Save As &Image..."),
+               [this] { static_cast<void>(SaveAsImage1Click()); });
+    AddCommand(output, EPlAction::CopytoClipboard1, QStringLiteral("Copy to &Clipboard"),
+               [this] { CopytoClipboard1Click(); });
+    AddCommand(output, EPlAction::HTMLPagewith3D1, QStringLiteral("Web Page with 3D..."),
+               [this] { HTMLPagewith3D1Click(); });
+    AddCommand(output, EPlAction::PrepareProjectForTransport1, QStringLiteral("Collect for Output..."),
+               [this] { PrepareProjectForTransport1Click(); });
     CreatePrintCommands();
 }
 

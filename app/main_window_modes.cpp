@@ -47,42 +47,65 @@ namespace {
 // The wall editor's tool buttons and the states they show.
 struct SWallTool {
     EPlAction action;
-    const char* text;
-    int command;
     int state;
 };
 constexpr SWallTool kWallTools[] = {
-    {EPlAction::ToolButtonWallArrow, "Selection Tool", kPlCmdSelectionTool, 0},
-    {EPlAction::ToolButtonWallNewWall, "New Wall", kPlCmdNewWall, 5},
-    {EPlAction::ToolButtonWallNewPolyWall, "New Wall Polygon", kPlCmdNewWallPolygon, 7},
-    {EPlAction::ToolButtonWallNewHole, "New Floor Opening", kPlCmdNewFloorOpening, 9},
-    {EPlAction::ToolButtonWallNewHoleCirc, "New Elliptical Floor Opening", kPlCmdNewEllipticalFloorOpening, 11},
-    {EPlAction::ToolButtonWallNewHolePoly, "New Polygonal Floor Opening", kPlCmdNewPolygonalFloorOpening, 13},
+    {EPlAction::ToolButtonWallArrow, 0},        {EPlAction::ToolButtonWallNewWall, 5},
+    {EPlAction::ToolButtonWallNewPolyWall, 7},  {EPlAction::ToolButtonWallNewHole, 9},
+    {EPlAction::ToolButtonWallNewHoleCirc, 11}, {EPlAction::ToolButtonWallNewHolePoly, 13},
 };
 
 // What each mode switches off while it runs, and its tool bar.
 struct SModeControls {
-    std::vector<const char*> menus;
+    std::vector<SPlControlRef> menus;
     bool alignToolBars;
-    const char* toolBar;
+    EPlToolBar toolBar;
 };
 
 const SModeControls& ModeControls(EPlEditorKind mode)
 {
+    using A = EPlAction;
+    using M = EPlMenu;
     static const SModeControls modes[6] = {
-        {{"Floor1", "Objects1", "Plugins1", "Explorein3D1", "ExploreIn3DDirect", "LocalCoordinates1",
-             "ShowGridLabels1", "ProjectProperties1", "Transformations1", "EditWalls1", "AddNewFloor1", "NewWindow1",
-             "ProjectNew1", "ProjectOpen1", "ProjectSaveAs1", "Import1", "HTMLPagewith3D1", "MergeRooms1", "Recent1",
-             "Recent2", "Recent3", "Recent4"},
-            false, "ToolBarSideEdit"},
-        {{"Project1", "Objects1", "Plugins1", "Explorein3D1", "ExploreIn3DDirect"}, true, "ToolBarWallEdit"},
-        {{"Project1", "Floor1", "Edit1", "Objects1", "Plugins1", "Explorein3D1", "ExploreIn3DDirect"}, true,
-            "ToolBarPageLayout"},
-        {{"Project1", "Floor1", "Plugins1", "Explorein3D1", "ExploreIn3DDirect"}, false, "ToolBarPageLayout"},
-        {{"Project1", "Edit1", "Objects1", "Plugins1", "Explorein3D1", "ExploreIn3DDirect"}, true,
-            "ToolBarPageLayout"},
-        {{"Project1", "Edit1", "Objects1", "Plugins1", "Explorein3D1", "ExploreIn3DDirect"}, true,
-            "ToolBarPageLayout"},
+        {{M::Floor1,
+          M::Objects1,
+          M::Plugins1,
+          A::Explorein3D1,
+          A::ExploreIn3DDirect,
+          A::LocalCoordinates1,
+          A::ShowGridLabels1,
+          A::ProjectProperties1,
+          A::Transformations1,
+          A::EditWalls1,
+          A::AddNewFloor1,
+          A::NewWindow1,
+          A::ProjectNew1,
+          A::ProjectOpen1,
+          A::ProjectSaveAs1,
+          M::Import1,
+          A::HTMLPagewith3D1,
+          A::MergeRooms1,
+          A::Recent1,
+          A::Recent2,
+          A::Recent3,
+          A::Recent4},
+         false,
+         EPlToolBar::ToolBarSideEdit},
+        {{M::Project1, M::Objects1, M::Plugins1, A::Explorein3D1, A::ExploreIn3DDirect},
+         true,
+         EPlToolBar::ToolBarWallEdit},
+        {{M::Project1, M::Floor1, M::Edit1, M::Objects1, M::Plugins1, A::Explorein3D1, A::ExploreIn3DDirect},
+         true,
+         EPlToolBar::ToolBarPageLayout},
+        {{M::Project1, M::Floor1, M::Plugins1, A::Explorein3D1, A::ExploreIn3DDirect},
+         false,
+         EPlToolBar::ToolBarPageLayout},
+        {{M::Project1, M::Edit1, M::Objects1, M::Plugins1, A::Explorein3D1, A::ExploreIn3DDirect},
+         true,
+         EPlToolBar::ToolBarPageLayout},
+        {{M::Project1, M::Edit1, M::Objects1, M::Plugins1, A::Explorein3D1, A::ExploreIn3DDirect},
+         true,
+         EPlToolBar::ToolBarPageLayout},
     };
     return modes[mode];
 }
@@ -103,136 +126,86 @@ constexpr int kPictureLibraryNumbers[] = {93, 171, 172, 267};
 
 }  // namespace
 
+std::vector<SPlControlRef> TForm1::ModeSwitchedControls(EPlEditorKind mode)
+{
+    return ModeControls(mode).menus;
+}
+
 void TForm1::CreateEditingModeControls()
 {
-    QToolBar* walls = addToolBar(QStringLiteral("ToolBarWallEdit"));
-    walls->setObjectName(QStringLiteral("ToolBarWallEdit"));
-    AddGenericCommand(walls, "ToolButtonWallAccept", QStringLiteral("Accept"), kPlCmdAcceptChangesAndClose);
-    AddGenericCommand(walls, "ToolButtonWallDiscard", QStringLiteral("Discard"), kPlCmdDiscardChangesAndClose);
-    AddGenericCommand(walls, "ToolButtonWallUndo", QStringLiteral("Undo"), kPlCmdUndo);
-    AddGenericCommand(walls, "ToolButtonWallRedo", QStringLiteral("Redo"), kPlCmdRedo);
-    walls->addSeparator();
-    auto* tools = new QActionGroup(walls);
-    for (const SWallTool& tool : kWallTools) {
-        QAction* button =
-            AddGenericCommand(walls, ActionName(tool.action), QString::fromLatin1(tool.text), tool.command);
-        button->setCheckable(true);
-        tools->addAction(button);
-    }
-    walls->addSeparator();
-    QAction* showObjects = walls->addAction(QStringLiteral("Show Objects"), this, [this] { ToolButtonWallViewPartsClick(); });
-    showObjects->setObjectName(QStringLiteral("ToolButtonWallViewParts"));
-    showObjects->setCheckable(true);
-    QAction* image = AddGenericCommand(walls, "ToolButtonWallBkgScan", QStringLiteral("Build on Image with Floor Plan"),
-        kPlCmdBuildOnImageWithFloorPlan);
     auto* imageMenu = new QMenu(this);
-    imageMenu->setObjectName(QStringLiteral("PopupMenuBkgScan"));
+    Register(EPlMenu::WallEditBkgScanPopup, imageMenu);
     QAction* showImage = imageMenu->addAction(QStringLiteral("Show"), this, [this] { BkgScanShow1Click(); });
-    showImage->setObjectName(QStringLiteral("BkgScanShow1"));
+    Register(EPlAction::BkgScanShow1, showImage);
     showImage->setCheckable(true);
-    imageMenu->addAction(QStringLiteral("Select Image..."), this, [this] { BkgScanSelectImage1Click(); })
-        ->setObjectName(QStringLiteral("BkgScanLoadImage1"));
-    imageMenu->addAction(QStringLiteral("Set Image Size and Position..."), this, [this] { BkgScanSetSize1Click(); })
-        ->setObjectName(QStringLiteral("BkgScanCalibrate1"));
-    imageMenu->addAction(QStringLiteral("Remove"), this, [this] { BkgScanRemove1Click(); })
-        ->setObjectName(QStringLiteral("BkgScanRemove1"));
-    image->setMenu(imageMenu);
-    // The main tool bar's counterpart shows or hides a loaded picture outside the wall
-    // editor too; it is there only while a picture is loaded.
-    QAction* mainImage = AddGenericCommand(m_toolBar, "ToolButtonBkgScan",
-        QStringLiteral("Build on Image with Floor Plan"), kPlCmdBuildOnImageWithFloorPlan);
-    mainImage->setCheckable(true);
-    mainImage->setVisible(false);
+    Register(EPlAction::BkgScanLoadImage1,
+             imageMenu->addAction(QStringLiteral("Select Image..."), this, [this] { BkgScanSelectImage1Click(); }));
+    Register(EPlAction::BkgScanCalibrate1,
+             imageMenu->addAction(QStringLiteral("Set Image Size and Position..."), this,
+                                  [this] { BkgScanSetSize1Click(); }));
+    Register(EPlAction::BkgScanRemove1,
+             imageMenu->addAction(QStringLiteral("Remove"), this, [this] { BkgScanRemove1Click(); }));
+    Action(EPlAction::ToolButtonWallBkgScan)->setMenu(imageMenu);
     m_scanCalibrateForm = new TFormWallScanCalibrate(*this);
     m_wallVertexForm = new TFormWallVertex(this);
     m_wallHoleForm = new TFormWallHoleProp(this);
     m_wallPropForm = new TFormWallProp(*this);
     m_wallsForm = new TFormWalls(*this);
-    walls->hide();
-
-    QToolBar* side = addToolBar(QStringLiteral("ToolBarSideEdit"));
-    side->setObjectName(QStringLiteral("ToolBarSideEdit"));
-    AddGenericCommand(side, "ToolButtonSideAccept", QStringLiteral("Accept"), kPlCmdAcceptChangesAndClose);
-    AddGenericCommand(side, "ToolButtonSideDiscard", QStringLiteral("Discard"), kPlCmdDiscardChangesAndClose);
-    AddGenericCommand(side, "ToolButtonSideUndo", QStringLiteral("Undo"), kPlCmdUndo);
-    AddGenericCommand(side, "ToolButtonSideRedo", QStringLiteral("Redo"), kPlCmdRedo);
-    side->addSeparator();
-    QAction* selectSide = side->addAction(QStringLiteral("Select the side"), this, [this] { ToolButtonSideSelectClick(); });
-    selectSide->setObjectName(QStringLiteral("ToolButtonSideSelect"));
-    selectSide->setData(kPlCmdSelectTheSide);
-    side->hide();
-
-    QToolBar* page = addToolBar(QStringLiteral("ToolBarPageLayout"));
-    page->setObjectName(QStringLiteral("ToolBarPageLayout"));
-    AddGenericCommand(page, "ToolButtonPageLayoutAccept", QStringLiteral("Accept"), kPlCmdAcceptChangesAndClose);
-    AddGenericCommand(page, "ToolButtonPageLayoutDiscard", QStringLiteral("Discard"), kPlCmdDiscardChangesAndClose);
-    // Mirror and Flip turn a polygon outline; only its mode shows them.
-    AddGenericCommand(page, "ToolButtonPolyMirror", QStringLiteral("Mirror"), kPlCmdMirror)->setVisible(false);
-    AddGenericCommand(page, "ToolButtonPolyFlip", QStringLiteral("Flip"), kPlCmdFlip)->setVisible(false);
-    page->addSeparator()->setObjectName(QStringLiteral("ToolButtonPolySep1"));
-    QAction* polyObjects = page->addAction(QStringLiteral("Show Objects"), this, [this] { ToolButtonWallViewPartsClick(); });
-    polyObjects->setObjectName(QStringLiteral("ToolButtonPolyViewParts"));
-    polyObjects->setCheckable(true);
-    AddGenericCommand(page, "ToolButtonAttachAdd", QStringLiteral("Add Attachment"), kPlCmdAddAttachment);
-    AddGenericCommand(page, "ToolButtonPageLayoutUndo", QStringLiteral("Undo"), kPlCmdUndo);
-    AddGenericCommand(page, "ToolButtonPageLayoutRedo", QStringLiteral("Redo"), kPlCmdRedo);
-    page->hide();
-
-    if (QMenu* floors = findChild<QMenu*>(QStringLiteral("Floor1"))) {
-        AddGenericCommand(floors, "EditWalls1", QStringLiteral("Edit Walls..."), kPlCmdEditWalls)
+    if (QMenu* floors = Menu(EPlMenu::Floor1)) {
+        AddGenericCommand(floors, EPlAction::EditWalls1, QStringLiteral("Edit Walls..."), kPlCmdEditWalls)
             ->setShortcut(QKeySequence(Qt::Key_F8));
     }
-    if (QMenu* edit = findChild<QMenu*>(QStringLiteral("Edit1"))) {
+    if (QMenu* edit = Menu(EPlMenu::Edit1)) {
         edit->addSeparator();
-        QAction* fromSide = AddCommand(edit, "EditSelectionfromSide1", QStringLiteral("Edit Selection from Side..."),
-            [this] { EditSelectionfromSide1Click(); });
+        QAction* fromSide =
+            AddCommand(edit, EPlAction::EditSelectionfromSide1, QStringLiteral("Edit Selection from Side..."),
+                       [this] { EditSelectionfromSide1Click(); });
         fromSide->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
         fromSide->setData(kPlCmdEditFromSideMenu);
     }
-    if (m_toolBar != nullptr) {
-        QAction* fromSide = m_toolBar->addAction(QStringLiteral("Edit from Side"), this, [this] { EditSelectionfromSide1Click(); });
-        fromSide->setObjectName(QStringLiteral("ToolButtonSideEdit"));
-        fromSide->setData(kPlCmdEditFromSideMenu);
-    }
-    if (QMenu* objects = findChild<QMenu*>(QStringLiteral("Objects1"))) {
+    if (QMenu* objects = Menu(EPlMenu::Objects1)) {
         objects->addSeparator();
-        AddCommand(objects, "DimensionAllWalls1", QStringLiteral("Dimension All Walls"), [this] { DimensionAllWalls1Click(); });
-        AddCommand(objects, "RemoveAllDimensionLines1", QStringLiteral("Remove All Dimension Lines"),
-            [this] { RemoveAllDimensionLines1Click(); });
-        AddCommand(objects, "RemoveAllLabels1", QStringLiteral("Remove All Labels"), [this] { RemoveAllLabels1Click(); });
-        AddCommand(objects, "AddLine1", QStringLiteral("Add Line..."), [this] { AddLine1Click(); })
-            ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+        AddCommand(objects, EPlAction::DimensionAllWalls1, QStringLiteral("Dimension All Walls"),
+                   [this] { DimensionAllWalls1Click(); });
+        AddCommand(objects, EPlAction::RemoveAllDimensionLines1, QStringLiteral("Remove All Dimension Lines"),
+                   [this] { RemoveAllDimensionLines1Click(); });
+        AddCommand(objects, EPlAction::RemoveAllLabels1, QStringLiteral("Remove All Labels"),
+                   [this] { RemoveAllLabels1Click(); });
+        AddCommand(objects, EPlAction::AddLine1, QStringLiteral("Add Line..."), [this] {
+            AddLine1Click();
+        })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
     }
 
     m_wallEditorPopup = new QMenu(this);
-    m_wallEditorPopup->setObjectName(QStringLiteral("WallEditorPopup"));
+    Register(EPlMenu::WallEditorPopup, m_wallEditorPopup);
     const struct {
-        const char* name;
+        EPlAction name;
         int command;
-    } wallItems[] = {{"WallEditProperties1", kPlCmdProperties}, {"WallEditRemove1", kPlCmdRemove},
-        {"WallEditAddControlPoint1", kPlCmdAddControlPoint}, {"WallEditDimWall1", kPlCmdDimensionThisWall}};
+    } wallItems[] = {{EPlAction::WallEditProperties1, kPlCmdProperties},
+                     {EPlAction::WallEditRemove1, kPlCmdRemove},
+                     {EPlAction::WallEditAddControlPoint1, kPlCmdAddControlPoint},
+                     {EPlAction::WallEditDimWall1, kPlCmdDimensionThisWall}};
     for (const auto& item : wallItems)
         AddGenericCommand(m_wallEditorPopup, item.name, QString(), item.command);
 
     m_polygonEditorPopup = new QMenu(this);
-    m_polygonEditorPopup->setObjectName(QStringLiteral("PolygonEditorPopup"));
-    AddGenericCommand(
-        m_polygonEditorPopup, "PolyEditPointProp1", QStringLiteral("Control Point Properties..."), kPlCmdProperties);
-    AddGenericCommand(
-        m_polygonEditorPopup, "PolyEditRemovePoint1", QStringLiteral("Remove Control Point"), kPlCmdRemove);
+    Register(EPlMenu::PolygonEditorPopup, m_polygonEditorPopup);
+    AddGenericCommand(m_polygonEditorPopup, EPlAction::PolyEditPointProp1,
+                      QStringLiteral("Control Point Properties..."), kPlCmdProperties);
+    AddGenericCommand(m_polygonEditorPopup, EPlAction::PolyEditRemovePoint1, QStringLiteral("Remove Control Point"),
+                      kPlCmdRemove);
     auto* segments = new QActionGroup(m_polygonEditorPopup);
     for (const auto& [name, text, command] :
-         {std::tuple{"PolyEditStraight1", "Straight Segment", kPlCmdStraightSegment},
-             std::tuple{"PolyEditCurved1", "Curved Segment", kPlCmdCurvedSegment}}) {
+         {std::tuple{EPlAction::PolyEditStraight1, "Straight Segment", kPlCmdStraightSegment},
+          std::tuple{EPlAction::PolyEditCurved1, "Curved Segment", kPlCmdCurvedSegment}}) {
         QAction* item = AddGenericCommand(m_polygonEditorPopup, name, QString::fromLatin1(text), command);
         item->setCheckable(true);
         segments->addAction(item);
     }
 
     m_genericPopup = new QMenu(this);
-    m_genericPopup->setObjectName(QStringLiteral("PopupMenuGeneric1"));
-    QAction* generic = m_genericPopup->addAction(QString());
-    generic->setObjectName(QStringLiteral("GenericMenuItem1"));
+    Register(EPlMenu::PopupMenuGeneric1, m_genericPopup);
+    Register(EPlAction::GenericMenuItem1, m_genericPopup->addAction(QString()));
     CreateAttachmentView();
 }
 
@@ -250,6 +223,14 @@ void TForm1::SwitchEditorMode(EPlEditorKind mode, bool entering, bool discarded)
         return;
     const CPlOptions& options = *CPlOptions::GetInstance();
     setUpdatesEnabled(false);
+    if (mode == kPlEditorWalls) {
+        // The wall editor's local coordinates button shows the main bar's state, and the main
+        // bar's the project's once the editor is left.
+        if (entering)
+            Action(EPlAction::ToolButtonWallCoord)->setChecked(Action(EPlAction::ToolButtonCoord)->isChecked());
+        else
+            Action(EPlAction::ToolButtonCoord)->setChecked(m_core->m_project.UserCoord);
+    }
     if (mode == kPlEditorWalls && entering) {
         ToolButtonGenericClick(Action(EPlAction::ToolButtonWallArrow));
         Action(EPlAction::ToolButtonWallViewParts)->setChecked(options.WallEditShowObjects);
@@ -258,14 +239,13 @@ void TForm1::SwitchEditorMode(EPlEditorKind mode, bool entering, bool discarded)
         Action(EPlAction::ToolButtonPolyViewParts)->setChecked(options.PolyEditShowObjects);
 
     const SModeControls& controls = ModeControls(mode);
-    for (const char* name : controls.menus) {
-        if (QMenu* menu = findChild<QMenu*>(QString::fromLatin1(name)))
-            menu->menuAction()->setEnabled(!entering);
-        else if (QAction* action = Action(name))
-            action->setEnabled(!entering);
+    for (SPlControlRef control : controls.menus)
+        m_controls.Get(control)->setEnabled(!entering);
+    if (mode == kPlEditorSide) {
+        const bool save = !entering && (m_core->m_project.IsModified() || m_core->m_projectFileName.IsEmpty());
+        m_saveAction->setEnabled(save);
+        Action(EPlAction::ToolButtonSave)->setEnabled(save);
     }
-    if (mode == kPlEditorSide)
-        m_saveAction->setEnabled(!entering && (m_core->m_project.IsModified() || m_core->m_projectFileName.IsEmpty()));
     if (controls.alignToolBars && m_alignForm != nullptr)
         m_alignForm->setEnabled(!entering);
     if (mode == kPlEditorPageLayout && entering) {
@@ -274,12 +254,13 @@ void TForm1::SwitchEditorMode(EPlEditorKind mode, bool entering, bool discarded)
     }
     m_libPanel->EnableHomePanelParts(PanelSectionsOff(mode), !entering);
 
-    findChild<QToolBar*>(QString::fromLatin1(controls.toolBar))->setVisible(entering);
+    ToolBar(controls.toolBar)->setVisible(entering);
     m_toolBar->setVisible(!entering);
     if (mode == kPlEditorPolygon) {
         const bool outline = entering && m_core->m_polygonEditor->EditedObject() == nullptr;
         Action(EPlAction::ToolButtonPolyMirror)->setVisible(outline);
         Action(EPlAction::ToolButtonPolyFlip)->setVisible(outline);
+        Action(EPlAction::ToolButtonPolySep2)->setVisible(outline);
         Action(EPlAction::ToolButtonPolyViewParts)->setVisible(entering);
         Action(EPlAction::ToolButtonPolySep1)->setVisible(entering);
     }

@@ -17,21 +17,21 @@
 
 void TForm1::CreatePrintCommands()
 {
-    QMenu* project = findChild<QMenu*>(QStringLiteral("Project1"));
+    QMenu* project = Menu(EPlMenu::Project1);
     QAction* exit = Action(EPlAction::Exit1);
     QAction* print = new QAction(QStringLiteral("&Print..."), project);
-    print->setObjectName(QStringLiteral("Print1"));
+    Register(EPlAction::Print1, print);
     print->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     connect(print, &QAction::triggered, this, [this] { Print1Click(); });
     project->insertAction(exit, print);
     QAction* mail = new QAction(QStringLiteral("Send as E-mail..."), project);
-    mail->setObjectName(QStringLiteral("SendasMail1"));
+    Register(EPlAction::SendasMail1, mail);
     connect(mail, &QAction::triggered, this, [this] { SendasMail1Click(); });
     project->insertAction(exit, mail);
     project->insertSeparator(exit);
 
     QMenu* plugins = menuBar()->addMenu(QStringLiteral("Plu&gins"));
-    plugins->setObjectName(QStringLiteral("Plugins1"));
+    Register(EPlMenu::Plugins1, plugins);
     BuildPluginMenu();
 }
 
@@ -110,7 +110,7 @@ void TForm1::SendasMail1Click()
 
 void TForm1::BuildPluginMenu()
 {
-    QMenu* menu = findChild<QMenu*>(QStringLiteral("Plugins1"));
+    QMenu* menu = Menu(EPlMenu::Plugins1);
     if (menu == nullptr)
         return;
     menu->clear();

@@ -24,45 +24,47 @@ constexpr int kCapabilityDuplicate = 7;
 void TForm1::CreateObjectMenu()
 {
     m_objectMenu = new QMenu(this);
-    m_objectMenu->setObjectName(QStringLiteral("ObjectMenu1"));
+    Register(EPlMenu::ObjectMenu1, m_objectMenu);
     QMenu* menu = m_objectMenu;
-    AddCommand(menu, "Properties1", QStringLiteral("Properties...         DblClick"),
-        [this] { m_core->ShowProperties(nullptr); });
-    AddCommand(menu, "EditPolygon1", QStringLiteral("Edit Polygon Points"),
-        [this] { m_core->SetPolygonEditorMode(true, false, m_core->m_currentPart, nullptr); });
-    AddCommand(menu, "FollowtheLink1", QStringLiteral("Follow the Link"), [this] { FollowtheLink1Click(); });
-    AddCommand(menu, "Duplicate1", QStringLiteral("Duplicate"), [this] { m_core->DuplicateSelection(); });
-    AddCommand(menu, "RemoveObject1", QStringLiteral("Remove Object"), [this] { m_core->RemoveSelected(); });
-    AddCommand(menu, "DimensionObject1", QStringLiteral("Dimension Object"),
-        [this] { m_core->DimensionSelectedObjects(); });
-    AddCommand(menu, "Selectobjectswithsamecolor1", QStringLiteral("Objects with Same Color"),
-        [this] { m_core->SelectSameColor(); });
+    AddCommand(menu, EPlAction::Properties1, QStringLiteral("Properties...         DblClick"),
+               [this] { m_core->ShowProperties(nullptr); });
+    AddCommand(menu, EPlAction::EditPolygon1, QStringLiteral("Edit Polygon Points"),
+               [this] { m_core->SetPolygonEditorMode(true, false, m_core->m_currentPart, nullptr); });
+    AddCommand(menu, EPlAction::FollowtheLink1, QStringLiteral("Follow the Link"), [this] { FollowtheLink1Click(); });
+    AddCommand(menu, EPlAction::Duplicate1, QStringLiteral("Duplicate"), [this] { m_core->DuplicateSelection(); });
+    AddCommand(menu, EPlAction::RemoveObject1, QStringLiteral("Remove Object"), [this] { m_core->RemoveSelected(); });
+    AddCommand(menu, EPlAction::DimensionObject1, QStringLiteral("Dimension Object"),
+               [this] { m_core->DimensionSelectedObjects(); });
+    AddCommand(menu, EPlAction::Selectobjectswithsamecolor1, QStringLiteral("Objects with Same Color"),
+               [this] { m_core->SelectSameColor(); });
     menu->addSeparator();
     // The tags of the lock commands are the lock states.
-    AddCommand(menu, "Lock1", QStringLiteral("Lock"), [this] { m_core->SetLock(1); });
-    AddCommand(menu, "LockSize1", QStringLiteral("Lock Size"), [this] { m_core->SetLock(2); });
-    AddCommand(menu, "Unlock1", QStringLiteral("Unlock"), [this] { m_core->SetLock(0); });
-    AddCommand(menu, "Group1Popup", QStringLiteral("Group"), [this] { Group1Click(); });
-    AddCommand(menu, "Ungroup1Popup", QStringLiteral("Ungroup"), [this] { Ungroup1Click(); });
+    AddCommand(menu, EPlAction::Lock1, QStringLiteral("Lock"), [this] { m_core->SetLock(1); });
+    AddCommand(menu, EPlAction::LockSize1, QStringLiteral("Lock Size"), [this] { m_core->SetLock(2); });
+    AddCommand(menu, EPlAction::Unlock1, QStringLiteral("Unlock"), [this] { m_core->SetLock(0); });
+    AddCommand(menu, EPlAction::Group1Popup, QStringLiteral("Group"), [this] { Group1Click(); });
+    AddCommand(menu, EPlAction::Ungroup1Popup, QStringLiteral("Ungroup"), [this] { Ungroup1Click(); });
     QMenu* layers = menu->addMenu(QStringLiteral("Place to Layer"));
-    layers->setObjectName(QStringLiteral("PlacetoLayer1"));
+    Register(EPlMenu::PlacetoLayer1, layers);
     menu->addSeparator();
-    AddCommand(menu, "BringToFront1", QStringLiteral("Bring to Front"), [this] { m_core->BringToFront(); });
-    AddCommand(menu, "BringForward1", QStringLiteral("Bring Forward"), [this] { m_core->BringForward(); });
-    AddCommand(menu, "SendBackward1", QStringLiteral("Send Backward"), [this] { m_core->SendBackward(); });
-    AddCommand(menu, "SendToBack1", QStringLiteral("Send to Back"), [this] { m_core->SendToBack(); });
-    AddCommand(menu, "OrderbyZposition1", QStringLiteral("Order by Z-position"),
-        [this] { m_core->OrderByZPosition(true); });
+    AddCommand(menu, EPlAction::BringToFront1, QStringLiteral("Bring to Front"), [this] { m_core->BringToFront(); });
+    AddCommand(menu, EPlAction::BringForward1, QStringLiteral("Bring Forward"), [this] { m_core->BringForward(); });
+    AddCommand(menu, EPlAction::SendBackward1, QStringLiteral("Send Backward"), [this] { m_core->SendBackward(); });
+    AddCommand(menu, EPlAction::SendToBack1, QStringLiteral("Send to Back"), [this] { m_core->SendToBack(); });
+    AddCommand(menu, EPlAction::OrderbyZposition1, QStringLiteral("Order by Z-position"),
+               [this] { m_core->OrderByZPosition(true); });
     menu->addSeparator();
-    AddCommand(menu, "Rotate90degright1Popup", QStringLiteral("Rotate 90 Degrees Right"), [this] { Rotate90Click(1); });
-    AddCommand(menu, "Rotate90DegreesLeft1Popup", QStringLiteral("Rotate 90 Degrees Left"),
-        [this] { Rotate90Click(3); });
-    AddCommand(menu, "Rotate180Degrees1Popup", QStringLiteral("Rotate 180 Degrees"), [this] { Rotate90Click(2); });
+    AddCommand(menu, EPlAction::Rotate90degright1Popup, QStringLiteral("Rotate 90 Degrees Right"),
+               [this] { Rotate90Click(1); });
+    AddCommand(menu, EPlAction::Rotate90DegreesLeft1Popup, QStringLiteral("Rotate 90 Degrees Left"),
+               [this] { Rotate90Click(3); });
+    AddCommand(menu, EPlAction::Rotate180Degrees1Popup, QStringLiteral("Rotate 180 Degrees"),
+               [this] { Rotate90Click(2); });
 }
 
 void TForm1::FillPlaceToLayerMenu()
 {
-    QMenu* layers = m_objectMenu->findChild<QMenu*>(QStringLiteral("PlacetoLayer1"));
+    QMenu* layers = Menu(EPlMenu::PlacetoLayer1);
     layers->clear();
     for (QActionGroup* old : layers->findChildren<QActionGroup*>())
         delete old;
@@ -93,7 +95,7 @@ void TForm1::PrepareObjectMenu(int objectIndex)
     const bool complex = part.Type == kPlPartComplex;
 
     FillPlaceToLayerMenu();
-    const QList<QAction*> layerItems = m_objectMenu->findChild<QMenu*>(QStringLiteral("PlacetoLayer1"))->actions();
+    const QList<QAction*> layerItems = Menu(EPlMenu::PlacetoLayer1)->actions();
     const int checked = static_cast<int>(layerItems.size()) - 1 - part.Layer;
     if (checked >= 0 && checked < layerItems.size())
         layerItems[checked]->setChecked(true);

@@ -43,27 +43,21 @@ void TForm1::CreatePartsListWindow()
     list.runMainCommand = [this](const char* name) { RunPartsListCommand(name); };
 
     QAction* show = new QAction(QStringLiteral("Show Object Listing"), this);
-    show->setObjectName(QStringLiteral("ShowObjectListing1"));
+    Register(EPlAction::ShowObjectListing1, show);
     show->setCheckable(true);
     show->setShortcut(QKeySequence(Qt::Key_F9));
     connect(show, &QAction::triggered, this, [this] { ShowObjectListing1Click(); });
-    if (QMenu* view = findChild<QMenu*>(QStringLiteral("View1")))
+    if (QMenu* view = Menu(EPlMenu::View1))
         view->addAction(show);
     else
         addAction(show);
-    if (m_toolBar != nullptr) {
-        QAction* button = m_toolBar->addAction(QStringLiteral("Object Listing"));
-        button->setObjectName(QStringLiteral("ToolButtonList"));
-        button->setCheckable(true);
-        connect(button, &QAction::triggered, this, [this] { ShowObjectListing1Click(); });
-    }
     QAction* copy = new QAction(QStringLiteral("Copy Object Listing to Clipboard..."), this);
-    copy->setObjectName(QStringLiteral("CopyObjectListingtoClipboard1"));
+    Register(EPlAction::CopyObjectListingtoClipboard1, copy);
     connect(copy, &QAction::triggered, this, [this] {
         m_partsList->RefreshListing();
         m_partsList->CopyToClipboard1Click();
     });
-    if (QMenu* objects = findChild<QMenu*>(QStringLiteral("Objects1")))
+    if (QMenu* objects = Menu(EPlMenu::Objects1))
         objects->addAction(copy);
     else
         addAction(copy);

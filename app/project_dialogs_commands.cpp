@@ -25,30 +25,22 @@ void TForm1::CreateProjectDialogCommands()
 {
     const CPlLocalize& texts = *CPlLocalize::GetInstance();
     const int mainMenu = texts.FindSection("MainMenu");
-    QMenu* project = findChild<QMenu*>(QStringLiteral("Project1"));
+    QMenu* project = Menu(EPlMenu::Project1);
     if (project == nullptr)
         return;
     QAction* before = m_recent[0];
-    const auto add = [&](const char* name, int item, const char16_t* text, std::function<void()> handler) {
+    const auto add = [&](EPlAction name, int item, const char16_t* text, std::function<void()> handler) {
         QAction* action = AddCommand(project, name, QtText(texts.GetText(mainMenu, item, text)), std::move(handler));
         project->removeAction(action);
         project->insertAction(before, action);
         return action;
     };
-    add("ProjectProperties1", 2, u"Project &Properties...", [this] { ProjectProperties1Click(); })
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    add("MergeRooms1", 58, u"&Merge Projects...", [this] { MergeRooms1Click(); });
-    add("Transformations1", 59, u"&Transformations...", [this] { Transformations1Click(); });
+    add(EPlAction::ProjectProperties1, 2, u"Project &Properties...", [this] {
+        ProjectProperties1Click();
+    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    add(EPlAction::MergeRooms1, 58, u"&Merge Projects...", [this] { MergeRooms1Click(); });
+    add(EPlAction::Transformations1, 59, u"&Transformations...", [this] { Transformations1Click(); });
     project->insertSeparator(before);
-    if (m_toolBar != nullptr) {
-        QAction* button = m_toolBar->addAction(QtText(texts.GetText(mainMenu, 2, u"Project &Properties...")).remove('&'),
-            this, [this] { ProjectProperties1Click(); });
-        button->setObjectName(QStringLiteral("ProjectProperties2"));
-    }
-    if (auto* walls = findChild<QToolBar*>(QStringLiteral("ToolBarWallEdit"))) {
-        QAction* button = walls->addAction(QStringLiteral("Transformations"), this, [this] { Transformations1Click(); });
-        button->setObjectName(QStringLiteral("ToolButtonWallTx"));
-    }
 }
 
 TFormRoom& TForm1::RoomForm()

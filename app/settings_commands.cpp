@@ -49,12 +49,12 @@ int UserDefaultLanguageId(const QString& localeName)
 void TForm1::CreateSettingsCommands()
 {
     QMenu* configure = menuBar()->addMenu(QStringLiteral("&Configure"));
-    configure->setObjectName(QStringLiteral("Configure1"));
-    AddCommand(configure, "Options1", QStringLiteral("&Options..."), [this] { Options1Click(); });
-    AddCommand(configure, "Language1", QStringLiteral("&Language..."), [this] { Language1Click(); });
+    Register(EPlMenu::Configure1, configure);
+    AddCommand(configure, EPlAction::Options1, QStringLiteral("&Options..."), [this] { Options1Click(); });
+    AddCommand(configure, EPlAction::Language1, QStringLiteral("&Language..."), [this] { Language1Click(); });
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
-    help->setObjectName(QStringLiteral("Help1"));
-    AddCommand(help, "HelpAbout1", QStringLiteral("&About..."), [this] { HelpAbout1Click(); });
+    Register(EPlMenu::Help1, help);
+    AddCommand(help, EPlAction::HelpAbout1, QStringLiteral("&About..."), [this] { HelpAbout1Click(); });
 }
 
 TFormOptions& TForm1::OptionsForm()

@@ -91,7 +91,7 @@ void TFormWallScanCalibrate::BtnScaleSetClick()
 
 void TFormWallScanCalibrate::EnableWallTools(bool enable)
 {
-    auto* bar = m_window.findChild<QToolBar*>(QStringLiteral("ToolBarWallEdit"));
+    auto* bar = m_window.ToolBar(EPlToolBar::ToolBarWallEdit);
     if (bar == nullptr)
         return;
     for (QAction* action : bar->actions()) {

@@ -45,6 +45,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://www.korwen.com/mirvale/)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The tool buttons' standard pictures come from this icon theme where the desktop names
+# none of its own; the program draws the rest itself.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "adwaita-icon-theme")
 # Loaded at run time by name, so no link records them: sound, Ogg Vorbis sound files and
 # QR codes are there when these are installed, and quietly absent when not.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libopenal1, libvorbisfile3, libqrencode4")

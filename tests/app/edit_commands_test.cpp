@@ -46,7 +46,7 @@ protected:
         part.Present = true;
         return index;
     }
-    bool Enabled(const char* name) { return window->Action(name)->isEnabled(); }
+    bool Enabled(EPlAction name) { return window->Action(name)->isEnabled(); }
 
     std::unique_ptr<apptest::CStartedWindow> run;
     TForm1* window = nullptr;
@@ -59,7 +59,7 @@ TEST_F(EditCommands, GroupButtonUngroupsOneComplexObjectAndGroupsSeveral)
     const int box = AddObject(0, 150.0, 50.0);
     core->SelectOnly(complex, false);
     window->UpdateSelectionCommands();
-    QAction* group = window->Action("ToolButtonGroup");
+    QAction* group = window->Action(EPlAction::ToolButtonGroup);
     EXPECT_TRUE(group->isEnabled());
     EXPECT_EQ(group->text(), QStringLiteral("Ungroup"));
 
@@ -79,18 +79,18 @@ TEST_F(EditCommands, AlignRelativeToRoomCountsTheRoomAsOneMoreObject)
     core->SelectOnly(a, false);
     CPlOptions::GetInstance()->AlignWithRespectToRoom = false;
     window->UpdateSelectionCommands();
-    EXPECT_FALSE(Enabled("AlignLeft1"));
+    EXPECT_FALSE(Enabled(EPlAction::AlignLeft1));
     window->AlignRespecttoRoom1Click();
     EXPECT_TRUE(CPlOptions::GetInstance()->AlignWithRespectToRoom);
-    EXPECT_TRUE(Enabled("AlignLeft1"));
-    EXPECT_TRUE(Enabled("AlignBottom1"));
-    EXPECT_FALSE(Enabled("SpaceEquallyHoriz1"));
-    EXPECT_FALSE(Enabled("SnapHorizontally1"));
+    EXPECT_TRUE(Enabled(EPlAction::AlignLeft1));
+    EXPECT_TRUE(Enabled(EPlAction::AlignBottom1));
+    EXPECT_FALSE(Enabled(EPlAction::SpaceEquallyHoriz1));
+    EXPECT_FALSE(Enabled(EPlAction::SnapHorizontally1));
     // The palette mirrors the menu items.
     TFormAlign& palette = *window->AlignForm();
     EXPECT_TRUE(palette.Button("TBAlignLeft")->isEnabled());
     EXPECT_FALSE(palette.Button("TBDistrHoriz")->isEnabled());
-    EXPECT_TRUE(palette.Button("TBRespect")->isChecked());
+    EXPECT_TRUE(palette.Button("TBAlignRespectRoom")->isChecked());
     window->AlignRespecttoRoom1Click();
     EXPECT_FALSE(palette.Button("TBAlignLeft")->isEnabled());
 }
@@ -100,7 +100,7 @@ TEST_F(EditCommands, RotateLeftTurnsByThreeQuartersAboutTheCentre)
     const int index = AddObject(0, 100.0, 100.0, 40.0, 20.0);
     core->SelectOnly(index, false);
     const CPlDRect before = core->CurrentFloor().Parts[index].GetBounds(1.0);
-    window->Action("Rotate90DegreesLeft1")->trigger();
+    window->Action(EPlAction::Rotate90DegreesLeft1)->trigger();
     const CPlPart& part = core->CurrentFloor().Parts[index];
     EXPECT_DOUBLE_EQ(part.Rotation, 270.0);
     const CPlDRect after = part.GetBounds(1.0);
@@ -257,7 +257,7 @@ TEST_F(EditCommands, ObjectMenuShowsWhatTheObjectAndTheSelectionAllow)
     const int complex = AddObject(kPlPartComplex, 250.0, 50.0);
     core->CurrentFloor().Parts[complex].Locked = 2;
     core->CurrentFloor().Parts[polygon].FileLink = CPlStringW(u"https://example.org/");
-    auto visible = [&](const char* name) { return window->Action(name)->isVisible(); };
+    auto visible = [&](EPlAction name) { return window->Action(name)->isVisible(); };
     const struct {
         int object;
         bool second;  // a second object selected too
@@ -277,17 +277,17 @@ TEST_F(EditCommands, ObjectMenuShowsWhatTheObjectAndTheSelectionAllow)
         window->PopupContextMenu(row.object);
         ASSERT_NE(shown, nullptr);
         EXPECT_EQ(shown->objectName(), QStringLiteral("ObjectMenu1"));
-        EXPECT_EQ(visible("Lock1"), row.lock) << row.object;
-        EXPECT_EQ(visible("LockSize1"), row.lock) << row.object;
-        EXPECT_EQ(visible("Unlock1"), row.unlock) << row.object;
-        EXPECT_EQ(visible("Ungroup1Popup"), row.ungroup) << row.object;
-        EXPECT_EQ(visible("Group1Popup"), row.group) << row.object;
-        EXPECT_EQ(visible("FollowtheLink1"), row.link) << row.object;
-        EXPECT_EQ(visible("EditPolygon1"), row.editPolygon) << row.object;
-        EXPECT_EQ(visible("Selectobjectswithsamecolor1"), !row.second) << row.object;
-        EXPECT_EQ(window->Action("Rotate90DegreesLeft1Popup")->isEnabled(), row.rotate) << row.object;
-        EXPECT_EQ(window->Action("OrderbyZposition1")->isEnabled(), row.order) << row.object;
-        EXPECT_TRUE(window->Action("Duplicate1")->isEnabled()) << row.object;
+        EXPECT_EQ(visible(EPlAction::Lock1), row.lock) << row.object;
+        EXPECT_EQ(visible(EPlAction::LockSize1), row.lock) << row.object;
+        EXPECT_EQ(visible(EPlAction::Unlock1), row.unlock) << row.object;
+        EXPECT_EQ(visible(EPlAction::Ungroup1Popup), row.ungroup) << row.object;
+        EXPECT_EQ(visible(EPlAction::Group1Popup), row.group) << row.object;
+        EXPECT_EQ(visible(EPlAction::FollowtheLink1), row.link) << row.object;
+        EXPECT_EQ(visible(EPlAction::EditPolygon1), row.editPolygon) << row.object;
+        EXPECT_EQ(visible(EPlAction::Selectobjectswithsamecolor1), !row.second) << row.object;
+        EXPECT_EQ(window->Action(EPlAction::Rotate90DegreesLeft1Popup)->isEnabled(), row.rotate) << row.object;
+        EXPECT_EQ(window->Action(EPlAction::OrderbyZposition1)->isEnabled(), row.order) << row.object;
+        EXPECT_TRUE(window->Action(EPlAction::Duplicate1)->isEnabled()) << row.object;
     }
 }
 
@@ -303,7 +303,7 @@ TEST_F(EditCommands, ObjectMenuListsTheLayersHighestFirstAndPlacesAndLocks)
     floor.Parts[index].Layer = 1;
     core->SelectOnly(index, false);
     window->PopupContextMenu(index);
-    QMenu* layers = window->findChild<QMenu*>(QStringLiteral("PlacetoLayer1"));
+    QMenu* layers = window->Menu(EPlMenu::PlacetoLayer1);
     ASSERT_NE(layers, nullptr);
     const QList<QAction*> items = layers->actions();
     ASSERT_EQ(items.size(), 3);
@@ -318,11 +318,11 @@ TEST_F(EditCommands, ObjectMenuListsTheLayersHighestFirstAndPlacesAndLocks)
     EXPECT_EQ(layers->actions().size(), 3);
     EXPECT_TRUE(layers->actions()[0]->isChecked());
 
-    window->Action("LockSize1")->trigger();
+    window->Action(EPlAction::LockSize1)->trigger();
     EXPECT_EQ(core->CurrentFloor().Parts[index].Locked, 2);
     window->PopupContextMenu(index);
-    EXPECT_TRUE(window->Action("Unlock1")->isVisible());
-    window->Action("Unlock1")->trigger();
+    EXPECT_TRUE(window->Action(EPlAction::Unlock1)->isVisible());
+    window->Action(EPlAction::Unlock1)->trigger();
     EXPECT_EQ(core->CurrentFloor().Parts[index].Locked, 0);
 }
 

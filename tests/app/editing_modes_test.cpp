@@ -87,7 +87,7 @@ TEST_F(EditingModes, WallPolygonDrawnOnTheSampleIsOneUndoStepAndSurvivesSaving)
     QTest::keyClick(window, Qt::Key_E);
     auto& editor = static_cast<CPlWallEditor&>(*core->ActiveEditor());
     EXPECT_EQ(editor.m_state, kPlWallStateNewWallPolygon);
-    EXPECT_TRUE(window->Action("ToolButtonWallNewPolyWall")->isChecked());
+    EXPECT_TRUE(window->Action(EPlAction::ToolButtonWallNewPolyWall)->isChecked());
     for (const QPoint& point : {At(500, 100), At(700, 100), At(700, 300), At(500, 300)}) {
         ASSERT_TRUE(Obr()->rect().contains(point));
         QTest::mouseClick(Obr(), Qt::LeftButton, Qt::NoModifier, point);
@@ -95,7 +95,7 @@ TEST_F(EditingModes, WallPolygonDrawnOnTheSampleIsOneUndoStepAndSurvivesSaving)
     QTest::mouseClick(Obr(), Qt::LeftButton, Qt::NoModifier, At(500, 100));
     QTest::mouseDClick(Obr(), Qt::LeftButton, Qt::NoModifier, At(500, 100));
     EXPECT_EQ(editor.m_state, kPlWallStateSelect);
-    EXPECT_TRUE(window->Action("ToolButtonWallArrow")->isChecked());
+    EXPECT_TRUE(window->Action(EPlAction::ToolButtonWallArrow)->isChecked());
 
     QTest::keyClick(window, Qt::Key_Return, Qt::ControlModifier);
     ASSERT_EQ(core->ActiveEditor(), nullptr);
@@ -108,10 +108,10 @@ TEST_F(EditingModes, WallPolygonDrawnOnTheSampleIsOneUndoStepAndSurvivesSaving)
     EXPECT_EQ(Walls(), kDrawn);
     EXPECT_EQ(Rooms(), 3);
 
-    window->Action("Undo1")->trigger();
+    window->Action(EPlAction::Undo1)->trigger();
     EXPECT_EQ(Walls(), 5);
     EXPECT_EQ(Rooms(), 2);
-    window->Action("Redo1")->trigger();
+    window->Action(EPlAction::Redo1)->trigger();
     EXPECT_EQ(Walls(), kDrawn);
     EXPECT_EQ(Rooms(), 3);
 
@@ -134,11 +134,19 @@ TEST_F(EditingModes, SideModeKeepsSaveDisabledForAModifiedProject)
     ASSERT_NE(core->ActiveEditor(), nullptr);
     EXPECT_TRUE(Shown("ToolBarSideEdit"));
     EXPECT_FALSE(MenuEnabled("Floor1"));
+    // The side view has no grid labels: the item stays off, also after the grid is switched.
+    EXPECT_FALSE(window->Action(EPlAction::ShowGridLabels1)->isEnabled());
+    window->Action(EPlAction::ShowGrid1)->trigger();
+    window->Action(EPlAction::ShowGrid1)->trigger();
+    EXPECT_FALSE(window->Action(EPlAction::ShowGridLabels1)->isEnabled());
     core->m_project.Modified = true;
     window->UpdateUndoCommands();
-    EXPECT_FALSE(window->Action("ProjectSave1")->isEnabled());
+    EXPECT_FALSE(window->Action(EPlAction::ProjectSave1)->isEnabled());
+    EXPECT_FALSE(window->Action(EPlAction::ToolButtonSave)->isEnabled());
     core->LeaveSpecialEditor(false);
-    EXPECT_TRUE(window->Action("ProjectSave1")->isEnabled());
+    EXPECT_TRUE(window->Action(EPlAction::ProjectSave1)->isEnabled());
+    EXPECT_TRUE(window->Action(EPlAction::ToolButtonSave)->isEnabled());
+    EXPECT_TRUE(window->Action(EPlAction::ShowGridLabels1)->isEnabled());
     EXPECT_TRUE(MenuEnabled("Floor1"));
     EXPECT_TRUE(Shown("ToolBar1"));
 }
@@ -170,13 +178,11 @@ TEST_F(EditingModes, CalibrationWindowScalesThePictureAndHidingItEndsTheCalibrat
     core->SetBackgroundPicture(picture, true);
     picture->Release();
     const int parts = core->CurrentFloor().PartCount;
-    window->findChild<QMenu*>(QStringLiteral("PopupMenuBkgScan"))
-        ->findChild<QAction*>(QStringLiteral("BkgScanCalibrate1"))
-        ->trigger();
+    window->Menu(EPlMenu::WallEditBkgScanPopup)->findChild<QAction*>(QStringLiteral("BkgScanCalibrate1"))->trigger();
     TFormWallScanCalibrate* form = window->ScanCalibrationForm();
     ASSERT_TRUE(form->isVisible());
     EXPECT_EQ(editor.m_state, kPlWallStateImagePlacement);
-    EXPECT_FALSE(window->Action("ToolButtonWallAccept")->isEnabled());
+    EXPECT_FALSE(window->Action(EPlAction::ToolButtonWallAccept)->isEnabled());
     CPlPart& scale = core->CurrentFloor().Parts[0];
     const double width = core->m_backgroundPicture.Width;
     const double measured = scale.Height;
@@ -189,7 +195,7 @@ TEST_F(EditingModes, CalibrationWindowScalesThePictureAndHidingItEndsTheCalibrat
     form->hide();
     EXPECT_EQ(editor.m_state, kPlWallStateSelect);
     EXPECT_EQ(core->CurrentFloor().PartCount, parts);
-    EXPECT_TRUE(window->Action("ToolButtonWallAccept")->isEnabled());
+    EXPECT_TRUE(window->Action(EPlAction::ToolButtonWallAccept)->isEnabled());
 }
 
 TEST_F(EditingModes, ControlPointDialogShowsDifferingHeightsAndKeepsThemWhenLeftAlone)

@@ -94,7 +94,7 @@ TEST_F(Explore3D, ViewerStartsWithSceneTokenLanguageAndTopViewsFlag)
     for (bool topViews : {true, false}) {
         started.clear();
         core->m_project.Viewpoints.IncludeStandardViews = topViews;
-        window->Action("ExploreIn3DDirect")->trigger();
+        window->Action(EPlAction::ExploreIn3DDirect)->trigger();
         ASSERT_EQ(started.size(), 1u);
         const std::vector<CPlStringW>& arguments = started[0];
         ASSERT_EQ(arguments.size(), 5u);
@@ -114,8 +114,8 @@ TEST_F(Explore3D, ViewerStartsWithSceneTokenLanguageAndTopViewsFlag)
     EXPECT_NE(text.find("file://" + Utf8(core->m_programFolder) + "library_cs.wrl"), std::string::npos);
     EXPECT_TRUE(opened.empty());
     // The F5 key and the tool button run the same command.
-    EXPECT_EQ(window->Action("ExploreIn3DDirect")->shortcut(), QKeySequence(Qt::Key_F5));
-    EXPECT_EQ(window->Action("ToolButton3DDirect")->data().toInt(), 53);
+    EXPECT_EQ(window->Action(EPlAction::ExploreIn3DDirect)->shortcut(), QKeySequence(Qt::Key_F5));
+    EXPECT_EQ(window->Action(EPlAction::ToolButton3DDirect)->data().toInt(), 53);
 }
 
 TEST_F(Explore3D, ARunningViewerReloadsKeepingTheCameraForTheSameFolder)

@@ -120,7 +120,7 @@ TEST_F(HelpCommands, ContextsOpenThePageAtTheirAnchors)
 
 TEST_F(HelpCommands, ContentsFollowTheEditingMode)
 {
-    window->Action("ViewHelpFile1")->trigger();
+    window->Action(EPlAction::ViewHelpFile1)->trigger();
     ASSERT_EQ(started.size(), 1u);
     EXPECT_EQ(started[0], "/opt/browser " + Page());
 
@@ -231,7 +231,7 @@ TEST_F(HelpCommands, PluginsMenuListsTextValuesAndHandsOverACopyOfAModifiedProje
     ASSERT_TRUE(store.WriteValues(kPlPluginsKey,
         {platform::KeyValue::String("Empty", ""), platform::KeyValue::String("Export list", program)}));
     window->BuildPluginMenu();
-    QMenu* menu = window->findChild<QMenu*>(QStringLiteral("Plugins1"));
+    QMenu* menu = window->Menu(EPlMenu::Plugins1);
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ(menu->actions().size(), 1);
     EXPECT_EQ(menu->actions()[0]->text(), QStringLiteral("Export list"));

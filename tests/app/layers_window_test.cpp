@@ -34,7 +34,7 @@ protected:
         if (core->ActiveEditor() != nullptr)
             core->LeaveSpecialEditor(true);
     }
-    QAction* Command() { return window->Action("LayersWindow1"); }
+    QAction* Command() { return window->Action(EPlAction::LayersWindow1); }
     QStringList Rows() const
     {
         QStringList rows;
@@ -82,7 +82,7 @@ TEST_F(LayersWindow, TheCoresRefreshesReachTheListAndThePlaceToLayerMenu)
     layers.AddLayer(u"Furniture");
     CurrentAppHelper()->RefreshLayersMenu(false);
     EXPECT_EQ(form->LvLayers->count(), before) << "the list waits for its own refresh";
-    QMenu* placeTo = window->findChild<QMenu*>(QStringLiteral("PlacetoLayer1"));
+    QMenu* placeTo = window->Menu(EPlMenu::PlacetoLayer1);
     ASSERT_NE(placeTo, nullptr);
     ASSERT_EQ(placeTo->actions().size(), before + 1);
     EXPECT_TRUE(placeTo->actions().first()->text().endsWith(QStringLiteral("Furniture")));

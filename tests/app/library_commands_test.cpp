@@ -139,16 +139,16 @@ TEST_F(AddObjectMenu, LibraryCommandsOpenTheirDialogs)
         filesShown = window->LibraryFilesForm().isVisible();
         window->LibraryFilesForm().reject();
     });
-    window->Action("AdditionalLibraries1")->trigger();
+    window->Action(EPlAction::AdditionalLibraries1)->trigger();
     EXPECT_TRUE(filesShown);
-    EXPECT_EQ(window->Action("AdditionalLibraries1")->data().toInt(), 90);
+    EXPECT_EQ(window->Action(EPlAction::AdditionalLibraries1)->data().toInt(), 90);
 
     bool importShown = false;
     QTimer::singleShot(0, [&] {
         importShown = window->ImportListingForm().isVisible();
         window->ImportListingForm().reject();
     });
-    window->Action("ImportObjectListing1")->trigger();
+    window->Action(EPlAction::ImportObjectListing1)->trigger();
     EXPECT_TRUE(importShown);
 }
 

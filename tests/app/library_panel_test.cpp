@@ -433,20 +433,23 @@ TEST_F(LibraryPanel, ContextMenuOnlyOnUserPagesWithTransferForTwoPages)
 
     Choose(1);
     const QPoint onItem = panel->LibView->visualItemRect(panel->LibView->item(0)).center();
-    auto visible = [&](const char* name) { return shown->findChild<QAction*>(QString::fromLatin1(name))->isVisible(); };
+    auto visible = [&](SPlControlRef control) {
+        EXPECT_TRUE(shown->actions().contains(window->Controls().Get(control))) << ControlName(control);
+        return window->Controls().Get(control)->isVisible();
+    };
     ASSERT_TRUE(panel->PopupLibraryMenu(onItem));
     ASSERT_NE(shown, nullptr);
-    EXPECT_TRUE(visible("LibRemoveObject1"));
-    EXPECT_FALSE(visible("LibTransfertoPage1"));
+    EXPECT_TRUE(visible(EPlAction::LibRemoveObject1));
+    EXPECT_FALSE(visible(EPlMenu::LibTransfertoPage1));
     ASSERT_TRUE(panel->PopupLibraryMenu(QPoint(panel->LibView->viewport()->width() - 2, 2)));
-    EXPECT_FALSE(visible("LibRemoveObject1"));
-    EXPECT_FALSE(visible("LibRenameObject1"));
+    EXPECT_FALSE(visible(EPlAction::LibRemoveObject1));
+    EXPECT_FALSE(visible(EPlAction::LibRenameObject1));
 
     core->m_userLibrary.Pages.push_back(CPlLibraryPage::FromName(u"Other", false));
     Choose(1);
     panel->LibView->setCurrentRow(0);
     ASSERT_TRUE(panel->PopupLibraryMenu(onItem));
-    EXPECT_TRUE(visible("LibTransfertoPage1"));
+    EXPECT_TRUE(visible(EPlMenu::LibTransfertoPage1));
 }
 
 TEST_F(LibraryPanel, ContextMenuRenamesExportsAndImportsUserObjects)
@@ -454,9 +457,7 @@ TEST_F(LibraryPanel, ContextMenuRenamesExportsAndImportsUserObjects)
     AddObject(kPlLibraryPageUser, u"Own").UserLibID = 0;
     Choose(1);
     panel->LibView->setCurrentRow(0);
-    const auto run = [this](const char* name) {
-        panel->LibraryMenu()->findChild<QAction*>(QString::fromLatin1(name))->trigger();
-    };
+    const auto run = [this](EPlAction name) { window->Action(name)->trigger(); };
     const auto caption = [this](int index) { return core->m_userLibrary.Parts[index].Caption; };
 
     // Rename: the prompt shows the caption; Cancel keeps it.
@@ -465,14 +466,14 @@ TEST_F(LibraryPanel, ContextMenuRenamesExportsAndImportsUserObjects)
         asked = name;
         return false;
     };
-    run("LibRenameObject1");
+    run(EPlAction::LibRenameObject1);
     EXPECT_EQ(asked, QStringLiteral("Own"));
     EXPECT_EQ(caption(0), CPlStringW(u"Own"));
     panel->askName = [](QString& name) {
         name = QStringLiteral("Chair ü");
         return true;
     };
-    run("LibRenameObject1");
+    run(EPlAction::LibRenameObject1);
     EXPECT_EQ(caption(0), CPlStringW(u"Chair ü"));
 
     // Export: proposed under its caption in the last folder, which then follows the file.
@@ -484,11 +485,11 @@ TEST_F(LibraryPanel, ContextMenuRenamesExportsAndImportsUserObjects)
         proposed = name;
         return CPlStringW();
     };
-    run("LibExportObject1");
+    run(EPlAction::LibExportObject1);
     EXPECT_EQ(proposed, CPlStringW(u"Chair ü.mvo"));
     EXPECT_FALSE(QFile::exists(QString::fromStdString(folder + "/chair.mvo"))) << "cancelled";
     panel->chooseExportFile = [&](const CPlStringW&, const CPlStringW&) { return target; };
-    run("LibExportObject1");
+    run(EPlAction::LibExportObject1);
     ASSERT_TRUE(QFile::exists(QString::fromStdString(folder + "/chair.mvo")));
     EXPECT_EQ(CPlOptions::GetInstance()->LastOpenFolder, CPlStringW(QString::fromStdString(folder + "/").toStdU16String()));
 
@@ -497,10 +498,10 @@ TEST_F(LibraryPanel, ContextMenuRenamesExportsAndImportsUserObjects)
     Choose(2);
     const int before = core->m_userLibrary.GetPartCount();
     panel->chooseImportFiles = [](const CPlStringW&) { return std::vector<CPlStringW>(); };
-    run("LibImportObject1");
+    run(EPlAction::LibImportObject1);
     EXPECT_EQ(core->m_userLibrary.GetPartCount(), before);
     panel->chooseImportFiles = [&](const CPlStringW&) { return std::vector<CPlStringW> {target}; };
-    run("LibImportObject1");
+    run(EPlAction::LibImportObject1);
     ASSERT_EQ(core->m_userLibrary.GetPartCount(), before + 1);
     EXPECT_EQ(caption(before), CPlStringW(u"Chair ü"));
     EXPECT_EQ(core->m_userLibrary.Parts[before].UserLibID, 1);
@@ -526,30 +527,30 @@ TEST_F(LibraryPanel, DockedLayersWindowHeightFollowsTheSavedHeight)
 
 TEST_F(LibraryPanel, ASecondFloorShowsTheFloorMenuAndItsLabel)
 {
-    QMenu* floors = window->findChild<QMenu*>(QStringLiteral("Floor1"));
+    QMenu* floors = window->Menu(EPlMenu::Floor1);
     ASSERT_NE(floors, nullptr);
     QAction* floorMenu = floors->menuAction();
     EXPECT_FALSE(floorMenu->isVisible());
-    EXPECT_TRUE(window->Action("AddNewFloor1")->isVisible());
+    EXPECT_TRUE(window->Action(EPlAction::AddNewFloor1)->isVisible());
     EXPECT_FALSE(panel->LbHomeFloor->isVisible());
 
     core->m_project.AddFloor();
     window->UpdateFloorControls();
     EXPECT_TRUE(floorMenu->isVisible());
-    EXPECT_FALSE(window->Action("AddNewFloor1")->isVisible());
+    EXPECT_FALSE(window->Action(EPlAction::AddNewFloor1)->isVisible());
     ASSERT_EQ(panel->FloorLabels.size(), 1u);
     EXPECT_EQ(panel->FloorLabels[0]->text(), QStringLiteral(" 2 "));
     EXPECT_TRUE(panel->FloorLabels[0]->isVisible());
     EXPECT_TRUE(panel->LbHomeFloor->isVisible());
-    EXPECT_FALSE(window->Action("GoDownOneFloor1")->isEnabled());
-    EXPECT_TRUE(window->Action("GoUpOneFloor1")->isEnabled());
+    EXPECT_FALSE(window->Action(EPlAction::GoDownOneFloor1)->isEnabled());
+    EXPECT_TRUE(window->Action(EPlAction::GoUpOneFloor1)->isEnabled());
 
     // The label goes to its floor.
     QTest::mouseClick(panel->FloorLabels[0], Qt::LeftButton);
     EXPECT_EQ(core->m_project.CurrentFloor, 1);
     window->UpdateFloorControls();
-    EXPECT_TRUE(window->Action("GoDownOneFloor1")->isEnabled());
-    EXPECT_FALSE(window->Action("GoUpOneFloor1")->isEnabled());
+    EXPECT_TRUE(window->Action(EPlAction::GoDownOneFloor1)->isEnabled());
+    EXPECT_FALSE(window->Action(EPlAction::GoUpOneFloor1)->isEnabled());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "app/plan_view.h"
 #include "app_test_support.h"
 #include "core/application_core.h"
+#include "core/command_ids.h"
 #include "dialogs/coord_form.h"
 #include "project/floor.h"
 
@@ -40,7 +41,7 @@ TEST_F(LocalCoordsWindow, TheLKeySwitchesLocalCoordinatesOffOrOnThroughTheDialog
         {"off and Cancel goes off again", false, 2, false},
     };
     TForm1& window = *run->window;
-    QAction* button = window.Action("ToolButtonCoord");
+    QAction* button = window.Action(EPlAction::ToolButtonCoord);
     ASSERT_NE(button, nullptr);
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -66,6 +67,18 @@ TEST_F(LocalCoordsWindow, TheLKeySwitchesLocalCoordinatesOffOrOnThroughTheDialog
         }
         EXPECT_EQ(core->m_project.UserCoord, row.after);
         EXPECT_EQ(button->isChecked(), row.after);
+        // The wall editor's button shows the same state, and its click switches both.
+        core->ExecuteCommand(kPlCmdEditWalls);
+        ASSERT_NE(core->ActiveEditor(), nullptr);
+        QAction* wallButton = window.Action(EPlAction::ToolButtonWallCoord);
+        EXPECT_EQ(wallButton->isChecked(), row.after);
+        if (row.after) {
+            wallButton->trigger();
+            EXPECT_FALSE(core->m_project.UserCoord);
+            EXPECT_FALSE(wallButton->isChecked());
+        }
+        core->LeaveSpecialEditor(true);
+        EXPECT_EQ(button->isChecked(), core->m_project.UserCoord);
     }
     window.runDialog = nullptr;
 }

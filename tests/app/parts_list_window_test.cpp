@@ -60,14 +60,14 @@ TEST_F(PartsListWindow, F9ShowsTheDockedListWithItsPanelAndHidesBoth)
     ASSERT_TRUE(list->IsDockedRight());
     EXPECT_TRUE(window->RightDockPanel->isHidden());
     AddObject(u"Wardrobe");
-    window->Action("ShowObjectListing1")->trigger();
+    window->Action(EPlAction::ShowObjectListing1)->trigger();
     EXPECT_FALSE(window->RightDockPanel->isHidden());
-    EXPECT_TRUE(window->Action("ShowObjectListing1")->isChecked());
+    EXPECT_TRUE(window->Action(EPlAction::ShowObjectListing1)->isChecked());
     ASSERT_EQ(list->PartView->topLevelItemCount(), 1);
     EXPECT_EQ(list->PartView->topLevelItem(0)->text(0), QStringLiteral("Wardrobe"));
-    window->Action("ShowObjectListing1")->trigger();
+    window->Action(EPlAction::ShowObjectListing1)->trigger();
     EXPECT_TRUE(window->RightDockPanel->isHidden());
-    EXPECT_FALSE(window->Action("ShowObjectListing1")->isChecked());
+    EXPECT_FALSE(window->Action(EPlAction::ShowObjectListing1)->isChecked());
 }
 
 TEST_F(PartsListWindow, SelectionInThePlanIsShownInTheRowsAndStateIsStoredAtClose)

@@ -82,8 +82,8 @@ TEST_F(PolygonEditorWindow, DraggedPointAcceptedIsOneUndoStep)
     ASSERT_TRUE(core->IsCommandEnabled(kPlCmdEditPolygonPoints));
     core->ExecuteCommand(kPlCmdEditPolygonPoints);
     ASSERT_EQ(core->ActiveEditor(), core->m_polygonEditor.get());
-    EXPECT_TRUE(window->Action("ToolButtonPolyViewParts")->isVisible());
-    EXPECT_TRUE(window->Action("ToolButtonPolyMirror")->isVisible());
+    EXPECT_TRUE(window->Action(EPlAction::ToolButtonPolyViewParts)->isVisible());
+    EXPECT_TRUE(window->Action(EPlAction::ToolButtonPolyMirror)->isVisible());
     const auto& editor = static_cast<const CPlPolygonEditor&>(*core->m_polygonEditor);
     ASSERT_EQ(editor.Outline().Count(), 3);
 
@@ -93,11 +93,11 @@ TEST_F(PolygonEditorWindow, DraggedPointAcceptedIsOneUndoStep)
 
     QTest::keyClick(window, Qt::Key_Return, Qt::ControlModifier);
     ASSERT_EQ(core->ActiveEditor(), nullptr);
-    EXPECT_FALSE(window->Action("ToolButtonPolyViewParts")->isVisible());
+    EXPECT_FALSE(window->Action(EPlAction::ToolButtonPolyViewParts)->isVisible());
     EXPECT_GT(Edited().Height, 100);
     EXPECT_TRUE(core->m_project.IsModified());
 
-    window->Action("Undo1")->trigger();
+    window->Action(EPlAction::Undo1)->trigger();
     EXPECT_DOUBLE_EQ(Edited().Height, 100);
     EXPECT_DOUBLE_EQ(Edited().Width, 200);
     EXPECT_DOUBLE_EQ(Edited().Polygon.Points[2].y, 1000);
@@ -128,7 +128,7 @@ TEST_F(PolygonEditorWindow, PrintAreaFrameGoesBackToThePrintDialog)
             ++discarded;
     };
     ASSERT_EQ(core->EditPrintArea({10, 20, 210, 120}), 1);
-    EXPECT_FALSE(window->Action("ToolButtonPolyMirror")->isVisible()) << "only for an outline";
+    EXPECT_FALSE(window->Action(EPlAction::ToolButtonPolyMirror)->isVisible()) << "only for an outline";
     ASSERT_EQ(core->CurrentFloor().Parts.size(), 1u) << "the frame alone on the plan";
     core->CurrentFloor().Parts[0].PosX = 30;
     QTest::keyClick(window, Qt::Key_Return, Qt::ControlModifier);

@@ -261,15 +261,16 @@ TEST_F(ProjectDialogsWindow, EditWallsLeavesTheDialogAndItReopensWithTheWallEdit
 TEST_F(ProjectDialogsWindow, TheCommandsAreInTheProjectMenuAndCtrlQOpensTheProperties)
 {
     TForm1& window = *run->window;
-    for (const char* name : {"ProjectProperties1", "MergeRooms1", "Transformations1", "ToolButtonWallTx"})
-        EXPECT_NE(window.Action(name), nullptr) << name;
-    EXPECT_EQ(window.Action("ProjectProperties1")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    for (EPlAction name : {EPlAction::ProjectProperties1, EPlAction::MergeRooms1, EPlAction::Transformations1,
+                           EPlAction::ToolButtonWallTx})
+        EXPECT_NE(window.Action(name), nullptr) << ActionName(name);
+    EXPECT_EQ(window.Action(EPlAction::ProjectProperties1)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
     bool shown = false;
     window.runDialog = [&](QDialog* d) {
         shown = dynamic_cast<TFormRoom*>(d) != nullptr;
         return 2;
     };
-    window.Action("ProjectProperties1")->trigger();
+    window.Action(EPlAction::ProjectProperties1)->trigger();
     EXPECT_TRUE(shown);
 }
 

@@ -46,10 +46,7 @@ protected:
         if (core->ActiveEditor() != nullptr)
             core->LeaveSpecialEditor(true);
     }
-    bool SideToolBarShown() const
-    {
-        return window->findChild<QToolBar*>(QStringLiteral("ToolBarSideEdit"))->isVisible();
-    }
+    bool SideToolBarShown() const { return window->ToolBar(EPlToolBar::ToolBarSideEdit)->isVisible(); }
     QWidget* Obr() { return window->PlanView()->viewport(); }
     QPoint At(double x, double y)
     {
@@ -136,7 +133,7 @@ TEST_F(SideEditorWindow, DraggedAndAcceptedIsOneUndoStepOfTheProject)
     EXPECT_TRUE(core->m_project.IsModified());
     EXPECT_NE(Saved("accepted.mvp"), original);
 
-    window->Action("Undo1")->trigger();
+    window->Action(EPlAction::Undo1)->trigger();
     EXPECT_EQ(Saved("undone.mvp"), original) << "one step brings back all of the plan";
 }
 
@@ -161,7 +158,7 @@ TEST_F(SideEditorWindow, SideSelectOffersTheOtherSides)
     EnterFromBottom();
     pickSide = 1;
     AnswerChooser();
-    window->Action("ToolButtonSideSelect")->trigger();
+    window->Action(EPlAction::ToolButtonSideSelect)->trigger();
     EXPECT_EQ(shownCurrentSide, 2) << "the side being edited is the disabled one";
     ASSERT_EQ(core->ActiveEditor(), core->m_sideEditor.get());
     EXPECT_EQ(core->m_sideEditor->Side(), 1);

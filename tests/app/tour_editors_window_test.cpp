@@ -81,7 +81,7 @@ TEST_F(TourEditorsWindow, AViewpointAddedAndDraggedIsOneUndoStep)
     const std::vector<CPlViewpoint> before = core->m_project.Viewpoints.Viewpoints;
     core->ExecuteCommand(kPlCmdExploreIn3DSetup);
     ASSERT_EQ(core->ActiveEditor(), core->m_viewpointsEditor.get());
-    window->Action("ToolButtonAttachAdd")->trigger();
+    window->Action(EPlAction::ToolButtonAttachAdd)->trigger();
     ASSERT_EQ(core->m_project.Viewpoints.Viewpoints.size(), before.size() + 1);
     const QPoint from = At(Centre().x, Centre().y);
     ASSERT_TRUE(Obr()->rect().contains(from));
@@ -93,7 +93,7 @@ TEST_F(TourEditorsWindow, AViewpointAddedAndDraggedIsOneUndoStep)
     QTest::keyClick(window, Qt::Key_Return, Qt::ControlModifier);
     ASSERT_EQ(core->ActiveEditor(), nullptr);
     EXPECT_TRUE(core->m_project.IsModified());
-    window->Action("Undo1")->trigger();
+    window->Action(EPlAction::Undo1)->trigger();
     ASSERT_EQ(core->m_project.Viewpoints.Viewpoints.size(), before.size());
     for (size_t i = 0; i < before.size(); ++i)
         EXPECT_TRUE(DPointEquals(core->m_project.Viewpoints.Viewpoints[i].Position, before[i].Position));
@@ -103,7 +103,7 @@ TEST_F(TourEditorsWindow, ViewpointChangesThrownAwaySaveAsBefore)
 {
     const std::string before = SavedBytes("before.mvp");
     core->ExecuteCommand(kPlCmdExploreIn3DSetup);
-    window->Action("ToolButtonAttachAdd")->trigger();
+    window->Action(EPlAction::ToolButtonAttachAdd)->trigger();
     const QPoint from = At(Centre().x, Centre().y);
     Drag(from, from + QPoint(-25, 15));
     run->answer = 2;  // Yes, lose the changes
@@ -123,13 +123,13 @@ TEST_F(TourEditorsWindow, APictureAddedAndPinnedStaysOnAccept)
     EXPECT_TRUE(window->findChild<QDockWidget*>(QStringLiteral("AttachmentDock"))->isVisible());
     const std::string picture = Picture("photo.jpg");
     window->chooseAttachmentFiles = [&] { return QStringList {QString::fromStdString(picture)}; };
-    window->Action("ToolButtonAttachAdd")->trigger();
+    window->Action(EPlAction::ToolButtonAttachAdd)->trigger();
     ASSERT_EQ(core->m_project.Attachments.Items.size(), count + 1);
     ASSERT_EQ(view->count(), static_cast<int>(count + 1));
     EXPECT_EQ(view->iconSize(), QSize(168, 126));
 
     view->SelectEntryWithData(static_cast<int>(count));
-    EXPECT_TRUE(window->Action("ToolButtonAttachRemove")->isEnabled());
+    EXPECT_TRUE(window->Action(EPlAction::ToolButtonAttachRemove)->isEnabled());
     view->DropEntryAt(static_cast<int>(count), Obr()->mapToGlobal(At(150, 120)));
     const CPlAttachments::CPlAttachItem& pinned = core->m_project.Attachments.Items.back();
     EXPECT_NEAR(pinned.Position.x, 150, 1.0 / core->m_zoom + 1e-9);
@@ -156,7 +156,7 @@ TEST_F(TourEditorsWindow, AttachmentChangesThrownAwaySaveAsBefore)
     core->ExecuteCommand(kPlCmdAttachments);
     const std::string picture = Picture("photo.jpg");
     window->chooseAttachmentFiles = [&] { return QStringList {QString::fromStdString(picture)}; };
-    window->Action("ToolButtonAttachAdd")->trigger();
+    window->Action(EPlAction::ToolButtonAttachAdd)->trigger();
     run->answer = 2;
     QTest::keyClick(window, Qt::Key_Escape);
     ASSERT_EQ(core->ActiveEditor(), nullptr);

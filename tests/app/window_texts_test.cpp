@@ -42,8 +42,9 @@ void AddTestLanguages()
         "[Toolbar]\r\n"
         "[RoomPropertiesDlg]\r\nItem4=Bodenfarbe:\r\n");
     WriteLanguage(folder, "b.lng", kWithMainMenu,
-        "[MainMenu]\r\nItem1=&Projekt\r\nItem49=Links ausrichten\r\nItem50=&Mitte\r\n"
-        "[RoomPropertiesDlg]\r\nItem4=Bodenfarbe:\r\n");
+                  "[MainMenu]\r\nItem1=&Projekt\r\nItem27=&Raster\r\nItem48=Ausrichten\r\nItem49=Links ausrichten\r\n"
+                  "Item50=&Mitte\r\nItem62=&Palette\r\nItem93=Protokoll\r\nItem94=Anlagen\r\n"
+                  "[RoomPropertiesDlg]\r\nItem4=Bodenfarbe:\r\n");
     WriteLanguage(folder, "c.lng", kMainMenuWithoutRoomItem, "[MainMenu]\r\nItem3=&Neu\r\n[RoomPropertiesDlg]\r\n");
     CPlLocalize::GetInstance()->Init(CPlStringW(QString::fromStdString(folder).toStdU16String()));
 }
@@ -65,7 +66,7 @@ protected:
     {
         return window->findChild<QMenu*>(QString::fromLatin1(name))->title();
     }
-    QString Text(const char* name) const { return window->Action(name)->text(); }
+    QString Text(EPlAction name) const { return window->Action(name)->text(); }
 
     std::unique_ptr<apptest::CStartedWindow> run;
     TForm1* window = nullptr;
@@ -74,12 +75,12 @@ protected:
 TEST_F(WindowTexts, WithoutAMainMenuSectionTheMenuStaysButTheObjectMenuAndHomeViewChange)
 {
     const QString project = MenuTitle("Project1");
-    const QString floorColour = Text("FloorColor1");
+    const QString floorColour = Text(EPlAction::FloorColor1);
     window->LocalizeApplication(kNoMainMenu, true);
     EXPECT_EQ(MenuTitle("Project1"), project);
-    EXPECT_EQ(Text("FloorColor1"), floorColour);
-    EXPECT_EQ(Text("Group1"), QStringLiteral("Gruppieren"));
-    EXPECT_EQ(Text("Group1Popup"), QStringLiteral("Gruppieren"));
+    EXPECT_EQ(Text(EPlAction::FloorColor1), floorColour);
+    EXPECT_EQ(Text(EPlAction::Group1), QStringLiteral("Gruppieren"));
+    EXPECT_EQ(Text(EPlAction::Group1Popup), QStringLiteral("Gruppieren"));
     CPlLibraryPanel* panel = window->LibraryPanel();
     EXPECT_EQ(panel->LbHomeFloor->text(), QStringLiteral("Etage"));
     EXPECT_EQ(panel->BuildLinks[0]->text(), QStringLiteral("    1. Neues Projekt"));
@@ -90,7 +91,7 @@ TEST_F(WindowTexts, WithoutAMainMenuSectionTheMenuStaysButTheObjectMenuAndHomeVi
 
 TEST_F(WindowTexts, AnEmptyToolbarSectionStillGivesEveryButtonItsCommandText)
 {
-    QToolBar* bar = window->findChild<QToolBar*>(QStringLiteral("ToolBar1"));
+    QToolBar* bar = window->ToolBar(EPlToolBar::ToolBar1);
     ASSERT_NE(bar, nullptr);
     for (QAction* button : bar->actions())
         button->setToolTip(QStringLiteral("stale"));
@@ -105,8 +106,8 @@ TEST_F(WindowTexts, AnEmptyToolbarSectionStillGivesEveryButtonItsCommandText)
         EXPECT_EQ(button->toolTip(), expected) << command;
     }
     // Undo carries its shortcut.
-    EXPECT_TRUE(window->Action("ToolButtonUndo")->toolTip().contains(QStringLiteral("Ctrl")))
-        << window->Action("ToolButtonUndo")->toolTip().toStdString();
+    EXPECT_TRUE(window->Action(EPlAction::ToolButtonUndo)->toolTip().contains(QStringLiteral("Ctrl")))
+        << window->Action(EPlAction::ToolButtonUndo)->toolTip().toStdString();
 }
 
 TEST_F(WindowTexts, FloorColourDropsTheColonOrFallsBackToEnglish)
@@ -120,9 +121,25 @@ TEST_F(WindowTexts, FloorColourDropsTheColonOrFallsBackToEnglish)
     };
     for (const auto& row : rows) {
         window->LocalizeApplication(row.language, true);
-        EXPECT_EQ(Text("FloorColor1"), QString::fromLatin1(row.text)) << row.language;
+        EXPECT_EQ(Text(EPlAction::FloorColor1), QString::fromLatin1(row.text)) << row.language;
     }
     EXPECT_EQ(MenuTitle("Project1"), QStringLiteral("&Projekt"));
+}
+
+// The items the window gained read their texts too: a menu, both items of a shared
+// text, the log item, and a text with a default and a suffix.
+TEST_F(WindowTexts, TheViewAndObjectsItemsTakeTheirTexts)
+{
+    window->LocalizeApplication(kWithMainMenu, true);
+    EXPECT_EQ(Text(EPlAction::ShowGrid1), QStringLiteral("&Raster"));
+    EXPECT_EQ(window->Menu(EPlMenu::Align1)->title(), QStringLiteral("Ausrichten"));
+    EXPECT_EQ(Text(EPlAction::ShowAlignment1), QStringLiteral("&Palette"));
+    EXPECT_EQ(Text(EPlAction::ShowAlignmentPalette1), QStringLiteral("&Palette"));
+    EXPECT_EQ(Text(EPlAction::ViewLogFile1), QStringLiteral("Protokoll"));
+    EXPECT_EQ(Text(EPlAction::Attachments1), QStringLiteral("Anlagen..."));
+    window->LocalizeApplication(kMainMenuWithoutRoomItem, true);
+    EXPECT_EQ(Text(EPlAction::Attachments1), QStringLiteral("Attachments...")) << "the default";
+    EXPECT_EQ(Text(EPlAction::ShowGrid1), QStringLiteral("&Raster")) << "a missing item keeps the text";
 }
 
 TEST_F(WindowTexts, AMainWindowOnlyCallLeavesTheForms)

@@ -315,6 +315,8 @@ TEST_F(InstalledPrograms, TheDebianPackageHoldsTheFilesPassesLintianAndRunsUnpac
     EXPECT_NE(fields.find("Section: graphics"), std::string::npos) << fields;
     EXPECT_NE(fields.find("Depends: "), std::string::npos) << fields;
     EXPECT_NE(fields.find("libqt6widgets6"), std::string::npos) << fields;
+    // The tool buttons' pictures of the standard commands.
+    EXPECT_NE(fields.find("adwaita-icon-theme"), std::string::npos) << fields;
     EXPECT_NE(fields.find("Recommends: libopenal1, libvorbisfile3, libqrencode4"), std::string::npos) << fields;
 
     // Errors fail; warnings are the package's to live with (an upstream package has no

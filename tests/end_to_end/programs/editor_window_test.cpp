@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -36,6 +37,8 @@
 #include "app/new_project_wizard.h"
 #include "app/plan_view.h"
 #include "dialogs/coord_form.h"
+#include "dialogs/print_form.h"
+#include "dialogs/text_prop_form.h"
 #include "core/application_core.h"
 #include "objects/part_types.h"
 #include "objects/wall_snapping.h"
@@ -156,6 +159,102 @@ protected:
         const QPointF paint(x * Core().m_zoom + Core().m_originPx[0], y * Core().m_zoom + Core().m_originPx[1]);
         return OnScreen(*plan.viewport(), (paint - origin).toPoint());
     }
+    // A command of a menu of the menu bar, clicked as a user clicks it.
+    void Choose(EPlMenu menuName, EPlAction commandName)
+    {
+        QMenuBar* bar = Window().menuBar();
+        QMenu* menu = Window().Menu(menuName);
+        QAction* command = Window().Action(commandName);
+        ASSERT_NE(menu, nullptr);
+        ASSERT_NE(command, nullptr);
+        const QPoint title = OnScreen(*bar, bar->actionGeometry(menu->menuAction()).center());
+        x().Click(title.x(), title.y());
+        ASSERT_TRUE(e2e::WaitUntil([&] { return menu->isVisible(); }, 5000));
+        QTest::qWait(200);
+        const QPoint item = OnScreen(*menu, menu->actionGeometry(command).center());
+        x().Click(item.x(), item.y());
+        QTest::qWait(200);
+    }
+    // The tool button of the command, on whichever bar shows it.
+    QWidget* Button(EPlAction name)
+    {
+        for (EPlToolBar bar : AllToolBars())
+            if (QWidget* button = Window().ToolBar(bar)->widgetForAction(Window().Action(name)))
+                if (button->isVisible())
+                    return button;
+        return nullptr;
+    }
+    void Press(EPlAction name)
+    {
+        QWidget* button = Button(name);
+        ASSERT_NE(button, nullptr) << ActionName(name) << " does not show";
+        const QPoint at = OnScreen(*button, button->rect().center());
+        x().Click(at.x(), at.y());
+        QTest::qWait(200);
+    }
+    // The plan as the window shows it now, without the view's edges (their shade follows
+    // the focus).
+    QImage Plan()
+    {
+        QTest::qWait(200);
+        QWidget& view = *Window().PlanView()->viewport();
+        return view.grab(view.rect().adjusted(2, 2, -2, -2)).toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    // The share of the pixels in which two pictures of the plan differ.
+    static double Differing(const QImage& a, const QImage& b)
+    {
+        if (a.size() != b.size())
+            return 1.0;
+        int differing = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                differing += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+        return differing / static_cast<double>(a.width() * a.height());
+    }
+    // Runs the steps inside the modal dialog of that class once it shows (they run in its
+    // own loop); what is left open afterwards is closed, so that the test goes on.
+    template <class T> void WhenModal(std::function<void(T&)> steps)
+    {
+        auto* poll = new QTimer(&Window());
+        poll->setInterval(100);
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, steps] {
+            auto* dialog = dynamic_cast<T*>(QApplication::activeModalWidget());
+            if (dialog == nullptr || !dialog->isVisible())
+                return;
+            poll->stop();
+            poll->deleteLater();
+            QTest::qWait(300);
+            steps(*dialog);
+            QTimer::singleShot(3000, dialog, [dialog] { dialog->reject(); });
+        });
+        poll->start();
+    }
+    // The present parts of a type on the current floor.
+    int PartsOfType(int type)
+    {
+        int n = 0;
+        for (const CPlPart& part : Core().CurrentFloor().Parts)
+            n += part.Present && part.Type == type ? 1 : 0;
+        return n;
+    }
+    int PresentParts()
+    {
+        int n = 0;
+        for (const CPlPart& part : Core().CurrentFloor().Parts)
+            n += part.Present ? 1 : 0;
+        return n;
+    }
+    // Opens the sample copied into the run's folder.
+    std::string StartOnSample()
+    {
+        const std::string project = work + "/sample.mvp";
+        apptest::CopyFile(apptest::SampleProject(), project);
+        Start(project);
+        // The core outlives the windows of the run: no tool of an earlier test is left armed.
+        Core().m_mouseMode = kPlMouseModeNormal;
+        return project;
+    }
+
     // The home view's link of that library.
     QLabel* LibraryLink(const QString& caption)
     {
@@ -344,7 +443,7 @@ TEST_F(NewAfterTwoFloors, TheFloorStripAndTheFloorMenuShowTheNewProjectsOneFloor
     EXPECT_FALSE(panel.LbHomeFloor1->isVisible());
     for (const QLabel* label : panel.FloorLabels)
         EXPECT_FALSE(label->isVisible()) << label->text().toStdString();
-    const QMenu* floors = Window().findChild<QMenu*>(QStringLiteral("Floor1"));
+    const QMenu* floors = Window().Menu(EPlMenu::Floor1);
     ASSERT_NE(floors, nullptr);
     EXPECT_FALSE(floors->menuAction()->isVisible()) << "the Floor menu of one floor";
     for (const char* name : {"GoUpOneFloor1", "GoDownOneFloor1", "SwapwithHigherFloor1", "SwapwithLowerFloor1"}) {
@@ -397,29 +496,15 @@ TEST_F(EditorWindow, DialogsThatTheWindowPlacesStayWithinItsClientArea)
     const std::string project = work + "/sample.mvp";
     apptest::CopyFile(apptest::SampleProject(), project);
     Start(project, true);
-    // A command of a menu of the menu bar, clicked.
-    const auto choose = [&](const char* menuName, const char* commandName) {
-        QMenuBar* bar = Window().menuBar();
-        QMenu* menu = Window().findChild<QMenu*>(QString::fromLatin1(menuName));
-        QAction* command = Window().findChild<QAction*>(QString::fromLatin1(commandName));
-        ASSERT_NE(menu, nullptr);
-        ASSERT_NE(command, nullptr);
-        const QPoint title = OnScreen(*bar, bar->actionGeometry(menu->menuAction()).center());
-        x().Click(title.x(), title.y());
-        ASSERT_TRUE(e2e::WaitUntil([&] { return menu->isVisible(); }, 5000));
-        QTest::qWait(200);
-        const QPoint item = OnScreen(*menu, menu->actionGeometry(command).center());
-        x().Click(item.x(), item.y());
-    };
     const struct {
         const char* what;
         std::function<void()> open;
         std::function<bool(QDialog*)> isIt;
     } dialogs[] = {
         {"New Room of the new project wizard", [&] { x().Chord(e2e::KeyControl, kKeyN); },
-            [](QDialog* dialog) { return dynamic_cast<TFormNewRoom*>(dialog) != nullptr; }},
-        {"Local Coordinates", [&] { choose("View1", "LocalCoordinates1"); },
-            [](QDialog* dialog) { return dynamic_cast<TFormCoord*>(dialog) != nullptr; }},
+         [](QDialog* dialog) { return dynamic_cast<TFormNewRoom*>(dialog) != nullptr; }},
+        {"Local Coordinates", [&] { Choose(EPlMenu::View1, EPlAction::LocalCoordinates1); },
+         [](QDialog* dialog) { return dynamic_cast<TFormCoord*>(dialog) != nullptr; }},
     };
     for (const auto& row : dialogs) {
         SCOPED_TRACE(row.what);
@@ -550,7 +635,7 @@ TEST_F(EditorWindow, UndoAndRedoButtonsFollowTheUndoState)
     const std::string project = work + "/sample.mvp";
     apptest::CopyFile(apptest::SampleProject(), project);
     Start(project);
-    QToolBar* bar = Window().findChild<QToolBar*>(QStringLiteral("ToolBar1"));
+    QToolBar* bar = Window().ToolBar(EPlToolBar::ToolBar1);
     ASSERT_NE(bar, nullptr);
     const auto button = [&](const char* name) {
         return bar->widgetForAction(Window().findChild<QAction*>(QString::fromLatin1(name)));
@@ -570,6 +655,214 @@ TEST_F(EditorWindow, UndoAndRedoButtonsFollowTheUndoState)
     x().Chord(e2e::KeyControl, 'z');
     EXPECT_TRUE(e2e::WaitUntil([&] { return button("ToolButtonRedo")->isEnabled(); }, 3000)) << "nothing to redo";
     EXPECT_FALSE(button("ToolButtonUndo")->isEnabled());
+}
+
+// ---- The commands of the menus and tool bars, used as a user uses them
+
+// The tool bars show pictures on a bare X server, the disabled ones greyed.
+TEST_F(EditorWindow, ToolButtonsShowPicturesThatGreyWhenDisabled)
+{
+    StartOnSample();
+    QWidget* undo = Button(EPlAction::ToolButtonUndo);
+    ASSERT_NE(undo, nullptr);
+    ASSERT_FALSE(undo->isEnabled());
+    const QImage disabled = undo->grab().toImage();
+    pictures.emplace_back("tool bar", Window().ToolBar(EPlToolBar::ToolBar1)->grab().toImage());
+    for (EPlAction name : {EPlAction::ToolButtonNew, EPlAction::ToolButtonOpen, EPlAction::ToolButtonMeas,
+                           EPlAction::ToolButton3DDirect}) {
+        QWidget* button = Button(name);
+        ASSERT_NE(button, nullptr) << ActionName(name);
+        const QImage picture = button->grab().toImage();
+        // A button without a picture is one colour but for its frame.
+        QColor first = picture.pixelColor(picture.width() / 2, picture.height() / 2);
+        int other = 0;
+        for (int y = picture.height() / 4; y < picture.height() * 3 / 4; ++y)
+            for (int x = picture.width() / 4; x < picture.width() * 3 / 4; ++x)
+                other += picture.pixelColor(x, y) != first ? 1 : 0;
+        EXPECT_GT(other, picture.width() * picture.height() / 32) << ActionName(name) << " shows no picture";
+    }
+    // Something to undo: the same button in colour.
+    Choose(EPlMenu::Objects1, EPlAction::RemoveAllObjects1);
+    ASSERT_TRUE(e2e::WaitUntil([&] { return undo->isEnabled(); }, 3000));
+    QTest::qWait(200);
+    EXPECT_GT(Differing(undo->grab().toImage().convertToFormat(QImage::Format_RGB32),
+                        disabled.convertToFormat(QImage::Format_RGB32)),
+              0.05)
+        << "the enabled Undo looks as the disabled one";
+}
+
+TEST_F(EditorWindow, ShowGridTakesTheGridAwayAndBringsItBack)
+{
+    StartOnSample();
+    ASSERT_TRUE(CPlOptions::GetInstance()->ShowGrid);
+    const QImage with = Plan();
+    Choose(EPlMenu::View1, EPlAction::ShowGrid1);
+    ASSERT_TRUE(e2e::WaitUntil([&] { return !CPlOptions::GetInstance()->ShowGrid; }, 3000)) << "not switched";
+    const QImage without = Plan();
+    pictures.emplace_back("grid on", with);
+    pictures.emplace_back("grid off", without);
+    EXPECT_FALSE(Window().Action(EPlAction::ShowGrid1)->isChecked());
+    EXPECT_FALSE(Window().Action(EPlAction::ShowGridLabels1)->isEnabled());
+    EXPECT_GT(Differing(with, without), 0.01) << "the grid is still drawn";
+    Choose(EPlMenu::View1, EPlAction::ShowGrid1);
+    ASSERT_TRUE(e2e::WaitUntil([&] { return CPlOptions::GetInstance()->ShowGrid; }, 3000));
+    EXPECT_TRUE(Window().Action(EPlAction::ShowGrid1)->isChecked());
+    const QImage back = Plan();
+    pictures.emplace_back("grid back", back);
+    EXPECT_LT(Differing(with, back), 0.001) << "the grid did not come back as it was";
+}
+
+TEST_F(EditorWindow, DrawFloorTexturesSwitchesTheRoomsFloorsInThePlan)
+{
+    // The sample with a tiled brick floor in its kitchen.
+    std::string text = apptest::ReadAll(MIRVALE_TEST_DATA_DIR "/../../data/projects/sample.mvp");
+    const std::string plain = "FloorAppear1=||0|0|0|0|-1|0|0|";
+    const std::size_t at = text.find(plain);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, plain.size(),
+                 "FloorAppear1=" MIRVALE_TEST_DATA_DIR "/../../data/textures/tex_bricks.jpg||0|1|0|0|-1|100|100|");
+    const std::string project = work + "/bricks.mvp";
+    std::ofstream(project, std::ios::binary) << text;
+    Start(project);
+    const bool drawn = CPlOptions::GetInstance()->DrawFloorTextures;
+    const QImage before = Plan();
+    Choose(EPlMenu::View1, EPlAction::DrawFloorTextures1);
+    ASSERT_TRUE(e2e::WaitUntil([&] { return CPlOptions::GetInstance()->DrawFloorTextures != drawn; }, 3000));
+    const QImage after = Plan();
+    pictures.emplace_back("textures switched", after);
+    EXPECT_EQ(Window().Action(EPlAction::DrawFloorTextures1)->isChecked(), !drawn);
+    EXPECT_GT(Differing(before, after), 0.01) << "the floors look the same";
+    Choose(EPlMenu::View1, EPlAction::DrawFloorTextures1);
+    EXPECT_LT(Differing(before, Plan()), 0.001);
+}
+
+TEST_F(EditorWindow, AddLabelAddsTheTypedLabel)
+{
+    StartOnSample();
+    const int labels = PartsOfType(kPlPartLabel);
+    bool typed = false;
+    WhenModal<TFormTextProps>([&](TFormTextProps& dialog) {
+        pictures.emplace_back("label dialog", dialog.grab().toImage());
+        const QPoint text = OnScreen(*dialog.MmText, dialog.MmText->rect().center());
+        x().Click(text.x(), text.y());
+        x().Type("kitchen");
+        QTest::qWait(200);
+        typed = dialog.MmText->toPlainText() == QStringLiteral("kitchen");
+        const QPoint ok = OnScreen(*dialog.BtnOK, dialog.BtnOK->rect().center());
+        x().Click(ok.x(), ok.y());
+    });
+    Choose(EPlMenu::Objects1, EPlAction::AddLabel1);
+    ASSERT_TRUE(e2e::WaitUntil([&] { return PartsOfType(kPlPartLabel) == labels + 1; }, 10000)) << "no label added";
+    EXPECT_TRUE(typed);
+    bool found = false;
+    for (const CPlPart& part : Core().CurrentFloor().Parts)
+        found = found || (part.Present && part.Type == kPlPartLabel && part.Caption == CPlStringW(u"kitchen"));
+    EXPECT_TRUE(found) << "the label does not carry the typed text";
+    pictures.emplace_back("label added", Window().grab().toImage());
+}
+
+TEST_F(EditorWindow, NewMeasurementFromTheToolBarAndFromTheMKey)
+{
+    StartOnSample();
+    const int lines = PartsOfType(kPlPartMeasLine);
+    // Armed by the button, then drawn from one click to the next.
+    Press(EPlAction::ToolButtonMeas);
+    ASSERT_TRUE(e2e::WaitUntil([&] { return Core().m_mouseMode == kPlMouseModeMeasureArmed; }, 3000)) << "not armed";
+    for (const QPoint& at : {PlanPointOnScreen(50, 40), PlanPointOnScreen(350, 40)}) {
+        x().Click(at.x(), at.y());
+        QTest::qWait(200);
+    }
+    ASSERT_TRUE(e2e::WaitUntil([&] { return PartsOfType(kPlPartMeasLine) == lines + 1; }, 3000)) << "no line drawn";
+    pictures.emplace_back("measured by the button", Window().grab().toImage());
+
+    x().Key('m');
+    ASSERT_TRUE(e2e::WaitUntil([&] { return Core().m_mouseMode == kPlMouseModeMeasureArmed; }, 3000))
+        << "M arms nothing";
+    for (const QPoint& at : {PlanPointOnScreen(50, 120), PlanPointOnScreen(50, 280)}) {
+        x().Click(at.x(), at.y());
+        QTest::qWait(200);
+    }
+    EXPECT_TRUE(e2e::WaitUntil([&] { return PartsOfType(kPlPartMeasLine) == lines + 2; }, 3000));
+}
+
+TEST_F(EditorWindow, RemoveAllObjectsAndUndoBringsThemBack)
+{
+    StartOnSample();
+    const int parts = PresentParts();
+    ASSERT_GT(parts, 0);
+    Choose(EPlMenu::Objects1, EPlAction::RemoveAllObjects1);
+    ASSERT_TRUE(e2e::WaitUntil([&] { return PresentParts() == 0; }, 3000)) << "nothing removed";
+    pictures.emplace_back("removed", Window().grab().toImage());
+    Press(EPlAction::ToolButtonUndo);
+    EXPECT_TRUE(e2e::WaitUntil([&] { return PresentParts() == parts; }, 3000))
+        << "undo brought back " << PresentParts();
+}
+
+TEST_F(EditorWindow, NewOpenSaveAndPrintFromTheToolBar)
+{
+    const std::string project = StartOnSample();
+    ASSERT_EQ(Core().m_project.GetFloorCount(), 2);
+    // New: the sample is unchanged, so no question; one floor, no file yet.
+    Press(EPlAction::ToolButtonNew);
+    ASSERT_TRUE(e2e::WaitUntil([&] { return Core().m_project.GetFloorCount() == 1; }, 5000)) << "no New";
+    EXPECT_TRUE(Core().m_projectFileName.IsEmpty());
+    EXPECT_TRUE(run->boxes.empty());
+
+    // Open: the file dialog answers with the sample.
+    const CPlStringW path(QString::fromStdString(project).toStdU16String());
+    run->chosen = path;
+    Press(EPlAction::ToolButtonOpen);
+    ASSERT_TRUE(e2e::WaitUntil([&] { return Core().m_projectFileName == path; }, 5000)) << "not opened";
+    EXPECT_EQ(Core().m_project.GetFloorCount(), 2);
+    EXPECT_FALSE(Window().Action(EPlAction::ToolButtonSave)->isEnabled()) << "nothing to save";
+
+    // Save: enabled by a change, and the change is written.
+    Choose(EPlMenu::Objects1, EPlAction::RemoveAllObjects1);
+    ASSERT_TRUE(e2e::WaitUntil([&] { return Window().Action(EPlAction::ToolButtonSave)->isEnabled(); }, 3000));
+    Press(EPlAction::ToolButtonSave);
+    ASSERT_TRUE(e2e::WaitUntil([&] { return !Core().m_project.IsModified(); }, 5000)) << "not saved";
+    CPlProject saved;
+    ASSERT_TRUE(saved.Load(path));
+    int present = 0;
+    for (const CPlPart& part : saved.GetCurrentFloor()->Parts)
+        present += part.Present ? 1 : 0;
+    EXPECT_EQ(present, 0) << "the file does not have the change";
+
+    // Print: the print dialog opens.
+    bool printDialog = false;
+    WhenModal<TFormPrint>([&](TFormPrint& dialog) {
+        printDialog = true;
+        pictures.emplace_back("print dialog", dialog.grab().toImage());
+        dialog.reject();
+    });
+    Press(EPlAction::ToolButtonPrint);
+    EXPECT_TRUE(e2e::WaitUntil([&] { return printDialog; }, 8000)) << "no print dialog";
+}
+
+TEST_F(EditorWindow, ZoomButtonsOfTheWallEditor)
+{
+    StartOnSample();
+    x().Key(0xFFC5);  // F8
+    ASSERT_TRUE(e2e::WaitUntil([&] { return Core().ActiveEditor() != nullptr; }, 3000)) << "no wall editor";
+    ASSERT_TRUE(e2e::WaitUntil([&] { return Button(EPlAction::ToolButtonWallZoomIn) != nullptr; }, 3000));
+    pictures.emplace_back("wall editor", Window().grab().toImage());
+    Press(EPlAction::ToolButtonWallZoomFit);
+    const double fitted = Core().m_zoom;
+    Press(EPlAction::ToolButtonWallZoomIn);
+    ASSERT_TRUE(e2e::WaitUntil([&] { return Core().m_zoom > fitted * 1.05; }, 3000)) << "not zoomed in";
+    const double in = Core().m_zoom;
+    Press(EPlAction::ToolButtonWallZoomOut);
+    EXPECT_TRUE(e2e::WaitUntil([&] { return Core().m_zoom < in * 0.95; }, 3000)) << "not zoomed out";
+    Press(EPlAction::ToolButtonWallZoomIn);
+    Press(EPlAction::ToolButtonWallZoomIn);
+    ASSERT_TRUE(e2e::WaitUntil([&] { return Core().m_zoom > fitted * 1.05; }, 3000));
+    pictures.emplace_back("wall editor zoomed in", Window().grab().toImage());
+    Press(EPlAction::ToolButtonWallZoomFit);
+    EXPECT_TRUE(e2e::WaitUntil([&] { return std::abs(Core().m_zoom - fitted) < fitted * 0.01; }, 3000))
+        << "best fit gave " << Core().m_zoom << " after " << fitted;
+    pictures.emplace_back("wall editor fitted", Window().grab().toImage());
+    Press(EPlAction::ToolButtonWallCancel);
+    EXPECT_TRUE(e2e::WaitUntil([&] { return Core().ActiveEditor() == nullptr; }, 3000));
 }
 
 }  // namespace
