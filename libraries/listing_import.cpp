@@ -210,7 +210,7 @@ void CPlListingImport::ApplyField(CPlPart& part, int attribute, const CPlStringW
         part.AppearFill.color = static_cast<uint32_t>(text.ToInt(static_cast<int>(part.AppearFill.color)));
         break;
     case kPlListFrontColor:
-        part.AppearFront.color = static_cast<uint32_t>(text.ToInt(static_cast<int>(part.AppearFront.color)));
+        part.AppearFront.Edit().color = static_cast<uint32_t>(text.ToInt(static_cast<int>(part.AppearFront->color)));
         break;
     case kPlListTransparency:
         part.AppearFill.transparency = IntegerOrDefault(text.ToInt(part.AppearFill.transparency), part.AppearFill.transparency);
