@@ -283,7 +283,8 @@ void TForm1::FormShow()
     DockLayersWindowAtShow();
     LogPrintf("FormShow - after left docker update\n");
     DockPartsListAtShow();
-    RepaintPlan();
+    // Painted once the window has taken its size.
+    m_planView->RepaintPlanLater();
     UpdateCartButton();
     m_startTimer.start();
 }

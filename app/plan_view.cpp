@@ -51,6 +51,16 @@ CPlPlanView::CPlPlanView(CPlAppCore& core, QWidget* parent) : QAbstractScrollAre
     horizontalScrollBar()->setSingleStep(16);
     verticalScrollBar()->setSingleStep(16);
     m_overlays.SetChangeHandler([this] { viewport()->update(); });
+    // A zero timer runs once the events waiting have been handled (the layouts among them).
+    m_renderTimer.setSingleShot(true);
+    m_renderTimer.setInterval(0);
+    QObject::connect(&m_renderTimer, &QTimer::timeout, [this] {
+        if (!m_renderPending || m_core.m_closing || !isVisible())
+            return;
+        RenderVisiblePart();
+        m_overlays.Clear();
+        viewport()->update();
+    });
     m_panTimer.setInterval(50);
     QObject::connect(&m_panTimer, &QTimer::timeout, [this] {
         if (m_core.m_mouseMode != kPlMouseModePanning) {
@@ -137,6 +147,15 @@ void CPlPlanView::RepaintPlan()
     viewport()->repaint();
 }
 
+void CPlPlanView::RepaintPlanLater()
+{
+    if (m_core.m_closing)
+        return;
+    UpdateExtent();
+    m_renderPending = true;
+    m_renderTimer.start();
+}
+
 QRect CPlPlanView::VisiblePart() const
 {
     const QSize view = viewport()->size();
@@ -182,6 +201,7 @@ void CPlPlanView::RenderVisiblePart()
     if (!m_backBuffer || visible.size() != m_backBufferRect.size())
         m_backBuffer = std::make_unique<CPlBitmap>(visible.width(), visible.height());
     m_backBufferRect = visible;
+    m_renderPending = false;
     std::unique_ptr<CPlDeviceContext> memory(CPlDeviceContext::CreateMemory());
     CPlBitmap* previous = memory->SelectBitmap(m_backBuffer.get());
     RenderWith(*memory);
@@ -256,8 +276,10 @@ void CPlPlanView::paintEvent(QPaintEvent*)
     painter.fillRect(viewport()->rect(), kScrollBoxColor);
     if (!m_backBuffer || m_core.m_closing)
         return;
-    // A scroll since the last render: the plan is painted anew for the new position.
-    if (m_backBufferRect.topLeft() != QPoint(static_cast<int>(ScrollX()), static_cast<int>(ScrollY())))
+    // A scroll since the last render: the plan is painted anew for the new position, unless
+    // a painting is on its way anyway.
+    if (!m_renderPending
+        && m_backBufferRect.topLeft() != QPoint(static_cast<int>(ScrollX()), static_cast<int>(ScrollY())))
         RenderVisiblePart();
     // Without overlays the back buffer is the frame: no copy of it per paint.
     QImage composed;
@@ -292,7 +314,7 @@ void CPlPlanView::resizeEvent(QResizeEvent* event)
     QAbstractScrollArea::resizeEvent(event);
     CenterPlanInView();
     if (m_core.m_started)
-        RepaintPlan();
+        RepaintPlanLater();
 }
 
 void CPlPlanView::scrollContentsBy(int, int)

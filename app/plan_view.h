@@ -32,6 +32,9 @@ public:
     // Paints the visible part of the plan into the back buffer and shows it at once; the
     // overlays are wiped, as drawing over the old plan is.
     void RepaintPlan();
+    // The same once the events waiting now have been handled, so that the requests made
+    // meanwhile (the sizes a window takes as it is shown and laid out) cost one painting.
+    void RepaintPlanLater();
     // Paints anew only that area (paint-box pixels) of the back buffer and shows it, when
     // the rest of the last painted plan still holds (same scroll, size and extent);
     // otherwise the whole plan. The overlays are wiped as by RepaintPlan.
@@ -126,6 +129,8 @@ private:
     int m_offsetX = 0;
     int m_offsetY = 0;
     int m_paintCount = 0;
+    bool m_renderPending = false;  // RepaintPlanLater since the last render
+    QTimer m_renderTimer;
     double m_panAnchor[2] = {0.0, 0.0};
     QTimer m_panTimer;
     // The release after a double click belongs to the double click.

@@ -25,17 +25,6 @@ namespace {
 constexpr int kDeadlineMs = 30000;
 constexpr std::uint32_t kClose = 7;
 
-std::string SampleProject()
-{
-    std::filesystem::path folder = std::filesystem::read_symlink("/proc/self/exe").parent_path();
-    for (; !folder.empty() && folder != folder.root_path(); folder = folder.parent_path()) {
-        const std::filesystem::path candidate = folder / "data/projects/sample.mvp";
-        if (std::filesystem::exists(candidate))
-            return candidate.string();
-    }
-    return std::string();
-}
-
 // The viewer's window shows a frame: no longer its waiting picture, nor blank.
 bool ShowsFrame(e2e::TXSession& x, pid_t viewer)
 {
@@ -77,7 +66,7 @@ struct SSession {
         setenv("QT_QPA_PLATFORM", "xcb", 1);
         setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
         const std::string project = home + "/sample.mvp";
-        std::filesystem::copy_file(SampleProject(), project, std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(bench::SampleProject(), project, std::filesystem::copy_options::overwrite_existing);
         if (!editor.Start({MIRVALE_PLAN_EDITOR, project}, home + "/editor.log")
             || !e2e::WaitUntil([&] { return EditorWindow().has_value(); }, kDeadlineMs)
             || !e2e::WaitUntil([&] { return Sockets().size() == 1; }, kDeadlineMs)) {

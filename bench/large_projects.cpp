@@ -1,14 +1,25 @@
 // Large projects: a project of 100,000 walls opened in the main window up to its first
-// finished plan paint, beside reading the same file alone; a listing of 200,000 rows
-// imported onto the current floor, beside reading and splitting its lines alone. Each
-// pair runs in the same run; the settings and the files live in the run's scratch folder.
+// finished plan paint, beside reading the same file alone, and the real program started on
+// it under a private X server up to its painted plan, beside the same start on the sample;
+// a listing of 200,000 rows imported onto the current floor, beside reading and splitting
+// its lines alone, and the same listing imported through the window's menu up to the
+// message that counts the objects. Each pair runs in the same run; the settings and the
+// files live in the run's scratch folder.
 
 #include <benchmark/benchmark.h>
 
+#include <QTimer>
+#include <chrono>
 #include <cstdio>
+#include <deque>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "bench/figure.h"
@@ -20,8 +31,12 @@
 #include "libraries/listing_import.h"
 #include "project/floor.h"
 #include "project/project.h"
+#include "tests/app/listing_dialog.h"
+#include "tests/end_to_end/programs/program_session.h"
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 constexpr int kDeadlineMs = 60000;
 constexpr int kGridRooms = 223;  // 2 x 223 x 224 = 99,904 walls
@@ -145,5 +160,199 @@ BENCHMARK(BM_ListingLinesReadAndSplit)->Unit(benchmark::kMillisecond)->UseRealTi
 
 const bench::SFigure kListing("BM_ListingImportOntoFloor", "BM_ListingLinesReadAndSplit",
     "a listing of 200,000 rows imported onto the floor", "2 s");
+
+// ---- As a user waits: the peak memory of a process and the real program's start
+
+// A memory figure of the process's status in MB: "VmHWM:" its peak, "VmRSS:" what it holds
+// now; 0 when it cannot be read.
+double StatusMb(pid_t pid, const std::string& figure)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string key;
+    while (status >> key) {
+        if (key == figure) {
+            double kb = 0;
+            status >> kb;
+            return kb / 1024.0;
+        }
+        status.ignore(1 << 16, '\n');
+    }
+    return 0;
+}
+
+// The peak of this process starts again from what it holds now.
+void ResetPeakResident()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// Per iteration: the window on a new project, the listing imported through the menu and the
+// dialog, from the command to the message that counts the objects. The message's time and
+// the memory added at the peak are the window's.
+void BM_ListingImportInWindow(benchmark::State& state)
+{
+    bench::Application();
+    Clock::time_point counted;
+    CPlStringW message;
+    SPlStartHooks hooks;
+    hooks.measureDrawingSpeed = [] { return 100000; };
+    hooks.answerMessageBox = [&](const CPlStringW& text, const CPlStringW&, int) {
+        counted = Clock::now();
+        message = text;
+        return kPlMsgResultOk;
+    };
+    const SPlListingSettings settings = ListingSettings();
+    double peakMb = 0;
+    for (auto _ : state) {
+        auto window = std::make_unique<TForm1>(QStringList {}, hooks);
+        window->resize(1280, 800);
+        window->show();
+        if (!bench::WaitFor([&] { return window->StartUpFinished() && window->PlanView()->PaintCount() >= 1; },
+                kDeadlineMs)) {
+            state.SkipWithError("the window did not start");
+            break;
+        }
+        TFormImportListing& form = window->ImportListingForm();
+        QTimer::singleShot(0, &form, [&] {
+            apptest::FillListingDialog(form, settings.sourcePath, settings.columns);
+            form.accept();
+        });
+        ResetPeakResident();
+        const double before = StatusMb(::getpid(), "VmRSS:");
+        message.Clear();
+        const Clock::time_point start = Clock::now();
+        window->Action("ImportObjectListing1")->trigger();
+        if (message.IsEmpty()) {
+            state.SkipWithError("no message counted the objects");
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(counted - start).count());
+        peakMb = std::max(peakMb, StatusMb(::getpid(), "VmHWM:") - before);
+        state.counters["objects"] = static_cast<double>(window->Core().CurrentFloor().PartCount);
+        window.reset();
+        QCoreApplication::processEvents();
+    }
+    state.counters["peak_MB_added"] = peakMb;
+}
+BENCHMARK(BM_ListingImportInWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+const bench::SFigure kListingInWindow("BM_ListingImportInWindow", "BM_ListingLinesReadAndSplit",
+    "the listing of 200,000 rows imported in the window, from the menu to the message", "2 s");
+
+// The real plan editor under one private X server for the whole run.
+struct SProgramSession {
+    e2e::TXSession x;
+    std::string failure;
+
+    SProgramSession()
+    {
+        bench::Application();  // the private home and the settings of a program that ran before
+        if (x.Start(1280, 1024, failure))
+            e2e::UseSessionForPrograms(x, bench::Folder() + "/runtime");
+    }
+};
+
+SProgramSession& ProgramSession()
+{
+    static SProgramSession session;
+    return session;
+}
+
+// The processor time the process has used so far, in seconds; 0 when it cannot be read.
+double ProcessorSeconds(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    // The fields after the command's name, which is in parentheses: user time is the 12th.
+    std::istringstream fields(line.substr(line.rfind(')') + 2));
+    std::string field;
+    double ticks = 0;
+    for (int i = 1; i <= 13 && fields >> field; ++i) {
+        if (i >= 12)
+            ticks += std::atof(field.c_str());
+    }
+    return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+// The picture of the main window, as a number that tells pictures apart.
+size_t PictureHash(const e2e::SPicture& picture)
+{
+    size_t hash = static_cast<size_t>(picture.Width) * 31 + static_cast<size_t>(picture.Height);
+    for (std::uint32_t pixel : picture.Pixels)
+        hash = hash * 1000003u ^ pixel;
+    return hash;
+}
+
+// Per iteration: Mirval started on the project up to the first picture of its main window
+// that then stays as it is while the program rests (a second with less than a tenth of a
+// second of processor time): the painted plan. The peak memory is the program's.
+void TimeProcessStartToPaintedPlan(benchmark::State& state, const std::string& project)
+{
+    SProgramSession& session = ProgramSession();
+    if (!session.failure.empty()) {
+        state.SkipWithError(session.failure.c_str());
+        return;
+    }
+    double peakMb = 0;
+    for (auto _ : state) {
+        e2e::TProgram editor;
+        const Clock::time_point start = Clock::now();
+        if (!editor.Start({MIRVALE_PLAN_EDITOR, project}, bench::Folder() + "/editor.log")) {
+            state.SkipWithError("the plan editor did not start");
+            return;
+        }
+        // The last picture and the look that first found it; the processor time at each look.
+        size_t shown = 0;
+        Clock::time_point since = start;
+        std::deque<std::pair<Clock::time_point, double>> busy;
+        const bool settled = e2e::WaitUntil([&] {
+            const std::optional<e2e::SWindowInfo> window = session.x.MainWindowOf(editor.Pid());
+            const Clock::time_point now = Clock::now();
+            if (!window || window->Width < 400)
+                return false;
+            const e2e::SPicture picture = session.x.Picture(*window);
+            if (picture.LargestColourShare() >= e2e::BlankShare)
+                return false;
+            const size_t hash = PictureHash(picture);
+            if (hash != shown) {
+                shown = hash;
+                since = now;
+            }
+            busy.emplace_back(now, ProcessorSeconds(editor.Pid()));
+            while (busy.size() > 2 && now - busy[1].first >= std::chrono::seconds(1))
+                busy.pop_front();
+            return now - since >= std::chrono::seconds(1) && now - busy.front().first >= std::chrono::seconds(1)
+                && busy.back().second - busy.front().second < 0.1;
+        }, kDeadlineMs);
+        if (!settled) {
+            state.SkipWithError("the plan never settled");
+            return;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(since - start).count());
+        peakMb = std::max(peakMb, StatusMb(editor.Pid(), "VmHWM:"));
+        editor.Stop();
+    }
+    state.counters["peak_MB"] = peakMb;
+}
+
+void BM_LargeProjectProcessStartToPaintedPlan(benchmark::State& state)
+{
+    TimeProcessStartToPaintedPlan(state, LargeProject());
+}
+BENCHMARK(BM_LargeProjectProcessStartToPaintedPlan)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+// The baseline: the same start on the sample project.
+void BM_SampleProcessStartToPaintedPlan(benchmark::State& state)
+{
+    const std::string sample = bench::Folder() + "/sample.mvp";
+    std::filesystem::copy_file(bench::SampleProject(), sample, std::filesystem::copy_options::overwrite_existing);
+    TimeProcessStartToPaintedPlan(state, sample);
+}
+BENCHMARK(BM_SampleProcessStartToPaintedPlan)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+const bench::SFigure kLargeProjectFromProcessStart("BM_LargeProjectProcessStartToPaintedPlan",
+    "BM_SampleProcessStartToPaintedPlan", "a project of 100,000 walls from the process's start to its painted plan",
+    "3 s");
 
 }  // namespace

@@ -31,4 +31,17 @@ inline const std::string& Folder()
     return scratch.path;
 }
 
+// The shipped sample project of the source tree the program was built from; empty when
+// none is found above the program.
+inline std::string SampleProject()
+{
+    std::filesystem::path folder = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+    for (; !folder.empty() && folder != folder.root_path(); folder = folder.parent_path()) {
+        const std::filesystem::path candidate = folder / "data/projects/sample.mvp";
+        if (std::filesystem::exists(candidate))
+            return candidate.string();
+    }
+    return std::string();
+}
+
 }  // namespace bench

@@ -167,8 +167,7 @@ void CPlAppCore::ReloadPartPictures()
             // The object keeps one reference of its own.
             if (!release)
                 picture->AddRef();
-            part.Picture->Release();
-            part.Picture = picture;
+            part.Picture.Adopt(picture);
         }
     }
 }

@@ -70,7 +70,7 @@ bool CPlAppCore::ShowColorDialog(CPlColorDialogParams& params)
         AddColorUse(part.LineColor, 0, CPlStringW(), false, true);
         AddAppearanceUse(part.AppearFill, false, true);
         AddColorUse(part.TextColor, 0, CPlStringW(), false, true);
-        AddAppearanceUse(part.AppearFront, false, true);
+        AddAppearanceUse(*part.AppearFront, false, true);
     }
     if (params.OfferAppearance) {
         if (m_floorPlan) {
@@ -118,9 +118,7 @@ void CPlAppCore::ApplyObjectPicture(CPlPart& part, double width)
     CPlFloor& floor = CurrentFloor();
     IPlAppHelperCallback* helper = CurrentAppHelper();
     auto takePicture = [&part, &picture] {
-        if (part.Picture != nullptr)
-            part.Picture->Release();
-        part.Picture = picture;
+        part.Picture.Adopt(picture);
         picture = nullptr;
     };
     if (part.Type == kPlPartLogo) {
@@ -200,9 +198,7 @@ void CPlAppCore::ChangeHomeEditColor(const CPlStringW& caption)
             CPlPicBuf* picture =
                 LoadPicture(m_editInfoAppearance.texture.CStr(), false, CPlOptions::GetInstance()->AntiAliasing);
             if (picture != nullptr) {
-                if (part.Picture != nullptr)
-                    part.Picture->Release();
-                part.Picture = picture;
+                part.Picture.Adopt(picture);
                 if (part.KeepsAspectRatio() && picture->Width() > 0)
                     part.Height = static_cast<double>(picture->Height()) * part.Width / picture->Width();
                 part.InvalidateCache();

@@ -43,8 +43,8 @@ void ScaleExactly(CPlPart& part, double factor)
     if (part.Font)
         part.Font->Size *= factor;
     part.AppearFill.ScaleTexture(factor, factor, factor);
-    part.AppearFront.ScaleTexture(factor, factor, factor);
-    part.BaseAppearFill.ScaleTexture(factor, factor, factor);
+    part.AppearFront.Edit().ScaleTexture(factor, factor, factor);
+    part.BaseAppearFill.Edit().ScaleTexture(factor, factor, factor);
     part.InvalidateCache();
 }
 

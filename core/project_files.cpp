@@ -38,9 +38,11 @@ bool CPlAppCore::OpenProject(const CPlStringW& path, bool quiet)
         if (loaded) {
             if (!oldFolder.IsEmpty() && oldFolder != m_project.WorkingFolder)
                 DeleteWorkingFolder(oldFolder);
-            m_project.RelinkWalls();
-            progress.Report(0.9);
+            // The current floor's plan, built once, links that floor's walls as well.
             RebuildFloorPlan();
+            progress.Report(0.9);
+            for (const std::unique_ptr<CPlFloor>& floor : m_project.Floors)
+                floor->RelinkWalls(floor.get() == &CurrentFloor() ? m_floorPlan.get() : nullptr);
         }
     }
     if (!loaded && m_project.LoadHitEntryLimit()) {

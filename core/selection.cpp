@@ -214,10 +214,8 @@ bool CPlAppCore::SetBackgroundPicture(CPlPicBuf* picture, bool show)
     }
     if (!ownReference)
         picture->AddRef();
-    if (m_backgroundPicture.Picture != nullptr)
-        m_backgroundPicture.Picture->Release();
     m_backgroundPicture.Type = kPlPartLogo;
-    m_backgroundPicture.Picture = picture;
+    m_backgroundPicture.Picture.Adopt(picture);
     const double* rect = floor.BkgScanRect;
     if (rect[0] >= rect[2] || rect[1] >= rect[3]) {
         // Fitted into the drawing extent with its proportions, centred.
@@ -250,10 +248,7 @@ bool CPlAppCore::SetBackgroundPicture(CPlPicBuf* picture, bool show)
 
 void CPlAppCore::RemoveBackgroundPicture()
 {
-    if (m_backgroundPicture.Picture != nullptr) {
-        m_backgroundPicture.Picture->Release();
-        m_backgroundPicture.Picture = nullptr;
-    }
+    m_backgroundPicture.Picture.Reset();
     m_backgroundPicture.AppearFill.texture.Clear();
     m_backgroundPicture.Present = false;
     CurrentAppHelper()->UpdateBackgroundImageCommands();
@@ -274,7 +269,7 @@ void CPlAppCore::ShowSelectionInfo(int kind, int index)
         const CPlPart& part = parts[index];
         if (part.HasCapability(kPlCapLibrary3D) && part.FrontColorEnable) {
             m_editInfoKind = 2;
-            m_editInfoAppearance = part.AppearFront;
+            m_editInfoAppearance = *part.AppearFront;
             caption = texts.GetText(section, 40, u"Front:");
         } else if (part.HasCapability(kPlCapFill)) {
             m_editInfoAppearance = part.AppearFill;

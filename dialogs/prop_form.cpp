@@ -357,10 +357,10 @@ void TFormProp::LoadFromPart(const CPlPart& part, bool keepPosition)
     ImgFill->SetBrushColor(part.AppearFill.color & 0xFFFFFF);
     ChkFrontColor->setChecked(part.FrontColorEnable);
     ImgFrontColor->SetBrushColor(
-        (part.FrontColorEnable ? part.AppearFront.color : part.AppearFill.color) & 0xFFFFFF);
+        (part.FrontColorEnable ? part.AppearFront->color : part.AppearFill.color) & 0xFFFFFF);
     FillAppearance = part.AppearFill;
     FillAppearance.color &= 0xFFFFFF;
-    FrontAppearance = part.FrontColorEnable ? part.AppearFront : FillAppearance;
+    FrontAppearance = part.FrontColorEnable ? *part.AppearFront : FillAppearance;
 
     CbLineStyle->setCurrentIndex(part.LineStyle >= 0 && part.LineStyle < CbLineStyle->count() ? part.LineStyle : -1);
     CbLineEnds->setCurrentIndex(part.LineEnds >= 0 && part.LineEnds < CbLineEnds->count() ? part.LineEnds : -1);
@@ -420,7 +420,7 @@ void TFormProp::LoadFromSelection(CPlFloor& floor, const CPlPart& representative
         }
         if (part.HasCapability(kPlCapFill)) {
             MergeColorCheckBox(*ChkFill, *ImgFill, part.AppearFill.color);
-            const CPlAppearance& front = part.FrontColorEnable ? part.AppearFront : part.AppearFill;
+            const CPlAppearance& front = part.FrontColorEnable ? *part.AppearFront : part.AppearFill;
             MergeColorCheckBox(*ChkFrontColor, *ImgFrontColor, front.color);
             CPlAppearance fill = part.AppearFill;
             fill.color &= 0xFFFFFF;
@@ -590,9 +590,8 @@ void TFormProp::SaveToPart(CPlPart& part, bool multi)
     if (part.AppearFill.texture != oldTexture && !isEditPart) {
         if (part.HasCapability(kPlCapPictureBearing) && EditPart.HasCapability(kPlCapPictureBearing)) {
             part.SharePicturesFrom(EditPart);
-        } else if (part.Picture != nullptr) {
-            part.Picture->Release();
-            part.Picture = nullptr;
+        } else {
+            part.Picture.Reset();
         }
     }
     if (fillRow && !Checked(ChkFill) && !Grayed(ChkFill))
@@ -600,7 +599,7 @@ void TFormProp::SaveToPart(CPlPart& part, bool multi)
     if (!Grayed(ChkFrontColor))
         part.FrontColorEnable = Checked(ChkFrontColor);
     if (part.FrontColorEnable && part.HasCapability(kPlCapLibrary3D))
-        FrontAppearance.ApplyMergedTo(part.AppearFront);
+        FrontAppearance.ApplyMergedTo(part.AppearFront.Edit());
 
     if (lineRow && CbLineStyle->currentIndex() != -1)
         part.LineStyle = CbLineStyle->currentIndex();
@@ -655,10 +654,8 @@ void TFormProp::SaveToPart(CPlPart& part, bool multi)
         part.Width = 1.0;
     if (part.KeepsUprightAspectRatio() && oldWidth != 0.0)
         part.ZHeight = std::floor(part.Width * oldZHeight / oldWidth * 100.0 + 0.5) * 0.01;
-    if (part.Type == kPlPartQrCode && part.Picture != nullptr) {
-        part.Picture->Release();
-        part.Picture = nullptr;
-    }
+    if (part.Type == kPlPartQrCode)
+        part.Picture.Reset();
     if (!part.HasCapability(kPlCapLibrary3D))
         part.FrontColorEnable = false;
     if (part.Type == kPlPartComplex) {
@@ -869,9 +866,7 @@ void TFormProp::LoadPictureForTexture()
         picture->Release();
         return;
     }
-    if (EditPart.Picture != nullptr)
-        EditPart.Picture->Release();
-    EditPart.Picture = picture;
+    EditPart.Picture.Adopt(picture);
     EditPart.Height = static_cast<double>(picture->Height()) * EditPart.Width / picture->Width();
     const bool updating = Updating;
     Updating = true;

@@ -96,6 +96,51 @@ private:
     bool m_ownsPixels = false;
 };
 
+// One counted reference to a picture, or none: a copy holds one more reference, the end
+// of the holder lets its reference go.
+class CPlPicRef {
+public:
+    CPlPicRef() = default;
+    CPlPicRef(const CPlPicRef& other) : m_picture(other.m_picture)
+    {
+        if (m_picture != nullptr)
+            m_picture->AddRef();
+    }
+    CPlPicRef(CPlPicRef&& other) noexcept : m_picture(other.m_picture) { other.m_picture = nullptr; }
+    // Through a copy, so that taking the own picture again keeps it alive.
+    CPlPicRef& operator=(CPlPicRef other) noexcept
+    {
+        CPlPicBuf* const mine = m_picture;
+        m_picture = other.m_picture;
+        other.m_picture = mine;
+        return *this;
+    }
+    ~CPlPicRef() { Reset(); }
+
+    // Takes over the caller's reference to the picture and lets go of the one held so far
+    // (after the taking, so that the same picture handed in again stays alive).
+    void Adopt(CPlPicBuf* picture)
+    {
+        CPlPicBuf* const held = m_picture;
+        m_picture = picture;
+        if (held != nullptr)
+            held->Release();
+    }
+    void Reset()
+    {
+        if (m_picture != nullptr)
+            m_picture->Release();
+        m_picture = nullptr;
+    }
+
+    CPlPicBuf* Get() const { return m_picture; }
+    CPlPicBuf* operator->() const { return m_picture; }
+    operator CPlPicBuf*() const { return m_picture; }
+
+private:
+    CPlPicBuf* m_picture = nullptr;
+};
+
 // A new empty picture with one reference.
 CPlPicBuf* CreatePicBuf();
 

@@ -15,6 +15,7 @@
 #include "foundation/ini_reader.h"
 #include "foundation/localize.h"
 #include "foundation/number_text.h"
+#include "foundation/progress_scope.h"
 
 namespace {
 
@@ -65,6 +66,32 @@ bool ScanTriple(const CPlStringW& text, const char* pattern, double factor, doub
     for (int i = 0; i < 3; ++i)
         values[i] = read[i];
     return true;
+}
+
+// The lines of the file that hold something, found by a pass over its bytes; 0 when it
+// cannot be read. A line break of a UTF-16 file is counted like one of bytes.
+size_t CountFilledLines(const CPlStringW& path)
+{
+    std::FILE* file = CurrentAppHelper()->OpenFile(path, false);
+    if (file == nullptr)
+        return 0;
+    std::vector<char> chunk(1 << 16);
+    size_t lines = 0;
+    bool filled = false;
+    size_t got = 0;
+    while ((got = std::fread(chunk.data(), 1, chunk.size(), file)) > 0) {
+        for (size_t i = 0; i < got; ++i) {
+            const char ch = chunk[i];
+            if (ch == '\n') {
+                lines += filled ? 1 : 0;
+                filled = false;
+            } else if (ch != '\r') {
+                filled = true;
+            }
+        }
+    }
+    std::fclose(file);
+    return lines + (filled ? 1 : 0);
 }
 
 }  // namespace
@@ -121,8 +148,23 @@ bool CPlListingImport::ImportListing(CPlProject* project, CPlUserLibrary* librar
     if (project == nullptr && library == nullptr)
         return false;
     m_toLibrary = project == nullptr;
-    CPlIniFileReader reader(m_settings.sourcePath.BackslashesToSlashes(), 0);
-    m_baseFolder = m_settings.sourcePath.BackslashesToSlashes().ExtractFolder();
+    const int count = ImportRows(project, library, reportCaption);
+
+    const CPlLocalize& texts = *CPlLocalize::GetInstance();
+    CPlStringW report = texts.GetMessageText(120, u"Number of imported objects:");
+    report += u" ";
+    report += CPlStringW(count);
+    CurrentAppHelper()->ShowMessageBox(report, reportCaption, kPlMsgIconInformation | kPlMsgOk, nullptr);
+    return count > 0;
+}
+
+int CPlListingImport::ImportRows(CPlProject* project, CPlUserLibrary* library, const CPlStringW& progressText)
+{
+    const CPlStringW path = m_settings.sourcePath.BackslashesToSlashes();
+    // A long listing shows its progress as the reader goes through the file.
+    CPlProgressScope progress(progressText);
+    CPlIniFileReader reader(path, 0);
+    m_baseFolder = path.ExtractFolder();
     CPlStringW line;
     if (m_settings.heading)
         ReadListingLine(reader, line);
@@ -130,6 +172,9 @@ bool CPlListingImport::ImportListing(CPlProject* project, CPlUserLibrary* librar
     const int targetUnit = m_toLibrary ? kPlUnitCm : project->UnitIndex;
     m_factor = UnitCentimetres(m_settings.unitIndex) / UnitCentimetres(targetUnit);
     CPlFloor* floor = m_toLibrary ? nullptr : project->GetCurrentFloor();
+    // The new objects' slots made at once, not by growing the floor's slots row by row.
+    if (floor != nullptr)
+        floor->ReserveParts(CountFilledLines(path));
 
     int count = 0;
     std::vector<CPlStringW> fields;
@@ -165,13 +210,7 @@ bool CPlListingImport::ImportListing(CPlProject* project, CPlUserLibrary* librar
         part->InvalidateCache();
         ++count;
     }
-
-    const CPlLocalize& texts = *CPlLocalize::GetInstance();
-    CPlStringW report = texts.GetMessageText(120, u"Number of imported objects:");
-    report += u" ";
-    report += CPlStringW(count);
-    CurrentAppHelper()->ShowMessageBox(report, reportCaption, kPlMsgIconInformation | kPlMsgOk, nullptr);
-    return count > 0;
+    return count;
 }
 
 void CPlListingImport::ApplyField(CPlPart& part, int attribute, const CPlStringW& text)
@@ -210,7 +249,7 @@ void CPlListingImport::ApplyField(CPlPart& part, int attribute, const CPlStringW
         part.AppearFill.color = static_cast<uint32_t>(text.ToInt(static_cast<int>(part.AppearFill.color)));
         break;
     case kPlListFrontColor:
-        part.AppearFront.color = static_cast<uint32_t>(text.ToInt(static_cast<int>(part.AppearFront.color)));
+        part.AppearFront.Edit().color = static_cast<uint32_t>(text.ToInt(static_cast<int>(part.AppearFront->color)));
         break;
     case kPlListTransparency:
         part.AppearFill.transparency = IntegerOrDefault(text.ToInt(part.AppearFill.transparency), part.AppearFill.transparency);

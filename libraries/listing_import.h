@@ -69,6 +69,9 @@ public:
     bool ImportListing(CPlProject* project, CPlUserLibrary* library, const CPlStringW& reportCaption);
 
 private:
+    // The objects of every row made, under a progress shown as the file is read; the
+    // number made.
+    int ImportRows(CPlProject* project, CPlUserLibrary* library, const CPlStringW& progressText);
     // Applies one field to the new object.
     void ApplyField(CPlPart& part, int attribute, const CPlStringW& text);
     void ApplyTypeOrCaption(CPlPart& part, const CPlStringW& text);

@@ -13,6 +13,30 @@ namespace {
 
 std::atomic<uint64_t> g_freedSlots {0};
 
+// A reset appearance of that colour. The objects reset one after the other share it as long
+// as the default colours stay the same.
+CPlSharedValue<CPlAppearance> DefaultAppearance(uint32_t color)
+{
+    struct SKept {
+        uint32_t color = 0;
+        CPlSharedValue<CPlAppearance> value;
+    };
+    // The last two asked for: the front's and the base fill's.
+    thread_local SKept kept[2];
+    thread_local int next = 0;
+    for (const SKept& entry : kept) {
+        if (entry.color == color && entry.value->color == color)
+            return entry.value;
+    }
+    SKept& entry = kept[next];
+    next = 1 - next;
+    CPlAppearance value;
+    value.color = color;
+    entry.color = color;
+    entry.value = value;
+    return entry.value;
+}
+
 }  // namespace
 
 uint64_t CPlPresentFlag::FreedCount()
@@ -26,28 +50,8 @@ void CPlPresentFlag::NoteFreed()
 }
 
 CPlPart::CPlPart()
-    : Picture(nullptr),
-      OverlayPicture(nullptr),
-      CachedZoom(0.0)
 {
     ResetToDefaults();
-}
-
-CPlPart::CPlPart(const CPlPart& other) : Picture(nullptr), OverlayPicture(nullptr)
-{
-    if (!other.Present)
-        CPlPresentFlag::NoteFreed();
-    TransferFieldsFrom(other);
-    if (other.Font)
-        Font = std::make_unique<CPlFont>(*other.Font);
-    SharePicturesFrom(other);
-}
-
-CPlPart::CPlPart(CPlPart&& other) noexcept : Picture(nullptr), OverlayPicture(nullptr)
-{
-    if (!other.Present)
-        CPlPresentFlag::NoteFreed();
-    MoveFieldsFrom(other);
 }
 
 CPlPart& CPlPart::operator=(const CPlPart& other)
@@ -66,96 +70,9 @@ CPlPart& CPlPart::operator=(CPlPart&& other) noexcept
         return *this;
     // The source may lie inside this object's members, which the move destroys.
     CPlPart taken(std::move(other));
-    ReleasePictures();
-    MoveFieldsFrom(taken);
+    static_cast<SPlPartFields&>(*this) = std::move(taken);
+    m_sidePicture = std::move(taken.m_sidePicture);
     return *this;
-}
-
-// The font, the pictures and the screen-corner cache differ between a copy and a move
-// and are left to the callers.
-template <class Source>
-void CPlPart::TransferFieldsFrom(Source&& other)
-{
-    PosX = other.PosX;
-    PosY = other.PosY;
-    PosZ = other.PosZ;
-    Width = other.Width;
-    Height = other.Height;
-    ZHeight = other.ZHeight;
-    Rotation = other.Rotation;
-    Rotation3D = other.Rotation3D;
-    Angle = other.Angle;
-    Caption = std::forward<Source>(other).Caption;
-    QrPictureText = std::forward<Source>(other).QrPictureText;
-    LineColor = other.LineColor;
-    TextColor = other.TextColor;
-    AppearFill = std::forward<Source>(other).AppearFill;
-    AppearFront = std::forward<Source>(other).AppearFront;
-    OverlayTexture = std::forward<Source>(other).OverlayTexture;
-    FrontColorEnable = other.FrontColorEnable;
-    EmissiveColor = other.EmissiveColor;
-    LineStyle = other.LineStyle;
-    LineEnds = other.LineEnds;
-    FillStyle = other.FillStyle;
-    Present = other.Present;
-    Type = other.Type;
-    SubType = other.SubType;
-    HandleType = other.HandleType;
-    Doorframe = other.Doorframe;
-    SnapToWall = other.SnapToWall;
-    Opened = other.Opened;
-    Layer = other.Layer;
-    WallLink = other.WallLink;
-    Locked = other.Locked;
-    Selected = other.Selected;
-    GroupID = other.GroupID;
-    SubParts = std::forward<Source>(other).SubParts;
-    BaseLineColor = other.BaseLineColor;
-    BaseTextColor = other.BaseTextColor;
-    BaseEmissiveColor = other.BaseEmissiveColor;
-    BaseAppearFill = std::forward<Source>(other).BaseAppearFill;
-    BaseLineStyle = other.BaseLineStyle;
-    BaseFillStyle = other.BaseFillStyle;
-    FileLink = std::forward<Source>(other).FileLink;
-    SoundClip = std::forward<Source>(other).SoundClip;
-    AppTag = other.AppTag;
-    Price = other.Price;
-    CustomID = std::forward<Source>(other).CustomID;
-    Polygon = std::forward<Source>(other).Polygon;
-    LibObjID = other.LibObjID;
-    Library = std::forward<Source>(other).Library;
-    LibraryPageTypes = other.LibraryPageTypes;
-    UserLibID = other.UserLibID;
-    WrlProto = std::forward<Source>(other).WrlProto;
-    WrlPrototype = std::forward<Source>(other).WrlPrototype;
-    WrlProtoWidth = other.WrlProtoWidth;
-    WrlProtoHeight = other.WrlProtoHeight;
-    WrlProtoZHeight = other.WrlProtoZHeight;
-    WrlProtoStd = other.WrlProtoStd;
-    Lib3DImgIdx = other.Lib3DImgIdx;
-    Lib3DImgPng = std::forward<Source>(other).Lib3DImgPng;
-    for (int i = 0; i < 4; ++i)
-        Corners[i] = other.Corners[i];
-    CachedZoom = other.CachedZoom;
-    WallRotation = other.WallRotation;
-    SavedRotation = other.SavedRotation;
-    LoadedSection = std::forward<Source>(other).LoadedSection;
-}
-
-void CPlPart::MoveFieldsFrom(CPlPart& other) noexcept
-{
-    TransferFieldsFrom(std::move(other));
-    Font = std::move(other.Font);
-    Picture = std::exchange(other.Picture, nullptr);
-    OverlayPicture = std::exchange(other.OverlayPicture, nullptr);
-    m_sidePicture = std::exchange(other.m_sidePicture, nullptr);
-    for (int i = 0; i < 4; ++i)
-        ScreenCorners[i] = other.ScreenCorners[i];
-}
-
-CPlPart::~CPlPart()
-{
-    ReleasePictures();
 }
 
 void CPlPart::ResetToDefaults()
@@ -174,9 +91,8 @@ void CPlPart::ResetToDefaults()
     TextColor = static_cast<uint32_t>(options.DefTextColor);
 
     AppearFill.Reset();
-    AppearFront.Reset();
     AppearFill.color = static_cast<uint32_t>(options.DefFillColor);
-    AppearFront.color = static_cast<uint32_t>(options.DefFillColor) | (kPlColorOffByte << 24);
+    AppearFront = DefaultAppearance(AppearFill.color | (kPlColorOffByte << 24));
 
     OverlayTexture.Clear();
     FrontColorEnable = false;
@@ -210,7 +126,7 @@ void CPlPart::ResetToDefaults()
     SubParts.clear();
 
     BaseLineColor = LineColor;
-    BaseAppearFill = AppearFill;
+    BaseAppearFill = DefaultAppearance(AppearFill.color);
     BaseTextColor = TextColor;
     BaseLineStyle = LineStyle;
     BaseFillStyle = FillStyle;
@@ -233,41 +149,28 @@ void CPlPart::ResetToDefaults()
 
 void CPlPart::ReleasePictures()
 {
-    for (CPlPicBuf** slot : {&Picture, &OverlayPicture, &m_sidePicture}) {
-        if (*slot != nullptr)
-            (*slot)->Release();
-        *slot = nullptr;
-    }
+    Picture.Reset();
+    OverlayPicture.Reset();
+    m_sidePicture.Reset();
 }
 
 void CPlPart::SharePicturesFrom(const CPlPart& other)
 {
-    if (&other == this)
-        return;
-    auto share = [](CPlPicBuf*& mine, CPlPicBuf* theirs) {
-        // Taken before the own one is let go, in case both are the same picture.
-        if (theirs != nullptr)
-            theirs->AddRef();
-        if (mine != nullptr)
-            mine->Release();
-        mine = theirs;
-    };
-    share(Picture, other.Picture);
-    share(OverlayPicture, other.OverlayPicture);
+    Picture = other.Picture;
+    OverlayPicture = other.OverlayPicture;
 }
 
+// The reference held already, handed in again, is no new one.
 void CPlPart::SetOverlayPicture(CPlPicBuf* picture)
 {
-    if (OverlayPicture != nullptr && OverlayPicture != picture)
-        OverlayPicture->Release();
-    OverlayPicture = picture;
+    if (picture != OverlayPicture)
+        OverlayPicture.Adopt(picture);
 }
 
 void CPlPart::SetSidePicture(CPlPicBuf* picture)
 {
-    if (m_sidePicture != nullptr && m_sidePicture != picture)
-        m_sidePicture->Release();
-    m_sidePicture = picture;
+    if (picture != m_sidePicture)
+        m_sidePicture.Adopt(picture);
 }
 
 CPlPicBuf* CPlPart::GetFillPicture(bool& release, bool small, bool keepAlpha)
@@ -306,7 +209,7 @@ void CPlPart::PropagateDefaultsToSubParts()
         follow(member.LineColor, LineColor, BaseLineColor, kPlPartUnset);
         if (member.AppearFill.color == kPlPartUnset)
             member.AppearFill.color = AppearFill.color;
-        if (member.AppearFill.IsEqual(BaseAppearFill))
+        if (member.AppearFill.IsEqual(*BaseAppearFill))
             member.AppearFill = AppearFill;
         follow(member.TextColor, TextColor, BaseTextColor, kPlPartUnset);
         follow(member.LineStyle, LineStyle, BaseLineStyle, kPlPartUnsetStyle);

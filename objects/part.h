@@ -15,10 +15,12 @@
 #include "drawing/font.h"
 #include "drawing/pic_buf.h"
 #include "drawing/symbol_part.h"
+#include "foundation/copied_ptr.h"
 #include "foundation/d_point.h"
 #include "foundation/d_rect.h"
 #include "foundation/ini_reader.h"
 #include "foundation/polygon.h"
+#include "foundation/shared_value.h"
 #include "foundation/string_a.h"
 #include "foundation/string_w.h"
 #include "objects/part_types.h"
@@ -34,7 +36,11 @@ class CPlVrmlWriterState;
 class CPlPresentFlag {
 public:
     CPlPresentFlag() = default;
-    CPlPresentFlag(const CPlPresentFlag&) = default;
+    CPlPresentFlag(const CPlPresentFlag& other) : m_value(other.m_value)
+    {
+        if (!m_value)
+            NoteFreed();
+    }
     CPlPresentFlag& operator=(const CPlPresentFlag& other) { return *this = other.m_value; }
     CPlPresentFlag& operator=(bool value)
     {
@@ -53,17 +59,100 @@ private:
     bool m_value = false;
 };
 
-class CPlPart : public IPlReadIniClient, public IPlSymbolPart {
+class CPlPart;
+
+// The values of a placed object (plan units, degrees, Windows RGB colours; high byte 0xEF:
+// hollow). Every member owns what it holds, so that copies and moves stay member-wise: the
+// font and the members are copied, the pictures shared by reference count, and the front
+// and base appearances, which few objects change, shared until they are.
+struct SPlPartFields {
+
+    double PosX;  // reference corner (corner 0)
+    double PosY;
+    double PosZ;  // base above the floor
+    double Width;  // along local x
+    double Height;  // along local y: the depth in the plan, the length of a line
+    double ZHeight;  // vertical extent
+    double Rotation;  // about the reference corner, local +x towards +y
+    double Rotation3D;  // tilt about the local x axis
+    double Angle;  // opening angle of an angle object
+    CPlStringW Caption;  // may hold CR LF
+    uint32_t LineColor;
+    uint32_t TextColor;
+    CPlAppearance AppearFill;
+    CPlSharedValue<CPlAppearance> AppearFront;  // used while FrontColorEnable is set
+    CPlStringW OverlayTexture;  // picture drawn over a library object
+    bool FrontColorEnable;
+    int32_t EmissiveColor;  // 0..255
+    int32_t LineStyle;
+    int16_t LineEnds;  // end marks of a measurement line
+    int32_t FillStyle;
+    CPlPresentFlag Present;  // false: a free or deleted slot
+    int16_t Type;
+    int16_t SubType;  // 0 .. SubTypeCount - 1
+    int16_t HandleType;
+    bool Doorframe;
+    bool SnapToWall;
+    bool Opened;
+    CPlCopiedPtr<CPlFont> Font;  // none: the default caption font
+    int32_t Layer;
+    int32_t WallLink;  // -1; else wall index (low 16 bits) and side angle (high 16 bits)
+    int32_t Locked;  // 0 unlocked, 1 locked, 2 size locked
+    bool Selected;
+    int32_t GroupID;  // the complex object's number; 0 none
+    std::vector<CPlPart> SubParts;  // members of a complex object, in relative units
+    // The complex object's values as last handed to its members.
+    uint32_t BaseLineColor;
+    uint32_t BaseTextColor;
+    int32_t BaseEmissiveColor;
+    CPlSharedValue<CPlAppearance> BaseAppearFill;
+    int32_t BaseLineStyle;
+    int32_t BaseFillStyle;
+    CPlStringW FileLink;
+    CPlStringW SoundClip;
+    int32_t AppTag;  // bits of editor tools (automatic dimension lines: 1 and 2)
+    int32_t Price;
+    CPlStringW CustomID;
+    CPlPicRef Picture;
+    CPlPicRef OverlayPicture;
+    CPlStringW QrPictureText;  // what a QR code's Picture encodes, so a new text makes a new one
+    CPlDPolygon Polygon;  // thousandths of Width (x) and of the depth (y)
+    int32_t LibObjID;
+    CPlStringW Library;  // the legacy "Library" text
+    uint32_t LibraryPageTypes;  // bit n: listed on page type n
+    int32_t UserLibID;
+    CPlStringW WrlProto;  // prototype file, "/" separators
+    CPlStringW WrlPrototype;  // prototype name in that file
+    double WrlProtoWidth;
+    double WrlProtoHeight;
+    double WrlProtoZHeight;
+    bool WrlProtoStd;
+    int32_t Lib3DImgIdx;
+    CPlStringW Lib3DImgPng;
+    SPlWindowPoint ScreenCorners[4] {};  // cache: last pixel corners
+    CPlDPoint Corners[4];  // cache: corners at CachedZoom
+    double CachedZoom;  // 0: cache invalid
+    double WallRotation;  // direction of the wall last snapped to
+    // The plan Rotation of an object shown in a side view (not stored in files).
+    double SavedRotation;
+    // The name of the section the object was read from; empty for objects made otherwise
+    // and after the members have been regrouped.
+    CPlStringA LoadedSection;
+};
+
+class CPlPart final : public IPlReadIniClient, public IPlSymbolPart, public SPlPartFields {
 public:
     // Every field at its default (ResetToDefaults).
     CPlPart();
-    // Copies every field but the screen-corner cache and the side picture.
-    CPlPart(const CPlPart& other);
+    // Copies every field but the side picture.
+    CPlPart(const CPlPart& other) = default;
     // Takes over the font, the members and the pictures; the source is left empty.
-    CPlPart(CPlPart&& other) noexcept;
+    CPlPart(CPlPart&& other) noexcept = default;
+    // Both through a copy or move of the source first, since the source may lie inside
+    // this object's members, which the assignment destroys.
     CPlPart& operator=(const CPlPart& other);
     CPlPart& operator=(CPlPart&& other) noexcept;
-    virtual ~CPlPart();
+    virtual ~CPlPart() = default;
 
     // Every field to its default; the font, the members and the pictures are let go.
     void ResetToDefaults();
@@ -222,7 +311,7 @@ public:
     uint32_t GetLineColor() const override { return LineColor; }
     int32_t GetLineStyle() const override { return LineStyle; }
     uint32_t GetFillColor() const override { return AppearFill.color; }
-    uint32_t GetFrontColor() const override { return AppearFront.color; }
+    uint32_t GetFrontColor() const override { return AppearFront->color; }
     bool GetFrontColorEnable() const override { return FrontColorEnable; }
     CPlStringW GetOverlayTexture() const override { return OverlayTexture; }
     uint32_t GetLibraryPageTypes() const override { return LibraryPageTypes; }
@@ -236,87 +325,21 @@ public:
     CPlPicBuf* GetSidePicture() const override { return m_sidePicture; }
     void SetSidePicture(CPlPicBuf* picture) override;
 
-    // ---- Fields (plan units, degrees, Windows RGB colours; high byte 0xEF: hollow)
-
-    double PosX;  // reference corner (corner 0)
-    double PosY;
-    double PosZ;  // base above the floor
-    double Width;  // along local x
-    double Height;  // along local y: the depth in the plan, the length of a line
-    double ZHeight;  // vertical extent
-    double Rotation;  // about the reference corner, local +x towards +y
-    double Rotation3D;  // tilt about the local x axis
-    double Angle;  // opening angle of an angle object
-    CPlStringW Caption;  // may hold CR LF
-    uint32_t LineColor;
-    uint32_t TextColor;
-    CPlAppearance AppearFill;
-    CPlAppearance AppearFront;  // used while FrontColorEnable is set
-    CPlStringW OverlayTexture;  // picture drawn over a library object
-    bool FrontColorEnable;
-    int32_t EmissiveColor;  // 0..255
-    int32_t LineStyle;
-    int16_t LineEnds;  // end marks of a measurement line
-    int32_t FillStyle;
-    CPlPresentFlag Present;  // false: a free or deleted slot
-    int16_t Type;
-    int16_t SubType;  // 0 .. SubTypeCount - 1
-    int16_t HandleType;
-    bool Doorframe;
-    bool SnapToWall;
-    bool Opened;
-    std::unique_ptr<CPlFont> Font;  // none: the default caption font
-    int32_t Layer;
-    int32_t WallLink;  // -1; else wall index (low 16 bits) and side angle (high 16 bits)
-    int32_t Locked;  // 0 unlocked, 1 locked, 2 size locked
-    bool Selected;
-    int32_t GroupID;  // the complex object's number; 0 none
-    std::vector<CPlPart> SubParts;  // members of a complex object, in relative units
-    // The complex object's values as last handed to its members.
-    uint32_t BaseLineColor;
-    uint32_t BaseTextColor;
-    int32_t BaseEmissiveColor;
-    CPlAppearance BaseAppearFill;
-    int32_t BaseLineStyle;
-    int32_t BaseFillStyle;
-    CPlStringW FileLink;
-    CPlStringW SoundClip;
-    int32_t AppTag;  // bits of editor tools (automatic dimension lines: 1 and 2)
-    int32_t Price;
-    CPlStringW CustomID;
-    CPlPicBuf* Picture;  // one counted reference, or none
-    CPlPicBuf* OverlayPicture;  // one counted reference, or none
-    CPlStringW QrPictureText;  // what a QR code's Picture encodes, so a new text makes a new one
-    CPlDPolygon Polygon;  // thousandths of Width (x) and of the depth (y)
-    int32_t LibObjID;
-    CPlStringW Library;  // the legacy "Library" text
-    uint32_t LibraryPageTypes;  // bit n: listed on page type n
-    int32_t UserLibID;
-    CPlStringW WrlProto;  // prototype file, "/" separators
-    CPlStringW WrlPrototype;  // prototype name in that file
-    double WrlProtoWidth;
-    double WrlProtoHeight;
-    double WrlProtoZHeight;
-    bool WrlProtoStd;
-    int32_t Lib3DImgIdx;
-    CPlStringW Lib3DImgPng;
-    SPlWindowPoint ScreenCorners[4];  // cache: last pixel corners
-    CPlDPoint Corners[4];  // cache: corners at CachedZoom
-    double CachedZoom;  // 0: cache invalid
-    double WallRotation;  // direction of the wall last snapped to
-    // The plan Rotation of an object shown in a side view (not stored in files).
-    double SavedRotation;
-    // The name of the section the object was read from; empty for objects made otherwise
-    // and after the members have been regrouped.
-    CPlStringA LoadedSection;
-
 private:
-    // Copies (from a const source) or moves (from an rvalue) every field but the font,
-    // the pictures and the screen-corner cache.
-    template <class Source>
-    void TransferFieldsFrom(Source&& other);
-    // For a target that holds no pictures.
-    void MoveFieldsFrom(CPlPart& other) noexcept;
+    // The side picture belongs to the object it was drawn for: a copy starts without it.
+    class CPlOwnPicRef : public CPlPicRef {
+    public:
+        CPlOwnPicRef() = default;
+        CPlOwnPicRef(const CPlOwnPicRef&) : CPlPicRef() { }
+        CPlOwnPicRef(CPlOwnPicRef&&) noexcept = default;
+        CPlOwnPicRef& operator=(const CPlOwnPicRef&)
+        {
+            Reset();
+            return *this;
+        }
+        CPlOwnPicRef& operator=(CPlOwnPicRef&&) noexcept = default;
+    };
+
     void ReleasePictures();
     // HitTest with the vertical extent that a complex object's frame gives this object.
     bool HitTestWithZHeight(double x, double y, double zoom, bool rectangle, double tolerance,
@@ -324,7 +347,7 @@ private:
     // The footprint depth and its tilt shift along local y for that vertical extent.
     void FootprintDepth(double zHeight, double& depth, double& shift) const;
 
-    CPlPicBuf* m_sidePicture = nullptr;  // one counted reference, or none; not copied
+    CPlOwnPicRef m_sidePicture;
 };
 
 // Puts the members that LoadFromReader read as separate objects back inside their

@@ -296,12 +296,10 @@ void DrawPictureObject(CPlPart& part, CPlDC& dc, const SPlWindowPoint* q, double
     const bool qr = part.Type == kPlPartQrCode;
     if (qr) {
         const CPlStringW& text = part.FileLink.IsEmpty() ? part.Caption : part.FileLink;
-        if (part.Picture != nullptr && part.QrPictureText != text) {
-            part.Picture->Release();
-            part.Picture = nullptr;
-        }
+        if (part.QrPictureText != text)
+            part.Picture.Reset();
         if (part.Picture == nullptr && !text.IsEmpty()) {
-            part.Picture = CurrentAppHelper()->MakeQrCodePicture(text);
+            part.Picture.Adopt(CurrentAppHelper()->MakeQrCodePicture(text));
             part.QrPictureText = text;
         }
     }

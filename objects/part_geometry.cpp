@@ -353,8 +353,8 @@ void CPlPart::Scale(double fx, double fy, double fz, bool textures)
     ZHeight = RoundToCent(ZHeight);
     if (textures) {
         AppearFill.ScaleTexture(fx, fy, fz);
-        AppearFront.ScaleTexture(fx, fy, fz);
-        BaseAppearFill.ScaleTexture(fx, fy, fz);
+        AppearFront.Edit().ScaleTexture(fx, fy, fz);
+        BaseAppearFill.Edit().ScaleTexture(fx, fy, fz);
     }
     InvalidateCache();
 }

@@ -180,7 +180,11 @@ void CPlPart::Save(CPlIniWriter& writer, const CPlStringA& section, bool library
     writer.WriteString("AppearFill", AppearFill.ToText(&writer));
     if (FrontColorEnable) {
         writer.WriteInt("FrontColorEnable", 1);
-        writer.WriteString("AppearFront", AppearFront.ToText(&writer));
+        // The writer may point the texture at a local copy: only then does the front change.
+        CPlAppearance front = *AppearFront;
+        writer.WriteString("AppearFront", front.ToText(&writer));
+        if (front.texture != AppearFront->texture || front.texture2 != AppearFront->texture2)
+            AppearFront = front;
     }
     if (EmissiveColor != 0)
         writer.WriteInt("EmissiveColor", EmissiveColor);
@@ -271,13 +275,13 @@ void CPlPart::OnValue(const CPlStringA& key, const CPlStringW& value, CPlIniFile
     case EKey::FillColor: ReadColor(value, AppearFill.color); break;
     case EKey::TextColor: ReadColor(value, TextColor); break;
     case EKey::FrontColorEnable: ReadFlag(value, FrontColorEnable); break;
-    case EKey::FrontColor: ReadColor(value, AppearFront.color); break;
+    case EKey::FrontColor: ReadColor(value, AppearFront.Edit().color); break;
     case EKey::FrontTransp: {
-        const int percent = CPlIniFileReader::ValueToInt(value, AppearFront.transparency);
-        SetPercent(AppearFront.transparency, percent);
+        const int percent = CPlIniFileReader::ValueToInt(value, AppearFront->transparency);
+        SetPercent(AppearFront.Edit().transparency, percent);
         break;
     }
-    case EKey::FrontTexture: AppearFront.texture = reader.MapFileName(value, EPlFileKind::Picture); break;
+    case EKey::FrontTexture: AppearFront.Edit().texture = reader.MapFileName(value, EPlFileKind::Picture); break;
     case EKey::AppearFill: {
         // Older documents keep the fill colour in their "FillColor" key.
         const uint32_t color = AppearFill.color;
@@ -286,7 +290,7 @@ void CPlPart::OnValue(const CPlStringA& key, const CPlStringW& value, CPlIniFile
             AppearFill.color = color;
         break;
     }
-    case EKey::AppearFront: AppearFront.FromText(value, &reader); break;
+    case EKey::AppearFront: AppearFront.Edit().FromText(value, &reader); break;
     case EKey::EmissiveColor: ReadInt(value, EmissiveColor); break;
     case EKey::Transparency: {
         const double fraction = CPlIniFileReader::ValueToDouble(value, NAN);
@@ -438,10 +442,11 @@ void CPlPart::LoadFromReader(CPlIniFileReader& reader)
     if (version < 500 && LibObjID >= 800 && WrlProto.IsEmpty())
         WrlProto = CurrentPartCore().LibraryPartWrlProto(LibObjID);
     if (version < 601) {
-        if ((AppearFront.color >> 24) != kPlColorOffByte) {
+        if ((AppearFront->color >> 24) != kPlColorOffByte) {
             FrontColorEnable = true;
-            AppearFront.transparency = AppearFill.transparency;
-            AppearFront.texture = AppearFill.texture;
+            CPlAppearance& front = AppearFront.Edit();
+            front.transparency = AppearFill.transparency;
+            front.texture = AppearFill.texture;
             AppearFill.texture.Clear();
         }
         if (Type == kPlPartWindow && LibObjID == kPlLibWindowLike)
@@ -450,10 +455,7 @@ void CPlPart::LoadFromReader(CPlIniFileReader& reader)
     if (version < 701 && (LibObjID == 195 || LibObjID == 196 || LibObjID == 199))
         HandleType = 4;
     if (HasCapability(kPlCapPictureBearing) && !AppearFill.texture.IsEmpty()) {
-        CPlPicBuf* picture = LoadPicture(AppearFill.texture.CStr(), false, CPlOptions::GetInstance()->AntiAliasing);
-        if (Picture != nullptr)
-            Picture->Release();
-        Picture = picture;
+        Picture.Adopt(LoadPicture(AppearFill.texture.CStr(), false, CPlOptions::GetInstance()->AntiAliasing));
     }
     if (Type == kPlPartMeasLine && (AppTag & 2) != 0)
         AppTag = 0;

@@ -82,7 +82,7 @@ bool AllFinite(std::initializer_list<double> values)
 bool HasFiniteFields(const CPlPart& part)
 {
     const CPlAppearance& fill = part.AppearFill;
-    const CPlAppearance& front = part.AppearFront;
+    const CPlAppearance& front = *part.AppearFront;
     if (!AllFinite({part.PosX, part.PosY, part.PosZ, part.Width, part.Height, part.ZHeight, part.Rotation,
             part.Rotation3D, part.Angle, part.WrlProtoWidth, part.WrlProtoHeight, part.WrlProtoZHeight,
             fill.tileWidth, fill.tileHeight, front.tileWidth, front.tileHeight}))

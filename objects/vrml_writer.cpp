@@ -213,7 +213,7 @@ CPlStringA CPlPart::VrmlAppearanceText(const CPlStringW& exportFolder, double ti
         if (!FrontColorEnable)
             text += CPlStringA("USE ") + mainName;
         else
-            text += state.ShareAppearance(AppearFront, EmissiveColor, exportFolder);
+            text += state.ShareAppearance(*AppearFront, EmissiveColor, exportFolder);
     }
     return text;
 }

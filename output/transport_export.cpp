@@ -86,7 +86,7 @@ void CPlTransportCollector::RewritePart(CPlPart& part)
     if (!part.Present)
         return;
     RewriteAppearance(part.AppearFill, true);
-    RewriteAppearance(part.AppearFront, true);
+    RewriteAppearance(part.AppearFront.Edit(), true);
     Rewrite(part.OverlayTexture);
     Rewrite(part.FileLink);
     Rewrite(part.WrlProto);

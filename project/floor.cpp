@@ -267,16 +267,21 @@ CPlPart* CPlFloor::AddPart(int* index, bool forceAppend)
     }
     // Growing moves the slots (free ones among them) but frees none.
     const size_t end = Parts.size();
+    // A new object starts at its defaults.
     Parts.emplace_back();
     PartCount = static_cast<int>(Parts.size());
     if (index)
         *index = PartCount - 1;
-    Parts.back().ResetToDefaults();
     if (!forceAppend)
         KeepFreeSearchStart(end);
     else if (startHolds)
         KeepFreeSearchStart(m_freeSearchStart);
     return &Parts.back();
+}
+
+void CPlFloor::ReserveParts(size_t more)
+{
+    Parts.reserve(Parts.size() + more);
 }
 
 CPlPart* CPlFloor::FindPartAtPoint(int x, int y, bool rectangle)

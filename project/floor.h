@@ -58,6 +58,8 @@ public:
     // the pointer is valid until the slots change. Insertions one after the other take
     // constant time on average: the floor remembers where the search for a free slot ends.
     CPlPart* AddPart(int* index, bool forceAppend);
+    // Room for that many more objects, so that appending them moves none of the slots.
+    void ReserveParts(size_t more);
     CPlPart* FindPartAtPoint(int x, int y, bool rectangle);
     void InvalidatePartCaches();
     // Moves the members stored after their complex objects into them and compacts the

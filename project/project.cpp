@@ -216,8 +216,8 @@ CPlAppearance* CPlProject::FindAppearanceByTexture(const CPlStringW& file)
         for (CPlPart& part : floor->Parts) {
             if (part.AppearFill.texture == file)
                 return &part.AppearFill;
-            if (part.AppearFront.texture == file)
-                return &part.AppearFront;
+            if (part.AppearFront->texture == file)
+                return &part.AppearFront.Edit();
         }
     }
     return nullptr;

@@ -151,6 +151,17 @@ TEST(StartUpWindow, SampleIsLoadedAndPaintedAfterTheStartTimer)
     EXPECT_GE(window.PlanView()->PaintCount(), 1);
 }
 
+// The sizes the window takes as it is shown and laid out, and its first showing, ask for
+// the plan; a large plan costs its painting each time, so they come together in one.
+TEST(StartUpWindow, TheStartPaintsThePlanOnce)
+{
+    auto run = apptest::StartWindow(apptest::UsualSettings(), {QString::fromStdU16String(apptest::SampleProject())}, true);
+    TForm1& window = *run->window;
+    ASSERT_TRUE(window.StartUpFinished());
+    QTest::qWait(300);
+    EXPECT_EQ(window.PlanView()->PaintCount(), 1);
+}
+
 // Disabled until the core's plan painting (grid, rooms, walls, objects) is called from
 // the view's paint: the back buffer is still blank.
 TEST(StartUpWindow, SampleShowsItsPlanAfterTheStartTimer)

@@ -266,4 +266,24 @@ TEST_F(ListingImportTest, LongListingImportsAsFastOntoTheFloorAsIntoTheLibrary)
     EXPECT_LT(floor, 4 * library + 0.05) << "floor " << floor << " s, library " << library << " s";
 }
 
+TEST_F(ListingImportTest, LongListingShowsItsProgressBeforeTheCountAndMakesItsSlotsAtOnce)
+{
+    constexpr int kRows = 20000;
+    std::string text;
+    for (int i = 0; i < kRows; ++i)
+        text += "Chair " + std::to_string(i) + ";" + std::to_string(40 + i % 30) + (i % 1000 == 0 ? "\r\n\r\n" : "\r\n");
+    ASSERT_TRUE(Import(text, {kPlListCaption, kPlListWidth}));
+    EXPECT_TRUE(helper.Called("BeginProgress Import"));
+    EXPECT_TRUE(helper.Called("EndProgress"));
+    ASSERT_GE(helper.progress.size(), 3u);
+    for (size_t i = 1; i < helper.progress.size(); ++i)
+        EXPECT_GT(helper.progress[i], helper.progress[i - 1]) << i;
+    EXPECT_EQ(helper.progress.back(), 1.0);
+    EXPECT_EQ(helper.boxesWhenProgressEnded, 0u) << "the count is shown once the progress has gone";
+    ASSERT_EQ(helper.boxes.size(), 1u);
+    const std::vector<CPlPart>& parts = core->CurrentFloor().Parts;
+    ASSERT_EQ(parts.size(), static_cast<size_t>(kRows));
+    EXPECT_EQ(parts.capacity(), parts.size()) << "the floor grew row by row";
+}
+
 }  // namespace

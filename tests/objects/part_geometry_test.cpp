@@ -352,7 +352,7 @@ TEST_F(PartGeometryTest, ScaleMultipliesAboutTheOriginAndLeavesMembers)
     complex.ZHeight = 50;
     complex.Font = std::make_unique<CPlFont>();
     complex.AppearFill.tileHeight = 10;
-    complex.BaseAppearFill.tileHeight = 5;
+    complex.BaseAppearFill.Edit().tileHeight = 5;
     CPlPart member = Shape(kPlPartRectangle, 100, 200, 300, 400);
     complex.SubParts.push_back(member);
     complex.GetScreenCorners(0, 0, 1.0);
@@ -371,7 +371,7 @@ TEST_F(PartGeometryTest, ScaleMultipliesAboutTheOriginAndLeavesMembers)
     EXPECT_EQ(complex.Font->Size, 22.0);
     EXPECT_EQ(complex.ZHeight, 150.0);
     EXPECT_EQ(complex.AppearFill.tileHeight, 20.0);
-    EXPECT_EQ(complex.BaseAppearFill.tileHeight, 10.0);
+    EXPECT_EQ(complex.BaseAppearFill->tileHeight, 10.0);
 }
 
 TEST_F(PartGeometryTest, ScaleRoundsPositionsByTheProjectRule)

@@ -257,17 +257,17 @@ TEST_F(PartKeysTest, FillColourInsideTheAppearanceCountsFromVersion720)
 TEST_F(PartKeysTest, LegacyFrontAndTextureKeys)
 {
     CPlPart part = ReadPart("FrontColor=0x00FF00\r\nFrontTransp=30\r\nFrontTexture=/t/f.png\r\nTexture=/t/a.png\r\n");
-    EXPECT_EQ(part.AppearFront.color, 0x00FF00u);
-    EXPECT_EQ(part.AppearFront.transparency, 30);
-    EXPECT_EQ(part.AppearFront.texture, u"/t/f.png");
+    EXPECT_EQ(part.AppearFront->color, 0x00FF00u);
+    EXPECT_EQ(part.AppearFront->transparency, 30);
+    EXPECT_EQ(part.AppearFront->texture, u"/t/f.png");
     EXPECT_EQ(part.AppearFill.texture, u"/t/a.png");
     EXPECT_FALSE(part.FrontColorEnable);
 
     // Before version 601 a front colour that is switched on moves the texture to the front.
     CPlPart old = ReadPart("FrontColor=0x00FF00\r\nTexture=/t/a.png\r\nTransparency=0.4\r\n", 600);
     EXPECT_TRUE(old.FrontColorEnable);
-    EXPECT_EQ(old.AppearFront.texture, u"/t/a.png");
-    EXPECT_EQ(old.AppearFront.transparency, 40);
+    EXPECT_EQ(old.AppearFront->texture, u"/t/a.png");
+    EXPECT_EQ(old.AppearFront->transparency, 40);
     EXPECT_TRUE(old.AppearFill.texture.IsEmpty());
     CPlPart hollow = ReadPart("Texture=/t/a.png\r\n", 600);
     EXPECT_FALSE(hollow.FrontColorEnable);
@@ -385,7 +385,7 @@ TEST_F(PartKeysTest, WriteReadWriteIsByteIdentical)
     box.AppearFill.color = 0x708090;
     box.AppearFill.transparency = 20;
     box.FrontColorEnable = true;
-    box.AppearFront.color = 0x0A0B0C;
+    box.AppearFront.Edit().color = 0x0A0B0C;
     box.Font = std::make_unique<CPlFont>();
     box.Font->Face = u"Arial";
     box.Font->Size = 9.5;

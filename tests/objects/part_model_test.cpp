@@ -28,7 +28,7 @@ TEST_F(PartModelTest, ResetToDefaultsLetsGoOfMembersFontPicturesAndPolygon)
     part.Type = kPlPartComplex;
     part.SubParts.push_back(Member(5));
     part.Font = std::make_unique<CPlFont>();
-    part.Picture = CreatePicBuf();
+    part.Picture.Adopt(CreatePicBuf());
     part.SetOverlayPicture(CreatePicBuf());
     part.SetSidePicture(CreatePicBuf());
     part.Polygon.Points.emplace_back(1, 2);
@@ -53,8 +53,8 @@ TEST_F(PartModelTest, ResetToDefaultsLetsGoOfMembersFontPicturesAndPolygon)
     EXPECT_EQ(part.Lib3DImgIdx, -1);
     EXPECT_EQ(part.WallLink, -1);
     EXPECT_EQ(part.AppearFill.color, 0x123456u);
-    EXPECT_EQ(part.AppearFront.color, 0xEF123456u);
-    EXPECT_EQ(part.BaseAppearFill.color, 0x123456u);
+    EXPECT_EQ(part.AppearFront->color, 0xEF123456u);
+    EXPECT_EQ(part.BaseAppearFill->color, 0x123456u);
     EXPECT_EQ(part.Type, kPlPartRectangle);
     EXPECT_TRUE(part.LoadedSection.IsEmpty());
 }
@@ -94,7 +94,7 @@ TEST_F(PartModelTest, CopyOfComplexObjectIsDeepAndSharesThePicture)
     source.Font = std::make_unique<CPlFont>();
     source.Font->Face = u"Arial";
     source.Font->Angle = 30;
-    source.Picture = CreatePicBuf();
+    source.Picture.Adopt(CreatePicBuf());
     source.Corners[2] = CPlDPoint(4, 5);
     source.CachedZoom = 2.0;
     source.ScreenCorners[1].x = 99;
@@ -110,7 +110,7 @@ TEST_F(PartModelTest, CopyOfComplexObjectIsDeepAndSharesThePicture)
         EXPECT_EQ(copy.Font->Angle, 30.0);
         EXPECT_EQ(copy.Corners[2].x, 4.0);
         EXPECT_EQ(copy.CachedZoom, 2.0);
-        EXPECT_EQ(copy.ScreenCorners[1].x, 0);
+        EXPECT_EQ(copy.ScreenCorners[1].x, 99);
 
         copy.SubParts.front().PosX = 77;
         copy.SubParts.front().SubParts.front().PosX = 88;
@@ -127,10 +127,10 @@ TEST_F(PartModelTest, CopyOfComplexObjectIsDeepAndSharesThePicture)
 TEST_F(PartModelTest, AssignmentSharesPicturesAndReplacesTheFont)
 {
     CPlPart a;
-    a.Picture = CreatePicBuf();
+    a.Picture.Adopt(CreatePicBuf());
     a.SetOverlayPicture(CreatePicBuf());
     CPlPart b;
-    b.Picture = CreatePicBuf();
+    b.Picture.Adopt(CreatePicBuf());
     b.Font = std::make_unique<CPlFont>();
     CPlPicBuf* own = b.Picture;
     own->AddRef();  // kept by the test to see it let go
@@ -167,7 +167,7 @@ TEST_F(PartModelTest, AssigningAnObjectItsOwnMemberKeepsTheMember)
 TEST_F(PartModelTest, SharePicturesFromTheSameObjectOrPictureKeepsCounts)
 {
     CPlPart a;
-    a.Picture = CreatePicBuf();
+    a.Picture.Adopt(CreatePicBuf());
     a.SharePicturesFrom(a);
     EXPECT_EQ(a.Picture->RefCount(), 1);
     CPlPart b(a);
@@ -177,6 +177,119 @@ TEST_F(PartModelTest, SharePicturesFromTheSameObjectOrPictureKeepsCounts)
     b.SharePicturesFrom(none);
     EXPECT_EQ(b.Picture, nullptr);
     EXPECT_EQ(a.Picture->RefCount(), 1);
+}
+
+// An object with a value of its own in every stored field, a font and a member.
+CPlPart EveryValueSet()
+{
+    CPlPart part = Member(12.5, 30);
+    part.Type = kPlPartComplex;
+    part.SubType = 1;
+    part.PosY = 7;
+    part.PosZ = 3;
+    part.Width = 41;
+    part.Height = 42;
+    part.ZHeight = 43;
+    part.Rotation3D = 15;
+    part.Caption = u"Box\r\nsecond line";
+    part.LineColor = 0x102030;
+    part.TextColor = 0x405060;
+    part.AppearFill.color = 0x708090;
+    part.AppearFill.texture = u"/t/fill.png";
+    part.AppearFill.tiles = 1;
+    part.AppearFill.tileWidth = 20;
+    part.FrontColorEnable = true;
+    part.AppearFront.Edit().color = 0x0A0B0C;
+    part.AppearFront.Edit().texture2 = u"/t/front2.png";
+    part.OverlayTexture = u"/t/over.png";
+    part.EmissiveColor = 12;
+    part.LineStyle = 2;
+    part.FillStyle = 4;
+    part.Doorframe = true;
+    part.SnapToWall = true;
+    part.Layer = 2;
+    part.Locked = 1;
+    part.FileLink = u"https://example.org/x";
+    part.SoundClip = u"/sounds/ding.wav";
+    part.AppTag = 1;
+    part.Price = 150;
+    part.CustomID = u"A-1";
+    part.WrlProtoStd = true;
+    part.WallRotation = 90;
+    part.Font = std::make_unique<CPlFont>();
+    part.Font->Face = u"Arial";
+    part.Font->Size = 9.5;
+    part.SubParts.push_back(Member(3));
+    part.SubParts.front().Caption = u"member";
+    return part;
+}
+
+// The object's sections as a document holds them, written from the object itself.
+CPlStringA Text(CPlPart& part)
+{
+    CPlStringWriter writer;
+    part.Save(writer, "Part1", false, nullptr);
+    return writer.GetText();
+}
+
+TEST_F(PartModelTest, CopiesAndMovesCarryEveryStoredValueAndCountThePictures)
+{
+    CPlPart source = EveryValueSet();
+    CPlPicBuf* picture = CreatePicBuf();
+    CPlPicBuf* overlay = CreatePicBuf();
+    CPlPicBuf* side = CreatePicBuf();
+    for (CPlPicBuf* kept : {picture, overlay, side})
+        kept->AddRef();  // the test's own reference, to watch the others come and go
+    source.Picture.Adopt(picture);
+    source.SetOverlayPicture(overlay);
+    source.SetSidePicture(side);
+    const CPlStringA text = Text(source);
+    ASSERT_NE(text.find("Arial"), std::string::npos);
+    ASSERT_NE(text.find("[Part1.1]"), std::string::npos);
+    {
+        CPlPart copy(source);
+        EXPECT_EQ(Text(copy), text);
+        EXPECT_EQ(copy.Picture, picture);
+        EXPECT_EQ(copy.OverlayPicture, overlay);
+        EXPECT_EQ(copy.GetSidePicture(), nullptr) << "drawn for the source alone";
+        EXPECT_NE(copy.Font.get(), source.Font.get());
+        EXPECT_EQ(picture->RefCount(), 3);
+        EXPECT_EQ(side->RefCount(), 2);
+
+        CPlPart moved(std::move(copy));
+        EXPECT_EQ(Text(moved), text);
+        EXPECT_EQ(copy.Font, nullptr);
+        EXPECT_EQ(copy.Picture, nullptr);
+        EXPECT_TRUE(copy.SubParts.empty());
+        EXPECT_EQ(picture->RefCount(), 3);
+
+        CPlPart assigned;
+        assigned.Font = std::make_unique<CPlFont>();
+        assigned.Picture.Adopt(CreatePicBuf());
+        assigned.SetSidePicture(CreatePicBuf());
+        assigned = moved;
+        EXPECT_EQ(Text(assigned), text);
+        EXPECT_EQ(assigned.GetSidePicture(), nullptr);
+        EXPECT_EQ(picture->RefCount(), 4);
+
+        CPlPart moveAssigned = EveryValueSet();
+        moveAssigned = std::move(assigned);
+        EXPECT_EQ(Text(moveAssigned), text);
+        EXPECT_EQ(picture->RefCount(), 4);
+        EXPECT_EQ(overlay->RefCount(), 4);
+    }
+    EXPECT_EQ(picture->RefCount(), 2);
+    EXPECT_EQ(overlay->RefCount(), 2);
+
+    // A move takes the side picture along.
+    CPlPart taken(std::move(source));
+    EXPECT_EQ(taken.GetSidePicture(), side);
+    EXPECT_EQ(side->RefCount(), 2);
+    taken.ResetToDefaults();
+    for (CPlPicBuf* kept : {picture, overlay, side}) {
+        EXPECT_EQ(kept->RefCount(), 1);
+        kept->Release();
+    }
 }
 
 TEST_F(PartModelTest, TypeKeywordsRoundTripAndUnknownsAreRectangles)
@@ -288,7 +401,7 @@ TEST_F(PartModelTest, CapabilitiesThatDependOnStateAndNumbersOutsideTheTable)
     picture.Type = kPlPartLibrary;
     picture.LibObjID = 171;
     EXPECT_TRUE(picture.HasCapability(9));
-    picture.Picture = CreatePicBuf();
+    picture.Picture.Adopt(CreatePicBuf());
     EXPECT_FALSE(picture.HasCapability(9));
     picture.LibObjID = 267;
     EXPECT_TRUE(picture.HasCapability(9));
@@ -391,7 +504,7 @@ TEST_F(PartModelTest, MembersFollowTheComplexObjectOnlyWhereTheyHeldItsValue)
     EXPECT_EQ(c.LineStyle, 3);
     EXPECT_EQ(c.FillStyle, complex.FillStyle);
     EXPECT_EQ(complex.BaseLineColor, 0x444444u);
-    EXPECT_EQ(complex.BaseAppearFill.color, 0x555555u);
+    EXPECT_EQ(complex.BaseAppearFill->color, 0x555555u);
 }
 
 TEST_F(PartModelTest, HandDownDoesNotReachMembersOfMembers)
@@ -414,7 +527,7 @@ TEST_F(PartModelTest, SymbolInterfaceReadsTheFields)
     CPlPart part;
     part.LibObjID = 42;
     part.AppearFill.color = 0x010203;
-    part.AppearFront.color = 0x040506;
+    part.AppearFront.Edit().color = 0x040506;
     part.FileLink = u"http://x";
     part.AppearFill.texture = u"/t.png";
     IPlSymbolPart& symbol = part;

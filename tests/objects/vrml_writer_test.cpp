@@ -144,7 +144,7 @@ TEST_F(VrmlAppearanceTest, SeparateFrontUsesTheFillUnlessItsOwnColourIsOn)
     CPlPart part = ScenePart(kPlPartLibrary, 0, 0, 100, 50, 80);
     part.LibObjID = 21;  // a library item with a front of its own
     ASSERT_TRUE(part.HasCapability(kPlCapLibrary3D));
-    part.AppearFront.color = 0xFF0000;
+    part.AppearFront.Edit().color = 0xFF0000;
     part.FrontColorEnable = false;
     const std::string shared = part.VrmlAppearanceText(noFolder, 0, 0, state);
     EXPECT_NE(shared.find("}} appearanceFront USE PL_WRLAPP_1"), std::string::npos) << shared;

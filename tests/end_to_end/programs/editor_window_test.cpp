@@ -27,11 +27,13 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <optional>
 
+#include "app/app_helper_vcl.h"
 #include "app/library_panel.h"
 #include "app/new_room_form.h"
 #include "app/new_project_wizard.h"
@@ -43,6 +45,8 @@
 #include "objects/part_types.h"
 #include "objects/wall_snapping.h"
 #include "project/project.h"
+#include "libraries/listing_import.h"
+#include "listing_dialog.h"
 #include "program_session.h"
 
 namespace {
@@ -863,6 +867,67 @@ TEST_F(EditorWindow, ZoomButtonsOfTheWallEditor)
     pictures.emplace_back("wall editor fitted", Window().grab().toImage());
     Press(EPlAction::ToolButtonWallCancel);
     EXPECT_TRUE(e2e::WaitUntil([&] { return Core().ActiveEditor() == nullptr; }, 3000));
+// ---- A long listing imported through the menu
+
+// 200,000 rows through Library > Import Object Listing: the progress window comes up and the
+// window goes on being painted under it (the window's clock runs fast, so the progress shows
+// however fast the machine is); the time from the menu to the end of the import is the
+// test's figure.
+TEST_F(EditorWindow, LongListingImportShowsItsProgressAndKeepsTheWindowPainted)
+{
+    constexpr int kRows = 200000;
+    const std::string project = work + "/room.mvp";
+    std::ofstream(project, std::ios::binary) << kPlainRoom;
+    const std::string listing = work + "/listing.csv";
+    {
+        std::ofstream out(listing, std::ios::binary);
+        for (int i = 0; i < kRows; ++i)
+            out << "Chair " << i << ";" << 40 + i % 30 << ";45;" << (i % 500) * 60 << ";" << (i / 500) * 60 << "\r\n";
+    }
+    uint32_t now = 1000;
+    int sightings = 0;
+    std::optional<e2e::SPicture> underProgress;
+    auto* helper = static_cast<CPlAppHelperVCL*>(nullptr);
+    run = apptest::StartWindowPrepared(apptest::UsualSettings(), {QString::fromStdString(project)}, true,
+        [&](apptest::CStartedWindow& record) {
+            record.answer = kPlMsgResultOk;
+            record.clock = [&] {
+                now += 100;
+                // A picture raises the window first; the second shows what it painted since.
+                if (helper != nullptr && helper->ProgressWindow() != nullptr && (++sightings == 10 || sightings == 40))
+                    underProgress = x().Picture(e2e::SWindowInfo {
+                        Window().winId(), 0, 0, Window().width(), Window().height()});
+                return now;
+            };
+        });
+    TForm1& window = Window();
+    window.move(0, 0);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 5000));
+    QTest::qWait(300);
+    helper = dynamic_cast<CPlAppHelperVCL*>(CurrentAppHelper());
+    ASSERT_NE(helper, nullptr);
+
+    TFormImportListing& form = window.ImportListingForm();
+    QTimer::singleShot(0, &form, [&] {
+        apptest::FillListingDialog(form, CPlStringW(QString::fromStdString(listing).toStdU16String()), {kPlListCaption, kPlListWidth, kPlListLength, kPlListPosX,
+            kPlListPosY});
+        form.accept();
+    });
+    const auto start = std::chrono::steady_clock::now();
+    window.Action("ImportObjectListing1")->trigger();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::cout << "[ figure   ] " << kRows << " listing rows imported in the window in " << seconds << " s\n";
+    RecordProperty("listing_import_seconds", std::to_string(seconds));
+
+    ASSERT_FALSE(run->boxes.empty());
+    EXPECT_EQ(run->boxes.back().text, u"Number of imported objects: 200000");
+    EXPECT_EQ(Core().CurrentFloor().PartCount, kRows);
+    EXPECT_GE(sightings, 40) << "no progress window while the rows were read";
+    ASSERT_TRUE(underProgress.has_value());
+    pictures.emplace_back("under_progress", QImage(reinterpret_cast<const uchar*>(underProgress->Pixels.data()),
+        underProgress->Width, underProgress->Height, QImage::Format_RGB32).copy());
+    EXPECT_LT(underProgress->LargestColourShare(), e2e::BlankShare) << "the window was not painted";
+    EXPECT_EQ(helper->ProgressWindow(), nullptr) << "the progress stayed after the import";
 }
 
 }  // namespace
