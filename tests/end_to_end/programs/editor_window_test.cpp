@@ -867,6 +867,8 @@ TEST_F(EditorWindow, ZoomButtonsOfTheWallEditor)
     pictures.emplace_back("wall editor fitted", Window().grab().toImage());
     Press(EPlAction::ToolButtonWallCancel);
     EXPECT_TRUE(e2e::WaitUntil([&] { return Core().ActiveEditor() == nullptr; }, 3000));
+}
+
 // ---- A long listing imported through the menu
 
 // 200,000 rows through Library > Import Object Listing: the progress window comes up and the
