@@ -916,7 +916,7 @@ TEST_F(EditorWindow, LongListingImportShowsItsProgressAndKeepsTheWindowPainted)
         form.accept();
     });
     const auto start = std::chrono::steady_clock::now();
-    window.Action("ImportObjectListing1")->trigger();
+    window.Action(EPlAction::ImportObjectListing1)->trigger();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::cout << "[ figure   ] " << kRows << " listing rows imported in the window in " << seconds << " s\n";
     RecordProperty("listing_import_seconds", std::to_string(seconds));
