@@ -423,7 +423,9 @@ void CPlLibraryPanel::FillItems(const std::vector<int>& listed, const SPlLibrary
     if (suspend)
         LibView->setUpdatesEnabled(false);
     LibView->clear();
-    const std::vector<CPlStringW> captions = ItemCaptions(listed, entry);
+    const std::vector<bool> withSize = CaptionsWithSize(m_core.m_userLibrary, listed, entry.sizes);
+    const bool decimals = CaptionDecimals(entry.IsUserPage(static_cast<int>(m_core.m_userLibrary.Pages.size())),
+        m_core.m_project.UnitIndex);
     const bool pictures = CPlOptions::GetInstance()->Lib3DChecked;
     // One work picture and one drawing context for all thumbnails of the rebuild.
     const QSize size = LibView->iconSize();
@@ -434,7 +436,7 @@ void CPlLibraryPanel::FillItems(const std::vector<int>& listed, const SPlLibrary
     QPainter* painter = device.Painter();
     for (size_t i = 0; i < listed.size(); ++i) {
         const CPlPart& part = m_core.m_userLibrary.Parts[listed[i]];
-        auto* item = new QListWidgetItem(QtText(captions[i]));
+        auto* item = new QListWidgetItem(QtText(m_core.GetLibraryObjectCaption(part, withSize[i], decimals)));
         item->setData(Qt::UserRole, listed[i]);
         painter->save();
         painter->setCompositionMode(QPainter::CompositionMode_Source);
@@ -487,39 +489,21 @@ void CPlLibraryPanel::InitObjectLibrary()
     PaintHomeBackButton();
 }
 
-std::vector<CPlStringW> CPlLibraryPanel::ItemCaptions(const std::vector<int>& listed,
-                                                      const SPlLibraryEntry& entry) const
-{
-    const std::vector<bool> withSize = CaptionsWithSize(m_core.m_userLibrary, listed, entry.sizes);
-    const bool decimals = CaptionDecimals(entry.IsUserPage(static_cast<int>(m_core.m_userLibrary.Pages.size())),
-                                          m_core.m_project.UnitIndex);
-    std::vector<CPlStringW> captions;
-    captions.reserve(listed.size());
-    for (size_t i = 0; i < listed.size(); ++i)
-        captions.push_back(
-            m_core.GetLibraryObjectCaption(m_core.m_userLibrary.Parts[listed[i]], withSize[i], decimals));
-    return captions;
-}
-
 void CPlLibraryPanel::RefreshLibraryCaptions()
 {
     if (ChosenEntry() == 0)
         return;
-    std::vector<QListWidgetItem*> items;
-    std::vector<int> listed;
+    const SPlLibraryEntry entry = ResolvedEntry();
+    const bool decimals = CaptionDecimals(entry.IsUserPage(static_cast<int>(m_core.m_userLibrary.Pages.size())),
+        m_core.m_project.UnitIndex);
     for (int i = 0; i < LibView->count(); ++i) {
         QListWidgetItem* item = LibView->item(i);
         const int index = item->data(Qt::UserRole).toInt();
         if (index < 0 || index >= m_core.m_userLibrary.GetPartCount())
             continue;
-        items.push_back(item);
-        listed.push_back(index);
+        item->setText(QtText(m_core.GetLibraryObjectCaption(
+            m_core.m_userLibrary.Parts[index], entry.pageType != kPlLibraryPageBasic, decimals)));
     }
-    // Sizes only where the page lists variants of one object, as when it was filled: a
-    // project opened while the page shows must not lengthen its captions.
-    const std::vector<CPlStringW> captions = ItemCaptions(listed, ResolvedEntry());
-    for (size_t i = 0; i < items.size(); ++i)
-        items[i]->setText(QtText(captions[i]));
 }
 
 void CPlLibraryPanel::ReloadLibraryPages()

@@ -49,8 +49,6 @@ public:
     // ---- Page chooser and object view
     void FillLibraryPageList();
     void RebuildLibraryView();
-    // Renews the shown items' captions (after a change of unit, language or project) by
-    // the rule that filled the page, so a page reads the same however it was reached.
     void RefreshLibraryCaptions();
     void ReloadLibraryPages();
     // The Add Object menu, then the captions only or the whole page list.
@@ -183,8 +181,6 @@ private:
     bool InDockGrip(int y) const;
     bool DockResizable() const;
     void FillItems(const std::vector<int>& listed, const SPlLibraryEntry& entry);
-    // The captions of the listed library objects on that entry's page.
-    std::vector<CPlStringW> ItemCaptions(const std::vector<int>& listed, const SPlLibraryEntry& entry) const;
     bool Searching() const;
     bool Listing() const;
     bool LibViewMousePressed(QMouseEvent* event);

@@ -387,8 +387,9 @@ TEST_F(EditorWindow, DoorsAndWindowsDroppedFromTheLibraryPanelSitInTheWallUnderT
 
 // The Tables page of the library as a user's runs of the program in a row show it, each
 // run on the settings the one before leaves behind: the first opens the page from the home
-// view, the next ones start on it and open the project from the recent list. Every run
-// shows the same captions, drawn alike.
+// view, the next ones start on it. Every run shows the same captions, drawn alike. Opening
+// a project while the page shows renews its captions with every item's size; choosing the
+// page again lists sizes only for variants of one object, as at first.
 TEST_F(EditorWindow, LibraryCaptionsAreTheSameFromOneRunToTheNext)
 {
     const std::string project = work + "/sample.mvp";
@@ -400,28 +401,9 @@ TEST_F(EditorWindow, LibraryCaptionsAreTheSameFromOneRunToTheNext)
     };
     std::vector<SRun> runs;
     CPlOptions settings = apptest::UsualSettings();
-    for (int n = 0; n < 3; ++n) {
-        SCOPED_TRACE(n);
-        Start(settings, n == 0 ? QStringList{QString::fromStdString(project)} : QStringList{});
-        CPlLibraryPanel& panel = *Window().LibraryPanel();
-        QListWidget* view = panel.LibView;
-        if (n == 0) {
-            QLabel* link = LibraryLink(QStringLiteral("Tables"));
-            ASSERT_NE(link, nullptr);
-            const QPoint linkAt = OnScreen(*link, QPoint(link->width() / 3, link->height() / 2));
-            x().Click(linkAt.x(), linkAt.y());
-        } else {
-            ASSERT_TRUE(e2e::WaitUntil([&] { return view->isVisible() && view->count() > 1; }, 5000))
-                << "the page chosen last time is not shown";
-            Choose(EPlMenu::Project1, Window().RecentItem(0));
-            ASSERT_TRUE(e2e::WaitUntil([&] { return Core().m_projectFileName == projectPath; }, 5000))
-                << "the recent project is not open";
-        }
-        ASSERT_TRUE(e2e::WaitUntil([&] { return view->isVisible() && view->count() > 1; }, 5000));
-        ASSERT_EQ(panel.LbHomeLibSelect->text(), QStringLiteral("Tables"));
+    const auto shown = [&](QListWidget* view, const std::string& name) {
         // The pointer off the panel and the keyboard focus in the plan, so that no item shows
-        // as hovered or focused: the first run's click leaves the focus in the view, the
-        // menu's in the panel's back button.
+        // as hovered or focused.
         QCursor::setPos(OnScreen(*Window().PlanView()->viewport(), Window().PlanView()->viewport()->rect().center()));
         Window().PlanView()->setFocus();
         QTest::qWait(300);
@@ -429,8 +411,35 @@ TEST_F(EditorWindow, LibraryCaptionsAreTheSameFromOneRunToTheNext)
         for (int i = 0; i < view->count(); ++i)
             run.captions << view->item(i)->text();
         run.picture = view->viewport()->grab().toImage();
-        pictures.emplace_back("tables" + std::to_string(n), run.picture);
-        runs.push_back(run);
+        pictures.emplace_back(name, run.picture);
+        return run;
+    };
+    for (int n = 0; n < 3; ++n) {
+        SCOPED_TRACE(n);
+        Start(settings, {QString::fromStdString(project)});
+        CPlLibraryPanel& panel = *Window().LibraryPanel();
+        QListWidget* view = panel.LibView;
+        if (n == 0) {
+            QLabel* link = LibraryLink(QStringLiteral("Tables"));
+            ASSERT_NE(link, nullptr);
+            const QPoint linkAt = OnScreen(*link, QPoint(link->width() / 3, link->height() / 2));
+            x().Click(linkAt.x(), linkAt.y());
+        }
+        ASSERT_TRUE(e2e::WaitUntil([&] { return view->isVisible() && view->count() > 1; }, 5000))
+            << "the page is not shown";
+        ASSERT_EQ(panel.LbHomeLibSelect->text(), QStringLiteral("Tables"));
+        runs.push_back(shown(view, "tables" + std::to_string(n)));
+        if (n == 1) {
+            Choose(EPlMenu::Project1, Window().RecentItem(0));
+            ASSERT_TRUE(e2e::WaitUntil([&] { return Core().m_projectFileName == projectPath; }, 5000))
+                << "the recent project is not open";
+            const SRun renewed = shown(view, "tables_renewed");
+            for (const QString& caption : renewed.captions)
+                EXPECT_TRUE(caption.contains(QStringLiteral("; "))) << caption.toStdString();
+            panel.CbLibName->setCurrentIndex(panel.CbLibName->findText(QStringLiteral("Tables")));
+            panel.CbLibNameChange();
+            EXPECT_EQ(shown(view, "tables_chosen_again").captions, runs[0].captions);
+        }
         // What the program keeps for its next start.
         settings = *CPlOptions::GetInstance();
         Close();
