@@ -349,5 +349,11 @@ void TForm1::Relocalize()
     m_core->RelocalizeLibraryNames();
     UpdateFloorControls();
     m_libPanel->FillLibraryPageList();
-    RefreshLibraryMenus(true);
+    // During start-up the page on show was filled moments ago in this language: renewing
+    // its captions would give every item its size, so that a page restored at start would
+    // read otherwise than the same page chosen later, from one run to the next.
+    if (StartUpFinished())
+        RefreshLibraryMenus(true);
+    else
+        BuildAddObjectMenu();
 }

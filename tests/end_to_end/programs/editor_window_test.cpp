@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QDialog>
 #include <QImage>
 #include <QLabel>
@@ -145,7 +146,12 @@ protected:
     {
         CPlOptions settings = apptest::UsualSettings();
         settings.NewProjectsWithWizard = wizard;
-        run = apptest::StartWindow(settings, {QString::fromStdString(project)}, true);
+        Start(settings, {QString::fromStdString(project)});
+    }
+    // The same on the settings an earlier run left behind, with those arguments.
+    void Start(const CPlOptions& settings, const QStringList& arguments)
+    {
+        run = apptest::StartWindow(settings, arguments, true);
         TForm1& window = *run->window;
         window.move(0, 0);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, testtime::Scaled(5000)));
@@ -164,11 +170,11 @@ protected:
         return OnScreen(*plan.viewport(), (paint - origin).toPoint());
     }
     // A command of a menu of the menu bar, clicked as a user clicks it.
-    void Choose(EPlMenu menuName, EPlAction commandName)
+    void Choose(EPlMenu menuName, EPlAction commandName) { Choose(menuName, Window().Action(commandName)); }
+    void Choose(EPlMenu menuName, QAction* command)
     {
         QMenuBar* bar = Window().menuBar();
         QMenu* menu = Window().Menu(menuName);
-        QAction* command = Window().Action(commandName);
         ASSERT_NE(menu, nullptr);
         ASSERT_NE(command, nullptr);
         const QPoint title = OnScreen(*bar, bar->actionGeometry(menu->menuAction()).center());
@@ -379,39 +385,69 @@ TEST_F(EditorWindow, DoorsAndWindowsDroppedFromTheLibraryPanelSitInTheWallUnderT
     }
 }
 
-
-// The Tables page of the library as two runs of the program in a row show it (the
-// settings the first leaves behind read by the second): the same captions, drawn alike.
+// The Tables page of the library as a user's runs of the program in a row show it, each
+// run on the settings the one before leaves behind: the first opens the page from the home
+// view, the next ones start on it. Every run shows the same captions, drawn alike. Opening
+// a project while the page shows renews its captions with every item's size; choosing the
+// page again lists sizes only for variants of one object, as at first.
 TEST_F(EditorWindow, LibraryCaptionsAreTheSameFromOneRunToTheNext)
 {
     const std::string project = work + "/sample.mvp";
     apptest::CopyFile(apptest::SampleProject(), project);
+    const CPlStringW projectPath(QString::fromStdString(project).toStdU16String());
     struct SRun {
         QStringList captions;
         QImage picture;
     };
     std::vector<SRun> runs;
-    for (int n = 0; n < 3; ++n) {
-        Start(project);
-        CPlLibraryPanel& panel = *Window().LibraryPanel();
-        const int page = panel.CbLibName->findText(QStringLiteral("Tables"));
-        ASSERT_GE(page, 0);
-        panel.CbLibName->setCurrentIndex(page);
-        panel.CbLibNameChange();
-        QListWidget* view = panel.LibView;
-        ASSERT_TRUE(e2e::WaitUntil([&] { return view->isVisible() && view->count() > 1; }, 5000));
+    CPlOptions settings = apptest::UsualSettings();
+    const auto shown = [&](QListWidget* view, const std::string& name) {
+        // The pointer off the panel and the keyboard focus in the plan, so that no item shows
+        // as hovered or focused.
+        QCursor::setPos(OnScreen(*Window().PlanView()->viewport(), Window().PlanView()->viewport()->rect().center()));
+        Window().PlanView()->setFocus();
         QTest::qWait(300);
         SRun run;
         for (int i = 0; i < view->count(); ++i)
             run.captions << view->item(i)->text();
         run.picture = view->viewport()->grab().toImage();
-        pictures.emplace_back("tables" + std::to_string(n), run.picture);
-        runs.push_back(run);
+        pictures.emplace_back(name, run.picture);
+        return run;
+    };
+    for (int n = 0; n < 3; ++n) {
+        SCOPED_TRACE(n);
+        Start(settings, {QString::fromStdString(project)});
+        CPlLibraryPanel& panel = *Window().LibraryPanel();
+        QListWidget* view = panel.LibView;
+        if (n == 0) {
+            QLabel* link = LibraryLink(QStringLiteral("Tables"));
+            ASSERT_NE(link, nullptr);
+            const QPoint linkAt = OnScreen(*link, QPoint(link->width() / 3, link->height() / 2));
+            x().Click(linkAt.x(), linkAt.y());
+        }
+        ASSERT_TRUE(e2e::WaitUntil([&] { return view->isVisible() && view->count() > 1; }, 5000))
+            << "the page is not shown";
+        ASSERT_EQ(panel.LbHomeLibSelect->text(), QStringLiteral("Tables"));
+        runs.push_back(shown(view, "tables" + std::to_string(n)));
+        if (n == 1) {
+            Choose(EPlMenu::Project1, Window().RecentItem(0));
+            ASSERT_TRUE(e2e::WaitUntil([&] { return Core().m_projectFileName == projectPath; }, 5000))
+                << "the recent project is not open";
+            const SRun renewed = shown(view, "tables_renewed");
+            for (const QString& caption : renewed.captions)
+                EXPECT_TRUE(caption.contains(QStringLiteral("; "))) << caption.toStdString();
+            panel.CbLibName->setCurrentIndex(panel.CbLibName->findText(QStringLiteral("Tables")));
+            panel.CbLibNameChange();
+            EXPECT_EQ(shown(view, "tables_chosen_again").captions, runs[0].captions);
+        }
+        // What the program keeps for its next start.
+        settings = *CPlOptions::GetInstance();
         Close();
     }
+    ASSERT_TRUE(runs[0].captions.contains(QStringLiteral("Oval table"))) << runs[0].captions.join(u'|').toStdString();
     for (std::size_t n = 1; n < runs.size(); ++n) {
         SCOPED_TRACE(n);
-        EXPECT_EQ(runs[n].captions, runs[0].captions);
+        EXPECT_EQ(runs[n].captions.join(u'|').toStdString(), runs[0].captions.join(u'|').toStdString());
         EXPECT_TRUE(runs[n].picture == runs[0].picture) << "the page is drawn otherwise";
     }
 }
