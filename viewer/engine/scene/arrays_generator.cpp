@@ -678,7 +678,8 @@ void TAbstractColorGenerator::RegisterAttributes(bool& allowIndexed)
         allowIndexed = false;
     } else if (Color || ColorRGBA) {
         Arrays->ReserveColor();
-        if (ColorIndex || !ColorPerVertex) allowIndexed = false;
+        // An empty colorIndex makes the colours follow coordIndex, as the positions do.
+        if ((ColorIndex && ColorIndex->Count() > 0) || !ColorPerVertex) allowIndexed = false;
     }
 }
 

@@ -224,6 +224,40 @@ TEST(IndexedFaceSetArrays, PerFaceColoursThroughTheColourIndex)
     EXPECT_EQ(*arrays->ColorAddress(5), (TVector4Single{1, 0, 0, 0.5f}));
 }
 
+TEST(ColorArrays, PerVertexColoursWithoutTheirOwnIndexShareTheVertices)
+{
+    // Colours that follow coordIndex let each coordinate be one vertex, drawn through the
+    // index list; an own colorIndex or colours per face need a vertex per corner.
+    struct TCase {
+        std::string Geometry;
+        bool Indexed;
+        std::int32_t Vertices;
+    };
+    const std::string points = "coord Coordinate { point [ 0 0 0, 1 0 0, 0 1 0, 1 1 0 ] } ";
+    const std::string colours = "color Color { color [ 1 0 0, 0 1 0, 0 0 1, 1 1 0 ] } ";
+    const std::string faces = "coordIndex [ 0 1 2 -1 1 3 2 -1 ] ";
+    const TCase cases[] = {
+        {"IndexedFaceSet { creaseAngle 4 " + points + faces + colours + "}", true, 4},
+        {"IndexedFaceSet { creaseAngle 4 " + points + faces + colours + "colorIndex [ ] }", true, 4},
+        {"IndexedFaceSet { creaseAngle 4 " + points + faces + colours + "colorIndex [ 3 2 1 -1 0 1 2 -1 ] }", false, 6},
+        {"IndexedFaceSet { creaseAngle 4 " + points + faces + colours + "colorPerVertex FALSE }", false, 6},
+    };
+    for (const TCase& c : cases) {
+        TArraysFixture fixture(Shape(c.Geometry));
+        const auto arrays = fixture.Build([](TArraysGenerator& g) { g.ShapeOpacity = 1; });
+        ASSERT_TRUE(arrays->HasColors) << c.Geometry;
+        EXPECT_EQ(arrays->Indexed, c.Indexed) << c.Geometry;
+        EXPECT_EQ(arrays->VertexCount(), c.Vertices) << c.Geometry;
+        if (!c.Indexed) continue;
+        // Vertex i is coordinate i with colour i.
+        const TVector4Single expected[] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 0, 1}};
+        for (std::int32_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(*arrays->ColorAddress(i), expected[i]) << c.Geometry << " " << i;
+            EXPECT_EQ((*arrays->PositionAddress(i))[0], i % 2 == 1 ? 1.0f : 0.0f) << c.Geometry << " " << i;
+        }
+    }
+}
+
 TEST(TextureCoordinateArrays, DefaultMappingFitsTheBoxOnEveryUnit)
 {
     TArraysFixture fixture(Shape("IndexedFaceSet { coord Coordinate { point [ 0 0 0, 4 0 0, 4 2 1, 0 2 1 ] } "
