@@ -47,8 +47,7 @@ constexpr float WrongPixelsTolerance = 0.01f;
 #define X3D_CUBE_MAP_CLASS(Class, Type, FieldsTable) \
     X3D_COMPONENT_CLASS(Class, TAbstractEnvironmentTextureNode, Type, FieldsTable, UrnsX3D)
 
-constinit const TX3DNodeClassInfo TAbstractEnvironmentTextureNode::ClassInfo = {
-    .ClassName = "TAbstractEnvironmentTextureNode", .Parent = &TAbstractTextureNode::ClassInfo};
+X3D_ABSTRACT_CLASS(TAbstractEnvironmentTextureNode, TAbstractTextureNode);
 X3D_CUBE_MAP_CLASS(TComposedCubeMapTextureNode, "ComposedCubeMapTexture", ComposedCubeMapTextureNodeFields);
 X3D_CUBE_MAP_CLASS(TGeneratedCubeMapTextureNode, "GeneratedCubeMapTexture", GeneratedCubeMapTextureNodeFields);
 X3D_CUBE_MAP_CLASS(TImageCubeMapTextureNode, "ImageCubeMapTexture", ImageCubeMapTextureNodeFields);

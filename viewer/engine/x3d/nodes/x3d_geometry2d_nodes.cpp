@@ -13,55 +13,14 @@
 
 namespace {
 
-constexpr TX3DFieldDescriptor Arc2DNodeFields[] = {
-    {.Name = "endAngle", .Type = &TSFFloat::ClassInfo, .Access = atInitializeOnly, .Default = "1.5707963705062866",
-     .Flags = GeometryFlags},
-    {.Name = "radius", .Type = &TSFFloat::ClassInfo, .Access = atInitializeOnly, .Default = "1",
-     .Flags = GeometryFlags},
-    {.Name = "startAngle", .Type = &TSFFloat::ClassInfo, .Access = atInitializeOnly, .Default = "0",
-     .Flags = GeometryFlags},
-};
-constexpr TX3DFieldDescriptor ArcClose2DNodeFields[] = {
-    {.Name = "closureType", .Type = &TSFString::ClassInfo, .Access = atInitializeOnly, .Default = "\"PIE\"",
-     .Flags = GeometryFlags},
-    {.Name = "endAngle", .Type = &TSFFloat::ClassInfo, .Access = atInitializeOnly, .Default = "1.5707963705062866",
-     .Flags = GeometryFlags},
-    {.Name = "radius", .Type = &TSFFloat::ClassInfo, .Access = atInitializeOnly, .Default = "1",
-     .Flags = GeometryFlags},
-    {.Name = "solid", .Type = &TSFBool::ClassInfo, .Access = atInitializeOnly, .Default = "FALSE",
-     .Flags = GeometryFlags},
-    {.Name = "startAngle", .Type = &TSFFloat::ClassInfo, .Access = atInitializeOnly, .Default = "0",
-     .Flags = GeometryFlags},
-};
-constexpr TX3DFieldDescriptor Circle2DNodeFields[] = {
-    {.Name = "radius", .Type = &TSFFloat::ClassInfo, .Access = atInitializeOnly, .Default = "1",
-     .Flags = GeometryFlags},
-};
-constexpr TX3DFieldDescriptor Disk2DNodeFields[] = {
-    {.Name = "innerRadius", .Type = &TSFFloat::ClassInfo, .Access = atInitializeOnly, .Default = "0",
-     .Flags = GeometryFlags},
-    {.Name = "outerRadius", .Type = &TSFFloat::ClassInfo, .Access = atInitializeOnly, .Default = "1",
-     .Flags = GeometryFlags},
-    {.Name = "solid", .Type = &TSFBool::ClassInfo, .Access = atInitializeOnly, .Default = "FALSE",
-     .Flags = GeometryFlags},
-};
-constexpr TX3DFieldDescriptor Polyline2DNodeFields[] = {
-    {.Name = "lineSegments", .Type = &TMFVec2f::ClassInfo, .Access = atInitializeOnly, .Flags = GeometryFlags},
-};
-constexpr TX3DFieldDescriptor Polypoint2DNodeFields[] = {
-    {.Name = "point", .Type = &TMFVec2f::ClassInfo, .Access = atInputOutput, .Flags = GeometryFlags},
-};
-constexpr TX3DFieldDescriptor Rectangle2DNodeFields[] = {
-    {.Name = "size", .Type = &TSFVec2f::ClassInfo, .Access = atInitializeOnly, .Default = "2 2",
-     .Flags = GeometryFlags},
-    {.Name = "solid", .Type = &TSFBool::ClassInfo, .Access = atInitializeOnly, .Default = "FALSE",
-     .Flags = GeometryFlags},
-};
-constexpr TX3DFieldDescriptor TriangleSet2DNodeFields[] = {
-    {.Name = "vertices", .Type = &TMFVec2f::ClassInfo, .Access = atInputOutput, .Flags = GeometryFlags},
-    {.Name = "solid", .Type = &TSFBool::ClassInfo, .Access = atInitializeOnly, .Default = "FALSE",
-     .Flags = GeometryFlags},
-};
+constexpr TX3DFieldDescriptor Arc2DNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TArc2DNode)};
+constexpr TX3DFieldDescriptor ArcClose2DNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TArcClose2DNode)};
+constexpr TX3DFieldDescriptor Circle2DNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TCircle2DNode)};
+constexpr TX3DFieldDescriptor Disk2DNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TDisk2DNode)};
+constexpr TX3DFieldDescriptor Polyline2DNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TPolyline2DNode)};
+constexpr TX3DFieldDescriptor Polypoint2DNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TPolypoint2DNode)};
+constexpr TX3DFieldDescriptor Rectangle2DNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TRectangle2DNode)};
+constexpr TX3DFieldDescriptor TriangleSet2DNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TTriangleSet2DNode)};
 
 template <class TNode>
 constexpr TX3DNodeClassInfo Geometry2DClass(const char* className, const char* typeName,
@@ -100,7 +59,7 @@ void RegisterGeometry2DNodes(TNodesManager& manager)
 TArc2DNode::TArc2DNode(const std::string& nodeName, const std::string& baseUrl)
     : TX3DUndrawnGeometry2DNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdEndAngle, FdRadius, FdStartAngle);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TArc2DNode);
     FdEndAngle->IsAngle = true;
     FdStartAngle->IsAngle = true;
 }
@@ -108,7 +67,7 @@ TArc2DNode::TArc2DNode(const std::string& nodeName, const std::string& baseUrl)
 TArcClose2DNode::TArcClose2DNode(const std::string& nodeName, const std::string& baseUrl)
     : TX3DUndrawnGeometry2DNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdClosureType, FdEndAngle, FdRadius, FdSolid, FdStartAngle);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TArcClose2DNode);
     FdEndAngle->IsAngle = true;
     FdStartAngle->IsAngle = true;
 }
@@ -116,7 +75,7 @@ TArcClose2DNode::TArcClose2DNode(const std::string& nodeName, const std::string&
 TCircle2DNode::TCircle2DNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractX3DGeometryNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdRadius);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TCircle2DNode);
 }
 
 TAbstractGeometryNode* TCircle2DNode::Proxy(TX3DGraphTraverseState*& state, bool)
@@ -141,26 +100,26 @@ TAbstractGeometryNode* TCircle2DNode::Proxy(TX3DGraphTraverseState*& state, bool
 TDisk2DNode::TDisk2DNode(const std::string& nodeName, const std::string& baseUrl)
     : TX3DUndrawnGeometry2DNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdInnerRadius, FdOuterRadius, FdSolid);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TDisk2DNode);
 }
 
 TPolyline2DNode::TPolyline2DNode(const std::string& nodeName, const std::string& baseUrl)
     : TX3DUndrawnGeometry2DNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdLineSegments);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TPolyline2DNode);
     FdLineSegments->AddAlternativeName("point", 2);
 }
 
 TPolypoint2DNode::TPolypoint2DNode(const std::string& nodeName, const std::string& baseUrl)
     : TX3DUndrawnGeometry2DNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdPoint);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TPolypoint2DNode);
 }
 
 TRectangle2DNode::TRectangle2DNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractX3DGeometryNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdSize, FdSolid);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TRectangle2DNode);
 }
 
 TAbstractGeometryNode* TRectangle2DNode::Proxy(TX3DGraphTraverseState*&, bool)
@@ -186,5 +145,5 @@ TQuadSetNode* NewRectangleProxy(const TX3DNode& node, const TVector2Single& size
 TTriangleSet2DNode::TTriangleSet2DNode(const std::string& nodeName, const std::string& baseUrl)
     : TX3DUndrawnGeometry2DNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdVertices, FdSolid);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TTriangleSet2DNode);
 }

@@ -23,42 +23,7 @@ constexpr TX3DFieldDescriptor GeoCoordinateNodeFields[] = {
     GEO_ORIGIN_AND_SYSTEM,
 };
 
-
-constexpr TX3DFieldDescriptor GeoElevationGridNodeFields[] = {
-    {.Name = "set_height", .Type = &TMFDouble::ClassInfo, .Access = atInputOnly},
-    {.Name = "color", .Type = &TSFNode::ClassInfo, .Access = atInputOutput, .Flags = GeometryFlags,
-     .AllowedClasses = ColorClasses},
-    {.Name = "normal", .Type = &TSFNode::ClassInfo, .Access = atInputOutput, .Flags = GeometryFlags,
-     .AllowedClasses = NormalClasses},
-    {.Name = "texCoord", .Type = &TSFNode::ClassInfo, .Access = atInputOutput, .Flags = GeometryFlags,
-     .AllowedClasses = TextureCoordinateClasses},
-    {.Name = "yScale", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "1", .Flags = GeometryFlags},
-    {.Name = "ccw", .Type = &TSFBool::ClassInfo, .Access = atInitializeOnly, .Default = "TRUE", .Flags = GeometryFlags},
-    {.Name = "colorPerVertex", .Type = &TSFBool::ClassInfo, .Access = atInitializeOnly, .Default = "TRUE",
-     .Flags = GeometryFlags},
-    {.Name = "creaseAngle", .Type = &TSFDouble::ClassInfo, .Access = atInitializeOnly, .Default = "0",
-     .Flags = GeometryFlags},
-    {.Name = "geoGridOrigin", .Type = &TSFVec3d::ClassInfo, .Access = atInitializeOnly, .Default = "0 0 0",
-     .Flags = GeometryFlags},
-    {.Name = "geoOrigin", .Type = &TSFNode::ClassInfo, .Access = atInitializeOnly, .Flags = GeometryFlags,
-     .AllowedClasses = GeoOriginClasses},
-    {.Name = "geoSystem", .Type = &TMFString::ClassInfo, .Access = atInitializeOnly, .Default = "[\"GD\", \"WE\"]",
-     .Flags = GeometryFlags},
-    {.Name = "height", .Type = &TMFDouble::ClassInfo, .Access = atInitializeOnly, .Default = "[0, 0]",
-     .Flags = GeometryFlags},
-    {.Name = "normalPerVertex", .Type = &TSFBool::ClassInfo, .Access = atInitializeOnly, .Default = "TRUE",
-     .Flags = GeometryFlags},
-    {.Name = "solid", .Type = &TSFBool::ClassInfo, .Access = atInitializeOnly, .Default = "TRUE",
-     .Flags = GeometryFlags},
-    {.Name = "xDimension", .Type = &TSFInt32::ClassInfo, .Access = atInitializeOnly, .Default = "0",
-     .Flags = GeometryFlags},
-    {.Name = "xSpacing", .Type = &TSFDouble::ClassInfo, .Access = atInitializeOnly, .Default = "1",
-     .Flags = GeometryFlags},
-    {.Name = "zDimension", .Type = &TSFInt32::ClassInfo, .Access = atInitializeOnly, .Default = "0",
-     .Flags = GeometryFlags},
-    {.Name = "zSpacing", .Type = &TSFDouble::ClassInfo, .Access = atInitializeOnly, .Default = "1",
-     .Flags = GeometryFlags},
-};
+constexpr TX3DFieldDescriptor GeoElevationGridNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TGeoElevationGridNode)};
 
 constexpr TX3DFieldDescriptor GeoLocationNodeFields[] = {
     {.Name = "geoCoords", .Type = &TSFVec3d::ClassInfo, .Access = atInputOutput, .Default = "0 0 0"},
@@ -81,17 +46,9 @@ constexpr TX3DFieldDescriptor GeoLODNodeFields[] = {
     {.Name = "bboxSize", .Type = &TSFVec3f::ClassInfo, .Access = atInitializeOnly, .Default = "-1 -1 -1"},
 };
 
-constexpr TX3DFieldDescriptor GeoMetadataNodeFields[] = {
-    {.Name = "data", .Type = &TMFNode::ClassInfo, .Access = atInputOutput},
-    {.Name = "summary", .Type = &TMFString::ClassInfo, .Access = atInputOutput},
-    {.Name = "url", .Type = &TMFString::ClassInfo, .Access = atInputOutput},
-};
+constexpr TX3DFieldDescriptor GeoMetadataNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TGeoMetadataNode)};
 
-constexpr TX3DFieldDescriptor GeoOriginNodeFields[] = {
-    {.Name = "geoCoords", .Type = &TSFVec3d::ClassInfo, .Access = atInputOutput, .Default = "0 0 0"},
-    {.Name = "geoSystem", .Type = &TMFString::ClassInfo, .Access = atInitializeOnly, .Default = "[\"GD\", \"WE\"]"},
-    {.Name = "rotateYUp", .Type = &TSFBool::ClassInfo, .Access = atInitializeOnly, .Default = "FALSE"},
-};
+constexpr TX3DFieldDescriptor GeoOriginNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TGeoOriginNode)};
 
 constexpr TX3DFieldDescriptor GeoPositionInterpolatorNodeFields[] = {
     {.Name = "keyValue", .Type = &TMFVec3d::ClassInfo, .Access = atInputOutput},
@@ -182,9 +139,7 @@ TGeoCoordinateNode::TGeoCoordinateNode(const std::string& nodeName, const std::s
 TGeoElevationGridNode::TGeoElevationGridNode(const std::string& nodeName, const std::string& baseUrl)
     : TX3DUndrawnGeometry<TAbstractX3DGeometryNode>(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, EventSet_height, FdColor, FdNormal, FdTexCoord, FdYScale, FdCcw, FdColorPerVertex,
-                      FdCreaseAngle, FdGeoGridOrigin, FdGeoOrigin, FdGeoSystem, FdHeight, FdNormalPerVertex, FdSolid,
-                      FdXDimension, FdXSpacing, FdZDimension, FdZSpacing);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TGeoElevationGridNode);
 }
 
 TGeoLocationNode::TGeoLocationNode(const std::string& nodeName, const std::string& baseUrl)
@@ -209,13 +164,13 @@ TGeoLODNode::TGeoLODNode(const std::string& nodeName, const std::string& baseUrl
 TGeoMetadataNode::TGeoMetadataNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractInfoNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdData, FdSummary, FdUrl);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TGeoMetadataNode);
 }
 
 TGeoOriginNode::TGeoOriginNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdGeoCoords, FdGeoSystem, FdRotateYUp);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TGeoOriginNode);
     DefaultContainerField = "geoOrigin";
 }
 

@@ -31,28 +31,33 @@ public:
     std::int32_t CoordCount() const override { return FdPoint->Count(); }
 };
 
+#define X3D_FIELDS_TGeoElevationGridNode(FIELD, EVENT)                                                                 \
+    EVENT(TMFDoubleEvent, Set_height, "set_height", atInputOnly)                                                       \
+    FIELD(TSFNode, Color, "color", atInputOutput, .Flags = GeometryFlags, .AllowedClasses = ColorClasses)              \
+    FIELD(TSFNode, Normal, "normal", atInputOutput, .Flags = GeometryFlags, .AllowedClasses = NormalClasses)           \
+    FIELD(TSFNode, TexCoord, "texCoord", atInputOutput, .Flags = GeometryFlags,                                        \
+          .AllowedClasses = TextureCoordinateClasses)                                                                  \
+    FIELD(TSFFloat, YScale, "yScale", atInputOutput, .Default = "1", .Flags = GeometryFlags)                           \
+    FIELD(TSFBool, Ccw, "ccw", atInitializeOnly, .Default = "TRUE", .Flags = GeometryFlags)                            \
+    FIELD(TSFBool, ColorPerVertex, "colorPerVertex", atInitializeOnly, .Default = "TRUE", .Flags = GeometryFlags)      \
+    FIELD(TSFDouble, CreaseAngle, "creaseAngle", atInitializeOnly, .Default = "0", .Flags = GeometryFlags)             \
+    FIELD(TSFVec3d, GeoGridOrigin, "geoGridOrigin", atInitializeOnly, .Default = "0 0 0", .Flags = GeometryFlags)      \
+    FIELD(TSFNode, GeoOrigin, "geoOrigin", atInitializeOnly, .Flags = GeometryFlags,                                   \
+          .AllowedClasses = GeoOriginClasses)                                                                          \
+    FIELD(TMFString, GeoSystem, "geoSystem", atInitializeOnly, .Default = "[\"GD\", \"WE\"]", .Flags = GeometryFlags)  \
+    FIELD(TMFDouble, Height, "height", atInitializeOnly, .Default = "[0, 0]", .Flags = GeometryFlags)                  \
+    FIELD(TSFBool, NormalPerVertex, "normalPerVertex", atInitializeOnly, .Default = "TRUE", .Flags = GeometryFlags)    \
+    FIELD(TSFBool, Solid, "solid", atInitializeOnly, .Default = "TRUE", .Flags = GeometryFlags)                        \
+    FIELD(TSFInt32, XDimension, "xDimension", atInitializeOnly, .Default = "0", .Flags = GeometryFlags)                \
+    FIELD(TSFDouble, XSpacing, "xSpacing", atInitializeOnly, .Default = "1", .Flags = GeometryFlags)                   \
+    FIELD(TSFInt32, ZDimension, "zDimension", atInitializeOnly, .Default = "0", .Flags = GeometryFlags)                \
+    FIELD(TSFDouble, ZSpacing, "zSpacing", atInitializeOnly, .Default = "1", .Flags = GeometryFlags)
+
 class TGeoElevationGridNode : public TX3DUndrawnGeometry<TAbstractX3DGeometryNode> {
     X3D_NODE_CLASS(TGeoElevationGridNode)
 public:
     explicit TGeoElevationGridNode(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TMFDoubleEvent* EventSet_height = nullptr;
-    TSFNode* FdColor = nullptr;
-    TSFNode* FdNormal = nullptr;
-    TSFNode* FdTexCoord = nullptr;
-    TSFFloat* FdYScale = nullptr;
-    TSFBool* FdCcw = nullptr;
-    TSFBool* FdColorPerVertex = nullptr;
-    TSFDouble* FdCreaseAngle = nullptr;
-    TSFVec3d* FdGeoGridOrigin = nullptr;
-    TSFNode* FdGeoOrigin = nullptr;
-    TMFString* FdGeoSystem = nullptr;
-    TMFDouble* FdHeight = nullptr;
-    TSFBool* FdNormalPerVertex = nullptr;
-    TSFBool* FdSolid = nullptr;
-    TSFInt32* FdXDimension = nullptr;
-    TSFDouble* FdXSpacing = nullptr;
-    TSFInt32* FdZDimension = nullptr;
-    TSFDouble* FdZSpacing = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TGeoElevationGridNode)
 };
 
 // A plain group: its children are traversed without a transformation.
@@ -86,22 +91,28 @@ public:
     TSFVec3f* FdBboxSize = nullptr;
 };
 
+#define X3D_FIELDS_TGeoMetadataNode(FIELD, EVENT)                                                                      \
+    FIELD(TMFNode, Data, "data", atInputOutput)                                                                        \
+    FIELD(TMFString, Summary, "summary", atInputOutput)                                                                \
+    FIELD(TMFString, Url, "url", atInputOutput)
+
 class TGeoMetadataNode : public TAbstractInfoNode {
     X3D_NODE_CLASS(TGeoMetadataNode)
 public:
     explicit TGeoMetadataNode(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TMFNode* FdData = nullptr;
-    TMFString* FdSummary = nullptr;
-    TMFString* FdUrl = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TGeoMetadataNode)
 };
+
+#define X3D_FIELDS_TGeoOriginNode(FIELD, EVENT)                                                                        \
+    FIELD(TSFVec3d, GeoCoords, "geoCoords", atInputOutput, .Default = "0 0 0")                                         \
+    FIELD(TMFString, GeoSystem, "geoSystem", atInitializeOnly, .Default = "[\"GD\", \"WE\"]")                          \
+    FIELD(TSFBool, RotateYUp, "rotateYUp", atInitializeOnly, .Default = "FALSE")
 
 class TGeoOriginNode : public TAbstractNode {
     X3D_NODE_CLASS(TGeoOriginNode)
 public:
     explicit TGeoOriginNode(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TSFVec3d* FdGeoCoords = nullptr;
-    TMFString* FdGeoSystem = nullptr;
-    TSFBool* FdRotateYUp = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TGeoOriginNode)
 };
 
 // Takes no fraction: it never sends value_changed or geovalue_changed.

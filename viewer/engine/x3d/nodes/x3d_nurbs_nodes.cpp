@@ -23,9 +23,7 @@ constexpr TX3DNodeClass CurveClasses[] = {&TNurbsCurveNode::ClassInfo};
 constexpr TX3DNodeClass ParametricGeometryClasses[] = {&TAbstractParametricGeometryNode::ClassInfo};
 constexpr TX3DNodeClass ContourClasses[] = {&TContour2DNode::ClassInfo};
 
-constexpr TX3DFieldDescriptor ControlCurveNodeFields[] = {
-    {.Name = "controlPoint", .Type = &TMFVec2d::ClassInfo, .Access = atInputOutput},
-};
+constexpr TX3DFieldDescriptor ControlCurveNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TAbstractNurbsControlCurveNode)};
 
 constexpr TX3DFieldDescriptor SurfaceNodeFields[] = {
     {.Name = "controlPoint", .Type = &TSFNode::ClassInfo, .Access = atInputOutput, .Flags = GeometryFlags,
@@ -55,16 +53,9 @@ constexpr TX3DFieldDescriptor SurfaceNodeFields[] = {
      .Flags = GeometryFlags},
 };
 
-constexpr TX3DFieldDescriptor Contour2DNodeFields[] = {
-    {.Name = "addChildren", .Type = &TMFNode::ClassInfo, .Access = atInputOnly},
-    {.Name = "removeChildren", .Type = &TMFNode::ClassInfo, .Access = atInputOnly},
-    {.Name = "children", .Type = &TMFNode::ClassInfo, .Access = atInputOutput, .Flags = {chSceneStructure},
-     .AllowedClasses = ContourChildClasses},
-};
+constexpr TX3DFieldDescriptor Contour2DNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TContour2DNode)};
 
-constexpr TX3DFieldDescriptor CoordinateDoubleNodeFields[] = {
-    {.Name = "point", .Type = &TMFVec3d::ClassInfo, .Access = atInputOutput, .Flags = {chCoordPoints}},
-};
+constexpr TX3DFieldDescriptor CoordinateDoubleNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TCoordinateDoubleNode)};
 
 constexpr TX3DFieldDescriptor NurbsCurveNodeFields[] = {
     {.Name = "controlPoint", .Type = &TSFNode::ClassInfo, .Access = atInputOutput, .Flags = GeometryFlags,
@@ -79,13 +70,7 @@ constexpr TX3DFieldDescriptor NurbsCurveNodeFields[] = {
      .Flags = GeometryFlags},
 };
 
-constexpr TX3DFieldDescriptor NurbsCurve2DNodeFields[] = {
-    {.Name = "tessellation", .Type = &TSFInt32::ClassInfo, .Access = atInputOutput, .Default = "0"},
-    {.Name = "weight", .Type = &TMFDouble::ClassInfo, .Access = atInputOutput},
-    {.Name = "closed", .Type = &TSFBool::ClassInfo, .Access = atInitializeOnly, .Default = "FALSE"},
-    {.Name = "knot", .Type = &TMFDouble::ClassInfo, .Access = atInitializeOnly},
-    {.Name = "order", .Type = &TSFInt32::ClassInfo, .Access = atInitializeOnly, .Default = "3"},
-};
+constexpr TX3DFieldDescriptor NurbsCurve2DNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TNurbsCurve2DNode)};
 
 // The curve interpolators differ only in the type of value_changed.
 template <const TX3DFieldClassInfo* Value>
@@ -99,35 +84,12 @@ constexpr TX3DFieldDescriptor CurveInterpolatorRows[] = {
     {.Name = "value_changed", .Type = Value, .Access = atOutputOnly},
 };
 
-constexpr TX3DFieldDescriptor NurbsSetNodeFields[] = {
-    {.Name = "addGeometry", .Type = &TMFNode::ClassInfo, .Access = atInputOnly},
-    {.Name = "removeGeometry", .Type = &TMFNode::ClassInfo, .Access = atInputOnly},
-    {.Name = "geometry", .Type = &TMFNode::ClassInfo, .Access = atInputOutput,
-     .AllowedClasses = ParametricGeometryClasses},
-    {.Name = "tessellationScale", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "1"},
-    {.Name = "bboxCenter", .Type = &TSFVec3f::ClassInfo, .Access = atInitializeOnly, .Default = "0 0 0"},
-    {.Name = "bboxSize", .Type = &TSFVec3f::ClassInfo, .Access = atInitializeOnly, .Default = "-1 -1 -1"},
-};
+constexpr TX3DFieldDescriptor NurbsSetNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TNurbsSetNode)};
 
 // The grid of the surface interpolator and of the texture coordinates.
-constexpr TX3DFieldDescriptor GridRows[] = {
-    {.Name = "uDimension", .Type = &TSFInt32::ClassInfo, .Access = atInitializeOnly, .Default = "0"},
-    {.Name = "uKnot", .Type = &TMFDouble::ClassInfo, .Access = atInitializeOnly},
-    {.Name = "uOrder", .Type = &TSFInt32::ClassInfo, .Access = atInitializeOnly, .Default = "3"},
-    {.Name = "vDimension", .Type = &TSFInt32::ClassInfo, .Access = atInitializeOnly, .Default = "0"},
-    {.Name = "vKnot", .Type = &TMFDouble::ClassInfo, .Access = atInitializeOnly},
-    {.Name = "vOrder", .Type = &TSFInt32::ClassInfo, .Access = atInitializeOnly, .Default = "3"},
-};
 
-constexpr TX3DFieldDescriptor SurfaceInterpolatorOwnRows[] = {
-    {.Name = "set_fraction", .Type = &TSFVec2f::ClassInfo, .Access = atInputOnly},
-    {.Name = "controlPoint", .Type = &TSFNode::ClassInfo, .Access = atInputOutput,
-     .AllowedClasses = CoordinateClasses},
-    {.Name = "weight", .Type = &TMFDouble::ClassInfo, .Access = atInputOutput},
-    {.Name = "position_changed", .Type = &TSFVec3f::ClassInfo, .Access = atOutputOnly},
-    {.Name = "normal_changed", .Type = &TSFVec3f::ClassInfo, .Access = atOutputOnly},
-};
-constexpr auto NurbsSurfaceInterpolatorNodeFields = X3DJoinFieldRows(SurfaceInterpolatorOwnRows, GridRows);
+constexpr TX3DFieldDescriptor NurbsSurfaceInterpolatorNodeFields[] = {
+    X3D_FIELD_ROWS(X3D_FIELDS_TNurbsSurfaceInterpolatorNode)};
 
 // Swept (crossSectionCurve) and swung (profileCurve) surfaces.
 template <const char* FirstCurve, const TX3DNodeClass (&TrajectoryClasses)[1]>
@@ -144,18 +106,10 @@ constexpr TX3DFieldDescriptor UndrawnSurfaceRows[] = {
 constexpr char CrossSectionCurveName[] = "crossSectionCurve";
 constexpr char ProfileCurveName[] = "profileCurve";
 
-constexpr TX3DFieldDescriptor TextureCoordinateOwnRows[] = {
-    {.Name = "controlPoint", .Type = &TMFVec2f::ClassInfo, .Access = atInputOutput},
-    {.Name = "weight", .Type = &TMFFloat::ClassInfo, .Access = atInputOutput},
-};
-constexpr auto NurbsTextureCoordinateNodeFields = X3DJoinFieldRows(TextureCoordinateOwnRows, GridRows);
+constexpr TX3DFieldDescriptor NurbsTextureCoordinateNodeFields[] = {
+    X3D_FIELD_ROWS(X3D_FIELDS_TNurbsTextureCoordinateNode)};
 
-constexpr TX3DFieldDescriptor NurbsTrimmedSurfaceNodeFields[] = {
-    {.Name = "addTrimmingContour", .Type = &TMFNode::ClassInfo, .Access = atInputOnly},
-    {.Name = "removeTrimmingContour", .Type = &TMFNode::ClassInfo, .Access = atInputOnly},
-    {.Name = "trimmingContour", .Type = &TMFNode::ClassInfo, .Access = atInputOutput, .Flags = GeometryFlags,
-     .AllowedClasses = ContourClasses},
-};
+constexpr TX3DFieldDescriptor NurbsTrimmedSurfaceNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TNurbsTrimmedSurfaceNode)};
 
 template <class TNode>
 constexpr TX3DNodeClassInfo NurbsClass(const char* className, const TX3DNodeClassInfo* parent, const char* typeName,
@@ -186,14 +140,9 @@ TBox3D ControlPointBox(const TSFNode& controlPoint, const TMFDouble& weight, con
 
 }  // namespace
 
-constinit const TX3DNodeClassInfo TAbstractParametricGeometryNode::ClassInfo = {
-    .ClassName = "TAbstractParametricGeometryNode", .Parent = &TAbstractX3DGeometryNode::ClassInfo};
-constinit const TX3DNodeClassInfo TAbstractNurbsControlCurveNode::ClassInfo = {
-    .ClassName = "TAbstractNurbsControlCurveNode", .Parent = &TAbstractNode::ClassInfo,
-    .Fields = ControlCurveNodeFields};
-constinit const TX3DNodeClassInfo TAbstractNurbsSurfaceGeometryNode::ClassInfo = {
-    .ClassName = "TAbstractNurbsSurfaceGeometryNode", .Parent = &TAbstractParametricGeometryNode::ClassInfo,
-    .Fields = SurfaceNodeFields};
+X3D_ABSTRACT_CLASS(TAbstractParametricGeometryNode, TAbstractX3DGeometryNode);
+X3D_ABSTRACT_CLASS(TAbstractNurbsControlCurveNode, TAbstractNode, .Fields = ControlCurveNodeFields);
+X3D_ABSTRACT_CLASS(TAbstractNurbsSurfaceGeometryNode, TAbstractParametricGeometryNode, .Fields = SurfaceNodeFields);
 
 constinit const TX3DNodeClassInfo TContour2DNode::ClassInfo = NurbsClass<TContour2DNode>(
     "TContour2DNode", &TAbstractNode::ClassInfo, "Contour2D", Contour2DNodeFields, &X3DVersionX3D);
@@ -273,7 +222,7 @@ TAbstractNurbsControlCurveNode::TAbstractNurbsControlCurveNode(const std::string
                                                                const std::string& baseUrl)
     : TAbstractNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdControlPoint);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TAbstractNurbsControlCurveNode);
     DefaultContainerField = "children";
 }
 
@@ -321,7 +270,7 @@ TAbstractGeometryNode* TAbstractNurbsSurfaceGeometryNode::Proxy(TX3DGraphTravers
 TContour2DNode::TContour2DNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, EventAddChildren, EventRemoveChildren, FdChildren);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TContour2DNode);
     DefaultContainerField = "trimmingContour";
 }
 
@@ -339,13 +288,13 @@ TContourPolyline2DNode::TContourPolyline2DNode(const std::string& nodeName, cons
 TCoordinateDoubleNode::TCoordinateDoubleNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractCoordinateNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdPoint);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TCoordinateDoubleNode);
 }
 
 TNurbsCurve2DNode::TNurbsCurve2DNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractNurbsControlCurveNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdTessellation, FdWeight, FdClosed, FdKnot, FdOrder);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TNurbsCurve2DNode);
 }
 
 // ---------------------------------------------------------------------------
@@ -447,8 +396,7 @@ TNurbsSurfaceInterpolatorNode::TNurbsSurfaceInterpolatorNode(const std::string& 
                                                              const std::string& baseUrl)
     : TAbstractChildNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, EventSet_fraction, FdControlPoint, FdWeight, EventPosition_changed,
-                      EventNormal_changed, FdUDimension, FdUKnot, FdUOrder, FdVDimension, FdVKnot, FdVOrder);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TNurbsSurfaceInterpolatorNode);
     DefaultContainerField = "children";
     EventSet_fraction->OnReceive().Add(
         MakeEventReceive<TNurbsSurfaceInterpolatorNode, &TNurbsSurfaceInterpolatorNode::EventSet_fractionReceive>(
@@ -497,8 +445,7 @@ void TNurbsSurfaceInterpolatorNode::EventSet_fractionReceive(TX3DEvent*, const T
 TNurbsSetNode::TNurbsSetNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractChildNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, EventAddGeometry, EventRemoveGeometry, FdGeometry, FdTessellationScale, FdBboxCenter,
-                      FdBboxSize);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TNurbsSetNode);
     DefaultContainerField = "children";
 }
 
@@ -529,8 +476,7 @@ void TNurbsSwungSurfaceNode::EnumerateActiveChildren(const TX3DNodeChildHandler&
 TNurbsTextureCoordinateNode::TNurbsTextureCoordinateNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdControlPoint, FdWeight, FdUDimension, FdUKnot, FdUOrder, FdVDimension, FdVKnot,
-                      FdVOrder);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TNurbsTextureCoordinateNode);
     DefaultContainerField = "texCoord";
 }
 
@@ -540,7 +486,7 @@ TNurbsTextureCoordinateNode::TNurbsTextureCoordinateNode(const std::string& node
 TNurbsTrimmedSurfaceNode::TNurbsTrimmedSurfaceNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractNurbsSurfaceGeometryNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, EventAddTrimmingContour, EventRemoveTrimmingContour, FdTrimmingContour);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TNurbsTrimmedSurfaceNode);
 }
 
 void TNurbsTrimmedSurfaceNode::EnumerateActiveChildren(const TX3DNodeChildHandler& handler)
