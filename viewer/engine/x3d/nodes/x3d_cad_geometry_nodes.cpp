@@ -8,9 +8,7 @@
 
 namespace {
 
-constexpr TX3DFieldDescriptor NameField[] = {
-    {.Name = "name", .Type = &TSFString::ClassInfo, .Access = atInputOutput},
-};
+constexpr TX3DFieldDescriptor NameField[] = {X3D_FIELD_ROWS(X3D_CAD_NAME_FIELDS)};
 
 constexpr TX3DNodeClass CADFaceShapeClasses[] = {&TAbstractShapeNode::ClassInfo, &TAbstractLODNode::ClassInfo};
 
@@ -45,14 +43,14 @@ TAbstractProductStructureChildNode::TAbstractProductStructureChildNode(const std
                                                                        const std::string& baseUrl)
     : TAbstractChildNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdName);
+    X3D_CREATE_DECLARED_FIELDS(X3D_CAD_NAME_FIELDS);
     DefaultContainerField = "children";
 }
 
 TCADAssemblyNode::TCADAssemblyNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractX3DGroupingNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdName);
+    X3D_CREATE_DECLARED_FIELDS(X3D_CAD_NAME_FIELDS);
     DefaultContainerField = "children";
 }
 

@@ -10,18 +10,21 @@
 
 class TNodesManager;
 
+// The name of the product-structure nodes (CADAssembly is a grouping node as well).
+#define X3D_CAD_NAME_FIELDS(FIELD, EVENT) FIELD(TSFString, Name, "name", atInputOutput)
+
 class TAbstractProductStructureChildNode : public TAbstractChildNode, public IX3DProductStructureChildNode {
     X3D_NODE_CLASS(TAbstractProductStructureChildNode)
 public:
     TAbstractProductStructureChildNode(const std::string& nodeName, const std::string& baseUrl);
-    TSFString* FdName = nullptr;
+    X3D_DECLARE_FIELDS(X3D_CAD_NAME_FIELDS)
 };
 
 class TCADAssemblyNode : public TAbstractX3DGroupingNode, public IX3DProductStructureChildNode {
     X3D_NODE_CLASS(TCADAssemblyNode)
 public:
     explicit TCADAssemblyNode(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TSFString* FdName = nullptr;
+    X3D_DECLARE_FIELDS(X3D_CAD_NAME_FIELDS)
     void EnumerateActiveChildren(const TX3DNodeChildHandler& handler) override;
 };
 

@@ -30,43 +30,9 @@ constexpr TX3DNodeClass Vrml97ContourChildClasses[] = {
 constexpr TX3DNodeClass CoordinateClasses[] = {&TCoordinateNode::ClassInfo};
 constexpr TX3DNodeClass TransformClasses[] = {&TTransformNode::ClassInfo};
 
-constexpr TX3DFieldDescriptor
-GeometryRow(const char *name, TX3DFieldClass type, const char *defaultValue,
-            TX3DAccessType access = atInputOutput) {
-  return {.Name = name,
-          .Type = type,
-          .Access = access,
-          .Default = defaultValue,
-          .Flags = GeometryFlags};
-}
+constexpr TX3DFieldDescriptor NurbsCurveNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TNurbsCurveNode_2)};
 
-constexpr TX3DFieldDescriptor NurbsCurveNodeFields[] = {
-    GeometryRow("controlPoint", &TMFVec3f::ClassInfo, nullptr),
-    GeometryRow("weight", &TMFFloat::ClassInfo, nullptr),
-    GeometryRow("tessellation", &TSFInt32::ClassInfo, "0"),
-    GeometryRow("knot", &TMFFloat::ClassInfo, nullptr, atInitializeOnly),
-    GeometryRow("order", &TSFInt32::ClassInfo, "3", atInitializeOnly),
-};
-
-constexpr TX3DFieldDescriptor NurbsSurfaceNodeFields[] = {
-    GeometryRow("controlPoint", &TMFVec3f::ClassInfo, nullptr),
-    {.Name = "texCoord",
-     .Type = &TSFNode::ClassInfo,
-     .Access = atInputOutput,
-     .Flags = GeometryFlags,
-     .AllowedClasses = SurfaceTexCoordClasses},
-    GeometryRow("uTessellation", &TSFInt32::ClassInfo, "0"),
-    GeometryRow("vTessellation", &TSFInt32::ClassInfo, "0"),
-    GeometryRow("weight", &TMFFloat::ClassInfo, nullptr),
-    GeometryRow("ccw", &TSFBool::ClassInfo, "TRUE", atInitializeOnly),
-    GeometryRow("solid", &TSFBool::ClassInfo, "TRUE", atInitializeOnly),
-    GeometryRow("uDimension", &TSFInt32::ClassInfo, "0", atInitializeOnly),
-    GeometryRow("uKnot", &TMFFloat::ClassInfo, nullptr, atInitializeOnly),
-    GeometryRow("uOrder", &TSFInt32::ClassInfo, "3", atInitializeOnly),
-    GeometryRow("vDimension", &TSFInt32::ClassInfo, "0", atInitializeOnly),
-    GeometryRow("vKnot", &TMFFloat::ClassInfo, nullptr, atInitializeOnly),
-    GeometryRow("vOrder", &TSFInt32::ClassInfo, "3", atInitializeOnly),
-};
+constexpr TX3DFieldDescriptor NurbsSurfaceNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TNurbsSurfaceNode)};
 
 constexpr TX3DFieldDescriptor NurbsTextureSurfaceNodeFields[] = {
     Row("controlPoint", &TMFVec2f::ClassInfo),
@@ -234,9 +200,8 @@ void RegisterVrml97NurbsNodes(TNodesManager &manager) {
 TNurbsCurveNode_2::TNurbsCurveNode_2(const std::string &nodeName,
                                      const std::string &baseUrl)
     : TAbstractX3DGeometryNode(nodeName, baseUrl) {
-  X3D_CREATE_FIELDS(ClassInfo, FdControlPoint, FdWeight, FdTessellation, FdKnot,
-                    FdOrder);
-  DefaultContainerField = "geometry";
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TNurbsCurveNode_2);
+    DefaultContainerField = "geometry";
 }
 
 TAbstractGeometryNode *TNurbsCurveNode_2::Proxy(TX3DGraphTraverseState *&,
@@ -270,10 +235,8 @@ TBox3D TNurbsCurveNode_2::LocalBoundingBox(const TX3DGraphTraverseState &,
 TNurbsSurfaceNode::TNurbsSurfaceNode(const std::string &nodeName,
                                      const std::string &baseUrl)
     : TAbstractX3DGeometryNode(nodeName, baseUrl) {
-  X3D_CREATE_FIELDS(ClassInfo, FdControlPoint, FdTexCoord, FdUTessellation,
-                    FdVTessellation, FdWeight, FdCcw, FdSolid, FdUDimension,
-                    FdUKnot, FdUOrder, FdVDimension, FdVKnot, FdVOrder);
-  DefaultContainerField = "geometry";
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TNurbsSurfaceNode);
+    DefaultContainerField = "geometry";
 }
 
 TAbstractGeometryNode *TNurbsSurfaceNode::Proxy(TX3DGraphTraverseState *&,
