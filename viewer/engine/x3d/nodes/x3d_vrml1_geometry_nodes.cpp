@@ -42,19 +42,6 @@ constexpr TX3DFieldDescriptor IndexedFaceSetNodeFields_1[] = {X3D_FIELD_ROWS(X3D
 
 constexpr TX3DFieldDescriptor PointSetNodeFields_1[] = {X3D_FIELD_ROWS(X3D_FIELDS_TPointSetNode_1)};
 
-// The class descriptor of a concrete VRML 1.0 geometry class: VRML 1.0 only.
-constexpr TX3DNodeClassInfo GeometryClass(const char* className, TX3DNodeClass parent, const char* typeName,
-                                          TX3DNode* (*create)(const std::string&, const std::string&),
-                                          std::span<const TX3DFieldDescriptor> fields)
-{
-    return {.ClassName = className,
-            .Parent = parent,
-            .TypeName = typeName,
-            .CreateProc = create,
-            .IsForVersionProc = &X3DVersionVrml1,
-            .Fields = fields};
-}
-
 TMFVec3f* CurrentCoordinate3Points(const TX3DGraphTraverseState& state)
 {
     auto* coordinate = dynamic_cast<TCoordinate3Node_1*>(state.LastNodes(snCoordinate3));
@@ -64,33 +51,27 @@ TMFVec3f* CurrentCoordinate3Points(const TX3DGraphTraverseState& state)
 }  // namespace
 
 X3D_ABSTRACT_CLASS(TAbstractGeometryNode_1, TAbstractGeometryNode);
-constinit const TX3DNodeClassInfo TAsciiTextNode_1::ClassInfo =
-    GeometryClass("TAsciiTextNode_1", &TAbstractGeometryNode_1::ClassInfo, "AsciiText",
-                  &X3DNewNode<TAsciiTextNode_1>, AsciiTextNodeFields_1);
+X3D_CONCRETE_CLASS(TAsciiTextNode_1, TAbstractGeometryNode_1, "AsciiText", .IsForVersionProc = &X3DVersionVrml1,
+                   .Fields = AsciiTextNodeFields_1);
 X3D_ABSTRACT_CLASS(TAbstractPrimitiveNode_1, TAbstractGeometryNode_1);
-constinit const TX3DNodeClassInfo TConeNode_1::ClassInfo = GeometryClass(
-    "TConeNode_1", &TAbstractPrimitiveNode_1::ClassInfo, "Cone", &X3DNewNode<TConeNode_1>, ConeNodeFields_1);
-constinit const TX3DNodeClassInfo TCubeNode_1::ClassInfo = GeometryClass(
-    "TCubeNode_1", &TAbstractPrimitiveNode_1::ClassInfo, "Cube", &X3DNewNode<TCubeNode_1>, CubeNodeFields_1);
-constinit const TX3DNodeClassInfo TCylinderNode_1::ClassInfo =
-    GeometryClass("TCylinderNode_1", &TAbstractPrimitiveNode_1::ClassInfo, "Cylinder", &X3DNewNode<TCylinderNode_1>,
-                  CylinderNodeFields_1);
-constinit const TX3DNodeClassInfo TSphereNode_1::ClassInfo = GeometryClass(
-    "TSphereNode_1", &TAbstractPrimitiveNode_1::ClassInfo, "Sphere", &X3DNewNode<TSphereNode_1>, SphereNodeFields_1);
+X3D_CONCRETE_CLASS(TConeNode_1, TAbstractPrimitiveNode_1, "Cone", .IsForVersionProc = &X3DVersionVrml1,
+                   .Fields = ConeNodeFields_1);
+X3D_CONCRETE_CLASS(TCubeNode_1, TAbstractPrimitiveNode_1, "Cube", .IsForVersionProc = &X3DVersionVrml1,
+                   .Fields = CubeNodeFields_1);
+X3D_CONCRETE_CLASS(TCylinderNode_1, TAbstractPrimitiveNode_1, "Cylinder", .IsForVersionProc = &X3DVersionVrml1,
+                   .Fields = CylinderNodeFields_1);
+X3D_CONCRETE_CLASS(TSphereNode_1, TAbstractPrimitiveNode_1, "Sphere", .IsForVersionProc = &X3DVersionVrml1,
+                   .Fields = SphereNodeFields_1);
 X3D_ABSTRACT_CLASS(TAbstractIndexedNode_1, TAbstractGeometryNode_1, .Fields = AbstractIndexedNodeFields_1);
 X3D_ABSTRACT_CLASS(TIndexedFacesOrTrianglesNode_1, TAbstractIndexedNode_1);
-constinit const TX3DNodeClassInfo TIndexedFaceSetNode_1::ClassInfo =
-    GeometryClass("TIndexedFaceSetNode_1", &TIndexedFacesOrTrianglesNode_1::ClassInfo, "IndexedFaceSet",
-                  &X3DNewNode<TIndexedFaceSetNode_1>, IndexedFaceSetNodeFields_1);
-constinit const TX3DNodeClassInfo TIndexedTriangleMeshNode_1::ClassInfo =
-    GeometryClass("TIndexedTriangleMeshNode_1", &TIndexedFacesOrTrianglesNode_1::ClassInfo, "IndexedTriangleMesh",
-                  &X3DNewNode<TIndexedTriangleMeshNode_1>, {});
-constinit const TX3DNodeClassInfo TIndexedLineSetNode_1::ClassInfo =
-    GeometryClass("TIndexedLineSetNode_1", &TAbstractIndexedNode_1::ClassInfo, "IndexedLineSet",
-                  &X3DNewNode<TIndexedLineSetNode_1>, {});
-constinit const TX3DNodeClassInfo TPointSetNode_1::ClassInfo =
-    GeometryClass("TPointSetNode_1", &TAbstractGeometryNode_1::ClassInfo, "PointSet", &X3DNewNode<TPointSetNode_1>,
-                  PointSetNodeFields_1);
+X3D_CONCRETE_CLASS(TIndexedFaceSetNode_1, TIndexedFacesOrTrianglesNode_1, "IndexedFaceSet",
+                   .IsForVersionProc = &X3DVersionVrml1, .Fields = IndexedFaceSetNodeFields_1);
+X3D_CONCRETE_CLASS(TIndexedTriangleMeshNode_1, TIndexedFacesOrTrianglesNode_1, "IndexedTriangleMesh",
+                   .IsForVersionProc = &X3DVersionVrml1, .Fields = {});
+X3D_CONCRETE_CLASS(TIndexedLineSetNode_1, TAbstractIndexedNode_1, "IndexedLineSet",
+                   .IsForVersionProc = &X3DVersionVrml1, .Fields = {});
+X3D_CONCRETE_CLASS(TPointSetNode_1, TAbstractGeometryNode_1, "PointSet", .IsForVersionProc = &X3DVersionVrml1,
+                   .Fields = PointSetNodeFields_1);
 
 // --- AsciiText
 

@@ -51,19 +51,6 @@ constexpr TX3DFieldDescriptor SwitchNodeFields_1[] = {X3D_FIELD_ROWS(X3D_FIELDS_
 
 constexpr TX3DFieldDescriptor LODNodeFields_1[] = {X3D_FIELD_ROWS(X3D_FIELDS_TLODNode_1)};
 
-// The class descriptor of a VRML 1.0 class.
-constexpr TX3DNodeClassInfo Vrml1Class(const char* className, TX3DNodeClass parent, const char* typeName,
-                                       TX3DNode* (*create)(const std::string&, const std::string&),
-                                       std::span<const TX3DFieldDescriptor> fields, bool vrml1Only)
-{
-    return {.ClassName = className,
-            .Parent = parent,
-            .TypeName = typeName,
-            .CreateProc = create,
-            .IsForVersionProc = vrml1Only ? &X3DVersionVrml1 : nullptr,
-            .Fields = fields};
-}
-
 // A node that holds VRML 1.0 children, read from its body.
 void AllowVrml1Children(TX3DNode& node)
 {
@@ -76,43 +63,23 @@ void AllowVrml1Children(TX3DNode& node)
 // The classes whose type names later versions use too serve VRML 1.0 only;
 // the others serve every version.
 X3D_ABSTRACT_CLASS(TAbstractTransformationNode_1, TX3DNode);
-constinit const TX3DNodeClassInfo TMatrixTransformNode_1::ClassInfo =
-    Vrml1Class("TMatrixTransformNode_1", &TAbstractTransformationNode_1::ClassInfo, "MatrixTransform",
-               &X3DNewNode<TMatrixTransformNode_1>, MatrixTransformNodeFields_1, true);
-constinit const TX3DNodeClassInfo TRotationNode_1::ClassInfo =
-    Vrml1Class("TRotationNode_1", &TAbstractTransformationNode_1::ClassInfo, "Rotation",
-               &X3DNewNode<TRotationNode_1>, RotationNodeFields_1, false);
-constinit const TX3DNodeClassInfo TScaleNode_1::ClassInfo =
-    Vrml1Class("TScaleNode_1", &TAbstractTransformationNode_1::ClassInfo, "Scale", &X3DNewNode<TScaleNode_1>,
-               ScaleNodeFields_1, false);
-constinit const TX3DNodeClassInfo TTransformNode_1::ClassInfo =
-    Vrml1Class("TTransformNode_1", &TAbstractTransformationNode_1::ClassInfo, "Transform",
-               &X3DNewNode<TTransformNode_1>, TransformNodeFields_1, true);
-constinit const TX3DNodeClassInfo TTranslationNode_1::ClassInfo =
-    Vrml1Class("TTranslationNode_1", &TAbstractTransformationNode_1::ClassInfo, "Translation",
-               &X3DNewNode<TTranslationNode_1>, TranslationNodeFields_1, false);
-constinit const TX3DNodeClassInfo TRotationXYZNode::ClassInfo =
-    Vrml1Class("TRotationXYZNode", &TAbstractTransformationNode_1::ClassInfo, "RotationXYZ",
-               &X3DNewNode<TRotationXYZNode>, RotationXYZNodeFields, false);
-constinit const TX3DNodeClassInfo TTexture2TransformNode_1::ClassInfo =
-    Vrml1Class("TTexture2TransformNode_1", &TX3DNode::ClassInfo, "Texture2Transform",
-               &X3DNewNode<TTexture2TransformNode_1>, Texture2TransformNodeFields_1, false);
-constinit const TX3DNodeClassInfo TGroupNode_1::ClassInfo = Vrml1Class(
-    "TGroupNode_1", &TX3DNode::ClassInfo, "Group", &X3DNewNode<TGroupNode_1>, {}, true);
+X3D_CONCRETE_CLASS(TMatrixTransformNode_1, TAbstractTransformationNode_1, "MatrixTransform",
+                   .IsForVersionProc = &X3DVersionVrml1, .Fields = MatrixTransformNodeFields_1);
+X3D_CONCRETE_CLASS(TRotationNode_1, TAbstractTransformationNode_1, "Rotation", .Fields = RotationNodeFields_1);
+X3D_CONCRETE_CLASS(TScaleNode_1, TAbstractTransformationNode_1, "Scale", .Fields = ScaleNodeFields_1);
+X3D_CONCRETE_CLASS(TTransformNode_1, TAbstractTransformationNode_1, "Transform", .IsForVersionProc = &X3DVersionVrml1,
+                   .Fields = TransformNodeFields_1);
+X3D_CONCRETE_CLASS(TTranslationNode_1, TAbstractTransformationNode_1, "Translation", .Fields = TranslationNodeFields_1);
+X3D_CONCRETE_CLASS(TRotationXYZNode, TAbstractTransformationNode_1, "RotationXYZ", .Fields = RotationXYZNodeFields);
+X3D_CONCRETE_CLASS(TTexture2TransformNode_1, TX3DNode, "Texture2Transform", .Fields = Texture2TransformNodeFields_1);
+X3D_CONCRETE_CLASS(TGroupNode_1, TX3DNode, "Group", .IsForVersionProc = &X3DVersionVrml1, .Fields = {});
 X3D_ABSTRACT_CLASS(TAbstractSeparatorNode_1, TX3DNode);
-constinit const TX3DNodeClassInfo TSeparatorNode_1::ClassInfo =
-    Vrml1Class("TSeparatorNode_1", &TAbstractSeparatorNode_1::ClassInfo, "Separator", &X3DNewNode<TSeparatorNode_1>,
-               SeparatorNodeFields_1, false);
-constinit const TX3DNodeClassInfo TWWWAnchorNode_1::ClassInfo =
-    Vrml1Class("TWWWAnchorNode_1", &TAbstractSeparatorNode_1::ClassInfo, "WWWAnchor", &X3DNewNode<TWWWAnchorNode_1>,
-               WWWAnchorNodeFields_1, false);
-constinit const TX3DNodeClassInfo TTransformSeparatorNode_1::ClassInfo =
-    Vrml1Class("TTransformSeparatorNode_1", &TX3DNode::ClassInfo, "TransformSeparator",
-               &X3DNewNode<TTransformSeparatorNode_1>, {}, false);
-constinit const TX3DNodeClassInfo TSwitchNode_1::ClassInfo = Vrml1Class(
-    "TSwitchNode_1", &TX3DNode::ClassInfo, "Switch", &X3DNewNode<TSwitchNode_1>, SwitchNodeFields_1, true);
-constinit const TX3DNodeClassInfo TLODNode_1::ClassInfo =
-    Vrml1Class("TLODNode_1", &TX3DNode::ClassInfo, "LOD", &X3DNewNode<TLODNode_1>, LODNodeFields_1, true);
+X3D_CONCRETE_CLASS(TSeparatorNode_1, TAbstractSeparatorNode_1, "Separator", .Fields = SeparatorNodeFields_1);
+X3D_CONCRETE_CLASS(TWWWAnchorNode_1, TAbstractSeparatorNode_1, "WWWAnchor", .Fields = WWWAnchorNodeFields_1);
+X3D_CONCRETE_CLASS(TTransformSeparatorNode_1, TX3DNode, "TransformSeparator", .Fields = {});
+X3D_CONCRETE_CLASS(TSwitchNode_1, TX3DNode, "Switch", .IsForVersionProc = &X3DVersionVrml1,
+                   .Fields = SwitchNodeFields_1);
+X3D_CONCRETE_CLASS(TLODNode_1, TX3DNode, "LOD", .IsForVersionProc = &X3DVersionVrml1, .Fields = LODNodeFields_1);
 
 void RegisterVrml1Nodes(TNodesManager& manager)
 {

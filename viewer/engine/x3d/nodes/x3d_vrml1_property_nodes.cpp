@@ -97,44 +97,17 @@ TValue ClampedItem(const TList& list, std::int32_t index, const TValue& whenEmpt
 
 TVector4Single WithAlpha(const TVector3Single& c, float alpha) { return {c[0], c[1], c[2], alpha}; }
 
-// The class descriptor of a VRML 1.0 property class.
-constexpr TX3DNodeClassInfo PropertyClass(const char* className, TX3DNodeClass parent, const char* typeName,
-                                          TX3DNode* (*create)(const std::string&, const std::string&),
-                                          std::span<const TX3DFieldDescriptor> fields, bool vrml1Only)
-{
-    return {.ClassName = className,
-            .Parent = parent,
-            .TypeName = typeName,
-            .CreateProc = create,
-            .IsForVersionProc = vrml1Only ? &X3DVersionVrml1 : nullptr,
-            .Fields = fields};
-}
-
 }  // namespace
 
-constinit const TX3DNodeClassInfo TCoordinate3Node_1::ClassInfo =
-    PropertyClass("TCoordinate3Node_1", &TX3DNode::ClassInfo, "Coordinate3", &X3DNewNode<TCoordinate3Node_1>,
-                  Coordinate3NodeFields_1, false);
-constinit const TX3DNodeClassInfo TFontStyleNode_1::ClassInfo =
-    PropertyClass("TFontStyleNode_1", &TX3DNode::ClassInfo, "FontStyle", &X3DNewNode<TFontStyleNode_1>,
-                  FontStyleNodeFields_1, true);
-constinit const TX3DNodeClassInfo TInfoNode_1::ClassInfo = PropertyClass(
-    "TInfoNode_1", &TX3DNode::ClassInfo, "Info", &X3DNewNode<TInfoNode_1>, InfoNodeFields_1, false);
-constinit const TX3DNodeClassInfo TMaterialBindingNode_1::ClassInfo =
-    PropertyClass("TMaterialBindingNode_1", &TX3DNode::ClassInfo, "MaterialBinding",
-                  &X3DNewNode<TMaterialBindingNode_1>, MaterialBindingNodeFields_1, false);
-constinit const TX3DNodeClassInfo TNormalBindingNode_1::ClassInfo =
-    PropertyClass("TNormalBindingNode_1", &TX3DNode::ClassInfo, "NormalBinding", &X3DNewNode<TNormalBindingNode_1>,
-                  NormalBindingNodeFields_1, false);
-constinit const TX3DNodeClassInfo TShapeHintsNode_1::ClassInfo =
-    PropertyClass("TShapeHintsNode_1", &TX3DNode::ClassInfo, "ShapeHints", &X3DNewNode<TShapeHintsNode_1>,
-                  ShapeHintsNodeFields_1, false);
-constinit const TX3DNodeClassInfo TTexture2Node_1::ClassInfo =
-    PropertyClass("TTexture2Node_1", &TAbstractTexture2DNode::ClassInfo, "Texture2", &X3DNewNode<TTexture2Node_1>,
-                  Texture2NodeFields_1, false);
-constinit const TX3DNodeClassInfo TTextureCoordinate2Node_1::ClassInfo =
-    PropertyClass("TTextureCoordinate2Node_1", &TX3DNode::ClassInfo, "TextureCoordinate2",
-                  &X3DNewNode<TTextureCoordinate2Node_1>, TextureCoordinate2NodeFields_1, false);
+X3D_CONCRETE_CLASS(TCoordinate3Node_1, TX3DNode, "Coordinate3", .Fields = Coordinate3NodeFields_1);
+X3D_CONCRETE_CLASS(TFontStyleNode_1, TX3DNode, "FontStyle", .IsForVersionProc = &X3DVersionVrml1,
+                   .Fields = FontStyleNodeFields_1);
+X3D_CONCRETE_CLASS(TInfoNode_1, TX3DNode, "Info", .Fields = InfoNodeFields_1);
+X3D_CONCRETE_CLASS(TMaterialBindingNode_1, TX3DNode, "MaterialBinding", .Fields = MaterialBindingNodeFields_1);
+X3D_CONCRETE_CLASS(TNormalBindingNode_1, TX3DNode, "NormalBinding", .Fields = NormalBindingNodeFields_1);
+X3D_CONCRETE_CLASS(TShapeHintsNode_1, TX3DNode, "ShapeHints", .Fields = ShapeHintsNodeFields_1);
+X3D_CONCRETE_CLASS(TTexture2Node_1, TAbstractTexture2DNode, "Texture2", .Fields = Texture2NodeFields_1);
+X3D_CONCRETE_CLASS(TTextureCoordinate2Node_1, TX3DNode, "TextureCoordinate2", .Fields = TextureCoordinate2NodeFields_1);
 X3D_CONCRETE_CLASS(TMaterialNode_1, TX3DNode, "Material", .IsForVersionProc = &X3DVersionVrml1,
                    .Fields = MaterialNodeFields_1);
 
