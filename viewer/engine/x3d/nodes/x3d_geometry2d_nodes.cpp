@@ -22,32 +22,16 @@ constexpr TX3DFieldDescriptor Polypoint2DNodeFields[] = {X3D_FIELD_ROWS(X3D_FIEL
 constexpr TX3DFieldDescriptor Rectangle2DNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TRectangle2DNode)};
 constexpr TX3DFieldDescriptor TriangleSet2DNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TTriangleSet2DNode)};
 
-template <class TNode>
-constexpr TX3DNodeClassInfo Geometry2DClass(const char* className, const char* typeName,
-                                            std::span<const TX3DFieldDescriptor> fields,
-                                            std::span<const char* const> urns = UrnsX3D)
-{
-    return X3DComponentClass<TNode>(className, &TAbstractX3DGeometryNode::ClassInfo, typeName, fields, urns);
-}
-
 }  // namespace
 
-constinit const TX3DNodeClassInfo TArc2DNode::ClassInfo =
-    Geometry2DClass<TArc2DNode>("TArc2DNode", "Arc2D", Arc2DNodeFields);
-constinit const TX3DNodeClassInfo TArcClose2DNode::ClassInfo =
-    Geometry2DClass<TArcClose2DNode>("TArcClose2DNode", "ArcClose2D", ArcClose2DNodeFields);
-constinit const TX3DNodeClassInfo TCircle2DNode::ClassInfo =
-    Geometry2DClass<TCircle2DNode>("TCircle2DNode", "Circle2D", Circle2DNodeFields);
-constinit const TX3DNodeClassInfo TDisk2DNode::ClassInfo =
-    Geometry2DClass<TDisk2DNode>("TDisk2DNode", "Disk2D", Disk2DNodeFields);
-constinit const TX3DNodeClassInfo TPolyline2DNode::ClassInfo =
-    Geometry2DClass<TPolyline2DNode>("TPolyline2DNode", "Polyline2D", Polyline2DNodeFields, UrnsVrml97AndX3D);
-constinit const TX3DNodeClassInfo TPolypoint2DNode::ClassInfo =
-    Geometry2DClass<TPolypoint2DNode>("TPolypoint2DNode", "Polypoint2D", Polypoint2DNodeFields);
-constinit const TX3DNodeClassInfo TRectangle2DNode::ClassInfo =
-    Geometry2DClass<TRectangle2DNode>("TRectangle2DNode", "Rectangle2D", Rectangle2DNodeFields);
-constinit const TX3DNodeClassInfo TTriangleSet2DNode::ClassInfo =
-    Geometry2DClass<TTriangleSet2DNode>("TTriangleSet2DNode", "TriangleSet2D", TriangleSet2DNodeFields);
+X3D_COMPONENT_CLASS(TArc2DNode, TAbstractX3DGeometryNode, "Arc2D", Arc2DNodeFields, UrnsX3D);
+X3D_COMPONENT_CLASS(TArcClose2DNode, TAbstractX3DGeometryNode, "ArcClose2D", ArcClose2DNodeFields, UrnsX3D);
+X3D_COMPONENT_CLASS(TCircle2DNode, TAbstractX3DGeometryNode, "Circle2D", Circle2DNodeFields, UrnsX3D);
+X3D_COMPONENT_CLASS(TDisk2DNode, TAbstractX3DGeometryNode, "Disk2D", Disk2DNodeFields, UrnsX3D);
+X3D_COMPONENT_CLASS(TPolyline2DNode, TAbstractX3DGeometryNode, "Polyline2D", Polyline2DNodeFields, UrnsVrml97AndX3D);
+X3D_COMPONENT_CLASS(TPolypoint2DNode, TAbstractX3DGeometryNode, "Polypoint2D", Polypoint2DNodeFields, UrnsX3D);
+X3D_COMPONENT_CLASS(TRectangle2DNode, TAbstractX3DGeometryNode, "Rectangle2D", Rectangle2DNodeFields, UrnsX3D);
+X3D_COMPONENT_CLASS(TTriangleSet2DNode, TAbstractX3DGeometryNode, "TriangleSet2D", TriangleSet2DNodeFields, UrnsX3D);
 
 void RegisterGeometry2DNodes(TNodesManager& manager)
 {

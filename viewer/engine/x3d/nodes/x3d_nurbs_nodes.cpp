@@ -111,17 +111,6 @@ constexpr TX3DFieldDescriptor NurbsTextureCoordinateNodeFields[] = {
 
 constexpr TX3DFieldDescriptor NurbsTrimmedSurfaceNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TNurbsTrimmedSurfaceNode)};
 
-template <class TNode>
-constexpr TX3DNodeClassInfo NurbsClass(const char* className, const TX3DNodeClassInfo* parent, const char* typeName,
-                                       std::span<const TX3DFieldDescriptor> fields,
-                                       bool (*isForVersion)(const TX3DVersionNumber&) = nullptr,
-                                       std::span<const char* const> urns = UrnsX3D)
-{
-    TX3DNodeClassInfo info = X3DComponentClass<TNode>(className, parent, typeName, fields, urns);
-    info.IsForVersionProc = isForVersion;
-    return info;
-}
-
 // The control points, when the field holds a Coordinate node.
 TMFVec3f* ControlPoints(const TSFNode& controlPoint)
 {
@@ -144,47 +133,33 @@ X3D_ABSTRACT_CLASS(TAbstractParametricGeometryNode, TAbstractX3DGeometryNode);
 X3D_ABSTRACT_CLASS(TAbstractNurbsControlCurveNode, TAbstractNode, .Fields = ControlCurveNodeFields);
 X3D_ABSTRACT_CLASS(TAbstractNurbsSurfaceGeometryNode, TAbstractParametricGeometryNode, .Fields = SurfaceNodeFields);
 
-constinit const TX3DNodeClassInfo TContour2DNode::ClassInfo = NurbsClass<TContour2DNode>(
-    "TContour2DNode", &TAbstractNode::ClassInfo, "Contour2D", Contour2DNodeFields, &X3DVersionX3D);
-constinit const TX3DNodeClassInfo TContourPolyline2DNode::ClassInfo =
-    NurbsClass<TContourPolyline2DNode>("TContourPolyline2DNode", &TAbstractNurbsControlCurveNode::ClassInfo,
-                                       "ContourPolyline2D", {});
-constinit const TX3DNodeClassInfo TCoordinateDoubleNode::ClassInfo = NurbsClass<TCoordinateDoubleNode>(
-    "TCoordinateDoubleNode", &TAbstractCoordinateNode::ClassInfo, "CoordinateDouble", CoordinateDoubleNodeFields);
-constinit const TX3DNodeClassInfo TNurbsCurveNode::ClassInfo =
-    NurbsClass<TNurbsCurveNode>("TNurbsCurveNode", &TAbstractParametricGeometryNode::ClassInfo, "NurbsCurve",
-                                NurbsCurveNodeFields, &X3DVersionX3D);
+X3D_CONCRETE_CLASS(TContour2DNode, TAbstractNode, "Contour2D", .IsForVersionProc = &X3DVersionX3D,
+                   .UrnPrefixes = UrnsX3D, .Fields = Contour2DNodeFields);
+X3D_COMPONENT_CLASS(TContourPolyline2DNode, TAbstractNurbsControlCurveNode, "ContourPolyline2D", {}, UrnsX3D);
+X3D_COMPONENT_CLASS(TCoordinateDoubleNode, TAbstractCoordinateNode, "CoordinateDouble", CoordinateDoubleNodeFields,
+                    UrnsX3D);
+X3D_CONCRETE_CLASS(TNurbsCurveNode, TAbstractParametricGeometryNode, "NurbsCurve", .IsForVersionProc = &X3DVersionX3D,
+                   .UrnPrefixes = UrnsX3D, .Fields = NurbsCurveNodeFields);
 // A VRML 97 file names NurbsCurve2D by the vrml97 URN, tried first.
-constinit const TX3DNodeClassInfo TNurbsCurve2DNode::ClassInfo =
-    NurbsClass<TNurbsCurve2DNode>("TNurbsCurve2DNode", &TAbstractNurbsControlCurveNode::ClassInfo, "NurbsCurve2D",
-                                  NurbsCurve2DNodeFields, nullptr, UrnsVrml97AndX3D);
-constinit const TX3DNodeClassInfo TNurbsOrientationInterpolatorNode::ClassInfo =
-    NurbsClass<TNurbsOrientationInterpolatorNode>("TNurbsOrientationInterpolatorNode",
-                                                  &TAbstractChildNode::ClassInfo, "NurbsOrientationInterpolator",
-                                                  CurveInterpolatorRows<&TSFRotation::ClassInfo>);
-constinit const TX3DNodeClassInfo TNurbsPatchSurfaceNode::ClassInfo = NurbsClass<TNurbsPatchSurfaceNode>(
-    "TNurbsPatchSurfaceNode", &TAbstractNurbsSurfaceGeometryNode::ClassInfo, "NurbsPatchSurface", {});
-constinit const TX3DNodeClassInfo TNurbsPositionInterpolatorNode::ClassInfo =
-    NurbsClass<TNurbsPositionInterpolatorNode>("TNurbsPositionInterpolatorNode", &TAbstractChildNode::ClassInfo,
-                                               "NurbsPositionInterpolator",
-                                               CurveInterpolatorRows<&TSFVec3f::ClassInfo>, &X3DVersionX3D);
-constinit const TX3DNodeClassInfo TNurbsSetNode::ClassInfo =
-    NurbsClass<TNurbsSetNode>("TNurbsSetNode", &TAbstractChildNode::ClassInfo, "NurbsSet", NurbsSetNodeFields);
-constinit const TX3DNodeClassInfo TNurbsSurfaceInterpolatorNode::ClassInfo =
-    NurbsClass<TNurbsSurfaceInterpolatorNode>("TNurbsSurfaceInterpolatorNode", &TAbstractChildNode::ClassInfo,
-                                              "NurbsSurfaceInterpolator", NurbsSurfaceInterpolatorNodeFields);
-constinit const TX3DNodeClassInfo TNurbsSweptSurfaceNode::ClassInfo = NurbsClass<TNurbsSweptSurfaceNode>(
-    "TNurbsSweptSurfaceNode", &TAbstractParametricGeometryNode::ClassInfo, "NurbsSweptSurface",
-    UndrawnSurfaceRows<CrossSectionCurveName, CurveClasses>);
-constinit const TX3DNodeClassInfo TNurbsSwungSurfaceNode::ClassInfo = NurbsClass<TNurbsSwungSurfaceNode>(
-    "TNurbsSwungSurfaceNode", &TAbstractParametricGeometryNode::ClassInfo, "NurbsSwungSurface",
-    UndrawnSurfaceRows<ProfileCurveName, ControlCurveClasses>);
-constinit const TX3DNodeClassInfo TNurbsTextureCoordinateNode::ClassInfo = NurbsClass<TNurbsTextureCoordinateNode>(
-    "TNurbsTextureCoordinateNode", &TAbstractNode::ClassInfo, "NurbsTextureCoordinate",
-    NurbsTextureCoordinateNodeFields);
-constinit const TX3DNodeClassInfo TNurbsTrimmedSurfaceNode::ClassInfo = NurbsClass<TNurbsTrimmedSurfaceNode>(
-    "TNurbsTrimmedSurfaceNode", &TAbstractNurbsSurfaceGeometryNode::ClassInfo, "NurbsTrimmedSurface",
-    NurbsTrimmedSurfaceNodeFields);
+X3D_COMPONENT_CLASS(TNurbsCurve2DNode, TAbstractNurbsControlCurveNode, "NurbsCurve2D", NurbsCurve2DNodeFields,
+                    UrnsVrml97AndX3D);
+X3D_COMPONENT_CLASS(TNurbsOrientationInterpolatorNode, TAbstractChildNode, "NurbsOrientationInterpolator",
+                    CurveInterpolatorRows<&TSFRotation::ClassInfo>, UrnsX3D);
+X3D_COMPONENT_CLASS(TNurbsPatchSurfaceNode, TAbstractNurbsSurfaceGeometryNode, "NurbsPatchSurface", {}, UrnsX3D);
+X3D_CONCRETE_CLASS(TNurbsPositionInterpolatorNode, TAbstractChildNode, "NurbsPositionInterpolator",
+                   .IsForVersionProc = &X3DVersionX3D, .UrnPrefixes = UrnsX3D,
+                   .Fields = CurveInterpolatorRows<&TSFVec3f::ClassInfo>);
+X3D_COMPONENT_CLASS(TNurbsSetNode, TAbstractChildNode, "NurbsSet", NurbsSetNodeFields, UrnsX3D);
+X3D_COMPONENT_CLASS(TNurbsSurfaceInterpolatorNode, TAbstractChildNode, "NurbsSurfaceInterpolator",
+                    NurbsSurfaceInterpolatorNodeFields, UrnsX3D);
+X3D_COMPONENT_CLASS(TNurbsSweptSurfaceNode, TAbstractParametricGeometryNode, "NurbsSweptSurface",
+                    (UndrawnSurfaceRows<CrossSectionCurveName, CurveClasses>), UrnsX3D);
+X3D_COMPONENT_CLASS(TNurbsSwungSurfaceNode, TAbstractParametricGeometryNode, "NurbsSwungSurface",
+                    (UndrawnSurfaceRows<ProfileCurveName, ControlCurveClasses>), UrnsX3D);
+X3D_COMPONENT_CLASS(TNurbsTextureCoordinateNode, TAbstractNode, "NurbsTextureCoordinate",
+                    NurbsTextureCoordinateNodeFields, UrnsX3D);
+X3D_COMPONENT_CLASS(TNurbsTrimmedSurfaceNode, TAbstractNurbsSurfaceGeometryNode, "NurbsTrimmedSurface",
+                    NurbsTrimmedSurfaceNodeFields, UrnsX3D);
 
 void RegisterNurbsNodes(TNodesManager& manager)
 {
