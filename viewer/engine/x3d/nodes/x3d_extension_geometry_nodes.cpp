@@ -26,12 +26,9 @@ constexpr TX3DFieldDescriptor PlaneNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TPl
 
 }  // namespace
 
-constinit const TX3DNodeClassInfo TText3DNode::ClassInfo =
-    ExtensionNodeClass<TText3DNode>("TText3DNode", &TAbstractX3DGeometryNode::ClassInfo, "Text3D", Text3DNodeFields);
-constinit const TX3DNodeClassInfo TTeapotNode::ClassInfo =
-    ExtensionNodeClass<TTeapotNode>("TTeapotNode", &TAbstractX3DGeometryNode::ClassInfo, "Teapot", TeapotNodeFields);
-constinit const TX3DNodeClassInfo TPlaneNode::ClassInfo =
-    ExtensionNodeClass<TPlaneNode>("TPlaneNode", &TAbstractX3DGeometryNode::ClassInfo, "Plane", PlaneNodeFields);
+X3D_EXTENSION_CLASS(TText3DNode, TAbstractX3DGeometryNode, "Text3D", Text3DNodeFields);
+X3D_EXTENSION_CLASS(TTeapotNode, TAbstractX3DGeometryNode, "Teapot", TeapotNodeFields);
+X3D_EXTENSION_CLASS(TPlaneNode, TAbstractX3DGeometryNode, "Plane", PlaneNodeFields);
 
 TText3DNode::TText3DNode(const std::string& nodeName, const std::string& baseUrl)
     : TX3DUntriangulatedGeometryNode(nodeName, baseUrl)

@@ -49,31 +49,19 @@ const TX3DAccessTypes AllAccessTypes{atInputOnly, atOutputOnly, atInitializeOnly
 
 }  // namespace
 
-constinit const TX3DNodeClassInfo TBlendModeNode::ClassInfo = ExtensionNodeClass<TBlendModeNode>(
-    "TBlendModeNode", &TAbstractAppearanceChildNode::ClassInfo, "BlendMode", BlendModeNodeFields);
-constinit const TX3DNodeClassInfo TTovelAppearanceNode::ClassInfo =
-    ExtensionNodeClass<TTovelAppearanceNode>("TTovelAppearanceNode", &TAppearanceNode::ClassInfo, "TovelAppearance");
-constinit const TX3DNodeClassInfo TProjectedTextureCoordinateNode::ClassInfo =
-    ExtensionNodeClass<TProjectedTextureCoordinateNode>("TProjectedTextureCoordinateNode",
-                                                    &TAbstractTextureCoordinateNode::ClassInfo,
-                                                    "ProjectedTextureCoordinate", ProjectedTextureCoordinateNodeFields);
-constinit const TX3DNodeClassInfo TMultiGeneratedTextureCoordinateNode::ClassInfo =
-    ExtensionNodeClass<TMultiGeneratedTextureCoordinateNode>("TMultiGeneratedTextureCoordinateNode",
-                                                         &TMultiTextureCoordinateNode::ClassInfo,
-                                                         "MultiGeneratedTextureCoordinate");
-constinit const TX3DNodeClassInfo TShaderTextureNode::ClassInfo = ExtensionNodeClass<TShaderTextureNode>(
-    "TShaderTextureNode", &TAbstractTextureNode::ClassInfo, "ShaderTexture", ShaderTextureNodeFields);
+X3D_EXTENSION_CLASS(TBlendModeNode, TAbstractAppearanceChildNode, "BlendMode", BlendModeNodeFields);
+X3D_EXTENSION_CLASS(TTovelAppearanceNode, TAppearanceNode, "TovelAppearance");
+X3D_EXTENSION_CLASS(TProjectedTextureCoordinateNode, TAbstractTextureCoordinateNode, "ProjectedTextureCoordinate",
+                    ProjectedTextureCoordinateNodeFields);
+X3D_EXTENSION_CLASS(TMultiGeneratedTextureCoordinateNode, TMultiTextureCoordinateNode,
+                    "MultiGeneratedTextureCoordinate");
+X3D_EXTENSION_CLASS(TShaderTextureNode, TAbstractTextureNode, "ShaderTexture", ShaderTextureNodeFields);
 
-constinit const TX3DNodeClassInfo TGeneratedShadowMapNode::ClassInfo = ExtensionNodeClass<TGeneratedShadowMapNode>(
-    "TGeneratedShadowMapNode", &TAbstractTextureNode::ClassInfo, "GeneratedShadowMap", GeneratedShadowMapNodeFields);
-constinit const TX3DNodeClassInfo TScreenEffectNode::ClassInfo = ExtensionNodeClass<TScreenEffectNode>(
-    "TScreenEffectNode", &TAbstractChildNode::ClassInfo, "ScreenEffect", ScreenEffectNodeFields);
-constinit const TX3DNodeClassInfo TEffectNode::ClassInfo =
-    ExtensionNodeClass<TEffectNode>("TEffectNode", &TAbstractChildNode::ClassInfo, "Effect", EffectNodeFields);
-constinit const TX3DNodeClassInfo TEffectPartNode::ClassInfo = ExtensionNodeClass<TEffectPartNode>(
-    "TEffectPartNode", &TAbstractNode::ClassInfo, "EffectPart", EffectPartNodeFields);
-constinit const TX3DNodeClassInfo TRenderedTextureNode::ClassInfo = ExtensionNodeClass<TRenderedTextureNode>(
-    "TRenderedTextureNode", &TAbstractTextureNode::ClassInfo, "RenderedTexture", RenderedTextureNodeFields);
+X3D_EXTENSION_CLASS(TGeneratedShadowMapNode, TAbstractTextureNode, "GeneratedShadowMap", GeneratedShadowMapNodeFields);
+X3D_EXTENSION_CLASS(TScreenEffectNode, TAbstractChildNode, "ScreenEffect", ScreenEffectNodeFields);
+X3D_EXTENSION_CLASS(TEffectNode, TAbstractChildNode, "Effect", EffectNodeFields);
+X3D_EXTENSION_CLASS(TEffectPartNode, TAbstractNode, "EffectPart", EffectPartNodeFields);
+X3D_EXTENSION_CLASS(TRenderedTextureNode, TAbstractTextureNode, "RenderedTexture", RenderedTextureNodeFields);
 
 void RegisterExtensionNodes(TNodesManager& manager)
 {

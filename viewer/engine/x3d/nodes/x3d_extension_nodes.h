@@ -17,20 +17,12 @@ class TNodesManager;
 class TX3DGLSLProgram;
 class TX3DGraphTraverseState;
 
-// The descriptor of an engine extension class: named only by the engine's
-// two URN prefixes, never by the URNs of its standard base.
-template <class TNode>
-constexpr TX3DNodeClassInfo ExtensionNodeClass(const char* className, TX3DNodeClass parent, const char* typeName,
-                                               std::span<const TX3DFieldDescriptor> fields = {})
-{
-    return {.ClassName = className,
-            .Parent = parent,
-            .TypeName = typeName,
-            .CreateProc = &X3DNewNode<TNode>,
-            .UrnPrefixes = UrnsExtension,
-            .InheritsUrns = false,
-            .Fields = fields};
-}
+// Defines the descriptor of an engine extension class, named as the class
+// is: named only by the engine's two URN prefixes, never by the URNs of its
+// standard base; the table, when it has one, last.
+#define X3D_EXTENSION_CLASS(Class, ParentClass, typeName, ...)                                                         \
+    X3D_CONCRETE_CLASS(Class, ParentClass, typeName, .UrnPrefixes = UrnsExtension,                                     \
+                       .InheritsUrns = false __VA_OPT__(, .Fields =) __VA_ARGS__)
 
 #define X3D_FIELDS_TBlendModeNode(FIELD, EVENT)                                                                        \
     FIELD(TSFString, SrcFactor, "srcFactor", atInputOutput, .Default = "\"src_alpha\"", .Flags = AppearanceFlags)      \

@@ -72,30 +72,19 @@ private:
 
 }  // namespace
 
-constinit const TX3DNodeClassInfo TTovelNavigationInfoNode::ClassInfo =
-    ExtensionNodeClass<TTovelNavigationInfoNode>("TTovelNavigationInfoNode", &TNavigationInfoNode::ClassInfo,
-                                             "TovelNavigationInfo", TovelNavigationInfoNodeFields);
-constinit const TX3DNodeClassInfo TTovelOctreePropertiesNode::ClassInfo =
-    ExtensionNodeClass<TTovelOctreePropertiesNode>("TTovelOctreePropertiesNode", &TAbstractNode::ClassInfo,
-                                               "TovelOctreeProperties", TovelOctreePropertiesNodeFields);
-constinit const TX3DNodeClassInfo TTovelTriangulationNode::ClassInfo =
-    ExtensionNodeClass<TTovelTriangulationNode>("TTovelTriangulationNode", &TAbstractChildNode::ClassInfo,
-                                            "TovelTriangulation", TovelTriangulationNodeFields);
-constinit const TX3DNodeClassInfo TTovelHeadLightNode::ClassInfo =
-    ExtensionNodeClass<TTovelHeadLightNode>("TTovelHeadLightNode", &TAbstractChildNode::ClassInfo, "TovelHeadLight",
-                                        TovelHeadLightNodeFields);
-constinit const TX3DNodeClassInfo TTovelInlineNode::ClassInfo = ExtensionNodeClass<TTovelInlineNode>(
-    "TTovelInlineNode", &TInlineNode::ClassInfo, "TovelInline", TovelInlineNodeFields);
+X3D_EXTENSION_CLASS(TTovelNavigationInfoNode, TNavigationInfoNode, "TovelNavigationInfo",
+                    TovelNavigationInfoNodeFields);
+X3D_EXTENSION_CLASS(TTovelOctreePropertiesNode, TAbstractNode, "TovelOctreeProperties",
+                    TovelOctreePropertiesNodeFields);
+X3D_EXTENSION_CLASS(TTovelTriangulationNode, TAbstractChildNode, "TovelTriangulation", TovelTriangulationNodeFields);
+X3D_EXTENSION_CLASS(TTovelHeadLightNode, TAbstractChildNode, "TovelHeadLight", TovelHeadLightNodeFields);
+X3D_EXTENSION_CLASS(TTovelInlineNode, TInlineNode, "TovelInline", TovelInlineNodeFields);
 X3D_CONCRETE_CLASS(TMatrixTransformNode, TAbstractX3DGroupingNode, "MatrixTransform",
                    .IsForVersionProc = &X3DVersionAboveVrml1, .UrnPrefixes = UrnsExtension, .InheritsUrns = false,
                    .TransformationChange = tcTransform, .Fields = MatrixTransformNodeFields);
-constinit const TX3DNodeClassInfo TLoggerNode::ClassInfo =
-    ExtensionNodeClass<TLoggerNode>("TLoggerNode", &TAbstractChildNode::ClassInfo, "Logger", LoggerNodeFields);
-constinit const TX3DNodeClassInfo TConverterNode::ClassInfo =
-    ExtensionNodeClass<TConverterNode>("TConverterNode", &TAbstractChildNode::ClassInfo, "Converter",
-                                   ConverterNodeFields);
-constinit const TX3DNodeClassInfo TTogglerNode::ClassInfo =
-    ExtensionNodeClass<TTogglerNode>("TTogglerNode", &TAbstractChildNode::ClassInfo, "Toggler", TogglerNodeFields);
+X3D_EXTENSION_CLASS(TLoggerNode, TAbstractChildNode, "Logger", LoggerNodeFields);
+X3D_EXTENSION_CLASS(TConverterNode, TAbstractChildNode, "Converter", ConverterNodeFields);
+X3D_EXTENSION_CLASS(TTogglerNode, TAbstractChildNode, "Toggler", TogglerNodeFields);
 
 // ---------------------------------------------------------------------------
 // Navigation and spatial structures
