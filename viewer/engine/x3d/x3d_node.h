@@ -247,6 +247,22 @@ constexpr TX3DNodeClassInfo X3DComponentClass(const char* className, const TX3DN
     constinit const TX3DNodeClassInfo Class::ClassInfo =           \
         X3DComponentClass<Class>(#Class, &Parent::ClassInfo, typeName, fields, urns)
 
+// Defines the descriptor of an abstract class, named as the class is, with
+// the members of TX3DNodeClassInfo after Parent that it sets (designated,
+// in their order).
+#define X3D_ABSTRACT_CLASS(Class, ParentClass, ...)                                                                    \
+    constinit const TX3DNodeClassInfo Class::ClassInfo = {                                                             \
+        .ClassName = #Class, .Parent = &ParentClass::ClassInfo __VA_OPT__(, ) __VA_ARGS__}
+
+// Defines the descriptor of a concrete class, named and made as the class
+// is, with the members after CreateProc that it sets (designated, in their
+// order): the version test, URNs, transformation and VRML 1.0 choices, table.
+#define X3D_CONCRETE_CLASS(Class, ParentClass, typeName, ...)                                                          \
+    constinit const TX3DNodeClassInfo Class::ClassInfo = {.ClassName = #Class,                                         \
+                                                          .Parent = &ParentClass::ClassInfo,                           \
+                                                          .TypeName = typeName,                                        \
+                                                          .CreateProc = &X3DNewNode<Class> __VA_OPT__(, ) __VA_ARGS__}
+
 // The version tests of the class descriptors.
 bool X3DVersionVrml1(const TX3DVersionNumber& version);      // major 1 and below
 bool X3DVersionAboveVrml1(const TX3DVersionNumber& version); // major 2 and above
@@ -396,13 +412,59 @@ private:
     TX3DFieldOrEvent* (*m_access)(void* slot, TX3DFieldOrEvent* item);
 };
 
-// Creates the fields and events of the class's table into the members, one
-// member per row in table order (see TX3DNode::CreateFields), and passes the
-// members' names as written here along. The count and the types of the
-// members are checked as the node is made; a test ties each member FdX or
-// EventX to the row named x, so that two members of one type swapped in the
-// list or two rows swapped in the table fail it instead of reading every
-// file wrongly.
+// ---------------------------------------------------------------------------
+// Field declarations: each field and event of a node class is declared once,
+// in a list macro X3D_FIELDS_<class>(FIELD, EVENT) beside the class, an
+// entry per line,
+//
+//     FIELD(TSFFloat, Shininess, "shininess", atInputOutput, .Default = "0.2", .Flags = MaterialFlags)
+//     EVENT(TSFBoolEvent, IsActive, "isActive", atOutputOnly)
+//
+// each giving the member's class, its name after Fd or Event, the name
+// in files, the access, and the rest of its row (the members of
+// TX3DFieldDescriptor after Access, designated, in their order). The list
+// makes the members in the class body (X3D_DECLARE_FIELDS), the rows of the
+// class table in the .cpp, where the names the rows use are defined
+// (X3D_FIELD_ROWS), and the items in the constructor
+// (X3D_CREATE_DECLARED_FIELDS), all in the list's order, which is the order
+// of the fields in files. A row's field class is the member's class, or for
+// an event the class of the values its member's class carries.
+
+// The field class an event member's class carries: its TFieldType, any
+// field for a plain TX3DEvent.
+template <class TEventMember> struct TX3DEventRowType {
+    using Type = typename TEventMember::TFieldType;
+};
+template <> struct TX3DEventRowType<TX3DEvent> {
+    using Type = TX3DField;
+};
+
+#define X3D_FIELD_MEMBER(MemberClass, Member, ...) MemberClass* Fd##Member = nullptr;
+#define X3D_EVENT_MEMBER(MemberClass, Member, ...) MemberClass* Event##Member = nullptr;
+#define X3D_DECLARE_FIELDS(list) list(X3D_FIELD_MEMBER, X3D_EVENT_MEMBER)
+
+#define X3D_FIELD_ROW(MemberClass, Member, name, access, ...)                                                          \
+    {.Name = name, .Type = &MemberClass::ClassInfo, .Access = access __VA_OPT__(, ) __VA_ARGS__},
+#define X3D_EVENT_ROW(MemberClass, Member, name, access, ...)                                                          \
+    {.Name = name,                                                                                                     \
+     .Type = &TX3DEventRowType<MemberClass>::Type::ClassInfo,                                                          \
+     .Access = access __VA_OPT__(, ) __VA_ARGS__},
+#define X3D_FIELD_ROWS(list) list(X3D_FIELD_ROW, X3D_EVENT_ROW)
+
+#define X3D_FIELD_SLOT(MemberClass, Member, ...) Fd##Member,
+#define X3D_EVENT_SLOT(MemberClass, Member, ...) Event##Member,
+#define X3D_FIELD_SLOT_NAME(MemberClass, Member, ...) "Fd" #Member ","
+#define X3D_EVENT_SLOT_NAME(MemberClass, Member, ...) "Event" #Member ","
+// Creates the fields and events of the class's table into the members the
+// list declares (see CreateFields).
+#define X3D_CREATE_DECLARED_FIELDS(list)                                                                               \
+    CreateFields(ClassInfo, {list(X3D_FIELD_SLOT, X3D_EVENT_SLOT)}, list(X3D_FIELD_SLOT_NAME, X3D_EVENT_SLOT_NAME))
+
+// Creates the fields and events of the class's table into the members
+// written out here, one member per row in table order, for a table whose
+// rows are not declared by a list: the count and the types of the members
+// are checked as the node is made, and a test ties each member FdX or
+// EventX to the row named x.
 #define X3D_CREATE_FIELDS(nodeClass, ...) CreateFields(nodeClass, {__VA_ARGS__}, #__VA_ARGS__)
 
 // A new field of the descriptor's class with its name, default, access,
@@ -639,8 +701,9 @@ public:
                           const TX3DTraverseHandler& handler, const TTraverseParentInfo* parentInfo = nullptr);
 
     // Hears every class table a node makes: the class, the names of its
-    // members as written at X3D_CREATE_FIELDS (comma-separated; null for a
-    // table made by CreateStoredFields) and their slots, which hold the items
+    // members (as a list declares them, each followed by a comma, or as
+    // written at X3D_CREATE_FIELDS, comma-separated; null for a table made
+    // by CreateStoredFields) and their slots, which hold the items
     // made by then. Set by tests only, while no other thread makes nodes;
     // null otherwise, when a table costs one load of it.
     using TFieldBindingObserver = void (*)(const TX3DNodeClassInfo& nodeClass, const char* memberNames,
@@ -651,7 +714,7 @@ protected:
     // Creates the fields and events of the class's table, in order, and
     // stores each in its slot (one slot per row, in table order). Every
     // class's constructor calls it for its own table, through
-    // X3D_CREATE_FIELDS, which gives the members' names.
+    // X3D_CREATE_DECLARED_FIELDS, which gives the members' names.
     void CreateFields(const TX3DNodeClassInfo& nodeClass, std::initializer_list<TX3DFieldSlot> slots,
                       const char* memberNames);
     // The same for a class whose fields only store what is read and

@@ -17,9 +17,7 @@ void TStringStringMap::PutPreserve(const std::string& key, const std::string& va
     }
 }
 
-constinit const TX3DNodeClassInfo TX3DRootNode::ClassInfo = {.ClassName = "TX3DRootNode",
-                                                              .Parent = &TGroupNode::ClassInfo,
-                                                              .TypeName = "Group"};
+X3D_ABSTRACT_CLASS(TX3DRootNode, TGroupNode, .TypeName = "Group");
 
 TX3DRootNode::TX3DRootNode(const std::string& nodeName, const std::string& baseUrl) : TGroupNode(nodeName, baseUrl)
 {

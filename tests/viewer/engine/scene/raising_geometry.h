@@ -28,8 +28,7 @@ public:
     }
 };
 
-inline constinit const TX3DNodeClassInfo TRaisingGeometry::ClassInfo = ExtensionNodeClass<TRaisingGeometry>(
-    "TRaisingGeometry", &TAbstractX3DGeometryNode::ClassInfo, "RaisingGeometry");
+inline X3D_EXTENSION_CLASS(TRaisingGeometry, TAbstractX3DGeometryNode, "RaisingGeometry");
 
 // Once per registry (a registry made again after the node unit ended needs it again).
 inline void RegisterRaisingGeometry()

@@ -2,10 +2,14 @@
 // name names: FdX the field "x", EventX the event "x" (the first letter in
 // either case). The count and the types of the members are checked as a node
 // is made; their names only here, over every class of the registry. No member
-// is named otherwise than its row, and none should be: rename the member.
+// is named otherwise than its row, and none should be: rename the member. A
+// class's list declares member and row in one entry, so this catches an entry
+// whose member name and name in files disagree, as well as a written-out
+// member list out of step with its table.
 #include "viewer/engine/x3d/x3d_node_registry.h"
 
 #include "viewer/engine/x3d/fields/x3d_single_fields.h"
+#include "viewer/engine/x3d/fields/x3d_typed_events.h"
 #include "viewer/engine/x3d/nodes/x3d_node_types.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +50,9 @@ void HearTable(const TX3DNodeClassInfo& nodeClass, const char* memberNames, std:
         std::string_view rest = memberNames;
         for (std::size_t comma; (comma = rest.find(',')) != std::string_view::npos; rest.remove_prefix(comma + 1))
             table.Members.push_back(Trimmed(rest.substr(0, comma)));
-        table.Members.push_back(Trimmed(rest));
+        // A list's names each end in a comma; written-out ones are only separated.
+        if (!Trimmed(rest).empty())
+            table.Members.push_back(Trimmed(rest));
     }
     for (const TX3DFieldSlot& slot : slots) table.Held.push_back(slot.Held()->Name());
     HeardTables->push_back(std::move(table));
@@ -156,6 +162,26 @@ public:
     TX3DEvent* EventSet_intensity = nullptr;
 };
 
+// The same swap in a declaring list: each member declared with the other's
+// name in files.
+#define X3D_FIELDS_TSwappedListNode(FIELD, EVENT)                                                                      \
+    FIELD(TSFBool, On, "on", atInputOutput, .Default = "TRUE")                                                         \
+    FIELD(TSFFloat, AmbientIntensity, "intensity", atInputOutput, .Default = "1")                                      \
+    FIELD(TSFFloat, Intensity, "ambientIntensity", atInputOutput, .Default = "0")                                      \
+    EVENT(TSFFloatEvent, Set_intensity, "set_intensity", atInputOnly)
+
+class TSwappedListNode : public TAbstractChildNode {
+    X3D_NODE_CLASS(TSwappedListNode)
+public:
+    TSwappedListNode(const std::string& nodeName, const std::string& baseUrl) : TAbstractChildNode(nodeName, baseUrl)
+    {
+        X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TSwappedListNode);
+    }
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TSwappedListNode)
+};
+
+constexpr TX3DFieldDescriptor SwappedListNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TSwappedListNode)};
+
 }  // namespace
 
 constinit const TX3DNodeClassInfo TSwappedNode::ClassInfo = {.ClassName = "TSwappedNode",
@@ -163,12 +189,16 @@ constinit const TX3DNodeClassInfo TSwappedNode::ClassInfo = {.ClassName = "TSwap
                                                              .TypeName = "SwappedLight",
                                                              .CreateProc = &X3DNewNode<TSwappedNode>,
                                                              .Fields = SwappedNodeFields};
+X3D_COMPONENT_CLASS(TSwappedListNode, TAbstractChildNode, "SwappedListLight", SwappedListNodeFields, {});
 
 TEST(X3DFieldBindings, TwoMembersOfOneTypeSwappedAreFound)
 {
-    const std::vector<std::string> expected = {"TSwappedNode::FdAmbientIntensity holds \"intensity\"",
-                                               "TSwappedNode::FdIntensity holds \"ambientIntensity\""};
-    EXPECT_EQ(BindingFaults(&TSwappedNode::ClassInfo), expected);
+    for (TX3DNodeClass nodeClass : {&TSwappedNode::ClassInfo, &TSwappedListNode::ClassInfo}) {
+        const std::string className = nodeClass->ClassName;
+        const std::vector<std::string> expected = {className + "::FdAmbientIntensity holds \"intensity\"",
+                                                   className + "::FdIntensity holds \"ambientIntensity\""};
+        EXPECT_EQ(BindingFaults(nodeClass), expected) << className;
+    }
 }
 
 TEST(X3DFieldBindings, MembersAreTiedToRowsByTheirNamesAlone)

@@ -32,3 +32,7 @@ constexpr TX3DFieldDescriptor NodeRow(const char* name, TX3DFieldClass type, std
 {
     return {.Name = name, .Type = type, .Access = access, .AllowedClasses = allowed};
 }
+
+// The class table <Class>Fields of a class whose list X3D_FIELDS_<Class>
+// declares its fields (see X3D_FIELD_ROWS), for a file of many such classes.
+#define X3D_FIELD_TABLE(Class) constexpr TX3DFieldDescriptor Class##Fields[] = {X3D_FIELD_ROWS(X3D_FIELDS_##Class)}

@@ -8,54 +8,26 @@
 
 namespace {
 
-constexpr TX3DFieldDescriptor NameField[] = {
-    {.Name = "name", .Type = &TSFString::ClassInfo, .Access = atInputOutput},
-};
+constexpr TX3DFieldDescriptor NameField[] = {X3D_FIELD_ROWS(X3D_CAD_NAME_FIELDS)};
 
 constexpr TX3DNodeClass CADFaceShapeClasses[] = {&TAbstractShapeNode::ClassInfo, &TAbstractLODNode::ClassInfo};
 
-constexpr TX3DFieldDescriptor CADFaceNodeFields[] = {
-    {.Name = "shape", .Type = &TSFNode::ClassInfo, .Access = atInputOutput, .AllowedClasses = CADFaceShapeClasses},
-    {.Name = "bboxCenter", .Type = &TSFVec3f::ClassInfo, .Access = atInitializeOnly, .Default = "0 0 0"},
-    {.Name = "bboxSize", .Type = &TSFVec3f::ClassInfo, .Access = atInitializeOnly, .Default = "-1 -1 -1"},
-};
+constexpr TX3DFieldDescriptor CADFaceNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TCADFaceNode)};
 
-constexpr TX3DFieldDescriptor CADLayerNodeFields[] = {
-    {.Name = "name", .Type = &TSFString::ClassInfo, .Access = atInputOutput},
-    {.Name = "visible", .Type = &TMFBool::ClassInfo, .Access = atInputOutput},
-};
+constexpr TX3DFieldDescriptor CADLayerNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TCADLayerNode)};
 
-constexpr TX3DFieldDescriptor CADPartNodeFields[] = {
-    {.Name = "center", .Type = &TSFVec3f::ClassInfo, .Access = atInputOutput, .Default = "0 0 0", .Flags = {chTransform}},
-    {.Name = "name", .Type = &TSFString::ClassInfo, .Access = atInputOutput},
-    {.Name = "rotation", .Type = &TSFRotation::ClassInfo, .Access = atInputOutput, .Default = "0 0 1 0",
-     .Flags = {chTransform}},
-    {.Name = "scale", .Type = &TSFVec3f::ClassInfo, .Access = atInputOutput, .Default = "1 1 1", .Flags = {chTransform}},
-    {.Name = "scaleOrientation", .Type = &TSFRotation::ClassInfo, .Access = atInputOutput, .Default = "0 0 1 0",
-     .Flags = {chTransform}},
-    {.Name = "translation", .Type = &TSFVec3f::ClassInfo, .Access = atInputOutput, .Default = "0 0 0",
-     .Flags = {chTransform}},
-};
+constexpr TX3DFieldDescriptor CADPartNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TCADPartNode)};
 
-constexpr TX3DFieldDescriptor IndexedQuadSetNodeFields[] = {
-    {.Name = "set_index", .Type = &TMFInt32::ClassInfo, .Access = atInputOnly},
-    {.Name = "index", .Type = &TMFInt32::ClassInfo, .Access = atInitializeOnly, .Flags = {chGeometryNode}},
-};
+constexpr TX3DFieldDescriptor IndexedQuadSetNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TIndexedQuadSetNode)};
 
 }  // namespace
 
-constinit const TX3DNodeClassInfo TAbstractProductStructureChildNode::ClassInfo = {
-    .ClassName = "TAbstractProductStructureChildNode", .Parent = &TAbstractChildNode::ClassInfo, .Fields = NameField};
+X3D_ABSTRACT_CLASS(TAbstractProductStructureChildNode, TAbstractChildNode, .Fields = NameField);
 X3D_COMPONENT_CLASS(TCADAssemblyNode, TAbstractX3DGroupingNode, "CADAssembly", NameField, UrnsX3D);
 X3D_COMPONENT_CLASS(TCADFaceNode, TAbstractProductStructureChildNode, "CADFace", CADFaceNodeFields, UrnsX3D);
 X3D_COMPONENT_CLASS(TCADLayerNode, TAbstractX3DGroupingNode, "CADLayer", CADLayerNodeFields, UrnsX3D);
-constinit const TX3DNodeClassInfo TCADPartNode::ClassInfo = {.ClassName = "TCADPartNode",
-                                                              .Parent = &TAbstractX3DGroupingNode::ClassInfo,
-                                                              .TypeName = "CADPart",
-                                                              .CreateProc = &X3DNewNode<TCADPartNode>,
-                                                              .UrnPrefixes = UrnsX3D,
-                                                              .TransformationChange = tcTransform,
-                                                              .Fields = CADPartNodeFields};
+X3D_CONCRETE_CLASS(TCADPartNode, TAbstractX3DGroupingNode, "CADPart", .UrnPrefixes = UrnsX3D,
+                   .TransformationChange = tcTransform, .Fields = CADPartNodeFields);
 X3D_COMPONENT_CLASS(TIndexedQuadSetNode, TAbstractComposedGeometryNode, "IndexedQuadSet", IndexedQuadSetNodeFields,
                     UrnsX3D);
 X3D_COMPONENT_CLASS(TQuadSetNode, TAbstractComposedGeometryNode, "QuadSet", {}, UrnsX3D);
@@ -71,14 +43,14 @@ TAbstractProductStructureChildNode::TAbstractProductStructureChildNode(const std
                                                                        const std::string& baseUrl)
     : TAbstractChildNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdName);
+    X3D_CREATE_DECLARED_FIELDS(X3D_CAD_NAME_FIELDS);
     DefaultContainerField = "children";
 }
 
 TCADAssemblyNode::TCADAssemblyNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractX3DGroupingNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdName);
+    X3D_CREATE_DECLARED_FIELDS(X3D_CAD_NAME_FIELDS);
     DefaultContainerField = "children";
 }
 
@@ -90,7 +62,7 @@ void TCADAssemblyNode::EnumerateActiveChildren(const TX3DNodeChildHandler& handl
 TCADFaceNode::TCADFaceNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractProductStructureChildNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdShape, FdBboxCenter, FdBboxSize);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TCADFaceNode);
 }
 
 void TCADFaceNode::EnumerateActiveChildren(const TX3DNodeChildHandler& handler)
@@ -102,7 +74,7 @@ void TCADFaceNode::EnumerateActiveChildren(const TX3DNodeChildHandler& handler)
 TCADLayerNode::TCADLayerNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractX3DGroupingNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdName, FdVisible);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TCADLayerNode);
     DefaultContainerField = "children";
 }
 
@@ -120,7 +92,7 @@ void TCADLayerNode::EnumerateActiveChildren(const TX3DNodeChildHandler& handler)
 TCADPartNode::TCADPartNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractX3DGroupingNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdCenter, FdName, FdRotation, FdScale, FdScaleOrientation, FdTranslation);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TCADPartNode);
     DefaultContainerField = "children";
 }
 
@@ -141,7 +113,7 @@ void TCADPartNode::ApplyTransformation(TX3DGraphTraverseState& state)
 TIndexedQuadSetNode::TIndexedQuadSetNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractComposedGeometryNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, EventSet_index, FdIndex);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TIndexedQuadSetNode);
 }
 
 void TIndexedQuadSetNode::CoordPolygons(const TX3DGraphTraverseState& state, const TIndexedPolygonHandler& handler)

@@ -28,10 +28,7 @@ constexpr auto MetadataIntegerFields = X3DJoinFieldRows(MetadataNameRows, Metada
 constexpr auto MetadataSetFields = X3DJoinFieldRows(MetadataNameRows, MetadataSetValueRow);
 constexpr auto MetadataStringFields = X3DJoinFieldRows(MetadataNameRows, MetadataValueRow<TMFString::ClassInfo>);
 
-constexpr TX3DFieldDescriptor WorldInfoNodeFields[] = {
-    {.Name = "info", .Type = &TMFString::ClassInfo, .Access = atInitializeOnly},
-    {.Name = "title", .Type = &TSFString::ClassInfo, .Access = atInitializeOnly},
-};
+constexpr TX3DFieldDescriptor WorldInfoNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TWorldInfoNode)};
 
 }  // namespace
 
@@ -63,7 +60,7 @@ TX3DMetadataNode::TX3DMetadataNode(const std::string& nodeName, const std::strin
 TWorldInfoNode::TWorldInfoNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractInfoNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdInfo, FdTitle);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TWorldInfoNode);
 }
 
 void RegisterCoreNodes(TNodesManager& manager)

@@ -43,12 +43,15 @@ X3D_METADATA_NODE_CLASS(TMetadataStringNode, TMFString);
 
 #undef X3D_METADATA_NODE_CLASS
 
+#define X3D_FIELDS_TWorldInfoNode(FIELD, EVENT)                                                                        \
+    FIELD(TMFString, Info, "info", atInitializeOnly)                                                                   \
+    FIELD(TSFString, Title, "title", atInitializeOnly)
+
 class TWorldInfoNode : public TAbstractInfoNode {
     X3D_NODE_CLASS(TWorldInfoNode)
 public:
     explicit TWorldInfoNode(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TMFString* FdInfo = nullptr;
-    TSFString* FdTitle = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TWorldInfoNode)
 };
 
 // The metadata classes, then WorldInfo.

@@ -10,34 +10,13 @@ void Warn(const std::string& message) { OnWarning(wtMinor, "VRML/X3D", message);
 
 constexpr TX3DNodeClass Texture2DClasses[] = {&TAbstractX3DTexture2DNode::ClassInfo};
 
-constexpr TX3DFieldDescriptor CubeSideField(const char* name)
-{
-    return {.Name = name, .Type = &TSFNode::ClassInfo, .Access = atInputOutput, .Flags = {chTextureParameters},
-            .AllowedClasses = Texture2DClasses};
-}
-
-constexpr TX3DFieldDescriptor TexturePropertiesField = {.Name = "textureProperties",
-                                                        .Type = &TSFNode::ClassInfo,
-                                                        .Access = atInitializeOnly,
-                                                        .Flags = {chTextureParameters},
-                                                        .AllowedClasses = TexturePropertiesClasses};
-
 constexpr TX3DFieldDescriptor ComposedCubeMapTextureNodeFields[] = {
-    CubeSideField("back"), CubeSideField("bottom"), CubeSideField("front"), CubeSideField("left"),
-    CubeSideField("right"), CubeSideField("top"),   TexturePropertiesField,
-};
+    X3D_FIELD_ROWS(X3D_FIELDS_TComposedCubeMapTextureNode)};
 
 constexpr TX3DFieldDescriptor GeneratedCubeMapTextureNodeFields[] = {
-    {.Name = "update", .Type = &TSFStringUpdate::ClassInfo, .Access = atInputOutput, .Default = "\"NONE\""},
-    {.Name = "size", .Type = &TSFInt32::ClassInfo, .Access = atInitializeOnly, .Default = "128",
-     .Flags = {chTextureParameters}, .NonNegative = true},
-    TexturePropertiesField,
-};
+    X3D_FIELD_ROWS(X3D_FIELDS_TGeneratedCubeMapTextureNode)};
 
-constexpr TX3DFieldDescriptor ImageCubeMapTextureNodeFields[] = {
-    {.Name = "url", .Type = &TMFString::ClassInfo, .Access = atInputOutput, .Flags = {chTextureParameters}},
-    TexturePropertiesField,
-};
+constexpr TX3DFieldDescriptor ImageCubeMapTextureNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TImageCubeMapTextureNode)};
 
 constexpr std::uint8_t AlphaTolerance = 5;
 constexpr float WrongPixelsTolerance = 0.01f;
@@ -47,8 +26,7 @@ constexpr float WrongPixelsTolerance = 0.01f;
 #define X3D_CUBE_MAP_CLASS(Class, Type, FieldsTable) \
     X3D_COMPONENT_CLASS(Class, TAbstractEnvironmentTextureNode, Type, FieldsTable, UrnsX3D)
 
-constinit const TX3DNodeClassInfo TAbstractEnvironmentTextureNode::ClassInfo = {
-    .ClassName = "TAbstractEnvironmentTextureNode", .Parent = &TAbstractTextureNode::ClassInfo};
+X3D_ABSTRACT_CLASS(TAbstractEnvironmentTextureNode, TAbstractTextureNode);
 X3D_CUBE_MAP_CLASS(TComposedCubeMapTextureNode, "ComposedCubeMapTexture", ComposedCubeMapTextureNodeFields);
 X3D_CUBE_MAP_CLASS(TGeneratedCubeMapTextureNode, "GeneratedCubeMapTexture", GeneratedCubeMapTextureNodeFields);
 X3D_CUBE_MAP_CLASS(TImageCubeMapTextureNode, "ImageCubeMapTexture", ImageCubeMapTextureNodeFields);
@@ -64,7 +42,7 @@ void RegisterCubeMapTexturingNodes(TNodesManager& manager)
 TComposedCubeMapTextureNode::TComposedCubeMapTextureNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractEnvironmentTextureNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdBack, FdBottom, FdFront, FdLeft, FdRight, FdTop, FdTextureProperties);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TComposedCubeMapTextureNode);
 }
 
 bool TComposedCubeMapTextureNode::CheckSides()
@@ -88,14 +66,14 @@ bool TComposedCubeMapTextureNode::CheckSides()
 TGeneratedCubeMapTextureNode::TGeneratedCubeMapTextureNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractEnvironmentTextureNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdUpdate, FdSize, FdTextureProperties);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TGeneratedCubeMapTextureNode);
     m_handler = std::make_unique<TGeneratedTextureHandler>(FdUpdate);
 }
 
 TImageCubeMapTextureNode::TImageCubeMapTextureNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractEnvironmentTextureNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdUrl, FdTextureProperties);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TImageCubeMapTextureNode);
 }
 
 std::unique_ptr<TDDSImage> TImageCubeMapTextureNode::LoadCubeMapFile()

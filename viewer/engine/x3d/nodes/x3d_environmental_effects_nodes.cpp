@@ -8,89 +8,27 @@
 namespace {
 
 // The shader and effect nodes have no classes yet: those fields accept any node.
-constexpr TX3DFieldDescriptor AbstractBackgroundNodeFields[] = {
-    {.Name = "groundAngle", .Type = &TMFFloat::ClassInfo, .Access = atInputOutput, .Flags = {chBackgroundValues}},
-    {.Name = "groundColor", .Type = &TMFColor::ClassInfo, .Access = atInputOutput, .Flags = {chBackgroundValues}},
-    {.Name = "skyAngle", .Type = &TMFFloat::ClassInfo, .Access = atInputOutput, .Flags = {chBackgroundValues}},
-    {.Name = "skyColor", .Type = &TMFColor::ClassInfo, .Access = atInputOutput, .Default = "[0 0 0]",
-     .Flags = {chBackgroundValues}},
-    {.Name = "transparency", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "0",
-     .Flags = {chBackgroundValues}},
-    {.Name = "shaders", .Type = &TMFNodeShaders::ClassInfo, .Access = atInputOutput, .Flags = {chSceneStructure},
-     .CreateProc = &CreateShadersField},
-    {.Name = "effects", .Type = &TMFNode::ClassInfo, .Access = atInitializeOnly, .Flags = {chSceneStructure}},
-};
+constexpr TX3DFieldDescriptor AbstractBackgroundNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TAbstractBackgroundNode)};
 
-constexpr TX3DFieldDescriptor BackgroundNodeFields[] = {
-    {.Name = "backUrl", .Type = &TMFString::ClassInfo, .Access = atInputOutput, .Flags = {chSceneStructure}},
-    {.Name = "bottomUrl", .Type = &TMFString::ClassInfo, .Access = atInputOutput, .Flags = {chSceneStructure}},
-    {.Name = "frontUrl", .Type = &TMFString::ClassInfo, .Access = atInputOutput, .Flags = {chSceneStructure}},
-    {.Name = "leftUrl", .Type = &TMFString::ClassInfo, .Access = atInputOutput, .Flags = {chSceneStructure}},
-    {.Name = "rightUrl", .Type = &TMFString::ClassInfo, .Access = atInputOutput, .Flags = {chSceneStructure}},
-    {.Name = "topUrl", .Type = &TMFString::ClassInfo, .Access = atInputOutput, .Flags = {chSceneStructure}},
-};
+constexpr TX3DFieldDescriptor BackgroundNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TBackgroundNode)};
 
+constexpr TX3DFieldDescriptor TextureBackgroundNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TTextureBackgroundNode)};
 
-constexpr TX3DFieldDescriptor TextureBackgroundNodeFields[] = {
-    {.Name = "backTexture", .Type = &TSFNode::ClassInfo, .Access = atInputOutput, .AllowedClasses = TextureClasses},
-    {.Name = "bottomTexture", .Type = &TSFNode::ClassInfo, .Access = atInputOutput, .AllowedClasses = TextureClasses},
-    {.Name = "frontTexture", .Type = &TSFNode::ClassInfo, .Access = atInputOutput, .AllowedClasses = TextureClasses},
-    {.Name = "leftTexture", .Type = &TSFNode::ClassInfo, .Access = atInputOutput, .AllowedClasses = TextureClasses},
-    {.Name = "rightTexture", .Type = &TSFNode::ClassInfo, .Access = atInputOutput, .AllowedClasses = TextureClasses},
-    {.Name = "topTexture", .Type = &TSFNode::ClassInfo, .Access = atInputOutput, .AllowedClasses = TextureClasses},
-};
+constexpr TX3DFieldDescriptor FogNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TFogNode)};
 
+constexpr TX3DFieldDescriptor LocalFogNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TLocalFogNode)};
 
-constexpr TX3DFieldDescriptor FogNodeFields[] = {
-    {.Name = "color", .Type = &TSFColor::ClassInfo, .Access = atInputOutput, .Default = "1 1 1",
-     .Flags = {chSceneStructure}},
-    {.Name = "fogType", .Type = &TSFString::ClassInfo, .Access = atInputOutput, .Default = "\"LINEAR\"",
-     .Flags = {chSceneStructure}},
-    {.Name = "visibilityRange", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "0",
-     .Flags = {chSceneStructure}},
-    {.Name = "volumetric", .Type = &TSFBool::ClassInfo, .Access = atInputOutput, .Default = "FALSE",
-     .Flags = {chSceneStructure}},
-    {.Name = "volumetricDirection", .Type = &TSFVec3f::ClassInfo, .Access = atInputOutput, .Default = "0 -1 0",
-     .Flags = {chSceneStructure}},
-    {.Name = "volumetricVisibilityStart", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "0",
-     .Flags = {chSceneStructure}},
-    {.Name = "alternative", .Type = &TSFNode::ClassInfo, .Access = atInputOutput, .Flags = {chSceneStructure},
-     .AllowedClasses = FogClasses},
-};
-
-constexpr TX3DFieldDescriptor LocalFogNodeFields[] = {
-    {.Name = "color", .Type = &TSFColor::ClassInfo, .Access = atInputOutput, .Default = "1 1 1"},
-    {.Name = "enabled", .Type = &TSFBool::ClassInfo, .Access = atInputOutput, .Default = "TRUE"},
-    {.Name = "fogType", .Type = &TSFString::ClassInfo, .Access = atInputOutput, .Default = "\"LINEAR\""},
-    {.Name = "visibilityRange", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "0"},
-    {.Name = "volumetric", .Type = &TSFBool::ClassInfo, .Access = atInputOutput, .Default = "FALSE",
-     .Flags = {chSceneStructure}},
-    {.Name = "volumetricDirection", .Type = &TSFVec3f::ClassInfo, .Access = atInputOutput, .Default = "0 -1 0",
-     .Flags = {chSceneStructure}},
-    {.Name = "volumetricVisibilityStart", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "0",
-     .Flags = {chSceneStructure}},
-};
-
-constexpr TX3DFieldDescriptor FogCoordinateNodeFields[] = {
-    {.Name = "depth", .Type = &TMFFloat::ClassInfo, .Access = atInputOutput},
-};
+constexpr TX3DFieldDescriptor FogCoordinateNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TFogCoordinateNode)};
 
 }  // namespace
 
-constinit const TX3DNodeClassInfo TAbstractBackgroundNode::ClassInfo = {.ClassName = "TAbstractBackgroundNode",
-                                                                         .Parent = &TAbstractBindableNode::ClassInfo,
-                                                                         .TransformationChange = tcBackground,
-                                                                         .Fields = AbstractBackgroundNodeFields};
+X3D_ABSTRACT_CLASS(TAbstractBackgroundNode, TAbstractBindableNode, .TransformationChange = tcBackground,
+                   .Fields = AbstractBackgroundNodeFields);
 X3D_COMPONENT_CLASS(TBackgroundNode, TAbstractBackgroundNode, "Background", BackgroundNodeFields, UrnsVrml97AndX3D);
 X3D_COMPONENT_CLASS(TTextureBackgroundNode, TAbstractBackgroundNode, "TextureBackground", TextureBackgroundNodeFields,
                     UrnsX3D);
-constinit const TX3DNodeClassInfo TFogNode::ClassInfo = {.ClassName = "TFogNode",
-                                                          .Parent = &TAbstractBindableNode::ClassInfo,
-                                                          .TypeName = "Fog",
-                                                          .CreateProc = &X3DNewNode<TFogNode>,
-                                                          .UrnPrefixes = UrnsVrml97AndX3D,
-                                                          .TransformationChange = tcFog,
-                                                          .Fields = FogNodeFields};
+X3D_CONCRETE_CLASS(TFogNode, TAbstractBindableNode, "Fog", .UrnPrefixes = UrnsVrml97AndX3D,
+                   .TransformationChange = tcFog, .Fields = FogNodeFields);
 X3D_COMPONENT_CLASS(TLocalFogNode, TAbstractChildNode, "LocalFog", LocalFogNodeFields, UrnsX3D);
 X3D_COMPONENT_CLASS(TFogCoordinateNode, TAbstractGeometricPropertyNode, "FogCoordinate", FogCoordinateNodeFields,
                     UrnsX3D);
@@ -104,8 +42,7 @@ void RegisterEnvironmentalEffectsNodes(TNodesManager& manager)
 TAbstractBackgroundNode::TAbstractBackgroundNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractBindableNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdGroundAngle, FdGroundColor, FdSkyAngle, FdSkyColor, FdTransparency, FdShaders,
-                      FdEffects);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TAbstractBackgroundNode);
     DefaultContainerField = "children";
     RouteSetBindTo(&TX3DEventsEngine::BackgroundStack, true);
 }
@@ -128,7 +65,7 @@ void TAbstractBackgroundNode::EnumerateActiveChildren(const TX3DNodeChildHandler
 TBackgroundNode::TBackgroundNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractBackgroundNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdBackUrl, FdBottomUrl, FdFrontUrl, FdLeftUrl, FdRightUrl, FdTopUrl);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TBackgroundNode);
     DefaultContainerField = "children";
 }
 
@@ -147,8 +84,7 @@ TAbstractTextureNode* TBackgroundNode::Texture(int side)
 TTextureBackgroundNode::TTextureBackgroundNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractBackgroundNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdBackTexture, FdBottomTexture, FdFrontTexture, FdLeftTexture, FdRightTexture,
-                      FdTopTexture);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TTextureBackgroundNode);
     DefaultContainerField = "children";
 }
 
@@ -162,8 +98,7 @@ TAbstractTextureNode* TTextureBackgroundNode::Texture(int side)
 
 TFogNode::TFogNode(const std::string& nodeName, const std::string& baseUrl) : TAbstractBindableNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdColor, FdFogType, FdVisibilityRange, FdVolumetric, FdVolumetricDirection,
-                      FdVolumetricVisibilityStart, FdAlternative);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TFogNode);
     DefaultContainerField = "children";
     RouteSetBindTo(&TX3DEventsEngine::FogStack, true);
 }
@@ -171,8 +106,7 @@ TFogNode::TFogNode(const std::string& nodeName, const std::string& baseUrl) : TA
 TLocalFogNode::TLocalFogNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractChildNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdColor, FdEnabled, FdFogType, FdVisibilityRange, FdVolumetric, FdVolumetricDirection,
-                      FdVolumetricVisibilityStart);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TLocalFogNode);
     DefaultContainerField = "children";
 }
 
@@ -185,6 +119,6 @@ void TLocalFogNode::BeforeTraverse(TX3DGraphTraverseStateStack& stateStack)
 TFogCoordinateNode::TFogCoordinateNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractGeometricPropertyNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdDepth);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TFogCoordinateNode);
     DefaultContainerField = "fogCoord";
 }

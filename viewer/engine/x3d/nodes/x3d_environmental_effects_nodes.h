@@ -23,18 +23,22 @@ class TAbstractTextureNode;
 enum TBackgroundSide : std::uint8_t { bsBack, bsBottom, bsFront, bsLeft, bsRight, bsTop };
 inline constexpr int BackgroundSidesCount = 6;
 
+#define X3D_FIELDS_TAbstractBackgroundNode(FIELD, EVENT)                                                               \
+    FIELD(TMFFloat, GroundAngle, "groundAngle", atInputOutput, .Flags = {chBackgroundValues})                          \
+    FIELD(TMFColor, GroundColor, "groundColor", atInputOutput, .Flags = {chBackgroundValues})                          \
+    FIELD(TMFFloat, SkyAngle, "skyAngle", atInputOutput, .Flags = {chBackgroundValues})                                \
+    FIELD(TMFColor, SkyColor, "skyColor", atInputOutput, .Default = "[0 0 0]", .Flags = {chBackgroundValues})          \
+    FIELD(TSFFloat, Transparency, "transparency", atInputOutput, .Default = "0", .Flags = {chBackgroundValues})        \
+    FIELD(TMFNodeShaders, Shaders, "shaders", atInputOutput, .Flags = {chSceneStructure},                              \
+          .CreateProc = &CreateShadersField)                                                                           \
+    FIELD(TMFNode, Effects, "effects", atInitializeOnly, .Flags = {chSceneStructure})
+
 class TAbstractBackgroundNode : public TAbstractBindableNode {
     X3D_NODE_CLASS(TAbstractBackgroundNode)
 public:
     TAbstractBackgroundNode(const std::string& nodeName, const std::string& baseUrl);
 
-    TMFFloat* FdGroundAngle = nullptr;
-    TMFColor* FdGroundColor = nullptr;
-    TMFFloat* FdSkyAngle = nullptr;
-    TMFColor* FdSkyColor = nullptr;
-    TSFFloat* FdTransparency = nullptr;
-    TMFNodeShaders* FdShaders = nullptr;
-    TMFNode* FdEffects = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TAbstractBackgroundNode)
 
     // The texture of a side (an int of TBackgroundSide); null when the side
     // has none. EInternalError for another side number.
@@ -47,51 +51,62 @@ public:
     void EnumerateActiveChildren(const TX3DNodeChildHandler& handler) override;
 };
 
+#define X3D_FIELDS_TBackgroundNode(FIELD, EVENT)                                                                       \
+    FIELD(TMFString, BackUrl, "backUrl", atInputOutput, .Flags = {chSceneStructure})                                   \
+    FIELD(TMFString, BottomUrl, "bottomUrl", atInputOutput, .Flags = {chSceneStructure})                               \
+    FIELD(TMFString, FrontUrl, "frontUrl", atInputOutput, .Flags = {chSceneStructure})                                 \
+    FIELD(TMFString, LeftUrl, "leftUrl", atInputOutput, .Flags = {chSceneStructure})                                   \
+    FIELD(TMFString, RightUrl, "rightUrl", atInputOutput, .Flags = {chSceneStructure})                                 \
+    FIELD(TMFString, TopUrl, "topUrl", atInputOutput, .Flags = {chSceneStructure})
+
 class TBackgroundNode : public TAbstractBackgroundNode {
     X3D_NODE_CLASS(TBackgroundNode)
 public:
     explicit TBackgroundNode(const std::string& nodeName = "", const std::string& baseUrl = "");
 
-    TMFString* FdBackUrl = nullptr;
-    TMFString* FdBottomUrl = nullptr;
-    TMFString* FdFrontUrl = nullptr;
-    TMFString* FdLeftUrl = nullptr;
-    TMFString* FdRightUrl = nullptr;
-    TMFString* FdTopUrl = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TBackgroundNode)
 
     // A new ImageTexture of the side's URLs, with this node's base URL,
     // which no graph holds: the caller owns it. Null for an empty list.
     TAbstractTextureNode* Texture(int side) override;
 };
 
+#define X3D_FIELDS_TTextureBackgroundNode(FIELD, EVENT)                                                                \
+    FIELD(TSFNode, BackTexture, "backTexture", atInputOutput, .AllowedClasses = TextureClasses)                        \
+    FIELD(TSFNode, BottomTexture, "bottomTexture", atInputOutput, .AllowedClasses = TextureClasses)                    \
+    FIELD(TSFNode, FrontTexture, "frontTexture", atInputOutput, .AllowedClasses = TextureClasses)                      \
+    FIELD(TSFNode, LeftTexture, "leftTexture", atInputOutput, .AllowedClasses = TextureClasses)                        \
+    FIELD(TSFNode, RightTexture, "rightTexture", atInputOutput, .AllowedClasses = TextureClasses)                      \
+    FIELD(TSFNode, TopTexture, "topTexture", atInputOutput, .AllowedClasses = TextureClasses)
+
 class TTextureBackgroundNode : public TAbstractBackgroundNode {
     X3D_NODE_CLASS(TTextureBackgroundNode)
 public:
     explicit TTextureBackgroundNode(const std::string& nodeName = "", const std::string& baseUrl = "");
 
-    TSFNode* FdBackTexture = nullptr;
-    TSFNode* FdBottomTexture = nullptr;
-    TSFNode* FdFrontTexture = nullptr;
-    TSFNode* FdLeftTexture = nullptr;
-    TSFNode* FdRightTexture = nullptr;
-    TSFNode* FdTopTexture = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TTextureBackgroundNode)
 
     // The side field's node when it is a texture, still held by the field.
     TAbstractTextureNode* Texture(int side) override;
 };
+
+#define X3D_FIELDS_TFogNode(FIELD, EVENT)                                                                              \
+    FIELD(TSFColor, Color, "color", atInputOutput, .Default = "1 1 1", .Flags = {chSceneStructure})                    \
+    FIELD(TSFString, FogType, "fogType", atInputOutput, .Default = "\"LINEAR\"", .Flags = {chSceneStructure})          \
+    FIELD(TSFFloat, VisibilityRange, "visibilityRange", atInputOutput, .Default = "0", .Flags = {chSceneStructure})    \
+    FIELD(TSFBool, Volumetric, "volumetric", atInputOutput, .Default = "FALSE", .Flags = {chSceneStructure})           \
+    FIELD(TSFVec3f, VolumetricDirection, "volumetricDirection", atInputOutput, .Default = "0 -1 0",                    \
+          .Flags = {chSceneStructure})                                                                                 \
+    FIELD(TSFFloat, VolumetricVisibilityStart, "volumetricVisibilityStart", atInputOutput, .Default = "0",             \
+          .Flags = {chSceneStructure})                                                                                 \
+    FIELD(TSFNode, Alternative, "alternative", atInputOutput, .Flags = {chSceneStructure}, .AllowedClasses = FogClasses)
 
 class TFogNode : public TAbstractBindableNode, public IAbstractFogObject {
     X3D_NODE_CLASS(TFogNode)
 public:
     explicit TFogNode(const std::string& nodeName = "", const std::string& baseUrl = "");
 
-    TSFColor* FdColor = nullptr;
-    TSFString* FdFogType = nullptr;
-    TSFFloat* FdVisibilityRange = nullptr;
-    TSFBool* FdVolumetric = nullptr;
-    TSFVec3f* FdVolumetricDirection = nullptr;
-    TSFFloat* FdVolumetricVisibilityStart = nullptr;
-    TSFNode* FdAlternative = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TFogNode)
 
     TSFColor* FogColor() const override { return FdColor; }
     TSFString* FogTypeField() const override { return FdFogType; }
@@ -102,18 +117,23 @@ public:
 };
 inline constexpr TX3DNodeClass FogClasses[] = {&TFogNode::ClassInfo};
 
+#define X3D_FIELDS_TLocalFogNode(FIELD, EVENT)                                                                         \
+    FIELD(TSFColor, Color, "color", atInputOutput, .Default = "1 1 1")                                                 \
+    FIELD(TSFBool, Enabled, "enabled", atInputOutput, .Default = "TRUE")                                               \
+    FIELD(TSFString, FogType, "fogType", atInputOutput, .Default = "\"LINEAR\"")                                       \
+    FIELD(TSFFloat, VisibilityRange, "visibilityRange", atInputOutput, .Default = "0")                                 \
+    FIELD(TSFBool, Volumetric, "volumetric", atInputOutput, .Default = "FALSE", .Flags = {chSceneStructure})           \
+    FIELD(TSFVec3f, VolumetricDirection, "volumetricDirection", atInputOutput, .Default = "0 -1 0",                    \
+          .Flags = {chSceneStructure})                                                                                 \
+    FIELD(TSFFloat, VolumetricVisibilityStart, "volumetricVisibilityStart", atInputOutput, .Default = "0",             \
+          .Flags = {chSceneStructure})
+
 class TLocalFogNode : public TAbstractChildNode, public IAbstractFogObject {
     X3D_NODE_CLASS(TLocalFogNode)
 public:
     explicit TLocalFogNode(const std::string& nodeName = "", const std::string& baseUrl = "");
 
-    TSFColor* FdColor = nullptr;
-    TSFBool* FdEnabled = nullptr;
-    TSFString* FdFogType = nullptr;
-    TSFFloat* FdVisibilityRange = nullptr;
-    TSFBool* FdVolumetric = nullptr;
-    TSFVec3f* FdVolumetricDirection = nullptr;
-    TSFFloat* FdVolumetricVisibilityStart = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TLocalFogNode)
 
     // The scale where the fog was last traversed; the renderer scales the
     // visibility range by it.
@@ -129,11 +149,13 @@ public:
     void BeforeTraverse(TX3DGraphTraverseStateStack& stateStack) override;
 };
 
+#define X3D_FIELDS_TFogCoordinateNode(FIELD, EVENT) FIELD(TMFFloat, Depth, "depth", atInputOutput)
+
 class TFogCoordinateNode : public TAbstractGeometricPropertyNode {
     X3D_NODE_CLASS(TFogCoordinateNode)
 public:
     explicit TFogCoordinateNode(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TMFFloat* FdDepth = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TFogCoordinateNode)
 };
 
 // Background, Fog, FogCoordinate, LocalFog, TextureBackground.

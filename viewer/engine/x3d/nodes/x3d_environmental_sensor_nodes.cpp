@@ -8,52 +8,26 @@
 namespace {
 
 constexpr TX3DFieldDescriptor AbstractEnvironmentalSensorNodeFields[] = {
-    {.Name = "center", .Type = &TSFVec3f::ClassInfo, .Access = atInputOutput, .Default = "0 0 0",
-     .Flags = {chSensorRegion}},
-    {.Name = "size", .Type = &TSFVec3f::ClassInfo, .Access = atInputOutput, .Default = "0 0 0",
-     .Flags = {chSensorRegion}},
-    {.Name = "enterTime", .Type = &TSFTime::ClassInfo, .Access = atOutputOnly},
-    {.Name = "exitTime", .Type = &TSFTime::ClassInfo, .Access = atOutputOnly},
-};
+    X3D_FIELD_ROWS(X3D_FIELDS_TAbstractEnvironmentalSensorNode)};
 
-constexpr TX3DFieldDescriptor ProximitySensorNodeFields[] = {
-    {.Name = "centerOfRotation_changed", .Type = &TSFVec3f::ClassInfo, .Access = atOutputOnly},
-    {.Name = "orientation_changed", .Type = &TSFRotation::ClassInfo, .Access = atOutputOnly},
-    {.Name = "position_changed", .Type = &TSFVec3f::ClassInfo, .Access = atOutputOnly},
-};
+constexpr TX3DFieldDescriptor ProximitySensorNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TProximitySensorNode)};
 
 constexpr TX3DNodeClass TargetObjectClasses[] = {&TAbstractX3DGroupingNode::ClassInfo,
                                                  &TAbstractShapeNode::ClassInfo};
 
-constexpr TX3DFieldDescriptor TransformSensorNodeFields[] = {
-    {.Name = "targetObject", .Type = &TSFNode::ClassInfo, .Access = atInputOutput,
-     .AllowedClasses = TargetObjectClasses},
-    {.Name = "orientation_changed", .Type = &TSFRotation::ClassInfo, .Access = atOutputOnly},
-    {.Name = "position_changed", .Type = &TSFVec3f::ClassInfo, .Access = atOutputOnly},
-};
+constexpr TX3DFieldDescriptor TransformSensorNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TTransformSensorNode)};
 
 }  // namespace
 
-constinit const TX3DNodeClassInfo TAbstractEnvironmentalSensorNode::ClassInfo = {
-    .ClassName = "TAbstractEnvironmentalSensorNode", .Parent = &TAbstractSensorNode::ClassInfo,
-    .Fields = AbstractEnvironmentalSensorNodeFields};
-constinit const TX3DNodeClassInfo TProximitySensorNode::ClassInfo = {
-    .ClassName = "TProximitySensorNode",
-    .Parent = &TAbstractEnvironmentalSensorNode::ClassInfo,
-    .TypeName = "ProximitySensor",
-    .CreateProc = &X3DNewNode<TProximitySensorNode>,
-    .UrnPrefixes = UrnsVrml97AndX3D,
-    .TransformationChange = tcProximitySensor,
-    .Fields = ProximitySensorNodeFields};
+X3D_ABSTRACT_CLASS(TAbstractEnvironmentalSensorNode, TAbstractSensorNode,
+                   .Fields = AbstractEnvironmentalSensorNodeFields);
+X3D_CONCRETE_CLASS(TProximitySensorNode, TAbstractEnvironmentalSensorNode, "ProximitySensor",
+                   .UrnPrefixes = UrnsVrml97AndX3D, .TransformationChange = tcProximitySensor,
+                   .Fields = ProximitySensorNodeFields);
 X3D_COMPONENT_CLASS(TTransformSensorNode, TAbstractEnvironmentalSensorNode, "TransformSensor",
                     TransformSensorNodeFields, UrnsX3D);
-constinit const TX3DNodeClassInfo TVisibilitySensorNode::ClassInfo = {
-    .ClassName = "TVisibilitySensorNode",
-    .Parent = &TAbstractEnvironmentalSensorNode::ClassInfo,
-    .TypeName = "VisibilitySensor",
-    .CreateProc = &X3DNewNode<TVisibilitySensorNode>,
-    .UrnPrefixes = UrnsVrml97AndX3D,
-    .TransformationChange = tcVisibilitySensor};
+X3D_CONCRETE_CLASS(TVisibilitySensorNode, TAbstractEnvironmentalSensorNode, "VisibilitySensor",
+                   .UrnPrefixes = UrnsVrml97AndX3D, .TransformationChange = tcVisibilitySensor);
 
 void RegisterEnvironmentalSensorNodes(TNodesManager& manager)
 {
@@ -65,21 +39,21 @@ TAbstractEnvironmentalSensorNode::TAbstractEnvironmentalSensorNode(const std::st
                                                                    const std::string& baseUrl)
     : TAbstractSensorNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdCenter, FdSize, EventEnterTime, EventExitTime);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TAbstractEnvironmentalSensorNode);
     DefaultContainerField = "children";
 }
 
 TProximitySensorNode::TProximitySensorNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractEnvironmentalSensorNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, EventCenterOfRotation_changed, EventOrientation_changed, EventPosition_changed);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TProximitySensorNode);
     DefaultContainerField = "children";
 }
 
 TTransformSensorNode::TTransformSensorNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractEnvironmentalSensorNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdTargetObject, EventOrientation_changed, EventPosition_changed);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TTransformSensorNode);
     DefaultContainerField = "children";
 }
 

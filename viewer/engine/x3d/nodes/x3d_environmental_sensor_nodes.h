@@ -12,32 +12,41 @@
 
 class TNodesManager;
 
+#define X3D_FIELDS_TAbstractEnvironmentalSensorNode(FIELD, EVENT)                                                      \
+    FIELD(TSFVec3f, Center, "center", atInputOutput, .Default = "0 0 0", .Flags = {chSensorRegion})                    \
+    FIELD(TSFVec3f, Size, "size", atInputOutput, .Default = "0 0 0", .Flags = {chSensorRegion})                        \
+    EVENT(TSFTimeEvent, EnterTime, "enterTime", atOutputOnly)                                                          \
+    EVENT(TSFTimeEvent, ExitTime, "exitTime", atOutputOnly)
+
 class TAbstractEnvironmentalSensorNode : public TAbstractSensorNode {
     X3D_NODE_CLASS(TAbstractEnvironmentalSensorNode)
 public:
     TAbstractEnvironmentalSensorNode(const std::string& nodeName, const std::string& baseUrl);
-    TSFVec3f* FdCenter = nullptr;
-    TSFVec3f* FdSize = nullptr;
-    TSFTimeEvent* EventEnterTime = nullptr;
-    TSFTimeEvent* EventExitTime = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TAbstractEnvironmentalSensorNode)
 };
+
+#define X3D_FIELDS_TProximitySensorNode(FIELD, EVENT)                                                                  \
+    EVENT(TSFVec3fEvent, CenterOfRotation_changed, "centerOfRotation_changed", atOutputOnly)                           \
+    EVENT(TSFRotationEvent, Orientation_changed, "orientation_changed", atOutputOnly)                                  \
+    EVENT(TSFVec3fEvent, Position_changed, "position_changed", atOutputOnly)
 
 class TProximitySensorNode : public TAbstractEnvironmentalSensorNode {
     X3D_NODE_CLASS(TProximitySensorNode)
 public:
     explicit TProximitySensorNode(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TSFVec3fEvent* EventCenterOfRotation_changed = nullptr;
-    TSFRotationEvent* EventOrientation_changed = nullptr;
-    TSFVec3fEvent* EventPosition_changed = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TProximitySensorNode)
 };
+
+#define X3D_FIELDS_TTransformSensorNode(FIELD, EVENT)                                                                  \
+    FIELD(TSFNode, TargetObject, "targetObject", atInputOutput, .AllowedClasses = TargetObjectClasses)                 \
+    EVENT(TSFRotationEvent, Orientation_changed, "orientation_changed", atOutputOnly)                                  \
+    EVENT(TSFVec3fEvent, Position_changed, "position_changed", atOutputOnly)
 
 class TTransformSensorNode : public TAbstractEnvironmentalSensorNode {
     X3D_NODE_CLASS(TTransformSensorNode)
 public:
     explicit TTransformSensorNode(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TSFNode* FdTargetObject = nullptr;
-    TSFRotationEvent* EventOrientation_changed = nullptr;
-    TSFVec3fEvent* EventPosition_changed = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TTransformSensorNode)
 };
 
 class TVisibilitySensorNode : public TAbstractEnvironmentalSensorNode {

@@ -6,50 +6,21 @@
 
 namespace {
 
-constexpr TX3DFieldDescriptor AbstractSequencerNodeFields[] = {
-    {.Name = "next", .Type = &TSFBool::ClassInfo, .Access = atInputOnly},
-    {.Name = "previous", .Type = &TSFBool::ClassInfo, .Access = atInputOnly},
-    {.Name = "set_fraction", .Type = &TSFFloat::ClassInfo, .Access = atInputOnly},
-    {.Name = "key", .Type = &TMFFloat::ClassInfo, .Access = atInputOutput},
-};
+constexpr TX3DFieldDescriptor AbstractSequencerNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TAbstractSequencerNode)};
 
-constexpr TX3DFieldDescriptor BooleanFilterNodeFields[] = {
-    {.Name = "set_boolean", .Type = &TSFBool::ClassInfo, .Access = atInputOnly},
-    {.Name = "inputFalse", .Type = &TSFBool::ClassInfo, .Access = atOutputOnly},
-    {.Name = "inputNegate", .Type = &TSFBool::ClassInfo, .Access = atOutputOnly},
-    {.Name = "inputTrue", .Type = &TSFBool::ClassInfo, .Access = atOutputOnly},
-};
+constexpr TX3DFieldDescriptor BooleanFilterNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TBooleanFilterNode)};
 
-constexpr TX3DFieldDescriptor BooleanSequencerNodeFields[] = {
-    {.Name = "keyValue", .Type = &TMFBool::ClassInfo, .Access = atInputOutput},
-    {.Name = "value_changed", .Type = &TSFBool::ClassInfo, .Access = atOutputOnly},
-};
+constexpr TX3DFieldDescriptor BooleanSequencerNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TBooleanSequencerNode)};
 
-constexpr TX3DFieldDescriptor BooleanToggleNodeFields[] = {
-    {.Name = "set_boolean", .Type = &TSFBool::ClassInfo, .Access = atInputOnly},
-    {.Name = "toggle", .Type = &TSFBool::ClassInfo, .Access = atInputOutput, .Default = "FALSE"},
-};
+constexpr TX3DFieldDescriptor BooleanToggleNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TBooleanToggleNode)};
 
-constexpr TX3DFieldDescriptor BooleanTriggerNodeFields[] = {
-    {.Name = "set_triggerTime", .Type = &TSFTime::ClassInfo, .Access = atInputOnly},
-    {.Name = "triggerTrue", .Type = &TSFBool::ClassInfo, .Access = atOutputOnly},
-};
+constexpr TX3DFieldDescriptor BooleanTriggerNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TBooleanTriggerNode)};
 
-constexpr TX3DFieldDescriptor IntegerSequencerNodeFields[] = {
-    {.Name = "keyValue", .Type = &TMFInt32::ClassInfo, .Access = atInputOutput},
-    {.Name = "value_changed", .Type = &TSFInt32::ClassInfo, .Access = atOutputOnly},
-};
+constexpr TX3DFieldDescriptor IntegerSequencerNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TIntegerSequencerNode)};
 
-constexpr TX3DFieldDescriptor IntegerTriggerNodeFields[] = {
-    {.Name = "set_boolean", .Type = &TSFBool::ClassInfo, .Access = atInputOnly},
-    {.Name = "integerKey", .Type = &TSFInt32::ClassInfo, .Access = atInputOutput, .Default = "0"},
-    {.Name = "triggerValue", .Type = &TSFInt32::ClassInfo, .Access = atOutputOnly},
-};
+constexpr TX3DFieldDescriptor IntegerTriggerNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TIntegerTriggerNode)};
 
-constexpr TX3DFieldDescriptor TimeTriggerNodeFields[] = {
-    {.Name = "set_boolean", .Type = &TSFBool::ClassInfo, .Access = atInputOnly},
-    {.Name = "triggerTime", .Type = &TSFTime::ClassInfo, .Access = atOutputOnly},
-};
+constexpr TX3DFieldDescriptor TimeTriggerNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TTimeTriggerNode)};
 
 // The boolean an event carries; false for a value of another class.
 bool BoolOf(const TX3DField& value)
@@ -63,11 +34,8 @@ bool BoolOf(const TX3DField& value)
 #define X3D_EVENT_UTILITY_CLASS(Class, ParentClass, Type, FieldsTable) \
     X3D_COMPONENT_CLASS(Class, ParentClass, Type, FieldsTable, UrnsX3D)
 
-constinit const TX3DNodeClassInfo TAbstractSequencerNode::ClassInfo = {.ClassName = "TAbstractSequencerNode",
-                                                                        .Parent = &TAbstractChildNode::ClassInfo,
-                                                                        .Fields = AbstractSequencerNodeFields};
-constinit const TX3DNodeClassInfo TAbstractTriggerNode::ClassInfo = {.ClassName = "TAbstractTriggerNode",
-                                                                      .Parent = &TAbstractChildNode::ClassInfo};
+X3D_ABSTRACT_CLASS(TAbstractSequencerNode, TAbstractChildNode, .Fields = AbstractSequencerNodeFields);
+X3D_ABSTRACT_CLASS(TAbstractTriggerNode, TAbstractChildNode);
 X3D_EVENT_UTILITY_CLASS(TBooleanFilterNode, TAbstractChildNode, "BooleanFilter", BooleanFilterNodeFields);
 X3D_EVENT_UTILITY_CLASS(TBooleanSequencerNode, TAbstractSequencerNode, "BooleanSequencer",
                         BooleanSequencerNodeFields);
@@ -94,7 +62,7 @@ void RegisterEventUtilitiesNodes(TNodesManager& manager)
 TAbstractSequencerNode::TAbstractSequencerNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractChildNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, EventNext, EventPrevious, EventSet_fraction, FdKey);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TAbstractSequencerNode);
     EventSet_fraction->OnReceive().Add(
         MakeEventReceive<TAbstractSequencerNode, &TAbstractSequencerNode::EventSet_fractionReceive>(this));
     EventNext->OnReceive().Add(
@@ -150,7 +118,7 @@ void TAbstractSequencerNode::EventPreviousReceive(TX3DEvent*, const TX3DField& v
 TBooleanSequencerNode::TBooleanSequencerNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractSequencerNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdKeyValue, EventValue_changed);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TBooleanSequencerNode);
 }
 
 void TBooleanSequencerNode::SendKeyValue(std::int32_t index, const TX3DTime& time)
@@ -161,7 +129,7 @@ void TBooleanSequencerNode::SendKeyValue(std::int32_t index, const TX3DTime& tim
 TIntegerSequencerNode::TIntegerSequencerNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractSequencerNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdKeyValue, EventValue_changed);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TIntegerSequencerNode);
 }
 
 void TIntegerSequencerNode::SendKeyValue(std::int32_t index, const TX3DTime& time)
@@ -175,7 +143,7 @@ void TIntegerSequencerNode::SendKeyValue(std::int32_t index, const TX3DTime& tim
 TBooleanFilterNode::TBooleanFilterNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractChildNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, EventSet_boolean, EventInputFalse, EventInputNegate, EventInputTrue);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TBooleanFilterNode);
     EventSet_boolean->OnReceive().Add(
         MakeEventReceive<TBooleanFilterNode, &TBooleanFilterNode::EventSet_booleanReceive>(this));
     DefaultContainerField = "children";
@@ -191,7 +159,7 @@ void TBooleanFilterNode::EventSet_booleanReceive(TX3DEvent*, const TX3DField& va
 TBooleanToggleNode::TBooleanToggleNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractChildNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, EventSet_boolean, FdToggle);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TBooleanToggleNode);
     EventSet_boolean->OnReceive().Add(
         MakeEventReceive<TBooleanToggleNode, &TBooleanToggleNode::EventSet_booleanReceive>(this));
     DefaultContainerField = "children";
@@ -205,7 +173,7 @@ void TBooleanToggleNode::EventSet_booleanReceive(TX3DEvent*, const TX3DField& va
 TBooleanTriggerNode::TBooleanTriggerNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractTriggerNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, EventSet_triggerTime, EventTriggerTrue);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TBooleanTriggerNode);
     EventSet_triggerTime->OnReceive().Add(
         MakeEventReceive<TBooleanTriggerNode, &TBooleanTriggerNode::EventSet_triggerTimeReceive>(this));
     DefaultContainerField = "children";
@@ -219,7 +187,7 @@ void TBooleanTriggerNode::EventSet_triggerTimeReceive(TX3DEvent*, const TX3DFiel
 TIntegerTriggerNode::TIntegerTriggerNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractTriggerNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, EventSet_boolean, FdIntegerKey, EventTriggerValue);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TIntegerTriggerNode);
     EventSet_boolean->OnReceive().Add(
         MakeEventReceive<TIntegerTriggerNode, &TIntegerTriggerNode::EventSet_booleanReceive>(this));
     DefaultContainerField = "children";
@@ -233,7 +201,7 @@ void TIntegerTriggerNode::EventSet_booleanReceive(TX3DEvent*, const TX3DField&, 
 TTimeTriggerNode::TTimeTriggerNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractTriggerNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, EventSet_boolean, EventTriggerTime);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TTimeTriggerNode);
     EventSet_boolean->OnReceive().Add(
         MakeEventReceive<TTimeTriggerNode, &TTimeTriggerNode::EventSet_booleanReceive>(this));
     DefaultContainerField = "children";

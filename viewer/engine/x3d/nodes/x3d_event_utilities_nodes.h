@@ -13,16 +13,19 @@
 
 class TNodesManager;
 
+#define X3D_FIELDS_TAbstractSequencerNode(FIELD, EVENT)                                                                \
+    EVENT(TSFBoolEvent, Next, "next", atInputOnly)                                                                     \
+    EVENT(TSFBoolEvent, Previous, "previous", atInputOnly)                                                             \
+    EVENT(TSFFloatEvent, Set_fraction, "set_fraction", atInputOnly)                                                    \
+    FIELD(TMFFloat, Key, "key", atInputOutput)
+
 // Steps through its key values by fraction, next and previous, sending the
 // value of the new index only when the index changes.
 class TAbstractSequencerNode : public TAbstractChildNode {
     X3D_NODE_CLASS(TAbstractSequencerNode)
 public:
     TAbstractSequencerNode(const std::string& nodeName, const std::string& baseUrl);
-    TSFBoolEvent* EventNext = nullptr;
-    TSFBoolEvent* EventPrevious = nullptr;
-    TSFFloatEvent* EventSet_fraction = nullptr;
-    TMFFloat* FdKey = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TAbstractSequencerNode)
 
     // -1 until the first event sets it.
     std::int32_t CurrentIndex() const { return m_index; }
@@ -51,88 +54,109 @@ public:
     using TAbstractChildNode::TAbstractChildNode;
 };
 
+#define X3D_FIELDS_TBooleanFilterNode(FIELD, EVENT)                                                                    \
+    EVENT(TSFBoolEvent, Set_boolean, "set_boolean", atInputOnly)                                                       \
+    EVENT(TSFBoolEvent, InputFalse, "inputFalse", atOutputOnly)                                                        \
+    EVENT(TSFBoolEvent, InputNegate, "inputNegate", atOutputOnly)                                                      \
+    EVENT(TSFBoolEvent, InputTrue, "inputTrue", atOutputOnly)
+
 // TRUE goes to inputTrue, FALSE to inputFalse; the negation always to inputNegate.
 class TBooleanFilterNode : public TAbstractChildNode {
     X3D_NODE_CLASS(TBooleanFilterNode)
 public:
     explicit TBooleanFilterNode(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TSFBoolEvent* EventSet_boolean = nullptr;
-    TSFBoolEvent* EventInputFalse = nullptr;
-    TSFBoolEvent* EventInputNegate = nullptr;
-    TSFBoolEvent* EventInputTrue = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TBooleanFilterNode)
 
 private:
     void EventSet_booleanReceive(TX3DEvent* event, const TX3DField& value, const TX3DTime& time);
 };
 
+#define X3D_FIELDS_TBooleanSequencerNode(FIELD, EVENT)                                                                 \
+    FIELD(TMFBool, KeyValue, "keyValue", atInputOutput)                                                                \
+    EVENT(TSFBoolEvent, Value_changed, "value_changed", atOutputOnly)
+
 class TBooleanSequencerNode : public TAbstractSequencerNode {
     X3D_NODE_CLASS(TBooleanSequencerNode)
 public:
     explicit TBooleanSequencerNode(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TMFBool* FdKeyValue = nullptr;
-    TSFBoolEvent* EventValue_changed = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TBooleanSequencerNode)
 
 protected:
     std::int32_t KeyValueCount() const override { return FdKeyValue->Count(); }
     void SendKeyValue(std::int32_t index, const TX3DTime& time) override;
 };
+
+#define X3D_FIELDS_TBooleanToggleNode(FIELD, EVENT)                                                                    \
+    EVENT(TSFBoolEvent, Set_boolean, "set_boolean", atInputOnly)                                                       \
+    FIELD(TSFBool, Toggle, "toggle", atInputOutput, .Default = "FALSE")
 
 // TRUE on set_boolean negates toggle (through its own input, so routes see it).
 class TBooleanToggleNode : public TAbstractChildNode {
     X3D_NODE_CLASS(TBooleanToggleNode)
 public:
     explicit TBooleanToggleNode(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TSFBoolEvent* EventSet_boolean = nullptr;
-    TSFBool* FdToggle = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TBooleanToggleNode)
 
 private:
     void EventSet_booleanReceive(TX3DEvent* event, const TX3DField& value, const TX3DTime& time);
 };
+
+#define X3D_FIELDS_TBooleanTriggerNode(FIELD, EVENT)                                                                   \
+    EVENT(TSFTimeEvent, Set_triggerTime, "set_triggerTime", atInputOnly)                                               \
+    EVENT(TSFBoolEvent, TriggerTrue, "triggerTrue", atOutputOnly)
 
 // Any set_triggerTime sends TRUE.
 class TBooleanTriggerNode : public TAbstractTriggerNode {
     X3D_NODE_CLASS(TBooleanTriggerNode)
 public:
     explicit TBooleanTriggerNode(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TSFTimeEvent* EventSet_triggerTime = nullptr;
-    TSFBoolEvent* EventTriggerTrue = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TBooleanTriggerNode)
 
 private:
     void EventSet_triggerTimeReceive(TX3DEvent* event, const TX3DField& value, const TX3DTime& time);
 };
 
+#define X3D_FIELDS_TIntegerSequencerNode(FIELD, EVENT)                                                                 \
+    FIELD(TMFInt32, KeyValue, "keyValue", atInputOutput)                                                               \
+    EVENT(TSFInt32Event, Value_changed, "value_changed", atOutputOnly)
+
 class TIntegerSequencerNode : public TAbstractSequencerNode {
     X3D_NODE_CLASS(TIntegerSequencerNode)
 public:
     explicit TIntegerSequencerNode(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TMFInt32* FdKeyValue = nullptr;
-    TSFInt32Event* EventValue_changed = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TIntegerSequencerNode)
 
 protected:
     std::int32_t KeyValueCount() const override { return FdKeyValue->Count(); }
     void SendKeyValue(std::int32_t index, const TX3DTime& time) override;
 };
 
+#define X3D_FIELDS_TIntegerTriggerNode(FIELD, EVENT)                                                                   \
+    EVENT(TSFBoolEvent, Set_boolean, "set_boolean", atInputOnly)                                                       \
+    FIELD(TSFInt32, IntegerKey, "integerKey", atInputOutput, .Default = "0")                                           \
+    EVENT(TSFInt32Event, TriggerValue, "triggerValue", atOutputOnly)
+
 // Any set_boolean sends integerKey.
 class TIntegerTriggerNode : public TAbstractTriggerNode {
     X3D_NODE_CLASS(TIntegerTriggerNode)
 public:
     explicit TIntegerTriggerNode(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TSFBoolEvent* EventSet_boolean = nullptr;
-    TSFInt32* FdIntegerKey = nullptr;
-    TSFInt32Event* EventTriggerValue = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TIntegerTriggerNode)
 
 private:
     void EventSet_booleanReceive(TX3DEvent* event, const TX3DField& value, const TX3DTime& time);
 };
+
+#define X3D_FIELDS_TTimeTriggerNode(FIELD, EVENT)                                                                      \
+    EVENT(TSFBoolEvent, Set_boolean, "set_boolean", atInputOnly)                                                       \
+    EVENT(TSFTimeEvent, TriggerTime, "triggerTime", atOutputOnly)
 
 // Any set_boolean sends the seconds of its time stamp.
 class TTimeTriggerNode : public TAbstractTriggerNode {
     X3D_NODE_CLASS(TTimeTriggerNode)
 public:
     explicit TTimeTriggerNode(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TSFBoolEvent* EventSet_boolean = nullptr;
-    TSFTimeEvent* EventTriggerTime = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TTimeTriggerNode)
 
 private:
     void EventSet_booleanReceive(TX3DEvent* event, const TX3DField& value, const TX3DTime& time);

@@ -18,51 +18,22 @@ constexpr TX3DNodeClass TeapotTexCoordClasses[] = {&TTextureCoordinateGeneratorN
                                                    &TProjectedTextureCoordinateNode::ClassInfo,
                                                    &TMultiTextureCoordinateNode::ClassInfo};
 
-constexpr TX3DFieldDescriptor Text3DNodeFields[] = {
-    {.Name = "string", .Type = &TMFString::ClassInfo, .Access = atInputOutput, .Flags = GeometryFlags},
-    {.Name = "fontStyle", .Type = &TSFNode::ClassInfo, .Access = atInputOutput, .Flags = GeometryFlags,
-     .AllowedClasses = FontStyleClasses},
-    {.Name = "length", .Type = &TMFFloat::ClassInfo, .Access = atInputOutput, .Flags = GeometryFlags},
-    {.Name = "maxExtent", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "0",
-     .Flags = GeometryFlags},
-    {.Name = "depth", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "0.1",
-     .Flags = GeometryFlags, .NonNegative = true},
-    {.Name = "solid", .Type = &TSFBool::ClassInfo, .Access = atInputOutput, .Default = "TRUE",
-     .Flags = GeometryFlags},
-};
+constexpr TX3DFieldDescriptor Text3DNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TText3DNode)};
 
-constexpr TX3DFieldDescriptor TeapotNodeFields[] = {
-    {.Name = "size", .Type = &TSFVec3f::ClassInfo, .Access = atInitializeOnly, .Default = "3 3 3",
-     .Flags = GeometryFlags},
-    {.Name = "solid", .Type = &TSFBool::ClassInfo, .Access = atInitializeOnly, .Default = "TRUE",
-     .Flags = GeometryFlags},
-    {.Name = "manifold", .Type = &TSFBool::ClassInfo, .Access = atInitializeOnly, .Default = "FALSE",
-     .Flags = GeometryFlags},
-    {.Name = "texCoord", .Type = &TSFNode::ClassInfo, .Access = atInputOutput, .Flags = GeometryFlags,
-     .AllowedClasses = TeapotTexCoordClasses},
-};
+constexpr TX3DFieldDescriptor TeapotNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TTeapotNode)};
 
-constexpr TX3DFieldDescriptor PlaneNodeFields[] = {
-    {.Name = "size", .Type = &TSFVec2f::ClassInfo, .Access = atInitializeOnly, .Default = "2 2",
-     .Flags = GeometryFlags},
-    {.Name = "solid", .Type = &TSFBool::ClassInfo, .Access = atInitializeOnly, .Default = "TRUE",
-     .Flags = GeometryFlags},
-};
-
+constexpr TX3DFieldDescriptor PlaneNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TPlaneNode)};
 
 }  // namespace
 
-constinit const TX3DNodeClassInfo TText3DNode::ClassInfo =
-    ExtensionNodeClass<TText3DNode>("TText3DNode", &TAbstractX3DGeometryNode::ClassInfo, "Text3D", Text3DNodeFields);
-constinit const TX3DNodeClassInfo TTeapotNode::ClassInfo =
-    ExtensionNodeClass<TTeapotNode>("TTeapotNode", &TAbstractX3DGeometryNode::ClassInfo, "Teapot", TeapotNodeFields);
-constinit const TX3DNodeClassInfo TPlaneNode::ClassInfo =
-    ExtensionNodeClass<TPlaneNode>("TPlaneNode", &TAbstractX3DGeometryNode::ClassInfo, "Plane", PlaneNodeFields);
+X3D_EXTENSION_CLASS(TText3DNode, TAbstractX3DGeometryNode, "Text3D", Text3DNodeFields);
+X3D_EXTENSION_CLASS(TTeapotNode, TAbstractX3DGeometryNode, "Teapot", TeapotNodeFields);
+X3D_EXTENSION_CLASS(TPlaneNode, TAbstractX3DGeometryNode, "Plane", PlaneNodeFields);
 
 TText3DNode::TText3DNode(const std::string& nodeName, const std::string& baseUrl)
     : TX3DUntriangulatedGeometryNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdString, FdFontStyle, FdLength, FdMaxExtent, FdDepth, FdSolid);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TText3DNode);
 }
 
 TFontStyleNode* TText3DNode::GetFontStyle() const { return dynamic_cast<TFontStyleNode*>(FdFontStyle->Value()); }
@@ -76,7 +47,7 @@ TBox3D TText3DNode::LocalBoundingBox(const TX3DGraphTraverseState&, TAbstractGeo
 TTeapotNode::TTeapotNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractX3DGeometryNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdSize, FdSolid, FdManifold, FdTexCoord);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TTeapotNode);
 }
 
 TX3DNode* TTeapotNode::AcceptedTexCoord() const
@@ -116,7 +87,7 @@ TAbstractGeometryNode* TTeapotNode::Proxy(TX3DGraphTraverseState*&, bool)
 TPlaneNode::TPlaneNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractX3DGeometryNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdSize, FdSolid);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TPlaneNode);
 }
 
 TAbstractGeometryNode* TPlaneNode::Proxy(TX3DGraphTraverseState*&, bool)

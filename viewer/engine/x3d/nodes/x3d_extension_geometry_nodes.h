@@ -7,16 +7,19 @@
 
 class TFontStyleNode;
 
+#define X3D_FIELDS_TText3DNode(FIELD, EVENT)                                                                           \
+    FIELD(TMFString, String, "string", atInputOutput, .Flags = GeometryFlags)                                          \
+    FIELD(TSFNode, FontStyle, "fontStyle", atInputOutput, .Flags = GeometryFlags, .AllowedClasses = FontStyleClasses)  \
+    FIELD(TMFFloat, Length, "length", atInputOutput, .Flags = GeometryFlags)                                           \
+    FIELD(TSFFloat, MaxExtent, "maxExtent", atInputOutput, .Default = "0", .Flags = GeometryFlags)                     \
+    FIELD(TSFFloat, Depth, "depth", atInputOutput, .Default = "0.1", .Flags = GeometryFlags, .NonNegative = true)      \
+    FIELD(TSFBool, Solid, "solid", atInputOutput, .Default = "TRUE", .Flags = GeometryFlags)
+
 class TText3DNode : public TX3DUntriangulatedGeometryNode {
     X3D_NODE_CLASS(TText3DNode)
 public:
     explicit TText3DNode(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TMFString* FdString = nullptr;
-    TSFNode* FdFontStyle = nullptr;
-    TMFFloat* FdLength = nullptr;
-    TSFFloat* FdMaxExtent = nullptr;
-    TSFFloat* FdDepth = nullptr;
-    TSFBool* FdSolid = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TText3DNode)
 
     // Null unless fontStyle holds a FontStyle node.
     TFontStyleNode* GetFontStyle() const;
@@ -28,14 +31,17 @@ public:
                             const TX3DGraphTraverseState* proxyState) override;
 };
 
+#define X3D_FIELDS_TTeapotNode(FIELD, EVENT)                                                                           \
+    FIELD(TSFVec3f, Size, "size", atInitializeOnly, .Default = "3 3 3", .Flags = GeometryFlags)                        \
+    FIELD(TSFBool, Solid, "solid", atInitializeOnly, .Default = "TRUE", .Flags = GeometryFlags)                        \
+    FIELD(TSFBool, Manifold, "manifold", atInitializeOnly, .Default = "FALSE", .Flags = GeometryFlags)                 \
+    FIELD(TSFNode, TexCoord, "texCoord", atInputOutput, .Flags = GeometryFlags, .AllowedClasses = TeapotTexCoordClasses)
+
 class TTeapotNode : public TAbstractX3DGeometryNode {
     X3D_NODE_CLASS(TTeapotNode)
 public:
     explicit TTeapotNode(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TSFVec3f* FdSize = nullptr;
-    TSFBool* FdSolid = nullptr;
-    TSFBool* FdManifold = nullptr;
-    TSFNode* FdTexCoord = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TTeapotNode)
 
     // A new IndexedFaceSet of the mesh chosen by manifold, scaled by size,
     // sharing the texCoord node; the caller owns it.
@@ -50,12 +56,15 @@ private:
     TX3DNode* AcceptedTexCoord() const;
 };
 
+#define X3D_FIELDS_TPlaneNode(FIELD, EVENT)                                                                            \
+    FIELD(TSFVec2f, Size, "size", atInitializeOnly, .Default = "2 2", .Flags = GeometryFlags)                          \
+    FIELD(TSFBool, Solid, "solid", atInitializeOnly, .Default = "TRUE", .Flags = GeometryFlags)
+
 class TPlaneNode : public TAbstractX3DGeometryNode {
     X3D_NODE_CLASS(TPlaneNode)
 public:
     explicit TPlaneNode(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TSFVec2f* FdSize = nullptr;
-    TSFBool* FdSolid = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TPlaneNode)
 
     // The rectangle's quad, as Rectangle2D draws it.
     TAbstractGeometryNode* Proxy(TX3DGraphTraverseState*& state, bool overTriangulate) override;

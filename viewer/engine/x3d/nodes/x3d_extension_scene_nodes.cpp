@@ -31,83 +31,24 @@ constexpr TX3DChanges TriangulationFlags{chOldStateNodeShape};
 
 constexpr TX3DNodeClass OctreePropertiesClasses[] = {&TTovelOctreePropertiesNode::ClassInfo};
 
-constexpr TX3DFieldDescriptor TovelNavigationInfoNodeFields[] = {
-    {.Name = "timeOriginAtLoad", .Type = &TSFBool::ClassInfo, .Access = atInitializeOnly, .Default = "FALSE"},
-    {.Name = "octreeRendering", .Type = &TSFNode::ClassInfo, .Access = atInitializeOnly,
-     .AllowedClasses = OctreePropertiesClasses},
-    {.Name = "octreeDynamicCollisions", .Type = &TSFNode::ClassInfo, .Access = atInitializeOnly,
-     .AllowedClasses = OctreePropertiesClasses},
-    {.Name = "octreeVisibleTriangles", .Type = &TSFNode::ClassInfo, .Access = atInitializeOnly,
-     .AllowedClasses = OctreePropertiesClasses},
-    {.Name = "octreeCollidableTriangles", .Type = &TSFNode::ClassInfo, .Access = atInitializeOnly,
-     .AllowedClasses = OctreePropertiesClasses},
-    {.Name = "headBobbing", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "0.02",
-     .Flags = NavigationFlags, .NonNegative = true},
-    {.Name = "headBobbingTime", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "0.5",
-     .Flags = NavigationFlags, .NonNegative = true},
-    {.Name = "headlightNode", .Type = &TSFNode::ClassInfo, .Access = atInputOutput, .AllowedClasses = LightClasses},
-};
+constexpr TX3DFieldDescriptor TovelNavigationInfoNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TTovelNavigationInfoNode)};
 
 constexpr TX3DFieldDescriptor TovelOctreePropertiesNodeFields[] = {
-    {.Name = "maxDepth", .Type = &TSFInt32::ClassInfo, .Access = atInputOutput, .Default = "-1", .Flags = Everything},
-    {.Name = "leafCapacity", .Type = &TSFInt32::ClassInfo, .Access = atInputOutput, .Default = "-1",
-     .Flags = Everything},
-};
+    X3D_FIELD_ROWS(X3D_FIELDS_TTovelOctreePropertiesNode)};
 
-constexpr TX3DFieldDescriptor TovelInlineNodeFields[] = {
-    {.Name = "replaceNames", .Type = &TMFString::ClassInfo, .Access = atInputOutput},
-    {.Name = "replaceNodes", .Type = &TMFNode::ClassInfo, .Access = atInputOutput},
-};
+constexpr TX3DFieldDescriptor TovelInlineNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TTovelInlineNode)};
 
-constexpr TX3DFieldDescriptor TovelTriangulationNodeFields[] = {
-    {.Name = "quadricSlices", .Type = &TSFInt32::ClassInfo, .Access = atInputOutput, .Default = "-1",
-     .Flags = TriangulationFlags},
-    {.Name = "quadricStacks", .Type = &TSFInt32::ClassInfo, .Access = atInputOutput, .Default = "-1",
-     .Flags = TriangulationFlags},
-    {.Name = "rectDivisions", .Type = &TSFInt32::ClassInfo, .Access = atInputOutput, .Default = "-1",
-     .Flags = TriangulationFlags},
-};
+constexpr TX3DFieldDescriptor TovelTriangulationNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TTovelTriangulationNode)};
 
-constexpr TX3DFieldDescriptor TovelHeadLightNodeFields[] = {
-    {.Name = "ambientIntensity", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "0"},
-    {.Name = "attenuation", .Type = &TSFVec3f::ClassInfo, .Access = atInputOutput, .Default = "1 0 0"},
-    {.Name = "color", .Type = &TSFColor::ClassInfo, .Access = atInputOutput, .Default = "1 1 1"},
-    {.Name = "intensity", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "1"},
-    {.Name = "spot", .Type = &TSFBool::ClassInfo, .Access = atInputOutput, .Default = "FALSE"},
-    {.Name = "spotCutOffAngle", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "0.785398163"},
-    {.Name = "spotDropOffRate", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "0"},
-};
+constexpr TX3DFieldDescriptor TovelHeadLightNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TTovelHeadLightNode)};
 
-constexpr TX3DFieldDescriptor MatrixTransformNodeFields[] = {
-    {.Name = "matrix", .Type = &TSFMatrix4f::ClassInfo, .Access = atInputOutput,
-     .Default = "1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1", .Flags = {chTransform}},
-};
+constexpr TX3DFieldDescriptor MatrixTransformNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TMatrixTransformNode)};
 
-constexpr TX3DFieldDescriptor LoggerNodeFields[] = {
-    {.Name = "level", .Type = &TSFInt32::ClassInfo, .Access = atInputOutput, .Default = "1"},
-    {.Name = "logFile", .Type = &TSFString::ClassInfo, .Access = atInitializeOnly},
-    {.Name = "enabled", .Type = &TSFBool::ClassInfo, .Access = atInputOutput, .Default = "TRUE"},
-    {.Name = "write", .Type = &TX3DField::ClassInfo, .Access = atInputOnly},
-};
+constexpr TX3DFieldDescriptor LoggerNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TLoggerNode)};
 
-constexpr TX3DFieldDescriptor ConverterNodeFields[] = {
-    {.Name = "enabled", .Type = &TSFBool::ClassInfo, .Access = atInputOutput, .Default = "TRUE"},
-    {.Name = "in", .Type = &TX3DField::ClassInfo, .Access = atInputOnly},
-    {.Name = "out", .Type = &TX3DField::ClassInfo, .Access = atOutputOnly},
-};
+constexpr TX3DFieldDescriptor ConverterNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TConverterNode)};
 
-constexpr TX3DFieldDescriptor TogglerNodeFields[] = {
-    {.Name = "status", .Type = &TSFBoolIgnorable::ClassInfo, .Access = atInputOutput, .Default = "FALSE"},
-    {.Name = "notStatus", .Type = &TSFBoolIgnorable::ClassInfo, .Access = atInputOutput, .Default = "TRUE"},
-    {.Name = "toggle", .Type = &TX3DField::ClassInfo, .Access = atInputOnly},
-    {.Name = "set", .Type = &TX3DField::ClassInfo, .Access = atInputOnly},
-    {.Name = "reset", .Type = &TX3DField::ClassInfo, .Access = atInputOnly},
-    {.Name = "changed", .Type = &TSFBool::ClassInfo, .Access = atOutputOnly},
-    {.Name = "on", .Type = &TSFBool::ClassInfo, .Access = atOutputOnly},
-    {.Name = "off", .Type = &TSFBool::ClassInfo, .Access = atOutputOnly},
-    {.Name = "enabled", .Type = &TSFBool::ClassInfo, .Access = atInputOutput, .Default = "TRUE"},
-};
-
+constexpr TX3DFieldDescriptor TogglerNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TTogglerNode)};
 
 // A file made by this call alone: an existing one is never opened, so two
 // loggers (or programs) starting together cannot share a file.
@@ -131,37 +72,19 @@ private:
 
 }  // namespace
 
-constinit const TX3DNodeClassInfo TTovelNavigationInfoNode::ClassInfo =
-    ExtensionNodeClass<TTovelNavigationInfoNode>("TTovelNavigationInfoNode", &TNavigationInfoNode::ClassInfo,
-                                             "TovelNavigationInfo", TovelNavigationInfoNodeFields);
-constinit const TX3DNodeClassInfo TTovelOctreePropertiesNode::ClassInfo =
-    ExtensionNodeClass<TTovelOctreePropertiesNode>("TTovelOctreePropertiesNode", &TAbstractNode::ClassInfo,
-                                               "TovelOctreeProperties", TovelOctreePropertiesNodeFields);
-constinit const TX3DNodeClassInfo TTovelTriangulationNode::ClassInfo =
-    ExtensionNodeClass<TTovelTriangulationNode>("TTovelTriangulationNode", &TAbstractChildNode::ClassInfo,
-                                            "TovelTriangulation", TovelTriangulationNodeFields);
-constinit const TX3DNodeClassInfo TTovelHeadLightNode::ClassInfo =
-    ExtensionNodeClass<TTovelHeadLightNode>("TTovelHeadLightNode", &TAbstractChildNode::ClassInfo, "TovelHeadLight",
-                                        TovelHeadLightNodeFields);
-constinit const TX3DNodeClassInfo TTovelInlineNode::ClassInfo = ExtensionNodeClass<TTovelInlineNode>(
-    "TTovelInlineNode", &TInlineNode::ClassInfo, "TovelInline", TovelInlineNodeFields);
-constinit const TX3DNodeClassInfo TMatrixTransformNode::ClassInfo = {
-    .ClassName = "TMatrixTransformNode",
-    .Parent = &TAbstractX3DGroupingNode::ClassInfo,
-    .TypeName = "MatrixTransform",
-    .CreateProc = &X3DNewNode<TMatrixTransformNode>,
-    .IsForVersionProc = &X3DVersionAboveVrml1,
-    .UrnPrefixes = UrnsExtension,
-    .InheritsUrns = false,
-    .TransformationChange = tcTransform,
-    .Fields = MatrixTransformNodeFields};
-constinit const TX3DNodeClassInfo TLoggerNode::ClassInfo =
-    ExtensionNodeClass<TLoggerNode>("TLoggerNode", &TAbstractChildNode::ClassInfo, "Logger", LoggerNodeFields);
-constinit const TX3DNodeClassInfo TConverterNode::ClassInfo =
-    ExtensionNodeClass<TConverterNode>("TConverterNode", &TAbstractChildNode::ClassInfo, "Converter",
-                                   ConverterNodeFields);
-constinit const TX3DNodeClassInfo TTogglerNode::ClassInfo =
-    ExtensionNodeClass<TTogglerNode>("TTogglerNode", &TAbstractChildNode::ClassInfo, "Toggler", TogglerNodeFields);
+X3D_EXTENSION_CLASS(TTovelNavigationInfoNode, TNavigationInfoNode, "TovelNavigationInfo",
+                    TovelNavigationInfoNodeFields);
+X3D_EXTENSION_CLASS(TTovelOctreePropertiesNode, TAbstractNode, "TovelOctreeProperties",
+                    TovelOctreePropertiesNodeFields);
+X3D_EXTENSION_CLASS(TTovelTriangulationNode, TAbstractChildNode, "TovelTriangulation", TovelTriangulationNodeFields);
+X3D_EXTENSION_CLASS(TTovelHeadLightNode, TAbstractChildNode, "TovelHeadLight", TovelHeadLightNodeFields);
+X3D_EXTENSION_CLASS(TTovelInlineNode, TInlineNode, "TovelInline", TovelInlineNodeFields);
+X3D_CONCRETE_CLASS(TMatrixTransformNode, TAbstractX3DGroupingNode, "MatrixTransform",
+                   .IsForVersionProc = &X3DVersionAboveVrml1, .UrnPrefixes = UrnsExtension, .InheritsUrns = false,
+                   .TransformationChange = tcTransform, .Fields = MatrixTransformNodeFields);
+X3D_EXTENSION_CLASS(TLoggerNode, TAbstractChildNode, "Logger", LoggerNodeFields);
+X3D_EXTENSION_CLASS(TConverterNode, TAbstractChildNode, "Converter", ConverterNodeFields);
+X3D_EXTENSION_CLASS(TTogglerNode, TAbstractChildNode, "Toggler", TogglerNodeFields);
 
 // ---------------------------------------------------------------------------
 // Navigation and spatial structures
@@ -169,9 +92,7 @@ constinit const TX3DNodeClassInfo TTogglerNode::ClassInfo =
 TTovelNavigationInfoNode::TTovelNavigationInfoNode(const std::string& nodeName, const std::string& baseUrl)
     : TNavigationInfoNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdTimeOriginAtLoad, FdOctreeRendering, FdOctreeDynamicCollisions,
-                      FdOctreeVisibleTriangles, FdOctreeCollidableTriangles, FdHeadBobbing, FdHeadBobbingTime,
-                      FdHeadlightNode);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TTovelNavigationInfoNode);
 }
 
 TTovelOctreePropertiesNode* TTovelNavigationInfoNode::OctreeProperties(std::int32_t purpose) const
@@ -190,7 +111,7 @@ TTovelOctreePropertiesNode* TTovelNavigationInfoNode::OctreeProperties(std::int3
 TTovelOctreePropertiesNode::TTovelOctreePropertiesNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdMaxDepth, FdLeafCapacity);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TTovelOctreePropertiesNode);
 }
 
 void TTovelOctreePropertiesNode::OctreeLimits(TOctreeLimitPair& limits) const
@@ -211,7 +132,7 @@ void TTovelOctreePropertiesNode::OctreeLimits(TOctreeLimitPair& limits) const
 TTovelInlineNode::TTovelInlineNode(const std::string& nodeName, const std::string& baseUrl)
     : TInlineNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdReplaceNames, FdReplaceNodes);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TTovelInlineNode);
 }
 
 TX3DNode* TTovelInlineNode::ReplacementFor(const std::string& name, std::int32_t pairs) const
@@ -260,7 +181,7 @@ void TTovelInlineNode::AfterLoadInlined()
 TTovelTriangulationNode::TTovelTriangulationNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractChildNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdQuadricSlices, FdQuadricStacks, FdRectDivisions);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TTovelTriangulationNode);
     DefaultContainerField = "children";
 }
 
@@ -301,8 +222,7 @@ std::int32_t TTovelTriangulationNode::RectDivisionsToUse()
 TTovelHeadLightNode::TTovelHeadLightNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractChildNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdAmbientIntensity, FdAttenuation, FdColor, FdIntensity, FdSpot, FdSpotCutOffAngle,
-                      FdSpotDropOffRate);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TTovelHeadLightNode);
     DefaultContainerField = "children";
 }
 
@@ -312,7 +232,7 @@ TTovelHeadLightNode::TTovelHeadLightNode(const std::string& nodeName, const std:
 TMatrixTransformNode::TMatrixTransformNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractX3DGroupingNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdMatrix);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TMatrixTransformNode);
     DefaultContainerField = "children";
 }
 
@@ -337,7 +257,7 @@ void TMatrixTransformNode::ApplyTransformation(TX3DGraphTraverseState& state)
 TLoggerNode::TLoggerNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractChildNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdLevel, FdLogFile, FdEnabled, EventWrite);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TLoggerNode);
     DefaultContainerField = "children";
     EventWrite->OnReceive().Add(MakeEventReceive<TLoggerNode, &TLoggerNode::EventWriteReceive>(this));
 }
@@ -411,7 +331,7 @@ void TLoggerNode::Write(const TX3DField& value, const TX3DTime& time)
 TConverterNode::TConverterNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractChildNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdEnabled, EventIn, EventOut);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TConverterNode);
     DefaultContainerField = "children";
     EventIn->OnReceive().Add(MakeEventReceive<TConverterNode, &TConverterNode::EventInReceive>(this));
 }
@@ -434,8 +354,7 @@ void TSFBoolIgnorable::ExposedEventReceive(TX3DEvent* event, const TX3DField& va
 TTogglerNode::TTogglerNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractChildNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdStatus, FdNotStatus, EventToggle, EventSet, EventReset, EventChanged, EventOn,
-                      EventOff, FdEnabled);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TTogglerNode);
     DefaultContainerField = "children";
     FdStatus->OnReceive()->Add(MakeEventReceive<TTogglerNode, &TTogglerNode::StatusChanged>(this));
     FdNotStatus->OnReceive()->Add(MakeEventReceive<TTogglerNode, &TTogglerNode::NotStatusChanged>(this));

@@ -13,82 +13,25 @@
 
 namespace {
 
-constexpr TX3DFieldDescriptor Arc2DNodeFields[] = {
-    {.Name = "endAngle", .Type = &TSFFloat::ClassInfo, .Access = atInitializeOnly, .Default = "1.5707963705062866",
-     .Flags = GeometryFlags},
-    {.Name = "radius", .Type = &TSFFloat::ClassInfo, .Access = atInitializeOnly, .Default = "1",
-     .Flags = GeometryFlags},
-    {.Name = "startAngle", .Type = &TSFFloat::ClassInfo, .Access = atInitializeOnly, .Default = "0",
-     .Flags = GeometryFlags},
-};
-constexpr TX3DFieldDescriptor ArcClose2DNodeFields[] = {
-    {.Name = "closureType", .Type = &TSFString::ClassInfo, .Access = atInitializeOnly, .Default = "\"PIE\"",
-     .Flags = GeometryFlags},
-    {.Name = "endAngle", .Type = &TSFFloat::ClassInfo, .Access = atInitializeOnly, .Default = "1.5707963705062866",
-     .Flags = GeometryFlags},
-    {.Name = "radius", .Type = &TSFFloat::ClassInfo, .Access = atInitializeOnly, .Default = "1",
-     .Flags = GeometryFlags},
-    {.Name = "solid", .Type = &TSFBool::ClassInfo, .Access = atInitializeOnly, .Default = "FALSE",
-     .Flags = GeometryFlags},
-    {.Name = "startAngle", .Type = &TSFFloat::ClassInfo, .Access = atInitializeOnly, .Default = "0",
-     .Flags = GeometryFlags},
-};
-constexpr TX3DFieldDescriptor Circle2DNodeFields[] = {
-    {.Name = "radius", .Type = &TSFFloat::ClassInfo, .Access = atInitializeOnly, .Default = "1",
-     .Flags = GeometryFlags},
-};
-constexpr TX3DFieldDescriptor Disk2DNodeFields[] = {
-    {.Name = "innerRadius", .Type = &TSFFloat::ClassInfo, .Access = atInitializeOnly, .Default = "0",
-     .Flags = GeometryFlags},
-    {.Name = "outerRadius", .Type = &TSFFloat::ClassInfo, .Access = atInitializeOnly, .Default = "1",
-     .Flags = GeometryFlags},
-    {.Name = "solid", .Type = &TSFBool::ClassInfo, .Access = atInitializeOnly, .Default = "FALSE",
-     .Flags = GeometryFlags},
-};
-constexpr TX3DFieldDescriptor Polyline2DNodeFields[] = {
-    {.Name = "lineSegments", .Type = &TMFVec2f::ClassInfo, .Access = atInitializeOnly, .Flags = GeometryFlags},
-};
-constexpr TX3DFieldDescriptor Polypoint2DNodeFields[] = {
-    {.Name = "point", .Type = &TMFVec2f::ClassInfo, .Access = atInputOutput, .Flags = GeometryFlags},
-};
-constexpr TX3DFieldDescriptor Rectangle2DNodeFields[] = {
-    {.Name = "size", .Type = &TSFVec2f::ClassInfo, .Access = atInitializeOnly, .Default = "2 2",
-     .Flags = GeometryFlags},
-    {.Name = "solid", .Type = &TSFBool::ClassInfo, .Access = atInitializeOnly, .Default = "FALSE",
-     .Flags = GeometryFlags},
-};
-constexpr TX3DFieldDescriptor TriangleSet2DNodeFields[] = {
-    {.Name = "vertices", .Type = &TMFVec2f::ClassInfo, .Access = atInputOutput, .Flags = GeometryFlags},
-    {.Name = "solid", .Type = &TSFBool::ClassInfo, .Access = atInitializeOnly, .Default = "FALSE",
-     .Flags = GeometryFlags},
-};
-
-template <class TNode>
-constexpr TX3DNodeClassInfo Geometry2DClass(const char* className, const char* typeName,
-                                            std::span<const TX3DFieldDescriptor> fields,
-                                            std::span<const char* const> urns = UrnsX3D)
-{
-    return X3DComponentClass<TNode>(className, &TAbstractX3DGeometryNode::ClassInfo, typeName, fields, urns);
-}
+constexpr TX3DFieldDescriptor Arc2DNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TArc2DNode)};
+constexpr TX3DFieldDescriptor ArcClose2DNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TArcClose2DNode)};
+constexpr TX3DFieldDescriptor Circle2DNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TCircle2DNode)};
+constexpr TX3DFieldDescriptor Disk2DNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TDisk2DNode)};
+constexpr TX3DFieldDescriptor Polyline2DNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TPolyline2DNode)};
+constexpr TX3DFieldDescriptor Polypoint2DNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TPolypoint2DNode)};
+constexpr TX3DFieldDescriptor Rectangle2DNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TRectangle2DNode)};
+constexpr TX3DFieldDescriptor TriangleSet2DNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TTriangleSet2DNode)};
 
 }  // namespace
 
-constinit const TX3DNodeClassInfo TArc2DNode::ClassInfo =
-    Geometry2DClass<TArc2DNode>("TArc2DNode", "Arc2D", Arc2DNodeFields);
-constinit const TX3DNodeClassInfo TArcClose2DNode::ClassInfo =
-    Geometry2DClass<TArcClose2DNode>("TArcClose2DNode", "ArcClose2D", ArcClose2DNodeFields);
-constinit const TX3DNodeClassInfo TCircle2DNode::ClassInfo =
-    Geometry2DClass<TCircle2DNode>("TCircle2DNode", "Circle2D", Circle2DNodeFields);
-constinit const TX3DNodeClassInfo TDisk2DNode::ClassInfo =
-    Geometry2DClass<TDisk2DNode>("TDisk2DNode", "Disk2D", Disk2DNodeFields);
-constinit const TX3DNodeClassInfo TPolyline2DNode::ClassInfo =
-    Geometry2DClass<TPolyline2DNode>("TPolyline2DNode", "Polyline2D", Polyline2DNodeFields, UrnsVrml97AndX3D);
-constinit const TX3DNodeClassInfo TPolypoint2DNode::ClassInfo =
-    Geometry2DClass<TPolypoint2DNode>("TPolypoint2DNode", "Polypoint2D", Polypoint2DNodeFields);
-constinit const TX3DNodeClassInfo TRectangle2DNode::ClassInfo =
-    Geometry2DClass<TRectangle2DNode>("TRectangle2DNode", "Rectangle2D", Rectangle2DNodeFields);
-constinit const TX3DNodeClassInfo TTriangleSet2DNode::ClassInfo =
-    Geometry2DClass<TTriangleSet2DNode>("TTriangleSet2DNode", "TriangleSet2D", TriangleSet2DNodeFields);
+X3D_COMPONENT_CLASS(TArc2DNode, TAbstractX3DGeometryNode, "Arc2D", Arc2DNodeFields, UrnsX3D);
+X3D_COMPONENT_CLASS(TArcClose2DNode, TAbstractX3DGeometryNode, "ArcClose2D", ArcClose2DNodeFields, UrnsX3D);
+X3D_COMPONENT_CLASS(TCircle2DNode, TAbstractX3DGeometryNode, "Circle2D", Circle2DNodeFields, UrnsX3D);
+X3D_COMPONENT_CLASS(TDisk2DNode, TAbstractX3DGeometryNode, "Disk2D", Disk2DNodeFields, UrnsX3D);
+X3D_COMPONENT_CLASS(TPolyline2DNode, TAbstractX3DGeometryNode, "Polyline2D", Polyline2DNodeFields, UrnsVrml97AndX3D);
+X3D_COMPONENT_CLASS(TPolypoint2DNode, TAbstractX3DGeometryNode, "Polypoint2D", Polypoint2DNodeFields, UrnsX3D);
+X3D_COMPONENT_CLASS(TRectangle2DNode, TAbstractX3DGeometryNode, "Rectangle2D", Rectangle2DNodeFields, UrnsX3D);
+X3D_COMPONENT_CLASS(TTriangleSet2DNode, TAbstractX3DGeometryNode, "TriangleSet2D", TriangleSet2DNodeFields, UrnsX3D);
 
 void RegisterGeometry2DNodes(TNodesManager& manager)
 {
@@ -100,7 +43,7 @@ void RegisterGeometry2DNodes(TNodesManager& manager)
 TArc2DNode::TArc2DNode(const std::string& nodeName, const std::string& baseUrl)
     : TX3DUndrawnGeometry2DNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdEndAngle, FdRadius, FdStartAngle);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TArc2DNode);
     FdEndAngle->IsAngle = true;
     FdStartAngle->IsAngle = true;
 }
@@ -108,7 +51,7 @@ TArc2DNode::TArc2DNode(const std::string& nodeName, const std::string& baseUrl)
 TArcClose2DNode::TArcClose2DNode(const std::string& nodeName, const std::string& baseUrl)
     : TX3DUndrawnGeometry2DNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdClosureType, FdEndAngle, FdRadius, FdSolid, FdStartAngle);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TArcClose2DNode);
     FdEndAngle->IsAngle = true;
     FdStartAngle->IsAngle = true;
 }
@@ -116,7 +59,7 @@ TArcClose2DNode::TArcClose2DNode(const std::string& nodeName, const std::string&
 TCircle2DNode::TCircle2DNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractX3DGeometryNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdRadius);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TCircle2DNode);
 }
 
 TAbstractGeometryNode* TCircle2DNode::Proxy(TX3DGraphTraverseState*& state, bool)
@@ -141,26 +84,26 @@ TAbstractGeometryNode* TCircle2DNode::Proxy(TX3DGraphTraverseState*& state, bool
 TDisk2DNode::TDisk2DNode(const std::string& nodeName, const std::string& baseUrl)
     : TX3DUndrawnGeometry2DNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdInnerRadius, FdOuterRadius, FdSolid);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TDisk2DNode);
 }
 
 TPolyline2DNode::TPolyline2DNode(const std::string& nodeName, const std::string& baseUrl)
     : TX3DUndrawnGeometry2DNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdLineSegments);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TPolyline2DNode);
     FdLineSegments->AddAlternativeName("point", 2);
 }
 
 TPolypoint2DNode::TPolypoint2DNode(const std::string& nodeName, const std::string& baseUrl)
     : TX3DUndrawnGeometry2DNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdPoint);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TPolypoint2DNode);
 }
 
 TRectangle2DNode::TRectangle2DNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractX3DGeometryNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdSize, FdSolid);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TRectangle2DNode);
 }
 
 TAbstractGeometryNode* TRectangle2DNode::Proxy(TX3DGraphTraverseState*&, bool)
@@ -186,5 +129,5 @@ TQuadSetNode* NewRectangleProxy(const TX3DNode& node, const TVector2Single& size
 TTriangleSet2DNode::TTriangleSet2DNode(const std::string& nodeName, const std::string& baseUrl)
     : TX3DUndrawnGeometry2DNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdVertices, FdSolid);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TTriangleSet2DNode);
 }

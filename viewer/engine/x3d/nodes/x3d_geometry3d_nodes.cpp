@@ -12,129 +12,20 @@ constexpr TX3DNodeClass PrimitiveTexCoordClasses[] = {&TTextureCoordinateGenerat
 constexpr TX3DNodeClass ColorClasses[] = {&TAbstractColorNode::ClassInfo};
 constexpr TX3DNodeClass TextureCoordinateClasses[] = {&TAbstractTextureCoordinateNode::ClassInfo};
 
-constexpr TX3DFieldDescriptor SolidRow[] = {
-    {.Name = "solid", .Type = &TSFBool::ClassInfo, .Access = atInitializeOnly, .Default = "TRUE",
-     .Flags = GeometryFlags},
-};
-constexpr TX3DFieldDescriptor TexCoordRow[] = {
-    {.Name = "texCoord", .Type = &TSFNode::ClassInfo, .Access = atInputOutput, .Flags = GeometryFlags,
-     .AllowedClasses = PrimitiveTexCoordClasses},
-};
+constexpr TX3DFieldDescriptor BoxNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TBoxNode)};
 
-constexpr TX3DFieldDescriptor BoxOwnRows[] = {
-    {.Name = "size", .Type = &TSFVec3f::ClassInfo, .Access = atInitializeOnly, .Default = "2 2 2",
-     .Flags = GeometryFlags},
-};
-constexpr auto BoxNodeFields = X3DJoinFieldRows(BoxOwnRows, SolidRow, TexCoordRow);
+constexpr TX3DFieldDescriptor ConeNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TConeNode)};
 
-constexpr TX3DFieldDescriptor ConeOwnRows[] = {
-    {.Name = "bottom", .Type = &TSFBool::ClassInfo, .Access = atInitializeOnly, .Default = "TRUE",
-     .Flags = GeometryFlags},
-    {.Name = "bottomRadius", .Type = &TSFFloat::ClassInfo, .Access = atInitializeOnly, .Default = "1",
-     .Flags = GeometryFlags},
-    {.Name = "height", .Type = &TSFFloat::ClassInfo, .Access = atInitializeOnly, .Default = "2",
-     .Flags = GeometryFlags},
-    {.Name = "side", .Type = &TSFBool::ClassInfo, .Access = atInitializeOnly, .Default = "TRUE",
-     .Flags = GeometryFlags},
-};
-constexpr auto ConeNodeFields = X3DJoinFieldRows(ConeOwnRows, SolidRow, TexCoordRow);
+constexpr TX3DFieldDescriptor CylinderNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TCylinderNode)};
 
-constexpr TX3DFieldDescriptor CylinderOwnRows[] = {
-    {.Name = "bottom", .Type = &TSFBool::ClassInfo, .Access = atInitializeOnly, .Default = "TRUE",
-     .Flags = GeometryFlags},
-    {.Name = "height", .Type = &TSFFloat::ClassInfo, .Access = atInitializeOnly, .Default = "2",
-     .Flags = GeometryFlags},
-    {.Name = "radius", .Type = &TSFFloat::ClassInfo, .Access = atInitializeOnly, .Default = "1",
-     .Flags = GeometryFlags},
-    {.Name = "side", .Type = &TSFBool::ClassInfo, .Access = atInitializeOnly, .Default = "TRUE",
-     .Flags = GeometryFlags},
-};
-constexpr TX3DFieldDescriptor TopRow[] = {
-    {.Name = "top", .Type = &TSFBool::ClassInfo, .Access = atInitializeOnly, .Default = "TRUE",
-     .Flags = GeometryFlags},
-};
-constexpr auto CylinderNodeFields = X3DJoinFieldRows(CylinderOwnRows, SolidRow, TopRow, TexCoordRow);
+constexpr TX3DFieldDescriptor SphereNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TSphereNode)};
 
-constexpr TX3DFieldDescriptor SphereOwnRows[] = {
-    {.Name = "radius", .Type = &TSFFloat::ClassInfo, .Access = atInitializeOnly, .Default = "1",
-     .Flags = GeometryFlags},
-};
-constexpr auto SphereNodeFields = X3DJoinFieldRows(SphereOwnRows, SolidRow, TexCoordRow);
-
-constexpr TX3DFieldDescriptor ExtrusionOwnRows[] = {
-    {.Name = "set_crossSection", .Type = &TMFVec2f::ClassInfo, .Access = atInputOnly},
-    {.Name = "set_orientation", .Type = &TMFRotation::ClassInfo, .Access = atInputOnly},
-    {.Name = "set_scale", .Type = &TMFVec2f::ClassInfo, .Access = atInputOnly},
-    {.Name = "set_spine", .Type = &TMFVec3f::ClassInfo, .Access = atInputOnly},
-    {.Name = "beginCap", .Type = &TSFBool::ClassInfo, .Access = atInitializeOnly, .Default = "TRUE",
-     .Flags = GeometryFlags},
-    {.Name = "ccw", .Type = &TSFBool::ClassInfo, .Access = atInitializeOnly, .Default = "TRUE",
-     .Flags = GeometryFlags},
-    {.Name = "convex", .Type = &TSFBool::ClassInfo, .Access = atInitializeOnly, .Default = "TRUE",
-     .Flags = GeometryFlags},
-    {.Name = "creaseAngle", .Type = &TSFFloat::ClassInfo, .Access = atInitializeOnly, .Default = "0",
-     .Flags = GeometryFlags},
-    {.Name = "crossSection", .Type = &TMFVec2f::ClassInfo, .Access = atInitializeOnly,
-     .Default = "[1 1, 1 -1, -1 -1, -1 1, 1 1]", .Flags = GeometryFlags},
-    {.Name = "endCap", .Type = &TSFBool::ClassInfo, .Access = atInitializeOnly, .Default = "TRUE",
-     .Flags = GeometryFlags},
-    {.Name = "orientation", .Type = &TMFRotation::ClassInfo, .Access = atInitializeOnly, .Default = "0 0 1 0",
-     .Flags = GeometryFlags},
-    {.Name = "scale", .Type = &TMFVec2f::ClassInfo, .Access = atInitializeOnly, .Default = "1 1",
-     .Flags = GeometryFlags},
-};
-constexpr TX3DFieldDescriptor SpineRow[] = {
-    {.Name = "spine", .Type = &TMFVec3f::ClassInfo, .Access = atInitializeOnly, .Default = "[0 0 0, 0 1 0]",
-     .Flags = GeometryFlags},
-};
-constexpr auto ExtrusionNodeFields = X3DJoinFieldRows(ExtrusionOwnRows, SolidRow, SpineRow, TexCoordRow);
+constexpr TX3DFieldDescriptor ExtrusionNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TExtrusionNode)};
 
 // The attribute and fog-coordinate nodes have no classes yet.
-constexpr TX3DFieldDescriptor ElevationGridNodeFields[] = {
-    {.Name = "set_height", .Type = &TMFFloat::ClassInfo, .Access = atInputOnly},
-    {.Name = "attrib", .Type = &TMFNode::ClassInfo, .Access = atInputOutput, .Flags = GeometryFlags},
-    {.Name = "color", .Type = &TSFNode::ClassInfo, .Access = atInputOutput, .Flags = GeometryFlags,
-     .AllowedClasses = ColorClasses},
-    {.Name = "fogCoord", .Type = &TSFNode::ClassInfo, .Access = atInputOutput, .Flags = GeometryFlags},
-    {.Name = "normal", .Type = &TSFNode::ClassInfo, .Access = atInputOutput, .Flags = GeometryFlags,
-     .AllowedClasses = NormalClasses},
-    {.Name = "texCoord", .Type = &TSFNode::ClassInfo, .Access = atInputOutput, .Flags = GeometryFlags,
-     .AllowedClasses = TextureCoordinateClasses},
-    {.Name = "ccw", .Type = &TSFBool::ClassInfo, .Access = atInitializeOnly, .Default = "TRUE",
-     .Flags = GeometryFlags},
-    {.Name = "colorPerVertex", .Type = &TSFBool::ClassInfo, .Access = atInitializeOnly, .Default = "TRUE",
-     .Flags = GeometryFlags},
-    {.Name = "creaseAngle", .Type = &TSFFloat::ClassInfo, .Access = atInitializeOnly, .Default = "0",
-     .Flags = GeometryFlags},
-    {.Name = "height", .Type = &TMFFloat::ClassInfo, .Access = atInitializeOnly, .Flags = GeometryFlags},
-    {.Name = "normalPerVertex", .Type = &TSFBool::ClassInfo, .Access = atInitializeOnly, .Default = "TRUE",
-     .Flags = GeometryFlags},
-    {.Name = "solid", .Type = &TSFBool::ClassInfo, .Access = atInitializeOnly, .Default = "TRUE",
-     .Flags = GeometryFlags},
-    {.Name = "xDimension", .Type = &TSFInt32::ClassInfo, .Access = atInitializeOnly, .Default = "0",
-     .Flags = GeometryFlags},
-    {.Name = "xSpacing", .Type = &TSFFloat::ClassInfo, .Access = atInitializeOnly, .Default = "1",
-     .Flags = GeometryFlags},
-    {.Name = "zDimension", .Type = &TSFInt32::ClassInfo, .Access = atInitializeOnly, .Default = "0",
-     .Flags = GeometryFlags},
-    {.Name = "zSpacing", .Type = &TSFFloat::ClassInfo, .Access = atInitializeOnly, .Default = "1",
-     .Flags = GeometryFlags},
-};
+constexpr TX3DFieldDescriptor ElevationGridNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TElevationGridNode)};
 
-constexpr TX3DFieldDescriptor IndexedFaceSetNodeFields[] = {
-    {.Name = "set_colorIndex", .Type = &TMFInt32::ClassInfo, .Access = atInputOnly},
-    {.Name = "set_coordIndex", .Type = &TMFInt32::ClassInfo, .Access = atInputOnly},
-    {.Name = "set_normalIndex", .Type = &TMFInt32::ClassInfo, .Access = atInputOnly},
-    {.Name = "set_texCoordIndex", .Type = &TMFInt32::ClassInfo, .Access = atInputOnly},
-    {.Name = "colorIndex", .Type = &TMFInt32::ClassInfo, .Access = atInitializeOnly, .Flags = GeometryFlags},
-    {.Name = "convex", .Type = &TSFBool::ClassInfo, .Access = atInitializeOnly, .Default = "TRUE",
-     .Flags = GeometryFlags},
-    {.Name = "coordIndex", .Type = &TMFInt32::ClassInfo, .Access = atInitializeOnly, .Flags = GeometryFlags},
-    {.Name = "creaseAngle", .Type = &TSFFloat::ClassInfo, .Access = atInitializeOnly, .Default = "0",
-     .Flags = GeometryFlags},
-    {.Name = "normalIndex", .Type = &TMFInt32::ClassInfo, .Access = atInitializeOnly, .Flags = GeometryFlags},
-    {.Name = "texCoordIndex", .Type = &TMFInt32::ClassInfo, .Access = atInitializeOnly, .Flags = GeometryFlags},
-};
+constexpr TX3DFieldDescriptor IndexedFaceSetNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TIndexedFaceSetNode)};
 
 template <class TVector>
 bool FirstEqualsLast(const TZidariValueList<TVector>& list)
@@ -145,38 +36,18 @@ bool FirstEqualsLast(const TZidariValueList<TVector>& list)
 }  // namespace
 
 X3D_COMPONENT_CLASS(TBoxNode, TAbstractX3DGeometryNode, "Box", BoxNodeFields, UrnsVrml97AndX3D);
-constinit const TX3DNodeClassInfo TConeNode::ClassInfo = {.ClassName = "TConeNode",
-                                                           .Parent = &TAbstractX3DGeometryNode::ClassInfo,
-                                                           .TypeName = "Cone",
-                                                           .CreateProc = &X3DNewNode<TConeNode>,
-                                                           .IsForVersionProc = &X3DVersionAboveVrml1,
-                                                           .UrnPrefixes = UrnsVrml97AndX3D,
-                                                           .Fields = ConeNodeFields};
-constinit const TX3DNodeClassInfo TCylinderNode::ClassInfo = {.ClassName = "TCylinderNode",
-                                                               .Parent = &TAbstractX3DGeometryNode::ClassInfo,
-                                                               .TypeName = "Cylinder",
-                                                               .CreateProc = &X3DNewNode<TCylinderNode>,
-                                                               .IsForVersionProc = &X3DVersionAboveVrml1,
-                                                               .UrnPrefixes = UrnsVrml97AndX3D,
-                                                               .Fields = CylinderNodeFields};
+X3D_CONCRETE_CLASS(TConeNode, TAbstractX3DGeometryNode, "Cone", .IsForVersionProc = &X3DVersionAboveVrml1,
+                   .UrnPrefixes = UrnsVrml97AndX3D, .Fields = ConeNodeFields);
+X3D_CONCRETE_CLASS(TCylinderNode, TAbstractX3DGeometryNode, "Cylinder", .IsForVersionProc = &X3DVersionAboveVrml1,
+                   .UrnPrefixes = UrnsVrml97AndX3D, .Fields = CylinderNodeFields);
 X3D_COMPONENT_CLASS(TElevationGridNode, TAbstractX3DGeometryNode, "ElevationGrid", ElevationGridNodeFields,
                     UrnsVrml97AndX3D);
 X3D_COMPONENT_CLASS(TExtrusionNode, TAbstractX3DGeometryNode, "Extrusion", ExtrusionNodeFields, UrnsVrml97AndX3D);
-constinit const TX3DNodeClassInfo TIndexedFaceSetNode::ClassInfo = {
-    .ClassName = "TIndexedFaceSetNode",
-    .Parent = &TAbstractComposedGeometryNode::ClassInfo,
-    .TypeName = "IndexedFaceSet",
-    .CreateProc = &X3DNewNode<TIndexedFaceSetNode>,
-    .IsForVersionProc = &X3DVersionAboveVrml1,
-    .UrnPrefixes = UrnsVrml97AndX3D,
-    .Fields = IndexedFaceSetNodeFields};
-constinit const TX3DNodeClassInfo TSphereNode::ClassInfo = {.ClassName = "TSphereNode",
-                                                             .Parent = &TAbstractX3DGeometryNode::ClassInfo,
-                                                             .TypeName = "Sphere",
-                                                             .CreateProc = &X3DNewNode<TSphereNode>,
-                                                             .IsForVersionProc = &X3DVersionAboveVrml1,
-                                                             .UrnPrefixes = UrnsVrml97AndX3D,
-                                                             .Fields = SphereNodeFields};
+X3D_CONCRETE_CLASS(TIndexedFaceSetNode, TAbstractComposedGeometryNode, "IndexedFaceSet",
+                   .IsForVersionProc = &X3DVersionAboveVrml1, .UrnPrefixes = UrnsVrml97AndX3D,
+                   .Fields = IndexedFaceSetNodeFields);
+X3D_CONCRETE_CLASS(TSphereNode, TAbstractX3DGeometryNode, "Sphere", .IsForVersionProc = &X3DVersionAboveVrml1,
+                   .UrnPrefixes = UrnsVrml97AndX3D, .Fields = SphereNodeFields);
 
 void RegisterGeometry3DNodes(TNodesManager& manager)
 {
@@ -194,33 +65,31 @@ void TX3DPrimitiveGeometryNode::EnumerateWithTexCoord(const TX3DNodeChildHandler
 TBoxNode::TBoxNode(const std::string& nodeName, const std::string& baseUrl)
     : TX3DPrimitiveGeometryNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdSize, FdSolid, FdTexCoord);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TBoxNode);
 }
 
 TConeNode::TConeNode(const std::string& nodeName, const std::string& baseUrl)
     : TX3DPrimitiveGeometryNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdBottom, FdBottomRadius, FdHeight, FdSide, FdSolid, FdTexCoord);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TConeNode);
 }
 
 TCylinderNode::TCylinderNode(const std::string& nodeName, const std::string& baseUrl)
     : TX3DPrimitiveGeometryNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdBottom, FdHeight, FdRadius, FdSide, FdSolid, FdTop, FdTexCoord);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TCylinderNode);
 }
 
 TSphereNode::TSphereNode(const std::string& nodeName, const std::string& baseUrl)
     : TX3DPrimitiveGeometryNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdRadius, FdSolid, FdTexCoord);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TSphereNode);
 }
 
 TExtrusionNode::TExtrusionNode(const std::string& nodeName, const std::string& baseUrl)
     : TX3DPrimitiveGeometryNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, EventSet_crossSection, EventSet_orientation, EventSet_scale, EventSet_spine,
-                      FdBeginCap, FdCcw, FdConvex, FdCreaseAngle, FdCrossSection, FdEndCap, FdOrientation, FdScale,
-                      FdSolid, FdSpine, FdTexCoord);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TExtrusionNode);
     FdCreaseAngle->IsAngle = true;
     X3DAssignOnReceive(*EventSet_crossSection, *FdCrossSection);
     X3DAssignOnReceive(*EventSet_orientation, *FdOrientation);
@@ -241,9 +110,7 @@ bool TExtrusionNode::CrossSectionClosed() const { return FirstEqualsLast(FdCross
 TElevationGridNode::TElevationGridNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractX3DGeometryNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, EventSet_height, FdAttrib, FdColor, FdFogCoord, FdNormal, FdTexCoord, FdCcw,
-                      FdColorPerVertex, FdCreaseAngle, FdHeight, FdNormalPerVertex, FdSolid, FdXDimension, FdXSpacing,
-                      FdZDimension, FdZSpacing);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TElevationGridNode);
     FdCreaseAngle->IsAngle = true;
     X3DAssignOnReceive(*EventSet_height, *FdHeight);
 }
@@ -259,8 +126,7 @@ bool TElevationGridNode::IsNotEmpty() const
 TIndexedFaceSetNode::TIndexedFaceSetNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractComposedGeometryNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, EventSet_colorIndex, EventSet_coordIndex, EventSet_normalIndex, EventSet_texCoordIndex,
-                      FdColorIndex, FdConvex, FdCoordIndex, FdCreaseAngle, FdNormalIndex, FdTexCoordIndex);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TIndexedFaceSetNode);
     FdCreaseAngle->IsAngle = true;
     for (TMFInt32* index : {FdColorIndex, FdCoordIndex, FdNormalIndex, FdTexCoordIndex})
         index->LineBreakAfterNegative = true;

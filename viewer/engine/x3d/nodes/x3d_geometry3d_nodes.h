@@ -10,13 +10,20 @@
 
 class TNodesManager;
 
+#define X3D_TEX_COORD_FIELDS(FIELD, EVENT)                                                                             \
+    FIELD(TSFNode, TexCoord, "texCoord", atInputOutput, .Flags = GeometryFlags,                                        \
+          .AllowedClasses = PrimitiveTexCoordClasses)
+
+#define X3D_SOLID_FIELDS(FIELD, EVENT)                                                                                 \
+    FIELD(TSFBool, Solid, "solid", atInitializeOnly, .Default = "TRUE", .Flags = GeometryFlags)
+
 // The texCoord field of the primitives, whose own texture coordinates the
 // renderer makes from the box when the field holds no allowed node.
 class TX3DPrimitiveGeometryNode : public TAbstractX3DGeometryNode {
 public:
     using TAbstractX3DGeometryNode::TAbstractX3DGeometryNode;
-    TSFNode* FdTexCoord = nullptr;
-    TSFBool* FdSolid = nullptr;
+    X3D_DECLARE_FIELDS(X3D_TEX_COORD_FIELDS)
+    X3D_DECLARE_FIELDS(X3D_SOLID_FIELDS)
     TSFNode* TexCoordField() override { return FdTexCoord; }
     TSFBool* SolidField() override { return FdSolid; }
     bool Auto3DTexCoords() override { return !FdTexCoord->Value() || !FdTexCoord->ValueAllowed(); }
@@ -26,11 +33,19 @@ protected:
     void EnumerateWithTexCoord(const TX3DNodeChildHandler& handler);
 };
 
+#define X3D_FIELDS_TBoxNode(FIELD, EVENT)                                                                              \
+    X3D_BOX_FIELDS(FIELD, EVENT)                                                                                       \
+    X3D_SOLID_FIELDS(FIELD, EVENT)                                                                                     \
+    X3D_TEX_COORD_FIELDS(FIELD, EVENT)
+
+#define X3D_BOX_FIELDS(FIELD, EVENT)                                                                                   \
+    FIELD(TSFVec3f, Size, "size", atInitializeOnly, .Default = "2 2 2", .Flags = GeometryFlags)
+
 class TBoxNode : public TX3DPrimitiveGeometryNode {
     X3D_NODE_CLASS(TBoxNode)
 public:
     explicit TBoxNode(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TSFVec3f* FdSize = nullptr;
+    X3D_DECLARE_FIELDS(X3D_BOX_FIELDS)
     TBox3D LocalBoundingBox(const TX3DGraphTraverseState& state, TAbstractGeometryNode* proxyGeometry,
                             const TX3DGraphTraverseState* proxyState) override;
     TBox3D BoundingBox(const TX3DGraphTraverseState& state, TAbstractGeometryNode* proxyGeometry,
@@ -41,15 +56,23 @@ public:
     // An indexed face set with generated points, normals and texture points.
     TAbstractGeometryNode* Proxy(TX3DGraphTraverseState*& state, bool overTriangulate) override;
 };
+
+#define X3D_FIELDS_TConeNode(FIELD, EVENT)                                                                             \
+    X3D_CONE_FIELDS(FIELD, EVENT)                                                                                      \
+    X3D_SOLID_FIELDS(FIELD, EVENT)                                                                                     \
+    X3D_TEX_COORD_FIELDS(FIELD, EVENT)
+
+#define X3D_CONE_FIELDS(FIELD, EVENT)                                                                                  \
+    FIELD(TSFBool, Bottom, "bottom", atInitializeOnly, .Default = "TRUE", .Flags = GeometryFlags)                      \
+    FIELD(TSFFloat, BottomRadius, "bottomRadius", atInitializeOnly, .Default = "1", .Flags = GeometryFlags)            \
+    FIELD(TSFFloat, Height, "height", atInitializeOnly, .Default = "2", .Flags = GeometryFlags)                        \
+    FIELD(TSFBool, Side, "side", atInitializeOnly, .Default = "TRUE", .Flags = GeometryFlags)
 
 class TConeNode : public TX3DPrimitiveGeometryNode {
     X3D_NODE_CLASS(TConeNode)
 public:
     explicit TConeNode(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TSFBool* FdBottom = nullptr;
-    TSFFloat* FdBottomRadius = nullptr;
-    TSFFloat* FdHeight = nullptr;
-    TSFBool* FdSide = nullptr;
+    X3D_DECLARE_FIELDS(X3D_CONE_FIELDS)
     void EnumerateActiveChildren(const TX3DNodeChildHandler& handler) override { EnumerateWithTexCoord(handler); }
     TBox3D LocalBoundingBox(const TX3DGraphTraverseState& state, TAbstractGeometryNode* proxyGeometry,
                             const TX3DGraphTraverseState* proxyState) override;
@@ -61,16 +84,28 @@ public:
     // An indexed face set with generated points, normals and texture points.
     TAbstractGeometryNode* Proxy(TX3DGraphTraverseState*& state, bool overTriangulate) override;
 };
+
+#define X3D_FIELDS_TCylinderNode(FIELD, EVENT)                                                                         \
+    X3D_CYLINDER_FIELDS(FIELD, EVENT)                                                                                  \
+    X3D_SOLID_FIELDS(FIELD, EVENT)                                                                                     \
+    X3D_TOP_FIELDS(FIELD, EVENT)                                                                                       \
+    X3D_TEX_COORD_FIELDS(FIELD, EVENT)
+
+#define X3D_TOP_FIELDS(FIELD, EVENT)                                                                                   \
+    FIELD(TSFBool, Top, "top", atInitializeOnly, .Default = "TRUE", .Flags = GeometryFlags)
+
+#define X3D_CYLINDER_FIELDS(FIELD, EVENT)                                                                              \
+    FIELD(TSFBool, Bottom, "bottom", atInitializeOnly, .Default = "TRUE", .Flags = GeometryFlags)                      \
+    FIELD(TSFFloat, Height, "height", atInitializeOnly, .Default = "2", .Flags = GeometryFlags)                        \
+    FIELD(TSFFloat, Radius, "radius", atInitializeOnly, .Default = "1", .Flags = GeometryFlags)                        \
+    FIELD(TSFBool, Side, "side", atInitializeOnly, .Default = "TRUE", .Flags = GeometryFlags)
 
 class TCylinderNode : public TX3DPrimitiveGeometryNode {
     X3D_NODE_CLASS(TCylinderNode)
 public:
     explicit TCylinderNode(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TSFBool* FdBottom = nullptr;
-    TSFFloat* FdHeight = nullptr;
-    TSFFloat* FdRadius = nullptr;
-    TSFBool* FdSide = nullptr;
-    TSFBool* FdTop = nullptr;
+    X3D_DECLARE_FIELDS(X3D_CYLINDER_FIELDS)
+    X3D_DECLARE_FIELDS(X3D_TOP_FIELDS)
     void EnumerateActiveChildren(const TX3DNodeChildHandler& handler) override { EnumerateWithTexCoord(handler); }
     TBox3D LocalBoundingBox(const TX3DGraphTraverseState& state, TAbstractGeometryNode* proxyGeometry,
                             const TX3DGraphTraverseState* proxyState) override;
@@ -83,11 +118,19 @@ public:
     TAbstractGeometryNode* Proxy(TX3DGraphTraverseState*& state, bool overTriangulate) override;
 };
 
+#define X3D_FIELDS_TSphereNode(FIELD, EVENT)                                                                           \
+    X3D_SPHERE_FIELDS(FIELD, EVENT)                                                                                    \
+    X3D_SOLID_FIELDS(FIELD, EVENT)                                                                                     \
+    X3D_TEX_COORD_FIELDS(FIELD, EVENT)
+
+#define X3D_SPHERE_FIELDS(FIELD, EVENT)                                                                                \
+    FIELD(TSFFloat, Radius, "radius", atInitializeOnly, .Default = "1", .Flags = GeometryFlags)
+
 class TSphereNode : public TX3DPrimitiveGeometryNode {
     X3D_NODE_CLASS(TSphereNode)
 public:
     explicit TSphereNode(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TSFFloat* FdRadius = nullptr;
+    X3D_DECLARE_FIELDS(X3D_SPHERE_FIELDS)
     TBox3D LocalBoundingBox(const TX3DGraphTraverseState& state, TAbstractGeometryNode* proxyGeometry,
                             const TX3DGraphTraverseState* proxyState) override;
     TBox3D BoundingBox(const TX3DGraphTraverseState& state, TAbstractGeometryNode* proxyGeometry,
@@ -99,23 +142,36 @@ public:
     TAbstractGeometryNode* Proxy(TX3DGraphTraverseState*& state, bool overTriangulate) override;
 };
 
+#define X3D_FIELDS_TExtrusionNode(FIELD, EVENT)                                                                        \
+    X3D_EXTRUSION_FIELDS(FIELD, EVENT)                                                                                 \
+    X3D_SOLID_FIELDS(FIELD, EVENT)                                                                                     \
+    X3D_SPINE_FIELDS(FIELD, EVENT)                                                                                     \
+    X3D_TEX_COORD_FIELDS(FIELD, EVENT)
+
+#define X3D_SPINE_FIELDS(FIELD, EVENT)                                                                                 \
+    FIELD(TMFVec3f, Spine, "spine", atInitializeOnly, .Default = "[0 0 0, 0 1 0]", .Flags = GeometryFlags)
+
+#define X3D_EXTRUSION_FIELDS(FIELD, EVENT)                                                                             \
+    EVENT(TMFVec2fEvent, Set_crossSection, "set_crossSection", atInputOnly)                                            \
+    EVENT(TMFRotationEvent, Set_orientation, "set_orientation", atInputOnly)                                           \
+    EVENT(TMFVec2fEvent, Set_scale, "set_scale", atInputOnly)                                                          \
+    EVENT(TMFVec3fEvent, Set_spine, "set_spine", atInputOnly)                                                          \
+    FIELD(TSFBool, BeginCap, "beginCap", atInitializeOnly, .Default = "TRUE", .Flags = GeometryFlags)                  \
+    FIELD(TSFBool, Ccw, "ccw", atInitializeOnly, .Default = "TRUE", .Flags = GeometryFlags)                            \
+    FIELD(TSFBool, Convex, "convex", atInitializeOnly, .Default = "TRUE", .Flags = GeometryFlags)                      \
+    FIELD(TSFFloat, CreaseAngle, "creaseAngle", atInitializeOnly, .Default = "0", .Flags = GeometryFlags)              \
+    FIELD(TMFVec2f, CrossSection, "crossSection", atInitializeOnly, .Default = "[1 1, 1 -1, -1 -1, -1 1, 1 1]",        \
+          .Flags = GeometryFlags)                                                                                      \
+    FIELD(TSFBool, EndCap, "endCap", atInitializeOnly, .Default = "TRUE", .Flags = GeometryFlags)                      \
+    FIELD(TMFRotation, Orientation, "orientation", atInitializeOnly, .Default = "0 0 1 0", .Flags = GeometryFlags)     \
+    FIELD(TMFVec2f, Scale, "scale", atInitializeOnly, .Default = "1 1", .Flags = GeometryFlags)
+
 class TExtrusionNode : public TX3DPrimitiveGeometryNode {
     X3D_NODE_CLASS(TExtrusionNode)
 public:
     explicit TExtrusionNode(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TMFVec2fEvent* EventSet_crossSection = nullptr;
-    TMFRotationEvent* EventSet_orientation = nullptr;
-    TMFVec2fEvent* EventSet_scale = nullptr;
-    TMFVec3fEvent* EventSet_spine = nullptr;
-    TSFBool* FdBeginCap = nullptr;
-    TSFBool* FdCcw = nullptr;
-    TSFBool* FdConvex = nullptr;
-    TSFFloat* FdCreaseAngle = nullptr;
-    TMFVec2f* FdCrossSection = nullptr;
-    TSFBool* FdEndCap = nullptr;
-    TMFRotation* FdOrientation = nullptr;
-    TMFVec2f* FdScale = nullptr;
-    TMFVec3f* FdSpine = nullptr;
+    X3D_DECLARE_FIELDS(X3D_EXTRUSION_FIELDS)
+    X3D_DECLARE_FIELDS(X3D_SPINE_FIELDS)
 
     TSFBool* ConvexField() override { return FdConvex; }
     void EnumerateActiveChildren(const TX3DNodeChildHandler& handler) override { EnumerateWithTexCoord(handler); }
@@ -136,26 +192,30 @@ public:
                        const TX3DGraphTraverseState* proxyState) override;
 };
 
+#define X3D_FIELDS_TElevationGridNode(FIELD, EVENT)                                                                    \
+    EVENT(TMFFloatEvent, Set_height, "set_height", atInputOnly)                                                        \
+    FIELD(TMFNode, Attrib, "attrib", atInputOutput, .Flags = GeometryFlags)                                            \
+    FIELD(TSFNode, Color, "color", atInputOutput, .Flags = GeometryFlags, .AllowedClasses = ColorClasses)              \
+    FIELD(TSFNode, FogCoord, "fogCoord", atInputOutput, .Flags = GeometryFlags)                                        \
+    FIELD(TSFNode, Normal, "normal", atInputOutput, .Flags = GeometryFlags, .AllowedClasses = NormalClasses)           \
+    FIELD(TSFNode, TexCoord, "texCoord", atInputOutput, .Flags = GeometryFlags,                                        \
+          .AllowedClasses = TextureCoordinateClasses)                                                                  \
+    FIELD(TSFBool, Ccw, "ccw", atInitializeOnly, .Default = "TRUE", .Flags = GeometryFlags)                            \
+    FIELD(TSFBool, ColorPerVertex, "colorPerVertex", atInitializeOnly, .Default = "TRUE", .Flags = GeometryFlags)      \
+    FIELD(TSFFloat, CreaseAngle, "creaseAngle", atInitializeOnly, .Default = "0", .Flags = GeometryFlags)              \
+    FIELD(TMFFloat, Height, "height", atInitializeOnly, .Flags = GeometryFlags)                                        \
+    FIELD(TSFBool, NormalPerVertex, "normalPerVertex", atInitializeOnly, .Default = "TRUE", .Flags = GeometryFlags)    \
+    FIELD(TSFBool, Solid, "solid", atInitializeOnly, .Default = "TRUE", .Flags = GeometryFlags)                        \
+    FIELD(TSFInt32, XDimension, "xDimension", atInitializeOnly, .Default = "0", .Flags = GeometryFlags)                \
+    FIELD(TSFFloat, XSpacing, "xSpacing", atInitializeOnly, .Default = "1", .Flags = GeometryFlags)                    \
+    FIELD(TSFInt32, ZDimension, "zDimension", atInitializeOnly, .Default = "0", .Flags = GeometryFlags)                \
+    FIELD(TSFFloat, ZSpacing, "zSpacing", atInitializeOnly, .Default = "1", .Flags = GeometryFlags)
+
 class TElevationGridNode : public TAbstractX3DGeometryNode {
     X3D_NODE_CLASS(TElevationGridNode)
 public:
     explicit TElevationGridNode(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TMFFloatEvent* EventSet_height = nullptr;
-    TMFNode* FdAttrib = nullptr;
-    TSFNode* FdColor = nullptr;
-    TSFNode* FdFogCoord = nullptr;
-    TSFNode* FdNormal = nullptr;
-    TSFNode* FdTexCoord = nullptr;
-    TSFBool* FdCcw = nullptr;
-    TSFBool* FdColorPerVertex = nullptr;
-    TSFFloat* FdCreaseAngle = nullptr;
-    TMFFloat* FdHeight = nullptr;
-    TSFBool* FdNormalPerVertex = nullptr;
-    TSFBool* FdSolid = nullptr;
-    TSFInt32* FdXDimension = nullptr;
-    TSFFloat* FdXSpacing = nullptr;
-    TSFInt32* FdZDimension = nullptr;
-    TSFFloat* FdZSpacing = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TElevationGridNode)
 
     TSFBool* SolidField() override { return FdSolid; }
     TSFNode* ColorField() override { return FdColor; }
@@ -175,20 +235,23 @@ public:
                                 const TX3DGraphTraverseState* proxyState) override;
 };
 
+#define X3D_FIELDS_TIndexedFaceSetNode(FIELD, EVENT)                                                                   \
+    EVENT(TMFInt32Event, Set_colorIndex, "set_colorIndex", atInputOnly)                                                \
+    EVENT(TMFInt32Event, Set_coordIndex, "set_coordIndex", atInputOnly)                                                \
+    EVENT(TMFInt32Event, Set_normalIndex, "set_normalIndex", atInputOnly)                                              \
+    EVENT(TMFInt32Event, Set_texCoordIndex, "set_texCoordIndex", atInputOnly)                                          \
+    FIELD(TMFInt32, ColorIndex, "colorIndex", atInitializeOnly, .Flags = GeometryFlags)                                \
+    FIELD(TSFBool, Convex, "convex", atInitializeOnly, .Default = "TRUE", .Flags = GeometryFlags)                      \
+    FIELD(TMFInt32, CoordIndex, "coordIndex", atInitializeOnly, .Flags = GeometryFlags)                                \
+    FIELD(TSFFloat, CreaseAngle, "creaseAngle", atInitializeOnly, .Default = "0", .Flags = GeometryFlags)              \
+    FIELD(TMFInt32, NormalIndex, "normalIndex", atInitializeOnly, .Flags = GeometryFlags)                              \
+    FIELD(TMFInt32, TexCoordIndex, "texCoordIndex", atInitializeOnly, .Flags = GeometryFlags)
+
 class TIndexedFaceSetNode : public TAbstractComposedGeometryNode {
     X3D_NODE_CLASS(TIndexedFaceSetNode)
 public:
     explicit TIndexedFaceSetNode(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TMFInt32Event* EventSet_colorIndex = nullptr;
-    TMFInt32Event* EventSet_coordIndex = nullptr;
-    TMFInt32Event* EventSet_normalIndex = nullptr;
-    TMFInt32Event* EventSet_texCoordIndex = nullptr;
-    TMFInt32* FdColorIndex = nullptr;
-    TSFBool* FdConvex = nullptr;
-    TMFInt32* FdCoordIndex = nullptr;
-    TSFFloat* FdCreaseAngle = nullptr;
-    TMFInt32* FdNormalIndex = nullptr;
-    TMFInt32* FdTexCoordIndex = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TIndexedFaceSetNode)
 
     TMFLong* CoordIndex() override { return FdCoordIndex; }
     TSFBool* ConvexField() override { return FdConvex; }

@@ -7,11 +7,8 @@
 #include <algorithm>
 #include <functional>
 
-constinit const TX3DNodeClassInfo TAbstractGeometryNode::ClassInfo = {.ClassName = "TAbstractGeometryNode",
-                                                                       .Parent = &TAbstractNode::ClassInfo,
-                                                                       .TransformationChange = tcGeometry};
-constinit const TX3DNodeClassInfo TAbstractX3DGeometryNode::ClassInfo = {
-    .ClassName = "TAbstractX3DGeometryNode", .Parent = &TAbstractGeometryNode::ClassInfo};
+X3D_ABSTRACT_CLASS(TAbstractGeometryNode, TAbstractNode, .TransformationChange = tcGeometry);
+X3D_ABSTRACT_CLASS(TAbstractX3DGeometryNode, TAbstractGeometryNode);
 
 TAbstractGeometryNode::TAbstractGeometryNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractNode(nodeName, baseUrl)

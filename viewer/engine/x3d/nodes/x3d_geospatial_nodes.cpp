@@ -6,139 +6,32 @@
 
 namespace {
 
-#define GEO_ORIGIN_AND_SYSTEM                                                                    \
-    {.Name = "geoOrigin", .Type = &TSFNode::ClassInfo, .Access = atInitializeOnly,               \
-     .AllowedClasses = GeoOriginClasses},                                                        \
-    {                                                                                            \
-        .Name = "geoSystem", .Type = &TMFString::ClassInfo, .Access = atInitializeOnly,          \
-        .Default = "[\"GD\", \"WE\"]"                                                            \
-    }
-
 constexpr TX3DNodeClass GeoOriginClasses[] = {&TGeoOriginNode::ClassInfo};
 constexpr TX3DNodeClass ColorClasses[] = {&TAbstractColorNode::ClassInfo};
 constexpr TX3DNodeClass TextureCoordinateClasses[] = {&TAbstractTextureCoordinateNode::ClassInfo};
 
-constexpr TX3DFieldDescriptor GeoCoordinateNodeFields[] = {
-    {.Name = "point", .Type = &TMFVec3d::ClassInfo, .Access = atInputOutput},
-    GEO_ORIGIN_AND_SYSTEM,
-};
+constexpr TX3DFieldDescriptor GeoCoordinateNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TGeoCoordinateNode)};
 
+constexpr TX3DFieldDescriptor GeoElevationGridNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TGeoElevationGridNode)};
 
-constexpr TX3DFieldDescriptor GeoElevationGridNodeFields[] = {
-    {.Name = "set_height", .Type = &TMFDouble::ClassInfo, .Access = atInputOnly},
-    {.Name = "color", .Type = &TSFNode::ClassInfo, .Access = atInputOutput, .Flags = GeometryFlags,
-     .AllowedClasses = ColorClasses},
-    {.Name = "normal", .Type = &TSFNode::ClassInfo, .Access = atInputOutput, .Flags = GeometryFlags,
-     .AllowedClasses = NormalClasses},
-    {.Name = "texCoord", .Type = &TSFNode::ClassInfo, .Access = atInputOutput, .Flags = GeometryFlags,
-     .AllowedClasses = TextureCoordinateClasses},
-    {.Name = "yScale", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "1", .Flags = GeometryFlags},
-    {.Name = "ccw", .Type = &TSFBool::ClassInfo, .Access = atInitializeOnly, .Default = "TRUE", .Flags = GeometryFlags},
-    {.Name = "colorPerVertex", .Type = &TSFBool::ClassInfo, .Access = atInitializeOnly, .Default = "TRUE",
-     .Flags = GeometryFlags},
-    {.Name = "creaseAngle", .Type = &TSFDouble::ClassInfo, .Access = atInitializeOnly, .Default = "0",
-     .Flags = GeometryFlags},
-    {.Name = "geoGridOrigin", .Type = &TSFVec3d::ClassInfo, .Access = atInitializeOnly, .Default = "0 0 0",
-     .Flags = GeometryFlags},
-    {.Name = "geoOrigin", .Type = &TSFNode::ClassInfo, .Access = atInitializeOnly, .Flags = GeometryFlags,
-     .AllowedClasses = GeoOriginClasses},
-    {.Name = "geoSystem", .Type = &TMFString::ClassInfo, .Access = atInitializeOnly, .Default = "[\"GD\", \"WE\"]",
-     .Flags = GeometryFlags},
-    {.Name = "height", .Type = &TMFDouble::ClassInfo, .Access = atInitializeOnly, .Default = "[0, 0]",
-     .Flags = GeometryFlags},
-    {.Name = "normalPerVertex", .Type = &TSFBool::ClassInfo, .Access = atInitializeOnly, .Default = "TRUE",
-     .Flags = GeometryFlags},
-    {.Name = "solid", .Type = &TSFBool::ClassInfo, .Access = atInitializeOnly, .Default = "TRUE",
-     .Flags = GeometryFlags},
-    {.Name = "xDimension", .Type = &TSFInt32::ClassInfo, .Access = atInitializeOnly, .Default = "0",
-     .Flags = GeometryFlags},
-    {.Name = "xSpacing", .Type = &TSFDouble::ClassInfo, .Access = atInitializeOnly, .Default = "1",
-     .Flags = GeometryFlags},
-    {.Name = "zDimension", .Type = &TSFInt32::ClassInfo, .Access = atInitializeOnly, .Default = "0",
-     .Flags = GeometryFlags},
-    {.Name = "zSpacing", .Type = &TSFDouble::ClassInfo, .Access = atInitializeOnly, .Default = "1",
-     .Flags = GeometryFlags},
-};
+constexpr TX3DFieldDescriptor GeoLocationNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TGeoLocationNode)};
 
-constexpr TX3DFieldDescriptor GeoLocationNodeFields[] = {
-    {.Name = "geoCoords", .Type = &TSFVec3d::ClassInfo, .Access = atInputOutput, .Default = "0 0 0"},
-    GEO_ORIGIN_AND_SYSTEM,
-};
+constexpr TX3DFieldDescriptor GeoLODNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TGeoLODNode)};
 
-constexpr TX3DFieldDescriptor GeoLODNodeFields[] = {
-    {.Name = "children", .Type = &TMFNode::ClassInfo, .Access = atOutputOnly},
-    {.Name = "level_changed", .Type = &TSFInt32::ClassInfo, .Access = atOutputOnly},
-    {.Name = "center", .Type = &TSFVec3d::ClassInfo, .Access = atInitializeOnly, .Default = "0 0 0"},
-    {.Name = "child1Url", .Type = &TMFString::ClassInfo, .Access = atInitializeOnly},
-    {.Name = "child2Url", .Type = &TMFString::ClassInfo, .Access = atInitializeOnly},
-    {.Name = "child3Url", .Type = &TMFString::ClassInfo, .Access = atInitializeOnly},
-    {.Name = "child4Url", .Type = &TMFString::ClassInfo, .Access = atInitializeOnly},
-    GEO_ORIGIN_AND_SYSTEM,
-    {.Name = "range", .Type = &TSFFloat::ClassInfo, .Access = atInitializeOnly, .Default = "10"},
-    {.Name = "rootUrl", .Type = &TMFString::ClassInfo, .Access = atInitializeOnly},
-    {.Name = "rootNode", .Type = &TMFNode::ClassInfo, .Access = atInitializeOnly, .AllowedClasses = ChildClasses},
-    {.Name = "bboxCenter", .Type = &TSFVec3f::ClassInfo, .Access = atInitializeOnly, .Default = "0 0 0"},
-    {.Name = "bboxSize", .Type = &TSFVec3f::ClassInfo, .Access = atInitializeOnly, .Default = "-1 -1 -1"},
-};
+constexpr TX3DFieldDescriptor GeoMetadataNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TGeoMetadataNode)};
 
-constexpr TX3DFieldDescriptor GeoMetadataNodeFields[] = {
-    {.Name = "data", .Type = &TMFNode::ClassInfo, .Access = atInputOutput},
-    {.Name = "summary", .Type = &TMFString::ClassInfo, .Access = atInputOutput},
-    {.Name = "url", .Type = &TMFString::ClassInfo, .Access = atInputOutput},
-};
-
-constexpr TX3DFieldDescriptor GeoOriginNodeFields[] = {
-    {.Name = "geoCoords", .Type = &TSFVec3d::ClassInfo, .Access = atInputOutput, .Default = "0 0 0"},
-    {.Name = "geoSystem", .Type = &TMFString::ClassInfo, .Access = atInitializeOnly, .Default = "[\"GD\", \"WE\"]"},
-    {.Name = "rotateYUp", .Type = &TSFBool::ClassInfo, .Access = atInitializeOnly, .Default = "FALSE"},
-};
+constexpr TX3DFieldDescriptor GeoOriginNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TGeoOriginNode)};
 
 constexpr TX3DFieldDescriptor GeoPositionInterpolatorNodeFields[] = {
-    {.Name = "keyValue", .Type = &TMFVec3d::ClassInfo, .Access = atInputOutput},
-    {.Name = "geovalue_changed", .Type = &TSFVec3d::ClassInfo, .Access = atOutputOnly},
-    {.Name = "value_changed", .Type = &TSFVec3f::ClassInfo, .Access = atOutputOnly},
-    GEO_ORIGIN_AND_SYSTEM,
-};
+    X3D_FIELD_ROWS(X3D_FIELDS_TGeoPositionInterpolatorNode)};
 
-constexpr TX3DFieldDescriptor GeoProximitySensorNodeFields[] = {
-    {.Name = "geoCenter", .Type = &TSFVec3d::ClassInfo, .Access = atInputOutput, .Default = "0 0 0"},
-    {.Name = "centerOfRotation_changed", .Type = &TSFVec3f::ClassInfo, .Access = atOutputOnly},
-    {.Name = "geoCoord_changed", .Type = &TSFVec3d::ClassInfo, .Access = atOutputOnly},
-    {.Name = "orientation_changed", .Type = &TSFRotation::ClassInfo, .Access = atOutputOnly},
-    {.Name = "position_changed", .Type = &TSFVec3f::ClassInfo, .Access = atOutputOnly},
-    GEO_ORIGIN_AND_SYSTEM,
-};
+constexpr TX3DFieldDescriptor GeoProximitySensorNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TGeoProximitySensorNode)};
 
-constexpr TX3DFieldDescriptor GeoTouchSensorNodeFields[] = {
-    {.Name = "hitNormal_changed", .Type = &TSFVec3f::ClassInfo, .Access = atOutputOnly},
-    {.Name = "hitPoint_changed", .Type = &TSFVec3f::ClassInfo, .Access = atOutputOnly},
-    {.Name = "hitTexCoord_changed", .Type = &TSFVec2f::ClassInfo, .Access = atOutputOnly},
-    {.Name = "hitGeoCoord_changed", .Type = &TSFVec3d::ClassInfo, .Access = atOutputOnly},
-    GEO_ORIGIN_AND_SYSTEM,
-};
+constexpr TX3DFieldDescriptor GeoTouchSensorNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TGeoTouchSensorNode)};
 
-constexpr TX3DFieldDescriptor GeoTransformNodeFields[] = {
-    {.Name = "geoCenter", .Type = &TSFVec3d::ClassInfo, .Access = atInputOutput, .Default = "0 0 0"},
-    {.Name = "rotation", .Type = &TSFRotation::ClassInfo, .Access = atInputOutput, .Default = "0 0 1 0"},
-    {.Name = "scale", .Type = &TSFVec3f::ClassInfo, .Access = atInputOutput, .Default = "1 1 1"},
-    {.Name = "scaleOrientation", .Type = &TSFRotation::ClassInfo, .Access = atInputOutput, .Default = "0 0 1 0"},
-    {.Name = "translation", .Type = &TSFVec3f::ClassInfo, .Access = atInputOutput, .Default = "0 0 0"},
-    GEO_ORIGIN_AND_SYSTEM,
-};
+constexpr TX3DFieldDescriptor GeoTransformNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TGeoTransformNode)};
 
-constexpr TX3DFieldDescriptor GeoViewpointNodeFields[] = {
-    {.Name = "set_orientation", .Type = &TSFRotation::ClassInfo, .Access = atInputOnly},
-    {.Name = "set_position", .Type = &TSFVec3d::ClassInfo, .Access = atInputOnly},
-    // Pi / 4, rounded to single precision when read.
-    {.Name = "fieldOfView", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "0.78539816339744831"},
-    {.Name = "headlight", .Type = &TSFBool::ClassInfo, .Access = atInputOutput, .Default = "TRUE"},
-    {.Name = "navType", .Type = &TMFString::ClassInfo, .Access = atInputOutput, .Default = "[\"EXAMINE\", \"ANY\"]"},
-    GEO_ORIGIN_AND_SYSTEM,
-    {.Name = "position", .Type = &TSFVec3d::ClassInfo, .Access = atInitializeOnly, .Default = "0 0 100000"},
-    {.Name = "speedFactor", .Type = &TSFFloat::ClassInfo, .Access = atInitializeOnly, .Default = "1"},
-};
-
-#undef GEO_ORIGIN_AND_SYSTEM
+constexpr TX3DFieldDescriptor GeoViewpointNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TGeoViewpointNode)};
 
 constexpr const char* UrnsGeoCoordinate[] = {UrnX3DNodes, UrnVrml97Nodes};
 
@@ -176,21 +69,19 @@ void RegisterGeospatialNodes(TNodesManager& manager)
 TGeoCoordinateNode::TGeoCoordinateNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractCoordinateNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdPoint, FdGeoOrigin, FdGeoSystem);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TGeoCoordinateNode);
 }
 
 TGeoElevationGridNode::TGeoElevationGridNode(const std::string& nodeName, const std::string& baseUrl)
     : TX3DUndrawnGeometry<TAbstractX3DGeometryNode>(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, EventSet_height, FdColor, FdNormal, FdTexCoord, FdYScale, FdCcw, FdColorPerVertex,
-                      FdCreaseAngle, FdGeoGridOrigin, FdGeoOrigin, FdGeoSystem, FdHeight, FdNormalPerVertex, FdSolid,
-                      FdXDimension, FdXSpacing, FdZDimension, FdZSpacing);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TGeoElevationGridNode);
 }
 
 TGeoLocationNode::TGeoLocationNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractX3DGroupingNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdGeoCoords, FdGeoOrigin, FdGeoSystem);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TGeoLocationNode);
 }
 
 void TGeoLocationNode::EnumerateActiveChildren(const TX3DNodeChildHandler& handler)
@@ -202,49 +93,45 @@ void TGeoLocationNode::EnumerateActiveChildren(const TX3DNodeChildHandler& handl
 TGeoLODNode::TGeoLODNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractGroupingNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, EventChildren, EventLevel_changed, FdCenter, FdChild1Url, FdChild2Url, FdChild3Url,
-                      FdChild4Url, FdGeoOrigin, FdGeoSystem, FdRange, FdRootUrl, FdRootNode, FdBboxCenter, FdBboxSize);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TGeoLODNode);
 }
 
 TGeoMetadataNode::TGeoMetadataNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractInfoNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdData, FdSummary, FdUrl);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TGeoMetadataNode);
 }
 
 TGeoOriginNode::TGeoOriginNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdGeoCoords, FdGeoSystem, FdRotateYUp);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TGeoOriginNode);
     DefaultContainerField = "geoOrigin";
 }
 
 TGeoPositionInterpolatorNode::TGeoPositionInterpolatorNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractInterpolatorNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdKeyValue, EventGeovalue_changed, EventValue_changed, FdGeoOrigin, FdGeoSystem);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TGeoPositionInterpolatorNode);
 }
 
 TGeoProximitySensorNode::TGeoProximitySensorNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractEnvironmentalSensorNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdGeoCenter, EventCenterOfRotation_changed, EventGeoCoord_changed,
-                      EventOrientation_changed, EventPosition_changed, FdGeoOrigin, FdGeoSystem);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TGeoProximitySensorNode);
 }
 
 TGeoTouchSensorNode::TGeoTouchSensorNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractTouchSensorNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, EventHitNormal_changed, EventHitPoint_changed, EventHitTexCoord_changed,
-                      EventHitGeoCoord_changed, FdGeoOrigin, FdGeoSystem);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TGeoTouchSensorNode);
     DefaultContainerField = "children";
 }
 
 TGeoTransformNode::TGeoTransformNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractX3DGroupingNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdGeoCenter, FdRotation, FdScale, FdScaleOrientation, FdTranslation, FdGeoOrigin,
-                      FdGeoSystem);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TGeoTransformNode);
 }
 
 void TGeoTransformNode::EnumerateActiveChildren(const TX3DNodeChildHandler& handler)
@@ -256,8 +143,7 @@ void TGeoTransformNode::EnumerateActiveChildren(const TX3DNodeChildHandler& hand
 TGeoViewpointNode::TGeoViewpointNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractX3DViewpointNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, EventSet_orientation, EventSet_position, FdFieldOfView, FdHeadlight, FdNavType,
-                      FdGeoOrigin, FdGeoSystem, FdPosition, FdSpeedFactor);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TGeoViewpointNode);
 }
 
 TSFVec3f* TGeoViewpointNode::PositionField()

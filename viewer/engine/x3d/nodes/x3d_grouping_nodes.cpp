@@ -37,56 +37,13 @@ void MultiplyTransformMatrices(TMatrix4Single& transform, TMatrix4Single& invers
 
 namespace {
 
-constexpr TX3DFieldDescriptor X3DGroupingNodeFields[] = {
-    {.Name = "addChildren", .Type = &TMFNode::ClassInfo, .Access = atInputOnly},
-    {.Name = "removeChildren", .Type = &TMFNode::ClassInfo, .Access = atInputOnly},
-    {.Name = "children",
-     .Type = &TMFNode::ClassInfo,
-     .Access = atInputOutput,
-     .Flags = {chSceneStructure},
-     .AllowedInterface = &X3DInterfaceId<IX3DChildNode>},
-    {.Name = "bboxCenter", .Type = &TSFVec3f::ClassInfo, .Access = atInitializeOnly, .Default = "0 0 0"},
-    {.Name = "bboxSize", .Type = &TSFVec3f::ClassInfo, .Access = atInitializeOnly, .Default = "-1 -1 -1"},
-    {.Name = "render", .Type = &TSFBool::ClassInfo, .Access = atInputOutput, .Default = "TRUE"},
-};
+constexpr TX3DFieldDescriptor X3DGroupingNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TAbstractX3DGroupingNode)};
 
-constexpr TX3DFieldDescriptor StaticGroupNodeFields[] = {
-    {.Name = "children",
-     .Type = &TMFNode::ClassInfo,
-     .Access = atInitializeOnly,
-     .Flags = {chSceneStructure},
-     .AllowedInterface = &X3DInterfaceId<IX3DChildNode>},
-    {.Name = "bboxCenter", .Type = &TSFVec3f::ClassInfo, .Access = atInitializeOnly, .Default = "0 0 0"},
-    {.Name = "bboxSize", .Type = &TSFVec3f::ClassInfo, .Access = atInitializeOnly, .Default = "-1 -1 -1"},
-};
+constexpr TX3DFieldDescriptor StaticGroupNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TStaticGroupNode)};
 
-constexpr TX3DFieldDescriptor SwitchNodeFields[] = {
-    {.Name = "whichChoice",
-     .Type = &TSFInt32::ClassInfo,
-     .Access = atInputOutput,
-     .Default = "-1",
-     .Flags = {chSwitchChoice}},
-};
+constexpr TX3DFieldDescriptor SwitchNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TSwitchNode)};
 
-constexpr TX3DFieldDescriptor TransformNodeFields[] = {
-    {.Name = "center", .Type = &TSFVec3f::ClassInfo, .Access = atInputOutput, .Default = "0 0 0", .Flags = {chTransform}},
-    {.Name = "rotation",
-     .Type = &TSFRotation::ClassInfo,
-     .Access = atInputOutput,
-     .Default = "0 0 1 0",
-     .Flags = {chTransform}},
-    {.Name = "scale", .Type = &TSFVec3f::ClassInfo, .Access = atInputOutput, .Default = "1 1 1", .Flags = {chTransform}},
-    {.Name = "scaleOrientation",
-     .Type = &TSFRotation::ClassInfo,
-     .Access = atInputOutput,
-     .Default = "0 0 1 0",
-     .Flags = {chTransform}},
-    {.Name = "translation",
-     .Type = &TSFVec3f::ClassInfo,
-     .Access = atInputOutput,
-     .Default = "0 0 0",
-     .Flags = {chTransform}},
-};
+constexpr TX3DFieldDescriptor TransformNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TTransformNode)};
 
 }  // namespace
 
@@ -96,33 +53,15 @@ void EnumerateItems(TX3DNode* parent, const TMFNode& field, const TX3DNodeChildH
         if (TX3DNode* child = field.GetItem(i)) handler(parent, child);
 }
 
-constinit const TX3DNodeClassInfo TAbstractGroupingNode::ClassInfo = {.ClassName = "TAbstractGroupingNode",
-                                                                       .Parent = &TAbstractChildNode::ClassInfo};
-constinit const TX3DNodeClassInfo TAbstractX3DGroupingNode::ClassInfo = {
-    .ClassName = "TAbstractX3DGroupingNode", .Parent = &TAbstractGroupingNode::ClassInfo, .Fields = X3DGroupingNodeFields};
-constinit const TX3DNodeClassInfo TGroupNode::ClassInfo = {.ClassName = "TGroupNode",
-                                                            .Parent = &TAbstractX3DGroupingNode::ClassInfo,
-                                                            .TypeName = "Group",
-                                                            .CreateProc = &X3DNewNode<TGroupNode>,
-                                                            .IsForVersionProc = &X3DVersionAboveVrml1,
-                                                            .UrnPrefixes = UrnsVrml97AndX3D};
+X3D_ABSTRACT_CLASS(TAbstractGroupingNode, TAbstractChildNode);
+X3D_ABSTRACT_CLASS(TAbstractX3DGroupingNode, TAbstractGroupingNode, .Fields = X3DGroupingNodeFields);
+X3D_CONCRETE_CLASS(TGroupNode, TAbstractX3DGroupingNode, "Group", .IsForVersionProc = &X3DVersionAboveVrml1,
+                   .UrnPrefixes = UrnsVrml97AndX3D);
 X3D_COMPONENT_CLASS(TStaticGroupNode, TAbstractGroupingNode, "StaticGroup", StaticGroupNodeFields, UrnsX3D);
-constinit const TX3DNodeClassInfo TSwitchNode::ClassInfo = {.ClassName = "TSwitchNode",
-                                                             .Parent = &TAbstractX3DGroupingNode::ClassInfo,
-                                                             .TypeName = "Switch",
-                                                             .CreateProc = &X3DNewNode<TSwitchNode>,
-                                                             .IsForVersionProc = &X3DVersionAboveVrml1,
-                                                             .UrnPrefixes = UrnsVrml97AndX3D,
-                                                             .TransformationChange = tcSwitch,
-                                                             .Fields = SwitchNodeFields};
-constinit const TX3DNodeClassInfo TTransformNode::ClassInfo = {.ClassName = "TTransformNode",
-                                                                .Parent = &TAbstractX3DGroupingNode::ClassInfo,
-                                                                .TypeName = "Transform",
-                                                                .CreateProc = &X3DNewNode<TTransformNode>,
-                                                                .IsForVersionProc = &X3DVersionAboveVrml1,
-                                                                .UrnPrefixes = UrnsVrml97AndX3D,
-                                                                .TransformationChange = tcTransform,
-                                                                .Fields = TransformNodeFields};
+X3D_CONCRETE_CLASS(TSwitchNode, TAbstractX3DGroupingNode, "Switch", .IsForVersionProc = &X3DVersionAboveVrml1,
+                   .UrnPrefixes = UrnsVrml97AndX3D, .TransformationChange = tcSwitch, .Fields = SwitchNodeFields);
+X3D_CONCRETE_CLASS(TTransformNode, TAbstractX3DGroupingNode, "Transform", .IsForVersionProc = &X3DVersionAboveVrml1,
+                   .UrnPrefixes = UrnsVrml97AndX3D, .TransformationChange = tcTransform, .Fields = TransformNodeFields);
 X3D_COMPONENT_CLASS(TOrderedGroupNode, TGroupNode, "OrderedGroup", {}, UrnsOtherVendor);
 
 void RegisterGroupingNodes(TNodesManager& manager)
@@ -198,7 +137,7 @@ void TAbstractGroupingNode::AfterTraverse(TX3DGraphTraverseStateStack& stateStac
 TAbstractX3DGroupingNode::TAbstractX3DGroupingNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractGroupingNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, EventAddChildren, EventRemoveChildren, FdChildren, FdBboxCenter, FdBboxSize, FdRender);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TAbstractX3DGroupingNode);
     EventAddChildren->OnReceive().Add(
         MakeEventReceive<TAbstractX3DGroupingNode, &TAbstractX3DGroupingNode::EventAddChildrenReceive>(this));
     EventRemoveChildren->OnReceive().Add(
@@ -249,7 +188,7 @@ void TGroupNode::EnumerateActiveChildren(const TX3DNodeChildHandler& handler)
 TStaticGroupNode::TStaticGroupNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractGroupingNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdChildren, FdBboxCenter, FdBboxSize);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TStaticGroupNode);
     DefaultContainerField = "children";
 }
 
@@ -261,7 +200,7 @@ void TStaticGroupNode::EnumerateActiveChildren(const TX3DNodeChildHandler& handl
 TSwitchNode::TSwitchNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractX3DGroupingNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdWhichChoice);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TSwitchNode);
     // VRML 97 calls the children "choice".
     FdChildren->AddAlternativeName("choice", 2);
     DefaultContainerField = "children";
@@ -277,7 +216,7 @@ void TSwitchNode::EnumerateActiveChildren(const TX3DNodeChildHandler& handler)
 TTransformNode::TTransformNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractX3DGroupingNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdCenter, FdRotation, FdScale, FdScaleOrientation, FdTranslation);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TTransformNode);
     DefaultContainerField = "children";
 }
 

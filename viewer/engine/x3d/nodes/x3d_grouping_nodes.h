@@ -47,18 +47,22 @@ private:
     bool m_pushedState = false;
 };
 
+#define X3D_FIELDS_TAbstractX3DGroupingNode(FIELD, EVENT)                                                              \
+    EVENT(TMFNodeEvent, AddChildren, "addChildren", atInputOnly)                                                       \
+    EVENT(TMFNodeEvent, RemoveChildren, "removeChildren", atInputOnly)                                                 \
+    FIELD(TMFNode, Children, "children", atInputOutput, .Flags = {chSceneStructure},                                   \
+          .AllowedInterface = &X3DInterfaceId<IX3DChildNode>)                                                          \
+    FIELD(TSFVec3f, BboxCenter, "bboxCenter", atInitializeOnly, .Default = "0 0 0")                                    \
+    FIELD(TSFVec3f, BboxSize, "bboxSize", atInitializeOnly, .Default = "-1 -1 -1")                                     \
+    FIELD(TSFBool, Render, "render", atInputOutput, .Default = "TRUE")
+
 // Grouping nodes with addChildren, removeChildren and children.
 class TAbstractX3DGroupingNode : public TAbstractGroupingNode, public IX3DBoundedObject {
     X3D_NODE_CLASS(TAbstractX3DGroupingNode)
 public:
     TAbstractX3DGroupingNode(const std::string& nodeName, const std::string& baseUrl);
 
-    TMFNodeEvent* EventAddChildren = nullptr;
-    TMFNodeEvent* EventRemoveChildren = nullptr;
-    TMFNode* FdChildren = nullptr;
-    TSFVec3f* FdBboxCenter = nullptr;
-    TSFVec3f* FdBboxSize = nullptr;
-    TSFBool* FdRender = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TAbstractX3DGroupingNode)
 
 private:
     // Appends each received node that children does not hold yet (a node
@@ -77,35 +81,46 @@ public:
     void EnumerateActiveChildren(const TX3DNodeChildHandler& handler) override;
 };
 
+#define X3D_FIELDS_TStaticGroupNode(FIELD, EVENT)                                                                      \
+    FIELD(TMFNode, Children, "children", atInitializeOnly, .Flags = {chSceneStructure},                                \
+          .AllowedInterface = &X3DInterfaceId<IX3DChildNode>)                                                          \
+    FIELD(TSFVec3f, BboxCenter, "bboxCenter", atInitializeOnly, .Default = "0 0 0")                                    \
+    FIELD(TSFVec3f, BboxSize, "bboxSize", atInitializeOnly, .Default = "-1 -1 -1")
+
 // Children that do not change after reading.
 class TStaticGroupNode : public TAbstractGroupingNode, public IX3DBoundedObject {
     X3D_NODE_CLASS(TStaticGroupNode)
 public:
     explicit TStaticGroupNode(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TMFNode* FdChildren = nullptr;
-    TSFVec3f* FdBboxCenter = nullptr;
-    TSFVec3f* FdBboxSize = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TStaticGroupNode)
     void EnumerateActiveChildren(const TX3DNodeChildHandler& handler) override;
 };
+
+#define X3D_FIELDS_TSwitchNode(FIELD, EVENT)                                                                           \
+    FIELD(TSFInt32, WhichChoice, "whichChoice", atInputOutput, .Default = "-1", .Flags = {chSwitchChoice})
 
 // Only the child at whichChoice is active.
 class TSwitchNode : public TAbstractX3DGroupingNode {
     X3D_NODE_CLASS(TSwitchNode)
 public:
     explicit TSwitchNode(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TSFInt32* FdWhichChoice = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TSwitchNode)
     void EnumerateActiveChildren(const TX3DNodeChildHandler& handler) override;
 };
+
+#define X3D_FIELDS_TTransformNode(FIELD, EVENT)                                                                        \
+    FIELD(TSFVec3f, Center, "center", atInputOutput, .Default = "0 0 0", .Flags = {chTransform})                       \
+    FIELD(TSFRotation, Rotation, "rotation", atInputOutput, .Default = "0 0 1 0", .Flags = {chTransform})              \
+    FIELD(TSFVec3f, Scale, "scale", atInputOutput, .Default = "1 1 1", .Flags = {chTransform})                         \
+    FIELD(TSFRotation, ScaleOrientation, "scaleOrientation", atInputOutput, .Default = "0 0 1 0",                      \
+          .Flags = {chTransform})                                                                                      \
+    FIELD(TSFVec3f, Translation, "translation", atInputOutput, .Default = "0 0 0", .Flags = {chTransform})
 
 class TTransformNode : public TAbstractX3DGroupingNode, public ITransformNode {
     X3D_NODE_CLASS(TTransformNode)
 public:
     explicit TTransformNode(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TSFVec3f* FdCenter = nullptr;
-    TSFRotation* FdRotation = nullptr;
-    TSFVec3f* FdScale = nullptr;
-    TSFRotation* FdScaleOrientation = nullptr;
-    TSFVec3f* FdTranslation = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TTransformNode)
 
     void EnumerateActiveChildren(const TX3DNodeChildHandler& handler) override;
     void ApplyTransformation(TX3DGraphTraverseState& state) override;

@@ -21,90 +21,15 @@ constexpr TX3DNodeClass ViewpointClasses[] = {&THAnimSiteNode::ClassInfo, &TAbst
                                               &TViewpointGroupNode::ClassInfo};
 constexpr TX3DNodeClass DisplacerClasses[] = {&THAnimDisplacerNode::ClassInfo};
 
-constexpr TX3DFieldDescriptor HAnimHumanoidNodeFields[] = {
-    {.Name = "center", .Type = &TSFVec3f::ClassInfo, .Access = atInputOutput, .Default = "0 0 0",
-     .Flags = TransformFlags},
-    {.Name = "info", .Type = &TMFString::ClassInfo, .Access = atInputOutput},
-    {.Name = "joints", .Type = &TMFNode::ClassInfo, .Access = atInputOutput, .AllowedClasses = JointClasses},
-    {.Name = "name", .Type = &TSFString::ClassInfo, .Access = atInputOutput},
-    {.Name = "rotation", .Type = &TSFRotation::ClassInfo, .Access = atInputOutput, .Default = "0 0 1 0",
-     .Flags = TransformFlags},
-    {.Name = "scale", .Type = &TSFVec3f::ClassInfo, .Access = atInputOutput, .Default = "1 1 1",
-     .Flags = TransformFlags},
-    {.Name = "scaleOrientation", .Type = &TSFRotation::ClassInfo, .Access = atInputOutput, .Default = "0 0 1 0",
-     .Flags = TransformFlags},
-    {.Name = "segments", .Type = &TMFNode::ClassInfo, .Access = atInputOutput, .AllowedClasses = SegmentClasses},
-    {.Name = "sites", .Type = &TMFNode::ClassInfo, .Access = atInputOutput, .AllowedClasses = SiteClasses},
-    {.Name = "skeleton", .Type = &TMFNode::ClassInfo, .Access = atInputOutput, .AllowedClasses = SkeletonClasses,
-     .AlternativeName = "humanoidBody", .AlternativeNameMajor = 0},
-    {.Name = "skin", .Type = &TMFNode::ClassInfo, .Access = atInputOutput, .AllowedClasses = ChildClasses},
-    {.Name = "skinCoord", .Type = &TSFNode::ClassInfo, .Access = atInputOutput, .AllowedClasses = CoordinateClasses},
-    {.Name = "skinNormal", .Type = &TSFNode::ClassInfo, .Access = atInputOutput, .AllowedClasses = NormalClasses},
-    {.Name = "translation", .Type = &TSFVec3f::ClassInfo, .Access = atInputOutput, .Default = "0 0 0",
-     .Flags = TransformFlags},
-    {.Name = "version", .Type = &TSFString::ClassInfo, .Access = atInputOutput},
-    {.Name = "viewpoints", .Type = &TMFNode::ClassInfo, .Access = atInputOutput, .AllowedClasses = ViewpointClasses},
-    {.Name = "bboxCenter", .Type = &TSFVec3f::ClassInfo, .Access = atInitializeOnly, .Default = "0 0 0"},
-    {.Name = "bboxSize", .Type = &TSFVec3f::ClassInfo, .Access = atInitializeOnly, .Default = "-1 -1 -1"},
-};
+constexpr TX3DFieldDescriptor HAnimHumanoidNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_THAnimHumanoidNode)};
 
-constexpr TX3DFieldDescriptor HAnimJointNodeFields[] = {
-    {.Name = "center", .Type = &TSFVec3f::ClassInfo, .Access = atInputOutput, .Default = "0 0 0",
-     .Flags = TransformFlags},
-    {.Name = "displacers", .Type = &TMFNode::ClassInfo, .Access = atInputOutput, .AllowedClasses = DisplacerClasses},
-    {.Name = "limitOrientation", .Type = &TSFRotation::ClassInfo, .Access = atInputOutput, .Default = "0 0 1 0"},
-    {.Name = "llimit", .Type = &TMFFloat::ClassInfo, .Access = atInputOutput},
-    {.Name = "name", .Type = &TSFString::ClassInfo, .Access = atInputOutput},
-    {.Name = "rotation", .Type = &TSFRotation::ClassInfo, .Access = atInputOutput, .Default = "0 0 1 0",
-     .Flags = TransformFlags},
-    {.Name = "scale", .Type = &TSFVec3f::ClassInfo, .Access = atInputOutput, .Default = "1 1 1",
-     .Flags = TransformFlags},
-    {.Name = "scaleOrientation", .Type = &TSFRotation::ClassInfo, .Access = atInputOutput, .Default = "0 0 1 0",
-     .Flags = TransformFlags},
-    {.Name = "skinCoordIndex", .Type = &TMFInt32::ClassInfo, .Access = atInputOutput},
-    {.Name = "skinCoordWeight", .Type = &TMFFloat::ClassInfo, .Access = atInputOutput},
-    {.Name = "stiffness", .Type = &TMFFloat::ClassInfo, .Access = atInputOutput, .Default = "[0, 0, 0]"},
-    {.Name = "translation", .Type = &TSFVec3f::ClassInfo, .Access = atInputOutput, .Default = "0 0 0",
-     .Flags = TransformFlags},
-    {.Name = "ulimit", .Type = &TMFFloat::ClassInfo, .Access = atInputOutput},
-};
+constexpr TX3DFieldDescriptor HAnimJointNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_THAnimJointNode)};
 
-constexpr TX3DFieldDescriptor HAnimSegmentNodeFields[] = {
-    {.Name = "centerOfMass", .Type = &TSFVec3f::ClassInfo, .Access = atInputOutput, .Default = "0 0 0"},
-    {.Name = "coord", .Type = &TSFNode::ClassInfo, .Access = atInputOutput, .AllowedClasses = CoordinateClasses},
-    {.Name = "displacers", .Type = &TMFNode::ClassInfo, .Access = atInputOutput, .AllowedClasses = DisplacerClasses},
-    {.Name = "mass", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "0"},
-    {.Name = "momentsOfInertia", .Type = &TMFFloat::ClassInfo, .Access = atInputOutput,
-     .Default = "[0, 0, 0, 0, 0, 0, 0, 0, 0]"},
-    {.Name = "name", .Type = &TSFString::ClassInfo, .Access = atInputOutput},
-    {.Name = "rotation", .Type = &TSFRotation::ClassInfo, .Access = atInputOutput, .Default = "0 0 1 0",
-     .Flags = TransformFlags},
-    {.Name = "scale", .Type = &TSFVec3f::ClassInfo, .Access = atInputOutput, .Default = "1 1 1",
-     .Flags = TransformFlags},
-    {.Name = "translation", .Type = &TSFVec3f::ClassInfo, .Access = atInputOutput, .Default = "0 0 0",
-     .Flags = TransformFlags},
-};
+constexpr TX3DFieldDescriptor HAnimSegmentNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_THAnimSegmentNode)};
 
-constexpr TX3DFieldDescriptor HAnimSiteNodeFields[] = {
-    {.Name = "center", .Type = &TSFVec3f::ClassInfo, .Access = atInputOutput, .Default = "0 0 0",
-     .Flags = TransformFlags},
-    {.Name = "name", .Type = &TSFString::ClassInfo, .Access = atInputOutput},
-    {.Name = "rotation", .Type = &TSFRotation::ClassInfo, .Access = atInputOutput, .Default = "0 0 1 0",
-     .Flags = TransformFlags},
-    {.Name = "scale", .Type = &TSFVec3f::ClassInfo, .Access = atInputOutput, .Default = "1 1 1",
-     .Flags = TransformFlags},
-    {.Name = "scaleOrientation", .Type = &TSFRotation::ClassInfo, .Access = atInputOutput, .Default = "0 0 1 0",
-     .Flags = TransformFlags},
-    {.Name = "translation", .Type = &TSFVec3f::ClassInfo, .Access = atInputOutput, .Default = "0 0 0",
-     .Flags = TransformFlags},
-};
+constexpr TX3DFieldDescriptor HAnimSiteNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_THAnimSiteNode)};
 
-constexpr TX3DFieldDescriptor HAnimDisplacerNodeFields[] = {
-    {.Name = "coordIndex", .Type = &TMFInt32::ClassInfo, .Access = atInputOutput},
-    {.Name = "displacements", .Type = &TMFVec3f::ClassInfo, .Access = atInputOutput},
-    {.Name = "name", .Type = &TSFString::ClassInfo, .Access = atInputOutput},
-    {.Name = "weight", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "0"},
-};
+constexpr TX3DFieldDescriptor HAnimDisplacerNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_THAnimDisplacerNode)};
 
 // The Transform composition applied to the state, with the scale's mean
 // folded into the state's scale.
@@ -149,9 +74,7 @@ void RegisterHAnimNodes(TNodesManager& manager)
 THAnimHumanoidNode::THAnimHumanoidNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractChildNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdCenter, FdInfo, FdJoints, FdName, FdRotation, FdScale, FdScaleOrientation,
-                      FdSegments, FdSites, FdSkeleton, FdSkin, FdSkinCoord, FdSkinNormal, FdTranslation, FdVersion,
-                      FdViewpoints, FdBboxCenter, FdBboxSize);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_THAnimHumanoidNode);
     // New joints: the table is built anew from them.
     FdJoints->EventIn()->OnReceive().Add(
         MakeEventReceive<THAnimHumanoidNode, &THAnimHumanoidNode::JointsReceive>(this));
@@ -278,8 +201,7 @@ void THAnimHumanoidNode::ParseAfter(TX3DReaderNames& reader)
 THAnimJointNode::THAnimJointNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractX3DGroupingNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdCenter, FdDisplacers, FdLimitOrientation, FdLlimit, FdName, FdRotation, FdScale,
-                      FdScaleOrientation, FdSkinCoordIndex, FdSkinCoordWeight, FdStiffness, FdTranslation, FdUlimit);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_THAnimJointNode);
 }
 
 void THAnimJointNode::EnumerateActiveChildren(const TX3DNodeChildHandler& handler)
@@ -326,8 +248,7 @@ void THAnimJointNode::ParseAfter(TX3DReaderNames& reader)
 THAnimSegmentNode::THAnimSegmentNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractX3DGroupingNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdCenterOfMass, FdCoord, FdDisplacers, FdMass, FdMomentsOfInertia, FdName, FdRotation,
-                      FdScale, FdTranslation);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_THAnimSegmentNode);
 }
 
 void THAnimSegmentNode::EnumerateActiveChildren(const TX3DNodeChildHandler& handler)
@@ -344,7 +265,7 @@ void THAnimSegmentNode::ApplyTransformation(TX3DGraphTraverseState& state)
 THAnimSiteNode::THAnimSiteNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractX3DGroupingNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdCenter, FdName, FdRotation, FdScale, FdScaleOrientation, FdTranslation);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_THAnimSiteNode);
 }
 
 void THAnimSiteNode::EnumerateActiveChildren(const TX3DNodeChildHandler& handler)
@@ -362,6 +283,6 @@ void THAnimSiteNode::ApplyTransformation(TX3DGraphTraverseState& state)
 THAnimDisplacerNode::THAnimDisplacerNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractGeometricPropertyNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdCoordIndex, FdDisplacements, FdName, FdWeight);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_THAnimDisplacerNode);
     DefaultContainerField = "displacers";
 }

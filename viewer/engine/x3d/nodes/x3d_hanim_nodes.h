@@ -25,29 +25,34 @@ struct TVertexJoints {
     std::vector<float> Weights;
 };
 
+#define X3D_FIELDS_THAnimHumanoidNode(FIELD, EVENT)                                                                    \
+    FIELD(TSFVec3f, Center, "center", atInputOutput, .Default = "0 0 0", .Flags = TransformFlags)                      \
+    FIELD(TMFString, Info, "info", atInputOutput)                                                                      \
+    FIELD(TMFNode, Joints, "joints", atInputOutput, .AllowedClasses = JointClasses)                                    \
+    FIELD(TSFString, Name, "name", atInputOutput)                                                                      \
+    FIELD(TSFRotation, Rotation, "rotation", atInputOutput, .Default = "0 0 1 0", .Flags = TransformFlags)             \
+    FIELD(TSFVec3f, Scale, "scale", atInputOutput, .Default = "1 1 1", .Flags = TransformFlags)                        \
+    FIELD(TSFRotation, ScaleOrientation, "scaleOrientation", atInputOutput, .Default = "0 0 1 0",                      \
+          .Flags = TransformFlags)                                                                                     \
+    FIELD(TMFNode, Segments, "segments", atInputOutput, .AllowedClasses = SegmentClasses)                              \
+    FIELD(TMFNode, Sites, "sites", atInputOutput, .AllowedClasses = SiteClasses)                                       \
+    FIELD(TMFNode, Skeleton, "skeleton", atInputOutput, .AllowedClasses = SkeletonClasses,                             \
+          .AlternativeName = "humanoidBody", .AlternativeNameMajor = 0)                                                \
+    FIELD(TMFNode, Skin, "skin", atInputOutput, .AllowedClasses = ChildClasses)                                        \
+    FIELD(TSFNode, SkinCoord, "skinCoord", atInputOutput, .AllowedClasses = CoordinateClasses)                         \
+    FIELD(TSFNode, SkinNormal, "skinNormal", atInputOutput, .AllowedClasses = NormalClasses)                           \
+    FIELD(TSFVec3f, Translation, "translation", atInputOutput, .Default = "0 0 0", .Flags = TransformFlags)            \
+    FIELD(TSFString, Version, "version", atInputOutput)                                                                \
+    FIELD(TMFNode, Viewpoints, "viewpoints", atInputOutput, .AllowedClasses = ViewpointClasses)                        \
+    FIELD(TSFVec3f, BboxCenter, "bboxCenter", atInitializeOnly, .Default = "0 0 0")                                    \
+    FIELD(TSFVec3f, BboxSize, "bboxSize", atInitializeOnly, .Default = "-1 -1 -1")
+
 class THAnimHumanoidNode : public TAbstractChildNode, public ITransformNode {
     X3D_NODE_CLASS(THAnimHumanoidNode)
 public:
     explicit THAnimHumanoidNode(const std::string& nodeName = "", const std::string& baseUrl = "");
     ~THAnimHumanoidNode() override;
-    TSFVec3f* FdCenter = nullptr;
-    TMFString* FdInfo = nullptr;
-    TMFNode* FdJoints = nullptr;
-    TSFString* FdName = nullptr;
-    TSFRotation* FdRotation = nullptr;
-    TSFVec3f* FdScale = nullptr;
-    TSFRotation* FdScaleOrientation = nullptr;
-    TMFNode* FdSegments = nullptr;
-    TMFNode* FdSites = nullptr;
-    TMFNode* FdSkeleton = nullptr;
-    TMFNode* FdSkin = nullptr;
-    TSFNode* FdSkinCoord = nullptr;
-    TSFNode* FdSkinNormal = nullptr;
-    TSFVec3f* FdTranslation = nullptr;
-    TSFString* FdVersion = nullptr;
-    TMFNode* FdViewpoints = nullptr;
-    TSFVec3f* FdBboxCenter = nullptr;
-    TSFVec3f* FdBboxSize = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_THAnimHumanoidNode)
 
     // The skin-influence table: one entry per point of the skin coordinates
     // when they are a Coordinate node.
@@ -74,23 +79,27 @@ private:
     bool m_listensToDestruction = false;
 };
 
+#define X3D_FIELDS_THAnimJointNode(FIELD, EVENT)                                                                       \
+    FIELD(TSFVec3f, Center, "center", atInputOutput, .Default = "0 0 0", .Flags = TransformFlags)                      \
+    FIELD(TMFNode, Displacers, "displacers", atInputOutput, .AllowedClasses = DisplacerClasses)                        \
+    FIELD(TSFRotation, LimitOrientation, "limitOrientation", atInputOutput, .Default = "0 0 1 0")                      \
+    FIELD(TMFFloat, Llimit, "llimit", atInputOutput)                                                                   \
+    FIELD(TSFString, Name, "name", atInputOutput)                                                                      \
+    FIELD(TSFRotation, Rotation, "rotation", atInputOutput, .Default = "0 0 1 0", .Flags = TransformFlags)             \
+    FIELD(TSFVec3f, Scale, "scale", atInputOutput, .Default = "1 1 1", .Flags = TransformFlags)                        \
+    FIELD(TSFRotation, ScaleOrientation, "scaleOrientation", atInputOutput, .Default = "0 0 1 0",                      \
+          .Flags = TransformFlags)                                                                                     \
+    FIELD(TMFInt32, SkinCoordIndex, "skinCoordIndex", atInputOutput)                                                   \
+    FIELD(TMFFloat, SkinCoordWeight, "skinCoordWeight", atInputOutput)                                                 \
+    FIELD(TMFFloat, Stiffness, "stiffness", atInputOutput, .Default = "[0, 0, 0]")                                     \
+    FIELD(TSFVec3f, Translation, "translation", atInputOutput, .Default = "0 0 0", .Flags = TransformFlags)            \
+    FIELD(TMFFloat, Ulimit, "ulimit", atInputOutput)
+
 class THAnimJointNode : public TAbstractX3DGroupingNode, public ITransformNode {
     X3D_NODE_CLASS(THAnimJointNode)
 public:
     explicit THAnimJointNode(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TSFVec3f* FdCenter = nullptr;
-    TMFNode* FdDisplacers = nullptr;
-    TSFRotation* FdLimitOrientation = nullptr;
-    TMFFloat* FdLlimit = nullptr;
-    TSFString* FdName = nullptr;
-    TSFRotation* FdRotation = nullptr;
-    TSFVec3f* FdScale = nullptr;
-    TSFRotation* FdScaleOrientation = nullptr;
-    TMFInt32* FdSkinCoordIndex = nullptr;
-    TMFFloat* FdSkinCoordWeight = nullptr;
-    TMFFloat* FdStiffness = nullptr;
-    TSFVec3f* FdTranslation = nullptr;
-    TMFFloat* FdUlimit = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_THAnimJointNode)
 
     // The joint's transformation in humanoid space, as of the last traversal.
     const TMatrix4Single& HumanoidTransform() const { return m_humanoidTransform; }
@@ -109,48 +118,58 @@ private:
     TVector3Single m_initialCenter{};
 };
 
+#define X3D_FIELDS_THAnimSegmentNode(FIELD, EVENT)                                                                     \
+    FIELD(TSFVec3f, CenterOfMass, "centerOfMass", atInputOutput, .Default = "0 0 0")                                   \
+    FIELD(TSFNode, Coord, "coord", atInputOutput, .AllowedClasses = CoordinateClasses)                                 \
+    FIELD(TMFNode, Displacers, "displacers", atInputOutput, .AllowedClasses = DisplacerClasses)                        \
+    FIELD(TSFFloat, Mass, "mass", atInputOutput, .Default = "0")                                                       \
+    FIELD(TMFFloat, MomentsOfInertia, "momentsOfInertia", atInputOutput, .Default = "[0, 0, 0, 0, 0, 0, 0, 0, 0]")     \
+    FIELD(TSFString, Name, "name", atInputOutput)                                                                      \
+    FIELD(TSFRotation, Rotation, "rotation", atInputOutput, .Default = "0 0 1 0", .Flags = TransformFlags)             \
+    FIELD(TSFVec3f, Scale, "scale", atInputOutput, .Default = "1 1 1", .Flags = TransformFlags)                        \
+    FIELD(TSFVec3f, Translation, "translation", atInputOutput, .Default = "0 0 0", .Flags = TransformFlags)
+
 class THAnimSegmentNode : public TAbstractX3DGroupingNode, public ITransformNode {
     X3D_NODE_CLASS(THAnimSegmentNode)
 public:
     explicit THAnimSegmentNode(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TSFVec3f* FdCenterOfMass = nullptr;
-    TSFNode* FdCoord = nullptr;
-    TMFNode* FdDisplacers = nullptr;
-    TSFFloat* FdMass = nullptr;
-    TMFFloat* FdMomentsOfInertia = nullptr;
-    TSFString* FdName = nullptr;
-    TSFRotation* FdRotation = nullptr;
-    TSFVec3f* FdScale = nullptr;
-    TSFVec3f* FdTranslation = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_THAnimSegmentNode)
 
     void EnumerateActiveChildren(const TX3DNodeChildHandler& handler) override;
     void ApplyTransformation(TX3DGraphTraverseState& state) override;
 };
+
+#define X3D_FIELDS_THAnimSiteNode(FIELD, EVENT)                                                                        \
+    FIELD(TSFVec3f, Center, "center", atInputOutput, .Default = "0 0 0", .Flags = TransformFlags)                      \
+    FIELD(TSFString, Name, "name", atInputOutput)                                                                      \
+    FIELD(TSFRotation, Rotation, "rotation", atInputOutput, .Default = "0 0 1 0", .Flags = TransformFlags)             \
+    FIELD(TSFVec3f, Scale, "scale", atInputOutput, .Default = "1 1 1", .Flags = TransformFlags)                        \
+    FIELD(TSFRotation, ScaleOrientation, "scaleOrientation", atInputOutput, .Default = "0 0 1 0",                      \
+          .Flags = TransformFlags)                                                                                     \
+    FIELD(TSFVec3f, Translation, "translation", atInputOutput, .Default = "0 0 0", .Flags = TransformFlags)
 
 class THAnimSiteNode : public TAbstractX3DGroupingNode, public ITransformNode {
     X3D_NODE_CLASS(THAnimSiteNode)
 public:
     explicit THAnimSiteNode(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TSFVec3f* FdCenter = nullptr;
-    TSFString* FdName = nullptr;
-    TSFRotation* FdRotation = nullptr;
-    TSFVec3f* FdScale = nullptr;
-    TSFRotation* FdScaleOrientation = nullptr;
-    TSFVec3f* FdTranslation = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_THAnimSiteNode)
 
     void EnumerateActiveChildren(const TX3DNodeChildHandler& handler) override;
     void ApplyTransformation(TX3DGraphTraverseState& state) override;
 };
+
+#define X3D_FIELDS_THAnimDisplacerNode(FIELD, EVENT)                                                                   \
+    FIELD(TMFInt32, CoordIndex, "coordIndex", atInputOutput)                                                           \
+    FIELD(TMFVec3f, Displacements, "displacements", atInputOutput)                                                     \
+    FIELD(TSFString, Name, "name", atInputOutput)                                                                      \
+    FIELD(TSFFloat, Weight, "weight", atInputOutput, .Default = "0")
 
 // Held by joints and segments; its displacements are not applied.
 class THAnimDisplacerNode : public TAbstractGeometricPropertyNode {
     X3D_NODE_CLASS(THAnimDisplacerNode)
 public:
     explicit THAnimDisplacerNode(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TMFInt32* FdCoordIndex = nullptr;
-    TMFVec3f* FdDisplacements = nullptr;
-    TSFString* FdName = nullptr;
-    TSFFloat* FdWeight = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_THAnimDisplacerNode)
 };
 
 // HAnimDisplacer, HAnimHumanoid, HAnimJoint, HAnimSegment, HAnimSite.

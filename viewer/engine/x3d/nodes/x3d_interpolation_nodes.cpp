@@ -2,6 +2,7 @@
 
 #include "viewer/engine/base/colors.h"
 #include "viewer/engine/base/quaternions.h"
+#include "viewer/engine/x3d/fields/x3d_field_rows.h"
 #include "viewer/engine/x3d/x3d_node_registry.h"
 
 #include <algorithm>
@@ -30,40 +31,26 @@ namespace {
 
 constexpr const char* UrnsVrml97X3DAndEngine[] = {UrnVrml97Nodes, UrnX3DNodes, UrnEngineNodes};
 
-constexpr TX3DFieldDescriptor AbstractInterpolatorNodeFields[] = {
-    {.Name = "set_fraction", .Type = &TSFFloat::ClassInfo, .Access = atInputOnly},
-    {.Name = "key", .Type = &TMFFloat::ClassInfo, .Access = atInputOutput},
-};
+constexpr TX3DFieldDescriptor AbstractInterpolatorNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TAbstractInterpolatorNode)};
 
-// keyValue and value_changed of the classes.
-template <const TX3DFieldClassInfo* KeyValue, const TX3DFieldClassInfo* Value>
-constexpr TX3DFieldDescriptor KeyValueRows[] = {
-    {.Name = "keyValue", .Type = KeyValue, .Access = atInputOutput},
-    {.Name = "value_changed", .Type = Value, .Access = atOutputOnly},
-};
-
-// The spline classes: closed, keyValue, keyVelocity, normalizeVelocity, value_changed.
-template <const TX3DFieldClassInfo* KeyValue, const TX3DFieldClassInfo* Value>
-constexpr TX3DFieldDescriptor SplineRows[] = {
-    {.Name = "closed", .Type = &TSFBool::ClassInfo, .Access = atInputOutput, .Default = "FALSE"},
-    {.Name = "keyValue", .Type = KeyValue, .Access = atInputOutput},
-    {.Name = "keyVelocity", .Type = KeyValue, .Access = atInputOutput},
-    {.Name = "normalizeVelocity", .Type = &TSFBool::ClassInfo, .Access = atInputOutput, .Default = "FALSE"},
-    {.Name = "value_changed", .Type = Value, .Access = atOutputOnly},
-};
+X3D_FIELD_TABLE(TColorInterpolatorNode);
+X3D_FIELD_TABLE(TColorSetInterpolatorNode);
+X3D_FIELD_TABLE(TCoordinateInterpolatorNode);
+X3D_FIELD_TABLE(TCoordinateInterpolator2DNode);
+X3D_FIELD_TABLE(TNormalInterpolatorNode);
+X3D_FIELD_TABLE(TOrientationInterpolatorNode);
+X3D_FIELD_TABLE(TPositionInterpolatorNode);
+X3D_FIELD_TABLE(TPositionInterpolator2DNode);
+X3D_FIELD_TABLE(TScalarInterpolatorNode);
+X3D_FIELD_TABLE(TSplinePositionInterpolatorNode);
+X3D_FIELD_TABLE(TSplinePositionInterpolator2DNode);
+X3D_FIELD_TABLE(TSplineScalarInterpolatorNode);
+X3D_FIELD_TABLE(TVectorInterpolatorNode);
 
 constexpr TX3DFieldDescriptor SquadOrientationInterpolatorNodeFields[] = {
-    {.Name = "keyValue", .Type = &TMFRotation::ClassInfo, .Access = atInputOutput},
-    {.Name = "normalizeVelocity", .Type = &TSFBool::ClassInfo, .Access = atInputOutput, .Default = "FALSE"},
-    {.Name = "value_changed", .Type = &TSFRotation::ClassInfo, .Access = atOutputOnly},
-};
+    X3D_FIELD_ROWS(X3D_FIELDS_TSquadOrientationInterpolatorNode)};
 
-constexpr TX3DFieldDescriptor EaseInEaseOutNodeFields[] = {
-    {.Name = "set_fraction", .Type = &TSFFloat::ClassInfo, .Access = atInputOnly},
-    {.Name = "easeInEaseOut", .Type = &TMFVec2f::ClassInfo, .Access = atInputOutput},
-    {.Name = "key", .Type = &TMFFloat::ClassInfo, .Access = atInputOutput},
-    {.Name = "modifiedFraction_changed", .Type = &TSFFloat::ClassInfo, .Access = atOutputOnly},
-};
+constexpr TX3DFieldDescriptor EaseInEaseOutNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TEaseInEaseOutNode)};
 
 // Item i, or the zero value past the end of a short list.
 template <class TList>
@@ -124,41 +111,37 @@ void SendSet(const TAbstractInterpolatorNode& node, const TMField& keyValue, TX3
 #define X3D_INTERPOLATOR_CLASS(Class, ParentClass, Type, Urns, Rows) \
     X3D_COMPONENT_CLASS(Class, ParentClass, Type, Rows, Urns)
 
-constinit const TX3DNodeClassInfo TAbstractInterpolatorNode::ClassInfo = {
-    .ClassName = "TAbstractInterpolatorNode",
-    .Parent = &TAbstractChildNode::ClassInfo,
-    .Fields = AbstractInterpolatorNodeFields};
+X3D_ABSTRACT_CLASS(TAbstractInterpolatorNode, TAbstractChildNode, .Fields = AbstractInterpolatorNodeFields);
 
 X3D_INTERPOLATOR_CLASS(TColorInterpolatorNode, TAbstractInterpolatorNode, "ColorInterpolator", UrnsVrml97AndX3D,
-                       (KeyValueRows<&TMFColor::ClassInfo, &TSFColor::ClassInfo>));
+                       TColorInterpolatorNodeFields);
 X3D_INTERPOLATOR_CLASS(TColorSetInterpolatorNode, TAbstractInterpolatorNode, "ColorSetInterpolator",
-                       UrnsVrml97X3DAndEngine, (KeyValueRows<&TMFColor::ClassInfo, &TMFColor::ClassInfo>));
+                       UrnsVrml97X3DAndEngine, TColorSetInterpolatorNodeFields);
 X3D_INTERPOLATOR_CLASS(TCoordinateInterpolatorNode, TAbstractInterpolatorNode, "CoordinateInterpolator",
-                       UrnsVrml97AndX3D, (KeyValueRows<&TMFVec3f::ClassInfo, &TMFVec3f::ClassInfo>));
-X3D_INTERPOLATOR_CLASS(TCoordinateInterpolator2DNode, TAbstractInterpolatorNode, "CoordinateInterpolator2D",
-                       UrnsX3D, (KeyValueRows<&TMFVec2f::ClassInfo, &TMFVec2f::ClassInfo>));
+                       UrnsVrml97AndX3D, TCoordinateInterpolatorNodeFields);
+X3D_INTERPOLATOR_CLASS(TCoordinateInterpolator2DNode, TAbstractInterpolatorNode, "CoordinateInterpolator2D", UrnsX3D,
+                       TCoordinateInterpolator2DNodeFields);
 X3D_INTERPOLATOR_CLASS(TEaseInEaseOutNode, TAbstractNode, "EaseInEaseOut", UrnsX3D, EaseInEaseOutNodeFields);
 X3D_INTERPOLATOR_CLASS(TNormalInterpolatorNode, TAbstractInterpolatorNode, "NormalInterpolator", UrnsVrml97AndX3D,
-                       (KeyValueRows<&TMFVec3f::ClassInfo, &TMFVec3f::ClassInfo>));
+                       TNormalInterpolatorNodeFields);
 X3D_INTERPOLATOR_CLASS(TOrientationInterpolatorNode, TAbstractInterpolatorNode, "OrientationInterpolator",
-                       UrnsVrml97AndX3D, (KeyValueRows<&TMFRotation::ClassInfo, &TSFRotation::ClassInfo>));
-X3D_INTERPOLATOR_CLASS(TPositionInterpolatorNode, TAbstractInterpolatorNode, "PositionInterpolator",
-                       UrnsVrml97AndX3D, (KeyValueRows<&TMFVec3f::ClassInfo, &TSFVec3f::ClassInfo>));
+                       UrnsVrml97AndX3D, TOrientationInterpolatorNodeFields);
+X3D_INTERPOLATOR_CLASS(TPositionInterpolatorNode, TAbstractInterpolatorNode, "PositionInterpolator", UrnsVrml97AndX3D,
+                       TPositionInterpolatorNodeFields);
 X3D_INTERPOLATOR_CLASS(TPositionInterpolator2DNode, TAbstractInterpolatorNode, "PositionInterpolator2D", UrnsX3D,
-                       (KeyValueRows<&TMFVec2f::ClassInfo, &TSFVec2f::ClassInfo>));
+                       TPositionInterpolator2DNodeFields);
 X3D_INTERPOLATOR_CLASS(TScalarInterpolatorNode, TAbstractInterpolatorNode, "ScalarInterpolator", UrnsVrml97AndX3D,
-                       (KeyValueRows<&TMFFloat::ClassInfo, &TSFFloat::ClassInfo>));
+                       TScalarInterpolatorNodeFields);
 X3D_INTERPOLATOR_CLASS(TSplinePositionInterpolatorNode, TAbstractInterpolatorNode, "SplinePositionInterpolator",
-                       UrnsX3D, (SplineRows<&TMFVec3f::ClassInfo, &TSFVec3f::ClassInfo>));
-X3D_INTERPOLATOR_CLASS(TSplinePositionInterpolator2DNode, TAbstractInterpolatorNode,
-                       "SplinePositionInterpolator2D", UrnsX3D,
-                       (SplineRows<&TMFVec2f::ClassInfo, &TSFVec2f::ClassInfo>));
-X3D_INTERPOLATOR_CLASS(TSplineScalarInterpolatorNode, TAbstractInterpolatorNode, "SplineScalarInterpolator",
-                       UrnsX3D, (SplineRows<&TMFFloat::ClassInfo, &TSFFloat::ClassInfo>));
+                       UrnsX3D, TSplinePositionInterpolatorNodeFields);
+X3D_INTERPOLATOR_CLASS(TSplinePositionInterpolator2DNode, TAbstractInterpolatorNode, "SplinePositionInterpolator2D",
+                       UrnsX3D, TSplinePositionInterpolator2DNodeFields);
+X3D_INTERPOLATOR_CLASS(TSplineScalarInterpolatorNode, TAbstractInterpolatorNode, "SplineScalarInterpolator", UrnsX3D,
+                       TSplineScalarInterpolatorNodeFields);
 X3D_INTERPOLATOR_CLASS(TSquadOrientationInterpolatorNode, TAbstractInterpolatorNode,
                        "SquadOrientationInterpolator", UrnsX3D, SquadOrientationInterpolatorNodeFields);
-X3D_INTERPOLATOR_CLASS(TVectorInterpolatorNode, TAbstractInterpolatorNode, "VectorInterpolator",
-                       UrnsVrml97X3DAndEngine, (KeyValueRows<&TMFFloat::ClassInfo, &TMFFloat::ClassInfo>));
+X3D_INTERPOLATOR_CLASS(TVectorInterpolatorNode, TAbstractInterpolatorNode, "VectorInterpolator", UrnsVrml97X3DAndEngine,
+                       TVectorInterpolatorNodeFields);
 
 #undef X3D_INTERPOLATOR_CLASS
 
@@ -181,7 +164,7 @@ void RegisterInterpolationNodes(TNodesManager& manager)
 TAbstractInterpolatorNode::TAbstractInterpolatorNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractChildNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, EventSet_fraction, FdKey);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TAbstractInterpolatorNode);
     DefaultContainerField = "children";
 }
 
@@ -207,7 +190,7 @@ void TAbstractInterpolatorNode::EventSet_fractionReceive(TX3DEvent*, const TX3DF
 TColorInterpolatorNode::TColorInterpolatorNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractInterpolatorNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdKeyValue, EventValue_changed);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TColorInterpolatorNode);
     DefaultContainerField = "children";
     ReceiveFractions(EventValue_changed);
 }
@@ -220,7 +203,7 @@ void TColorInterpolatorNode::Interpolate(float fraction, const TX3DTime& time)
 TOrientationInterpolatorNode::TOrientationInterpolatorNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractInterpolatorNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdKeyValue, EventValue_changed);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TOrientationInterpolatorNode);
     DefaultContainerField = "children";
     ReceiveFractions(EventValue_changed);
 }
@@ -236,7 +219,7 @@ void TOrientationInterpolatorNode::Interpolate(float fraction, const TX3DTime& t
 TPositionInterpolatorNode::TPositionInterpolatorNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractInterpolatorNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdKeyValue, EventValue_changed);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TPositionInterpolatorNode);
     DefaultContainerField = "children";
     ReceiveFractions(EventValue_changed);
 }
@@ -249,7 +232,7 @@ void TPositionInterpolatorNode::Interpolate(float fraction, const TX3DTime& time
 TPositionInterpolator2DNode::TPositionInterpolator2DNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractInterpolatorNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdKeyValue, EventValue_changed);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TPositionInterpolator2DNode);
     DefaultContainerField = "children";
     ReceiveFractions(EventValue_changed);
 }
@@ -262,7 +245,7 @@ void TPositionInterpolator2DNode::Interpolate(float fraction, const TX3DTime& ti
 TScalarInterpolatorNode::TScalarInterpolatorNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractInterpolatorNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdKeyValue, EventValue_changed);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TScalarInterpolatorNode);
     DefaultContainerField = "children";
     ReceiveFractions(EventValue_changed);
 }
@@ -280,7 +263,7 @@ void TScalarInterpolatorNode::Interpolate(float fraction, const TX3DTime& time)
 TColorSetInterpolatorNode::TColorSetInterpolatorNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractInterpolatorNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdKeyValue, EventValue_changed);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TColorSetInterpolatorNode);
     DefaultContainerField = "children";
     ReceiveFractions(EventValue_changed);
 }
@@ -297,7 +280,7 @@ void TColorSetInterpolatorNode::Interpolate(float fraction, const TX3DTime& time
 TCoordinateInterpolatorNode::TCoordinateInterpolatorNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractInterpolatorNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdKeyValue, EventValue_changed);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TCoordinateInterpolatorNode);
     DefaultContainerField = "children";
     ReceiveFractions(EventValue_changed);
 }
@@ -315,7 +298,7 @@ TCoordinateInterpolator2DNode::TCoordinateInterpolator2DNode(const std::string& 
                                                              const std::string& baseUrl)
     : TAbstractInterpolatorNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdKeyValue, EventValue_changed);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TCoordinateInterpolator2DNode);
     DefaultContainerField = "children";
     ReceiveFractions(EventValue_changed);
 }
@@ -332,7 +315,7 @@ void TCoordinateInterpolator2DNode::Interpolate(float fraction, const TX3DTime& 
 TNormalInterpolatorNode::TNormalInterpolatorNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractInterpolatorNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdKeyValue, EventValue_changed);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TNormalInterpolatorNode);
     DefaultContainerField = "children";
     ReceiveFractions(EventValue_changed);
 }
@@ -349,7 +332,7 @@ void TNormalInterpolatorNode::Interpolate(float fraction, const TX3DTime& time)
 TVectorInterpolatorNode::TVectorInterpolatorNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractInterpolatorNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdKeyValue, EventValue_changed);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TVectorInterpolatorNode);
     DefaultContainerField = "children";
     ReceiveFractions(EventValue_changed);
 }
@@ -367,7 +350,7 @@ void TVectorInterpolatorNode::Interpolate(float fraction, const TX3DTime& time)
 TEaseInEaseOutNode::TEaseInEaseOutNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, EventSet_fraction, FdEaseInEaseOut, FdKey, EventModifiedFraction_changed);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TEaseInEaseOutNode);
     DefaultContainerField = "children";
 }
 
@@ -375,7 +358,7 @@ TSplinePositionInterpolatorNode::TSplinePositionInterpolatorNode(const std::stri
                                                                  const std::string& baseUrl)
     : TAbstractInterpolatorNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdClosed, FdKeyValue, FdKeyVelocity, FdNormalizeVelocity, EventValue_changed);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TSplinePositionInterpolatorNode);
     DefaultContainerField = "children";
 }
 
@@ -383,7 +366,7 @@ TSplinePositionInterpolator2DNode::TSplinePositionInterpolator2DNode(const std::
                                                                      const std::string& baseUrl)
     : TAbstractInterpolatorNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdClosed, FdKeyValue, FdKeyVelocity, FdNormalizeVelocity, EventValue_changed);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TSplinePositionInterpolator2DNode);
     DefaultContainerField = "children";
 }
 
@@ -391,7 +374,7 @@ TSplineScalarInterpolatorNode::TSplineScalarInterpolatorNode(const std::string& 
                                                              const std::string& baseUrl)
     : TAbstractInterpolatorNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdClosed, FdKeyValue, FdKeyVelocity, FdNormalizeVelocity, EventValue_changed);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TSplineScalarInterpolatorNode);
     DefaultContainerField = "children";
 }
 
@@ -399,6 +382,6 @@ TSquadOrientationInterpolatorNode::TSquadOrientationInterpolatorNode(const std::
                                                                      const std::string& baseUrl)
     : TAbstractInterpolatorNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdKeyValue, FdNormalizeVelocity, EventValue_changed);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TSquadOrientationInterpolatorNode);
     DefaultContainerField = "children";
 }

@@ -4,29 +4,16 @@
 
 namespace {
 
-constexpr TX3DFieldDescriptor KeySensorNodeFields[] = {
-    {.Name = "actionKeyPress", .Type = &TSFInt32::ClassInfo, .Access = atOutputOnly},
-    {.Name = "actionKeyRelease", .Type = &TSFInt32::ClassInfo, .Access = atOutputOnly},
-    {.Name = "altKey", .Type = &TSFBool::ClassInfo, .Access = atOutputOnly},
-    {.Name = "controlKey", .Type = &TSFBool::ClassInfo, .Access = atOutputOnly},
-    {.Name = "keyPress", .Type = &TSFString::ClassInfo, .Access = atOutputOnly},
-    {.Name = "keyRelease", .Type = &TSFString::ClassInfo, .Access = atOutputOnly},
-    {.Name = "shiftKey", .Type = &TSFBool::ClassInfo, .Access = atOutputOnly},
-};
+constexpr TX3DFieldDescriptor KeySensorNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TKeySensorNode)};
 
-constexpr TX3DFieldDescriptor StringSensorNodeFields[] = {
-    {.Name = "deletionAllowed", .Type = &TSFBool::ClassInfo, .Access = atInputOutput, .Default = "TRUE"},
-    {.Name = "enteredText", .Type = &TSFString::ClassInfo, .Access = atOutputOnly},
-    {.Name = "finalText", .Type = &TSFString::ClassInfo, .Access = atOutputOnly},
-};
+constexpr TX3DFieldDescriptor StringSensorNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TStringSensorNode)};
 
 constexpr char CharBackSpace = 8;
 constexpr char CharEnter = 13;
 
 }  // namespace
 
-constinit const TX3DNodeClassInfo TAbstractKeyDeviceSensorNode::ClassInfo = {
-    .ClassName = "TAbstractKeyDeviceSensorNode", .Parent = &TAbstractSensorNode::ClassInfo};
+X3D_ABSTRACT_CLASS(TAbstractKeyDeviceSensorNode, TAbstractSensorNode);
 X3D_COMPONENT_CLASS(TKeySensorNode, TAbstractKeyDeviceSensorNode, "KeySensor", KeySensorNodeFields, UrnsX3D);
 X3D_COMPONENT_CLASS(TStringSensorNode, TAbstractKeyDeviceSensorNode, "StringSensor", StringSensorNodeFields, UrnsX3D);
 
@@ -57,8 +44,7 @@ std::int32_t X3DActionKey(TKey key)
 TKeySensorNode::TKeySensorNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractKeyDeviceSensorNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, EventActionKeyPress, EventActionKeyRelease, EventAltKey, EventControlKey,
-                      EventKeyPress, EventKeyRelease, EventShiftKey);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TKeySensorNode);
     DefaultContainerField = "children";
 }
 
@@ -117,7 +103,7 @@ void TKeySensorNode::KeyUp(TKey key, char character, const TX3DTime& time)
 TStringSensorNode::TStringSensorNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractKeyDeviceSensorNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdDeletionAllowed, EventEnteredText, EventFinalText);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TStringSensorNode);
     DefaultContainerField = "children";
 }
 

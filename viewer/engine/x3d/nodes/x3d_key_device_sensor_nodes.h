@@ -26,17 +26,20 @@ public:
 // that is no action key.
 std::int32_t X3DActionKey(TKey key);
 
+#define X3D_FIELDS_TKeySensorNode(FIELD, EVENT)                                                                        \
+    EVENT(TSFInt32Event, ActionKeyPress, "actionKeyPress", atOutputOnly)                                               \
+    EVENT(TSFInt32Event, ActionKeyRelease, "actionKeyRelease", atOutputOnly)                                           \
+    EVENT(TSFBoolEvent, AltKey, "altKey", atOutputOnly)                                                                \
+    EVENT(TSFBoolEvent, ControlKey, "controlKey", atOutputOnly)                                                        \
+    EVENT(TSFStringEvent, KeyPress, "keyPress", atOutputOnly)                                                          \
+    EVENT(TSFStringEvent, KeyRelease, "keyRelease", atOutputOnly)                                                      \
+    EVENT(TSFBoolEvent, ShiftKey, "shiftKey", atOutputOnly)
+
 class TKeySensorNode : public TAbstractKeyDeviceSensorNode {
     X3D_NODE_CLASS(TKeySensorNode)
 public:
     explicit TKeySensorNode(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TSFInt32Event* EventActionKeyPress = nullptr;
-    TSFInt32Event* EventActionKeyRelease = nullptr;
-    TSFBoolEvent* EventAltKey = nullptr;
-    TSFBoolEvent* EventControlKey = nullptr;
-    TSFStringEvent* EventKeyPress = nullptr;
-    TSFStringEvent* EventKeyRelease = nullptr;
-    TSFBoolEvent* EventShiftKey = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TKeySensorNode)
 
     void KeyDown(TKey key, char character, const TX3DTime& time) override;
     void KeyUp(TKey key, char character, const TX3DTime& time) override;
@@ -50,14 +53,17 @@ private:
     bool m_shiftDown = false;
 };
 
+#define X3D_FIELDS_TStringSensorNode(FIELD, EVENT)                                                                     \
+    FIELD(TSFBool, DeletionAllowed, "deletionAllowed", atInputOutput, .Default = "TRUE")                               \
+    EVENT(TSFStringEvent, EnteredText, "enteredText", atOutputOnly)                                                    \
+    EVENT(TSFStringEvent, FinalText, "finalText", atOutputOnly)
+
 // Collects typed characters into enteredText until Enter sends finalText.
 class TStringSensorNode : public TAbstractKeyDeviceSensorNode {
     X3D_NODE_CLASS(TStringSensorNode)
 public:
     explicit TStringSensorNode(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TSFBool* FdDeletionAllowed = nullptr;
-    TSFStringEvent* EventEnteredText = nullptr;
-    TSFStringEvent* EventFinalText = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TStringSensorNode)
 
     void KeyDown(TKey key, char character, const TX3DTime& time) override;
 

@@ -76,22 +76,15 @@ constexpr TX3DFieldDescriptor ScreenFontStyleNodeFields[] = {
 
 } // namespace
 
-constinit const TX3DNodeClassInfo TAbstractViewportNode::ClassInfo = {
-    .ClassName = "TAbstractViewportNode",
-    .Parent = &TAbstractX3DGroupingNode::ClassInfo};
-constinit const TX3DNodeClassInfo TAbstractLayerNode::ClassInfo = {
-    .ClassName = "TAbstractLayerNode",
-    .Parent = &TAbstractNode::ClassInfo,
-    .Fields = AbstractLayerNodeFields};
+X3D_ABSTRACT_CLASS(TAbstractViewportNode, TAbstractX3DGroupingNode);
+X3D_ABSTRACT_CLASS(TAbstractLayerNode, TAbstractNode, .Fields = AbstractLayerNodeFields);
 X3D_COMPONENT_CLASS(TLayerNode, TAbstractLayerNode, "Layer", LayerNodeFields,
                     UrnsX3D);
 X3D_COMPONENT_CLASS(TLayerSetNode, TAbstractNode, "LayerSet",
                     LayerSetNodeFields, UrnsX3D);
 X3D_COMPONENT_CLASS(TViewportNode, TAbstractViewportNode, "Viewport",
                     ViewportNodeFields, UrnsX3D);
-constinit const TX3DNodeClassInfo TAbstractLayoutNode::ClassInfo = {
-    .ClassName = "TAbstractLayoutNode",
-    .Parent = &TAbstractChildNode::ClassInfo};
+X3D_ABSTRACT_CLASS(TAbstractLayoutNode, TAbstractChildNode);
 X3D_COMPONENT_CLASS(TLayoutNode, TAbstractLayoutNode, "Layout",
                     LayoutNodeFields, UrnsX3D);
 X3D_COMPONENT_CLASS(TLayoutGroupNode, TAbstractX3DGroupingNode, "LayoutGroup",

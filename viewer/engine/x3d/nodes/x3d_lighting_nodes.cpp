@@ -11,103 +11,30 @@ namespace {
 
 // GeneratedShadowMap and the effect nodes have no classes yet: those
 // fields accept any node.
-constexpr TX3DFieldDescriptor AbstractLightNodeFields[] = {
-    {.Name = "global", .Type = &TSFBool::ClassInfo, .Access = atInputOutput, .Default = "FALSE",
-     .Flags = {chSceneStructure}},
-    {.Name = "on", .Type = &TSFBool::ClassInfo, .Access = atInputOutput, .Default = "TRUE",
-     .Flags = {chRedrawAppearance}},
-    {.Name = "intensity", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "1",
-     .Flags = {chRedrawAppearance}},
-    {.Name = "color", .Type = &TSFColor::ClassInfo, .Access = atInputOutput, .Default = "1 1 1",
-     .Flags = {chRedrawAppearance}},
-    {.Name = "ambientIntensity", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "0",
-     .Flags = {chRedrawAppearance}},
-    // The names of files of major version 0.
-    {.Name = "shadowVolumes", .Type = &TSFBool::ClassInfo, .Access = atInputOutput, .Default = "FALSE",
-     .Flags = {chShadowVolumeLight}, .AlternativeName = "tovelShadows", .AlternativeNameMajor = 0},
-    {.Name = "shadowVolumesMain", .Type = &TSFBool::ClassInfo, .Access = atInputOutput, .Default = "FALSE",
-     .Flags = {chShadowVolumeLight}, .AlternativeName = "tovelShadowsMain", .AlternativeNameMajor = 0},
-    {.Name = "showProxyGeometry", .Type = &TSFBool::ClassInfo, .Access = atInputOutput, .Default = "FALSE"},
-    {.Name = "projectionNear", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "0",
-     .Flags = {chRedrawGeometry}},
-    {.Name = "projectionFar", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "0",
-     .Flags = {chRedrawGeometry}},
-    {.Name = "up", .Type = &TSFVec3f::ClassInfo, .Access = atInputOutput, .Default = "0 0 0",
-     .Flags = {chRedrawGeometry}},
-    {.Name = "defaultShadowMap", .Type = &TSFNode::ClassInfo, .Access = atInitializeOnly,
-     .Flags = {chSceneStructure}},
-    {.Name = "shadows", .Type = &TSFBool::ClassInfo, .Access = atInitializeOnly, .Default = "FALSE",
-     .Flags = {chShadowMapSetup}},
-    {.Name = "effects", .Type = &TMFNode::ClassInfo, .Access = atInitializeOnly, .Flags = {chSceneStructure}},
-};
+constexpr TX3DFieldDescriptor AbstractLightNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TAbstractLightNode)};
 
 constexpr TX3DFieldDescriptor AbstractDirectionalLightNodeFields[] = {
-    {.Name = "direction", .Type = &TSFVec3f::ClassInfo, .Access = atInputOutput, .Default = "0 0 -1",
-     .Flags = {chLightParameters, chLightPlacement}},
-    {.Name = "projectionRectangle", .Type = &TSFVec4f::ClassInfo, .Access = atInputOutput, .Default = "0 0 0 0",
-     .Flags = {chRedrawGeometry}},
-    {.Name = "projectionLocation", .Type = &TSFVec3f::ClassInfo, .Access = atInputOutput, .Default = "0 0 0",
-     .Flags = {chRedrawGeometry}},
-};
+    X3D_FIELD_ROWS(X3D_FIELDS_TAbstractDirectionalLightNode)};
 
 constexpr TX3DFieldDescriptor AbstractPositionalLightNodeFields[] = {
-    {.Name = "location", .Type = &TSFVec3f::ClassInfo, .Access = atInputOutput, .Default = "0 0 0",
-     .Flags = {chLightParameters, chLightPlacement}},
-    {.Name = "attenuation", .Type = &TSFVec3f::ClassInfo, .Access = atInputOutput, .Default = "1 0 0",
-     .Flags = {chRedrawAppearance}},
-    {.Name = "radius", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "100",
-     .Flags = {chLightParameters}},
-};
+    X3D_FIELD_ROWS(X3D_FIELDS_TAbstractPositionalLightNode)};
 
-constexpr TX3DFieldDescriptor SpotLightNodeFields[] = {
-    // Pi / 2 and pi / 4, rounded to single precision when read.
-    {.Name = "beamWidth", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "1.5707963267948966",
-     .Flags = {chRedrawAppearance}},
-    {.Name = "cutOffAngle", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput,
-     .Default = "0.78539816339744831", .Flags = {chRedrawAppearance}},
-    {.Name = "direction", .Type = &TSFVec3f::ClassInfo, .Access = atInputOutput, .Default = "0 0 -1",
-     .Flags = {chLightParameters, chLightPlacement}},
-    {.Name = "projectionAngle", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "0",
-     .Flags = {chRedrawGeometry}},
-};
+constexpr TX3DFieldDescriptor SpotLightNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TSpotLightNode)};
 
 }  // namespace
 
-constinit const TX3DNodeClassInfo TAbstractLightNode::ClassInfo = {.ClassName = "TAbstractLightNode",
-                                                                    .Parent = &TAbstractChildNode::ClassInfo,
-                                                                    .TransformationChange = tcLight,
-                                                                    .Fields = AbstractLightNodeFields};
-constinit const TX3DNodeClassInfo TAbstractDirectionalLightNode::ClassInfo = {
-    .ClassName = "TAbstractDirectionalLightNode",
-    .Parent = &TAbstractLightNode::ClassInfo,
-    .TypeName = "DirectionalLight",
-    .Fields = AbstractDirectionalLightNodeFields};
-constinit const TX3DNodeClassInfo TAbstractPositionalLightNode::ClassInfo = {
-    .ClassName = "TAbstractPositionalLightNode",
-    .Parent = &TAbstractLightNode::ClassInfo,
-    .Fields = AbstractPositionalLightNodeFields};
-constinit const TX3DNodeClassInfo TAbstractPointLightNode::ClassInfo = {
-    .ClassName = "TAbstractPointLightNode", .Parent = &TAbstractPositionalLightNode::ClassInfo, .TypeName = "PointLight"};
-constinit const TX3DNodeClassInfo TDirectionalLightNode::ClassInfo = {
-    .ClassName = "TDirectionalLightNode",
-    .Parent = &TAbstractDirectionalLightNode::ClassInfo,
-    .TypeName = "DirectionalLight",
-    .CreateProc = &X3DNewNode<TDirectionalLightNode>,
-    .IsForVersionProc = &X3DVersionAboveVrml1,
-    .UrnPrefixes = UrnsVrml97AndX3D};
-constinit const TX3DNodeClassInfo TPointLightNode::ClassInfo = {.ClassName = "TPointLightNode",
-                                                                 .Parent = &TAbstractPointLightNode::ClassInfo,
-                                                                 .TypeName = "PointLight",
-                                                                 .CreateProc = &X3DNewNode<TPointLightNode>,
-                                                                 .IsForVersionProc = &X3DVersionAboveVrml1,
-                                                                 .UrnPrefixes = UrnsVrml97AndX3D};
-constinit const TX3DNodeClassInfo TSpotLightNode::ClassInfo = {.ClassName = "TSpotLightNode",
-                                                                .Parent = &TAbstractPositionalLightNode::ClassInfo,
-                                                                .TypeName = "SpotLight",
-                                                                .CreateProc = &X3DNewNode<TSpotLightNode>,
-                                                                .IsForVersionProc = &X3DVersionAboveVrml1,
-                                                                .UrnPrefixes = UrnsVrml97AndX3D,
-                                                                .Fields = SpotLightNodeFields};
+X3D_ABSTRACT_CLASS(TAbstractLightNode, TAbstractChildNode, .TransformationChange = tcLight,
+                   .Fields = AbstractLightNodeFields);
+X3D_ABSTRACT_CLASS(TAbstractDirectionalLightNode, TAbstractLightNode, .TypeName = "DirectionalLight",
+                   .Fields = AbstractDirectionalLightNodeFields);
+X3D_ABSTRACT_CLASS(TAbstractPositionalLightNode, TAbstractLightNode, .Fields = AbstractPositionalLightNodeFields);
+X3D_ABSTRACT_CLASS(TAbstractPointLightNode, TAbstractPositionalLightNode, .TypeName = "PointLight");
+X3D_CONCRETE_CLASS(TDirectionalLightNode, TAbstractDirectionalLightNode, "DirectionalLight",
+                   .IsForVersionProc = &X3DVersionAboveVrml1, .UrnPrefixes = UrnsVrml97AndX3D);
+X3D_CONCRETE_CLASS(TPointLightNode, TAbstractPointLightNode, "PointLight", .IsForVersionProc = &X3DVersionAboveVrml1,
+                   .UrnPrefixes = UrnsVrml97AndX3D);
+X3D_CONCRETE_CLASS(TSpotLightNode, TAbstractPositionalLightNode, "SpotLight", .IsForVersionProc = &X3DVersionAboveVrml1,
+                   .UrnPrefixes = UrnsVrml97AndX3D, .Fields = SpotLightNodeFields);
 
 void RegisterLightingNodes(TNodesManager& manager)
 {
@@ -121,9 +48,7 @@ void RegisterLightingNodes(TNodesManager& manager)
 TAbstractLightNode::TAbstractLightNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractChildNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdGlobal, FdOn, FdIntensity, FdColor, FdAmbientIntensity, FdShadowVolumes,
-                      FdShadowVolumesMain, FdShowProxyGeometry, FdProjectionNear, FdProjectionFar, FdUp,
-                      FdDefaultShadowMap, FdShadows, FdEffects);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TAbstractLightNode);
     DefaultContainerField = "children";
 }
 
@@ -201,7 +126,7 @@ TAbstractDirectionalLightNode::TAbstractDirectionalLightNode(const std::string& 
                                                              const std::string& baseUrl)
     : TAbstractLightNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdDirection, FdProjectionRectangle, FdProjectionLocation);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TAbstractDirectionalLightNode);
     DefaultContainerField = "children";
 }
 
@@ -235,7 +160,7 @@ TVector4Single TAbstractDirectionalLightNode::HomogeneousPosition() const
 TAbstractPositionalLightNode::TAbstractPositionalLightNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractLightNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdLocation, FdAttenuation, FdRadius);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TAbstractPositionalLightNode);
     DefaultContainerField = "children";
 }
 
@@ -279,7 +204,7 @@ TPointLightNode::TPointLightNode(const std::string& nodeName, const std::string&
 TSpotLightNode::TSpotLightNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractPositionalLightNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdBeamWidth, FdCutOffAngle, FdDirection, FdProjectionAngle);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TSpotLightNode);
     DefaultContainerField = "children";
     // The default stays FALSE, so the value is written back.
     FdGlobal->SetValue(true);

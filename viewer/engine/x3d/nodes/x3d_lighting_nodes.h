@@ -30,25 +30,32 @@ enum TLightScope : std::uint8_t {
     lsFollowing
 };
 
+#define X3D_FIELDS_TAbstractLightNode(FIELD, EVENT)                                                                    \
+    FIELD(TSFBool, Global, "global", atInputOutput, .Default = "FALSE", .Flags = {chSceneStructure})                   \
+    FIELD(TSFBool, On, "on", atInputOutput, .Default = "TRUE", .Flags = {chRedrawAppearance})                          \
+    FIELD(TSFFloat, Intensity, "intensity", atInputOutput, .Default = "1", .Flags = {chRedrawAppearance})              \
+    FIELD(TSFColor, Color, "color", atInputOutput, .Default = "1 1 1", .Flags = {chRedrawAppearance})                  \
+    FIELD(TSFFloat, AmbientIntensity, "ambientIntensity", atInputOutput, .Default = "0",                               \
+          .Flags = {chRedrawAppearance})                                                                               \
+    /* The names of files of major version 0. */                                                                       \
+    FIELD(TSFBool, ShadowVolumes, "shadowVolumes", atInputOutput, .Default = "FALSE", .Flags = {chShadowVolumeLight},  \
+          .AlternativeName = "tovelShadows", .AlternativeNameMajor = 0)                                                \
+    FIELD(TSFBool, ShadowVolumesMain, "shadowVolumesMain", atInputOutput, .Default = "FALSE",                          \
+          .Flags = {chShadowVolumeLight}, .AlternativeName = "tovelShadowsMain", .AlternativeNameMajor = 0)            \
+    FIELD(TSFBool, ShowProxyGeometry, "showProxyGeometry", atInputOutput, .Default = "FALSE")                          \
+    FIELD(TSFFloat, ProjectionNear, "projectionNear", atInputOutput, .Default = "0", .Flags = {chRedrawGeometry})      \
+    FIELD(TSFFloat, ProjectionFar, "projectionFar", atInputOutput, .Default = "0", .Flags = {chRedrawGeometry})        \
+    FIELD(TSFVec3f, Up, "up", atInputOutput, .Default = "0 0 0", .Flags = {chRedrawGeometry})                          \
+    FIELD(TSFNode, DefaultShadowMap, "defaultShadowMap", atInitializeOnly, .Flags = {chSceneStructure})                \
+    FIELD(TSFBool, Shadows, "shadows", atInitializeOnly, .Default = "FALSE", .Flags = {chShadowMapSetup})              \
+    FIELD(TMFNode, Effects, "effects", atInitializeOnly, .Flags = {chSceneStructure})
+
 class TAbstractLightNode : public TAbstractChildNode, public IX3DLightNode {
     X3D_NODE_CLASS(TAbstractLightNode)
 public:
     TAbstractLightNode(const std::string& nodeName, const std::string& baseUrl);
 
-    TSFBool* FdGlobal = nullptr;
-    TSFBool* FdOn = nullptr;
-    TSFFloat* FdIntensity = nullptr;
-    TSFColor* FdColor = nullptr;
-    TSFFloat* FdAmbientIntensity = nullptr;
-    TSFBool* FdShadowVolumes = nullptr;
-    TSFBool* FdShadowVolumesMain = nullptr;
-    TSFBool* FdShowProxyGeometry = nullptr;
-    TSFFloat* FdProjectionNear = nullptr;
-    TSFFloat* FdProjectionFar = nullptr;
-    TSFVec3f* FdUp = nullptr;
-    TSFNode* FdDefaultShadowMap = nullptr;
-    TSFBool* FdShadows = nullptr;
-    TMFNode* FdEffects = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TAbstractLightNode)
 
     // The transformation where the light was last traversed.
     TMatrix4Single Transform = IdentityMatrix4Single;
@@ -105,14 +112,20 @@ protected:
 };
 inline constexpr TX3DNodeClass LightClasses[] = {&TAbstractLightNode::ClassInfo};
 
+#define X3D_FIELDS_TAbstractDirectionalLightNode(FIELD, EVENT)                                                         \
+    FIELD(TSFVec3f, Direction, "direction", atInputOutput, .Default = "0 0 -1",                                        \
+          .Flags = {chLightParameters, chLightPlacement})                                                              \
+    FIELD(TSFVec4f, ProjectionRectangle, "projectionRectangle", atInputOutput, .Default = "0 0 0 0",                   \
+          .Flags = {chRedrawGeometry})                                                                                 \
+    FIELD(TSFVec3f, ProjectionLocation, "projectionLocation", atInputOutput, .Default = "0 0 0",                       \
+          .Flags = {chRedrawGeometry})
+
 class TAbstractDirectionalLightNode : public TAbstractLightNode {
     X3D_NODE_CLASS(TAbstractDirectionalLightNode)
 public:
     TAbstractDirectionalLightNode(const std::string& nodeName, const std::string& baseUrl);
 
-    TSFVec3f* FdDirection = nullptr;
-    TSFVec4f* FdProjectionRectangle = nullptr;
-    TSFVec3f* FdProjectionLocation = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TAbstractDirectionalLightNode)
 
     // Orthographic over projectionRectangle (-10 -10 10 10 when all zero).
     TMatrix4Single ProjectionMatrix() override;
@@ -125,14 +138,18 @@ public:
     TVector4Single HomogeneousPosition() const override;
 };
 
+#define X3D_FIELDS_TAbstractPositionalLightNode(FIELD, EVENT)                                                          \
+    FIELD(TSFVec3f, Location, "location", atInputOutput, .Default = "0 0 0",                                           \
+          .Flags = {chLightParameters, chLightPlacement})                                                              \
+    FIELD(TSFVec3f, Attenuation, "attenuation", atInputOutput, .Default = "1 0 0", .Flags = {chRedrawAppearance})      \
+    FIELD(TSFFloat, Radius, "radius", atInputOutput, .Default = "100", .Flags = {chLightParameters})
+
 class TAbstractPositionalLightNode : public TAbstractLightNode {
     X3D_NODE_CLASS(TAbstractPositionalLightNode)
 public:
     TAbstractPositionalLightNode(const std::string& nodeName, const std::string& baseUrl);
 
-    TSFVec3f* FdLocation = nullptr;
-    TSFVec3f* FdAttenuation = nullptr;
-    TSFFloat* FdRadius = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TAbstractPositionalLightNode)
 
     // False for the VRML 1.0 lights, which have no radius.
     virtual bool HasRadius() const { return true; }
@@ -165,16 +182,23 @@ public:
     explicit TPointLightNode(const std::string& nodeName = "", const std::string& baseUrl = "");
 };
 
+#define X3D_FIELDS_TSpotLightNode(FIELD, EVENT)                                                                        \
+    /* Pi / 2 and pi / 4, rounded to single precision when read. */                                                    \
+    FIELD(TSFFloat, BeamWidth, "beamWidth", atInputOutput, .Default = "1.5707963267948966",                            \
+          .Flags = {chRedrawAppearance})                                                                               \
+    FIELD(TSFFloat, CutOffAngle, "cutOffAngle", atInputOutput, .Default = "0.78539816339744831",                       \
+          .Flags = {chRedrawAppearance})                                                                               \
+    FIELD(TSFVec3f, Direction, "direction", atInputOutput, .Default = "0 0 -1",                                        \
+          .Flags = {chLightParameters, chLightPlacement})                                                              \
+    FIELD(TSFFloat, ProjectionAngle, "projectionAngle", atInputOutput, .Default = "0", .Flags = {chRedrawGeometry})
+
 // Global unless the file says otherwise.
 class TSpotLightNode : public TAbstractPositionalLightNode {
     X3D_NODE_CLASS(TSpotLightNode)
 public:
     explicit TSpotLightNode(const std::string& nodeName = "", const std::string& baseUrl = "");
 
-    TSFFloat* FdBeamWidth = nullptr;
-    TSFFloat* FdCutOffAngle = nullptr;
-    TSFVec3f* FdDirection = nullptr;
-    TSFFloat* FdProjectionAngle = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TSpotLightNode)
 
     // cutOffAngle in degrees, at most 90.
     float SpotCutoffDegrees() const;

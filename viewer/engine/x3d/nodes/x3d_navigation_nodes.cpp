@@ -14,129 +14,26 @@
 
 namespace {
 
-constexpr TX3DFieldDescriptor AbstractViewpointNodeFields[] = {
-    {.Name = "orientation",
-     .Type = &TSFRotation::ClassInfo,
-     .Access = atInputOutput,
-     .Default = "0 0 1 0",
-     .Flags = {chViewpointPose}},
-    {.Name = "direction", .Type = &TMFVec3f::ClassInfo, .Access = atInputOutput, .Flags = {chViewpointPose}},
-    {.Name = "up", .Type = &TMFVec3f::ClassInfo, .Access = atInputOutput, .Flags = {chViewpointPose}},
-    {.Name = "gravityUp",
-     .Type = &TSFVec3f::ClassInfo,
-     .Access = atInputOutput,
-     .Default = "0 1 0",
-     .Flags = {chViewpointPose}},
-    {.Name = "cameraMatrix", .Type = &TSFMatrix4f::ClassInfo, .Access = atOutputOnly},
-    {.Name = "cameraInverseMatrix", .Type = &TSFMatrix4f::ClassInfo, .Access = atOutputOnly},
-    {.Name = "cameraRotationMatrix", .Type = &TSFMatrix3f::ClassInfo, .Access = atOutputOnly},
-    {.Name = "cameraRotationInverseMatrix", .Type = &TSFMatrix3f::ClassInfo, .Access = atOutputOnly},
-    {.Name = "cameraMatrixSendAlsoOnOffscreenRendering",
-     .Type = &TSFBool::ClassInfo,
-     .Access = atInputOutput,
-     .Default = "FALSE"},
-    {.Name = "description", .Type = &TSFString::ClassInfo, .Access = atInputOutput},
-};
+constexpr TX3DFieldDescriptor AbstractViewpointNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TAbstractViewpointNode)};
 
-constexpr TX3DFieldDescriptor AbstractX3DViewpointNodeFields[] = {
-    {.Name = "centerOfRotation", .Type = &TSFVec3f::ClassInfo, .Access = atInputOutput, .Default = "0 0 0"},
-    {.Name = "jump", .Type = &TSFBool::ClassInfo, .Access = atInputOutput, .Default = "TRUE"},
-    {.Name = "retainUserOffsets", .Type = &TSFBool::ClassInfo, .Access = atInputOutput, .Default = "FALSE"},
-};
+constexpr TX3DFieldDescriptor AbstractX3DViewpointNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TAbstractX3DViewpointNode)};
 
-constexpr TX3DFieldDescriptor ViewpointNodeFields[] = {
-    // Pi / 4, rounded to single precision when read.
-    {.Name = "fieldOfView",
-     .Type = &TSFFloat::ClassInfo,
-     .Access = atInputOutput,
-     .Default = "0.78539816339744831",
-     .Flags = {chViewpointLens}},
-    {.Name = "position",
-     .Type = &TSFVec3f::ClassInfo,
-     .Access = atInputOutput,
-     .Default = "0 0 10",
-     .Flags = {chViewpointPose}},
-};
+constexpr TX3DFieldDescriptor ViewpointNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TViewpointNode)};
 
-
-constexpr TX3DFieldDescriptor OrthoViewpointNodeFields[] = {
-    {.Name = "fieldOfView",
-     .Type = &TMFFloat::ClassInfo,
-     .Access = atInputOutput,
-     .Default = "[-1 -1 1 1]",
-     .Flags = {chViewpointLens}},
-    {.Name = "position",
-     .Type = &TSFVec3f::ClassInfo,
-     .Access = atInputOutput,
-     .Default = "0 0 10",
-     .Flags = {chViewpointPose}},
-};
+constexpr TX3DFieldDescriptor OrthoViewpointNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TOrthoViewpointNode)};
 
 constexpr TX3DNodeClass ViewpointGroupChildrenClasses[] = {&TAbstractX3DViewpointNode::ClassInfo,
                                                            &TViewpointGroupNode::ClassInfo};
 
-constexpr TX3DFieldDescriptor ViewpointGroupNodeFields[] = {
-    {.Name = "center", .Type = &TSFVec3f::ClassInfo, .Access = atInputOutput, .Default = "0 0 0"},
-    {.Name = "children",
-     .Type = &TMFNode::ClassInfo,
-     .Access = atInputOutput,
-     .AllowedClasses = ViewpointGroupChildrenClasses},
-    {.Name = "description", .Type = &TSFString::ClassInfo, .Access = atInputOutput},
-    {.Name = "displayed", .Type = &TSFBool::ClassInfo, .Access = atInputOutput, .Default = "TRUE"},
-    {.Name = "retainUserOffsets", .Type = &TSFBool::ClassInfo, .Access = atInputOutput, .Default = "FALSE"},
-    {.Name = "size", .Type = &TSFVec3f::ClassInfo, .Access = atInputOutput, .Default = "0 0 0"},
-};
+constexpr TX3DFieldDescriptor ViewpointGroupNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TViewpointGroupNode)};
 
-constexpr TX3DFieldDescriptor NavigationInfoNodeFields[] = {
-    {.Name = "avatarSize",
-     .Type = &TMFFloat::ClassInfo,
-     .Access = atInputOutput,
-     .Default = "[0.25 1.6 0.75]",
-     .Flags = {chNavigationValues}},
-    {.Name = "headlight",
-     .Type = &TSFBool::ClassInfo,
-     .Access = atInputOutput,
-     .Default = "TRUE",
-     .Flags = {chHeadLightSwitch}},
-    {.Name = "speed", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "1", .Flags = {chNavigationValues}},
-    {.Name = "transitionTime", .Type = &TSFTime::ClassInfo, .Access = atInputOutput, .Default = "1"},
-    {.Name = "transitionType", .Type = &TMFString::ClassInfo, .Access = atInputOutput, .Default = "[\"LINEAR\"]"},
-    {.Name = "type",
-     .Type = &TMFString::ClassInfo,
-     .Access = atInputOutput,
-     .Default = "[\"EXAMINE\", \"ANY\"]",
-     .Flags = {chNavigationValues}},
-    {.Name = "visibilityLimit", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "0"},
-    {.Name = "transitionComplete", .Type = &TSFBool::ClassInfo, .Access = atOutputOnly},
-};
+constexpr TX3DFieldDescriptor NavigationInfoNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TNavigationInfoNode)};
 
-constexpr TX3DFieldDescriptor BillboardNodeFields[] = {
-    {.Name = "axisOfRotation", .Type = &TSFVec3f::ClassInfo, .Access = atInputOutput, .Default = "0 1 0"},
-};
+constexpr TX3DFieldDescriptor BillboardNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TBillboardNode)};
 
-constexpr TX3DFieldDescriptor CollisionNodeFields[] = {
-    {.Name = "enabled",
-     .Type = &TSFBool::ClassInfo,
-     .Access = atInputOutput,
-     .Default = "TRUE",
-     .Flags = {chSceneStructure},
-     .AlternativeName = "collide",
-     .AlternativeNameMajor = 2},
-    {.Name = "collideTime", .Type = &TSFTime::ClassInfo, .Access = atOutputOnly},
-    {.Name = "isActive", .Type = &TSFBool::ClassInfo, .Access = atOutputOnly},
-    {.Name = "proxy",
-     .Type = &TSFNode::ClassInfo,
-     .Access = atInitializeOnly,
-     .Flags = {chSceneStructure},
-     .AllowedInterface = &X3DInterfaceId<IX3DChildNode>},
-};
+constexpr TX3DFieldDescriptor CollisionNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TCollisionNode)};
 
-constexpr TX3DFieldDescriptor AbstractLODNodeFields[] = {
-    {.Name = "center", .Type = &TSFVec3f::ClassInfo, .Access = atInitializeOnly, .Default = "0 0 0", .Flags = {chRedrawOnly}},
-    {.Name = "range", .Type = &TMFFloat::ClassInfo, .Access = atInitializeOnly, .Flags = {chRedrawOnly}},
-    {.Name = "forceTransitions", .Type = &TSFBool::ClassInfo, .Access = atInitializeOnly, .Default = "FALSE"},
-    {.Name = "level_changed", .Type = &TSFInt32::ClassInfo, .Access = atOutputOnly},
-};
+constexpr TX3DFieldDescriptor AbstractLODNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TAbstractLODNode)};
 
 // Raises the counter for the enumeration and lowers it again whatever happens.
 void EnumerateWithCounterRaised(std::int32_t& counter, const std::function<void()>& enumerate)
@@ -168,64 +65,26 @@ TVector3Single PointOnPlaneClosestTo(const TVector3Single& normal, const TVector
 
 }  // namespace
 
-constinit const TX3DNodeClassInfo TAbstractViewpointNode::ClassInfo = {
-    .ClassName = "TAbstractViewpointNode",
-    .Parent = &TAbstractBindableNode::ClassInfo,
-    .TransformationChange = tcViewpoint,
-    .Fields = AbstractViewpointNodeFields};
-constinit const TX3DNodeClassInfo TAbstractX3DViewpointNode::ClassInfo = {
-    .ClassName = "TAbstractX3DViewpointNode",
-    .Parent = &TAbstractViewpointNode::ClassInfo,
-    .Fields = AbstractX3DViewpointNodeFields};
+X3D_ABSTRACT_CLASS(TAbstractViewpointNode, TAbstractBindableNode, .TransformationChange = tcViewpoint,
+                   .Fields = AbstractViewpointNodeFields);
+X3D_ABSTRACT_CLASS(TAbstractX3DViewpointNode, TAbstractViewpointNode, .Fields = AbstractX3DViewpointNodeFields);
 X3D_COMPONENT_CLASS(TViewpointNode, TAbstractX3DViewpointNode, "Viewpoint", ViewpointNodeFields, UrnsVrml97AndX3D);
 
 X3D_COMPONENT_CLASS(TOrthoViewpointNode, TAbstractX3DViewpointNode, "OrthoViewpoint", OrthoViewpointNodeFields,
                     UrnsX3D);
-constinit const TX3DNodeClassInfo TViewpointGroupNode::ClassInfo = {.ClassName = "TViewpointGroupNode",
-                                                                     .Parent = &TAbstractChildNode::ClassInfo,
-                                                                     .TypeName = "ViewpointGroup",
-                                                                     .CreateProc = &X3DNewNode<TViewpointGroupNode>,
-                                                                     .UrnPrefixes = UrnsX3D,
-                                                                     .TransformationChange = tcNone,
-                                                                     .Fields = ViewpointGroupNodeFields};
-constinit const TX3DNodeClassInfo TNavigationInfoNode::ClassInfo = {.ClassName = "TNavigationInfoNode",
-                                                                     .Parent = &TAbstractBindableNode::ClassInfo,
-                                                                     .TypeName = "NavigationInfo",
-                                                                     .CreateProc = &X3DNewNode<TNavigationInfoNode>,
-                                                                     .UrnPrefixes = UrnsVrml97AndX3D,
-                                                                     .TransformationChange = tcNone,
-                                                                     .Fields = NavigationInfoNodeFields};
-constinit const TX3DNodeClassInfo TBillboardNode::ClassInfo = {.ClassName = "TBillboardNode",
-                                                                .Parent = &TAbstractX3DGroupingNode::ClassInfo,
-                                                                .TypeName = "Billboard",
-                                                                .CreateProc = &X3DNewNode<TBillboardNode>,
-                                                                .UrnPrefixes = UrnsVrml97AndX3D,
-                                                                .TransformationChange = tcTransform,
-                                                                .Fields = BillboardNodeFields};
-constinit const TX3DNodeClassInfo TCollisionNode::ClassInfo = {.ClassName = "TCollisionNode",
-                                                                .Parent = &TAbstractX3DGroupingNode::ClassInfo,
-                                                                .TypeName = "Collision",
-                                                                .CreateProc = &X3DNewNode<TCollisionNode>,
-                                                                .UrnPrefixes = UrnsVrml97AndX3D,
-                                                                .TransformationChange = tcNone,
-                                                                .Fields = CollisionNodeFields};
-constinit const TX3DNodeClassInfo TAbstractLODNode::ClassInfo = {.ClassName = "TAbstractLODNode",
-                                                                  .Parent = &TAbstractX3DGroupingNode::ClassInfo,
-                                                                  .TypeName = "LOD",
-                                                                  .TransformationChange = tcLod,
-                                                                  .Fields = AbstractLODNodeFields};
-constinit const TX3DNodeClassInfo TLODNode_2::ClassInfo = {.ClassName = "TLODNode_2",
-                                                            .Parent = &TAbstractLODNode::ClassInfo,
-                                                            .TypeName = "LOD",
-                                                            .CreateProc = &X3DNewNode<TLODNode_2>,
-                                                            .IsForVersionProc = &X3DVersionVrml97,
-                                                            .UrnPrefixes = UrnsVrml97};
-constinit const TX3DNodeClassInfo TLODNode::ClassInfo = {.ClassName = "TLODNode",
-                                                          .Parent = &TAbstractLODNode::ClassInfo,
-                                                          .TypeName = "LOD",
-                                                          .CreateProc = &X3DNewNode<TLODNode>,
-                                                          .IsForVersionProc = &X3DVersionX3D,
-                                                          .UrnPrefixes = UrnsX3D};
+X3D_CONCRETE_CLASS(TViewpointGroupNode, TAbstractChildNode, "ViewpointGroup", .UrnPrefixes = UrnsX3D,
+                   .TransformationChange = tcNone, .Fields = ViewpointGroupNodeFields);
+X3D_CONCRETE_CLASS(TNavigationInfoNode, TAbstractBindableNode, "NavigationInfo", .UrnPrefixes = UrnsVrml97AndX3D,
+                   .TransformationChange = tcNone, .Fields = NavigationInfoNodeFields);
+X3D_CONCRETE_CLASS(TBillboardNode, TAbstractX3DGroupingNode, "Billboard", .UrnPrefixes = UrnsVrml97AndX3D,
+                   .TransformationChange = tcTransform, .Fields = BillboardNodeFields);
+X3D_CONCRETE_CLASS(TCollisionNode, TAbstractX3DGroupingNode, "Collision", .UrnPrefixes = UrnsVrml97AndX3D,
+                   .TransformationChange = tcNone, .Fields = CollisionNodeFields);
+X3D_ABSTRACT_CLASS(TAbstractLODNode, TAbstractX3DGroupingNode, .TypeName = "LOD", .TransformationChange = tcLod,
+                   .Fields = AbstractLODNodeFields);
+X3D_CONCRETE_CLASS(TLODNode_2, TAbstractLODNode, "LOD", .IsForVersionProc = &X3DVersionVrml97,
+                   .UrnPrefixes = UrnsVrml97);
+X3D_CONCRETE_CLASS(TLODNode, TAbstractLODNode, "LOD", .IsForVersionProc = &X3DVersionX3D, .UrnPrefixes = UrnsX3D);
 
 void RegisterNavigationNodes(TNodesManager& manager)
 {
@@ -238,9 +97,7 @@ void RegisterNavigationNodes(TNodesManager& manager)
 TAbstractViewpointNode::TAbstractViewpointNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractBindableNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdOrientation, FdDirection, FdUp, FdGravityUp, EventCameraMatrix,
-                      EventCameraInverseMatrix, EventCameraRotationMatrix, EventCameraRotationInverseMatrix,
-                      FdCameraMatrixSendAlsoOnOffscreenRendering, FdDescription);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TAbstractViewpointNode);
     RouteSetBindTo(&TX3DEventsEngine::ViewpointStack, false);
 }
 
@@ -254,14 +111,14 @@ std::string TAbstractViewpointNode::DisplayDescription() const
 TAbstractX3DViewpointNode::TAbstractX3DViewpointNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractViewpointNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdCenterOfRotation, FdJump, FdRetainUserOffsets);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TAbstractX3DViewpointNode);
     DefaultContainerField = "children";
 }
 
 TViewpointNode::TViewpointNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractX3DViewpointNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdFieldOfView, FdPosition);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TViewpointNode);
     DefaultContainerField = "children";
 }
 
@@ -338,7 +195,7 @@ float TViewpointNode::AngleOfView(float fieldOfView, float thisToOtherSizeRatio)
 TOrthoViewpointNode::TOrthoViewpointNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractX3DViewpointNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdFieldOfView, FdPosition);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TOrthoViewpointNode);
     DefaultContainerField = "children";
 }
 
@@ -379,7 +236,7 @@ void TOrthoViewpointNode::AdjustFieldOfViewToAspect(float aspect, TVector4Single
 TViewpointGroupNode::TViewpointGroupNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractChildNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdCenter, FdChildren, FdDescription, FdDisplayed, FdRetainUserOffsets, FdSize);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TViewpointGroupNode);
     DefaultContainerField = "children";
 }
 
@@ -392,8 +249,7 @@ void TViewpointGroupNode::EnumerateActiveChildren(const TX3DNodeChildHandler& ha
 TNavigationInfoNode::TNavigationInfoNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractBindableNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdAvatarSize, FdHeadlight, FdSpeed, FdTransitionTime, FdTransitionType, FdType,
-                      FdVisibilityLimit, EventTransitionComplete);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TNavigationInfoNode);
     DefaultContainerField = "children";
     RouteSetBindTo(&TX3DEventsEngine::NavigationInfoStack, false);
 }
@@ -401,7 +257,7 @@ TNavigationInfoNode::TNavigationInfoNode(const std::string& nodeName, const std:
 TBillboardNode::TBillboardNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractX3DGroupingNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdAxisOfRotation);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TBillboardNode);
     DefaultContainerField = "children";
 }
 
@@ -451,7 +307,7 @@ void TBillboardNode::ApplyTransformation(TX3DGraphTraverseState& state)
 TCollisionNode::TCollisionNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractX3DGroupingNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdEnabled, EventCollideTime, EventIsActive, FdProxy);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TCollisionNode);
     DefaultContainerField = "children";
 }
 
@@ -479,7 +335,7 @@ void TCollisionNode::EnumerateActiveChildrenForTraverse(const TX3DNodeChildHandl
 TAbstractLODNode::TAbstractLODNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractX3DGroupingNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdCenter, FdRange, FdForceTransitions, EventLevel_changed);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TAbstractLODNode);
     DefaultContainerField = "children";
 }
 

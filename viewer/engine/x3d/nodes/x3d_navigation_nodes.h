@@ -21,24 +21,28 @@ class TNodesManager;
 // Orthographic 0, perspective 1.
 enum TProjectionType : std::uint8_t { ptOrthographic, ptPerspective };
 
+#define X3D_FIELDS_TAbstractViewpointNode(FIELD, EVENT)                                                                \
+    FIELD(TSFRotation, Orientation, "orientation", atInputOutput, .Default = "0 0 1 0", .Flags = {chViewpointPose})    \
+    /* When not empty, the first item replaces the direction (up) that the */                                          \
+    /* orientation gives. */                                                                                           \
+    FIELD(TMFVec3f, Direction, "direction", atInputOutput, .Flags = {chViewpointPose})                                 \
+    FIELD(TMFVec3f, Up, "up", atInputOutput, .Flags = {chViewpointPose})                                               \
+    FIELD(TSFVec3f, GravityUp, "gravityUp", atInputOutput, .Default = "0 1 0", .Flags = {chViewpointPose})             \
+    EVENT(TSFMatrix4fEvent, CameraMatrix, "cameraMatrix", atOutputOnly)                                                \
+    EVENT(TSFMatrix4fEvent, CameraInverseMatrix, "cameraInverseMatrix", atOutputOnly)                                  \
+    EVENT(TSFMatrix3fEvent, CameraRotationMatrix, "cameraRotationMatrix", atOutputOnly)                                \
+    EVENT(TSFMatrix3fEvent, CameraRotationInverseMatrix, "cameraRotationInverseMatrix", atOutputOnly)                  \
+    FIELD(TSFBool, CameraMatrixSendAlsoOnOffscreenRendering, "cameraMatrixSendAlsoOnOffscreenRendering",               \
+          atInputOutput, .Default = "FALSE")                                                                           \
+    FIELD(TSFString, Description, "description", atInputOutput)
+
 // The base of all viewpoints.
 class TAbstractViewpointNode : public TAbstractBindableNode {
     X3D_NODE_CLASS(TAbstractViewpointNode)
 public:
     TAbstractViewpointNode(const std::string& nodeName, const std::string& baseUrl);
 
-    TSFRotation* FdOrientation = nullptr;
-    // When not empty, the first item replaces the direction (up) that the
-    // orientation gives.
-    TMFVec3f* FdDirection = nullptr;
-    TMFVec3f* FdUp = nullptr;
-    TSFVec3f* FdGravityUp = nullptr;
-    TSFMatrix4fEvent* EventCameraMatrix = nullptr;
-    TSFMatrix4fEvent* EventCameraInverseMatrix = nullptr;
-    TSFMatrix3fEvent* EventCameraRotationMatrix = nullptr;
-    TSFMatrix3fEvent* EventCameraRotationInverseMatrix = nullptr;
-    TSFBool* FdCameraMatrixSendAlsoOnOffscreenRendering = nullptr;
-    TSFString* FdDescription = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TAbstractViewpointNode)
 
     // The field holding the viewpoint's position.
     virtual TSFVec3f* PositionField() = 0;
@@ -63,15 +67,18 @@ private:
     bool m_orientationWarningDone = false;
 };
 
+#define X3D_FIELDS_TAbstractX3DViewpointNode(FIELD, EVENT)                                                             \
+    FIELD(TSFVec3f, CenterOfRotation, "centerOfRotation", atInputOutput, .Default = "0 0 0")                           \
+    FIELD(TSFBool, Jump, "jump", atInputOutput, .Default = "TRUE")                                                     \
+    FIELD(TSFBool, RetainUserOffsets, "retainUserOffsets", atInputOutput, .Default = "FALSE")
+
 // The base of the X3D viewpoints.
 class TAbstractX3DViewpointNode : public TAbstractViewpointNode {
     X3D_NODE_CLASS(TAbstractX3DViewpointNode)
 public:
     TAbstractX3DViewpointNode(const std::string& nodeName, const std::string& baseUrl);
 
-    TSFVec3f* FdCenterOfRotation = nullptr;
-    TSFBool* FdJump = nullptr;
-    TSFBool* FdRetainUserOffsets = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TAbstractX3DViewpointNode)
 
     // Identity in the base.
     virtual TMatrix4Single ProjectionMatrix();
@@ -79,14 +86,19 @@ public:
     TMatrix4Single GetProjectorMatrix();
 };
 
+#define X3D_FIELDS_TViewpointNode(FIELD, EVENT)                                                                        \
+    /* Pi / 4, rounded to single precision when read. */                                                               \
+    /* Radians. */                                                                                                     \
+    FIELD(TSFFloat, FieldOfView, "fieldOfView", atInputOutput, .Default = "0.78539816339744831",                       \
+          .Flags = {chViewpointLens})                                                                                  \
+    FIELD(TSFVec3f, Position, "position", atInputOutput, .Default = "0 0 10", .Flags = {chViewpointPose})
+
 class TViewpointNode : public TAbstractX3DViewpointNode {
     X3D_NODE_CLASS(TViewpointNode)
 public:
     explicit TViewpointNode(const std::string& nodeName = "", const std::string& baseUrl = "");
 
-    // Radians.
-    TSFFloat* FdFieldOfView = nullptr;
-    TSFVec3f* FdPosition = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TViewpointNode)
 
     TSFVec3f* PositionField() override { return FdPosition; }
     TProjectionType ProjectionType() const override { return ptPerspective; }
@@ -99,14 +111,17 @@ public:
     static float AngleOfView(float fieldOfView, float thisToOtherSizeRatio);
 };
 
+#define X3D_FIELDS_TOrthoViewpointNode(FIELD, EVENT)                                                                   \
+    /* Minimum x, minimum y, maximum x, maximum y. */                                                                  \
+    FIELD(TMFFloat, FieldOfView, "fieldOfView", atInputOutput, .Default = "[-1 -1 1 1]", .Flags = {chViewpointLens})   \
+    FIELD(TSFVec3f, Position, "position", atInputOutput, .Default = "0 0 10", .Flags = {chViewpointPose})
+
 class TOrthoViewpointNode : public TAbstractX3DViewpointNode {
     X3D_NODE_CLASS(TOrthoViewpointNode)
 public:
     explicit TOrthoViewpointNode(const std::string& nodeName = "", const std::string& baseUrl = "");
 
-    // Minimum x, minimum y, maximum x, maximum y.
-    TMFFloat* FdFieldOfView = nullptr;
-    TSFVec3f* FdPosition = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TOrthoViewpointNode)
 
     TSFVec3f* PositionField() override { return FdPosition; }
     TProjectionType ProjectionType() const override { return ptOrthographic; }
@@ -119,21 +134,35 @@ public:
     static void AdjustFieldOfViewToAspect(float aspect, TVector4Single& fieldOfView);
 };
 
+#define X3D_FIELDS_TViewpointGroupNode(FIELD, EVENT)                                                                   \
+    FIELD(TSFVec3f, Center, "center", atInputOutput, .Default = "0 0 0")                                               \
+    FIELD(TMFNode, Children, "children", atInputOutput, .AllowedClasses = ViewpointGroupChildrenClasses)               \
+    FIELD(TSFString, Description, "description", atInputOutput)                                                        \
+    FIELD(TSFBool, Displayed, "displayed", atInputOutput, .Default = "TRUE")                                           \
+    FIELD(TSFBool, RetainUserOffsets, "retainUserOffsets", atInputOutput, .Default = "FALSE")                          \
+    FIELD(TSFVec3f, Size, "size", atInputOutput, .Default = "0 0 0")
+
 class TViewpointGroupNode : public TAbstractChildNode {
     X3D_NODE_CLASS(TViewpointGroupNode)
 public:
     explicit TViewpointGroupNode(const std::string& nodeName = "", const std::string& baseUrl = "");
 
-    TSFVec3f* FdCenter = nullptr;
-    TMFNode* FdChildren = nullptr;
-    TSFString* FdDescription = nullptr;
-    TSFBool* FdDisplayed = nullptr;
-    TSFBool* FdRetainUserOffsets = nullptr;
-    TSFVec3f* FdSize = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TViewpointGroupNode)
 
     // The VRML 1.0 children, then children.
     void EnumerateActiveChildren(const TX3DNodeChildHandler& handler) override;
 };
+
+#define X3D_FIELDS_TNavigationInfoNode(FIELD, EVENT)                                                                   \
+    FIELD(TMFFloat, AvatarSize, "avatarSize", atInputOutput, .Default = "[0.25 1.6 0.75]",                             \
+          .Flags = {chNavigationValues})                                                                               \
+    FIELD(TSFBool, Headlight, "headlight", atInputOutput, .Default = "TRUE", .Flags = {chHeadLightSwitch})             \
+    FIELD(TSFFloat, Speed, "speed", atInputOutput, .Default = "1", .Flags = {chNavigationValues})                      \
+    FIELD(TSFTime, TransitionTime, "transitionTime", atInputOutput, .Default = "1")                                    \
+    FIELD(TMFString, TransitionType, "transitionType", atInputOutput, .Default = "[\"LINEAR\"]")                       \
+    FIELD(TMFString, Type, "type", atInputOutput, .Default = "[\"EXAMINE\", \"ANY\"]", .Flags = {chNavigationValues})  \
+    FIELD(TSFFloat, VisibilityLimit, "visibilityLimit", atInputOutput, .Default = "0")                                 \
+    EVENT(TSFBoolEvent, TransitionComplete, "transitionComplete", atOutputOnly)
 
 // Only holds the values; the scene and the cameras read them.
 class TNavigationInfoNode : public TAbstractBindableNode {
@@ -141,15 +170,11 @@ class TNavigationInfoNode : public TAbstractBindableNode {
 public:
     explicit TNavigationInfoNode(const std::string& nodeName = "", const std::string& baseUrl = "");
 
-    TMFFloat* FdAvatarSize = nullptr;
-    TSFBool* FdHeadlight = nullptr;
-    TSFFloat* FdSpeed = nullptr;
-    TSFTime* FdTransitionTime = nullptr;
-    TMFString* FdTransitionType = nullptr;
-    TMFString* FdType = nullptr;
-    TSFFloat* FdVisibilityLimit = nullptr;
-    TSFBoolEvent* EventTransitionComplete = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TNavigationInfoNode)
 };
+
+#define X3D_FIELDS_TBillboardNode(FIELD, EVENT)                                                                        \
+    FIELD(TSFVec3f, AxisOfRotation, "axisOfRotation", atInputOutput, .Default = "0 1 0")
 
 // Turns its children towards the camera: about axisOfRotation, or wholly
 // (screen-aligned) for the zero axis.
@@ -158,7 +183,7 @@ class TBillboardNode : public TAbstractX3DGroupingNode, public ITransformNode {
 public:
     explicit TBillboardNode(const std::string& nodeName = "", const std::string& baseUrl = "");
 
-    TSFVec3f* FdAxisOfRotation = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TBillboardNode)
 
     // The camera in world space; the scene tells every billboard when it changes.
     void CameraChanged(const TVector3Single& position, const TVector3Single& direction, const TVector3Single& up);
@@ -174,6 +199,14 @@ private:
     TVector3Single m_cameraUp{};
 };
 
+#define X3D_FIELDS_TCollisionNode(FIELD, EVENT)                                                                        \
+    FIELD(TSFBool, Enabled, "enabled", atInputOutput, .Default = "TRUE", .Flags = {chSceneStructure},                  \
+          .AlternativeName = "collide", .AlternativeNameMajor = 2)                                                     \
+    EVENT(TSFTimeEvent, CollideTime, "collideTime", atOutputOnly)                                                      \
+    EVENT(TSFBoolEvent, IsActive, "isActive", atOutputOnly)                                                            \
+    FIELD(TSFNode, Proxy, "proxy", atInitializeOnly, .Flags = {chSceneStructure},                                      \
+          .AllowedInterface = &X3DInterfaceId<IX3DChildNode>)
+
 // The proxy collides but is not rendered; the children of a group with a
 // proxy, or with collision disabled, are rendered but do not collide.
 class TCollisionNode : public TAbstractX3DGroupingNode, public IX3DSensorNode {
@@ -181,10 +214,7 @@ class TCollisionNode : public TAbstractX3DGroupingNode, public IX3DSensorNode {
 public:
     explicit TCollisionNode(const std::string& nodeName = "", const std::string& baseUrl = "");
 
-    TSFBool* FdEnabled = nullptr;
-    TSFTimeEvent* EventCollideTime = nullptr;
-    TSFBoolEvent* EventIsActive = nullptr;
-    TSFNode* FdProxy = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TCollisionNode)
 
     // The proxy (when set), then children.
     void EnumerateActiveChildren(const TX3DNodeChildHandler& handler) override;
@@ -192,16 +222,19 @@ public:
                                             TX3DGraphTraverseStateStack& stateStack) override;
 };
 
+#define X3D_FIELDS_TAbstractLODNode(FIELD, EVENT)                                                                      \
+    FIELD(TSFVec3f, Center, "center", atInitializeOnly, .Default = "0 0 0", .Flags = {chRedrawOnly})                   \
+    FIELD(TMFFloat, Range, "range", atInitializeOnly, .Flags = {chRedrawOnly})                                         \
+    FIELD(TSFBool, ForceTransitions, "forceTransitions", atInitializeOnly, .Default = "FALSE")                         \
+    EVENT(TSFInt32Event, Level_changed, "level_changed", atOutputOnly)
+
 // The scene chooses the displayed level from the camera distance and range.
 class TAbstractLODNode : public TAbstractX3DGroupingNode {
     X3D_NODE_CLASS(TAbstractLODNode)
 public:
     TAbstractLODNode(const std::string& nodeName, const std::string& baseUrl);
 
-    TSFVec3f* FdCenter = nullptr;
-    TMFFloat* FdRange = nullptr;
-    TSFBool* FdForceTransitions = nullptr;
-    TSFInt32Event* EventLevel_changed = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TAbstractLODNode)
 
     // The first child alone.
     void EnumerateActiveChildren(const TX3DNodeChildHandler& handler) override;

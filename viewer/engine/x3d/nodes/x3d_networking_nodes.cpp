@@ -14,55 +14,23 @@
 
 namespace {
 
-constexpr TX3DFieldDescriptor AnchorNodeFields[] = {
-    {.Name = "description", .Type = &TSFString::ClassInfo, .Access = atInputOutput},
-    {.Name = "parameter", .Type = &TMFString::ClassInfo, .Access = atInputOutput},
-    {.Name = "url", .Type = &TMFString::ClassInfo, .Access = atInputOutput},
-};
+constexpr TX3DFieldDescriptor AnchorNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TAnchorNode)};
 
-constexpr TX3DFieldDescriptor InlineNodeFields[] = {
-    {.Name = "load", .Type = &TSFBool::ClassInfo, .Access = atInputOutput, .Default = "TRUE"},
-    {.Name = "url", .Type = &TMFString::ClassInfo, .Access = atInputOutput},
-    {.Name = "bboxCenter", .Type = &TSFVec3f::ClassInfo, .Access = atInitializeOnly, .Default = "0 0 0"},
-    {.Name = "bboxSize", .Type = &TSFVec3f::ClassInfo, .Access = atInitializeOnly, .Default = "-1 -1 -1"},
-};
+constexpr TX3DFieldDescriptor InlineNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TInlineNode)};
 
-constexpr TX3DFieldDescriptor InlineLoadControlNodeFields[] = {
-    {.Name = "children", .Type = &TMFNode::ClassInfo, .Access = atOutputOnly},
-};
+constexpr TX3DFieldDescriptor InlineLoadControlNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TInlineLoadControlNode)};
 
-constexpr TX3DFieldDescriptor LoadSensorNodeFields[] = {
-    {.Name = "timeOut", .Type = &TSFTime::ClassInfo, .Access = atInputOutput, .Default = "0"},
-    {.Name = "watchList",
-     .Type = &TMFNode::ClassInfo,
-     .Access = atInputOutput,
-     .AllowedInterface = &X3DInterfaceId<IX3DUrlObject>},
-    {.Name = "isLoaded", .Type = &TSFBool::ClassInfo, .Access = atOutputOnly},
-    {.Name = "loadTime", .Type = &TSFTime::ClassInfo, .Access = atOutputOnly},
-    {.Name = "progress", .Type = &TSFFloat::ClassInfo, .Access = atOutputOnly},
-};
+constexpr TX3DFieldDescriptor LoadSensorNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TLoadSensorNode)};
 
-constexpr TX3DFieldDescriptor WWWInlineNodeFields_1[] = {
-    {.Name = "separate",
-     .Type = &TSFBool::ClassInfo,
-     .Access = atInputOutput,
-     .Default = "TRUE",
-     .Flags = {chSceneStructure}},
-};
+constexpr TX3DFieldDescriptor WWWInlineNodeFields_1[] = {X3D_FIELD_ROWS(X3D_FIELDS_TWWWInlineNode_1)};
 
 }  // namespace
 
 X3D_COMPONENT_CLASS(TAnchorNode, TAbstractX3DGroupingNode, "Anchor", AnchorNodeFields, UrnsVrml97AndX3D);
-constinit const TX3DNodeClassInfo TInlineNode::ClassInfo = {.ClassName = "TInlineNode",
-                                                             .Parent = &TAbstractGroupingNode::ClassInfo,
-                                                             .TypeName = "Inline",
-                                                             .CreateProc = &X3DNewNode<TInlineNode>,
-                                                             .UrnPrefixes = UrnsVrml97AndX3D,
-                                                             .Vrml1ChildrenSavedValue = 0,
-                                                             .Fields = InlineNodeFields};
+X3D_CONCRETE_CLASS(TInlineNode, TAbstractGroupingNode, "Inline", .UrnPrefixes = UrnsVrml97AndX3D,
+                   .Vrml1ChildrenSavedValue = 0, .Fields = InlineNodeFields);
 X3D_COMPONENT_CLASS(TInlineLoadControlNode, TInlineNode, "InlineLoadControl", InlineLoadControlNodeFields, UrnsVrml97);
-constinit const TX3DNodeClassInfo TAbstractNetworkSensorNode::ClassInfo = {
-    .ClassName = "TAbstractNetworkSensorNode", .Parent = &TAbstractSensorNode::ClassInfo};
+X3D_ABSTRACT_CLASS(TAbstractNetworkSensorNode, TAbstractSensorNode);
 X3D_COMPONENT_CLASS(TLoadSensorNode, TAbstractNetworkSensorNode, "LoadSensor", LoadSensorNodeFields, UrnsX3D);
 X3D_COMPONENT_CLASS(TWWWInlineNode_1, TInlineNode, "WWWInline", WWWInlineNodeFields_1, {});
 
@@ -80,7 +48,7 @@ void RegisterVrml1InlineNode(TNodesManager& manager) { manager.RegisterNodeClass
 TAnchorNode::TAnchorNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractX3DGroupingNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdDescription, FdParameter, FdUrl);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TAnchorNode);
     DefaultContainerField = "children";
 }
 
@@ -151,7 +119,7 @@ bool TAnchorNode::LoadAnchor(TX3DRootNode* currentRoot, TX3DRootNode*& newRoot, 
 TInlineNode::TInlineNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractGroupingNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdLoad, FdUrl, FdBboxCenter, FdBboxSize);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TInlineNode);
     // The loaded root hangs here; nothing of the file's node body becomes a child.
     Vrml1ChildrenAllowed = true;
     Vrml1ChildrenParsed = false;
@@ -319,7 +287,7 @@ void TInlineNode::UrlReceive(TX3DEvent*, const TX3DField&, const TX3DTime&)
 TInlineLoadControlNode::TInlineLoadControlNode(const std::string& nodeName, const std::string& baseUrl)
     : TInlineNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, EventChildren);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TInlineLoadControlNode);
     DefaultContainerField = "children";
 }
 
@@ -348,7 +316,7 @@ TAbstractNetworkSensorNode::TAbstractNetworkSensorNode(const std::string& nodeNa
 TLoadSensorNode::TLoadSensorNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractNetworkSensorNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdTimeOut, FdWatchList, EventIsLoaded, EventLoadTime, EventProgress);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TLoadSensorNode);
     DefaultContainerField = "children";
 }
 
@@ -358,7 +326,7 @@ TLoadSensorNode::TLoadSensorNode(const std::string& nodeName, const std::string&
 TWWWInlineNode_1::TWWWInlineNode_1(const std::string& nodeName, const std::string& baseUrl)
     : TInlineNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdSeparate);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TWWWInlineNode_1);
     FdUrl->AddAlternativeName("name", 1);
     FdBboxSize->SetValue({0, 0, 0});
     FdBboxSize->AssignDefaultValueFromValue();

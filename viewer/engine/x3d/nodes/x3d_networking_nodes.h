@@ -14,15 +14,18 @@
 class TAbstractViewpointNode;
 class TX3DNodeNames;
 
+#define X3D_FIELDS_TAnchorNode(FIELD, EVENT)                                                                           \
+    FIELD(TSFString, Description, "description", atInputOutput)                                                        \
+    FIELD(TMFString, Parameter, "parameter", atInputOutput)                                                            \
+    FIELD(TMFString, Url, "url", atInputOutput)
+
 // A group whose children, when activated, ask the viewer to go to another
 // world or viewpoint.
 class TAnchorNode : public TAbstractX3DGroupingNode {
     X3D_NODE_CLASS(TAnchorNode)
 public:
     explicit TAnchorNode(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TSFString* FdDescription = nullptr;
-    TMFString* FdParameter = nullptr;
-    TMFString* FdUrl = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TAnchorNode)
 
     // The nodes of children only.
     void EnumerateActiveChildren(const TX3DNodeChildHandler& handler) override;
@@ -35,16 +38,19 @@ public:
     bool LoadAnchor(TX3DRootNode* currentRoot, TX3DRootNode*& newRoot, TAbstractViewpointNode*& newViewpoint);
 };
 
+#define X3D_FIELDS_TInlineNode(FIELD, EVENT)                                                                           \
+    FIELD(TSFBool, Load, "load", atInputOutput, .Default = "TRUE")                                                     \
+    FIELD(TMFString, Url, "url", atInputOutput)                                                                        \
+    FIELD(TSFVec3f, BboxCenter, "bboxCenter", atInitializeOnly, .Default = "0 0 0")                                    \
+    FIELD(TSFVec3f, BboxSize, "bboxSize", atInitializeOnly, .Default = "-1 -1 -1")
+
 class TInlineNode : public TAbstractGroupingNode, public IX3DBoundedObject, public IX3DUrlObject {
     X3D_NODE_CLASS(TInlineNode)
 public:
     explicit TInlineNode(const std::string& nodeName = "", const std::string& baseUrl = "");
     ~TInlineNode() override;
 
-    TSFBool* FdLoad = nullptr;
-    TMFString* FdUrl = nullptr;
-    TSFVec3f* FdBboxCenter = nullptr;
-    TSFVec3f* FdBboxSize = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TInlineNode)
 
     // A load attempt was made and not undone (also when every url failed).
     bool Loaded() const { return m_loaded; }
@@ -97,12 +103,14 @@ private:
     std::string m_inlinedUrl;
 };
 
+#define X3D_FIELDS_TInlineLoadControlNode(FIELD, EVENT) EVENT(TMFNodeEvent, Children, "children", atOutputOnly)
+
 // Sends the loaded root on its children event after each load.
 class TInlineLoadControlNode : public TInlineNode {
     X3D_NODE_CLASS(TInlineLoadControlNode)
 public:
     explicit TInlineLoadControlNode(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TMFNodeEvent* EventChildren = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TInlineLoadControlNode)
 
 protected:
     void AfterLoadInlined() override;
@@ -114,17 +122,23 @@ public:
     TAbstractNetworkSensorNode(const std::string& nodeName, const std::string& baseUrl);
 };
 
+#define X3D_FIELDS_TLoadSensorNode(FIELD, EVENT)                                                                       \
+    FIELD(TSFTime, TimeOut, "timeOut", atInputOutput, .Default = "0")                                                  \
+    FIELD(TMFNode, WatchList, "watchList", atInputOutput, .AllowedInterface = &X3DInterfaceId<IX3DUrlObject>)          \
+    EVENT(TSFBoolEvent, IsLoaded, "isLoaded", atOutputOnly)                                                            \
+    EVENT(TSFTimeEvent, LoadTime, "loadTime", atOutputOnly)                                                            \
+    EVENT(TSFFloatEvent, Progress, "progress", atOutputOnly)
+
 // Its fields only: nothing drives them.
 class TLoadSensorNode : public TAbstractNetworkSensorNode {
     X3D_NODE_CLASS(TLoadSensorNode)
 public:
     explicit TLoadSensorNode(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TSFTime* FdTimeOut = nullptr;
-    TMFNode* FdWatchList = nullptr;
-    TSFBoolEvent* EventIsLoaded = nullptr;
-    TSFTimeEvent* EventLoadTime = nullptr;
-    TSFFloatEvent* EventProgress = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TLoadSensorNode)
 };
+
+#define X3D_FIELDS_TWWWInlineNode_1(FIELD, EVENT)                                                                      \
+    FIELD(TSFBool, Separate, "separate", atInputOutput, .Default = "TRUE", .Flags = {chSceneStructure})
 
 // The VRML 1.0 WWWInline: url is also "name", bboxSize defaults to zero, and
 // with separate FALSE the state its file sets stays for the nodes after it.
@@ -132,7 +146,7 @@ class TWWWInlineNode_1 : public TInlineNode {
     X3D_NODE_CLASS(TWWWInlineNode_1)
 public:
     explicit TWWWInlineNode_1(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TSFBool* FdSeparate = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TWWWInlineNode_1)
 
     bool SeparateGroup() const { return FdSeparate->Value(); }
     bool PushesTraverseState() const override { return SeparateGroup(); }

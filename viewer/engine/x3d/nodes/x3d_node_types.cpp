@@ -5,40 +5,23 @@
 
 namespace {
 
-constexpr TX3DFieldDescriptor AbstractNodeFields[] = {
-    {.Name = "metadata",
-     .Type = &TSFNode::ClassInfo,
-     .Access = atInputOutput,
-     .AllowedInterface = &X3DInterfaceId<IX3DMetadataObject>},
-};
+constexpr TX3DFieldDescriptor AbstractNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TAbstractNode)};
 
-constexpr TX3DFieldDescriptor AbstractBindableNodeFields[] = {
-    {.Name = "set_bind", .Type = &TSFBool::ClassInfo, .Access = atInputOnly},
-    {.Name = "bindTime", .Type = &TSFTime::ClassInfo, .Access = atOutputOnly},
-    {.Name = "isBound", .Type = &TSFBool::ClassInfo, .Access = atOutputOnly},
-};
+constexpr TX3DFieldDescriptor AbstractBindableNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TAbstractBindableNode)};
 
-constexpr TX3DFieldDescriptor AbstractSensorNodeFields[] = {
-    {.Name = "enabled", .Type = &TSFBool::ClassInfo, .Access = atInputOutput, .Default = "TRUE"},
-    {.Name = "isActive", .Type = &TSFBool::ClassInfo, .Access = atOutputOnly},
-};
+constexpr TX3DFieldDescriptor AbstractSensorNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TAbstractSensorNode)};
 
 }  // namespace
 
-constinit const TX3DNodeClassInfo TAbstractNode::ClassInfo = {
-    .ClassName = "TAbstractNode", .Parent = &TX3DNode::ClassInfo, .Fields = AbstractNodeFields};
-constinit const TX3DNodeClassInfo TAbstractChildNode::ClassInfo = {.ClassName = "TAbstractChildNode",
-                                                                    .Parent = &TAbstractNode::ClassInfo};
-constinit const TX3DNodeClassInfo TAbstractBindableNode::ClassInfo = {
-    .ClassName = "TAbstractBindableNode", .Parent = &TAbstractChildNode::ClassInfo, .Fields = AbstractBindableNodeFields};
-constinit const TX3DNodeClassInfo TAbstractInfoNode::ClassInfo = {.ClassName = "TAbstractInfoNode",
-                                                                   .Parent = &TAbstractChildNode::ClassInfo};
-constinit const TX3DNodeClassInfo TAbstractSensorNode::ClassInfo = {
-    .ClassName = "TAbstractSensorNode", .Parent = &TAbstractChildNode::ClassInfo, .Fields = AbstractSensorNodeFields};
+X3D_ABSTRACT_CLASS(TAbstractNode, TX3DNode, .Fields = AbstractNodeFields);
+X3D_ABSTRACT_CLASS(TAbstractChildNode, TAbstractNode);
+X3D_ABSTRACT_CLASS(TAbstractBindableNode, TAbstractChildNode, .Fields = AbstractBindableNodeFields);
+X3D_ABSTRACT_CLASS(TAbstractInfoNode, TAbstractChildNode);
+X3D_ABSTRACT_CLASS(TAbstractSensorNode, TAbstractChildNode, .Fields = AbstractSensorNodeFields);
 
 TAbstractNode::TAbstractNode(const std::string& nodeName, const std::string& baseUrl) : TX3DNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdMetadata);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TAbstractNode);
 }
 
 TAbstractChildNode::TAbstractChildNode(const std::string& nodeName, const std::string& baseUrl)
@@ -50,7 +33,7 @@ TAbstractChildNode::TAbstractChildNode(const std::string& nodeName, const std::s
 TAbstractBindableNode::TAbstractBindableNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractChildNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, EventSet_bind, EventBindTime, EventIsBound);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TAbstractBindableNode);
     DefaultContainerField = "children";
 }
 
@@ -96,7 +79,7 @@ void TAbstractBindableNode::EventSet_bindReceive(TX3DEvent*, const TX3DField& va
 TAbstractSensorNode::TAbstractSensorNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractChildNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdEnabled, EventIsActive);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TAbstractSensorNode);
     DefaultContainerField = "children";
 }
 

@@ -88,12 +88,15 @@ X3D_NODE_INTERFACE(IX3DPickableObject);
 // ---------------------------------------------------------------------------
 // Abstract node types
 
+#define X3D_FIELDS_TAbstractNode(FIELD, EVENT)                                                                         \
+    FIELD(TSFNode, Metadata, "metadata", atInputOutput, .AllowedInterface = &X3DInterfaceId<IX3DMetadataObject>)
+
 // The base of every X3D and VRML 97 node class: the metadata field.
 class TAbstractNode : public TX3DNode, public IX3DNode {
     X3D_NODE_CLASS(TAbstractNode)
 public:
     TAbstractNode(const std::string& nodeName, const std::string& baseUrl);
-    TSFNode* FdMetadata = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TAbstractNode)
 };
 
 class TAbstractChildNode : public TAbstractNode, public IX3DChildNode {
@@ -103,6 +106,11 @@ public:
 };
 inline constexpr TX3DNodeClass ChildClasses[] = {&TAbstractChildNode::ClassInfo};
 
+#define X3D_FIELDS_TAbstractBindableNode(FIELD, EVENT)                                                                 \
+    EVENT(TSFBoolEvent, Set_bind, "set_bind", atInputOnly)                                                             \
+    EVENT(TSFTimeEvent, BindTime, "bindTime", atOutputOnly)                                                            \
+    EVENT(TSFBoolEvent, IsBound, "isBound", atOutputOnly)
+
 // Viewpoints, backgrounds, fogs, navigation: bound through their stacks.
 // The node is what the scene's stacks hold: it has an identity and sends
 // isBound and bindTime for them.
@@ -111,9 +119,7 @@ class TAbstractBindableNode : public TAbstractChildNode, public TX3DNodeIdentity
 public:
     TAbstractBindableNode(const std::string& nodeName, const std::string& baseUrl);
 
-    TSFBoolEvent* EventSet_bind = nullptr;
-    TSFTimeEvent* EventBindTime = nullptr;
-    TSFBoolEvent* EventIsBound = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TAbstractBindableNode)
 
     // Where the node was last met in a traversal.
     TMatrix4Single Transform = IdentityMatrix4Single;
@@ -143,12 +149,15 @@ public:
     using TAbstractChildNode::TAbstractChildNode;
 };
 
+#define X3D_FIELDS_TAbstractSensorNode(FIELD, EVENT)                                                                   \
+    FIELD(TSFBool, Enabled, "enabled", atInputOutput, .Default = "TRUE")                                               \
+    EVENT(TSFBoolEvent, IsActive, "isActive", atOutputOnly)
+
 class TAbstractSensorNode : public TAbstractChildNode, public IX3DSensorNode {
     X3D_NODE_CLASS(TAbstractSensorNode)
 public:
     TAbstractSensorNode(const std::string& nodeName, const std::string& baseUrl);
-    TSFBool* FdEnabled = nullptr;
-    TSFBoolEvent* EventIsActive = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TAbstractSensorNode)
 };
 
 // ---------------------------------------------------------------------------

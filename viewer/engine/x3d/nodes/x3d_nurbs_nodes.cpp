@@ -23,9 +23,7 @@ constexpr TX3DNodeClass CurveClasses[] = {&TNurbsCurveNode::ClassInfo};
 constexpr TX3DNodeClass ParametricGeometryClasses[] = {&TAbstractParametricGeometryNode::ClassInfo};
 constexpr TX3DNodeClass ContourClasses[] = {&TContour2DNode::ClassInfo};
 
-constexpr TX3DFieldDescriptor ControlCurveNodeFields[] = {
-    {.Name = "controlPoint", .Type = &TMFVec2d::ClassInfo, .Access = atInputOutput},
-};
+constexpr TX3DFieldDescriptor ControlCurveNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TAbstractNurbsControlCurveNode)};
 
 constexpr TX3DFieldDescriptor SurfaceNodeFields[] = {
     {.Name = "controlPoint", .Type = &TSFNode::ClassInfo, .Access = atInputOutput, .Flags = GeometryFlags,
@@ -55,16 +53,9 @@ constexpr TX3DFieldDescriptor SurfaceNodeFields[] = {
      .Flags = GeometryFlags},
 };
 
-constexpr TX3DFieldDescriptor Contour2DNodeFields[] = {
-    {.Name = "addChildren", .Type = &TMFNode::ClassInfo, .Access = atInputOnly},
-    {.Name = "removeChildren", .Type = &TMFNode::ClassInfo, .Access = atInputOnly},
-    {.Name = "children", .Type = &TMFNode::ClassInfo, .Access = atInputOutput, .Flags = {chSceneStructure},
-     .AllowedClasses = ContourChildClasses},
-};
+constexpr TX3DFieldDescriptor Contour2DNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TContour2DNode)};
 
-constexpr TX3DFieldDescriptor CoordinateDoubleNodeFields[] = {
-    {.Name = "point", .Type = &TMFVec3d::ClassInfo, .Access = atInputOutput, .Flags = {chCoordPoints}},
-};
+constexpr TX3DFieldDescriptor CoordinateDoubleNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TCoordinateDoubleNode)};
 
 constexpr TX3DFieldDescriptor NurbsCurveNodeFields[] = {
     {.Name = "controlPoint", .Type = &TSFNode::ClassInfo, .Access = atInputOutput, .Flags = GeometryFlags,
@@ -79,13 +70,7 @@ constexpr TX3DFieldDescriptor NurbsCurveNodeFields[] = {
      .Flags = GeometryFlags},
 };
 
-constexpr TX3DFieldDescriptor NurbsCurve2DNodeFields[] = {
-    {.Name = "tessellation", .Type = &TSFInt32::ClassInfo, .Access = atInputOutput, .Default = "0"},
-    {.Name = "weight", .Type = &TMFDouble::ClassInfo, .Access = atInputOutput},
-    {.Name = "closed", .Type = &TSFBool::ClassInfo, .Access = atInitializeOnly, .Default = "FALSE"},
-    {.Name = "knot", .Type = &TMFDouble::ClassInfo, .Access = atInitializeOnly},
-    {.Name = "order", .Type = &TSFInt32::ClassInfo, .Access = atInitializeOnly, .Default = "3"},
-};
+constexpr TX3DFieldDescriptor NurbsCurve2DNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TNurbsCurve2DNode)};
 
 // The curve interpolators differ only in the type of value_changed.
 template <const TX3DFieldClassInfo* Value>
@@ -99,35 +84,12 @@ constexpr TX3DFieldDescriptor CurveInterpolatorRows[] = {
     {.Name = "value_changed", .Type = Value, .Access = atOutputOnly},
 };
 
-constexpr TX3DFieldDescriptor NurbsSetNodeFields[] = {
-    {.Name = "addGeometry", .Type = &TMFNode::ClassInfo, .Access = atInputOnly},
-    {.Name = "removeGeometry", .Type = &TMFNode::ClassInfo, .Access = atInputOnly},
-    {.Name = "geometry", .Type = &TMFNode::ClassInfo, .Access = atInputOutput,
-     .AllowedClasses = ParametricGeometryClasses},
-    {.Name = "tessellationScale", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "1"},
-    {.Name = "bboxCenter", .Type = &TSFVec3f::ClassInfo, .Access = atInitializeOnly, .Default = "0 0 0"},
-    {.Name = "bboxSize", .Type = &TSFVec3f::ClassInfo, .Access = atInitializeOnly, .Default = "-1 -1 -1"},
-};
+constexpr TX3DFieldDescriptor NurbsSetNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TNurbsSetNode)};
 
 // The grid of the surface interpolator and of the texture coordinates.
-constexpr TX3DFieldDescriptor GridRows[] = {
-    {.Name = "uDimension", .Type = &TSFInt32::ClassInfo, .Access = atInitializeOnly, .Default = "0"},
-    {.Name = "uKnot", .Type = &TMFDouble::ClassInfo, .Access = atInitializeOnly},
-    {.Name = "uOrder", .Type = &TSFInt32::ClassInfo, .Access = atInitializeOnly, .Default = "3"},
-    {.Name = "vDimension", .Type = &TSFInt32::ClassInfo, .Access = atInitializeOnly, .Default = "0"},
-    {.Name = "vKnot", .Type = &TMFDouble::ClassInfo, .Access = atInitializeOnly},
-    {.Name = "vOrder", .Type = &TSFInt32::ClassInfo, .Access = atInitializeOnly, .Default = "3"},
-};
 
-constexpr TX3DFieldDescriptor SurfaceInterpolatorOwnRows[] = {
-    {.Name = "set_fraction", .Type = &TSFVec2f::ClassInfo, .Access = atInputOnly},
-    {.Name = "controlPoint", .Type = &TSFNode::ClassInfo, .Access = atInputOutput,
-     .AllowedClasses = CoordinateClasses},
-    {.Name = "weight", .Type = &TMFDouble::ClassInfo, .Access = atInputOutput},
-    {.Name = "position_changed", .Type = &TSFVec3f::ClassInfo, .Access = atOutputOnly},
-    {.Name = "normal_changed", .Type = &TSFVec3f::ClassInfo, .Access = atOutputOnly},
-};
-constexpr auto NurbsSurfaceInterpolatorNodeFields = X3DJoinFieldRows(SurfaceInterpolatorOwnRows, GridRows);
+constexpr TX3DFieldDescriptor NurbsSurfaceInterpolatorNodeFields[] = {
+    X3D_FIELD_ROWS(X3D_FIELDS_TNurbsSurfaceInterpolatorNode)};
 
 // Swept (crossSectionCurve) and swung (profileCurve) surfaces.
 template <const char* FirstCurve, const TX3DNodeClass (&TrajectoryClasses)[1]>
@@ -144,29 +106,10 @@ constexpr TX3DFieldDescriptor UndrawnSurfaceRows[] = {
 constexpr char CrossSectionCurveName[] = "crossSectionCurve";
 constexpr char ProfileCurveName[] = "profileCurve";
 
-constexpr TX3DFieldDescriptor TextureCoordinateOwnRows[] = {
-    {.Name = "controlPoint", .Type = &TMFVec2f::ClassInfo, .Access = atInputOutput},
-    {.Name = "weight", .Type = &TMFFloat::ClassInfo, .Access = atInputOutput},
-};
-constexpr auto NurbsTextureCoordinateNodeFields = X3DJoinFieldRows(TextureCoordinateOwnRows, GridRows);
+constexpr TX3DFieldDescriptor NurbsTextureCoordinateNodeFields[] = {
+    X3D_FIELD_ROWS(X3D_FIELDS_TNurbsTextureCoordinateNode)};
 
-constexpr TX3DFieldDescriptor NurbsTrimmedSurfaceNodeFields[] = {
-    {.Name = "addTrimmingContour", .Type = &TMFNode::ClassInfo, .Access = atInputOnly},
-    {.Name = "removeTrimmingContour", .Type = &TMFNode::ClassInfo, .Access = atInputOnly},
-    {.Name = "trimmingContour", .Type = &TMFNode::ClassInfo, .Access = atInputOutput, .Flags = GeometryFlags,
-     .AllowedClasses = ContourClasses},
-};
-
-template <class TNode>
-constexpr TX3DNodeClassInfo NurbsClass(const char* className, const TX3DNodeClassInfo* parent, const char* typeName,
-                                       std::span<const TX3DFieldDescriptor> fields,
-                                       bool (*isForVersion)(const TX3DVersionNumber&) = nullptr,
-                                       std::span<const char* const> urns = UrnsX3D)
-{
-    TX3DNodeClassInfo info = X3DComponentClass<TNode>(className, parent, typeName, fields, urns);
-    info.IsForVersionProc = isForVersion;
-    return info;
-}
+constexpr TX3DFieldDescriptor NurbsTrimmedSurfaceNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TNurbsTrimmedSurfaceNode)};
 
 // The control points, when the field holds a Coordinate node.
 TMFVec3f* ControlPoints(const TSFNode& controlPoint)
@@ -186,56 +129,37 @@ TBox3D ControlPointBox(const TSFNode& controlPoint, const TMFDouble& weight, con
 
 }  // namespace
 
-constinit const TX3DNodeClassInfo TAbstractParametricGeometryNode::ClassInfo = {
-    .ClassName = "TAbstractParametricGeometryNode", .Parent = &TAbstractX3DGeometryNode::ClassInfo};
-constinit const TX3DNodeClassInfo TAbstractNurbsControlCurveNode::ClassInfo = {
-    .ClassName = "TAbstractNurbsControlCurveNode", .Parent = &TAbstractNode::ClassInfo,
-    .Fields = ControlCurveNodeFields};
-constinit const TX3DNodeClassInfo TAbstractNurbsSurfaceGeometryNode::ClassInfo = {
-    .ClassName = "TAbstractNurbsSurfaceGeometryNode", .Parent = &TAbstractParametricGeometryNode::ClassInfo,
-    .Fields = SurfaceNodeFields};
+X3D_ABSTRACT_CLASS(TAbstractParametricGeometryNode, TAbstractX3DGeometryNode);
+X3D_ABSTRACT_CLASS(TAbstractNurbsControlCurveNode, TAbstractNode, .Fields = ControlCurveNodeFields);
+X3D_ABSTRACT_CLASS(TAbstractNurbsSurfaceGeometryNode, TAbstractParametricGeometryNode, .Fields = SurfaceNodeFields);
 
-constinit const TX3DNodeClassInfo TContour2DNode::ClassInfo = NurbsClass<TContour2DNode>(
-    "TContour2DNode", &TAbstractNode::ClassInfo, "Contour2D", Contour2DNodeFields, &X3DVersionX3D);
-constinit const TX3DNodeClassInfo TContourPolyline2DNode::ClassInfo =
-    NurbsClass<TContourPolyline2DNode>("TContourPolyline2DNode", &TAbstractNurbsControlCurveNode::ClassInfo,
-                                       "ContourPolyline2D", {});
-constinit const TX3DNodeClassInfo TCoordinateDoubleNode::ClassInfo = NurbsClass<TCoordinateDoubleNode>(
-    "TCoordinateDoubleNode", &TAbstractCoordinateNode::ClassInfo, "CoordinateDouble", CoordinateDoubleNodeFields);
-constinit const TX3DNodeClassInfo TNurbsCurveNode::ClassInfo =
-    NurbsClass<TNurbsCurveNode>("TNurbsCurveNode", &TAbstractParametricGeometryNode::ClassInfo, "NurbsCurve",
-                                NurbsCurveNodeFields, &X3DVersionX3D);
+X3D_CONCRETE_CLASS(TContour2DNode, TAbstractNode, "Contour2D", .IsForVersionProc = &X3DVersionX3D,
+                   .UrnPrefixes = UrnsX3D, .Fields = Contour2DNodeFields);
+X3D_COMPONENT_CLASS(TContourPolyline2DNode, TAbstractNurbsControlCurveNode, "ContourPolyline2D", {}, UrnsX3D);
+X3D_COMPONENT_CLASS(TCoordinateDoubleNode, TAbstractCoordinateNode, "CoordinateDouble", CoordinateDoubleNodeFields,
+                    UrnsX3D);
+X3D_CONCRETE_CLASS(TNurbsCurveNode, TAbstractParametricGeometryNode, "NurbsCurve", .IsForVersionProc = &X3DVersionX3D,
+                   .UrnPrefixes = UrnsX3D, .Fields = NurbsCurveNodeFields);
 // A VRML 97 file names NurbsCurve2D by the vrml97 URN, tried first.
-constinit const TX3DNodeClassInfo TNurbsCurve2DNode::ClassInfo =
-    NurbsClass<TNurbsCurve2DNode>("TNurbsCurve2DNode", &TAbstractNurbsControlCurveNode::ClassInfo, "NurbsCurve2D",
-                                  NurbsCurve2DNodeFields, nullptr, UrnsVrml97AndX3D);
-constinit const TX3DNodeClassInfo TNurbsOrientationInterpolatorNode::ClassInfo =
-    NurbsClass<TNurbsOrientationInterpolatorNode>("TNurbsOrientationInterpolatorNode",
-                                                  &TAbstractChildNode::ClassInfo, "NurbsOrientationInterpolator",
-                                                  CurveInterpolatorRows<&TSFRotation::ClassInfo>);
-constinit const TX3DNodeClassInfo TNurbsPatchSurfaceNode::ClassInfo = NurbsClass<TNurbsPatchSurfaceNode>(
-    "TNurbsPatchSurfaceNode", &TAbstractNurbsSurfaceGeometryNode::ClassInfo, "NurbsPatchSurface", {});
-constinit const TX3DNodeClassInfo TNurbsPositionInterpolatorNode::ClassInfo =
-    NurbsClass<TNurbsPositionInterpolatorNode>("TNurbsPositionInterpolatorNode", &TAbstractChildNode::ClassInfo,
-                                               "NurbsPositionInterpolator",
-                                               CurveInterpolatorRows<&TSFVec3f::ClassInfo>, &X3DVersionX3D);
-constinit const TX3DNodeClassInfo TNurbsSetNode::ClassInfo =
-    NurbsClass<TNurbsSetNode>("TNurbsSetNode", &TAbstractChildNode::ClassInfo, "NurbsSet", NurbsSetNodeFields);
-constinit const TX3DNodeClassInfo TNurbsSurfaceInterpolatorNode::ClassInfo =
-    NurbsClass<TNurbsSurfaceInterpolatorNode>("TNurbsSurfaceInterpolatorNode", &TAbstractChildNode::ClassInfo,
-                                              "NurbsSurfaceInterpolator", NurbsSurfaceInterpolatorNodeFields);
-constinit const TX3DNodeClassInfo TNurbsSweptSurfaceNode::ClassInfo = NurbsClass<TNurbsSweptSurfaceNode>(
-    "TNurbsSweptSurfaceNode", &TAbstractParametricGeometryNode::ClassInfo, "NurbsSweptSurface",
-    UndrawnSurfaceRows<CrossSectionCurveName, CurveClasses>);
-constinit const TX3DNodeClassInfo TNurbsSwungSurfaceNode::ClassInfo = NurbsClass<TNurbsSwungSurfaceNode>(
-    "TNurbsSwungSurfaceNode", &TAbstractParametricGeometryNode::ClassInfo, "NurbsSwungSurface",
-    UndrawnSurfaceRows<ProfileCurveName, ControlCurveClasses>);
-constinit const TX3DNodeClassInfo TNurbsTextureCoordinateNode::ClassInfo = NurbsClass<TNurbsTextureCoordinateNode>(
-    "TNurbsTextureCoordinateNode", &TAbstractNode::ClassInfo, "NurbsTextureCoordinate",
-    NurbsTextureCoordinateNodeFields);
-constinit const TX3DNodeClassInfo TNurbsTrimmedSurfaceNode::ClassInfo = NurbsClass<TNurbsTrimmedSurfaceNode>(
-    "TNurbsTrimmedSurfaceNode", &TAbstractNurbsSurfaceGeometryNode::ClassInfo, "NurbsTrimmedSurface",
-    NurbsTrimmedSurfaceNodeFields);
+X3D_COMPONENT_CLASS(TNurbsCurve2DNode, TAbstractNurbsControlCurveNode, "NurbsCurve2D", NurbsCurve2DNodeFields,
+                    UrnsVrml97AndX3D);
+X3D_COMPONENT_CLASS(TNurbsOrientationInterpolatorNode, TAbstractChildNode, "NurbsOrientationInterpolator",
+                    CurveInterpolatorRows<&TSFRotation::ClassInfo>, UrnsX3D);
+X3D_COMPONENT_CLASS(TNurbsPatchSurfaceNode, TAbstractNurbsSurfaceGeometryNode, "NurbsPatchSurface", {}, UrnsX3D);
+X3D_CONCRETE_CLASS(TNurbsPositionInterpolatorNode, TAbstractChildNode, "NurbsPositionInterpolator",
+                   .IsForVersionProc = &X3DVersionX3D, .UrnPrefixes = UrnsX3D,
+                   .Fields = CurveInterpolatorRows<&TSFVec3f::ClassInfo>);
+X3D_COMPONENT_CLASS(TNurbsSetNode, TAbstractChildNode, "NurbsSet", NurbsSetNodeFields, UrnsX3D);
+X3D_COMPONENT_CLASS(TNurbsSurfaceInterpolatorNode, TAbstractChildNode, "NurbsSurfaceInterpolator",
+                    NurbsSurfaceInterpolatorNodeFields, UrnsX3D);
+X3D_COMPONENT_CLASS(TNurbsSweptSurfaceNode, TAbstractParametricGeometryNode, "NurbsSweptSurface",
+                    (UndrawnSurfaceRows<CrossSectionCurveName, CurveClasses>), UrnsX3D);
+X3D_COMPONENT_CLASS(TNurbsSwungSurfaceNode, TAbstractParametricGeometryNode, "NurbsSwungSurface",
+                    (UndrawnSurfaceRows<ProfileCurveName, ControlCurveClasses>), UrnsX3D);
+X3D_COMPONENT_CLASS(TNurbsTextureCoordinateNode, TAbstractNode, "NurbsTextureCoordinate",
+                    NurbsTextureCoordinateNodeFields, UrnsX3D);
+X3D_COMPONENT_CLASS(TNurbsTrimmedSurfaceNode, TAbstractNurbsSurfaceGeometryNode, "NurbsTrimmedSurface",
+                    NurbsTrimmedSurfaceNodeFields, UrnsX3D);
 
 void RegisterNurbsNodes(TNodesManager& manager)
 {
@@ -273,7 +197,7 @@ TAbstractNurbsControlCurveNode::TAbstractNurbsControlCurveNode(const std::string
                                                                const std::string& baseUrl)
     : TAbstractNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdControlPoint);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TAbstractNurbsControlCurveNode);
     DefaultContainerField = "children";
 }
 
@@ -321,7 +245,7 @@ TAbstractGeometryNode* TAbstractNurbsSurfaceGeometryNode::Proxy(TX3DGraphTravers
 TContour2DNode::TContour2DNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, EventAddChildren, EventRemoveChildren, FdChildren);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TContour2DNode);
     DefaultContainerField = "trimmingContour";
 }
 
@@ -339,13 +263,13 @@ TContourPolyline2DNode::TContourPolyline2DNode(const std::string& nodeName, cons
 TCoordinateDoubleNode::TCoordinateDoubleNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractCoordinateNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdPoint);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TCoordinateDoubleNode);
 }
 
 TNurbsCurve2DNode::TNurbsCurve2DNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractNurbsControlCurveNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdTessellation, FdWeight, FdClosed, FdKnot, FdOrder);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TNurbsCurve2DNode);
 }
 
 // ---------------------------------------------------------------------------
@@ -447,8 +371,7 @@ TNurbsSurfaceInterpolatorNode::TNurbsSurfaceInterpolatorNode(const std::string& 
                                                              const std::string& baseUrl)
     : TAbstractChildNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, EventSet_fraction, FdControlPoint, FdWeight, EventPosition_changed,
-                      EventNormal_changed, FdUDimension, FdUKnot, FdUOrder, FdVDimension, FdVKnot, FdVOrder);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TNurbsSurfaceInterpolatorNode);
     DefaultContainerField = "children";
     EventSet_fraction->OnReceive().Add(
         MakeEventReceive<TNurbsSurfaceInterpolatorNode, &TNurbsSurfaceInterpolatorNode::EventSet_fractionReceive>(
@@ -497,8 +420,7 @@ void TNurbsSurfaceInterpolatorNode::EventSet_fractionReceive(TX3DEvent*, const T
 TNurbsSetNode::TNurbsSetNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractChildNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, EventAddGeometry, EventRemoveGeometry, FdGeometry, FdTessellationScale, FdBboxCenter,
-                      FdBboxSize);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TNurbsSetNode);
     DefaultContainerField = "children";
 }
 
@@ -529,8 +451,7 @@ void TNurbsSwungSurfaceNode::EnumerateActiveChildren(const TX3DNodeChildHandler&
 TNurbsTextureCoordinateNode::TNurbsTextureCoordinateNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdControlPoint, FdWeight, FdUDimension, FdUKnot, FdUOrder, FdVDimension, FdVKnot,
-                      FdVOrder);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TNurbsTextureCoordinateNode);
     DefaultContainerField = "texCoord";
 }
 
@@ -540,7 +461,7 @@ TNurbsTextureCoordinateNode::TNurbsTextureCoordinateNode(const std::string& node
 TNurbsTrimmedSurfaceNode::TNurbsTrimmedSurfaceNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractNurbsSurfaceGeometryNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, EventAddTrimmingContour, EventRemoveTrimmingContour, FdTrimmingContour);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TNurbsTrimmedSurfaceNode);
 }
 
 void TNurbsTrimmedSurfaceNode::EnumerateActiveChildren(const TX3DNodeChildHandler& handler)

@@ -19,11 +19,14 @@ public:
     using TAbstractX3DGeometryNode::TAbstractX3DGeometryNode;
 };
 
+#define X3D_FIELDS_TAbstractNurbsControlCurveNode(FIELD, EVENT)                                                        \
+    FIELD(TMFVec2d, ControlPoint, "controlPoint", atInputOutput)
+
 class TAbstractNurbsControlCurveNode : public TAbstractNode {
     X3D_NODE_CLASS(TAbstractNurbsControlCurveNode)
 public:
     TAbstractNurbsControlCurveNode(const std::string& nodeName, const std::string& baseUrl);
-    TMFVec2d* FdControlPoint = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TAbstractNurbsControlCurveNode)
 };
 
 // The curve and the surfaces drawn from a Coordinate node of control
@@ -70,13 +73,17 @@ public:
     TSFBool* SolidField() override { return FdSolid; }
 };
 
+#define X3D_FIELDS_TContour2DNode(FIELD, EVENT)                                                                        \
+    EVENT(TMFNodeEvent, AddChildren, "addChildren", atInputOnly)                                                       \
+    EVENT(TMFNodeEvent, RemoveChildren, "removeChildren", atInputOnly)                                                 \
+    FIELD(TMFNode, Children, "children", atInputOutput, .Flags = {chSceneStructure},                                   \
+          .AllowedClasses = ContourChildClasses)
+
 class TContour2DNode : public TAbstractNode {
     X3D_NODE_CLASS(TContour2DNode)
 public:
     explicit TContour2DNode(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TMFNodeEvent* EventAddChildren = nullptr;
-    TMFNodeEvent* EventRemoveChildren = nullptr;
-    TMFNode* FdChildren = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TContour2DNode)
     void EnumerateActiveChildren(const TX3DNodeChildHandler& handler) override;
 };
 
@@ -86,11 +93,14 @@ public:
     explicit TContourPolyline2DNode(const std::string& nodeName = "", const std::string& baseUrl = "");
 };
 
+#define X3D_FIELDS_TCoordinateDoubleNode(FIELD, EVENT)                                                                 \
+    FIELD(TMFVec3d, Point, "point", atInputOutput, .Flags = {chCoordPoints})
+
 class TCoordinateDoubleNode : public TAbstractCoordinateNode {
     X3D_NODE_CLASS(TCoordinateDoubleNode)
 public:
     explicit TCoordinateDoubleNode(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TMFVec3d* FdPoint = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TCoordinateDoubleNode)
     std::int32_t CoordCount() const override { return FdPoint->Count(); }
 };
 
@@ -113,15 +123,18 @@ public:
     TAbstractGeometryNode* Proxy(TX3DGraphTraverseState*& state, bool overTriangulate) override;
 };
 
+#define X3D_FIELDS_TNurbsCurve2DNode(FIELD, EVENT)                                                                     \
+    FIELD(TSFInt32, Tessellation, "tessellation", atInputOutput, .Default = "0")                                       \
+    FIELD(TMFDouble, Weight, "weight", atInputOutput)                                                                  \
+    FIELD(TSFBool, Closed, "closed", atInitializeOnly, .Default = "FALSE")                                             \
+    FIELD(TMFDouble, Knot, "knot", atInitializeOnly)                                                                   \
+    FIELD(TSFInt32, Order, "order", atInitializeOnly, .Default = "3")
+
 class TNurbsCurve2DNode : public TAbstractNurbsControlCurveNode {
     X3D_NODE_CLASS(TNurbsCurve2DNode)
 public:
     explicit TNurbsCurve2DNode(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TSFInt32* FdTessellation = nullptr;
-    TMFDouble* FdWeight = nullptr;
-    TSFBool* FdClosed = nullptr;
-    TMFDouble* FdKnot = nullptr;
-    TSFInt32* FdOrder = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TNurbsCurve2DNode)
 };
 
 // The fields both curve interpolators share (each class makes them from its
@@ -180,17 +193,39 @@ protected:
     void SendValue(const TVector3Single& point, const TVector3Single& tangent, const TX3DTime& time) override;
 };
 
+#define X3D_FIELDS_TNurbsSetNode(FIELD, EVENT)                                                                         \
+    EVENT(TMFNodeEvent, AddGeometry, "addGeometry", atInputOnly)                                                       \
+    EVENT(TMFNodeEvent, RemoveGeometry, "removeGeometry", atInputOnly)                                                 \
+    FIELD(TMFNode, Geometry, "geometry", atInputOutput, .AllowedClasses = ParametricGeometryClasses)                   \
+    FIELD(TSFFloat, TessellationScale, "tessellationScale", atInputOutput, .Default = "1")                             \
+    FIELD(TSFVec3f, BboxCenter, "bboxCenter", atInitializeOnly, .Default = "0 0 0")                                    \
+    FIELD(TSFVec3f, BboxSize, "bboxSize", atInitializeOnly, .Default = "-1 -1 -1")
+
 class TNurbsSetNode : public TAbstractChildNode, public IX3DBoundedObject {
     X3D_NODE_CLASS(TNurbsSetNode)
 public:
     explicit TNurbsSetNode(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TMFNodeEvent* EventAddGeometry = nullptr;
-    TMFNodeEvent* EventRemoveGeometry = nullptr;
-    TMFNode* FdGeometry = nullptr;
-    TSFFloat* FdTessellationScale = nullptr;
-    TSFVec3f* FdBboxCenter = nullptr;
-    TSFVec3f* FdBboxSize = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TNurbsSetNode)
 };
+
+#define X3D_FIELDS_TNurbsSurfaceInterpolatorNode(FIELD, EVENT)                                                         \
+    X3D_SURFACE_INTERPOLATOR_FIELDS(FIELD, EVENT)                                                                      \
+    X3D_GRID_FIELDS(FIELD, EVENT)
+
+#define X3D_GRID_FIELDS(FIELD, EVENT)                                                                                  \
+    FIELD(TSFInt32, UDimension, "uDimension", atInitializeOnly, .Default = "0")                                        \
+    FIELD(TMFDouble, UKnot, "uKnot", atInitializeOnly)                                                                 \
+    FIELD(TSFInt32, UOrder, "uOrder", atInitializeOnly, .Default = "3")                                                \
+    FIELD(TSFInt32, VDimension, "vDimension", atInitializeOnly, .Default = "0")                                        \
+    FIELD(TMFDouble, VKnot, "vKnot", atInitializeOnly)                                                                 \
+    FIELD(TSFInt32, VOrder, "vOrder", atInitializeOnly, .Default = "3")
+
+#define X3D_SURFACE_INTERPOLATOR_FIELDS(FIELD, EVENT)                                                                  \
+    EVENT(TSFVec2fEvent, Set_fraction, "set_fraction", atInputOnly)                                                    \
+    FIELD(TSFNode, ControlPoint, "controlPoint", atInputOutput, .AllowedClasses = CoordinateClasses)                   \
+    FIELD(TMFDouble, Weight, "weight", atInputOutput)                                                                  \
+    EVENT(TSFVec3fEvent, Position_changed, "position_changed", atOutputOnly)                                           \
+    EVENT(TSFVec3fEvent, Normal_changed, "normal_changed", atOutputOnly)
 
 // A fraction (u, v) received while position_changed or normal_changed has
 // receivers sends the surface point there and its normal.
@@ -198,17 +233,8 @@ class TNurbsSurfaceInterpolatorNode : public TAbstractChildNode {
     X3D_NODE_CLASS(TNurbsSurfaceInterpolatorNode)
 public:
     explicit TNurbsSurfaceInterpolatorNode(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TSFVec2fEvent* EventSet_fraction = nullptr;
-    TSFNode* FdControlPoint = nullptr;
-    TMFDouble* FdWeight = nullptr;
-    TSFVec3fEvent* EventPosition_changed = nullptr;
-    TSFVec3fEvent* EventNormal_changed = nullptr;
-    TSFInt32* FdUDimension = nullptr;
-    TMFDouble* FdUKnot = nullptr;
-    TSFInt32* FdUOrder = nullptr;
-    TSFInt32* FdVDimension = nullptr;
-    TMFDouble* FdVKnot = nullptr;
-    TSFInt32* FdVOrder = nullptr;
+    X3D_DECLARE_FIELDS(X3D_SURFACE_INTERPOLATOR_FIELDS)
+    X3D_DECLARE_FIELDS(X3D_GRID_FIELDS)
 
     void EnumerateActiveChildren(const TX3DNodeChildHandler& handler) override;
 
@@ -243,19 +269,27 @@ public:
     void EnumerateActiveChildren(const TX3DNodeChildHandler& handler) override;
 };
 
+#define X3D_FIELDS_TNurbsTextureCoordinateNode(FIELD, EVENT)                                                           \
+    X3D_TEXTURE_COORDINATE_FIELDS(FIELD, EVENT)                                                                        \
+    X3D_GRID_FIELDS(FIELD, EVENT)
+
+#define X3D_TEXTURE_COORDINATE_FIELDS(FIELD, EVENT)                                                                    \
+    FIELD(TMFVec2f, ControlPoint, "controlPoint", atInputOutput)                                                       \
+    FIELD(TMFFloat, Weight, "weight", atInputOutput)
+
 class TNurbsTextureCoordinateNode : public TAbstractNode {
     X3D_NODE_CLASS(TNurbsTextureCoordinateNode)
 public:
     explicit TNurbsTextureCoordinateNode(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TMFVec2f* FdControlPoint = nullptr;
-    TMFFloat* FdWeight = nullptr;
-    TSFInt32* FdUDimension = nullptr;
-    TMFDouble* FdUKnot = nullptr;
-    TSFInt32* FdUOrder = nullptr;
-    TSFInt32* FdVDimension = nullptr;
-    TMFDouble* FdVKnot = nullptr;
-    TSFInt32* FdVOrder = nullptr;
+    X3D_DECLARE_FIELDS(X3D_TEXTURE_COORDINATE_FIELDS)
+    X3D_DECLARE_FIELDS(X3D_GRID_FIELDS)
 };
+
+#define X3D_FIELDS_TNurbsTrimmedSurfaceNode(FIELD, EVENT)                                                              \
+    EVENT(TMFNodeEvent, AddTrimmingContour, "addTrimmingContour", atInputOnly)                                         \
+    EVENT(TMFNodeEvent, RemoveTrimmingContour, "removeTrimmingContour", atInputOnly)                                   \
+    FIELD(TMFNode, TrimmingContour, "trimmingContour", atInputOutput, .Flags = GeometryFlags,                          \
+          .AllowedClasses = ContourClasses)
 
 // Drawn as the patch of the same fields: the contours do not cut it yet,
 // which every proxy with contours says in a warning.
@@ -263,9 +297,7 @@ class TNurbsTrimmedSurfaceNode : public TAbstractNurbsSurfaceGeometryNode {
     X3D_NODE_CLASS(TNurbsTrimmedSurfaceNode)
 public:
     explicit TNurbsTrimmedSurfaceNode(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TMFNodeEvent* EventAddTrimmingContour = nullptr;
-    TMFNodeEvent* EventRemoveTrimmingContour = nullptr;
-    TMFNode* FdTrimmingContour = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TNurbsTrimmedSurfaceNode)
 
     void EnumerateActiveChildren(const TX3DNodeChildHandler& handler) override;
     TAbstractGeometryNode* Proxy(TX3DGraphTraverseState*& state, bool overTriangulate) override;

@@ -112,14 +112,8 @@ constexpr TX3DFieldDescriptor WindPhysicsModelNodeFields[] = {
 
 } // namespace
 
-constinit const TX3DNodeClassInfo TAbstractParticleEmitterNode::ClassInfo = {
-    .ClassName = "TAbstractParticleEmitterNode",
-    .Parent = &TAbstractNode::ClassInfo,
-    .Fields = AbstractParticleEmitterNodeFields};
-constinit const TX3DNodeClassInfo TAbstractParticlePhysicsModelNode::ClassInfo =
-    {.ClassName = "TAbstractParticlePhysicsModelNode",
-     .Parent = &TAbstractNode::ClassInfo,
-     .Fields = AbstractParticlePhysicsModelNodeFields};
+X3D_ABSTRACT_CLASS(TAbstractParticleEmitterNode, TAbstractNode, .Fields = AbstractParticleEmitterNodeFields);
+X3D_ABSTRACT_CLASS(TAbstractParticlePhysicsModelNode, TAbstractNode, .Fields = AbstractParticlePhysicsModelNodeFields);
 X3D_COMPONENT_CLASS(TBoundedPhysicsModelNode, TAbstractParticlePhysicsModelNode,
                     "BoundedPhysicsModel", BoundedPhysicsModelNodeFields,
                     UrnsX3D);

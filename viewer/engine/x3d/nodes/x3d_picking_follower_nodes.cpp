@@ -136,10 +136,7 @@ constexpr TX3DFieldDescriptor TexCoordDamper2DNodeFields[] = {
 
 } // namespace
 
-constinit const TX3DNodeClassInfo TAbstractPickSensorNode::ClassInfo = {
-    .ClassName = "TAbstractPickSensorNode",
-    .Parent = &TAbstractSensorNode::ClassInfo,
-    .Fields = AbstractPickSensorNodeFields};
+X3D_ABSTRACT_CLASS(TAbstractPickSensorNode, TAbstractSensorNode, .Fields = AbstractPickSensorNodeFields);
 X3D_COMPONENT_CLASS(TLinePickSensorNode, TAbstractPickSensorNode,
                     "LinePickSensor", LinePickSensorNodeFields, UrnsX3D);
 X3D_COMPONENT_CLASS(TPickableGroupNode, TAbstractX3DGroupingNode,
@@ -150,18 +147,9 @@ X3D_COMPONENT_CLASS(TPrimitivePickSensorNode, TAbstractPickSensorNode,
                     "PrimitivePickSensor", {}, UrnsX3D);
 X3D_COMPONENT_CLASS(TVolumePickSensorNode, TAbstractPickSensorNode,
                     "VolumePickSensor", {}, UrnsX3D);
-constinit const TX3DNodeClassInfo TAbstractFollowerNode::ClassInfo = {
-    .ClassName = "TAbstractFollowerNode",
-    .Parent = &TAbstractChildNode::ClassInfo,
-    .Fields = AbstractFollowerNodeFields};
-constinit const TX3DNodeClassInfo TAbstractDamperNode::ClassInfo = {
-    .ClassName = "TAbstractDamperNode",
-    .Parent = &TAbstractFollowerNode::ClassInfo,
-    .Fields = AbstractDamperNodeFields};
-constinit const TX3DNodeClassInfo TAbstractChaserNode::ClassInfo = {
-    .ClassName = "TAbstractChaserNode",
-    .Parent = &TAbstractFollowerNode::ClassInfo,
-    .Fields = AbstractChaserNodeFields};
+X3D_ABSTRACT_CLASS(TAbstractFollowerNode, TAbstractChildNode, .Fields = AbstractFollowerNodeFields);
+X3D_ABSTRACT_CLASS(TAbstractDamperNode, TAbstractFollowerNode, .Fields = AbstractDamperNodeFields);
+X3D_ABSTRACT_CLASS(TAbstractChaserNode, TAbstractFollowerNode, .Fields = AbstractChaserNodeFields);
 X3D_COMPONENT_CLASS(TColorDamperNode, TAbstractDamperNode, "ColorDamper",
                     ColorDamperNodeFields, UrnsX3D);
 X3D_COMPONENT_CLASS(TCoordinateDamperNode, TAbstractDamperNode,

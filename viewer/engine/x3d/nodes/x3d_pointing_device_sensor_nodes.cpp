@@ -11,47 +11,19 @@
 namespace {
 
 constexpr TX3DFieldDescriptor AbstractPointingDeviceSensorNodeFields[] = {
-    {.Name = "description", .Type = &TSFString::ClassInfo, .Access = atInputOutput},
-    {.Name = "isOver", .Type = &TSFBool::ClassInfo, .Access = atOutputOnly},
-};
+    X3D_FIELD_ROWS(X3D_FIELDS_TAbstractPointingDeviceSensorNode)};
 
-constexpr TX3DFieldDescriptor AbstractDragSensorNodeFields[] = {
-    {.Name = "autoOffset", .Type = &TSFBool::ClassInfo, .Access = atInputOutput, .Default = "TRUE"},
-    {.Name = "trackPoint_changed", .Type = &TSFVec3f::ClassInfo, .Access = atOutputOnly},
-};
+constexpr TX3DFieldDescriptor AbstractDragSensorNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TAbstractDragSensorNode)};
 
-constexpr TX3DFieldDescriptor AbstractTouchSensorNodeFields[] = {
-    {.Name = "touchTime", .Type = &TSFTime::ClassInfo, .Access = atOutputOnly},
-};
+constexpr TX3DFieldDescriptor AbstractTouchSensorNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TAbstractTouchSensorNode)};
 
-constexpr TX3DFieldDescriptor CylinderSensorNodeFields[] = {
-    {.Name = "axisRotation", .Type = &TSFRotation::ClassInfo, .Access = atInputOutput, .Default = "0 1 0 0"},
-    // Pi / 12, rounded to single precision when read.
-    {.Name = "diskAngle", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "0.26179938779914941"},
-    {.Name = "maxAngle", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "-1"},
-    {.Name = "minAngle", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "0"},
-    {.Name = "offset", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "0"},
-    {.Name = "rotation_changed", .Type = &TSFRotation::ClassInfo, .Access = atOutputOnly},
-};
+constexpr TX3DFieldDescriptor CylinderSensorNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TCylinderSensorNode)};
 
-constexpr TX3DFieldDescriptor PlaneSensorNodeFields[] = {
-    {.Name = "axisRotation", .Type = &TSFRotation::ClassInfo, .Access = atInputOutput, .Default = "0 0 1 0"},
-    {.Name = "maxPosition", .Type = &TSFVec2f::ClassInfo, .Access = atInputOutput, .Default = "-1 -1"},
-    {.Name = "minPosition", .Type = &TSFVec2f::ClassInfo, .Access = atInputOutput, .Default = "0 0"},
-    {.Name = "offset", .Type = &TSFVec3f::ClassInfo, .Access = atInputOutput, .Default = "0 0 0"},
-    {.Name = "translation_changed", .Type = &TSFVec3f::ClassInfo, .Access = atOutputOnly},
-};
+constexpr TX3DFieldDescriptor PlaneSensorNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TPlaneSensorNode)};
 
-constexpr TX3DFieldDescriptor SphereSensorNodeFields[] = {
-    {.Name = "offset", .Type = &TSFRotation::ClassInfo, .Access = atInputOutput, .Default = "0 1 0 0"},
-    {.Name = "rotation_changed", .Type = &TSFRotation::ClassInfo, .Access = atOutputOnly},
-};
+constexpr TX3DFieldDescriptor SphereSensorNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TSphereSensorNode)};
 
-constexpr TX3DFieldDescriptor TouchSensorNodeFields[] = {
-    {.Name = "hitNormal_changed", .Type = &TSFVec3f::ClassInfo, .Access = atOutputOnly},
-    {.Name = "hitPoint_changed", .Type = &TSFVec3f::ClassInfo, .Access = atOutputOnly},
-    {.Name = "hitTexCoord_changed", .Type = &TSFVec2f::ClassInfo, .Access = atOutputOnly},
-};
+constexpr TX3DFieldDescriptor TouchSensorNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TTouchSensorNode)};
 
 constexpr const char* DragSensorLog = "Drag sensor";
 
@@ -93,15 +65,11 @@ bool RayUsable(const TVector3Single& rayDirection) { return !IsZeroVector(rayDir
 #define X3D_POINTING_SENSOR_CLASS(Class, ParentClass, Type, FieldsTable) \
     X3D_COMPONENT_CLASS(Class, ParentClass, Type, FieldsTable, UrnsVrml97AndX3D)
 
-constinit const TX3DNodeClassInfo TAbstractPointingDeviceSensorNode::ClassInfo = {
-    .ClassName = "TAbstractPointingDeviceSensorNode", .Parent = &TAbstractSensorNode::ClassInfo,
-    .Fields = AbstractPointingDeviceSensorNodeFields};
-constinit const TX3DNodeClassInfo TAbstractDragSensorNode::ClassInfo = {
-    .ClassName = "TAbstractDragSensorNode", .Parent = &TAbstractPointingDeviceSensorNode::ClassInfo,
-    .Fields = AbstractDragSensorNodeFields};
-constinit const TX3DNodeClassInfo TAbstractTouchSensorNode::ClassInfo = {
-    .ClassName = "TAbstractTouchSensorNode", .Parent = &TAbstractPointingDeviceSensorNode::ClassInfo,
-    .Fields = AbstractTouchSensorNodeFields};
+X3D_ABSTRACT_CLASS(TAbstractPointingDeviceSensorNode, TAbstractSensorNode,
+                   .Fields = AbstractPointingDeviceSensorNodeFields);
+X3D_ABSTRACT_CLASS(TAbstractDragSensorNode, TAbstractPointingDeviceSensorNode, .Fields = AbstractDragSensorNodeFields);
+X3D_ABSTRACT_CLASS(TAbstractTouchSensorNode, TAbstractPointingDeviceSensorNode,
+                   .Fields = AbstractTouchSensorNodeFields);
 X3D_POINTING_SENSOR_CLASS(TCylinderSensorNode, TAbstractDragSensorNode, "CylinderSensor", CylinderSensorNodeFields);
 X3D_POINTING_SENSOR_CLASS(TPlaneSensorNode, TAbstractDragSensorNode, "PlaneSensor", PlaneSensorNodeFields);
 X3D_POINTING_SENSOR_CLASS(TSphereSensorNode, TAbstractDragSensorNode, "SphereSensor", SphereSensorNodeFields);
@@ -122,7 +90,7 @@ TAbstractPointingDeviceSensorNode::TAbstractPointingDeviceSensorNode(const std::
                                                                      const std::string& baseUrl)
     : TAbstractSensorNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdDescription, EventIsOver);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TAbstractPointingDeviceSensorNode);
 }
 
 void TAbstractPointingDeviceSensorNode::Activate(const TX3DTime& time, const TMatrix4Single&, const TVector3Single&,
@@ -136,7 +104,7 @@ void TAbstractPointingDeviceSensorNode::Deactivate(const TX3DTime& time) { Event
 TAbstractDragSensorNode::TAbstractDragSensorNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractPointingDeviceSensorNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdAutoOffset, EventTrackPoint_changed);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TAbstractDragSensorNode);
     // Disabled while dragged: the scene deactivates the sensor.
     FdEnabled->ChangeFlags.Include(chDragSensorSwitch);
 }
@@ -144,7 +112,7 @@ TAbstractDragSensorNode::TAbstractDragSensorNode(const std::string& nodeName, co
 TAbstractTouchSensorNode::TAbstractTouchSensorNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractPointingDeviceSensorNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, EventTouchTime);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TAbstractTouchSensorNode);
 }
 
 // ---------------------------------------------------------------------------
@@ -153,7 +121,7 @@ TAbstractTouchSensorNode::TAbstractTouchSensorNode(const std::string& nodeName, 
 TCylinderSensorNode::TCylinderSensorNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractDragSensorNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdAxisRotation, FdDiskAngle, FdMaxAngle, FdMinAngle, FdOffset, EventRotation_changed);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TCylinderSensorNode);
     DefaultContainerField = "children";
 }
 
@@ -229,7 +197,7 @@ void TCylinderSensorNode::Deactivate(const TX3DTime& time)
 TPlaneSensorNode::TPlaneSensorNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractDragSensorNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdAxisRotation, FdMaxPosition, FdMinPosition, FdOffset, EventTranslation_changed);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TPlaneSensorNode);
     DefaultContainerField = "children";
 }
 
@@ -296,7 +264,7 @@ void TPlaneSensorNode::Deactivate(const TX3DTime& time)
 TSphereSensorNode::TSphereSensorNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractDragSensorNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdOffset, EventRotation_changed);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TSphereSensorNode);
     DefaultContainerField = "children";
 }
 
@@ -349,6 +317,6 @@ void TSphereSensorNode::Deactivate(const TX3DTime& time)
 TTouchSensorNode::TTouchSensorNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractTouchSensorNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, EventHitNormal_changed, EventHitPoint_changed, EventHitTexCoord_changed);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TTouchSensorNode);
     DefaultContainerField = "children";
 }

@@ -10,83 +10,27 @@ constexpr TX3DNodeClass ColorClasses[] = {&TAbstractColorNode::ClassInfo};
 constexpr TX3DNodeClass CoordinateClasses[] = {&TAbstractCoordinateNode::ClassInfo};
 constexpr TX3DNodeClass TextureCoordinateClasses[] = {&TAbstractTextureCoordinateNode::ClassInfo};
 
-constexpr TX3DFieldDescriptor ColorNodeFields[] = {
-    {.Name = "color", .Type = &TMFColor::ClassInfo, .Access = atInputOutput, .Flags = {chColorValues}},
-};
-constexpr TX3DFieldDescriptor ColorRGBANodeFields[] = {
-    {.Name = "color", .Type = &TMFColorRGBA::ClassInfo, .Access = atInputOutput, .Flags = {chColorValues}},
-};
-constexpr TX3DFieldDescriptor CoordinateNodeFields[] = {
-    {.Name = "point", .Type = &TMFVec3f::ClassInfo, .Access = atInputOutput, .Flags = {chCoordPoints}},
-};
-constexpr TX3DFieldDescriptor NormalNodeFields[] = {
-    {.Name = "vector", .Type = &TMFVec3f::ClassInfo, .Access = atInputOutput, .Flags = {chOldStateNode}},
-};
-constexpr TX3DFieldDescriptor ClipPlaneNodeFields[] = {
-    {.Name = "enabled", .Type = &TSFBool::ClassInfo, .Access = atInputOutput, .Default = "TRUE",
-     .Flags = {chClipPlaneValues}},
-    {.Name = "plane", .Type = &TSFVec4f::ClassInfo, .Access = atInputOutput, .Default = "0 1 0 0",
-     .Flags = {chClipPlaneValues}},
-};
+constexpr TX3DFieldDescriptor ColorNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TColorNode)};
+constexpr TX3DFieldDescriptor ColorRGBANodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TColorRGBANode)};
+constexpr TX3DFieldDescriptor CoordinateNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TCoordinateNode)};
+constexpr TX3DFieldDescriptor NormalNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TNormalNode)};
+constexpr TX3DFieldDescriptor ClipPlaneNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TClipPlaneNode)};
 
 // The attribute and fog-coordinate nodes have no classes yet: any node is accepted there.
-constexpr TX3DFieldDescriptor ComposedGeometryNodeFields[] = {
-    {.Name = "attrib", .Type = &TMFNode::ClassInfo, .Access = atInputOutput, .Flags = {chGeometryNode}},
-    {.Name = "color", .Type = &TSFNode::ClassInfo, .Access = atInputOutput, .Flags = {chGeometryNode},
-     .AllowedClasses = ColorClasses},
-    {.Name = "coord", .Type = &TSFNode::ClassInfo, .Access = atInputOutput, .Flags = {chGeometryNode},
-     .AllowedClasses = CoordinateClasses},
-    {.Name = "fogCoord", .Type = &TSFNode::ClassInfo, .Access = atInputOutput, .Flags = {chGeometryNode}},
-    {.Name = "normal", .Type = &TSFNode::ClassInfo, .Access = atInputOutput, .Flags = {chGeometryNode},
-     .AllowedClasses = NormalClasses},
-    {.Name = "texCoord", .Type = &TSFNode::ClassInfo, .Access = atInputOutput, .Flags = {chGeometryNode},
-     .AllowedClasses = TextureCoordinateClasses},
-    {.Name = "ccw", .Type = &TSFBool::ClassInfo, .Access = atInitializeOnly, .Default = "TRUE",
-     .Flags = {chGeometryNode}},
-    {.Name = "colorPerVertex", .Type = &TSFBool::ClassInfo, .Access = atInitializeOnly, .Default = "TRUE",
-     .Flags = {chGeometryNode}},
-    {.Name = "normalPerVertex", .Type = &TSFBool::ClassInfo, .Access = atInitializeOnly, .Default = "TRUE",
-     .Flags = {chGeometryNode}},
-    {.Name = "solid", .Type = &TSFBool::ClassInfo, .Access = atInitializeOnly, .Default = "TRUE",
-     .Flags = {chGeometryNode}},
-    {.Name = "radianceTransfer", .Type = &TMFVec3f::ClassInfo, .Access = atInputOutput, .Flags = {chGeometryNode}},
-};
+constexpr TX3DFieldDescriptor ComposedGeometryNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TAbstractComposedGeometryNode)};
 
-constexpr TX3DFieldDescriptor LineOrPointSetRows[] = {
-    {.Name = "attrib", .Type = &TMFNode::ClassInfo, .Access = atInputOutput, .Flags = {chGeometryNode}},
-    {.Name = "color", .Type = &TSFNode::ClassInfo, .Access = atInputOutput, .Flags = {chGeometryNode},
-     .AllowedClasses = ColorClasses},
-    {.Name = "coord", .Type = &TSFNode::ClassInfo, .Access = atInputOutput, .Flags = {chGeometryNode},
-     .AllowedClasses = CoordinateClasses},
-    {.Name = "fogCoord", .Type = &TSFNode::ClassInfo, .Access = atInputOutput, .Flags = {chGeometryNode}},
-};
-constexpr TX3DFieldDescriptor IndexedLineSetEventRows[] = {
-    {.Name = "set_colorIndex", .Type = &TMFInt32::ClassInfo, .Access = atInputOnly},
-    {.Name = "set_coordIndex", .Type = &TMFInt32::ClassInfo, .Access = atInputOnly},
-};
-constexpr TX3DFieldDescriptor IndexedLineSetOwnRows[] = {
-    {.Name = "colorIndex", .Type = &TMFInt32::ClassInfo, .Access = atInitializeOnly, .Flags = {chGeometryNode}},
-    {.Name = "colorPerVertex", .Type = &TSFBool::ClassInfo, .Access = atInitializeOnly, .Default = "TRUE",
-     .Flags = {chGeometryNode}},
-    {.Name = "coordIndex", .Type = &TMFInt32::ClassInfo, .Access = atInitializeOnly, .Flags = {chGeometryNode}},
-};
-constexpr auto IndexedLineSetNodeFields =
-    X3DJoinFieldRows(IndexedLineSetEventRows, LineOrPointSetRows, IndexedLineSetOwnRows);
-constexpr TX3DFieldDescriptor LineSetOwnRows[] = {
-    {.Name = "vertexCount", .Type = &TMFInt32::ClassInfo, .Access = atInputOutput, .Flags = {chGeometryNode}},
-};
-constexpr auto LineSetNodeFields = X3DJoinFieldRows(LineOrPointSetRows, LineSetOwnRows);
+constexpr TX3DFieldDescriptor LineOrPointSetRows[] = {X3D_FIELD_ROWS(X3D_LINE_OR_POINT_SET_FIELDS)};
+
+constexpr TX3DFieldDescriptor IndexedLineSetNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TIndexedLineSetNode)};
+
+constexpr TX3DFieldDescriptor LineSetNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TLineSetNode)};
 
 constexpr TX3DFieldDescriptor IndexedTrianglesNodeFields[] = {
     {.Name = "set_index", .Type = &TMFInt32::ClassInfo, .Access = atInputOnly},
     {.Name = "index", .Type = &TMFInt32::ClassInfo, .Access = atInitializeOnly, .Flags = {chGeometryNode}},
 };
-constexpr TX3DFieldDescriptor TriangleFanSetNodeFields[] = {
-    {.Name = "fanCount", .Type = &TMFInt32::ClassInfo, .Access = atInputOutput, .Flags = {chGeometryNode}},
-};
-constexpr TX3DFieldDescriptor TriangleStripSetNodeFields[] = {
-    {.Name = "stripCount", .Type = &TMFInt32::ClassInfo, .Access = atInputOutput, .Flags = {chGeometryNode}},
-};
+constexpr TX3DFieldDescriptor TriangleFanSetNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TTriangleFanSetNode)};
+constexpr TX3DFieldDescriptor TriangleStripSetNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TTriangleStripSetNode)};
 
 // The answer of CoordRangesCounts for a node cut by the counts of the field.
 bool CountedRanges(TMFInt32& counts, const char* rangesText, const char* rangeNameText, std::uint32_t minimum,
@@ -120,38 +64,22 @@ void EnumerateAllowed(TX3DNode* parent, const TMFNode& field, const TX3DNodeChil
         if (child && field.ChildAllowed(child)) handler(parent, child);
 }
 
-constinit const TX3DNodeClassInfo TAbstractGeometricPropertyNode::ClassInfo = {
-    .ClassName = "TAbstractGeometricPropertyNode", .Parent = &TAbstractNode::ClassInfo};
-constinit const TX3DNodeClassInfo TAbstractColorNode::ClassInfo = {
-    .ClassName = "TAbstractColorNode", .Parent = &TAbstractGeometricPropertyNode::ClassInfo};
-constinit const TX3DNodeClassInfo TAbstractCoordinateNode::ClassInfo = {
-    .ClassName = "TAbstractCoordinateNode", .Parent = &TAbstractGeometricPropertyNode::ClassInfo};
-constinit const TX3DNodeClassInfo TAbstractNormalNode::ClassInfo = {
-    .ClassName = "TAbstractNormalNode", .Parent = &TAbstractGeometricPropertyNode::ClassInfo};
+X3D_ABSTRACT_CLASS(TAbstractGeometricPropertyNode, TAbstractNode);
+X3D_ABSTRACT_CLASS(TAbstractColorNode, TAbstractGeometricPropertyNode);
+X3D_ABSTRACT_CLASS(TAbstractCoordinateNode, TAbstractGeometricPropertyNode);
+X3D_ABSTRACT_CLASS(TAbstractNormalNode, TAbstractGeometricPropertyNode);
 X3D_COMPONENT_CLASS(TColorNode, TAbstractColorNode, "Color", ColorNodeFields, UrnsVrml97AndX3D);
 X3D_COMPONENT_CLASS(TColorRGBANode, TAbstractColorNode, "ColorRGBA", ColorRGBANodeFields, UrnsX3D);
 X3D_COMPONENT_CLASS(TCoordinateNode, TAbstractCoordinateNode, "Coordinate", CoordinateNodeFields, UrnsVrml97AndX3D);
 X3D_COMPONENT_CLASS(TNormalNode, TAbstractNormalNode, "Normal", NormalNodeFields, UrnsVrml97AndX3D);
 X3D_COMPONENT_CLASS(TClipPlaneNode, TAbstractChildNode, "ClipPlane", ClipPlaneNodeFields, UrnsX3D);
-constinit const TX3DNodeClassInfo TAbstractComposedGeometryNode::ClassInfo = {
-    .ClassName = "TAbstractComposedGeometryNode",
-    .Parent = &TAbstractX3DGeometryNode::ClassInfo,
-    .Fields = ComposedGeometryNodeFields};
-constinit const TX3DNodeClassInfo TIndexedLineSetNode::ClassInfo = {.ClassName = "TIndexedLineSetNode",
-                                                                     .Parent = &TAbstractX3DGeometryNode::ClassInfo,
-                                                                     .TypeName = "IndexedLineSet",
-                                                                     .CreateProc = &X3DNewNode<TIndexedLineSetNode>,
-                                                                     .IsForVersionProc = &X3DVersionAboveVrml1,
-                                                                     .UrnPrefixes = UrnsVrml97AndX3D,
-                                                                     .Fields = IndexedLineSetNodeFields};
+X3D_ABSTRACT_CLASS(TAbstractComposedGeometryNode, TAbstractX3DGeometryNode, .Fields = ComposedGeometryNodeFields);
+X3D_CONCRETE_CLASS(TIndexedLineSetNode, TAbstractX3DGeometryNode, "IndexedLineSet",
+                   .IsForVersionProc = &X3DVersionAboveVrml1, .UrnPrefixes = UrnsVrml97AndX3D,
+                   .Fields = IndexedLineSetNodeFields);
 X3D_COMPONENT_CLASS(TLineSetNode, TAbstractX3DGeometryNode, "LineSet", LineSetNodeFields, UrnsX3D);
-constinit const TX3DNodeClassInfo TPointSetNode::ClassInfo = {.ClassName = "TPointSetNode",
-                                                               .Parent = &TAbstractX3DGeometryNode::ClassInfo,
-                                                               .TypeName = "PointSet",
-                                                               .CreateProc = &X3DNewNode<TPointSetNode>,
-                                                               .IsForVersionProc = &X3DVersionAboveVrml1,
-                                                               .UrnPrefixes = UrnsVrml97AndX3D,
-                                                               .Fields = LineOrPointSetRows};
+X3D_CONCRETE_CLASS(TPointSetNode, TAbstractX3DGeometryNode, "PointSet", .IsForVersionProc = &X3DVersionAboveVrml1,
+                   .UrnPrefixes = UrnsVrml97AndX3D, .Fields = LineOrPointSetRows);
 X3D_COMPONENT_CLASS(TIndexedTriangleFanSetNode, TAbstractComposedGeometryNode, "IndexedTriangleFanSet",
                     IndexedTrianglesNodeFields, UrnsX3D);
 X3D_COMPONENT_CLASS(TIndexedTriangleSetNode, TAbstractComposedGeometryNode, "IndexedTriangleSet",
@@ -192,32 +120,32 @@ TAbstractCoordinateNode::TAbstractCoordinateNode(const std::string& nodeName, co
 TColorNode::TColorNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractColorNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdColor);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TColorNode);
 }
 
 TColorRGBANode::TColorRGBANode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractColorNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdColor);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TColorRGBANode);
 }
 
 TCoordinateNode::TCoordinateNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractCoordinateNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdPoint);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TCoordinateNode);
 }
 
 TNormalNode::TNormalNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractNormalNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdVector);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TNormalNode);
     DefaultContainerField = "normal";
 }
 
 TClipPlaneNode::TClipPlaneNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractChildNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdEnabled, FdPlane);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TClipPlaneNode);
 }
 
 // ---------------------------------------------------------------------------
@@ -226,8 +154,7 @@ TClipPlaneNode::TClipPlaneNode(const std::string& nodeName, const std::string& b
 TAbstractComposedGeometryNode::TAbstractComposedGeometryNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractX3DGeometryNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdAttrib, FdColor, FdCoord, FdFogCoord, FdNormal, FdTexCoord, FdCcw, FdColorPerVertex,
-                      FdNormalPerVertex, FdSolid, FdRadianceTransfer);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TAbstractComposedGeometryNode);
 }
 
 bool TAbstractComposedGeometryNode::Coord(const TX3DGraphTraverseState&, TMFVec3f*& coord)
@@ -267,8 +194,7 @@ void TX3DLineOrPointSetNode::EnumerateOwnChildren(const TX3DNodeChildHandler& ha
 TIndexedLineSetNode::TIndexedLineSetNode(const std::string& nodeName, const std::string& baseUrl)
     : TX3DLineOrPointSetNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, EventSet_colorIndex, EventSet_coordIndex, FdAttrib, FdColor, FdCoord, FdFogCoord,
-                      FdColorIndex, FdColorPerVertex, FdCoordIndex);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TIndexedLineSetNode);
     FdColorIndex->LineBreakAfterNegative = true;
     FdCoordIndex->LineBreakAfterNegative = true;
     X3DAssignOnReceive(*EventSet_colorIndex, *FdColorIndex);
@@ -278,7 +204,7 @@ TIndexedLineSetNode::TIndexedLineSetNode(const std::string& nodeName, const std:
 TLineSetNode::TLineSetNode(const std::string& nodeName, const std::string& baseUrl)
     : TX3DLineOrPointSetNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdAttrib, FdColor, FdCoord, FdFogCoord, FdVertexCount);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TLineSetNode);
 }
 
 bool TLineSetNode::CoordRangesCounts(TLongIntList*& rangeCount, std::string& ranges, std::string& rangeName,
@@ -342,7 +268,7 @@ std::uint32_t TIndexedTriangleStripSetNode::TrianglesCount(const TX3DGraphTraver
 TTriangleFanSetNode::TTriangleFanSetNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractComposedGeometryNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdFanCount);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TTriangleFanSetNode);
 }
 
 bool TTriangleFanSetNode::CoordRangesCounts(TLongIntList*& rangeCount, std::string& ranges, std::string& rangeName,
@@ -378,7 +304,7 @@ std::uint32_t TTriangleSetNode::TrianglesCount(const TX3DGraphTraverseState& sta
 TTriangleStripSetNode::TTriangleStripSetNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractComposedGeometryNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdStripCount);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TTriangleStripSetNode);
 }
 
 bool TTriangleStripSetNode::CoordRangesCounts(TLongIntList*& rangeCount, std::string& ranges, std::string& rangeName,

@@ -41,43 +41,70 @@ public:
 };
 inline constexpr TX3DNodeClass NormalClasses[] = {&TAbstractNormalNode::ClassInfo};
 
+#define X3D_FIELDS_TColorNode(FIELD, EVENT) FIELD(TMFColor, Color, "color", atInputOutput, .Flags = {chColorValues})
+
 class TColorNode : public TAbstractColorNode {
     X3D_NODE_CLASS(TColorNode)
 public:
     explicit TColorNode(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TMFColor* FdColor = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TColorNode)
 };
+
+#define X3D_FIELDS_TColorRGBANode(FIELD, EVENT)                                                                        \
+    FIELD(TMFColorRGBA, Color, "color", atInputOutput, .Flags = {chColorValues})
 
 class TColorRGBANode : public TAbstractColorNode {
     X3D_NODE_CLASS(TColorRGBANode)
 public:
     explicit TColorRGBANode(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TMFColorRGBA* FdColor = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TColorRGBANode)
 };
+
+#define X3D_FIELDS_TCoordinateNode(FIELD, EVENT)                                                                       \
+    FIELD(TMFVec3f, Point, "point", atInputOutput, .Flags = {chCoordPoints})
 
 class TCoordinateNode : public TAbstractCoordinateNode {
     X3D_NODE_CLASS(TCoordinateNode)
 public:
     explicit TCoordinateNode(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TMFVec3f* FdPoint = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TCoordinateNode)
     std::int32_t CoordCount() const override { return FdPoint->Count(); }
 };
+
+#define X3D_FIELDS_TNormalNode(FIELD, EVENT) FIELD(TMFVec3f, Vector, "vector", atInputOutput, .Flags = {chOldStateNode})
 
 // Also the VRML 1.0 Normal node.
 class TNormalNode : public TAbstractNormalNode {
     X3D_NODE_CLASS(TNormalNode)
 public:
     explicit TNormalNode(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TMFVec3f* FdVector = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TNormalNode)
 };
+
+#define X3D_FIELDS_TClipPlaneNode(FIELD, EVENT)                                                                        \
+    FIELD(TSFBool, Enabled, "enabled", atInputOutput, .Default = "TRUE", .Flags = {chClipPlaneValues})                 \
+    FIELD(TSFVec4f, Plane, "plane", atInputOutput, .Default = "0 1 0 0", .Flags = {chClipPlaneValues})
 
 class TClipPlaneNode : public TAbstractChildNode {
     X3D_NODE_CLASS(TClipPlaneNode)
 public:
     explicit TClipPlaneNode(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TSFBool* FdEnabled = nullptr;
-    TSFVec4f* FdPlane = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TClipPlaneNode)
 };
+
+#define X3D_FIELDS_TAbstractComposedGeometryNode(FIELD, EVENT)                                                         \
+    FIELD(TMFNode, Attrib, "attrib", atInputOutput, .Flags = {chGeometryNode})                                         \
+    FIELD(TSFNode, Color, "color", atInputOutput, .Flags = {chGeometryNode}, .AllowedClasses = ColorClasses)           \
+    FIELD(TSFNode, Coord, "coord", atInputOutput, .Flags = {chGeometryNode}, .AllowedClasses = CoordinateClasses)      \
+    FIELD(TSFNode, FogCoord, "fogCoord", atInputOutput, .Flags = {chGeometryNode})                                     \
+    FIELD(TSFNode, Normal, "normal", atInputOutput, .Flags = {chGeometryNode}, .AllowedClasses = NormalClasses)        \
+    FIELD(TSFNode, TexCoord, "texCoord", atInputOutput, .Flags = {chGeometryNode},                                     \
+          .AllowedClasses = TextureCoordinateClasses)                                                                  \
+    FIELD(TSFBool, Ccw, "ccw", atInitializeOnly, .Default = "TRUE", .Flags = {chGeometryNode})                         \
+    FIELD(TSFBool, ColorPerVertex, "colorPerVertex", atInitializeOnly, .Default = "TRUE", .Flags = {chGeometryNode})   \
+    FIELD(TSFBool, NormalPerVertex, "normalPerVertex", atInitializeOnly, .Default = "TRUE", .Flags = {chGeometryNode}) \
+    FIELD(TSFBool, Solid, "solid", atInitializeOnly, .Default = "TRUE", .Flags = {chGeometryNode})                     \
+    FIELD(TMFVec3f, RadianceTransfer, "radianceTransfer", atInputOutput, .Flags = {chGeometryNode})
 
 // Geometry with coordinates, colours, normals and texture coordinates in
 // nodes of their own.
@@ -86,17 +113,7 @@ class TAbstractComposedGeometryNode : public TAbstractX3DGeometryNode {
 public:
     TAbstractComposedGeometryNode(const std::string& nodeName, const std::string& baseUrl);
 
-    TMFNode* FdAttrib = nullptr;
-    TSFNode* FdColor = nullptr;
-    TSFNode* FdCoord = nullptr;
-    TSFNode* FdFogCoord = nullptr;
-    TSFNode* FdNormal = nullptr;
-    TSFNode* FdTexCoord = nullptr;
-    TSFBool* FdCcw = nullptr;
-    TSFBool* FdColorPerVertex = nullptr;
-    TSFBool* FdNormalPerVertex = nullptr;
-    TSFBool* FdSolid = nullptr;
-    TMFVec3f* FdRadianceTransfer = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TAbstractComposedGeometryNode)
 
     // The points of a Coordinate node in coord; none for another class.
     bool Coord(const TX3DGraphTraverseState& state, TMFVec3f*& coord) override;
@@ -110,16 +127,19 @@ public:
     void EnumerateActiveChildren(const TX3DNodeChildHandler& handler) override;
 };
 
+#define X3D_LINE_OR_POINT_SET_FIELDS(FIELD, EVENT)                                                                     \
+    FIELD(TMFNode, Attrib, "attrib", atInputOutput, .Flags = {chGeometryNode})                                         \
+    FIELD(TSFNode, Color, "color", atInputOutput, .Flags = {chGeometryNode}, .AllowedClasses = ColorClasses)           \
+    FIELD(TSFNode, Coord, "coord", atInputOutput, .Flags = {chGeometryNode}, .AllowedClasses = CoordinateClasses)      \
+    FIELD(TSFNode, FogCoord, "fogCoord", atInputOutput, .Flags = {chGeometryNode})
+
 // What the line and point sets share: attrib, color, coord and fogCoord
 // (each class creates them from its own table), no lighting, no triangles.
 class TX3DLineOrPointSetNode : public TAbstractX3DGeometryNode {
 public:
     using TAbstractX3DGeometryNode::TAbstractX3DGeometryNode;
 
-    TMFNode* FdAttrib = nullptr;
-    TSFNode* FdColor = nullptr;
-    TSFNode* FdCoord = nullptr;
-    TSFNode* FdFogCoord = nullptr;
+    X3D_DECLARE_FIELDS(X3D_LINE_OR_POINT_SET_FIELDS)
 
     bool Coord(const TX3DGraphTraverseState& state, TMFVec3f*& coord) override;
     TSFNode* ColorField() override { return FdColor; }
@@ -137,23 +157,41 @@ protected:
     void EnumerateOwnChildren(const TX3DNodeChildHandler& handler);
 };
 
+#define X3D_FIELDS_TIndexedLineSetNode(FIELD, EVENT)                                                                   \
+    X3D_INDEXED_LINE_SET_EVENT_FIELDS(FIELD, EVENT)                                                                    \
+    X3D_LINE_OR_POINT_SET_FIELDS(FIELD, EVENT)                                                                         \
+    X3D_INDEXED_LINE_SET_FIELDS(FIELD, EVENT)
+
+#define X3D_INDEXED_LINE_SET_FIELDS(FIELD, EVENT)                                                                      \
+    FIELD(TMFInt32, ColorIndex, "colorIndex", atInitializeOnly, .Flags = {chGeometryNode})                             \
+    FIELD(TSFBool, ColorPerVertex, "colorPerVertex", atInitializeOnly, .Default = "TRUE", .Flags = {chGeometryNode})   \
+    FIELD(TMFInt32, CoordIndex, "coordIndex", atInitializeOnly, .Flags = {chGeometryNode})
+
+#define X3D_INDEXED_LINE_SET_EVENT_FIELDS(FIELD, EVENT)                                                                \
+    EVENT(TMFInt32Event, Set_colorIndex, "set_colorIndex", atInputOnly)                                                \
+    EVENT(TMFInt32Event, Set_coordIndex, "set_coordIndex", atInputOnly)
+
 class TIndexedLineSetNode : public TX3DLineOrPointSetNode {
     X3D_NODE_CLASS(TIndexedLineSetNode)
 public:
     explicit TIndexedLineSetNode(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TMFInt32Event* EventSet_colorIndex = nullptr;
-    TMFInt32Event* EventSet_coordIndex = nullptr;
-    TMFInt32* FdColorIndex = nullptr;
-    TSFBool* FdColorPerVertex = nullptr;
-    TMFInt32* FdCoordIndex = nullptr;
+    X3D_DECLARE_FIELDS(X3D_INDEXED_LINE_SET_EVENT_FIELDS)
+    X3D_DECLARE_FIELDS(X3D_INDEXED_LINE_SET_FIELDS)
     TMFLong* CoordIndex() override { return FdCoordIndex; }
 };
+
+#define X3D_FIELDS_TLineSetNode(FIELD, EVENT)                                                                          \
+    X3D_LINE_OR_POINT_SET_FIELDS(FIELD, EVENT)                                                                         \
+    X3D_LINE_SET_FIELDS(FIELD, EVENT)
+
+#define X3D_LINE_SET_FIELDS(FIELD, EVENT)                                                                              \
+    FIELD(TMFInt32, VertexCount, "vertexCount", atInputOutput, .Flags = {chGeometryNode})
 
 class TLineSetNode : public TX3DLineOrPointSetNode {
     X3D_NODE_CLASS(TLineSetNode)
 public:
     explicit TLineSetNode(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TMFInt32* FdVertexCount = nullptr;
+    X3D_DECLARE_FIELDS(X3D_LINE_SET_FIELDS)
     bool CoordRangesCounts(TLongIntList*& rangeCount, std::string& ranges, std::string& rangeName,
                            std::uint32_t& rangeMinimumCount) override;
     void EnumerateActiveChildren(const TX3DNodeChildHandler& handler) override { EnumerateOwnChildren(handler); }
@@ -209,11 +247,14 @@ public:
                                  const TX3DGraphTraverseState* proxyState) override;
 };
 
+#define X3D_FIELDS_TTriangleFanSetNode(FIELD, EVENT)                                                                   \
+    FIELD(TMFInt32, FanCount, "fanCount", atInputOutput, .Flags = {chGeometryNode})
+
 class TTriangleFanSetNode : public TAbstractComposedGeometryNode {
     X3D_NODE_CLASS(TTriangleFanSetNode)
 public:
     explicit TTriangleFanSetNode(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TMFInt32* FdFanCount = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TTriangleFanSetNode)
     bool CoordRangesCounts(TLongIntList*& rangeCount, std::string& ranges, std::string& rangeName,
                            std::uint32_t& rangeMinimumCount) override;
     void CoordPolygons(const TX3DGraphTraverseState& state, const TIndexedPolygonHandler& handler) override;
@@ -233,11 +274,14 @@ public:
                                  const TX3DGraphTraverseState* proxyState) override;
 };
 
+#define X3D_FIELDS_TTriangleStripSetNode(FIELD, EVENT)                                                                 \
+    FIELD(TMFInt32, StripCount, "stripCount", atInputOutput, .Flags = {chGeometryNode})
+
 class TTriangleStripSetNode : public TAbstractComposedGeometryNode {
     X3D_NODE_CLASS(TTriangleStripSetNode)
 public:
     explicit TTriangleStripSetNode(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TMFInt32* FdStripCount = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TTriangleStripSetNode)
     bool CoordRangesCounts(TLongIntList*& rangeCount, std::string& ranges, std::string& rangeName,
                            std::uint32_t& rangeMinimumCount) override;
     void CoordPolygons(const TX3DGraphTraverseState& state, const TIndexedPolygonHandler& handler) override;

@@ -259,20 +259,11 @@ constexpr TX3DFieldDescriptor UniversalJointNodeFields[] = {
 
 } // namespace
 
-constinit const TX3DNodeClassInfo TAbstractNBodyCollidableNode::ClassInfo = {
-    .ClassName = "TAbstractNBodyCollidableNode",
-    .Parent = &TAbstractChildNode::ClassInfo,
-    .Fields = AbstractNBodyCollidableNodeFields};
-constinit const TX3DNodeClassInfo TAbstractNBodyCollisionSpaceNode::ClassInfo =
-    {.ClassName = "TAbstractNBodyCollisionSpaceNode",
-     .Parent = &TAbstractNode::ClassInfo,
-     .Fields = AbstractNBodyCollisionSpaceNodeFields};
+X3D_ABSTRACT_CLASS(TAbstractNBodyCollidableNode, TAbstractChildNode, .Fields = AbstractNBodyCollidableNodeFields);
+X3D_ABSTRACT_CLASS(TAbstractNBodyCollisionSpaceNode, TAbstractNode, .Fields = AbstractNBodyCollisionSpaceNodeFields);
 X3D_COMPONENT_CLASS(TRigidBodyNode, TAbstractNode, "RigidBody",
                     RigidBodyNodeFields, UrnsX3D);
-constinit const TX3DNodeClassInfo TAbstractRigidJointNode::ClassInfo = {
-    .ClassName = "TAbstractRigidJointNode",
-    .Parent = &TAbstractNode::ClassInfo,
-    .Fields = AbstractRigidJointNodeFields};
+X3D_ABSTRACT_CLASS(TAbstractRigidJointNode, TAbstractNode, .Fields = AbstractRigidJointNodeFields);
 X3D_COMPONENT_CLASS(TBallJointNode, TAbstractRigidJointNode, "BallJoint",
                     BallJointNodeFields, UrnsX3D);
 X3D_COMPONENT_CLASS(TCollidableOffsetNode, TAbstractNBodyCollidableNode,

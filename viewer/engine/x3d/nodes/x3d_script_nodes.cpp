@@ -11,14 +11,9 @@
 
 namespace {
 
-constexpr TX3DFieldDescriptor AbstractScriptNodeFields[] = {
-    {.Name = "url", .Type = &TMFString::ClassInfo, .Access = atInputOutput},
-};
+constexpr TX3DFieldDescriptor AbstractScriptNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TAbstractScriptNode)};
 
-constexpr TX3DFieldDescriptor ScriptNodeFields[] = {
-    {.Name = "directOutput", .Type = &TSFBool::ClassInfo, .Access = atInitializeOnly, .Default = "FALSE"},
-    {.Name = "mustEvaluate", .Type = &TSFBool::ClassInfo, .Access = atInitializeOnly, .Default = "FALSE"},
-};
+constexpr TX3DFieldDescriptor ScriptNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TScriptNode)};
 
 const TX3DAccessTypes ScriptDeclarationAccessTypes{atInputOnly, atOutputOnly, atInitializeOnly, atInputOutput};
 
@@ -70,16 +65,9 @@ std::string ReadStreamToString(TStream& stream)
 
 void RegisterScriptLanguage(TScriptLanguageCompiler compiler) { ScriptLanguage() = std::move(compiler); }
 
-constinit const TX3DNodeClassInfo TAbstractScriptNode::ClassInfo = {.ClassName = "TAbstractScriptNode",
-                                                                     .Parent = &TAbstractChildNode::ClassInfo,
-                                                                     .Fields = AbstractScriptNodeFields};
-constinit const TX3DNodeClassInfo TScriptNode::ClassInfo = {.ClassName = "TScriptNode",
-                                                             .Parent = &TAbstractScriptNode::ClassInfo,
-                                                             .TypeName = "Script",
-                                                             .CreateProc = &X3DNewNode<TScriptNode>,
-                                                             .IsForVersionProc = &X3DVersionAboveVrml1,
-                                                             .UrnPrefixes = UrnsVrml97AndX3D,
-                                                             .Fields = ScriptNodeFields};
+X3D_ABSTRACT_CLASS(TAbstractScriptNode, TAbstractChildNode, .Fields = AbstractScriptNodeFields);
+X3D_CONCRETE_CLASS(TScriptNode, TAbstractScriptNode, "Script", .IsForVersionProc = &X3DVersionAboveVrml1,
+                   .UrnPrefixes = UrnsVrml97AndX3D, .Fields = ScriptNodeFields);
 
 void RegisterScriptNodes(TNodesManager& manager) { manager.RegisterNodeClasses({&TScriptNode::ClassInfo}); }
 
@@ -87,7 +75,7 @@ TAbstractScriptNode::TAbstractScriptNode(const std::string& nodeName, const std:
     : TAbstractChildNode(nodeName, baseUrl)
 {
     s_liveCount.fetch_add(1, std::memory_order_relaxed);
-    X3D_CREATE_FIELDS(ClassInfo, FdUrl);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TAbstractScriptNode);
     CDataField = FdUrl;
     DefaultContainerField = "children";
     SetDeclarationAccessTypes(ScriptDeclarationAccessTypes);
@@ -242,7 +230,7 @@ void TAbstractScriptNode::ScriptInputReceive(TX3DEvent* event, const TX3DField& 
 TScriptNode::TScriptNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractScriptNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdDirectOutput, FdMustEvaluate);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TScriptNode);
 }
 
 void TScriptNode::InterfaceDeclarationAdded(TX3DInterfaceDeclaration* declaration)

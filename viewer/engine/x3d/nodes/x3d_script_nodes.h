@@ -37,13 +37,15 @@ using TScriptLanguageCompiler =
 // The language of "text/x-redevezudaro" scripts; an empty compiler removes it.
 void RegisterScriptLanguage(TScriptLanguageCompiler compiler);
 
+#define X3D_FIELDS_TAbstractScriptNode(FIELD, EVENT) FIELD(TMFString, Url, "url", atInputOutput)
+
 class TAbstractScriptNode : public TAbstractChildNode, public IX3DUrlObject {
     X3D_NODE_CLASS(TAbstractScriptNode)
 public:
     TAbstractScriptNode(const std::string& nodeName, const std::string& baseUrl);
     // Never runs "shutdown".
     ~TAbstractScriptNode() override;
-    TMFString* FdUrl = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TAbstractScriptNode)
 
     enum TScriptKind : std::uint8_t { skNone, skScriptLanguage, skCompiled };
 
@@ -91,12 +93,15 @@ private:
     std::vector<TInputBeforeStart> m_inputsBeforeStart;
 };
 
+#define X3D_FIELDS_TScriptNode(FIELD, EVENT)                                                                           \
+    FIELD(TSFBool, DirectOutput, "directOutput", atInitializeOnly, .Default = "FALSE")                                 \
+    FIELD(TSFBool, MustEvaluate, "mustEvaluate", atInitializeOnly, .Default = "FALSE")
+
 class TScriptNode : public TAbstractScriptNode {
     X3D_NODE_CLASS(TScriptNode)
 public:
     explicit TScriptNode(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TSFBool* FdDirectOutput = nullptr;
-    TSFBool* FdMustEvaluate = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TScriptNode)
 
     void InterfaceDeclarationAdded(TX3DInterfaceDeclaration* declaration) override;
 };

@@ -92,56 +92,31 @@ void TShaderSourceCache::UrlChangedReceive(TX3DEvent*, const TX3DField&, const T
 
 namespace {
 
-constexpr TX3DFieldDescriptor AbstractShaderNodeFields[] = {
-    {.Name = "activate", .Type = &TSFBool::ClassInfo, .Access = atInputOnly},
-    {.Name = "isSelected", .Type = &TSFBool::ClassInfo, .Access = atOutputOnly},
-    {.Name = "isValid", .Type = &TSFBool::ClassInfo, .Access = atOutputOnly},
-    {.Name = "language", .Type = &TSFString::ClassInfo, .Access = atInitializeOnly, .Flags = {chSceneStructure}},
-};
+constexpr TX3DFieldDescriptor AbstractShaderNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TAbstractShaderNode)};
 
 constexpr TX3DFieldDescriptor AbstractVertexAttributeNodeFields[] = {
-    {.Name = "name", .Type = &TSFString::ClassInfo, .Access = atInitializeOnly},
-};
+    X3D_FIELD_ROWS(X3D_FIELDS_TAbstractVertexAttributeNode)};
 
 constexpr TX3DNodeClass ShaderPartClasses[] = {&TShaderPartNode::ClassInfo};
 constexpr TX3DNodeClass ShaderProgramClasses[] = {&TShaderProgramNode::ClassInfo};
 
-constexpr TX3DFieldDescriptor ComposedShaderNodeFields[] = {
-    {.Name = "parts", .Type = &TMFNode::ClassInfo, .Access = atInputOutput, .Flags = {chSceneStructure},
-     .AllowedClasses = ShaderPartClasses},
-};
+constexpr TX3DFieldDescriptor ComposedShaderNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TComposedShaderNode)};
 
-constexpr TX3DFieldDescriptor UrlField[] = {
-    {.Name = "url", .Type = &TMFString::ClassInfo, .Access = atInputOutput},
-};
+constexpr TX3DFieldDescriptor UrlField[] = {X3D_FIELD_ROWS(X3D_FIELDS_TPackagedShaderNode)};
 
-constexpr TX3DFieldDescriptor ProgramShaderNodeFields[] = {
-    {.Name = "programs", .Type = &TMFNode::ClassInfo, .Access = atInputOutput, .AllowedClasses = ShaderProgramClasses},
-};
+constexpr TX3DFieldDescriptor ProgramShaderNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TProgramShaderNode)};
 
-constexpr TX3DFieldDescriptor ShaderPartNodeFields[] = {
-    {.Name = "url", .Type = &TMFString::ClassInfo, .Access = atInputOutput, .Flags = {chSceneStructure}},
-    {.Name = "type", .Type = &TSFStringShaderType::ClassInfo, .Access = atInitializeOnly, .Default = "\"VERTEX\"",
-     .Flags = {chSceneStructure}},
-};
+constexpr TX3DFieldDescriptor ShaderPartNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TShaderPartNode)};
 
-constexpr TX3DFieldDescriptor ShaderProgramNodeFields[] = {
-    {.Name = "url", .Type = &TMFString::ClassInfo, .Access = atInputOutput},
-    {.Name = "type", .Type = &TSFStringShaderType::ClassInfo, .Access = atInitializeOnly, .Default = "\"VERTEX\""},
-};
+constexpr TX3DFieldDescriptor ShaderProgramNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TShaderProgramNode)};
 
-constexpr TX3DFieldDescriptor FloatVertexAttributeNodeFields[] = {
-    {.Name = "value", .Type = &TMFFloat::ClassInfo, .Access = atInputOutput},
-    {.Name = "numComponents", .Type = &TSFInt32::ClassInfo, .Access = atInitializeOnly, .Default = "4"},
-};
+constexpr TX3DFieldDescriptor FloatVertexAttributeNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TFloatVertexAttributeNode)};
 
 constexpr TX3DFieldDescriptor Matrix3VertexAttributeNodeFields[] = {
-    {.Name = "value", .Type = &TMFMatrix3f::ClassInfo, .Access = atInputOutput},
-};
+    X3D_FIELD_ROWS(X3D_FIELDS_TMatrix3VertexAttributeNode)};
 
 constexpr TX3DFieldDescriptor Matrix4VertexAttributeNodeFields[] = {
-    {.Name = "value", .Type = &TMFMatrix4f::ClassInfo, .Access = atInputOutput},
-};
+    X3D_FIELD_ROWS(X3D_FIELDS_TMatrix4VertexAttributeNode)};
 
 // Every access type: user-declared fields and events of a shader.
 const TX3DAccessTypes AllAccessTypes{atInputOnly, atOutputOnly, atInitializeOnly, atInputOutput};
@@ -151,13 +126,9 @@ const TX3DAccessTypes AllAccessTypes{atInputOnly, atOutputOnly, atInitializeOnly
 #define X3D_SHADERS_CLASS(Class, ParentClass, Type, FieldsTable) \
     X3D_COMPONENT_CLASS(Class, ParentClass, Type, FieldsTable, UrnsX3D)
 
-constinit const TX3DNodeClassInfo TAbstractShaderNode::ClassInfo = {.ClassName = "TAbstractShaderNode",
-                                                                     .Parent = &TAbstractAppearanceChildNode::ClassInfo,
-                                                                     .Fields = AbstractShaderNodeFields};
-constinit const TX3DNodeClassInfo TAbstractVertexAttributeNode::ClassInfo = {
-    .ClassName = "TAbstractVertexAttributeNode",
-    .Parent = &TAbstractGeometricPropertyNode::ClassInfo,
-    .Fields = AbstractVertexAttributeNodeFields};
+X3D_ABSTRACT_CLASS(TAbstractShaderNode, TAbstractAppearanceChildNode, .Fields = AbstractShaderNodeFields);
+X3D_ABSTRACT_CLASS(TAbstractVertexAttributeNode, TAbstractGeometricPropertyNode,
+                   .Fields = AbstractVertexAttributeNodeFields);
 X3D_SHADERS_CLASS(TComposedShaderNode, TAbstractShaderNode, "ComposedShader", ComposedShaderNodeFields);
 X3D_SHADERS_CLASS(TPackagedShaderNode, TAbstractShaderNode, "PackagedShader", UrlField);
 X3D_SHADERS_CLASS(TProgramShaderNode, TAbstractShaderNode, "ProgramShader", ProgramShaderNodeFields);
@@ -183,28 +154,28 @@ void RegisterShaderNodes(TNodesManager& manager)
 TAbstractShaderNode::TAbstractShaderNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractAppearanceChildNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, EventActivate, EventIsSelected, EventIsValid, FdLanguage);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TAbstractShaderNode);
     DefaultContainerField = "shaders";
 }
 
 TAbstractVertexAttributeNode::TAbstractVertexAttributeNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractGeometricPropertyNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdName);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TAbstractVertexAttributeNode);
     DefaultContainerField = "attrib";
 }
 
 TComposedShaderNode::TComposedShaderNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractShaderNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdParts);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TComposedShaderNode);
     SetDeclarationAccessTypes(AllAccessTypes);
 }
 
 TPackagedShaderNode::TPackagedShaderNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractShaderNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdUrl);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TPackagedShaderNode);
     SetDeclarationAccessTypes(AllAccessTypes);
     CDataField = FdUrl;
 }
@@ -212,13 +183,13 @@ TPackagedShaderNode::TPackagedShaderNode(const std::string& nodeName, const std:
 TProgramShaderNode::TProgramShaderNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractShaderNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdPrograms);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TProgramShaderNode);
 }
 
 TShaderPartNode::TShaderPartNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdUrl, FdType);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TShaderPartNode);
     CDataField = FdUrl;
     m_source = std::make_unique<TShaderSourceCache>(*this, *FdUrl);
     DefaultContainerField = "parts";
@@ -227,7 +198,7 @@ TShaderPartNode::TShaderPartNode(const std::string& nodeName, const std::string&
 TShaderProgramNode::TShaderProgramNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdUrl, FdType);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TShaderProgramNode);
     SetDeclarationAccessTypes(AllAccessTypes);
     CDataField = FdUrl;
     DefaultContainerField = "programs";
@@ -236,17 +207,17 @@ TShaderProgramNode::TShaderProgramNode(const std::string& nodeName, const std::s
 TFloatVertexAttributeNode::TFloatVertexAttributeNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractVertexAttributeNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdValue, FdNumComponents);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TFloatVertexAttributeNode);
 }
 
 TMatrix3VertexAttributeNode::TMatrix3VertexAttributeNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractVertexAttributeNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdValue);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TMatrix3VertexAttributeNode);
 }
 
 TMatrix4VertexAttributeNode::TMatrix4VertexAttributeNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractVertexAttributeNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdValue);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TMatrix4VertexAttributeNode);
 }

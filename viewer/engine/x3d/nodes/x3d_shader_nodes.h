@@ -52,50 +52,66 @@ private:
     bool m_sourceValid = false;
 };
 
+#define X3D_FIELDS_TAbstractShaderNode(FIELD, EVENT)                                                                   \
+    EVENT(TSFBoolEvent, Activate, "activate", atInputOnly)                                                             \
+    EVENT(TSFBoolEvent, IsSelected, "isSelected", atOutputOnly)                                                        \
+    EVENT(TSFBoolEvent, IsValid, "isValid", atOutputOnly)                                                              \
+    FIELD(TSFString, Language, "language", atInitializeOnly, .Flags = {chSceneStructure})
+
 class TAbstractShaderNode : public TAbstractAppearanceChildNode {
     X3D_NODE_CLASS(TAbstractShaderNode)
 public:
     TAbstractShaderNode(const std::string& nodeName, const std::string& baseUrl);
-    TSFBoolEvent* EventActivate = nullptr;
-    TSFBoolEvent* EventIsSelected = nullptr;
-    TSFBoolEvent* EventIsValid = nullptr;
-    TSFString* FdLanguage = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TAbstractShaderNode)
 };
+
+#define X3D_FIELDS_TAbstractVertexAttributeNode(FIELD, EVENT) FIELD(TSFString, Name, "name", atInitializeOnly)
 
 class TAbstractVertexAttributeNode : public TAbstractGeometricPropertyNode {
     X3D_NODE_CLASS(TAbstractVertexAttributeNode)
 public:
     TAbstractVertexAttributeNode(const std::string& nodeName, const std::string& baseUrl);
-    TSFString* FdName = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TAbstractVertexAttributeNode)
 };
+
+#define X3D_FIELDS_TComposedShaderNode(FIELD, EVENT)                                                                   \
+    FIELD(TMFNode, Parts, "parts", atInputOutput, .Flags = {chSceneStructure}, .AllowedClasses = ShaderPartClasses)
 
 class TComposedShaderNode : public TAbstractShaderNode, public IX3DProgrammableShaderObject {
     X3D_NODE_CLASS(TComposedShaderNode)
 public:
     explicit TComposedShaderNode(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TMFNode* FdParts = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TComposedShaderNode)
 };
+
+#define X3D_FIELDS_TPackagedShaderNode(FIELD, EVENT) FIELD(TMFString, Url, "url", atInputOutput)
 
 class TPackagedShaderNode : public TAbstractShaderNode, public IX3DProgrammableShaderObject, public IX3DUrlObject {
     X3D_NODE_CLASS(TPackagedShaderNode)
 public:
     explicit TPackagedShaderNode(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TMFString* FdUrl = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TPackagedShaderNode)
 };
+
+#define X3D_FIELDS_TProgramShaderNode(FIELD, EVENT)                                                                    \
+    FIELD(TMFNode, Programs, "programs", atInputOutput, .AllowedClasses = ShaderProgramClasses)
 
 class TProgramShaderNode : public TAbstractShaderNode {
     X3D_NODE_CLASS(TProgramShaderNode)
 public:
     explicit TProgramShaderNode(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TMFNode* FdPrograms = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TProgramShaderNode)
 };
+
+#define X3D_FIELDS_TShaderPartNode(FIELD, EVENT)                                                                       \
+    FIELD(TMFString, Url, "url", atInputOutput, .Flags = {chSceneStructure})                                           \
+    FIELD(TSFStringShaderType, Type, "type", atInitializeOnly, .Default = "\"VERTEX\"", .Flags = {chSceneStructure})
 
 class TShaderPartNode : public TAbstractNode, public IX3DUrlObject {
     X3D_NODE_CLASS(TShaderPartNode)
 public:
     explicit TShaderPartNode(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TMFString* FdUrl = nullptr;
-    TSFStringShaderType* FdType = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TShaderPartNode)
 
     // Loaded on the first call and again after url changes.
     const std::string& SourceText() { return m_source->SourceText(); }
@@ -104,34 +120,44 @@ private:
     std::unique_ptr<TShaderSourceCache> m_source;
 };
 
+#define X3D_FIELDS_TShaderProgramNode(FIELD, EVENT)                                                                    \
+    FIELD(TMFString, Url, "url", atInputOutput)                                                                        \
+    FIELD(TSFStringShaderType, Type, "type", atInitializeOnly, .Default = "\"VERTEX\"")
+
 class TShaderProgramNode : public TAbstractNode, public IX3DProgrammableShaderObject, public IX3DUrlObject {
     X3D_NODE_CLASS(TShaderProgramNode)
 public:
     explicit TShaderProgramNode(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TMFString* FdUrl = nullptr;
-    TSFStringShaderType* FdType = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TShaderProgramNode)
 };
+
+#define X3D_FIELDS_TFloatVertexAttributeNode(FIELD, EVENT)                                                             \
+    FIELD(TMFFloat, Value, "value", atInputOutput)                                                                     \
+    FIELD(TSFInt32, NumComponents, "numComponents", atInitializeOnly, .Default = "4")
 
 class TFloatVertexAttributeNode : public TAbstractVertexAttributeNode {
     X3D_NODE_CLASS(TFloatVertexAttributeNode)
 public:
     explicit TFloatVertexAttributeNode(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TMFFloat* FdValue = nullptr;
-    TSFInt32* FdNumComponents = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TFloatVertexAttributeNode)
 };
+
+#define X3D_FIELDS_TMatrix3VertexAttributeNode(FIELD, EVENT) FIELD(TMFMatrix3f, Value, "value", atInputOutput)
 
 class TMatrix3VertexAttributeNode : public TAbstractVertexAttributeNode {
     X3D_NODE_CLASS(TMatrix3VertexAttributeNode)
 public:
     explicit TMatrix3VertexAttributeNode(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TMFMatrix3f* FdValue = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TMatrix3VertexAttributeNode)
 };
+
+#define X3D_FIELDS_TMatrix4VertexAttributeNode(FIELD, EVENT) FIELD(TMFMatrix4f, Value, "value", atInputOutput)
 
 class TMatrix4VertexAttributeNode : public TAbstractVertexAttributeNode {
     X3D_NODE_CLASS(TMatrix4VertexAttributeNode)
 public:
     explicit TMatrix4VertexAttributeNode(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TMFMatrix4f* FdValue = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TMatrix4VertexAttributeNode)
 };
 
 // ComposedShader, FloatVertexAttribute, Matrix3VertexAttribute,

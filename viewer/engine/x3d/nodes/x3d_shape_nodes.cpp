@@ -55,116 +55,20 @@ constexpr TX3DNodeClass MaterialClasses[] = {&TAbstractMaterialNode::ClassInfo};
 
 // The octree-properties, light, shader, blend-mode and effect nodes have no
 // classes yet: those fields accept any node.
-constexpr TX3DFieldDescriptor AbstractShapeNodeFields[] = {
-    {.Name = "appearance", .Type = &TSFNode::ClassInfo, .Access = atInputOutput, .Flags = {chSceneStructure},
-     .AllowedClasses = AppearanceClasses},
-    {.Name = "geometry", .Type = &TSFNode::ClassInfo, .Access = atInputOutput, .Flags = {chSceneStructure},
-     .AllowedClasses = GeometryClasses},
-    {.Name = "bboxCenter", .Type = &TSFVec3f::ClassInfo, .Access = atInitializeOnly, .Default = "0 0 0"},
-    {.Name = "bboxSize", .Type = &TSFVec3f::ClassInfo, .Access = atInitializeOnly, .Default = "-1 -1 -1"},
-    {.Name = "shading", .Type = &TSFStringShading::ClassInfo, .Access = atInputOutput, .Default = "\"DEFAULT\"",
-     .Flags = {chRedrawAppearance}},
-    {.Name = "octreeTriangles", .Type = &TSFNode::ClassInfo, .Access = atInitializeOnly,
-     .Flags = {chSceneStructure}},
-};
+constexpr TX3DFieldDescriptor AbstractShapeNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TAbstractShapeNode)};
 
-constexpr TX3DFieldDescriptor AppearanceNodeFields[] = {
-    {.Name = "fillProperties", .Type = &TSFNode::ClassInfo, .Access = atInputOutput, .Flags = {chSceneStructure},
-     .AllowedClasses = FillPropertiesClasses},
-    {.Name = "lineProperties", .Type = &TSFNode::ClassInfo, .Access = atInputOutput, .Flags = {chSceneStructure},
-     .AllowedClasses = LinePropertiesClasses},
-    {.Name = "material", .Type = &TSFNode::ClassInfo, .Access = atInputOutput, .Flags = {chSceneStructure},
-     .AllowedClasses = MaterialClasses},
-    {.Name = "shaders", .Type = &TMFNodeShaders::ClassInfo, .Access = atInputOutput, .Flags = {chSceneStructure},
-     .CreateProc = &CreateShadersField},
-    {.Name = "texture", .Type = &TSFNode::ClassInfo, .Access = atInputOutput, .Flags = {chSceneStructure},
-     .AllowedClasses = TextureClasses},
-    {.Name = "textureTransform", .Type = &TSFNode::ClassInfo, .Access = atInputOutput,
-     .Flags = {chSceneStructure}, .AllowedClasses = TextureTransformClasses},
-    {.Name = "receiveShadows", .Type = &TMFNode::ClassInfo, .Access = atInitializeOnly,
-     .Flags = {chShadowMapSetup}},
-    {.Name = "shadowCaster", .Type = &TSFBool::ClassInfo, .Access = atInputOutput, .Default = "TRUE",
-     .Flags = {chShadowCasterFlag}},
-    {.Name = "normalMap", .Type = &TSFNode::ClassInfo, .Access = atInputOutput, .Flags = {chSceneStructure},
-     .AllowedClasses = TextureClasses},
-    {.Name = "heightMap", .Type = &TSFNode::ClassInfo, .Access = atInputOutput, .Flags = {chSceneStructure},
-     .AllowedClasses = TextureClasses},
-    {.Name = "heightMapScale", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "0.01",
-     .Flags = {chSceneStructure}},
-    {.Name = "blendMode", .Type = &TSFNode::ClassInfo, .Access = atInputOutput, .Flags = {chSceneStructure}},
-    {.Name = "effects", .Type = &TMFNode::ClassInfo, .Access = atInitializeOnly, .Flags = {chSceneStructure}},
-};
+constexpr TX3DFieldDescriptor AppearanceNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TAppearanceNode)};
 
-constexpr TX3DFieldDescriptor FillPropertiesNodeFields[] = {
-    {.Name = "filled", .Type = &TSFBool::ClassInfo, .Access = atInputOutput, .Default = "TRUE"},
-    {.Name = "hatchColor", .Type = &TSFColor::ClassInfo, .Access = atInputOutput, .Default = "1 1 1"},
-    {.Name = "hatched", .Type = &TSFBool::ClassInfo, .Access = atInputOutput, .Default = "TRUE"},
-    {.Name = "hatchStyle", .Type = &TSFInt32::ClassInfo, .Access = atInputOutput, .Default = "1"},
-};
+constexpr TX3DFieldDescriptor FillPropertiesNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TFillPropertiesNode)};
 
-constexpr TX3DFieldDescriptor LinePropertiesNodeFields[] = {
-    {.Name = "applied", .Type = &TSFBool::ClassInfo, .Access = atInputOutput, .Default = "TRUE"},
-    {.Name = "linetype", .Type = &TSFInt32::ClassInfo, .Access = atInputOutput, .Default = "1"},
-    {.Name = "linewidthScaleFactor", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "0"},
-};
+constexpr TX3DFieldDescriptor LinePropertiesNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TLinePropertiesNode)};
 
 constexpr TX3DChanges MaterialFlags{chMaterialNode};
 constexpr TX3DChanges TransparencyFlags{chMaterialNode, chTransparencyValue};
 
-constexpr TX3DFieldDescriptor MaterialNodeFields[] = {
-    {.Name = "ambientIntensity", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "0.2",
-     .Flags = MaterialFlags},
-    {.Name = "diffuseColor", .Type = &TSFColor::ClassInfo, .Access = atInputOutput, .Default = "0.8 0.8 0.8",
-     .Flags = MaterialFlags},
-    {.Name = "emissiveColor", .Type = &TSFColor::ClassInfo, .Access = atInputOutput, .Default = "0 0 0",
-     .Flags = MaterialFlags},
-    {.Name = "shininess", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "0.2",
-     .Flags = MaterialFlags},
-    {.Name = "specularColor", .Type = &TSFColor::ClassInfo, .Access = atInputOutput, .Default = "0 0 0",
-     .Flags = MaterialFlags},
-    {.Name = "transparency", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "0",
-     .Flags = TransparencyFlags},
-    {.Name = "fogImmune", .Type = &TSFBool::ClassInfo, .Access = atInputOutput, .Default = "FALSE",
-     .Flags = MaterialFlags},
-    {.Name = "mirror", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "0", .Flags = MaterialFlags},
-    {.Name = "reflSpecular", .Type = &TMFColor::ClassInfo, .Access = atInputOutput, .Flags = MaterialFlags},
-    {.Name = "reflDiffuse", .Type = &TMFColor::ClassInfo, .Access = atInputOutput, .Flags = MaterialFlags},
-    {.Name = "transSpecular", .Type = &TMFColor::ClassInfo, .Access = atInputOutput, .Flags = MaterialFlags},
-    {.Name = "transDiffuse", .Type = &TMFColor::ClassInfo, .Access = atInputOutput, .Flags = MaterialFlags},
-    {.Name = "reflSpecularExp", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "1000000",
-     .Flags = MaterialFlags},
-    {.Name = "transSpecularExp", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "1000000",
-     .Flags = MaterialFlags},
-};
+constexpr TX3DFieldDescriptor MaterialNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TMaterialNode)};
 
-constexpr TX3DFieldDescriptor TwoSidedMaterialNodeFields[] = {
-    {.Name = "ambientIntensity", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "0.2",
-     .Flags = MaterialFlags},
-    {.Name = "backAmbientIntensity", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "0.2",
-     .Flags = MaterialFlags},
-    {.Name = "backDiffuseColor", .Type = &TSFColor::ClassInfo, .Access = atInputOutput, .Default = "0.8 0.8 0.8",
-     .Flags = MaterialFlags},
-    {.Name = "backEmissiveColor", .Type = &TSFColor::ClassInfo, .Access = atInputOutput, .Default = "0 0 0",
-     .Flags = MaterialFlags},
-    {.Name = "backShininess", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "0.2",
-     .Flags = MaterialFlags},
-    {.Name = "backSpecularColor", .Type = &TSFColor::ClassInfo, .Access = atInputOutput, .Default = "0 0 0",
-     .Flags = MaterialFlags},
-    {.Name = "backTransparency", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "0",
-     .Flags = TransparencyFlags},
-    {.Name = "diffuseColor", .Type = &TSFColor::ClassInfo, .Access = atInputOutput, .Default = "0.8 0.8 0.8",
-     .Flags = MaterialFlags},
-    {.Name = "emissiveColor", .Type = &TSFColor::ClassInfo, .Access = atInputOutput, .Default = "0 0 0",
-     .Flags = MaterialFlags},
-    {.Name = "shininess", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "0.2",
-     .Flags = MaterialFlags},
-    {.Name = "separateBackColor", .Type = &TSFBool::ClassInfo, .Access = atInputOutput, .Default = "FALSE",
-     .Flags = MaterialFlags},
-    {.Name = "specularColor", .Type = &TSFColor::ClassInfo, .Access = atInputOutput, .Default = "0 0 0",
-     .Flags = MaterialFlags},
-    {.Name = "transparency", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "0",
-     .Flags = TransparencyFlags},
-};
+constexpr TX3DFieldDescriptor TwoSidedMaterialNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TTwoSidedMaterialNode)};
 
 // The value of the field when it is a node of the class; null else.
 template <class TNodeClass>
@@ -175,28 +79,18 @@ TNodeClass* ValueOf(const TSFNode* field)
 
 }  // namespace
 
-constinit const TX3DNodeClassInfo TAbstractAppearanceChildNode::ClassInfo = {
-    .ClassName = "TAbstractAppearanceChildNode", .Parent = &TAbstractNode::ClassInfo};
-constinit const TX3DNodeClassInfo TAbstractAppearanceNode::ClassInfo = {.ClassName = "TAbstractAppearanceNode",
-                                                                         .Parent = &TAbstractNode::ClassInfo};
-constinit const TX3DNodeClassInfo TAbstractMaterialNode::ClassInfo = {
-    .ClassName = "TAbstractMaterialNode", .Parent = &TAbstractAppearanceChildNode::ClassInfo};
-constinit const TX3DNodeClassInfo TAbstractShapeNode::ClassInfo = {.ClassName = "TAbstractShapeNode",
-                                                                    .Parent = &TAbstractChildNode::ClassInfo,
-                                                                    .Fields = AbstractShapeNodeFields};
+X3D_ABSTRACT_CLASS(TAbstractAppearanceChildNode, TAbstractNode);
+X3D_ABSTRACT_CLASS(TAbstractAppearanceNode, TAbstractNode);
+X3D_ABSTRACT_CLASS(TAbstractMaterialNode, TAbstractAppearanceChildNode);
+X3D_ABSTRACT_CLASS(TAbstractShapeNode, TAbstractChildNode, .Fields = AbstractShapeNodeFields);
 X3D_COMPONENT_CLASS(TShapeNode, TAbstractShapeNode, "Shape", {}, UrnsVrml97AndX3D);
 X3D_COMPONENT_CLASS(TAppearanceNode, TAbstractAppearanceNode, "Appearance", AppearanceNodeFields, UrnsVrml97AndX3D);
 X3D_COMPONENT_CLASS(TFillPropertiesNode, TAbstractAppearanceChildNode, "FillProperties", FillPropertiesNodeFields,
                     UrnsX3D);
 X3D_COMPONENT_CLASS(TLinePropertiesNode, TAbstractAppearanceChildNode, "LineProperties", LinePropertiesNodeFields,
                     UrnsX3D);
-constinit const TX3DNodeClassInfo TMaterialNode::ClassInfo = {.ClassName = "TMaterialNode",
-                                                               .Parent = &TAbstractMaterialNode::ClassInfo,
-                                                               .TypeName = "Material",
-                                                               .CreateProc = &X3DNewNode<TMaterialNode>,
-                                                               .IsForVersionProc = &X3DVersionAboveVrml1,
-                                                               .UrnPrefixes = UrnsVrml97AndX3D,
-                                                               .Fields = MaterialNodeFields};
+X3D_CONCRETE_CLASS(TMaterialNode, TAbstractMaterialNode, "Material", .IsForVersionProc = &X3DVersionAboveVrml1,
+                   .UrnPrefixes = UrnsVrml97AndX3D, .Fields = MaterialNodeFields);
 X3D_COMPONENT_CLASS(TTwoSidedMaterialNode, TAbstractMaterialNode, "TwoSidedMaterial", TwoSidedMaterialNodeFields,
                     UrnsX3D);
 
@@ -219,23 +113,21 @@ TAbstractMaterialNode::TAbstractMaterialNode(const std::string& nodeName, const 
 TFillPropertiesNode::TFillPropertiesNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractAppearanceChildNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdFilled, FdHatchColor, FdHatched, FdHatchStyle);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TFillPropertiesNode);
     DefaultContainerField = "fillProperties";
 }
 
 TLinePropertiesNode::TLinePropertiesNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractAppearanceChildNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdApplied, FdLinetype, FdLinewidthScaleFactor);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TLinePropertiesNode);
     DefaultContainerField = "lineProperties";
 }
 
 TMaterialNode::TMaterialNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractMaterialNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdAmbientIntensity, FdDiffuseColor, FdEmissiveColor, FdShininess, FdSpecularColor,
-                      FdTransparency, FdFogImmune, FdMirror, FdReflSpecular, FdReflDiffuse, FdTransSpecular,
-                      FdTransDiffuse, FdReflSpecularExp, FdTransSpecularExp);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TMaterialNode);
     DefaultContainerField = "material";
 }
 
@@ -244,9 +136,7 @@ float TMaterialNode::ShininessExp() const { return std::clamp(FdShininess->Value
 TTwoSidedMaterialNode::TTwoSidedMaterialNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractMaterialNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdAmbientIntensity, FdBackAmbientIntensity, FdBackDiffuseColor, FdBackEmissiveColor,
-                      FdBackShininess, FdBackSpecularColor, FdBackTransparency, FdDiffuseColor, FdEmissiveColor,
-                      FdShininess, FdSeparateBackColor, FdSpecularColor, FdTransparency);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TTwoSidedMaterialNode);
     DefaultContainerField = "material";
 }
 
@@ -256,9 +146,7 @@ TTwoSidedMaterialNode::TTwoSidedMaterialNode(const std::string& nodeName, const 
 TAppearanceNode::TAppearanceNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractAppearanceNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdFillProperties, FdLineProperties, FdMaterial, FdShaders, FdTexture,
-                      FdTextureTransform, FdReceiveShadows, FdShadowCaster, FdNormalMap, FdHeightMap, FdHeightMapScale,
-                      FdBlendMode, FdEffects);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TAppearanceNode);
     DefaultContainerField = "appearance";
 }
 
@@ -302,7 +190,7 @@ void TAppearanceNode::ParseAfter(TX3DReaderNames& reader)
 TAbstractShapeNode::TAbstractShapeNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractChildNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdAppearance, FdGeometry, FdBboxCenter, FdBboxSize, FdShading, FdOctreeTriangles);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TAbstractShapeNode);
 }
 
 TAppearanceNode* TAbstractShapeNode::GetAppearance() const { return ValueOf<TAppearanceNode>(FdAppearance); }

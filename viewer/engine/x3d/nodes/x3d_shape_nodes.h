@@ -57,85 +57,109 @@ public:
     TAbstractMaterialNode(const std::string& nodeName, const std::string& baseUrl);
 };
 
+#define X3D_FIELDS_TFillPropertiesNode(FIELD, EVENT)                                                                   \
+    FIELD(TSFBool, Filled, "filled", atInputOutput, .Default = "TRUE")                                                 \
+    FIELD(TSFColor, HatchColor, "hatchColor", atInputOutput, .Default = "1 1 1")                                       \
+    FIELD(TSFBool, Hatched, "hatched", atInputOutput, .Default = "TRUE")                                               \
+    FIELD(TSFInt32, HatchStyle, "hatchStyle", atInputOutput, .Default = "1")
+
 class TFillPropertiesNode : public TAbstractAppearanceChildNode {
     X3D_NODE_CLASS(TFillPropertiesNode)
 public:
     explicit TFillPropertiesNode(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TSFBool* FdFilled = nullptr;
-    TSFColor* FdHatchColor = nullptr;
-    TSFBool* FdHatched = nullptr;
-    TSFInt32* FdHatchStyle = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TFillPropertiesNode)
 };
+
+#define X3D_FIELDS_TLinePropertiesNode(FIELD, EVENT)                                                                   \
+    FIELD(TSFBool, Applied, "applied", atInputOutput, .Default = "TRUE")                                               \
+    FIELD(TSFInt32, Linetype, "linetype", atInputOutput, .Default = "1")                                               \
+    FIELD(TSFFloat, LinewidthScaleFactor, "linewidthScaleFactor", atInputOutput, .Default = "0")
 
 class TLinePropertiesNode : public TAbstractAppearanceChildNode {
     X3D_NODE_CLASS(TLinePropertiesNode)
 public:
     explicit TLinePropertiesNode(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TSFBool* FdApplied = nullptr;
-    TSFInt32* FdLinetype = nullptr;
-    TSFFloat* FdLinewidthScaleFactor = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TLinePropertiesNode)
 };
+
+#define X3D_FIELDS_TMaterialNode(FIELD, EVENT)                                                                         \
+    FIELD(TSFFloat, AmbientIntensity, "ambientIntensity", atInputOutput, .Default = "0.2", .Flags = MaterialFlags)     \
+    FIELD(TSFColor, DiffuseColor, "diffuseColor", atInputOutput, .Default = "0.8 0.8 0.8", .Flags = MaterialFlags)     \
+    FIELD(TSFColor, EmissiveColor, "emissiveColor", atInputOutput, .Default = "0 0 0", .Flags = MaterialFlags)         \
+    FIELD(TSFFloat, Shininess, "shininess", atInputOutput, .Default = "0.2", .Flags = MaterialFlags)                   \
+    FIELD(TSFColor, SpecularColor, "specularColor", atInputOutput, .Default = "0 0 0", .Flags = MaterialFlags)         \
+    FIELD(TSFFloat, Transparency, "transparency", atInputOutput, .Default = "0", .Flags = TransparencyFlags)           \
+    FIELD(TSFBool, FogImmune, "fogImmune", atInputOutput, .Default = "FALSE", .Flags = MaterialFlags)                  \
+    FIELD(TSFFloat, Mirror, "mirror", atInputOutput, .Default = "0", .Flags = MaterialFlags)                           \
+    FIELD(TMFColor, ReflSpecular, "reflSpecular", atInputOutput, .Flags = MaterialFlags)                               \
+    FIELD(TMFColor, ReflDiffuse, "reflDiffuse", atInputOutput, .Flags = MaterialFlags)                                 \
+    FIELD(TMFColor, TransSpecular, "transSpecular", atInputOutput, .Flags = MaterialFlags)                             \
+    FIELD(TMFColor, TransDiffuse, "transDiffuse", atInputOutput, .Flags = MaterialFlags)                               \
+    FIELD(TSFFloat, ReflSpecularExp, "reflSpecularExp", atInputOutput, .Default = "1000000", .Flags = MaterialFlags)   \
+    FIELD(TSFFloat, TransSpecularExp, "transSpecularExp", atInputOutput, .Default = "1000000", .Flags = MaterialFlags)
 
 class TMaterialNode : public TAbstractMaterialNode {
     X3D_NODE_CLASS(TMaterialNode)
 public:
     explicit TMaterialNode(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TSFFloat* FdAmbientIntensity = nullptr;
-    TSFColor* FdDiffuseColor = nullptr;
-    TSFColor* FdEmissiveColor = nullptr;
-    TSFFloat* FdShininess = nullptr;
-    TSFColor* FdSpecularColor = nullptr;
-    TSFFloat* FdTransparency = nullptr;
-    TSFBool* FdFogImmune = nullptr;
-    TSFFloat* FdMirror = nullptr;
-    TMFColor* FdReflSpecular = nullptr;
-    TMFColor* FdReflDiffuse = nullptr;
-    TMFColor* FdTransSpecular = nullptr;
-    TMFColor* FdTransDiffuse = nullptr;
-    TSFFloat* FdReflSpecularExp = nullptr;
-    TSFFloat* FdTransSpecularExp = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TMaterialNode)
 
     float Opacity() const { return 1 - FdTransparency->Value(); }
     // The specular exponent: shininess x 128 within [0, 128].
     float ShininessExp() const;
 };
 
+#define X3D_FIELDS_TTwoSidedMaterialNode(FIELD, EVENT)                                                                 \
+    FIELD(TSFFloat, AmbientIntensity, "ambientIntensity", atInputOutput, .Default = "0.2", .Flags = MaterialFlags)     \
+    FIELD(TSFFloat, BackAmbientIntensity, "backAmbientIntensity", atInputOutput, .Default = "0.2",                     \
+          .Flags = MaterialFlags)                                                                                      \
+    FIELD(TSFColor, BackDiffuseColor, "backDiffuseColor", atInputOutput, .Default = "0.8 0.8 0.8",                     \
+          .Flags = MaterialFlags)                                                                                      \
+    FIELD(TSFColor, BackEmissiveColor, "backEmissiveColor", atInputOutput, .Default = "0 0 0", .Flags = MaterialFlags) \
+    FIELD(TSFFloat, BackShininess, "backShininess", atInputOutput, .Default = "0.2", .Flags = MaterialFlags)           \
+    FIELD(TSFColor, BackSpecularColor, "backSpecularColor", atInputOutput, .Default = "0 0 0", .Flags = MaterialFlags) \
+    FIELD(TSFFloat, BackTransparency, "backTransparency", atInputOutput, .Default = "0", .Flags = TransparencyFlags)   \
+    FIELD(TSFColor, DiffuseColor, "diffuseColor", atInputOutput, .Default = "0.8 0.8 0.8", .Flags = MaterialFlags)     \
+    FIELD(TSFColor, EmissiveColor, "emissiveColor", atInputOutput, .Default = "0 0 0", .Flags = MaterialFlags)         \
+    FIELD(TSFFloat, Shininess, "shininess", atInputOutput, .Default = "0.2", .Flags = MaterialFlags)                   \
+    FIELD(TSFBool, SeparateBackColor, "separateBackColor", atInputOutput, .Default = "FALSE", .Flags = MaterialFlags)  \
+    FIELD(TSFColor, SpecularColor, "specularColor", atInputOutput, .Default = "0 0 0", .Flags = MaterialFlags)         \
+    FIELD(TSFFloat, Transparency, "transparency", atInputOutput, .Default = "0", .Flags = TransparencyFlags)
+
 class TTwoSidedMaterialNode : public TAbstractMaterialNode {
     X3D_NODE_CLASS(TTwoSidedMaterialNode)
 public:
     explicit TTwoSidedMaterialNode(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TSFFloat* FdAmbientIntensity = nullptr;
-    TSFFloat* FdBackAmbientIntensity = nullptr;
-    TSFColor* FdBackDiffuseColor = nullptr;
-    TSFColor* FdBackEmissiveColor = nullptr;
-    TSFFloat* FdBackShininess = nullptr;
-    TSFColor* FdBackSpecularColor = nullptr;
-    TSFFloat* FdBackTransparency = nullptr;
-    TSFColor* FdDiffuseColor = nullptr;
-    TSFColor* FdEmissiveColor = nullptr;
-    TSFFloat* FdShininess = nullptr;
-    TSFBool* FdSeparateBackColor = nullptr;
-    TSFColor* FdSpecularColor = nullptr;
-    TSFFloat* FdTransparency = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TTwoSidedMaterialNode)
 };
+
+#define X3D_FIELDS_TAppearanceNode(FIELD, EVENT)                                                                       \
+    FIELD(TSFNode, FillProperties, "fillProperties", atInputOutput, .Flags = {chSceneStructure},                       \
+          .AllowedClasses = FillPropertiesClasses)                                                                     \
+    FIELD(TSFNode, LineProperties, "lineProperties", atInputOutput, .Flags = {chSceneStructure},                       \
+          .AllowedClasses = LinePropertiesClasses)                                                                     \
+    FIELD(TSFNode, Material, "material", atInputOutput, .Flags = {chSceneStructure},                                   \
+          .AllowedClasses = MaterialClasses)                                                                           \
+    FIELD(TMFNodeShaders, Shaders, "shaders", atInputOutput, .Flags = {chSceneStructure},                              \
+          .CreateProc = &CreateShadersField)                                                                           \
+    FIELD(TSFNode, Texture, "texture", atInputOutput, .Flags = {chSceneStructure}, .AllowedClasses = TextureClasses)   \
+    FIELD(TSFNode, TextureTransform, "textureTransform", atInputOutput, .Flags = {chSceneStructure},                   \
+          .AllowedClasses = TextureTransformClasses)                                                                   \
+    FIELD(TMFNode, ReceiveShadows, "receiveShadows", atInitializeOnly, .Flags = {chShadowMapSetup})                    \
+    FIELD(TSFBool, ShadowCaster, "shadowCaster", atInputOutput, .Default = "TRUE", .Flags = {chShadowCasterFlag})      \
+    FIELD(TSFNode, NormalMap, "normalMap", atInputOutput, .Flags = {chSceneStructure},                                 \
+          .AllowedClasses = TextureClasses)                                                                            \
+    FIELD(TSFNode, HeightMap, "heightMap", atInputOutput, .Flags = {chSceneStructure},                                 \
+          .AllowedClasses = TextureClasses)                                                                            \
+    FIELD(TSFFloat, HeightMapScale, "heightMapScale", atInputOutput, .Default = "0.01", .Flags = {chSceneStructure})   \
+    FIELD(TSFNode, BlendMode, "blendMode", atInputOutput, .Flags = {chSceneStructure})                                 \
+    FIELD(TMFNode, Effects, "effects", atInitializeOnly, .Flags = {chSceneStructure})
 
 class TAppearanceNode : public TAbstractAppearanceNode {
     X3D_NODE_CLASS(TAppearanceNode)
 public:
     explicit TAppearanceNode(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TSFNode* FdFillProperties = nullptr;
-    TSFNode* FdLineProperties = nullptr;
-    TSFNode* FdMaterial = nullptr;
-    TMFNodeShaders* FdShaders = nullptr;
-    TSFNode* FdTexture = nullptr;
-    TSFNode* FdTextureTransform = nullptr;
-    TMFNode* FdReceiveShadows = nullptr;
-    TSFBool* FdShadowCaster = nullptr;
-    TSFNode* FdNormalMap = nullptr;
-    TSFNode* FdHeightMap = nullptr;
-    TSFFloat* FdHeightMapScale = nullptr;
-    TSFNode* FdBlendMode = nullptr;
-    TMFNode* FdEffects = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TAppearanceNode)
 
     TAbstractTextureNode* GetTexture() const;
     void SetTexture(TX3DNode* texture) { FdTexture->SetValue(texture); }
@@ -149,16 +173,22 @@ public:
     void ParseAfter(TX3DReaderNames& reader) override;
 };
 
+#define X3D_FIELDS_TAbstractShapeNode(FIELD, EVENT)                                                                    \
+    FIELD(TSFNode, Appearance, "appearance", atInputOutput, .Flags = {chSceneStructure},                               \
+          .AllowedClasses = AppearanceClasses)                                                                         \
+    FIELD(TSFNode, Geometry, "geometry", atInputOutput, .Flags = {chSceneStructure},                                   \
+          .AllowedClasses = GeometryClasses)                                                                           \
+    FIELD(TSFVec3f, BboxCenter, "bboxCenter", atInitializeOnly, .Default = "0 0 0")                                    \
+    FIELD(TSFVec3f, BboxSize, "bboxSize", atInitializeOnly, .Default = "-1 -1 -1")                                     \
+    FIELD(TSFStringShading, Shading, "shading", atInputOutput, .Default = "\"DEFAULT\"",                               \
+          .Flags = {chRedrawAppearance})                                                                               \
+    FIELD(TSFNode, OctreeTriangles, "octreeTriangles", atInitializeOnly, .Flags = {chSceneStructure})
+
 class TAbstractShapeNode : public TAbstractChildNode, public IX3DBoundedObject {
     X3D_NODE_CLASS(TAbstractShapeNode)
 public:
     TAbstractShapeNode(const std::string& nodeName, const std::string& baseUrl);
-    TSFNode* FdAppearance = nullptr;
-    TSFNode* FdGeometry = nullptr;
-    TSFVec3f* FdBboxCenter = nullptr;
-    TSFVec3f* FdBboxSize = nullptr;
-    TSFStringShading* FdShading = nullptr;
-    TSFNode* FdOctreeTriangles = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TAbstractShapeNode)
 
     // The parts of an Appearance (of the classes named); null else.
     TAppearanceNode* GetAppearance() const;

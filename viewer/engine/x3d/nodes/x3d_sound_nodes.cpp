@@ -11,29 +11,11 @@
 
 namespace {
 
-constexpr TX3DFieldDescriptor AbstractSoundSourceNodeFields[] = {
-    {.Name = "description", .Type = &TSFString::ClassInfo, .Access = atInputOutput},
-    {.Name = "pitch", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "1"},
-    {.Name = "duration_changed", .Type = &TSFTime::ClassInfo, .Access = atOutputOnly},
-};
+constexpr TX3DFieldDescriptor AbstractSoundSourceNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TAbstractSoundSourceNode)};
 
-constexpr TX3DFieldDescriptor AudioClipNodeFields[] = {
-    {.Name = "url", .Type = &TMFString::ClassInfo, .Access = atInputOutput},
-};
+constexpr TX3DFieldDescriptor AudioClipNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TAudioClipNode)};
 
-constexpr TX3DFieldDescriptor SoundNodeFields[] = {
-    {.Name = "direction", .Type = &TSFVec3f::ClassInfo, .Access = atInputOutput, .Default = "0 0 1"},
-    {.Name = "intensity", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "1"},
-    {.Name = "location", .Type = &TSFVec3f::ClassInfo, .Access = atInputOutput, .Default = "0 0 0"},
-    {.Name = "maxBack", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "10"},
-    {.Name = "maxFront", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "10"},
-    {.Name = "minBack", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "1"},
-    {.Name = "minFront", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "1"},
-    {.Name = "priority", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "0"},
-    {.Name = "source", .Type = &TSFNode::ClassInfo, .Access = atInputOutput,
-     .AllowedInterface = &X3DInterfaceId<IX3DSoundSourceNode>},
-    {.Name = "spatialize", .Type = &TSFBool::ClassInfo, .Access = atInitializeOnly, .Default = "TRUE"},
-};
+constexpr TX3DFieldDescriptor SoundNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TSoundNode)};
 
 void WarnSoundLoadError(const std::string& url, const char* className, const std::string& message)
 {
@@ -44,11 +26,8 @@ void WarnSoundLoadError(const std::string& url, const char* className, const std
 
 }  // namespace
 
-constinit const TX3DNodeClassInfo TAbstractSoundNode::ClassInfo = {.ClassName = "TAbstractSoundNode",
-                                                                    .Parent = &TAbstractChildNode::ClassInfo};
-constinit const TX3DNodeClassInfo TAbstractSoundSourceNode::ClassInfo = {
-    .ClassName = "TAbstractSoundSourceNode", .Parent = &TAbstractTimeDependentNode::ClassInfo,
-    .Fields = AbstractSoundSourceNodeFields};
+X3D_ABSTRACT_CLASS(TAbstractSoundNode, TAbstractChildNode);
+X3D_ABSTRACT_CLASS(TAbstractSoundSourceNode, TAbstractTimeDependentNode, .Fields = AbstractSoundSourceNodeFields);
 X3D_COMPONENT_CLASS(TAudioClipNode, TAbstractSoundSourceNode, "AudioClip", AudioClipNodeFields, UrnsVrml97AndX3D);
 X3D_COMPONENT_CLASS(TSoundNode, TAbstractSoundNode, "Sound", SoundNodeFields, UrnsVrml97AndX3D);
 
@@ -63,7 +42,7 @@ void RegisterSoundNodes(TNodesManager& manager)
 TAbstractSoundSourceNode::TAbstractSoundSourceNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractTimeDependentNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdDescription, FdPitch, EventDuration_changed);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TAbstractSoundSourceNode);
     DefaultContainerField = "children";
 }
 
@@ -76,7 +55,7 @@ float TAbstractSoundSourceNode::EffectivePitch() const
 TAudioClipNode::TAudioClipNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractSoundSourceNode(nodeName, baseUrl), m_engine(NodeSoundEngine())
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdUrl);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TAudioClipNode);
     DefaultContainerField = "source";
     const TX3DEventReceive stateChanged = MakeEventReceive<TAudioClipNode, &TAudioClipNode::StateChangedReceive>(this);
     EventIsActive->OnReceive().Add(stateChanged);
@@ -189,8 +168,7 @@ void TAudioClipNode::ParseAfter(TX3DReaderNames& reader)
 
 TSoundNode::TSoundNode(const std::string& nodeName, const std::string& baseUrl) : TAbstractSoundNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdDirection, FdIntensity, FdLocation, FdMaxBack, FdMaxFront, FdMinBack, FdMinFront,
-                      FdPriority, FdSource, FdSpatialize);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TSoundNode);
     FdLocation->EventIn()->OnReceive().Add(MakeEventReceive<TSoundNode, &TSoundNode::LocationReceive>(this));
     DefaultContainerField = "children";
 }

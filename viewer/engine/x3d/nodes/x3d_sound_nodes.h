@@ -24,24 +24,29 @@ public:
     using TAbstractChildNode::TAbstractChildNode;
 };
 
+#define X3D_FIELDS_TAbstractSoundSourceNode(FIELD, EVENT)                                                              \
+    FIELD(TSFString, Description, "description", atInputOutput)                                                        \
+    FIELD(TSFFloat, Pitch, "pitch", atInputOutput, .Default = "1")                                                     \
+    EVENT(TSFTimeEvent, Duration_changed, "duration_changed", atOutputOnly)
+
 class TAbstractSoundSourceNode : public TAbstractTimeDependentNode, public IX3DSoundSourceNode {
     X3D_NODE_CLASS(TAbstractSoundSourceNode)
 public:
     TAbstractSoundSourceNode(const std::string& nodeName, const std::string& baseUrl);
-    TSFString* FdDescription = nullptr;
-    TSFFloat* FdPitch = nullptr;
-    TSFTimeEvent* EventDuration_changed = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TAbstractSoundSourceNode)
 
     // pitch when above 0, else 1.
     float EffectivePitch() const;
 };
+
+#define X3D_FIELDS_TAudioClipNode(FIELD, EVENT) FIELD(TMFString, Url, "url", atInputOutput)
 
 class TAudioClipNode : public TAbstractSoundSourceNode, public IX3DUrlObject {
     X3D_NODE_CLASS(TAudioClipNode)
 public:
     explicit TAudioClipNode(const std::string& nodeName = "", const std::string& baseUrl = "");
     ~TAudioClipNode() override;
-    TMFString* FdUrl = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TAudioClipNode)
 
     // Seconds of the loaded sound; -1 before one loads.
     double Duration = -1;
@@ -74,20 +79,23 @@ private:
     std::int32_t m_loadingDepth = 0;
 };
 
+#define X3D_FIELDS_TSoundNode(FIELD, EVENT)                                                                            \
+    FIELD(TSFVec3f, Direction, "direction", atInputOutput, .Default = "0 0 1")                                         \
+    FIELD(TSFFloat, Intensity, "intensity", atInputOutput, .Default = "1")                                             \
+    FIELD(TSFVec3f, Location, "location", atInputOutput, .Default = "0 0 0")                                           \
+    FIELD(TSFFloat, MaxBack, "maxBack", atInputOutput, .Default = "10")                                                \
+    FIELD(TSFFloat, MaxFront, "maxFront", atInputOutput, .Default = "10")                                              \
+    FIELD(TSFFloat, MinBack, "minBack", atInputOutput, .Default = "1")                                                 \
+    FIELD(TSFFloat, MinFront, "minFront", atInputOutput, .Default = "1")                                               \
+    FIELD(TSFFloat, Priority, "priority", atInputOutput, .Default = "0")                                               \
+    FIELD(TSFNode, Source, "source", atInputOutput, .AllowedInterface = &X3DInterfaceId<IX3DSoundSourceNode>)          \
+    FIELD(TSFBool, Spatialize, "spatialize", atInitializeOnly, .Default = "TRUE")
+
 class TSoundNode : public TAbstractSoundNode {
     X3D_NODE_CLASS(TSoundNode)
 public:
     explicit TSoundNode(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TSFVec3f* FdDirection = nullptr;
-    TSFFloat* FdIntensity = nullptr;
-    TSFVec3f* FdLocation = nullptr;
-    TSFFloat* FdMaxBack = nullptr;
-    TSFFloat* FdMaxFront = nullptr;
-    TSFFloat* FdMinBack = nullptr;
-    TSFFloat* FdMinFront = nullptr;
-    TSFFloat* FdPriority = nullptr;
-    TSFNode* FdSource = nullptr;
-    TSFBool* FdSpatialize = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TSoundNode)
 
     // Where the node was last met in a traversal.
     TMatrix4Single Transform = IdentityMatrix4Single;

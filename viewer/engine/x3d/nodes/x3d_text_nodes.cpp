@@ -13,51 +13,15 @@ namespace {
 constexpr TX3DChanges FontFlags{chFontStyleValues};
 constexpr TX3DNodeClass FontStyleClasses[] = {&TAbstractFontStyleNode::ClassInfo};
 
-constexpr TX3DFieldDescriptor FontStyleNodeFields[] = {
-    {.Name = "family", .Type = &TMFString::ClassInfo, .Access = atInitializeOnly, .Default = "\"SERIF\"",
-     .Flags = FontFlags},
-    {.Name = "horizontal", .Type = &TSFBool::ClassInfo, .Access = atInitializeOnly, .Default = "TRUE",
-     .Flags = FontFlags},
-    {.Name = "justify", .Type = &TMFString::ClassInfo, .Access = atInitializeOnly, .Default = "\"BEGIN\"",
-     .Flags = FontFlags},
-    {.Name = "language", .Type = &TSFString::ClassInfo, .Access = atInitializeOnly, .Flags = FontFlags},
-    {.Name = "leftToRight", .Type = &TSFBool::ClassInfo, .Access = atInitializeOnly, .Default = "TRUE",
-     .Flags = FontFlags},
-    {.Name = "size", .Type = &TSFFloat::ClassInfo, .Access = atInitializeOnly, .Default = "1", .Flags = FontFlags},
-    {.Name = "spacing", .Type = &TSFFloat::ClassInfo, .Access = atInitializeOnly, .Default = "1",
-     .Flags = FontFlags},
-    {.Name = "style", .Type = &TSFString::ClassInfo, .Access = atInitializeOnly, .Default = "\"PLAIN\"",
-     .Flags = FontFlags},
-    {.Name = "topToBottom", .Type = &TSFBool::ClassInfo, .Access = atInitializeOnly, .Default = "TRUE",
-     .Flags = FontFlags},
-};
+constexpr TX3DFieldDescriptor FontStyleNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TFontStyleNode)};
 
-constexpr TX3DFieldDescriptor TextNodeFields[] = {
-    {.Name = "fontStyle", .Type = &TSFNode::ClassInfo, .Access = atInputOutput, .Flags = GeometryFlags,
-     .AllowedClasses = FontStyleClasses},
-    {.Name = "length", .Type = &TMFFloat::ClassInfo, .Access = atInputOutput, .Flags = GeometryFlags},
-    {.Name = "maxExtent", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "0",
-     .Flags = GeometryFlags},
-    {.Name = "string", .Type = &TMFString::ClassInfo, .Access = atInputOutput, .Flags = GeometryFlags},
-    {.Name = "lineBounds", .Type = &TMFVec2f::ClassInfo, .Access = atOutputOnly},
-    {.Name = "origin", .Type = &TSFVec3f::ClassInfo, .Access = atOutputOnly},
-    {.Name = "textBounds", .Type = &TSFVec2f::ClassInfo, .Access = atOutputOnly},
-    {.Name = "solid", .Type = &TSFBool::ClassInfo, .Access = atInitializeOnly, .Default = "FALSE",
-     .Flags = GeometryFlags},
-};
-
+constexpr TX3DFieldDescriptor TextNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TTextNode)};
 
 }  // namespace
 
-constinit const TX3DNodeClassInfo TAbstractFontStyleNode::ClassInfo = {
-    .ClassName = "TAbstractFontStyleNode", .Parent = &TAbstractNode::ClassInfo};
-constinit const TX3DNodeClassInfo TFontStyleNode::ClassInfo = {.ClassName = "TFontStyleNode",
-                                                                .Parent = &TAbstractFontStyleNode::ClassInfo,
-                                                                .TypeName = "FontStyle",
-                                                                .CreateProc = &X3DNewNode<TFontStyleNode>,
-                                                                .IsForVersionProc = &X3DVersionAboveVrml1,
-                                                                .UrnPrefixes = UrnsVrml97AndX3D,
-                                                                .Fields = FontStyleNodeFields};
+X3D_ABSTRACT_CLASS(TAbstractFontStyleNode, TAbstractNode);
+X3D_CONCRETE_CLASS(TFontStyleNode, TAbstractFontStyleNode, "FontStyle", .IsForVersionProc = &X3DVersionAboveVrml1,
+                   .UrnPrefixes = UrnsVrml97AndX3D, .Fields = FontStyleNodeFields);
 X3D_COMPONENT_CLASS(TTextNode, TAbstractX3DGeometryNode, "Text", TextNodeFields, UrnsVrml97AndX3D);
 
 void RegisterTextNodes(TNodesManager& manager)
@@ -88,8 +52,7 @@ TAbstractFontStyleNode::TAbstractFontStyleNode(const std::string& nodeName, cons
 TFontStyleNode::TFontStyleNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractFontStyleNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdFamily, FdHorizontal, FdJustify, FdLanguage, FdLeftToRight, FdSize, FdSpacing,
-                      FdStyle, FdTopToBottom);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TFontStyleNode);
 }
 
 TX3DFontFamily TFontStyleNode::GetFamily() const
@@ -167,8 +130,7 @@ const TOutlineFontData& TFontStyleNode::SelectFont() const
 TTextNode::TTextNode(const std::string& nodeName, const std::string& baseUrl)
     : TX3DUntriangulatedGeometryNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdFontStyle, FdLength, FdMaxExtent, FdString, EventLineBounds, EventOrigin,
-                      EventTextBounds, FdSolid);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TTextNode);
 }
 
 TFontStyleNode* TTextNode::GetFontStyle() const { return dynamic_cast<TFontStyleNode*>(FdFontStyle->Value()); }

@@ -22,19 +22,22 @@ public:
     TAbstractFontStyleNode(const std::string& nodeName, const std::string& baseUrl);
 };
 
+#define X3D_FIELDS_TFontStyleNode(FIELD, EVENT)                                                                        \
+    FIELD(TMFString, Family, "family", atInitializeOnly, .Default = "\"SERIF\"", .Flags = FontFlags)                   \
+    FIELD(TSFBool, Horizontal, "horizontal", atInitializeOnly, .Default = "TRUE", .Flags = FontFlags)                  \
+    FIELD(TMFString, Justify, "justify", atInitializeOnly, .Default = "\"BEGIN\"", .Flags = FontFlags)                 \
+    FIELD(TSFString, Language, "language", atInitializeOnly, .Flags = FontFlags)                                       \
+    FIELD(TSFBool, LeftToRight, "leftToRight", atInitializeOnly, .Default = "TRUE", .Flags = FontFlags)                \
+    FIELD(TSFFloat, Size, "size", atInitializeOnly, .Default = "1", .Flags = FontFlags)                                \
+    FIELD(TSFFloat, Spacing, "spacing", atInitializeOnly, .Default = "1", .Flags = FontFlags)                          \
+    FIELD(TSFString, Style, "style", atInitializeOnly, .Default = "\"PLAIN\"", .Flags = FontFlags)                     \
+    FIELD(TSFBool, TopToBottom, "topToBottom", atInitializeOnly, .Default = "TRUE", .Flags = FontFlags)
+
 class TFontStyleNode : public TAbstractFontStyleNode {
     X3D_NODE_CLASS(TFontStyleNode)
 public:
     explicit TFontStyleNode(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TMFString* FdFamily = nullptr;
-    TSFBool* FdHorizontal = nullptr;
-    TMFString* FdJustify = nullptr;
-    TSFString* FdLanguage = nullptr;
-    TSFBool* FdLeftToRight = nullptr;
-    TSFFloat* FdSize = nullptr;
-    TSFFloat* FdSpacing = nullptr;
-    TSFString* FdStyle = nullptr;
-    TSFBool* FdTopToBottom = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TFontStyleNode)
 
     static constexpr float DefaultSize = 1.0f;
     static constexpr float DefaultSpacing = 1.0f;
@@ -58,18 +61,21 @@ private:
     bool m_unsupportedWarned = false;
 };
 
+#define X3D_FIELDS_TTextNode(FIELD, EVENT)                                                                             \
+    FIELD(TSFNode, FontStyle, "fontStyle", atInputOutput, .Flags = GeometryFlags, .AllowedClasses = FontStyleClasses)  \
+    FIELD(TMFFloat, Length, "length", atInputOutput, .Flags = GeometryFlags)                                           \
+    FIELD(TSFFloat, MaxExtent, "maxExtent", atInputOutput, .Default = "0", .Flags = GeometryFlags)                     \
+    FIELD(TMFString, String, "string", atInputOutput, .Flags = GeometryFlags)                                          \
+    EVENT(TMFVec2fEvent, LineBounds, "lineBounds", atOutputOnly)                                                       \
+    EVENT(TSFVec3fEvent, Origin, "origin", atOutputOnly)                                                               \
+    EVENT(TSFVec2fEvent, TextBounds, "textBounds", atOutputOnly)                                                       \
+    FIELD(TSFBool, Solid, "solid", atInitializeOnly, .Default = "FALSE", .Flags = GeometryFlags)
+
 class TTextNode : public TX3DUntriangulatedGeometryNode {
     X3D_NODE_CLASS(TTextNode)
 public:
     explicit TTextNode(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TSFNode* FdFontStyle = nullptr;
-    TMFFloat* FdLength = nullptr;
-    TSFFloat* FdMaxExtent = nullptr;
-    TMFString* FdString = nullptr;
-    TMFVec2fEvent* EventLineBounds = nullptr;
-    TSFVec3fEvent* EventOrigin = nullptr;
-    TSFVec2fEvent* EventTextBounds = nullptr;
-    TSFBool* FdSolid = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TTextNode)
 
     TSFBool* SolidField() override { return FdSolid; }
     // The fontStyle value when it is a FontStyle node; null else.

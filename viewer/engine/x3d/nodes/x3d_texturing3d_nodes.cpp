@@ -14,54 +14,22 @@ void Warn(const std::string& message) { OnWarning(wtMinor, "VRML/X3D", message);
 
 constexpr TX3DNodeClass Texture2DClasses[] = {&TAbstractX3DTexture2DNode::ClassInfo};
 
-constexpr TX3DFieldDescriptor AbstractTexture3DNodeFields[] = {
-    {.Name = "repeatS", .Type = &TSFBool::ClassInfo, .Access = atInitializeOnly, .Default = "FALSE",
-     .Flags = {chTextureParameters}},
-    {.Name = "repeatT", .Type = &TSFBool::ClassInfo, .Access = atInitializeOnly, .Default = "FALSE",
-     .Flags = {chTextureParameters}},
-    {.Name = "repeatR", .Type = &TSFBool::ClassInfo, .Access = atInitializeOnly, .Default = "FALSE",
-     .Flags = {chTextureParameters}},
-    {.Name = "textureProperties", .Type = &TSFNode::ClassInfo, .Access = atInitializeOnly,
-     .Flags = {chTextureParameters}, .AllowedClasses = TexturePropertiesClasses},
-};
+constexpr TX3DFieldDescriptor AbstractTexture3DNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TAbstractTexture3DNode)};
 
-constexpr TX3DFieldDescriptor ComposedTexture3DNodeFields[] = {
-    {.Name = "texture", .Type = &TMFNode::ClassInfo, .Access = atInputOutput, .Flags = {chTextureSource},
-     .AllowedClasses = Texture2DClasses},
-};
+constexpr TX3DFieldDescriptor ComposedTexture3DNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TComposedTexture3DNode)};
 
-constexpr TX3DFieldDescriptor ImageTexture3DNodeFields[] = {
-    {.Name = "url", .Type = &TMFString::ClassInfo, .Access = atInputOutput, .Flags = {chTextureSource}},
-};
+constexpr TX3DFieldDescriptor ImageTexture3DNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TImageTexture3DNode)};
 
-constexpr TX3DFieldDescriptor PixelTexture3DNodeFields[] = {
-    {.Name = "image", .Type = &TMFInt32::ClassInfo, .Access = atInputOutput, .Default = "[0 0 0 0]",
-     .Flags = {chTextureSource}},
-};
+constexpr TX3DFieldDescriptor PixelTexture3DNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TPixelTexture3DNode)};
 
-constexpr TX3DFieldDescriptor TextureCoordinate3DNodeFields[] = {
-    {.Name = "point", .Type = &TMFVec3f::ClassInfo, .Access = atInputOutput, .Flags = {chTexCoords}},
-};
+constexpr TX3DFieldDescriptor TextureCoordinate3DNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TTextureCoordinate3DNode)};
 
-constexpr TX3DFieldDescriptor TextureCoordinate4DNodeFields[] = {
-    {.Name = "point", .Type = &TMFVec4f::ClassInfo, .Access = atInputOutput, .Flags = {chTexCoords}},
-};
+constexpr TX3DFieldDescriptor TextureCoordinate4DNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TTextureCoordinate4DNode)};
 
 constexpr TX3DFieldDescriptor TextureTransformMatrix3DNodeFields[] = {
-    {.Name = "matrix", .Type = &TSFMatrix4f::ClassInfo, .Access = atInputOutput,
-     .Default = "1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1", .Flags = {chTexTransform}},
-};
+    X3D_FIELD_ROWS(X3D_FIELDS_TTextureTransformMatrix3DNode)};
 
-constexpr TX3DFieldDescriptor TextureTransform3DNodeFields[] = {
-    {.Name = "center", .Type = &TSFVec3f::ClassInfo, .Access = atInputOutput, .Default = "0 0 0",
-     .Flags = {chTexTransform}},
-    {.Name = "rotation", .Type = &TSFRotation::ClassInfo, .Access = atInputOutput, .Default = "0 0 1 0",
-     .Flags = {chTexTransform}},
-    {.Name = "scale", .Type = &TSFVec3f::ClassInfo, .Access = atInputOutput, .Default = "1 1 1",
-     .Flags = {chTexTransform}},
-    {.Name = "translation", .Type = &TSFVec3f::ClassInfo, .Access = atInputOutput, .Default = "0 0 0",
-     .Flags = {chTexTransform}},
-};
+constexpr TX3DFieldDescriptor TextureTransform3DNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TTextureTransform3DNode)};
 
 // The alpha detection tolerances used for loaded texture data.
 constexpr std::uint8_t AlphaTolerance = 5;
@@ -72,9 +40,7 @@ constexpr float WrongPixelsTolerance = 0.01f;
 #define X3D_TEXTURING3D_CLASS(Class, ParentClass, Type, FieldsTable) \
     X3D_COMPONENT_CLASS(Class, ParentClass, Type, FieldsTable, UrnsX3D)
 
-constinit const TX3DNodeClassInfo TAbstractTexture3DNode::ClassInfo = {.ClassName = "TAbstractTexture3DNode",
-                                                                        .Parent = &TAbstractTextureNode::ClassInfo,
-                                                                        .Fields = AbstractTexture3DNodeFields};
+X3D_ABSTRACT_CLASS(TAbstractTexture3DNode, TAbstractTextureNode, .Fields = AbstractTexture3DNodeFields);
 X3D_TEXTURING3D_CLASS(TComposedTexture3DNode, TAbstractTexture3DNode, "ComposedTexture3D",
                       ComposedTexture3DNodeFields);
 X3D_TEXTURING3D_CLASS(TImageTexture3DNode, TAbstractTexture3DNode, "ImageTexture3D", ImageTexture3DNodeFields);
@@ -104,7 +70,7 @@ void RegisterTexturing3DNodes(TNodesManager& manager)
 TAbstractTexture3DNode::TAbstractTexture3DNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractTextureNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdRepeatS, FdRepeatT, FdRepeatR, FdTextureProperties);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TAbstractTexture3DNode);
 }
 
 TAbstractTexture3DNode::~TAbstractTexture3DNode() { SetTextureLoaded(false); }
@@ -133,7 +99,7 @@ void TAbstractTexture3DNode::SetTextureLoaded(bool value)
 TComposedTexture3DNode::TComposedTexture3DNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractTexture3DNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdTexture);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TComposedTexture3DNode);
 }
 
 TZidariImage* TComposedTexture3DNode::SliceImage(std::int32_t i)
@@ -191,7 +157,7 @@ void TComposedTexture3DNode::MakeVolumeImage()
 TImageTexture3DNode::TImageTexture3DNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractTexture3DNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdUrl);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TImageTexture3DNode);
 }
 
 void TImageTexture3DNode::MakeVolumeImage()
@@ -226,7 +192,7 @@ void TImageTexture3DNode::MakeVolumeImage()
 TPixelTexture3DNode::TPixelTexture3DNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractTexture3DNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdImage);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TPixelTexture3DNode);
 }
 
 void TPixelTexture3DNode::MakeVolumeImage()
@@ -280,19 +246,19 @@ void TPixelTexture3DNode::MakeVolumeImage()
 TTextureCoordinate3DNode::TTextureCoordinate3DNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractTextureCoordinateNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdPoint);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TTextureCoordinate3DNode);
 }
 
 TTextureCoordinate4DNode::TTextureCoordinate4DNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractTextureCoordinateNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdPoint);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TTextureCoordinate4DNode);
 }
 
 TTextureTransformMatrix3DNode::TTextureTransformMatrix3DNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractTextureTransformNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdMatrix);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TTextureTransformMatrix3DNode);
 }
 
 TMatrix4Single TTextureTransformMatrix3DNode::TransformMatrix() const { return FdMatrix->Value(); }
@@ -300,7 +266,7 @@ TMatrix4Single TTextureTransformMatrix3DNode::TransformMatrix() const { return F
 TTextureTransform3DNode::TTextureTransform3DNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractTextureTransformNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdCenter, FdRotation, FdScale, FdTranslation);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TTextureTransform3DNode);
 }
 
 TMatrix4Single TTextureTransform3DNode::TransformMatrix() const

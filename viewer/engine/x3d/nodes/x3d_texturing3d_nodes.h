@@ -14,15 +14,19 @@
 
 class TNodesManager;
 
+#define X3D_FIELDS_TAbstractTexture3DNode(FIELD, EVENT)                                                                \
+    FIELD(TSFBool, RepeatS, "repeatS", atInitializeOnly, .Default = "FALSE", .Flags = {chTextureParameters})           \
+    FIELD(TSFBool, RepeatT, "repeatT", atInitializeOnly, .Default = "FALSE", .Flags = {chTextureParameters})           \
+    FIELD(TSFBool, RepeatR, "repeatR", atInitializeOnly, .Default = "FALSE", .Flags = {chTextureParameters})           \
+    FIELD(TSFNode, TextureProperties, "textureProperties", atInitializeOnly, .Flags = {chTextureParameters},           \
+          .AllowedClasses = TexturePropertiesClasses)
+
 class TAbstractTexture3DNode : public TAbstractTextureNode {
     X3D_NODE_CLASS(TAbstractTexture3DNode)
 public:
     TAbstractTexture3DNode(const std::string& nodeName, const std::string& baseUrl);
     ~TAbstractTexture3DNode() override;
-    TSFBool* FdRepeatS = nullptr;
-    TSFBool* FdRepeatT = nullptr;
-    TSFBool* FdRepeatR = nullptr;
-    TSFNode* FdTextureProperties = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TAbstractTexture3DNode)
 
     // True makes the volume (once, even when that gives none); false releases it.
     void SetTextureLoaded(bool value);
@@ -47,12 +51,15 @@ private:
     bool m_loaded = false;
 };
 
+#define X3D_FIELDS_TComposedTexture3DNode(FIELD, EVENT)                                                                \
+    FIELD(TMFNode, Texture, "texture", atInputOutput, .Flags = {chTextureSource}, .AllowedClasses = Texture2DClasses)
+
 // Slices of equal 2D textures stacked along r.
 class TComposedTexture3DNode : public TAbstractTexture3DNode {
     X3D_NODE_CLASS(TComposedTexture3DNode)
 public:
     explicit TComposedTexture3DNode(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TMFNode* FdTexture = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TComposedTexture3DNode)
 
 protected:
     void MakeVolumeImage() override;
@@ -62,59 +69,78 @@ private:
     TZidariImage* SliceImage(std::int32_t i);
 };
 
+#define X3D_FIELDS_TImageTexture3DNode(FIELD, EVENT)                                                                   \
+    FIELD(TMFString, Url, "url", atInputOutput, .Flags = {chTextureSource})
+
 // The first url item that is a DDS volume.
 class TImageTexture3DNode : public TAbstractTexture3DNode, public IX3DUrlObject {
     X3D_NODE_CLASS(TImageTexture3DNode)
 public:
     explicit TImageTexture3DNode(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TMFString* FdUrl = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TImageTexture3DNode)
 
 protected:
     void MakeVolumeImage() override;
 };
+
+#define X3D_FIELDS_TPixelTexture3DNode(FIELD, EVENT)                                                                   \
+    FIELD(TMFInt32, Image, "image", atInputOutput, .Default = "[0 0 0 0]", .Flags = {chTextureSource})
 
 // image = components, width, height, depth, then one integer per pixel.
 class TPixelTexture3DNode : public TAbstractTexture3DNode {
     X3D_NODE_CLASS(TPixelTexture3DNode)
 public:
     explicit TPixelTexture3DNode(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TMFInt32* FdImage = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TPixelTexture3DNode)
 
 protected:
     void MakeVolumeImage() override;
 };
 
+#define X3D_FIELDS_TTextureCoordinate3DNode(FIELD, EVENT)                                                              \
+    FIELD(TMFVec3f, Point, "point", atInputOutput, .Flags = {chTexCoords})
+
 class TTextureCoordinate3DNode : public TAbstractTextureCoordinateNode {
     X3D_NODE_CLASS(TTextureCoordinate3DNode)
 public:
     explicit TTextureCoordinate3DNode(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TMFVec3f* FdPoint = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TTextureCoordinate3DNode)
 };
+
+#define X3D_FIELDS_TTextureCoordinate4DNode(FIELD, EVENT)                                                              \
+    FIELD(TMFVec4f, Point, "point", atInputOutput, .Flags = {chTexCoords})
 
 class TTextureCoordinate4DNode : public TAbstractTextureCoordinateNode {
     X3D_NODE_CLASS(TTextureCoordinate4DNode)
 public:
     explicit TTextureCoordinate4DNode(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TMFVec4f* FdPoint = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TTextureCoordinate4DNode)
 };
+
+#define X3D_FIELDS_TTextureTransformMatrix3DNode(FIELD, EVENT)                                                         \
+    FIELD(TSFMatrix4f, Matrix, "matrix", atInputOutput, .Default = "1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1",                  \
+          .Flags = {chTexTransform})
 
 class TTextureTransformMatrix3DNode : public TAbstractTextureTransformNode {
     X3D_NODE_CLASS(TTextureTransformMatrix3DNode)
 public:
     explicit TTextureTransformMatrix3DNode(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TSFMatrix4f* FdMatrix = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TTextureTransformMatrix3DNode)
     // The matrix as given.
     TMatrix4Single TransformMatrix() const override;
 };
+
+#define X3D_FIELDS_TTextureTransform3DNode(FIELD, EVENT)                                                               \
+    FIELD(TSFVec3f, Center, "center", atInputOutput, .Default = "0 0 0", .Flags = {chTexTransform})                    \
+    FIELD(TSFRotation, Rotation, "rotation", atInputOutput, .Default = "0 0 1 0", .Flags = {chTexTransform})           \
+    FIELD(TSFVec3f, Scale, "scale", atInputOutput, .Default = "1 1 1", .Flags = {chTexTransform})                      \
+    FIELD(TSFVec3f, Translation, "translation", atInputOutput, .Default = "0 0 0", .Flags = {chTexTransform})
 
 class TTextureTransform3DNode : public TAbstractTextureTransformNode {
     X3D_NODE_CLASS(TTextureTransform3DNode)
 public:
     explicit TTextureTransform3DNode(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TSFVec3f* FdCenter = nullptr;
-    TSFRotation* FdRotation = nullptr;
-    TSFVec3f* FdScale = nullptr;
-    TSFVec3f* FdTranslation = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TTextureTransform3DNode)
     // Translate(t + c) x Rotate(r) x Scale(s) x Translate(-c); no scale orientation.
     TMatrix4Single TransformMatrix() const override;
 };

@@ -20,119 +20,34 @@ namespace {
 constexpr TX3DNodeClass TextureCoordinateClasses[] = {&TAbstractTextureCoordinateNode::ClassInfo};
 
 // Effect nodes have no class yet: any node is accepted in effects.
-constexpr TX3DFieldDescriptor AbstractTextureNodeFields[] = {
-    {.Name = "effects", .Type = &TMFNode::ClassInfo, .Access = atInitializeOnly, .Flags = {chSceneStructure}},
-    {.Name = "alphaChannel", .Type = &TSFString::ClassInfo, .Access = atInitializeOnly, .Default = "\"AUTO\"",
-     .Flags = {chOldStateNode}},
-};
+constexpr TX3DFieldDescriptor AbstractTextureNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TAbstractTextureNode)};
 
-constexpr TX3DFieldDescriptor AbstractX3DTexture2DNodeFields[] = {
-    {.Name = "repeatS", .Type = &TSFBool::ClassInfo, .Access = atInitializeOnly, .Default = "TRUE",
-     .Flags = {chTextureParameters}},
-    {.Name = "repeatT", .Type = &TSFBool::ClassInfo, .Access = atInitializeOnly, .Default = "TRUE",
-     .Flags = {chTextureParameters}},
-    {.Name = "textureProperties", .Type = &TSFNode::ClassInfo, .Access = atInitializeOnly,
-     .Flags = {chTextureParameters}, .AllowedClasses = TexturePropertiesClasses},
-};
+constexpr TX3DFieldDescriptor AbstractX3DTexture2DNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TAbstractX3DTexture2DNode)};
 
-constexpr TX3DFieldDescriptor ImageTextureNodeFields[] = {
-    {.Name = "url", .Type = &TMFString::ClassInfo, .Access = atInputOutput, .Flags = {chTextureSource}},
-};
+constexpr TX3DFieldDescriptor ImageTextureNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TImageTextureNode)};
 
-constexpr TX3DFieldDescriptor MovieTextureNodeFields[] = {
-    {.Name = "description", .Type = &TSFString::ClassInfo, .Access = atInputOutput},
-    {.Name = "loop", .Type = &TSFBool::ClassInfo, .Access = atInputOutput, .Default = "FALSE"},
-    {.Name = "pauseTime", .Type = &TSFTime::ClassInfo, .Access = atInputOutput, .Default = "0",
-     .Flags = {chTimeControls}},
-    {.Name = "resumeTime", .Type = &TSFTime::ClassInfo, .Access = atInputOutput, .Default = "0",
-     .Flags = {chTimeControls}},
-    {.Name = "speed", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "1"},
-    {.Name = "startTime", .Type = &TSFTimeIgnoreWhenActive::ClassInfo, .Access = atInputOutput, .Default = "0",
-     .Flags = {chTimeControls}},
-    {.Name = "stopTime", .Type = &TSFStopTime::ClassInfo, .Access = atInputOutput, .Default = "0",
-     .Flags = {chTimeControls}},
-    {.Name = "url", .Type = &TMFString::ClassInfo, .Access = atInputOutput, .Flags = {chTextureSource}},
-    {.Name = "duration_changed", .Type = &TSFTime::ClassInfo, .Access = atOutputOnly},
-    {.Name = "elapsedTime", .Type = &TSFTime::ClassInfo, .Access = atOutputOnly},
-    {.Name = "isActive", .Type = &TSFBool::ClassInfo, .Access = atOutputOnly},
-    {.Name = "isPaused", .Type = &TSFBool::ClassInfo, .Access = atOutputOnly},
-};
+constexpr TX3DFieldDescriptor MovieTextureNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TMovieTextureNode)};
 
-constexpr TX3DFieldDescriptor PixelTextureNodeFields[] = {
-    {.Name = "image", .Type = &TSFImage::ClassInfo, .Access = atInputOutput, .Default = "0 0 0",
-     .Flags = {chTextureSource}},
-};
+constexpr TX3DFieldDescriptor PixelTextureNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TPixelTextureNode)};
 
-constexpr TX3DFieldDescriptor MultiTextureNodeFields[] = {
-    {.Name = "alpha", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "1",
-     .Flags = {chTextureParameters}},
-    {.Name = "color", .Type = &TSFColor::ClassInfo, .Access = atInputOutput, .Default = "1 1 1",
-     .Flags = {chTextureParameters}},
-    {.Name = "function", .Type = &TMFString::ClassInfo, .Access = atInputOutput, .Flags = {chTextureParameters}},
-    {.Name = "mode", .Type = &TMFString::ClassInfo, .Access = atInputOutput, .Flags = {chTextureParameters}},
-    {.Name = "source", .Type = &TMFString::ClassInfo, .Access = atInputOutput, .Flags = {chTextureParameters}},
-    {.Name = "texture", .Type = &TMFNode::ClassInfo, .Access = atInputOutput, .Flags = {chTextureParameters},
-     .AllowedClasses = TextureClasses},
-};
+constexpr TX3DFieldDescriptor MultiTextureNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TMultiTextureNode)};
 
-constexpr TX3DFieldDescriptor TextureCoordinateNodeFields[] = {
-    {.Name = "point", .Type = &TMFVec2f::ClassInfo, .Access = atInputOutput, .Flags = {chTexCoords}},
-};
+constexpr TX3DFieldDescriptor TextureCoordinateNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TTextureCoordinateNode)};
 
 // The light classes do not exist yet: any node is accepted as the projected light.
 constexpr TX3DFieldDescriptor TextureCoordinateGeneratorNodeFields[] = {
-    {.Name = "mode", .Type = &TSFString::ClassInfo, .Access = atInputOutput, .Default = "\"SPHERE\"",
-     .Flags = {chTexCoords}},
-    {.Name = "parameter", .Type = &TMFFloat::ClassInfo, .Access = atInputOutput, .Flags = {chTexCoords}},
-    {.Name = "projectedLight", .Type = &TSFNode::ClassInfo, .Access = atInputOutput, .Flags = {chTexCoords}},
-};
+    X3D_FIELD_ROWS(X3D_FIELDS_TTextureCoordinateGeneratorNode)};
 
 constexpr TX3DFieldDescriptor MultiTextureCoordinateNodeFields[] = {
-    {.Name = "texCoord", .Type = &TMFNode::ClassInfo, .Access = atInputOutput, .Flags = {chTexCoords},
-     .AllowedClasses = TextureCoordinateClasses},
-};
+    X3D_FIELD_ROWS(X3D_FIELDS_TMultiTextureCoordinateNode)};
 
-constexpr TX3DFieldDescriptor TextureTransformNodeFields[] = {
-    {.Name = "center", .Type = &TSFVec2f::ClassInfo, .Access = atInputOutput, .Default = "0 0",
-     .Flags = {chTexTransform}},
-    {.Name = "rotation", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "0",
-     .Flags = {chTexTransform}},
-    {.Name = "scale", .Type = &TSFVec2f::ClassInfo, .Access = atInputOutput, .Default = "1 1",
-     .Flags = {chTexTransform}},
-    {.Name = "translation", .Type = &TSFVec2f::ClassInfo, .Access = atInputOutput, .Default = "0 0",
-     .Flags = {chTexTransform}},
-};
+constexpr TX3DFieldDescriptor TextureTransformNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TTextureTransformNode)};
 
 constexpr TX3DFieldDescriptor MultiTextureTransformNodeFields[] = {
-    {.Name = "textureTransform", .Type = &TMFNode::ClassInfo, .Access = atInputOutput,
-     .Flags = {chSceneStructure}, .AllowedClasses = TextureTransformClasses},
-};
+    X3D_FIELD_ROWS(X3D_FIELDS_TMultiTextureTransformNode)};
 
 constexpr TX3DChanges PropertiesFlags{chTexturePropertiesValues};
-constexpr TX3DFieldDescriptor TexturePropertiesNodeFields[] = {
-    {.Name = "anisotropicDegree", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "1",
-     .Flags = PropertiesFlags},
-    {.Name = "borderColor", .Type = &TSFColorRGBA::ClassInfo, .Access = atInputOutput, .Default = "0 0 0 0",
-     .Flags = PropertiesFlags},
-    {.Name = "borderWidth", .Type = &TSFInt32::ClassInfo, .Access = atInputOutput, .Default = "0",
-     .Flags = PropertiesFlags},
-    {.Name = "boundaryModeS", .Type = &TSFString::ClassInfo, .Access = atInputOutput, .Default = "\"REPEAT\"",
-     .Flags = PropertiesFlags},
-    {.Name = "boundaryModeT", .Type = &TSFString::ClassInfo, .Access = atInputOutput, .Default = "\"REPEAT\"",
-     .Flags = PropertiesFlags},
-    {.Name = "boundaryModeR", .Type = &TSFString::ClassInfo, .Access = atInputOutput, .Default = "\"REPEAT\"",
-     .Flags = PropertiesFlags},
-    {.Name = "magnificationFilter", .Type = &TSFString::ClassInfo, .Access = atInputOutput,
-     .Default = "\"FASTEST\"", .Flags = PropertiesFlags},
-    {.Name = "minificationFilter", .Type = &TSFString::ClassInfo, .Access = atInputOutput,
-     .Default = "\"FASTEST\"", .Flags = PropertiesFlags},
-    {.Name = "textureCompression", .Type = &TSFString::ClassInfo, .Access = atInputOutput,
-     .Default = "\"FASTEST\"", .Flags = PropertiesFlags},
-    {.Name = "texturePriority", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "0",
-     .Flags = PropertiesFlags},
-    {.Name = "generateMipMaps", .Type = &TSFBool::ClassInfo, .Access = atInitializeOnly, .Default = "FALSE",
-     .Flags = PropertiesFlags},
-};
+constexpr TX3DFieldDescriptor TexturePropertiesNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TTexturePropertiesNode)};
 
 // The class name and message of a failed load.
 void WarnLoadError(const char* category, const char* what, const std::string& url, const char* className,
@@ -144,14 +59,9 @@ void WarnLoadError(const char* category, const char* what, const std::string& ur
 
 }  // namespace
 
-constinit const TX3DNodeClassInfo TAbstractTextureNode::ClassInfo = {.ClassName = "TAbstractTextureNode",
-                                                                      .Parent = &TAbstractAppearanceChildNode::ClassInfo,
-                                                                      .Fields = AbstractTextureNodeFields};
-constinit const TX3DNodeClassInfo TAbstractTexture2DNode::ClassInfo = {.ClassName = "TAbstractTexture2DNode",
-                                                                        .Parent = &TAbstractTextureNode::ClassInfo};
-constinit const TX3DNodeClassInfo TAbstractX3DTexture2DNode::ClassInfo = {
-    .ClassName = "TAbstractX3DTexture2DNode", .Parent = &TAbstractTexture2DNode::ClassInfo,
-    .Fields = AbstractX3DTexture2DNodeFields};
+X3D_ABSTRACT_CLASS(TAbstractTextureNode, TAbstractAppearanceChildNode, .Fields = AbstractTextureNodeFields);
+X3D_ABSTRACT_CLASS(TAbstractTexture2DNode, TAbstractTextureNode);
+X3D_ABSTRACT_CLASS(TAbstractX3DTexture2DNode, TAbstractTexture2DNode, .Fields = AbstractX3DTexture2DNodeFields);
 X3D_COMPONENT_CLASS(TImageTextureNode, TAbstractX3DTexture2DNode, "ImageTexture", ImageTextureNodeFields,
                     UrnsVrml97AndX3D);
 X3D_COMPONENT_CLASS(TMovieTextureNode, TAbstractX3DTexture2DNode, "MovieTexture", MovieTextureNodeFields,
@@ -159,8 +69,7 @@ X3D_COMPONENT_CLASS(TMovieTextureNode, TAbstractX3DTexture2DNode, "MovieTexture"
 X3D_COMPONENT_CLASS(TPixelTextureNode, TAbstractX3DTexture2DNode, "PixelTexture", PixelTextureNodeFields,
                     UrnsVrml97AndX3D);
 X3D_COMPONENT_CLASS(TMultiTextureNode, TAbstractTextureNode, "MultiTexture", MultiTextureNodeFields, UrnsX3D);
-constinit const TX3DNodeClassInfo TAbstractTextureCoordinateNode::ClassInfo = {
-    .ClassName = "TAbstractTextureCoordinateNode", .Parent = &TAbstractGeometricPropertyNode::ClassInfo};
+X3D_ABSTRACT_CLASS(TAbstractTextureCoordinateNode, TAbstractGeometricPropertyNode);
 X3D_COMPONENT_CLASS(TTextureCoordinateNode, TAbstractTextureCoordinateNode, "TextureCoordinate",
                     TextureCoordinateNodeFields, UrnsVrml97AndX3D);
 X3D_COMPONENT_CLASS(TTextureCoordinateGeneratorNode, TAbstractTextureCoordinateNode, "TextureCoordinateGenerator",
@@ -168,8 +77,7 @@ X3D_COMPONENT_CLASS(TTextureCoordinateGeneratorNode, TAbstractTextureCoordinateN
 X3D_COMPONENT_CLASS(TTextureCoordGenNode, TTextureCoordinateGeneratorNode, "TextureCoordGen", {}, {});
 X3D_COMPONENT_CLASS(TMultiTextureCoordinateNode, TAbstractTextureCoordinateNode, "MultiTextureCoordinate",
                     MultiTextureCoordinateNodeFields, UrnsX3D);
-constinit const TX3DNodeClassInfo TAbstractTextureTransformNode::ClassInfo = {
-    .ClassName = "TAbstractTextureTransformNode", .Parent = &TAbstractAppearanceChildNode::ClassInfo};
+X3D_ABSTRACT_CLASS(TAbstractTextureTransformNode, TAbstractAppearanceChildNode);
 X3D_COMPONENT_CLASS(TTextureTransformNode, TAbstractTextureTransformNode, "TextureTransform",
                     TextureTransformNodeFields, UrnsVrml97AndX3D);
 X3D_COMPONENT_CLASS(TMultiTextureTransformNode, TAbstractTextureTransformNode, "MultiTextureTransform",
@@ -192,7 +100,7 @@ void RegisterTexturingNodes(TNodesManager& manager)
 TAbstractTextureNode::TAbstractTextureNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractAppearanceChildNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdEffects, FdAlphaChannel);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TAbstractTextureNode);
     DefaultContainerField = "texture";
 }
 
@@ -287,7 +195,7 @@ void TAbstractTexture2DNode::LoadTextureData(bool& usedCache)
 TAbstractX3DTexture2DNode::TAbstractX3DTexture2DNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractTexture2DNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdRepeatS, FdRepeatT, FdTextureProperties);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TAbstractX3DTexture2DNode);
 }
 
 TTexturePropertiesNode* TAbstractX3DTexture2DNode::TextureProperties() const
@@ -301,7 +209,7 @@ TTexturePropertiesNode* TAbstractX3DTexture2DNode::TextureProperties() const
 TImageTextureNode::TImageTextureNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractX3DTexture2DNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdUrl);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TImageTextureNode);
     DefaultContainerField = "texture";
 }
 
@@ -336,8 +244,7 @@ std::string TImageTextureNode::TextureDescription()
 TMovieTextureNode::TMovieTextureNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractX3DTexture2DNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdDescription, FdLoop, FdPauseTime, FdResumeTime, FdSpeed, FdStartTime, FdStopTime,
-                      FdUrl, EventDuration_changed, EventElapsedTime, EventIsActive, EventIsPaused);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TMovieTextureNode);
     m_timeHandler = std::make_unique<TTimeDependentNodeHandler>(this);
     m_timeHandler->CycleInterval = [this] { return CycleInterval(); };
     m_timeHandler->Link(FdLoop, FdPauseTime, FdResumeTime, FdStartTime, FdStopTime, EventElapsedTime, EventIsActive,
@@ -379,7 +286,7 @@ std::string TMovieTextureNode::TextureDescription()
 TPixelTextureNode::TPixelTextureNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractX3DTexture2DNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdImage);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TPixelTextureNode);
     DefaultContainerField = "texture";
 }
 
@@ -403,7 +310,7 @@ std::string TPixelTextureNode::TextureDescription()
 TMultiTextureNode::TMultiTextureNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractTextureNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdAlpha, FdColor, FdFunction, FdMode, FdSource, FdTexture);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TMultiTextureNode);
     DefaultContainerField = "texture";
 }
 
@@ -428,20 +335,20 @@ TAbstractTextureCoordinateNode::TAbstractTextureCoordinateNode(const std::string
 TTextureCoordinateNode::TTextureCoordinateNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractTextureCoordinateNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdPoint);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TTextureCoordinateNode);
 }
 
 TTextureCoordinateGeneratorNode::TTextureCoordinateGeneratorNode(const std::string& nodeName,
                                                                  const std::string& baseUrl)
     : TAbstractTextureCoordinateNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdMode, FdParameter, FdProjectedLight);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TTextureCoordinateGeneratorNode);
 }
 
 TMultiTextureCoordinateNode::TMultiTextureCoordinateNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractTextureCoordinateNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdTexCoord);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TMultiTextureCoordinateNode);
 }
 
 // ---------------------------------------------------------------------------
@@ -457,7 +364,7 @@ TAbstractTextureTransformNode::TAbstractTextureTransformNode(const std::string& 
 TTextureTransformNode::TTextureTransformNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractTextureTransformNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdCenter, FdRotation, FdScale, FdTranslation);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TTextureTransformNode);
     FdRotation->IsAngle = true;
 }
 
@@ -473,7 +380,7 @@ TMatrix4Single TTextureTransformNode::TransformMatrix() const
 TMultiTextureTransformNode::TMultiTextureTransformNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractTextureTransformNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdTextureTransform);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TMultiTextureTransformNode);
 }
 
 TMatrix4Single TMultiTextureTransformNode::TransformMatrix() const
@@ -487,8 +394,6 @@ TMatrix4Single TMultiTextureTransformNode::TransformMatrix() const
 TTexturePropertiesNode::TTexturePropertiesNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdAnisotropicDegree, FdBorderColor, FdBorderWidth, FdBoundaryModeS, FdBoundaryModeT,
-                      FdBoundaryModeR, FdMagnificationFilter, FdMinificationFilter, FdTextureCompression,
-                      FdTexturePriority, FdGenerateMipMaps);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TTexturePropertiesNode);
     DefaultContainerField = "textureProperties";
 }

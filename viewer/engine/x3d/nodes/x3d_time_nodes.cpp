@@ -182,38 +182,16 @@ bool TTimeDependentNodeHandler::UpdateAtTime(const TX3DTime& newTime, bool reset
 
 namespace {
 
-constexpr TX3DFieldDescriptor TimeDependentNodeFields[] = {
-    {.Name = "loop", .Type = &TSFBool::ClassInfo, .Access = atInputOutput, .Default = "FALSE"},
-    {.Name = "pauseTime", .Type = &TSFTime::ClassInfo, .Access = atInputOutput, .Default = "0",
-     .Flags = {chTimeControls}},
-    {.Name = "resumeTime", .Type = &TSFTime::ClassInfo, .Access = atInputOutput, .Default = "0",
-     .Flags = {chTimeControls}},
-    {.Name = "startTime", .Type = &TSFTimeIgnoreWhenActive::ClassInfo, .Access = atInputOutput, .Default = "0",
-     .Flags = {chTimeControls}},
-    {.Name = "stopTime", .Type = &TSFStopTime::ClassInfo, .Access = atInputOutput, .Default = "0",
-     .Flags = {chTimeControls}},
-    {.Name = "elapsedTime", .Type = &TSFTime::ClassInfo, .Access = atOutputOnly},
-    {.Name = "isActive", .Type = &TSFBool::ClassInfo, .Access = atOutputOnly},
-    {.Name = "isPaused", .Type = &TSFBool::ClassInfo, .Access = atOutputOnly},
-};
+constexpr TX3DFieldDescriptor TimeDependentNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TAbstractTimeDependentNode)};
 
-constexpr TX3DFieldDescriptor TimeSensorNodeFields[] = {
-    {.Name = "cycleInterval", .Type = &TSFTimeIgnoreWhenActive::ClassInfo, .Access = atInputOutput, .Default = "1"},
-    {.Name = "cycleTime", .Type = &TSFTime::ClassInfo, .Access = atOutputOnly,
-     .AlternativeName = "cycleTime_changed", .AlternativeNameMajor = 0},
-    {.Name = "fraction_changed", .Type = &TSFFloat::ClassInfo, .Access = atOutputOnly},
-    {.Name = "time", .Type = &TSFTime::ClassInfo, .Access = atOutputOnly},
-    {.Name = "enabled", .Type = &TSFBool::ClassInfo, .Access = atInputOutput, .Default = "TRUE"},
-};
+constexpr TX3DFieldDescriptor TimeSensorNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TTimeSensorNode)};
 
 // The stamp of FakeTime's sends: the ticks carry into the seconds.
 TX3DTime FakeTimeStamp{0, 0};
 
 }  // namespace
 
-constinit const TX3DNodeClassInfo TAbstractTimeDependentNode::ClassInfo = {
-    .ClassName = "TAbstractTimeDependentNode", .Parent = &TAbstractChildNode::ClassInfo,
-    .Fields = TimeDependentNodeFields};
+X3D_ABSTRACT_CLASS(TAbstractTimeDependentNode, TAbstractChildNode, .Fields = TimeDependentNodeFields);
 X3D_COMPONENT_CLASS(TTimeSensorNode, TAbstractTimeDependentNode, "TimeSensor", TimeSensorNodeFields, UrnsVrml97AndX3D);
 
 void RegisterTimeNodes(TNodesManager& manager) { manager.RegisterNodeClasses({&TTimeSensorNode::ClassInfo}); }
@@ -221,8 +199,7 @@ void RegisterTimeNodes(TNodesManager& manager) { manager.RegisterNodeClasses({&T
 TAbstractTimeDependentNode::TAbstractTimeDependentNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractChildNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdLoop, FdPauseTime, FdResumeTime, FdStartTime, FdStopTime, EventElapsedTime,
-                      EventIsActive, EventIsPaused);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TAbstractTimeDependentNode);
     m_timeHandler = std::make_unique<TTimeDependentNodeHandler>(this);
     m_timeHandler->CycleInterval = [this] { return CycleInterval(); };
     m_timeHandler->Link(FdLoop, FdPauseTime, FdResumeTime, FdStartTime, FdStopTime, EventElapsedTime, EventIsActive,
@@ -232,7 +209,7 @@ TAbstractTimeDependentNode::TAbstractTimeDependentNode(const std::string& nodeNa
 TTimeSensorNode::TTimeSensorNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractTimeDependentNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdCycleInterval, EventCycleTime, EventFraction_changed, EventTime, FdEnabled);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TTimeSensorNode);
     TimeHandler().FdEnabled = FdEnabled;
     TimeHandler().EventCycleTime = EventCycleTime;
     EventElapsedTime->OnReceive().Add(

@@ -77,18 +77,21 @@ private:
     double m_elapsedSinceStart = 0;
 };
 
+#define X3D_FIELDS_TAbstractTimeDependentNode(FIELD, EVENT)                                                            \
+    FIELD(TSFBool, Loop, "loop", atInputOutput, .Default = "FALSE")                                                    \
+    FIELD(TSFTime, PauseTime, "pauseTime", atInputOutput, .Default = "0", .Flags = {chTimeControls})                   \
+    FIELD(TSFTime, ResumeTime, "resumeTime", atInputOutput, .Default = "0", .Flags = {chTimeControls})                 \
+    FIELD(TSFTimeIgnoreWhenActive, StartTime, "startTime", atInputOutput, .Default = "0", .Flags = {chTimeControls})   \
+    FIELD(TSFStopTime, StopTime, "stopTime", atInputOutput, .Default = "0", .Flags = {chTimeControls})                 \
+    EVENT(TSFTimeEvent, ElapsedTime, "elapsedTime", atOutputOnly)                                                      \
+    EVENT(TSFBoolEvent, IsActive, "isActive", atOutputOnly)                                                            \
+    EVENT(TSFBoolEvent, IsPaused, "isPaused", atOutputOnly)
+
 class TAbstractTimeDependentNode : public TAbstractChildNode, public IX3DTimeDependentNode {
     X3D_NODE_CLASS(TAbstractTimeDependentNode)
 public:
     TAbstractTimeDependentNode(const std::string& nodeName, const std::string& baseUrl);
-    TSFBool* FdLoop = nullptr;
-    TSFTime* FdPauseTime = nullptr;
-    TSFTime* FdResumeTime = nullptr;
-    TSFTimeIgnoreWhenActive* FdStartTime = nullptr;
-    TSFStopTime* FdStopTime = nullptr;
-    TSFTimeEvent* EventElapsedTime = nullptr;
-    TSFBoolEvent* EventIsActive = nullptr;
-    TSFBoolEvent* EventIsPaused = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TAbstractTimeDependentNode)
 
     // Seconds.
     virtual double CycleInterval() const = 0;
@@ -98,15 +101,19 @@ private:
     std::unique_ptr<TTimeDependentNodeHandler> m_timeHandler;
 };
 
+#define X3D_FIELDS_TTimeSensorNode(FIELD, EVENT)                                                                       \
+    FIELD(TSFTimeIgnoreWhenActive, CycleInterval, "cycleInterval", atInputOutput, .Default = "1")                      \
+    EVENT(TSFTimeEvent, CycleTime, "cycleTime", atOutputOnly, .AlternativeName = "cycleTime_changed",                  \
+          .AlternativeNameMajor = 0)                                                                                   \
+    EVENT(TSFFloatEvent, Fraction_changed, "fraction_changed", atOutputOnly)                                           \
+    EVENT(TSFTimeEvent, Time, "time", atOutputOnly)                                                                    \
+    FIELD(TSFBool, Enabled, "enabled", atInputOutput, .Default = "TRUE")
+
 class TTimeSensorNode : public TAbstractTimeDependentNode, public IX3DSensorNode {
     X3D_NODE_CLASS(TTimeSensorNode)
 public:
     explicit TTimeSensorNode(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TSFTimeIgnoreWhenActive* FdCycleInterval = nullptr;
-    TSFTimeEvent* EventCycleTime = nullptr;
-    TSFFloatEvent* EventFraction_changed = nullptr;
-    TSFTimeEvent* EventTime = nullptr;
-    TSFBool* FdEnabled = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TTimeSensorNode)
 
     double CycleInterval() const override { return FdCycleInterval->Value(); }
     // Sends fraction_changed and time as at that time, without the handler

@@ -7,35 +7,13 @@
 
 namespace {
 
-constexpr TX3DFieldDescriptor AbstractCameraNodeFields_1[] = {
-    {.Name = "position", .Type = &TSFVec3f::ClassInfo, .Access = atInputOutput, .Default = "0 0 1",
-     .Flags = {chViewpointPose}},
-    {.Name = "focalDistance", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "5",
-     .NonNegative = true},
-    {.Name = "nearDistance", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "0",
-     .Flags = {chViewpointLens}},
-    {.Name = "farDistance", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "0",
-     .Flags = {chViewpointLens}},
-};
+constexpr TX3DFieldDescriptor AbstractCameraNodeFields_1[] = {X3D_FIELD_ROWS(X3D_FIELDS_TAbstractCameraNode_1)};
 
-constexpr TX3DFieldDescriptor OrthographicCameraNodeFields_1[] = {
-    {.Name = "height", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "2", .NonNegative = true},
-};
+constexpr TX3DFieldDescriptor OrthographicCameraNodeFields_1[] = {X3D_FIELD_ROWS(X3D_FIELDS_TOrthographicCameraNode_1)};
 
-constexpr TX3DFieldDescriptor PerspectiveCameraNodeFields_1[] = {
-    // Pi / 4, rounded to single precision when read.
-    {.Name = "heightAngle", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput,
-     .Default = "0.78539816339744831", .NonNegative = true},
-};
+constexpr TX3DFieldDescriptor PerspectiveCameraNodeFields_1[] = {X3D_FIELD_ROWS(X3D_FIELDS_TPerspectiveCameraNode_1)};
 
-constexpr TX3DFieldDescriptor SpotLightNodeFields_1[] = {
-    {.Name = "direction", .Type = &TSFVec3f::ClassInfo, .Access = atInputOutput, .Default = "0 0 -1",
-     .Flags = {chLightParameters, chLightPlacement}},
-    {.Name = "dropOffRate", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "0",
-     .Flags = {chRedrawAppearance}},
-    {.Name = "cutOffAngle", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput,
-     .Default = "0.78539816339744831", .Flags = {chRedrawAppearance}},
-};
+constexpr TX3DFieldDescriptor SpotLightNodeFields_1[] = {X3D_FIELD_ROWS(X3D_FIELDS_TSpotLightNode_1)};
 
 template <class TField, class TValue>
 void ReplaceDefault(TField& field, const TValue& value)
@@ -54,49 +32,35 @@ void SetVrml1LightDefaults(TAbstractLightNode& light, TSFVec3f* location)
 
 }  // namespace
 
-constinit const TX3DNodeClassInfo TAbstractCameraNode_1::ClassInfo = {.ClassName = "TAbstractCameraNode_1",
-                                                                       .Parent = &TAbstractViewpointNode::ClassInfo,
-                                                                       .Fields = AbstractCameraNodeFields_1};
+X3D_ABSTRACT_CLASS(TAbstractCameraNode_1, TAbstractViewpointNode, .Fields = AbstractCameraNodeFields_1);
 X3D_COMPONENT_CLASS(TOrthographicCameraNode_1, TAbstractCameraNode_1, "OrthographicCamera",
                     OrthographicCameraNodeFields_1, {});
 X3D_COMPONENT_CLASS(TPerspectiveCameraNode_1, TAbstractCameraNode_1, "PerspectiveCamera", PerspectiveCameraNodeFields_1,
                     {});
-constinit const TX3DNodeClassInfo TDirectionalLightNode_1::ClassInfo = {
-    .ClassName = "TDirectionalLightNode_1",
-    .Parent = &TAbstractDirectionalLightNode::ClassInfo,
-    .TypeName = "DirectionalLight",
-    .CreateProc = &X3DNewNode<TDirectionalLightNode_1>,
-    .IsForVersionProc = &X3DVersionVrml1};
-constinit const TX3DNodeClassInfo TPointLightNode_1::ClassInfo = {.ClassName = "TPointLightNode_1",
-                                                                   .Parent = &TAbstractPointLightNode::ClassInfo,
-                                                                   .TypeName = "PointLight",
-                                                                   .CreateProc = &X3DNewNode<TPointLightNode_1>,
-                                                                   .IsForVersionProc = &X3DVersionVrml1};
-constinit const TX3DNodeClassInfo TSpotLightNode_1::ClassInfo = {.ClassName = "TSpotLightNode_1",
-                                                                  .Parent = &TAbstractPositionalLightNode::ClassInfo,
-                                                                  .TypeName = "SpotLight",
-                                                                  .CreateProc = &X3DNewNode<TSpotLightNode_1>,
-                                                                  .IsForVersionProc = &X3DVersionVrml1,
-                                                                  .Fields = SpotLightNodeFields_1};
+X3D_CONCRETE_CLASS(TDirectionalLightNode_1, TAbstractDirectionalLightNode, "DirectionalLight",
+                   .IsForVersionProc = &X3DVersionVrml1);
+X3D_CONCRETE_CLASS(TPointLightNode_1, TAbstractPointLightNode, "PointLight", .IsForVersionProc = &X3DVersionVrml1);
+X3D_CONCRETE_CLASS(TSpotLightNode_1, TAbstractPositionalLightNode, "SpotLight", .IsForVersionProc = &X3DVersionVrml1,
+                   .Fields = SpotLightNodeFields_1);
 
 // --- cameras
 
 TAbstractCameraNode_1::TAbstractCameraNode_1(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractViewpointNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdPosition, FdFocalDistance, FdNearDistance, FdFarDistance);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TAbstractCameraNode_1);
 }
 
 TOrthographicCameraNode_1::TOrthographicCameraNode_1(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractCameraNode_1(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdHeight);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TOrthographicCameraNode_1);
 }
 
 TPerspectiveCameraNode_1::TPerspectiveCameraNode_1(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractCameraNode_1(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdHeightAngle);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TPerspectiveCameraNode_1);
 }
 
 // --- lights
@@ -121,7 +85,7 @@ TPointLightNode_1::TPointLightNode_1(const std::string& nodeName, const std::str
 TSpotLightNode_1::TSpotLightNode_1(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractPositionalLightNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdDirection, FdDropOffRate, FdCutOffAngle);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TSpotLightNode_1);
     SetVrml1LightDefaults(*this, FdLocation);
 }
 

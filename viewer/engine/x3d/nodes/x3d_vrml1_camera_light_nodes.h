@@ -9,25 +9,35 @@
 
 #include <string>
 
+#define X3D_FIELDS_TAbstractCameraNode_1(FIELD, EVENT)                                                                 \
+    FIELD(TSFVec3f, Position, "position", atInputOutput, .Default = "0 0 1", .Flags = {chViewpointPose})               \
+    FIELD(TSFFloat, FocalDistance, "focalDistance", atInputOutput, .Default = "5", .NonNegative = true)                \
+    FIELD(TSFFloat, NearDistance, "nearDistance", atInputOutput, .Default = "0", .Flags = {chViewpointLens})           \
+    FIELD(TSFFloat, FarDistance, "farDistance", atInputOutput, .Default = "0", .Flags = {chViewpointLens})
+
 class TAbstractCameraNode_1 : public TAbstractViewpointNode {
     X3D_NODE_CLASS(TAbstractCameraNode_1)
 public:
     TAbstractCameraNode_1(const std::string& nodeName, const std::string& baseUrl);
-    TSFVec3f* FdPosition = nullptr;
-    TSFFloat* FdFocalDistance = nullptr;
-    TSFFloat* FdNearDistance = nullptr;
-    TSFFloat* FdFarDistance = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TAbstractCameraNode_1)
 
     TSFVec3f* PositionField() override { return FdPosition; }
 };
+
+#define X3D_FIELDS_TOrthographicCameraNode_1(FIELD, EVENT)                                                             \
+    FIELD(TSFFloat, Height, "height", atInputOutput, .Default = "2", .NonNegative = true)
 
 class TOrthographicCameraNode_1 : public TAbstractCameraNode_1 {
     X3D_NODE_CLASS(TOrthographicCameraNode_1)
 public:
     explicit TOrthographicCameraNode_1(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TSFFloat* FdHeight = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TOrthographicCameraNode_1)
     TProjectionType ProjectionType() const override { return ptOrthographic; }
 };
+
+#define X3D_FIELDS_TPerspectiveCameraNode_1(FIELD, EVENT)                                                              \
+    /* Pi / 4, rounded to single precision when read. */                                                               \
+    FIELD(TSFFloat, HeightAngle, "heightAngle", atInputOutput, .Default = "0.78539816339744831", .NonNegative = true)
 
 // Placed at position, turned by orientation from the default view along -Z
 // with up +Y.
@@ -35,7 +45,7 @@ class TPerspectiveCameraNode_1 : public TAbstractCameraNode_1 {
     X3D_NODE_CLASS(TPerspectiveCameraNode_1)
 public:
     explicit TPerspectiveCameraNode_1(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TSFFloat* FdHeightAngle = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TPerspectiveCameraNode_1)
     TProjectionType ProjectionType() const override { return ptPerspective; }
 };
 
@@ -59,14 +69,19 @@ public:
     bool HasRadius() const override { return false; }
 };
 
+#define X3D_FIELDS_TSpotLightNode_1(FIELD, EVENT)                                                                      \
+    FIELD(TSFVec3f, Direction, "direction", atInputOutput, .Default = "0 0 -1",                                        \
+          .Flags = {chLightParameters, chLightPlacement})                                                              \
+    FIELD(TSFFloat, DropOffRate, "dropOffRate", atInputOutput, .Default = "0", .Flags = {chRedrawAppearance})          \
+    /* Radians. */                                                                                                     \
+    FIELD(TSFFloat, CutOffAngle, "cutOffAngle", atInputOutput, .Default = "0.78539816339744831",                       \
+          .Flags = {chRedrawAppearance})
+
 class TSpotLightNode_1 : public TAbstractPositionalLightNode {
     X3D_NODE_CLASS(TSpotLightNode_1)
 public:
     explicit TSpotLightNode_1(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TSFVec3f* FdDirection = nullptr;
-    TSFFloat* FdDropOffRate = nullptr;
-    // Radians.
-    TSFFloat* FdCutOffAngle = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TSpotLightNode_1)
 
     TLightScope Scope() const override { return Vrml1LightScope(*this); }
     bool HasRadius() const override { return false; }

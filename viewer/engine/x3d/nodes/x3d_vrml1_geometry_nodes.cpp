@@ -26,82 +26,21 @@ TX3DField* CreateCylinderPartsField(TX3DFileItem* parentNode, const TX3DFieldDes
                           {true, true, true});
 }
 
-constexpr TX3DFieldDescriptor AsciiTextNodeFields_1[] = {
-    {.Name = "string", .Type = &TMFString::ClassInfo, .Access = atInputOutput, .Default = "\"\"",
-     .Flags = GeometryFlags},
-    {.Name = "spacing", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "1",
-     .Flags = GeometryFlags},
-    {.Name = "justification", .Type = &TSFEnum::ClassInfo, .Access = atInputOutput, .Flags = GeometryFlags,
-     .CreateProc = &CreateJustificationField},
-    {.Name = "width", .Type = &TMFFloat::ClassInfo, .Access = atInputOutput, .Default = "0", .Flags = GeometryFlags},
-};
+constexpr TX3DFieldDescriptor AsciiTextNodeFields_1[] = {X3D_FIELD_ROWS(X3D_FIELDS_TAsciiTextNode_1)};
 
-constexpr TX3DFieldDescriptor ConeNodeFields_1[] = {
-    {.Name = "parts", .Type = &TSFBitMask::ClassInfo, .Access = atInputOutput, .Flags = GeometryFlags,
-     .CreateProc = &CreateConePartsField},
-    {.Name = "bottomRadius", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "1",
-     .Flags = GeometryFlags, .NonNegative = true},
-    {.Name = "height", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "2",
-     .Flags = GeometryFlags, .NonNegative = true},
-};
+constexpr TX3DFieldDescriptor ConeNodeFields_1[] = {X3D_FIELD_ROWS(X3D_FIELDS_TConeNode_1)};
 
-constexpr TX3DFieldDescriptor CubeNodeFields_1[] = {
-    {.Name = "width", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "2", .Flags = GeometryFlags,
-     .NonNegative = true},
-    {.Name = "height", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "2",
-     .Flags = GeometryFlags, .NonNegative = true},
-    {.Name = "depth", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "2", .Flags = GeometryFlags,
-     .NonNegative = true},
-};
+constexpr TX3DFieldDescriptor CubeNodeFields_1[] = {X3D_FIELD_ROWS(X3D_FIELDS_TCubeNode_1)};
 
-constexpr TX3DFieldDescriptor CylinderNodeFields_1[] = {
-    {.Name = "parts", .Type = &TSFBitMask::ClassInfo, .Access = atInputOutput, .Flags = GeometryFlags,
-     .CreateProc = &CreateCylinderPartsField},
-    {.Name = "radius", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "1", .Flags = GeometryFlags,
-     .NonNegative = true},
-    {.Name = "height", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "2",
-     .Flags = GeometryFlags, .NonNegative = true},
-};
+constexpr TX3DFieldDescriptor CylinderNodeFields_1[] = {X3D_FIELD_ROWS(X3D_FIELDS_TCylinderNode_1)};
 
-constexpr TX3DFieldDescriptor SphereNodeFields_1[] = {
-    {.Name = "radius", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "1", .Flags = GeometryFlags,
-     .NonNegative = true},
-};
+constexpr TX3DFieldDescriptor SphereNodeFields_1[] = {X3D_FIELD_ROWS(X3D_FIELDS_TSphereNode_1)};
 
-constexpr TX3DFieldDescriptor AbstractIndexedNodeFields_1[] = {
-    {.Name = "coordIndex", .Type = &TMFLong::ClassInfo, .Access = atInputOutput, .Default = "0",
-     .Flags = GeometryFlags},
-    {.Name = "materialIndex", .Type = &TMFLong::ClassInfo, .Access = atInputOutput, .Default = "-1",
-     .Flags = GeometryFlags},
-    {.Name = "normalIndex", .Type = &TMFLong::ClassInfo, .Access = atInputOutput, .Default = "-1",
-     .Flags = GeometryFlags},
-    {.Name = "textureCoordIndex", .Type = &TMFLong::ClassInfo, .Access = atInputOutput, .Default = "-1",
-     .Flags = GeometryFlags},
-};
+constexpr TX3DFieldDescriptor AbstractIndexedNodeFields_1[] = {X3D_FIELD_ROWS(X3D_FIELDS_TAbstractIndexedNode_1)};
 
-constexpr TX3DFieldDescriptor IndexedFaceSetNodeFields_1[] = {
-    {.Name = "radianceTransfer", .Type = &TMFVec3f::ClassInfo, .Access = atInputOutput, .Flags = GeometryFlags},
-};
+constexpr TX3DFieldDescriptor IndexedFaceSetNodeFields_1[] = {X3D_FIELD_ROWS(X3D_FIELDS_TIndexedFaceSetNode_1)};
 
-constexpr TX3DFieldDescriptor PointSetNodeFields_1[] = {
-    {.Name = "startIndex", .Type = &TSFLong::ClassInfo, .Access = atInputOutput, .Default = "0",
-     .Flags = GeometryFlags},
-    {.Name = "numPoints", .Type = &TSFLong::ClassInfo, .Access = atInputOutput, .Default = "-1",
-     .Flags = GeometryFlags},
-};
-
-// The class descriptor of a concrete VRML 1.0 geometry class: VRML 1.0 only.
-constexpr TX3DNodeClassInfo GeometryClass(const char* className, TX3DNodeClass parent, const char* typeName,
-                                          TX3DNode* (*create)(const std::string&, const std::string&),
-                                          std::span<const TX3DFieldDescriptor> fields)
-{
-    return {.ClassName = className,
-            .Parent = parent,
-            .TypeName = typeName,
-            .CreateProc = create,
-            .IsForVersionProc = &X3DVersionVrml1,
-            .Fields = fields};
-}
+constexpr TX3DFieldDescriptor PointSetNodeFields_1[] = {X3D_FIELD_ROWS(X3D_FIELDS_TPointSetNode_1)};
 
 TMFVec3f* CurrentCoordinate3Points(const TX3DGraphTraverseState& state)
 {
@@ -111,46 +50,35 @@ TMFVec3f* CurrentCoordinate3Points(const TX3DGraphTraverseState& state)
 
 }  // namespace
 
-constinit const TX3DNodeClassInfo TAbstractGeometryNode_1::ClassInfo = {
-    .ClassName = "TAbstractGeometryNode_1", .Parent = &TAbstractGeometryNode::ClassInfo};
-constinit const TX3DNodeClassInfo TAsciiTextNode_1::ClassInfo =
-    GeometryClass("TAsciiTextNode_1", &TAbstractGeometryNode_1::ClassInfo, "AsciiText",
-                  &X3DNewNode<TAsciiTextNode_1>, AsciiTextNodeFields_1);
-constinit const TX3DNodeClassInfo TAbstractPrimitiveNode_1::ClassInfo = {
-    .ClassName = "TAbstractPrimitiveNode_1", .Parent = &TAbstractGeometryNode_1::ClassInfo};
-constinit const TX3DNodeClassInfo TConeNode_1::ClassInfo = GeometryClass(
-    "TConeNode_1", &TAbstractPrimitiveNode_1::ClassInfo, "Cone", &X3DNewNode<TConeNode_1>, ConeNodeFields_1);
-constinit const TX3DNodeClassInfo TCubeNode_1::ClassInfo = GeometryClass(
-    "TCubeNode_1", &TAbstractPrimitiveNode_1::ClassInfo, "Cube", &X3DNewNode<TCubeNode_1>, CubeNodeFields_1);
-constinit const TX3DNodeClassInfo TCylinderNode_1::ClassInfo =
-    GeometryClass("TCylinderNode_1", &TAbstractPrimitiveNode_1::ClassInfo, "Cylinder", &X3DNewNode<TCylinderNode_1>,
-                  CylinderNodeFields_1);
-constinit const TX3DNodeClassInfo TSphereNode_1::ClassInfo = GeometryClass(
-    "TSphereNode_1", &TAbstractPrimitiveNode_1::ClassInfo, "Sphere", &X3DNewNode<TSphereNode_1>, SphereNodeFields_1);
-constinit const TX3DNodeClassInfo TAbstractIndexedNode_1::ClassInfo = {.ClassName = "TAbstractIndexedNode_1",
-                                                                        .Parent = &TAbstractGeometryNode_1::ClassInfo,
-                                                                        .Fields = AbstractIndexedNodeFields_1};
-constinit const TX3DNodeClassInfo TIndexedFacesOrTrianglesNode_1::ClassInfo = {
-    .ClassName = "TIndexedFacesOrTrianglesNode_1", .Parent = &TAbstractIndexedNode_1::ClassInfo};
-constinit const TX3DNodeClassInfo TIndexedFaceSetNode_1::ClassInfo =
-    GeometryClass("TIndexedFaceSetNode_1", &TIndexedFacesOrTrianglesNode_1::ClassInfo, "IndexedFaceSet",
-                  &X3DNewNode<TIndexedFaceSetNode_1>, IndexedFaceSetNodeFields_1);
-constinit const TX3DNodeClassInfo TIndexedTriangleMeshNode_1::ClassInfo =
-    GeometryClass("TIndexedTriangleMeshNode_1", &TIndexedFacesOrTrianglesNode_1::ClassInfo, "IndexedTriangleMesh",
-                  &X3DNewNode<TIndexedTriangleMeshNode_1>, {});
-constinit const TX3DNodeClassInfo TIndexedLineSetNode_1::ClassInfo =
-    GeometryClass("TIndexedLineSetNode_1", &TAbstractIndexedNode_1::ClassInfo, "IndexedLineSet",
-                  &X3DNewNode<TIndexedLineSetNode_1>, {});
-constinit const TX3DNodeClassInfo TPointSetNode_1::ClassInfo =
-    GeometryClass("TPointSetNode_1", &TAbstractGeometryNode_1::ClassInfo, "PointSet", &X3DNewNode<TPointSetNode_1>,
-                  PointSetNodeFields_1);
+X3D_ABSTRACT_CLASS(TAbstractGeometryNode_1, TAbstractGeometryNode);
+X3D_CONCRETE_CLASS(TAsciiTextNode_1, TAbstractGeometryNode_1, "AsciiText", .IsForVersionProc = &X3DVersionVrml1,
+                   .Fields = AsciiTextNodeFields_1);
+X3D_ABSTRACT_CLASS(TAbstractPrimitiveNode_1, TAbstractGeometryNode_1);
+X3D_CONCRETE_CLASS(TConeNode_1, TAbstractPrimitiveNode_1, "Cone", .IsForVersionProc = &X3DVersionVrml1,
+                   .Fields = ConeNodeFields_1);
+X3D_CONCRETE_CLASS(TCubeNode_1, TAbstractPrimitiveNode_1, "Cube", .IsForVersionProc = &X3DVersionVrml1,
+                   .Fields = CubeNodeFields_1);
+X3D_CONCRETE_CLASS(TCylinderNode_1, TAbstractPrimitiveNode_1, "Cylinder", .IsForVersionProc = &X3DVersionVrml1,
+                   .Fields = CylinderNodeFields_1);
+X3D_CONCRETE_CLASS(TSphereNode_1, TAbstractPrimitiveNode_1, "Sphere", .IsForVersionProc = &X3DVersionVrml1,
+                   .Fields = SphereNodeFields_1);
+X3D_ABSTRACT_CLASS(TAbstractIndexedNode_1, TAbstractGeometryNode_1, .Fields = AbstractIndexedNodeFields_1);
+X3D_ABSTRACT_CLASS(TIndexedFacesOrTrianglesNode_1, TAbstractIndexedNode_1);
+X3D_CONCRETE_CLASS(TIndexedFaceSetNode_1, TIndexedFacesOrTrianglesNode_1, "IndexedFaceSet",
+                   .IsForVersionProc = &X3DVersionVrml1, .Fields = IndexedFaceSetNodeFields_1);
+X3D_CONCRETE_CLASS(TIndexedTriangleMeshNode_1, TIndexedFacesOrTrianglesNode_1, "IndexedTriangleMesh",
+                   .IsForVersionProc = &X3DVersionVrml1, .Fields = {});
+X3D_CONCRETE_CLASS(TIndexedLineSetNode_1, TAbstractIndexedNode_1, "IndexedLineSet",
+                   .IsForVersionProc = &X3DVersionVrml1, .Fields = {});
+X3D_CONCRETE_CLASS(TPointSetNode_1, TAbstractGeometryNode_1, "PointSet", .IsForVersionProc = &X3DVersionVrml1,
+                   .Fields = PointSetNodeFields_1);
 
 // --- AsciiText
 
 TAsciiTextNode_1::TAsciiTextNode_1(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractGeometryNode_1(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdString, FdSpacing, FdJustification, FdWidth);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TAsciiTextNode_1);
 }
 
 TX3DFontJustify TAsciiTextNode_1::GetJustify() const
@@ -186,25 +114,25 @@ TBox3D TAbstractPrimitiveNode_1::BoundingBox(const TX3DGraphTraverseState& state
 TConeNode_1::TConeNode_1(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractPrimitiveNode_1(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdParts, FdBottomRadius, FdHeight);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TConeNode_1);
 }
 
 TCubeNode_1::TCubeNode_1(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractPrimitiveNode_1(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdWidth, FdHeight, FdDepth);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TCubeNode_1);
 }
 
 TCylinderNode_1::TCylinderNode_1(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractPrimitiveNode_1(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdParts, FdRadius, FdHeight);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TCylinderNode_1);
 }
 
 TSphereNode_1::TSphereNode_1(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractPrimitiveNode_1(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdRadius);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TSphereNode_1);
 }
 
 // --- indexed sets
@@ -212,7 +140,7 @@ TSphereNode_1::TSphereNode_1(const std::string& nodeName, const std::string& bas
 TAbstractIndexedNode_1::TAbstractIndexedNode_1(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractGeometryNode_1(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdCoordIndex, FdMaterialIndex, FdNormalIndex, FdTextureCoordIndex);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TAbstractIndexedNode_1);
     FdCoordIndex->LineBreakAfterNegative = true;
     FdTextureCoordIndex->LineBreakAfterNegative = true;
 }
@@ -238,7 +166,7 @@ std::uint32_t TIndexedFacesOrTrianglesNode_1::TrianglesCount(const TX3DGraphTrav
 TIndexedFaceSetNode_1::TIndexedFaceSetNode_1(const std::string& nodeName, const std::string& baseUrl)
     : TIndexedFacesOrTrianglesNode_1(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdRadianceTransfer);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TIndexedFaceSetNode_1);
 }
 
 void TIndexedFaceSetNode_1::CoordPolygons(const TX3DGraphTraverseState& state, const TIndexedPolygonHandler& handler)
@@ -279,7 +207,7 @@ bool TIndexedLineSetNode_1::Lit(const TX3DGraphTraverseState& state)
 TPointSetNode_1::TPointSetNode_1(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractGeometryNode_1(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdStartIndex, FdNumPoints);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TPointSetNode_1);
 }
 
 bool TPointSetNode_1::Coord(const TX3DGraphTraverseState& state, TMFVec3f*& coord)

@@ -21,15 +21,19 @@ public:
 
 enum TAsciiTextJustification_1 : std::int32_t { JUSTIFICATION_LEFT, JUSTIFICATION_CENTER, JUSTIFICATION_RIGHT };
 
+#define X3D_FIELDS_TAsciiTextNode_1(FIELD, EVENT)                                                                      \
+    FIELD(TMFString, String, "string", atInputOutput, .Default = "\"\"", .Flags = GeometryFlags)                       \
+    FIELD(TSFFloat, Spacing, "spacing", atInputOutput, .Default = "1", .Flags = GeometryFlags)                         \
+    FIELD(TSFEnum, Justification, "justification", atInputOutput, .Flags = GeometryFlags,                              \
+          .CreateProc = &CreateJustificationField)                                                                     \
+    FIELD(TMFFloat, Width, "width", atInputOutput, .Default = "0", .Flags = GeometryFlags)
+
 // Its box comes from the state's FontStyle; it has no triangles.
 class TAsciiTextNode_1 : public TAbstractGeometryNode_1 {
     X3D_NODE_CLASS(TAsciiTextNode_1)
 public:
     explicit TAsciiTextNode_1(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TMFString* FdString = nullptr;
-    TSFFloat* FdSpacing = nullptr;
-    TSFEnum* FdJustification = nullptr;
-    TMFFloat* FdWidth = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TAsciiTextNode_1)
 
     // LEFT begin, CENTER middle, RIGHT end.
     TX3DFontJustify GetJustify() const;
@@ -62,13 +66,17 @@ public:
                        const TX3DGraphTraverseState* proxyState) override;
 };
 
+#define X3D_FIELDS_TConeNode_1(FIELD, EVENT)                                                                           \
+    FIELD(TSFBitMask, Parts, "parts", atInputOutput, .Flags = GeometryFlags, .CreateProc = &CreateConePartsField)      \
+    FIELD(TSFFloat, BottomRadius, "bottomRadius", atInputOutput, .Default = "1", .Flags = GeometryFlags,               \
+          .NonNegative = true)                                                                                         \
+    FIELD(TSFFloat, Height, "height", atInputOutput, .Default = "2", .Flags = GeometryFlags, .NonNegative = true)
+
 class TConeNode_1 : public TAbstractPrimitiveNode_1 {
     X3D_NODE_CLASS(TConeNode_1)
 public:
     explicit TConeNode_1(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TSFBitMask* FdParts = nullptr;
-    TSFFloat* FdBottomRadius = nullptr;
-    TSFFloat* FdHeight = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TConeNode_1)
 
     TBox3D LocalBoundingBox(const TX3DGraphTraverseState& state, TAbstractGeometryNode* proxyGeometry,
                             const TX3DGraphTraverseState* proxyState) override;
@@ -81,13 +89,16 @@ public:
     TAbstractGeometryNode* Proxy(TX3DGraphTraverseState*& state, bool overTriangulate) override;
 };
 
+#define X3D_FIELDS_TCubeNode_1(FIELD, EVENT)                                                                           \
+    FIELD(TSFFloat, Width, "width", atInputOutput, .Default = "2", .Flags = GeometryFlags, .NonNegative = true)        \
+    FIELD(TSFFloat, Height, "height", atInputOutput, .Default = "2", .Flags = GeometryFlags, .NonNegative = true)      \
+    FIELD(TSFFloat, Depth, "depth", atInputOutput, .Default = "2", .Flags = GeometryFlags, .NonNegative = true)
+
 class TCubeNode_1 : public TAbstractPrimitiveNode_1 {
     X3D_NODE_CLASS(TCubeNode_1)
 public:
     explicit TCubeNode_1(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TSFFloat* FdWidth = nullptr;
-    TSFFloat* FdHeight = nullptr;
-    TSFFloat* FdDepth = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TCubeNode_1)
 
     TBox3D LocalBoundingBox(const TX3DGraphTraverseState& state, TAbstractGeometryNode* proxyGeometry,
                             const TX3DGraphTraverseState* proxyState) override;
@@ -96,14 +107,17 @@ public:
                                  const TX3DGraphTraverseState* proxyState) override;
     TAbstractGeometryNode* Proxy(TX3DGraphTraverseState*& state, bool overTriangulate) override;
 };
+
+#define X3D_FIELDS_TCylinderNode_1(FIELD, EVENT)                                                                       \
+    FIELD(TSFBitMask, Parts, "parts", atInputOutput, .Flags = GeometryFlags, .CreateProc = &CreateCylinderPartsField)  \
+    FIELD(TSFFloat, Radius, "radius", atInputOutput, .Default = "1", .Flags = GeometryFlags, .NonNegative = true)      \
+    FIELD(TSFFloat, Height, "height", atInputOutput, .Default = "2", .Flags = GeometryFlags, .NonNegative = true)
 
 class TCylinderNode_1 : public TAbstractPrimitiveNode_1 {
     X3D_NODE_CLASS(TCylinderNode_1)
 public:
     explicit TCylinderNode_1(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TSFBitMask* FdParts = nullptr;
-    TSFFloat* FdRadius = nullptr;
-    TSFFloat* FdHeight = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TCylinderNode_1)
 
     TBox3D LocalBoundingBox(const TX3DGraphTraverseState& state, TAbstractGeometryNode* proxyGeometry,
                             const TX3DGraphTraverseState* proxyState) override;
@@ -113,11 +127,14 @@ public:
     TAbstractGeometryNode* Proxy(TX3DGraphTraverseState*& state, bool overTriangulate) override;
 };
 
+#define X3D_FIELDS_TSphereNode_1(FIELD, EVENT)                                                                         \
+    FIELD(TSFFloat, Radius, "radius", atInputOutput, .Default = "1", .Flags = GeometryFlags, .NonNegative = true)
+
 class TSphereNode_1 : public TAbstractPrimitiveNode_1 {
     X3D_NODE_CLASS(TSphereNode_1)
 public:
     explicit TSphereNode_1(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TSFFloat* FdRadius = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TSphereNode_1)
 
     TBox3D LocalBoundingBox(const TX3DGraphTraverseState& state, TAbstractGeometryNode* proxyGeometry,
                             const TX3DGraphTraverseState* proxyState) override;
@@ -129,16 +146,19 @@ public:
     bool ProxyUsesOverTriangulate() override { return false; }
 };
 
+#define X3D_FIELDS_TAbstractIndexedNode_1(FIELD, EVENT)                                                                \
+    FIELD(TMFLong, CoordIndex, "coordIndex", atInputOutput, .Default = "0", .Flags = GeometryFlags)                    \
+    FIELD(TMFLong, MaterialIndex, "materialIndex", atInputOutput, .Default = "-1", .Flags = GeometryFlags)             \
+    FIELD(TMFLong, NormalIndex, "normalIndex", atInputOutput, .Default = "-1", .Flags = GeometryFlags)                 \
+    FIELD(TMFLong, TextureCoordIndex, "textureCoordIndex", atInputOutput, .Default = "-1", .Flags = GeometryFlags)
+
 // Coordinates from the state's Coordinate3, texture points from its
 // TextureCoordinate2, split by coordIndex.
 class TAbstractIndexedNode_1 : public TAbstractGeometryNode_1 {
     X3D_NODE_CLASS(TAbstractIndexedNode_1)
 public:
     TAbstractIndexedNode_1(const std::string& nodeName, const std::string& baseUrl);
-    TMFLong* FdCoordIndex = nullptr;
-    TMFLong* FdMaterialIndex = nullptr;
-    TMFLong* FdNormalIndex = nullptr;
-    TMFLong* FdTextureCoordIndex = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TAbstractIndexedNode_1)
 
     bool Coord(const TX3DGraphTraverseState& state, TMFVec3f*& coord) override;
     TMFLong* CoordIndex() override { return FdCoordIndex; }
@@ -154,11 +174,14 @@ public:
                                  const TX3DGraphTraverseState* proxyState) override;
 };
 
+#define X3D_FIELDS_TIndexedFaceSetNode_1(FIELD, EVENT)                                                                 \
+    FIELD(TMFVec3f, RadianceTransfer, "radianceTransfer", atInputOutput, .Flags = GeometryFlags)
+
 class TIndexedFaceSetNode_1 : public TIndexedFacesOrTrianglesNode_1 {
     X3D_NODE_CLASS(TIndexedFaceSetNode_1)
 public:
     explicit TIndexedFaceSetNode_1(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TMFVec3f* FdRadianceTransfer = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TIndexedFaceSetNode_1)
     void CoordPolygons(const TX3DGraphTraverseState& state, const TIndexedPolygonHandler& handler) override;
 };
 
@@ -183,14 +206,17 @@ public:
     bool Lit(const TX3DGraphTraverseState& state) override;
 };
 
+#define X3D_FIELDS_TPointSetNode_1(FIELD, EVENT)                                                                       \
+    FIELD(TSFLong, StartIndex, "startIndex", atInputOutput, .Default = "0", .Flags = GeometryFlags)                    \
+    FIELD(TSFLong, NumPoints, "numPoints", atInputOutput, .Default = "-1", .Flags = GeometryFlags)
+
 // The points startIndex .. startIndex + numPoints - 1 of the state's
 // Coordinate3 (numPoints -1: to the end), drawn unlit.
 class TPointSetNode_1 : public TAbstractGeometryNode_1 {
     X3D_NODE_CLASS(TPointSetNode_1)
 public:
     explicit TPointSetNode_1(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TSFLong* FdStartIndex = nullptr;
-    TSFLong* FdNumPoints = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TPointSetNode_1)
 
     // The whole list is the Coordinate3 field itself; a part is copied
     // into the node's own list.

@@ -13,38 +13,15 @@ namespace {
 
 constexpr TX3DChanges Everything{chSceneStructure};
 
-constexpr TX3DFieldDescriptor MatrixTransformNodeFields_1[] = {
-    {.Name = "matrix", .Type = &TSFMatrix::ClassInfo, .Access = atInputOutput,
-     .Default = "1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1", .Flags = Everything},
-};
+constexpr TX3DFieldDescriptor MatrixTransformNodeFields_1[] = {X3D_FIELD_ROWS(X3D_FIELDS_TMatrixTransformNode_1)};
 
-constexpr TX3DFieldDescriptor RotationNodeFields_1[] = {
-    {.Name = "rotation", .Type = &TSFRotation::ClassInfo, .Access = atInputOutput, .Default = "0 0 1 0",
-     .Flags = Everything},
-};
+constexpr TX3DFieldDescriptor RotationNodeFields_1[] = {X3D_FIELD_ROWS(X3D_FIELDS_TRotationNode_1)};
 
-constexpr TX3DFieldDescriptor ScaleNodeFields_1[] = {
-    {.Name = "scaleFactor", .Type = &TSFVec3f::ClassInfo, .Access = atInputOutput, .Default = "1 1 1",
-     .Flags = Everything},
-};
+constexpr TX3DFieldDescriptor ScaleNodeFields_1[] = {X3D_FIELD_ROWS(X3D_FIELDS_TScaleNode_1)};
 
-constexpr TX3DFieldDescriptor TransformNodeFields_1[] = {
-    {.Name = "translation", .Type = &TSFVec3f::ClassInfo, .Access = atInputOutput, .Default = "0 0 0",
-     .Flags = Everything},
-    {.Name = "rotation", .Type = &TSFRotation::ClassInfo, .Access = atInputOutput, .Default = "0 0 1 0",
-     .Flags = Everything},
-    {.Name = "scaleFactor", .Type = &TSFVec3f::ClassInfo, .Access = atInputOutput, .Default = "1 1 1",
-     .Flags = Everything},
-    {.Name = "scaleOrientation", .Type = &TSFRotation::ClassInfo, .Access = atInputOutput, .Default = "0 0 1 0",
-     .Flags = Everything},
-    {.Name = "center", .Type = &TSFVec3f::ClassInfo, .Access = atInputOutput, .Default = "0 0 0",
-     .Flags = Everything},
-};
+constexpr TX3DFieldDescriptor TransformNodeFields_1[] = {X3D_FIELD_ROWS(X3D_FIELDS_TTransformNode_1)};
 
-constexpr TX3DFieldDescriptor TranslationNodeFields_1[] = {
-    {.Name = "translation", .Type = &TSFVec3f::ClassInfo, .Access = atInputOutput, .Default = "0 0 0",
-     .Flags = Everything},
-};
+constexpr TX3DFieldDescriptor TranslationNodeFields_1[] = {X3D_FIELD_ROWS(X3D_FIELDS_TTranslationNode_1)};
 
 // Enumerations need their names, which a default text cannot give.
 TX3DField* CreateRenderCullingField(TX3DFileItem* parentNode, const TX3DFieldDescriptor& descriptor)
@@ -62,57 +39,17 @@ TX3DField* CreateAnchorMapField(TX3DFileItem* parentNode, const TX3DFieldDescrip
     return new TSFEnum(parentNode, descriptor.Name, {"NONE", "POINT"}, 0);
 }
 
-constexpr TX3DFieldDescriptor RotationXYZNodeFields[] = {
-    {.Name = "axis", .Type = &TSFEnum::ClassInfo, .Access = atInputOutput, .Flags = Everything,
-     .CreateProc = &CreateAxisField},
-    {.Name = "angle", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "0", .Flags = Everything},
-};
+constexpr TX3DFieldDescriptor RotationXYZNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TRotationXYZNode)};
 
-constexpr TX3DFieldDescriptor Texture2TransformNodeFields_1[] = {
-    {.Name = "translation", .Type = &TSFVec2f::ClassInfo, .Access = atInputOutput, .Default = "0 0",
-     .Flags = Everything},
-    {.Name = "rotation", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "0", .Flags = Everything},
-    {.Name = "scaleFactor", .Type = &TSFVec2f::ClassInfo, .Access = atInputOutput, .Default = "1 1",
-     .Flags = Everything},
-    {.Name = "center", .Type = &TSFVec2f::ClassInfo, .Access = atInputOutput, .Default = "0 0",
-     .Flags = Everything},
-};
+constexpr TX3DFieldDescriptor Texture2TransformNodeFields_1[] = {X3D_FIELD_ROWS(X3D_FIELDS_TTexture2TransformNode_1)};
 
-constexpr TX3DFieldDescriptor SeparatorNodeFields_1[] = {
-    {.Name = "renderCulling",
-     .Type = &TSFEnum::ClassInfo,
-     .Access = atInputOutput,
-     .CreateProc = &CreateRenderCullingField},
-};
+constexpr TX3DFieldDescriptor SeparatorNodeFields_1[] = {X3D_FIELD_ROWS(X3D_FIELDS_TSeparatorNode_1)};
 
-constexpr TX3DFieldDescriptor WWWAnchorNodeFields_1[] = {
-    {.Name = "name", .Type = &TSFString::ClassInfo, .Access = atInputOutput},
-    {.Name = "description", .Type = &TSFString::ClassInfo, .Access = atInputOutput},
-    {.Name = "map", .Type = &TSFEnum::ClassInfo, .Access = atInputOutput, .CreateProc = &CreateAnchorMapField},
-};
+constexpr TX3DFieldDescriptor WWWAnchorNodeFields_1[] = {X3D_FIELD_ROWS(X3D_FIELDS_TWWWAnchorNode_1)};
 
-constexpr TX3DFieldDescriptor SwitchNodeFields_1[] = {
-    {.Name = "whichChild", .Type = &TSFLong::ClassInfo, .Access = atInputOutput, .Default = "-1",
-     .Flags = Everything},
-};
+constexpr TX3DFieldDescriptor SwitchNodeFields_1[] = {X3D_FIELD_ROWS(X3D_FIELDS_TSwitchNode_1)};
 
-constexpr TX3DFieldDescriptor LODNodeFields_1[] = {
-    {.Name = "range", .Type = &TMFFloat::ClassInfo, .Access = atInputOutput},
-    {.Name = "center", .Type = &TSFVec3f::ClassInfo, .Access = atInputOutput, .Default = "0 0 0"},
-};
-
-// The class descriptor of a VRML 1.0 class.
-constexpr TX3DNodeClassInfo Vrml1Class(const char* className, TX3DNodeClass parent, const char* typeName,
-                                       TX3DNode* (*create)(const std::string&, const std::string&),
-                                       std::span<const TX3DFieldDescriptor> fields, bool vrml1Only)
-{
-    return {.ClassName = className,
-            .Parent = parent,
-            .TypeName = typeName,
-            .CreateProc = create,
-            .IsForVersionProc = vrml1Only ? &X3DVersionVrml1 : nullptr,
-            .Fields = fields};
-}
+constexpr TX3DFieldDescriptor LODNodeFields_1[] = {X3D_FIELD_ROWS(X3D_FIELDS_TLODNode_1)};
 
 // A node that holds VRML 1.0 children, read from its body.
 void AllowVrml1Children(TX3DNode& node)
@@ -125,46 +62,24 @@ void AllowVrml1Children(TX3DNode& node)
 
 // The classes whose type names later versions use too serve VRML 1.0 only;
 // the others serve every version.
-constinit const TX3DNodeClassInfo TAbstractTransformationNode_1::ClassInfo = {
-    .ClassName = "TAbstractTransformationNode_1", .Parent = &TX3DNode::ClassInfo};
-constinit const TX3DNodeClassInfo TMatrixTransformNode_1::ClassInfo =
-    Vrml1Class("TMatrixTransformNode_1", &TAbstractTransformationNode_1::ClassInfo, "MatrixTransform",
-               &X3DNewNode<TMatrixTransformNode_1>, MatrixTransformNodeFields_1, true);
-constinit const TX3DNodeClassInfo TRotationNode_1::ClassInfo =
-    Vrml1Class("TRotationNode_1", &TAbstractTransformationNode_1::ClassInfo, "Rotation",
-               &X3DNewNode<TRotationNode_1>, RotationNodeFields_1, false);
-constinit const TX3DNodeClassInfo TScaleNode_1::ClassInfo =
-    Vrml1Class("TScaleNode_1", &TAbstractTransformationNode_1::ClassInfo, "Scale", &X3DNewNode<TScaleNode_1>,
-               ScaleNodeFields_1, false);
-constinit const TX3DNodeClassInfo TTransformNode_1::ClassInfo =
-    Vrml1Class("TTransformNode_1", &TAbstractTransformationNode_1::ClassInfo, "Transform",
-               &X3DNewNode<TTransformNode_1>, TransformNodeFields_1, true);
-constinit const TX3DNodeClassInfo TTranslationNode_1::ClassInfo =
-    Vrml1Class("TTranslationNode_1", &TAbstractTransformationNode_1::ClassInfo, "Translation",
-               &X3DNewNode<TTranslationNode_1>, TranslationNodeFields_1, false);
-constinit const TX3DNodeClassInfo TRotationXYZNode::ClassInfo =
-    Vrml1Class("TRotationXYZNode", &TAbstractTransformationNode_1::ClassInfo, "RotationXYZ",
-               &X3DNewNode<TRotationXYZNode>, RotationXYZNodeFields, false);
-constinit const TX3DNodeClassInfo TTexture2TransformNode_1::ClassInfo =
-    Vrml1Class("TTexture2TransformNode_1", &TX3DNode::ClassInfo, "Texture2Transform",
-               &X3DNewNode<TTexture2TransformNode_1>, Texture2TransformNodeFields_1, false);
-constinit const TX3DNodeClassInfo TGroupNode_1::ClassInfo = Vrml1Class(
-    "TGroupNode_1", &TX3DNode::ClassInfo, "Group", &X3DNewNode<TGroupNode_1>, {}, true);
-constinit const TX3DNodeClassInfo TAbstractSeparatorNode_1::ClassInfo = {.ClassName = "TAbstractSeparatorNode_1",
-                                                                          .Parent = &TX3DNode::ClassInfo};
-constinit const TX3DNodeClassInfo TSeparatorNode_1::ClassInfo =
-    Vrml1Class("TSeparatorNode_1", &TAbstractSeparatorNode_1::ClassInfo, "Separator", &X3DNewNode<TSeparatorNode_1>,
-               SeparatorNodeFields_1, false);
-constinit const TX3DNodeClassInfo TWWWAnchorNode_1::ClassInfo =
-    Vrml1Class("TWWWAnchorNode_1", &TAbstractSeparatorNode_1::ClassInfo, "WWWAnchor", &X3DNewNode<TWWWAnchorNode_1>,
-               WWWAnchorNodeFields_1, false);
-constinit const TX3DNodeClassInfo TTransformSeparatorNode_1::ClassInfo =
-    Vrml1Class("TTransformSeparatorNode_1", &TX3DNode::ClassInfo, "TransformSeparator",
-               &X3DNewNode<TTransformSeparatorNode_1>, {}, false);
-constinit const TX3DNodeClassInfo TSwitchNode_1::ClassInfo = Vrml1Class(
-    "TSwitchNode_1", &TX3DNode::ClassInfo, "Switch", &X3DNewNode<TSwitchNode_1>, SwitchNodeFields_1, true);
-constinit const TX3DNodeClassInfo TLODNode_1::ClassInfo =
-    Vrml1Class("TLODNode_1", &TX3DNode::ClassInfo, "LOD", &X3DNewNode<TLODNode_1>, LODNodeFields_1, true);
+X3D_ABSTRACT_CLASS(TAbstractTransformationNode_1, TX3DNode);
+X3D_CONCRETE_CLASS(TMatrixTransformNode_1, TAbstractTransformationNode_1, "MatrixTransform",
+                   .IsForVersionProc = &X3DVersionVrml1, .Fields = MatrixTransformNodeFields_1);
+X3D_CONCRETE_CLASS(TRotationNode_1, TAbstractTransformationNode_1, "Rotation", .Fields = RotationNodeFields_1);
+X3D_CONCRETE_CLASS(TScaleNode_1, TAbstractTransformationNode_1, "Scale", .Fields = ScaleNodeFields_1);
+X3D_CONCRETE_CLASS(TTransformNode_1, TAbstractTransformationNode_1, "Transform", .IsForVersionProc = &X3DVersionVrml1,
+                   .Fields = TransformNodeFields_1);
+X3D_CONCRETE_CLASS(TTranslationNode_1, TAbstractTransformationNode_1, "Translation", .Fields = TranslationNodeFields_1);
+X3D_CONCRETE_CLASS(TRotationXYZNode, TAbstractTransformationNode_1, "RotationXYZ", .Fields = RotationXYZNodeFields);
+X3D_CONCRETE_CLASS(TTexture2TransformNode_1, TX3DNode, "Texture2Transform", .Fields = Texture2TransformNodeFields_1);
+X3D_CONCRETE_CLASS(TGroupNode_1, TX3DNode, "Group", .IsForVersionProc = &X3DVersionVrml1, .Fields = {});
+X3D_ABSTRACT_CLASS(TAbstractSeparatorNode_1, TX3DNode);
+X3D_CONCRETE_CLASS(TSeparatorNode_1, TAbstractSeparatorNode_1, "Separator", .Fields = SeparatorNodeFields_1);
+X3D_CONCRETE_CLASS(TWWWAnchorNode_1, TAbstractSeparatorNode_1, "WWWAnchor", .Fields = WWWAnchorNodeFields_1);
+X3D_CONCRETE_CLASS(TTransformSeparatorNode_1, TX3DNode, "TransformSeparator", .Fields = {});
+X3D_CONCRETE_CLASS(TSwitchNode_1, TX3DNode, "Switch", .IsForVersionProc = &X3DVersionVrml1,
+                   .Fields = SwitchNodeFields_1);
+X3D_CONCRETE_CLASS(TLODNode_1, TX3DNode, "LOD", .IsForVersionProc = &X3DVersionVrml1, .Fields = LODNodeFields_1);
 
 void RegisterVrml1Nodes(TNodesManager& manager)
 {
@@ -211,7 +126,7 @@ void TAbstractTransformationNode_1::MiddleTraverse(TX3DGraphTraverseStateStack& 
 TMatrixTransformNode_1::TMatrixTransformNode_1(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractTransformationNode_1(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdMatrix);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TMatrixTransformNode_1);
 }
 
 void TMatrixTransformNode_1::LocalMatrices(TMatrix4Single& matrix, TMatrix4Single& invertedMatrix)
@@ -230,7 +145,7 @@ float TMatrixTransformNode_1::MeanScaleFactor()
 TRotationNode_1::TRotationNode_1(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractTransformationNode_1(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdRotation);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TRotationNode_1);
 }
 
 void TRotationNode_1::LocalMatrices(TMatrix4Single& matrix, TMatrix4Single& invertedMatrix)
@@ -255,7 +170,7 @@ float MeanOf(const TVector3Single& v) { return (v[0] + v[1] + v[2]) / 3; }
 TScaleNode_1::TScaleNode_1(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractTransformationNode_1(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdScaleFactor);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TScaleNode_1);
 }
 
 void TScaleNode_1::LocalMatrices(TMatrix4Single& matrix, TMatrix4Single& invertedMatrix)
@@ -268,7 +183,7 @@ float TScaleNode_1::MeanScaleFactor() { return MeanOf(FdScaleFactor->Value()); }
 TTransformNode_1::TTransformNode_1(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractTransformationNode_1(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdTranslation, FdRotation, FdScaleFactor, FdScaleOrientation, FdCenter);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TTransformNode_1);
 }
 
 void TTransformNode_1::LocalMatrices(TMatrix4Single& matrix, TMatrix4Single& invertedMatrix)
@@ -295,7 +210,7 @@ float TTransformNode_1::MeanScaleFactor() { return MeanOf(FdScaleFactor->Value()
 TTranslationNode_1::TTranslationNode_1(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractTransformationNode_1(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdTranslation);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TTranslationNode_1);
 }
 
 void TTranslationNode_1::LocalMatrices(TMatrix4Single& matrix, TMatrix4Single& invertedMatrix)
@@ -306,7 +221,7 @@ void TTranslationNode_1::LocalMatrices(TMatrix4Single& matrix, TMatrix4Single& i
 TRotationXYZNode::TRotationXYZNode(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractTransformationNode_1(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdAxis, FdAngle);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TRotationXYZNode);
 }
 
 void TRotationXYZNode::LocalMatrices(TMatrix4Single& matrix, TMatrix4Single& invertedMatrix)
@@ -319,7 +234,7 @@ void TRotationXYZNode::LocalMatrices(TMatrix4Single& matrix, TMatrix4Single& inv
 TTexture2TransformNode_1::TTexture2TransformNode_1(const std::string& nodeName, const std::string& baseUrl)
     : TX3DNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdTranslation, FdRotation, FdScaleFactor, FdCenter);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TTexture2TransformNode_1);
 }
 
 TMatrix4Single TTexture2TransformNode_1::TextureMatrix() const
@@ -371,13 +286,13 @@ void TAbstractSeparatorNode_1::AfterTraverse(TX3DGraphTraverseStateStack& stateS
 TSeparatorNode_1::TSeparatorNode_1(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractSeparatorNode_1(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdRenderCulling);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TSeparatorNode_1);
 }
 
 TWWWAnchorNode_1::TWWWAnchorNode_1(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractSeparatorNode_1(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdName, FdDescription, FdMap);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TWWWAnchorNode_1);
 }
 
 TTransformSeparatorNode_1::TTransformSeparatorNode_1(const std::string& nodeName, const std::string& baseUrl)
@@ -406,7 +321,7 @@ void TTransformSeparatorNode_1::AfterTraverse(TX3DGraphTraverseStateStack& state
 
 TSwitchNode_1::TSwitchNode_1(const std::string& nodeName, const std::string& baseUrl) : TX3DNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdWhichChild);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TSwitchNode_1);
     AllowVrml1Children(*this);
 }
 
@@ -422,7 +337,7 @@ void TSwitchNode_1::EnumerateActiveChildren(const TX3DNodeChildHandler& handler)
 
 TLODNode_1::TLODNode_1(const std::string& nodeName, const std::string& baseUrl) : TX3DNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdRange, FdCenter);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TLODNode_1);
     AllowVrml1Children(*this);
 }
 

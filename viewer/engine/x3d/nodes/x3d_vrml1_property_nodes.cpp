@@ -68,88 +68,23 @@ TX3DField* CreateModelField(TX3DFileItem* parentNode, const TX3DFieldDescriptor&
     return new TSFEnum(parentNode, descriptor.Name, {"DECAL"}, 0);
 }
 
-constexpr TX3DFieldDescriptor Coordinate3NodeFields_1[] = {
-    {.Name = "point", .Type = &TMFVec3f::ClassInfo, .Access = atInputOutput, .Default = "0 0 0",
-     .Flags = {chCoordPoints}},
-};
+constexpr TX3DFieldDescriptor Coordinate3NodeFields_1[] = {X3D_FIELD_ROWS(X3D_FIELDS_TCoordinate3Node_1)};
 
-constexpr TX3DFieldDescriptor FontStyleNodeFields_1[] = {
-    {.Name = "size", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "10", .Flags = StateGeometry,
-     .NonNegative = true},
-    {.Name = "family", .Type = &TSFEnum::ClassInfo, .Access = atInputOutput, .Flags = StateGeometry,
-     .CreateProc = &CreateFamilyField},
-    {.Name = "style", .Type = &TSFBitMask::ClassInfo, .Access = atInputOutput, .Flags = StateGeometry,
-     .CreateProc = &CreateFontStyleField},
-};
+constexpr TX3DFieldDescriptor FontStyleNodeFields_1[] = {X3D_FIELD_ROWS(X3D_FIELDS_TFontStyleNode_1)};
 
-constexpr TX3DFieldDescriptor InfoNodeFields_1[] = {
-    {.Name = "string", .Type = &TSFString::ClassInfo, .Access = atInputOutput, .Default = "\"<Undefined info>\""},
-};
+constexpr TX3DFieldDescriptor InfoNodeFields_1[] = {X3D_FIELD_ROWS(X3D_FIELDS_TInfoNode_1)};
 
-constexpr TX3DFieldDescriptor MaterialBindingNodeFields_1[] = {
-    {.Name = "value", .Type = &TSFEnum::ClassInfo, .Access = atInputOutput, .Flags = StateOnly,
-     .CreateProc = &CreateMaterialBindingField},
-};
+constexpr TX3DFieldDescriptor MaterialBindingNodeFields_1[] = {X3D_FIELD_ROWS(X3D_FIELDS_TMaterialBindingNode_1)};
 
-constexpr TX3DFieldDescriptor NormalBindingNodeFields_1[] = {
-    {.Name = "value", .Type = &TSFEnum::ClassInfo, .Access = atInputOutput, .Flags = StateOnly,
-     .CreateProc = &CreateNormalBindingField},
-};
+constexpr TX3DFieldDescriptor NormalBindingNodeFields_1[] = {X3D_FIELD_ROWS(X3D_FIELDS_TNormalBindingNode_1)};
 
-constexpr TX3DFieldDescriptor ShapeHintsNodeFields_1[] = {
-    {.Name = "vertexOrdering", .Type = &TSFEnum::ClassInfo, .Access = atInputOutput, .Flags = StateOnly,
-     .CreateProc = &CreateVertexOrderingField},
-    {.Name = "shapeType", .Type = &TSFEnum::ClassInfo, .Access = atInputOutput, .Flags = StateOnly,
-     .CreateProc = &CreateShapeTypeField},
-    {.Name = "faceType", .Type = &TSFEnum::ClassInfo, .Access = atInputOutput, .Flags = StateGeometry,
-     .CreateProc = &CreateFaceTypeField},
-    {.Name = "creaseAngle", .Type = &TSFFloat::ClassInfo, .Access = atInputOutput, .Default = "0.5",
-     .Flags = StateOnly},
-};
+constexpr TX3DFieldDescriptor ShapeHintsNodeFields_1[] = {X3D_FIELD_ROWS(X3D_FIELDS_TShapeHintsNode_1)};
 
-constexpr TX3DFieldDescriptor Texture2NodeFields_1[] = {
-    {.Name = "filename", .Type = &TSFString::ClassInfo, .Access = atInputOutput,
-     .Flags = {chOldStateNode, chTextureSource}},
-    {.Name = "image", .Type = &TSFImage::ClassInfo, .Access = atInputOutput,
-     .Flags = {chOldStateNode, chTextureSource}},
-    {.Name = "wrapS", .Type = &TSFEnum::ClassInfo, .Access = atInputOutput, .Flags = StateOnly,
-     .CreateProc = &CreateWrapField},
-    {.Name = "wrapT", .Type = &TSFEnum::ClassInfo, .Access = atInputOutput, .Flags = StateOnly,
-     .CreateProc = &CreateWrapField},
-    {.Name = "model", .Type = &TSFEnum::ClassInfo, .Access = atInputOutput, .Flags = StateOnly,
-     .CreateProc = &CreateModelField},
-    {.Name = "blendColor", .Type = &TSFVec3f::ClassInfo, .Access = atInputOutput, .Default = "0 0 0",
-     .Flags = StateOnly},
-};
+constexpr TX3DFieldDescriptor Texture2NodeFields_1[] = {X3D_FIELD_ROWS(X3D_FIELDS_TTexture2Node_1)};
 
-constexpr TX3DFieldDescriptor TextureCoordinate2NodeFields_1[] = {
-    {.Name = "point", .Type = &TMFVec2f::ClassInfo, .Access = atInputOutput, .Default = "0 0", .Flags = StateOnly},
-};
+constexpr TX3DFieldDescriptor TextureCoordinate2NodeFields_1[] = {X3D_FIELD_ROWS(X3D_FIELDS_TTextureCoordinate2Node_1)};
 
-constexpr TX3DFieldDescriptor MaterialNodeFields_1[] = {
-    {.Name = "ambientColor", .Type = &TMFColor::ClassInfo, .Access = atInputOutput, .Default = "0.2 0.2 0.2",
-     .Flags = StateOnly},
-    {.Name = "diffuseColor", .Type = &TMFColor::ClassInfo, .Access = atInputOutput, .Default = "0.8 0.8 0.8",
-     .Flags = StateOnly},
-    {.Name = "specularColor", .Type = &TMFColor::ClassInfo, .Access = atInputOutput, .Default = "0 0 0",
-     .Flags = StateOnly},
-    {.Name = "emissiveColor", .Type = &TMFColor::ClassInfo, .Access = atInputOutput, .Default = "0 0 0",
-     .Flags = StateOnly},
-    {.Name = "shininess", .Type = &TMFFloat::ClassInfo, .Access = atInputOutput, .Default = "0.2", .Flags = StateOnly},
-    {.Name = "transparency", .Type = &TMFFloat::ClassInfo, .Access = atInputOutput, .Default = "0",
-     .Flags = {chOldStateNode, chTransparencyValue}},
-    {.Name = "mirror", .Type = &TMFFloat::ClassInfo, .Access = atInputOutput, .Default = "0", .Flags = StateOnly},
-    {.Name = "reflSpecular", .Type = &TMFColor::ClassInfo, .Access = atInputOutput, .Flags = StateOnly},
-    {.Name = "reflDiffuse", .Type = &TMFColor::ClassInfo, .Access = atInputOutput, .Flags = StateOnly},
-    {.Name = "transSpecular", .Type = &TMFColor::ClassInfo, .Access = atInputOutput, .Flags = StateOnly},
-    {.Name = "transDiffuse", .Type = &TMFColor::ClassInfo, .Access = atInputOutput, .Flags = StateOnly},
-    {.Name = "reflSpecularExp", .Type = &TMFFloat::ClassInfo, .Access = atInputOutput, .Default = "1000000",
-     .Flags = StateOnly},
-    {.Name = "transSpecularExp", .Type = &TMFFloat::ClassInfo, .Access = atInputOutput, .Default = "1000000",
-     .Flags = StateOnly},
-    {.Name = "fogImmune", .Type = &TSFBool::ClassInfo, .Access = atInputOutput, .Default = "FALSE",
-     .Flags = StateOnly},
-};
+constexpr TX3DFieldDescriptor MaterialNodeFields_1[] = {X3D_FIELD_ROWS(X3D_FIELDS_TMaterialNode_1)};
 
 // Item index of the list, clamped to its last item; the default when empty.
 template <class TList, class TValue>
@@ -162,61 +97,30 @@ TValue ClampedItem(const TList& list, std::int32_t index, const TValue& whenEmpt
 
 TVector4Single WithAlpha(const TVector3Single& c, float alpha) { return {c[0], c[1], c[2], alpha}; }
 
-// The class descriptor of a VRML 1.0 property class.
-constexpr TX3DNodeClassInfo PropertyClass(const char* className, TX3DNodeClass parent, const char* typeName,
-                                          TX3DNode* (*create)(const std::string&, const std::string&),
-                                          std::span<const TX3DFieldDescriptor> fields, bool vrml1Only)
-{
-    return {.ClassName = className,
-            .Parent = parent,
-            .TypeName = typeName,
-            .CreateProc = create,
-            .IsForVersionProc = vrml1Only ? &X3DVersionVrml1 : nullptr,
-            .Fields = fields};
-}
-
 }  // namespace
 
-constinit const TX3DNodeClassInfo TCoordinate3Node_1::ClassInfo =
-    PropertyClass("TCoordinate3Node_1", &TX3DNode::ClassInfo, "Coordinate3", &X3DNewNode<TCoordinate3Node_1>,
-                  Coordinate3NodeFields_1, false);
-constinit const TX3DNodeClassInfo TFontStyleNode_1::ClassInfo =
-    PropertyClass("TFontStyleNode_1", &TX3DNode::ClassInfo, "FontStyle", &X3DNewNode<TFontStyleNode_1>,
-                  FontStyleNodeFields_1, true);
-constinit const TX3DNodeClassInfo TInfoNode_1::ClassInfo = PropertyClass(
-    "TInfoNode_1", &TX3DNode::ClassInfo, "Info", &X3DNewNode<TInfoNode_1>, InfoNodeFields_1, false);
-constinit const TX3DNodeClassInfo TMaterialBindingNode_1::ClassInfo =
-    PropertyClass("TMaterialBindingNode_1", &TX3DNode::ClassInfo, "MaterialBinding",
-                  &X3DNewNode<TMaterialBindingNode_1>, MaterialBindingNodeFields_1, false);
-constinit const TX3DNodeClassInfo TNormalBindingNode_1::ClassInfo =
-    PropertyClass("TNormalBindingNode_1", &TX3DNode::ClassInfo, "NormalBinding", &X3DNewNode<TNormalBindingNode_1>,
-                  NormalBindingNodeFields_1, false);
-constinit const TX3DNodeClassInfo TShapeHintsNode_1::ClassInfo =
-    PropertyClass("TShapeHintsNode_1", &TX3DNode::ClassInfo, "ShapeHints", &X3DNewNode<TShapeHintsNode_1>,
-                  ShapeHintsNodeFields_1, false);
-constinit const TX3DNodeClassInfo TTexture2Node_1::ClassInfo =
-    PropertyClass("TTexture2Node_1", &TAbstractTexture2DNode::ClassInfo, "Texture2", &X3DNewNode<TTexture2Node_1>,
-                  Texture2NodeFields_1, false);
-constinit const TX3DNodeClassInfo TTextureCoordinate2Node_1::ClassInfo =
-    PropertyClass("TTextureCoordinate2Node_1", &TX3DNode::ClassInfo, "TextureCoordinate2",
-                  &X3DNewNode<TTextureCoordinate2Node_1>, TextureCoordinate2NodeFields_1, false);
-constinit const TX3DNodeClassInfo TMaterialNode_1::ClassInfo = {.ClassName = "TMaterialNode_1",
-                                                                 .Parent = &TX3DNode::ClassInfo,
-                                                                 .TypeName = "Material",
-                                                                 .CreateProc = &X3DNewNode<TMaterialNode_1>,
-                                                                 .IsForVersionProc = &X3DVersionVrml1,
-                                                                 .Fields = MaterialNodeFields_1};
+X3D_CONCRETE_CLASS(TCoordinate3Node_1, TX3DNode, "Coordinate3", .Fields = Coordinate3NodeFields_1);
+X3D_CONCRETE_CLASS(TFontStyleNode_1, TX3DNode, "FontStyle", .IsForVersionProc = &X3DVersionVrml1,
+                   .Fields = FontStyleNodeFields_1);
+X3D_CONCRETE_CLASS(TInfoNode_1, TX3DNode, "Info", .Fields = InfoNodeFields_1);
+X3D_CONCRETE_CLASS(TMaterialBindingNode_1, TX3DNode, "MaterialBinding", .Fields = MaterialBindingNodeFields_1);
+X3D_CONCRETE_CLASS(TNormalBindingNode_1, TX3DNode, "NormalBinding", .Fields = NormalBindingNodeFields_1);
+X3D_CONCRETE_CLASS(TShapeHintsNode_1, TX3DNode, "ShapeHints", .Fields = ShapeHintsNodeFields_1);
+X3D_CONCRETE_CLASS(TTexture2Node_1, TAbstractTexture2DNode, "Texture2", .Fields = Texture2NodeFields_1);
+X3D_CONCRETE_CLASS(TTextureCoordinate2Node_1, TX3DNode, "TextureCoordinate2", .Fields = TextureCoordinate2NodeFields_1);
+X3D_CONCRETE_CLASS(TMaterialNode_1, TX3DNode, "Material", .IsForVersionProc = &X3DVersionVrml1,
+                   .Fields = MaterialNodeFields_1);
 
 TCoordinate3Node_1::TCoordinate3Node_1(const std::string& nodeName, const std::string& baseUrl)
     : TX3DNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdPoint);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TCoordinate3Node_1);
 }
 
 TFontStyleNode_1::TFontStyleNode_1(const std::string& nodeName, const std::string& baseUrl)
     : TX3DNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdSize, FdFamily, FdStyle);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TFontStyleNode_1);
 }
 
 const TOutlineFontData& TFontStyleNode_1::SelectFont() const
@@ -227,25 +131,25 @@ const TOutlineFontData& TFontStyleNode_1::SelectFont() const
 
 TInfoNode_1::TInfoNode_1(const std::string& nodeName, const std::string& baseUrl) : TX3DNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdString);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TInfoNode_1);
 }
 
 TMaterialBindingNode_1::TMaterialBindingNode_1(const std::string& nodeName, const std::string& baseUrl)
     : TX3DNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdValue);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TMaterialBindingNode_1);
 }
 
 TNormalBindingNode_1::TNormalBindingNode_1(const std::string& nodeName, const std::string& baseUrl)
     : TX3DNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdValue);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TNormalBindingNode_1);
 }
 
 TShapeHintsNode_1::TShapeHintsNode_1(const std::string& nodeName, const std::string& baseUrl)
     : TX3DNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdVertexOrdering, FdShapeType, FdFaceType, FdCreaseAngle);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TShapeHintsNode_1);
     FdCreaseAngle->IsAngle = true;
 }
 
@@ -268,7 +172,7 @@ bool TShapeHintsNode_1::ParseNodeBodyElement(TX3DLexer& lexer, TX3DReaderNames& 
 TTexture2Node_1::TTexture2Node_1(const std::string& nodeName, const std::string& baseUrl)
     : TAbstractTexture2DNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdFilename, FdImage, FdWrapS, FdWrapT, FdModel, FdBlendColor);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TTexture2Node_1);
 }
 
 void TTexture2Node_1::SetRepeatS(bool value) { FdWrapS->Send(value ? TEXWRAP_REPEAT : TEXWRAP_CLAMP); }
@@ -323,14 +227,12 @@ std::string TTexture2Node_1::TextureDescription()
 TTextureCoordinate2Node_1::TTextureCoordinate2Node_1(const std::string& nodeName, const std::string& baseUrl)
     : TX3DNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdPoint);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TTextureCoordinate2Node_1);
 }
 
 TMaterialNode_1::TMaterialNode_1(const std::string& nodeName, const std::string& baseUrl) : TX3DNode(nodeName, baseUrl)
 {
-    X3D_CREATE_FIELDS(ClassInfo, FdAmbientColor, FdDiffuseColor, FdSpecularColor, FdEmissiveColor, FdShininess,
-                      FdTransparency, FdMirror, FdReflSpecular, FdReflDiffuse, FdTransSpecular, FdTransDiffuse,
-                      FdReflSpecularExp, FdTransSpecularExp, FdFogImmune);
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TMaterialNode_1);
 }
 
 TVector3Single TMaterialNode_1::AmbientColorAt(std::int32_t index) const

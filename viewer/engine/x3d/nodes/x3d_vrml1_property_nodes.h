@@ -17,31 +17,40 @@
 class TNodesManager;
 class TOutlineFontData;
 
+#define X3D_FIELDS_TCoordinate3Node_1(FIELD, EVENT)                                                                    \
+    FIELD(TMFVec3f, Point, "point", atInputOutput, .Default = "0 0 0", .Flags = {chCoordPoints})
+
 class TCoordinate3Node_1 : public TX3DNode {
     X3D_NODE_CLASS(TCoordinate3Node_1)
 public:
     explicit TCoordinate3Node_1(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TMFVec3f* FdPoint = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TCoordinate3Node_1)
 };
 
 enum TFontFamily_1 : std::int32_t { ff1Serif, ff1Sans, ff1Typewriter };
 enum TFontStyleFlag_1 : int { fs1Bold, fs1Italic };
 
+#define X3D_FIELDS_TFontStyleNode_1(FIELD, EVENT)                                                                      \
+    FIELD(TSFFloat, Size, "size", atInputOutput, .Default = "10", .Flags = StateGeometry, .NonNegative = true)         \
+    FIELD(TSFEnum, Family, "family", atInputOutput, .Flags = StateGeometry, .CreateProc = &CreateFamilyField)          \
+    FIELD(TSFBitMask, Style, "style", atInputOutput, .Flags = StateGeometry, .CreateProc = &CreateFontStyleField)
+
 class TFontStyleNode_1 : public TX3DNode {
     X3D_NODE_CLASS(TFontStyleNode_1)
 public:
     explicit TFontStyleNode_1(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TSFFloat* FdSize = nullptr;
-    TSFEnum* FdFamily = nullptr;
-    TSFBitMask* FdStyle = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TFontStyleNode_1)
     const TOutlineFontData& SelectFont() const;
 };
+
+#define X3D_FIELDS_TInfoNode_1(FIELD, EVENT)                                                                           \
+    FIELD(TSFString, String, "string", atInputOutput, .Default = "\"<Undefined info>\"")
 
 class TInfoNode_1 : public TX3DNode {
     X3D_NODE_CLASS(TInfoNode_1)
 public:
     explicit TInfoNode_1(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TSFString* FdString = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TInfoNode_1)
 };
 
 // The values of MaterialBinding and NormalBinding, in their order.
@@ -56,49 +65,62 @@ enum TVrml1Binding : std::int32_t {
     BIND_PER_VERTEX_INDEXED
 };
 
+#define X3D_FIELDS_TMaterialBindingNode_1(FIELD, EVENT)                                                                \
+    FIELD(TSFEnum, Value, "value", atInputOutput, .Flags = StateOnly, .CreateProc = &CreateMaterialBindingField)
+
 class TMaterialBindingNode_1 : public TX3DNode {
     X3D_NODE_CLASS(TMaterialBindingNode_1)
 public:
     explicit TMaterialBindingNode_1(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TSFEnum* FdValue = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TMaterialBindingNode_1)
 };
+
+#define X3D_FIELDS_TNormalBindingNode_1(FIELD, EVENT)                                                                  \
+    FIELD(TSFEnum, Value, "value", atInputOutput, .Flags = StateOnly, .CreateProc = &CreateNormalBindingField)
 
 class TNormalBindingNode_1 : public TX3DNode {
     X3D_NODE_CLASS(TNormalBindingNode_1)
 public:
     explicit TNormalBindingNode_1(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TSFEnum* FdValue = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TNormalBindingNode_1)
 };
 
 enum TVertexOrdering_1 : std::int32_t { VERTORDER_UNKNOWN, VERTORDER_CLOCKWISE, VERTORDER_COUNTERCLOCKWISE };
 enum TShapeType_1 : std::int32_t { SHTYPE_UNKNOWN, SHTYPE_SOLID };
 enum TFaceType_1 : std::int32_t { FACETYPE_UNKNOWN, FACETYPE_CONVEX };
 
+#define X3D_FIELDS_TShapeHintsNode_1(FIELD, EVENT)                                                                     \
+    FIELD(TSFEnum, VertexOrdering, "vertexOrdering", atInputOutput, .Flags = StateOnly,                                \
+          .CreateProc = &CreateVertexOrderingField)                                                                    \
+    FIELD(TSFEnum, ShapeType, "shapeType", atInputOutput, .Flags = StateOnly, .CreateProc = &CreateShapeTypeField)     \
+    FIELD(TSFEnum, FaceType, "faceType", atInputOutput, .Flags = StateGeometry, .CreateProc = &CreateFaceTypeField)    \
+    FIELD(TSFFloat, CreaseAngle, "creaseAngle", atInputOutput, .Default = "0.5", .Flags = StateOnly)
+
 // Inventor files also give the three hints as one bit mask named "hints".
 class TShapeHintsNode_1 : public TX3DNode {
     X3D_NODE_CLASS(TShapeHintsNode_1)
 public:
     explicit TShapeHintsNode_1(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TSFEnum* FdVertexOrdering = nullptr;
-    TSFEnum* FdShapeType = nullptr;
-    TSFEnum* FdFaceType = nullptr;
-    TSFFloat* FdCreaseAngle = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TShapeHintsNode_1)
     bool ParseNodeBodyElement(TX3DLexer& lexer, TX3DReaderNames& reader, std::int32_t position) override;
 };
 
 enum TTexture2Wrap_1 : std::int32_t { TEXWRAP_REPEAT, TEXWRAP_CLAMP };
+
+#define X3D_FIELDS_TTexture2Node_1(FIELD, EVENT)                                                                       \
+    FIELD(TSFString, Filename, "filename", atInputOutput, .Flags = {chOldStateNode, chTextureSource})                  \
+    FIELD(TSFImage, Image, "image", atInputOutput, .Flags = {chOldStateNode, chTextureSource})                         \
+    FIELD(TSFEnum, WrapS, "wrapS", atInputOutput, .Flags = StateOnly, .CreateProc = &CreateWrapField)                  \
+    FIELD(TSFEnum, WrapT, "wrapT", atInputOutput, .Flags = StateOnly, .CreateProc = &CreateWrapField)                  \
+    FIELD(TSFEnum, Model, "model", atInputOutput, .Flags = StateOnly, .CreateProc = &CreateModelField)                 \
+    FIELD(TSFVec3f, BlendColor, "blendColor", atInputOutput, .Default = "0 0 0", .Flags = StateOnly)
 
 // A texture from a file, else from the inline image.
 class TTexture2Node_1 : public TAbstractTexture2DNode {
     X3D_NODE_CLASS(TTexture2Node_1)
 public:
     explicit TTexture2Node_1(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TSFString* FdFilename = nullptr;
-    TSFImage* FdImage = nullptr;
-    TSFEnum* FdWrapS = nullptr;
-    TSFEnum* FdWrapT = nullptr;
-    TSFEnum* FdModel = nullptr;
-    TSFVec3f* FdBlendColor = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TTexture2Node_1)
 
     std::string TextureDescription() override;
     bool RepeatS() const override { return FdWrapS->Value() == TEXWRAP_REPEAT; }
@@ -116,32 +138,39 @@ private:
     bool m_loadedFromUrl = false;
 };
 
+#define X3D_FIELDS_TTextureCoordinate2Node_1(FIELD, EVENT)                                                             \
+    FIELD(TMFVec2f, Point, "point", atInputOutput, .Default = "0 0", .Flags = StateOnly)
+
 class TTextureCoordinate2Node_1 : public TX3DNode {
     X3D_NODE_CLASS(TTextureCoordinate2Node_1)
 public:
     explicit TTextureCoordinate2Node_1(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TMFVec2f* FdPoint = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TTextureCoordinate2Node_1)
 };
+
+#define X3D_FIELDS_TMaterialNode_1(FIELD, EVENT)                                                                       \
+    FIELD(TMFColor, AmbientColor, "ambientColor", atInputOutput, .Default = "0.2 0.2 0.2", .Flags = StateOnly)         \
+    FIELD(TMFColor, DiffuseColor, "diffuseColor", atInputOutput, .Default = "0.8 0.8 0.8", .Flags = StateOnly)         \
+    FIELD(TMFColor, SpecularColor, "specularColor", atInputOutput, .Default = "0 0 0", .Flags = StateOnly)             \
+    FIELD(TMFColor, EmissiveColor, "emissiveColor", atInputOutput, .Default = "0 0 0", .Flags = StateOnly)             \
+    FIELD(TMFFloat, Shininess, "shininess", atInputOutput, .Default = "0.2", .Flags = StateOnly)                       \
+    FIELD(TMFFloat, Transparency, "transparency", atInputOutput, .Default = "0",                                       \
+          .Flags = {chOldStateNode, chTransparencyValue})                                                              \
+    /* The engine's additions, kept and written only. */                                                               \
+    FIELD(TMFFloat, Mirror, "mirror", atInputOutput, .Default = "0", .Flags = StateOnly)                               \
+    FIELD(TMFColor, ReflSpecular, "reflSpecular", atInputOutput, .Flags = StateOnly)                                   \
+    FIELD(TMFColor, ReflDiffuse, "reflDiffuse", atInputOutput, .Flags = StateOnly)                                     \
+    FIELD(TMFColor, TransSpecular, "transSpecular", atInputOutput, .Flags = StateOnly)                                 \
+    FIELD(TMFColor, TransDiffuse, "transDiffuse", atInputOutput, .Flags = StateOnly)                                   \
+    FIELD(TMFFloat, ReflSpecularExp, "reflSpecularExp", atInputOutput, .Default = "1000000", .Flags = StateOnly)       \
+    FIELD(TMFFloat, TransSpecularExp, "transSpecularExp", atInputOutput, .Default = "1000000", .Flags = StateOnly)     \
+    FIELD(TSFBool, FogImmune, "fogImmune", atInputOutput, .Default = "FALSE", .Flags = StateOnly)
 
 class TMaterialNode_1 : public TX3DNode {
     X3D_NODE_CLASS(TMaterialNode_1)
 public:
     explicit TMaterialNode_1(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TMFColor* FdAmbientColor = nullptr;
-    TMFColor* FdDiffuseColor = nullptr;
-    TMFColor* FdSpecularColor = nullptr;
-    TMFColor* FdEmissiveColor = nullptr;
-    TMFFloat* FdShininess = nullptr;
-    TMFFloat* FdTransparency = nullptr;
-    // The engine's additions, kept and written only.
-    TMFFloat* FdMirror = nullptr;
-    TMFColor* FdReflSpecular = nullptr;
-    TMFColor* FdReflDiffuse = nullptr;
-    TMFColor* FdTransSpecular = nullptr;
-    TMFColor* FdTransDiffuse = nullptr;
-    TMFFloat* FdReflSpecularExp = nullptr;
-    TMFFloat* FdTransSpecularExp = nullptr;
-    TSFBool* FdFogImmune = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TMaterialNode_1)
 
     TVector3Single AmbientColorAt(std::int32_t index) const;
     TVector3Single DiffuseColorAt(std::int32_t index) const;

@@ -30,43 +30,9 @@ constexpr TX3DNodeClass Vrml97ContourChildClasses[] = {
 constexpr TX3DNodeClass CoordinateClasses[] = {&TCoordinateNode::ClassInfo};
 constexpr TX3DNodeClass TransformClasses[] = {&TTransformNode::ClassInfo};
 
-constexpr TX3DFieldDescriptor
-GeometryRow(const char *name, TX3DFieldClass type, const char *defaultValue,
-            TX3DAccessType access = atInputOutput) {
-  return {.Name = name,
-          .Type = type,
-          .Access = access,
-          .Default = defaultValue,
-          .Flags = GeometryFlags};
-}
+constexpr TX3DFieldDescriptor NurbsCurveNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TNurbsCurveNode_2)};
 
-constexpr TX3DFieldDescriptor NurbsCurveNodeFields[] = {
-    GeometryRow("controlPoint", &TMFVec3f::ClassInfo, nullptr),
-    GeometryRow("weight", &TMFFloat::ClassInfo, nullptr),
-    GeometryRow("tessellation", &TSFInt32::ClassInfo, "0"),
-    GeometryRow("knot", &TMFFloat::ClassInfo, nullptr, atInitializeOnly),
-    GeometryRow("order", &TSFInt32::ClassInfo, "3", atInitializeOnly),
-};
-
-constexpr TX3DFieldDescriptor NurbsSurfaceNodeFields[] = {
-    GeometryRow("controlPoint", &TMFVec3f::ClassInfo, nullptr),
-    {.Name = "texCoord",
-     .Type = &TSFNode::ClassInfo,
-     .Access = atInputOutput,
-     .Flags = GeometryFlags,
-     .AllowedClasses = SurfaceTexCoordClasses},
-    GeometryRow("uTessellation", &TSFInt32::ClassInfo, "0"),
-    GeometryRow("vTessellation", &TSFInt32::ClassInfo, "0"),
-    GeometryRow("weight", &TMFFloat::ClassInfo, nullptr),
-    GeometryRow("ccw", &TSFBool::ClassInfo, "TRUE", atInitializeOnly),
-    GeometryRow("solid", &TSFBool::ClassInfo, "TRUE", atInitializeOnly),
-    GeometryRow("uDimension", &TSFInt32::ClassInfo, "0", atInitializeOnly),
-    GeometryRow("uKnot", &TMFFloat::ClassInfo, nullptr, atInitializeOnly),
-    GeometryRow("uOrder", &TSFInt32::ClassInfo, "3", atInitializeOnly),
-    GeometryRow("vDimension", &TSFInt32::ClassInfo, "0", atInitializeOnly),
-    GeometryRow("vKnot", &TMFFloat::ClassInfo, nullptr, atInitializeOnly),
-    GeometryRow("vOrder", &TSFInt32::ClassInfo, "3", atInitializeOnly),
-};
+constexpr TX3DFieldDescriptor NurbsSurfaceNodeFields[] = {X3D_FIELD_ROWS(X3D_FIELDS_TNurbsSurfaceNode)};
 
 constexpr TX3DFieldDescriptor NurbsTextureSurfaceNodeFields[] = {
     Row("controlPoint", &TMFVec2f::ClassInfo),
@@ -140,19 +106,6 @@ constexpr TX3DFieldDescriptor CoordinateDeformerNodeFields[] = {
     InitRow("wOrder", &TSFInt32::ClassInfo, "2"),
 };
 
-template <class TNode>
-constexpr TX3DNodeClassInfo
-Vrml97Class(const char *className, const TX3DNodeClassInfo *parent,
-            const char *typeName,
-            std::span<const TX3DFieldDescriptor> fields = {},
-            bool (*isForVersion)(const TX3DVersionNumber &) = nullptr,
-            std::span<const char *const> urns = UrnsVrml97) {
-  TX3DNodeClassInfo info =
-      X3DComponentClass<TNode>(className, parent, typeName, fields, urns);
-  info.IsForVersionProc = isForVersion;
-  return info;
-}
-
 // Single-precision values as the NURBS mathematics takes them.
 TDoubleList Doubles(const TSingleList &singles) {
   TDoubleList result;
@@ -162,55 +115,27 @@ TDoubleList Doubles(const TSingleList &singles) {
 
 } // namespace
 
-constinit const TX3DNodeClassInfo TDisplacerNode::ClassInfo =
-    Vrml97Class<TDisplacerNode>("TDisplacerNode",
-                                &THAnimDisplacerNode::ClassInfo, "Displacer",
-                                {}, nullptr, UrnsHAnim);
-constinit const TX3DNodeClassInfo THumanoidNode::ClassInfo =
-    Vrml97Class<THumanoidNode>("THumanoidNode", &THAnimHumanoidNode::ClassInfo,
-                               "Humanoid", {}, nullptr, UrnsHAnim);
-constinit const TX3DNodeClassInfo TJointNode::ClassInfo =
-    Vrml97Class<TJointNode>("TJointNode", &THAnimJointNode::ClassInfo, "Joint",
-                            {}, nullptr, UrnsHAnim);
-constinit const TX3DNodeClassInfo TSegmentNode::ClassInfo =
-    Vrml97Class<TSegmentNode>("TSegmentNode", &THAnimSegmentNode::ClassInfo,
-                              "Segment", {}, nullptr, UrnsHAnim);
-constinit const TX3DNodeClassInfo TSiteNode::ClassInfo = Vrml97Class<TSiteNode>(
-    "TSiteNode", &THAnimSiteNode::ClassInfo, "Site", {}, nullptr, UrnsHAnim);
+X3D_COMPONENT_CLASS(TDisplacerNode, THAnimDisplacerNode, "Displacer", {}, UrnsHAnim);
+X3D_COMPONENT_CLASS(THumanoidNode, THAnimHumanoidNode, "Humanoid", {}, UrnsHAnim);
+X3D_COMPONENT_CLASS(TJointNode, THAnimJointNode, "Joint", {}, UrnsHAnim);
+X3D_COMPONENT_CLASS(TSegmentNode, THAnimSegmentNode, "Segment", {}, UrnsHAnim);
+X3D_COMPONENT_CLASS(TSiteNode, THAnimSiteNode, "Site", {}, UrnsHAnim);
 
-constinit const TX3DNodeClassInfo TCoordinateDeformerNode::ClassInfo =
-    Vrml97Class<TCoordinateDeformerNode>(
-        "TCoordinateDeformerNode", &TAbstractGroupingNode::ClassInfo,
-        "CoordinateDeformer", CoordinateDeformerNodeFields);
-constinit const TX3DNodeClassInfo TNurbsCurveNode_2::ClassInfo =
-    Vrml97Class<TNurbsCurveNode_2>(
-        "TNurbsCurveNode_2", &TAbstractX3DGeometryNode::ClassInfo, "NurbsCurve",
-        NurbsCurveNodeFields, &X3DVersionVrml97);
-constinit const TX3DNodeClassInfo TNurbsGroupNode::ClassInfo =
-    Vrml97Class<TNurbsGroupNode>("TNurbsGroupNode",
-                                 &TAbstractX3DGroupingNode::ClassInfo,
-                                 "NurbsGroup", NurbsGroupNodeFields);
-constinit const TX3DNodeClassInfo TNurbsPositionInterpolatorNode_2::ClassInfo =
-    Vrml97Class<TNurbsPositionInterpolatorNode_2>(
-        "TNurbsPositionInterpolatorNode_2", &TAbstractChildNode::ClassInfo,
-        "NurbsPositionInterpolator", NurbsPositionInterpolatorNodeFields,
-        &X3DVersionVrml97);
-constinit const TX3DNodeClassInfo TNurbsSurfaceNode::ClassInfo =
-    Vrml97Class<TNurbsSurfaceNode>("TNurbsSurfaceNode",
-                                   &TAbstractX3DGeometryNode::ClassInfo,
-                                   "NurbsSurface", NurbsSurfaceNodeFields);
-constinit const TX3DNodeClassInfo TNurbsTextureSurfaceNode::ClassInfo =
-    Vrml97Class<TNurbsTextureSurfaceNode>(
-        "TNurbsTextureSurfaceNode", &TX3DNode::ClassInfo, "NurbsTextureSurface",
-        NurbsTextureSurfaceNodeFields);
-constinit const TX3DNodeClassInfo TTrimmedSurfaceNode::ClassInfo =
-    Vrml97Class<TTrimmedSurfaceNode>(
-        "TTrimmedSurfaceNode", &TAbstractX3DGeometryNode::ClassInfo,
-        "TrimmedSurface", TrimmedSurfaceNodeFields);
-constinit const TX3DNodeClassInfo TContour2DNode_2::ClassInfo =
-    Vrml97Class<TContour2DNode_2>(
-        "TContour2DNode_2", &TAbstractX3DGeometryNode::ClassInfo, "Contour2D",
-        Contour2DNodeFields, &X3DVersionVrml97);
+X3D_COMPONENT_CLASS(TCoordinateDeformerNode, TAbstractGroupingNode, "CoordinateDeformer", CoordinateDeformerNodeFields,
+                    UrnsVrml97);
+X3D_CONCRETE_CLASS(TNurbsCurveNode_2, TAbstractX3DGeometryNode, "NurbsCurve", .IsForVersionProc = &X3DVersionVrml97,
+                   .UrnPrefixes = UrnsVrml97, .Fields = NurbsCurveNodeFields);
+X3D_COMPONENT_CLASS(TNurbsGroupNode, TAbstractX3DGroupingNode, "NurbsGroup", NurbsGroupNodeFields, UrnsVrml97);
+X3D_CONCRETE_CLASS(TNurbsPositionInterpolatorNode_2, TAbstractChildNode, "NurbsPositionInterpolator",
+                   .IsForVersionProc = &X3DVersionVrml97, .UrnPrefixes = UrnsVrml97,
+                   .Fields = NurbsPositionInterpolatorNodeFields);
+X3D_COMPONENT_CLASS(TNurbsSurfaceNode, TAbstractX3DGeometryNode, "NurbsSurface", NurbsSurfaceNodeFields, UrnsVrml97);
+X3D_COMPONENT_CLASS(TNurbsTextureSurfaceNode, TX3DNode, "NurbsTextureSurface", NurbsTextureSurfaceNodeFields,
+                    UrnsVrml97);
+X3D_COMPONENT_CLASS(TTrimmedSurfaceNode, TAbstractX3DGeometryNode, "TrimmedSurface", TrimmedSurfaceNodeFields,
+                    UrnsVrml97);
+X3D_CONCRETE_CLASS(TContour2DNode_2, TAbstractX3DGeometryNode, "Contour2D", .IsForVersionProc = &X3DVersionVrml97,
+                   .UrnPrefixes = UrnsVrml97, .Fields = Contour2DNodeFields);
 
 void RegisterVrml97HAnimNodes(TNodesManager &manager) {
   manager.RegisterNodeClasses({&TDisplacerNode::ClassInfo,
@@ -234,9 +159,8 @@ void RegisterVrml97NurbsNodes(TNodesManager &manager) {
 TNurbsCurveNode_2::TNurbsCurveNode_2(const std::string &nodeName,
                                      const std::string &baseUrl)
     : TAbstractX3DGeometryNode(nodeName, baseUrl) {
-  X3D_CREATE_FIELDS(ClassInfo, FdControlPoint, FdWeight, FdTessellation, FdKnot,
-                    FdOrder);
-  DefaultContainerField = "geometry";
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TNurbsCurveNode_2);
+    DefaultContainerField = "geometry";
 }
 
 TAbstractGeometryNode *TNurbsCurveNode_2::Proxy(TX3DGraphTraverseState *&,
@@ -270,10 +194,8 @@ TBox3D TNurbsCurveNode_2::LocalBoundingBox(const TX3DGraphTraverseState &,
 TNurbsSurfaceNode::TNurbsSurfaceNode(const std::string &nodeName,
                                      const std::string &baseUrl)
     : TAbstractX3DGeometryNode(nodeName, baseUrl) {
-  X3D_CREATE_FIELDS(ClassInfo, FdControlPoint, FdTexCoord, FdUTessellation,
-                    FdVTessellation, FdWeight, FdCcw, FdSolid, FdUDimension,
-                    FdUKnot, FdUOrder, FdVDimension, FdVKnot, FdVOrder);
-  DefaultContainerField = "geometry";
+    X3D_CREATE_DECLARED_FIELDS(X3D_FIELDS_TNurbsSurfaceNode);
+    DefaultContainerField = "geometry";
 }
 
 TAbstractGeometryNode *TNurbsSurfaceNode::Proxy(TX3DGraphTraverseState *&,

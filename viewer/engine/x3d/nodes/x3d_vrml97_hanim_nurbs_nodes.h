@@ -43,15 +43,18 @@ public:
     using THAnimSiteNode::THAnimSiteNode;
 };
 
+#define X3D_FIELDS_TNurbsCurveNode_2(FIELD, EVENT)                                                                     \
+    FIELD(TMFVec3f, ControlPoint, "controlPoint", atInputOutput, .Flags = GeometryFlags)                               \
+    FIELD(TMFFloat, Weight, "weight", atInputOutput, .Flags = GeometryFlags)                                           \
+    FIELD(TSFInt32, Tessellation, "tessellation", atInputOutput, .Default = "0", .Flags = GeometryFlags)               \
+    FIELD(TMFFloat, Knot, "knot", atInitializeOnly, .Flags = GeometryFlags)                                            \
+    FIELD(TSFInt32, Order, "order", atInitializeOnly, .Default = "3", .Flags = GeometryFlags)
+
 class TNurbsCurveNode_2 : public TAbstractX3DGeometryNode {
     X3D_NODE_CLASS(TNurbsCurveNode_2)
 public:
     explicit TNurbsCurveNode_2(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TMFVec3f* FdControlPoint = nullptr;
-    TMFFloat* FdWeight = nullptr;
-    TSFInt32* FdTessellation = nullptr;
-    TMFFloat* FdKnot = nullptr;
-    TSFInt32* FdOrder = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TNurbsCurveNode_2)
 
     // One polyline sampled along the curve.
     TAbstractGeometryNode* Proxy(TX3DGraphTraverseState*& state, bool overTriangulate) override;
@@ -67,23 +70,27 @@ public:
     }
 };
 
+#define X3D_FIELDS_TNurbsSurfaceNode(FIELD, EVENT)                                                                     \
+    FIELD(TMFVec3f, ControlPoint, "controlPoint", atInputOutput, .Flags = GeometryFlags)                               \
+    FIELD(TSFNode, TexCoord, "texCoord", atInputOutput, .Flags = GeometryFlags,                                        \
+          .AllowedClasses = SurfaceTexCoordClasses)                                                                    \
+    FIELD(TSFInt32, UTessellation, "uTessellation", atInputOutput, .Default = "0", .Flags = GeometryFlags)             \
+    FIELD(TSFInt32, VTessellation, "vTessellation", atInputOutput, .Default = "0", .Flags = GeometryFlags)             \
+    FIELD(TMFFloat, Weight, "weight", atInputOutput, .Flags = GeometryFlags)                                           \
+    FIELD(TSFBool, Ccw, "ccw", atInitializeOnly, .Default = "TRUE", .Flags = GeometryFlags)                            \
+    FIELD(TSFBool, Solid, "solid", atInitializeOnly, .Default = "TRUE", .Flags = GeometryFlags)                        \
+    FIELD(TSFInt32, UDimension, "uDimension", atInitializeOnly, .Default = "0", .Flags = GeometryFlags)                \
+    FIELD(TMFFloat, UKnot, "uKnot", atInitializeOnly, .Flags = GeometryFlags)                                          \
+    FIELD(TSFInt32, UOrder, "uOrder", atInitializeOnly, .Default = "3", .Flags = GeometryFlags)                        \
+    FIELD(TSFInt32, VDimension, "vDimension", atInitializeOnly, .Default = "0", .Flags = GeometryFlags)                \
+    FIELD(TMFFloat, VKnot, "vKnot", atInitializeOnly, .Flags = GeometryFlags)                                          \
+    FIELD(TSFInt32, VOrder, "vOrder", atInitializeOnly, .Default = "3", .Flags = GeometryFlags)
+
 class TNurbsSurfaceNode : public TAbstractX3DGeometryNode {
     X3D_NODE_CLASS(TNurbsSurfaceNode)
 public:
     explicit TNurbsSurfaceNode(const std::string& nodeName = "", const std::string& baseUrl = "");
-    TMFVec3f* FdControlPoint = nullptr;
-    TSFNode* FdTexCoord = nullptr;
-    TSFInt32* FdUTessellation = nullptr;
-    TSFInt32* FdVTessellation = nullptr;
-    TMFFloat* FdWeight = nullptr;
-    TSFBool* FdCcw = nullptr;
-    TSFBool* FdSolid = nullptr;
-    TSFInt32* FdUDimension = nullptr;
-    TMFFloat* FdUKnot = nullptr;
-    TSFInt32* FdUOrder = nullptr;
-    TSFInt32* FdVDimension = nullptr;
-    TMFFloat* FdVKnot = nullptr;
-    TSFInt32* FdVOrder = nullptr;
+    X3D_DECLARE_FIELDS(X3D_FIELDS_TNurbsSurfaceNode)
 
     // The sampled patch as quads.
     TAbstractGeometryNode* Proxy(TX3DGraphTraverseState*& state, bool overTriangulate) override;
