@@ -71,6 +71,57 @@ function(mirvale_library name)
   set_property(GLOBAL APPEND PROPERTY MIRVALE_LIBRARIES ${name})
 endfunction()
 
+# mirvale_path_definitions(<target> <NAME>="<path>"...)
+# Gives each definition only to the sources of the target that use it, themselves or
+# through a header of the tests: a definition holding a path of this tree differs in every
+# clone and keeps every unit it reaches out of the compiler cache. Call it after the
+# target's last target_sources.
+function(mirvale_path_definitions target)
+  get_target_property(sources ${target} SOURCES)
+  foreach(definition IN LISTS ARGN)
+    string(REGEX MATCH "^[A-Za-z_][A-Za-z0-9_]*" macro "${definition}")
+    get_property(pattern GLOBAL PROPERTY MIRVALE_USE_PATTERN_${macro})
+    if(NOT pattern)
+      file(GLOB_RECURSE headers ${PROJECT_SOURCE_DIR}/tests/*.h)
+      mirvale_use_pattern(pattern "${macro}" ${headers})
+      set_property(GLOBAL PROPERTY MIRVALE_USE_PATTERN_${macro} "${pattern}")
+    endif()
+    foreach(source IN LISTS sources)
+      if(NOT IS_ABSOLUTE "${source}")
+        set(source "${CMAKE_CURRENT_SOURCE_DIR}/${source}")
+      endif()
+      file(STRINGS "${source}" uses REGEX "${pattern}" LIMIT_COUNT 1)
+      if(uses)
+        set_property(SOURCE "${source}" APPEND PROPERTY COMPILE_DEFINITIONS "${definition}")
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
+# A regular expression, in <out>, for a line that names the macro or includes one of the
+# headers that do, themselves or through another of them.
+function(mirvale_use_pattern out macro)
+  set(pattern "${macro}")
+  set(users "")
+  set(grown TRUE)
+  while(grown)
+    set(grown FALSE)
+    foreach(header IN LISTS ARGN)
+      if(NOT header IN_LIST users)
+        file(STRINGS "${header}" uses REGEX "${pattern}" LIMIT_COUNT 1)
+        if(uses)
+          list(APPEND users "${header}")
+          get_filename_component(name "${header}" NAME)
+          string(REPLACE "." "[.]" name "${name}")
+          string(APPEND pattern "|[\"/]${name}\"")
+          set(grown TRUE)
+        endif()
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} "${pattern}" PARENT_SCOPE)
+endfunction()
+
 # mirvale_tests(<name> [LIBS <targets>...])
 # One GoogleTest program from every .cpp of the calling tests folder.
 function(mirvale_tests name)
@@ -80,9 +131,18 @@ function(mirvale_tests name)
     return()
   endif()
   add_executable(${name} ${sources})
+  # Qt's test library would give every unit the absolute folders of its target, for test
+  # data found by QFINDTESTDATA, which no test uses: see mirvale_path_definitions.
+  if(TARGET Qt6::Test)
+    get_target_property(qt_test_definitions Qt6::Test INTERFACE_COMPILE_DEFINITIONS)
+    list(FILTER qt_test_definitions EXCLUDE REGEX "^QT_TESTCASE_")
+    set_property(TARGET Qt6::Test PROPERTY INTERFACE_COMPILE_DEFINITIONS ${qt_test_definitions})
+  endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-  target_compile_definitions(${name} PRIVATE
-    MIRVALE_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
+  # Deferred to the end of the folder, to reach sources added after this call too (a
+  # deferred call reads its arguments when it runs, so they are written out here).
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL mirvale_path_definitions [[${name}]]
+    [[MIRVALE_TEST_DATA_DIR=\"${PROJECT_SOURCE_DIR}/tests/data\"]])")
   # GoogleTest and the standard headers are most of what a test file parses.
   target_precompile_headers(${name} PRIVATE
     <gtest/gtest.h> <gmock/gmock.h> <algorithm> <cmath> <cstdint> <functional> <map> <memory> <string> <vector>)
