@@ -55,9 +55,9 @@ TX3DNode* TX3DNode::DeepCopyCore(TX3DNodeDeepCopyState& copyState)
             if (source->ParentInterfaceDeclaration) continue;
             TX3DField* target = r.m_fields.Items(i);
             target->Assign(*source);
-            if (auto* sf = dynamic_cast<TSFNode*>(target)) {
+            if (auto* sf = AsSFNode(target)) {
                 if (TX3DNode* value = sf->Value()) sf->SetValue(copyState.DeepCopy(value));
-            } else if (auto* mf = dynamic_cast<TMFNode*>(target)) {
+            } else if (auto* mf = AsMFNode(target)) {
                 for (std::int32_t j = 0; j < mf->Count(); ++j)
                     if (TX3DNode* item = mf->GetItem(j)) mf->SetItem(j, copyState.DeepCopy(item));
             }

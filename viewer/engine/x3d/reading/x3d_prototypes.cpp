@@ -705,12 +705,12 @@ private:
     {
         for (std::int32_t f = 0; f < node.Fields().Count(); ++f) {
             TX3DField* field = node.Fields().Items(f);
-            if (auto* sf = dynamic_cast<TSFNode*>(field)) {
+            if (auto* sf = AsSFNode(field)) {
                 if (TX3DNode* child = sf->Value()) {
                     TX3DNode* replacement = Visit(child);
                     if (replacement != child) sf->SetValue(replacement);
                 }
-            } else if (auto* mf = dynamic_cast<TMFNode*>(field)) {
+            } else if (auto* mf = AsMFNode(field)) {
                 for (std::int32_t j = 0; j < mf->Count(); ++j)
                     if (TX3DNode* child = mf->GetItem(j)) {
                         TX3DNode* replacement = Visit(child);
