@@ -9,14 +9,20 @@
 #include "viewer/engine/base/image_files.h"
 #include "viewer/engine/base/images.h"
 #include "viewer/engine/base/streams.h"
+#include "viewer/engine/x3d/reading/x3d_prototypes.h"
+#include "viewer/engine/x3d/x3d_load_model.h"
+#include "viewer/engine/x3d/x3d_root_node.h"
+#include "tests/viewer/engine/x3d/x3d_large_scenes.h"
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -29,8 +35,10 @@ namespace {
 const std::string DataDir = MIRVALE_TEST_DATA_DIR;
 
 // The exit code; -1 when the program did not end normally (a crash).
-// Standard error goes to the file when one is named.
-int RunMirscope(const std::vector<std::string>& arguments, const std::string& errorFile = "/dev/null")
+// Standard error goes to the file when one is named; the program's peak
+// memory to peakBytes when one is given.
+int RunMirscope(const std::vector<std::string>& arguments, const std::string& errorFile = "/dev/null",
+                double* peakBytes = nullptr)
 {
     std::vector<std::string> all{MIRSCOPE_PROGRAM};
     all.insert(all.end(), arguments.begin(), arguments.end());
@@ -46,7 +54,9 @@ int RunMirscope(const std::vector<std::string>& arguments, const std::string& er
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) return -2;
     int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status)) return -1;
+    if (peakBytes) *peakBytes = double(usage.ru_maxrss) * 1024;  // kilobytes on Linux
     return WEXITSTATUS(status);
 }
 
@@ -119,6 +129,53 @@ TEST(MirscopeScreenshot, TheBoxSceneMatchesItsReference)
     // Only the picture is left beside it.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch.Path), std::filesystem::directory_iterator()),
               1);
+}
+
+// Instances of a prototype share the parts of its body that are the same
+// in each: they draw what instances copied whole draw (a DEF name in the
+// body keeps its node a copy in every instance), and the budget of
+// expansion estimates what the instances cost the program by the first
+// frame within a quarter.
+TEST(MirscopeScreenshot, SharedPrototypePartsDrawTheSameAndTheBudgetEstimatesTheirMemory)
+{
+    TScratchFolder scratch;
+    const auto write = [&](const std::string& name, const std::string& text) {
+        const std::string path = (scratch.Path / name).string();
+        std::ofstream(path, std::ios::binary) << "#VRML V2.0 utf8\n" << text;
+        return path;
+    };
+    const auto copiedWhole = [](std::string text) {
+        // The Box stays a copy: a route could reach it by its name.
+        std::size_t at = 0, n = 0;
+        while ((at = text.find("geometry Box", at)) != std::string::npos)
+            text.replace(at, 12, "geometry DEF B" + std::to_string(n++) + " Box");
+        return text;
+    };
+    const std::string scene = x3d_large_scenes::ThousandInstances(200);
+    const std::string shared = write("shared.wrl", scene), copied = write("copied.wrl", copiedWhole(scene));
+    for (const std::string* file : {&shared, &copied})
+        ASSERT_EQ(RunMirscope({"--screenshot", *file + ".png", "--size", "400x300", *file}), 0) << *file;
+    std::unique_ptr<TRGBImage> sharedPicture = LoadRGB(shared + ".png"), copiedPicture = LoadRGB(copied + ".png");
+    ASSERT_EQ(sharedPicture->Width(), copiedPicture->Width());
+    ASSERT_EQ(sharedPicture->Height(), copiedPicture->Height());
+    EXPECT_EQ(std::memcmp(sharedPicture->RawPixels(), copiedPicture->RawPixels(),
+                          std::size_t(3) * sharedPicture->Width() * sharedPicture->Height()),
+              0);
+
+    double onePeak = 0, manyPeak = 0;
+    const int instances = 2000;
+    const std::string one = write("one.wrl", x3d_large_scenes::ThousandInstances(1));
+    const std::string many = write("many.wrl", x3d_large_scenes::ThousandInstances(instances));
+    ASSERT_EQ(RunMirscope({"--screenshot", one + ".png", one}, "/dev/null", &onePeak), 0);
+    ASSERT_EQ(RunMirscope({"--screenshot", many + ".png", many}, "/dev/null", &manyPeak), 0);
+    std::unique_ptr<TX3DRootNode> root(LoadModelFromUrl(one, false, false));
+    ASSERT_EQ(root->Prototypes().Count(), 1);
+    auto* prototype = dynamic_cast<TX3DPrototype*>(root->Prototypes()[0]);
+    ASSERT_NE(prototype, nullptr);
+    const double estimated = double(prototype->ExpansionBytes()) * (instances - 1);
+    const double taken = manyPeak - onePeak;
+    EXPECT_GT(estimated, 0.75 * taken) << estimated << " estimated, " << manyPeak << " - " << onePeak << " taken";
+    EXPECT_LT(estimated, 1.25 * taken) << estimated << " estimated, " << manyPeak << " - " << onePeak << " taken";
 }
 
 TEST(MirscopeScreenshot, AProblemExitsOneAndWritesNothing)

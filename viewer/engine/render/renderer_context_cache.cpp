@@ -392,7 +392,7 @@ TShapeCache* TGLRendererContextCache::Shape_IncReference(TShape& shape, IAbstrac
     TAbstractGeometryNode* geometry = state == shape.SourceState() ? shape.SourceGeometry() : shape.Geometry(true);
     const bool ignoreTransform = !AppearanceHasShaders(shape) && !attributes.RadianceTransferCallback().Code &&
                                  !attributes.VertexColorCallback().Code && !fogParameters.FogIsVolumetric;
-    std::vector<TShapeCache*>& sameGeometry = m_shapeArraysOfGeometry[geometry];
+    std::vector<TShapeCache*>& sameGeometry = m_shapeArraysOfGeometry[{geometry, state->ShapeNode}];
     for (TShapeCache* item : sameGeometry) {
         if (attributes.SameForArrays(*item->SettingsUsed) && item->TraverseState->Equals(*state, ignoreTransform) &&
             SameFog(item->Fog, fogParameters)) {
@@ -419,7 +419,8 @@ void TGLRendererContextCache::Shape_DecReference(TShapeCache*& cache)
     if (at == m_shapeArrays.end())
         throw EInternalError("TGLRendererContextCache.Shape_DecReference: no reference found");
     if (--at->second->UseCount == 0) {
-        const auto sameGeometry = m_shapeArraysOfGeometry.find(at->second->GeometryNode);
+        const auto sameGeometry =
+            m_shapeArraysOfGeometry.find({at->second->GeometryNode, at->second->TraverseState->ShapeNode});
         std::erase(sameGeometry->second, cache);
         if (sameGeometry->second.empty()) m_shapeArraysOfGeometry.erase(sameGeometry);
         m_shapeArrays.erase(at);

@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -195,9 +196,18 @@ private:
     std::vector<std::unique_ptr<TTextureDepthOrFloatCache>> m_depthFloatTextures;
     // By their own address: a scene of many shapes gives each back at once.
     std::unordered_map<const TShapeCache*, std::unique_ptr<TShapeCache>> m_shapeArrays;
-    // The same entries by geometry node, in the order they came: a scene
-    // of many shapes looks its entries up without going through all of them.
-    std::unordered_map<const TAbstractGeometryNode*, std::vector<TShapeCache*>> m_shapeArraysOfGeometry;
+    // The same entries by geometry node and shape node (which equal states
+    // share), in the order they came: a scene of many shapes looks its
+    // entries up without going through all of them, also when thousands of
+    // shapes (prototype instances) hold one geometry node.
+    using TShapeArraysKey = std::pair<const TAbstractGeometryNode*, const TX3DNode*>;
+    struct TShapeArraysKeyHash {
+        std::size_t operator()(const TShapeArraysKey& key) const
+        {
+            return std::hash<const void*>()(key.first) * 31 ^ std::hash<const void*>()(key.second);
+        }
+    };
+    std::unordered_map<TShapeArraysKey, std::vector<TShapeCache*>, TShapeArraysKeyHash> m_shapeArraysOfGeometry;
     std::map<const TOutlineFontData*, std::unique_ptr<TGLOutlineFont>> m_outlineFonts;
     std::map<const TOutlineFontData*, std::int32_t> m_outlineFontHolders;
     TShaderProgramCache m_programs;

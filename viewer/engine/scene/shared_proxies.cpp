@@ -2,47 +2,58 @@
 
 #include "viewer/engine/x3d/nodes/x3d_geometry3d_nodes.h"
 
+#include <functional>
+
 bool TSharedProxies::Shares(const TAbstractGeometryNode* source)
 {
     // Their proxies come from their fields and the triangulation detail of
-    // the state alone, never from the state's transformation.
+    // the state alone, never from the state's transformation nor appearance.
     return dynamic_cast<const TX3DPrimitiveGeometryNode*>(source) != nullptr;
+}
+
+std::size_t TSharedProxies::TKeyHash::operator()(const TKey& k) const
+{
+    std::size_t h = std::hash<const void*>()(k.Source);
+    for (const std::int32_t part : {std::int32_t(k.Refined), k.Detail.Slices, k.Detail.Stacks, k.Detail.Divisions})
+        h = h * 1000003u ^ std::hash<std::int32_t>()(part);
+    return h;
+}
+
+TSharedProxies::TKey TSharedProxies::KeyOf(const TAbstractGeometryNode* source, bool refined,
+                                           const TX3DGraphTraverseState& state)
+{
+    return {source, refined, TriangulationDetail(state)};
 }
 
 TAbstractGeometryNode* TSharedProxies::Find(const TAbstractGeometryNode* source, bool refined,
                                             const TX3DGraphTraverseState& state)
 {
+    const TKey key = KeyOf(source, refined, state);
     const std::lock_guard<std::mutex> lock(m_mutex);
-    const auto found = m_bySource.find(source);
-    if (found == m_bySource.end())
+    const auto found = m_byKey.find(key);
+    if (found == m_byKey.end())
         return nullptr;
-    for (const TEntry& entry : found->second)
-        if (entry.Refined == refined && entry.State->Equals(state, true)) {
-            entry.Proxy->IncKeepAlive();
-            return entry.Proxy;
-        }
-    return nullptr;
+    found->second->IncKeepAlive();
+    return found->second;
 }
 
 void TSharedProxies::Add(const TAbstractGeometryNode* source, bool refined, const TX3DGraphTraverseState& state,
                          TAbstractGeometryNode* proxy)
 {
-    auto copy = std::make_unique<TX3DGraphTraverseState>(state);
+    const TKey key = KeyOf(source, refined, state);
     const std::lock_guard<std::mutex> lock(m_mutex);
-    if (!m_sourceOfProxy.emplace(proxy, source).second)
+    // Another thread may have made one for the key meanwhile: the first stays the one handed out.
+    if (m_keyOfProxy.count(proxy) != 0 || !m_byKey.emplace(key, proxy).second)
         return;
-    m_bySource[source].push_back({proxy, refined, std::move(copy)});
+    m_keyOfProxy.emplace(proxy, key);
 }
 
 void TSharedProxies::Forget(const TAbstractGeometryNode* proxy)
 {
     const std::lock_guard<std::mutex> lock(m_mutex);
-    const auto source = m_sourceOfProxy.find(proxy);
-    if (source == m_sourceOfProxy.end())
+    const auto key = m_keyOfProxy.find(proxy);
+    if (key == m_keyOfProxy.end())
         return;
-    const auto entries = m_bySource.find(source->second);
-    std::erase_if(entries->second, [proxy](const TEntry& entry) { return entry.Proxy == proxy; });
-    if (entries->second.empty())
-        m_bySource.erase(entries);
-    m_sourceOfProxy.erase(source);
+    m_byKey.erase(key->second);
+    m_keyOfProxy.erase(key);
 }

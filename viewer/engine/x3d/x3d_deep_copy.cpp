@@ -7,6 +7,7 @@
 #include "viewer/engine/x3d/reading/x3d_interfaces.h"
 #include "viewer/engine/x3d/fields/x3d_node_fields.h"
 #include "viewer/engine/x3d/reading/x3d_routes.h"
+#include "viewer/engine/x3d/reading/x3d_shared_body_nodes.h"
 
 #include <memory>
 
@@ -14,6 +15,7 @@ TX3DNode* TX3DNodeDeepCopyState::DeepCopy(TX3DNode* node)
 {
     const auto found = m_index.find(node);
     if (found != m_index.end()) return Copies.Items(found->second);
+    if (SharedNodes && SharedNodes->Contains(node)) return node;
     return node->DeepCopyCore(*this);
 }
 
@@ -53,17 +55,20 @@ TX3DNode* TX3DNode::DeepCopyCore(TX3DNodeDeepCopyState& copyState)
             if (source->ParentInterfaceDeclaration) continue;
             TX3DField* target = r.m_fields.Items(i);
             target->Assign(*source);
-            if (auto* sf = dynamic_cast<TSFNode*>(target)) {
+            if (auto* sf = AsSFNode(target)) {
                 if (TX3DNode* value = sf->Value()) sf->SetValue(copyState.DeepCopy(value));
-            } else if (auto* mf = dynamic_cast<TMFNode*>(target)) {
+            } else if (auto* mf = AsMFNode(target)) {
                 for (std::int32_t j = 0; j < mf->Count(); ++j)
                     if (TX3DNode* item = mf->GetItem(j)) mf->SetItem(j, copyState.DeepCopy(item));
             }
             if (source->Exposed()) {
                 // An instance's interface field that passes its input to the body stays so.
                 target->SetExposedEventsLinked(source->ExposedEventsLinked());
-                target->EventIn()->Assign(*source->EventIn());
-                target->EventOut()->Assign(*source->EventOut());
+                // An event not made yet has nothing of its own to copy: the
+                // copy's is made from the field's names when first asked for.
+                for (const bool inEvent : {true, false})
+                    if (const TX3DEvent* event = source->MadeExposedEvent(inEvent))
+                        target->ExposedEvents(inEvent)->Assign(*event);
             }
         }
         for (std::int32_t i = 0; i < m_events.Count(); ++i) {

@@ -297,10 +297,15 @@ public:
 // What one deep copy has copied so far: the copy of the i-th node of
 // Originals is the i-th node of Copies, so a node shared in the source is
 // shared in the copy.
+class TX3DSharedBodyNodes;
+
 class TX3DNodeDeepCopyState {
 public:
     TX3DNodeList Originals{false};
     TX3DNodeList Copies{false};
+    // Nodes the copy holds as they are, not copied (a PROTO body's parts
+    // that are the same in every instance); null: every node is copied.
+    const TX3DSharedBodyNodes* SharedNodes = nullptr;
 
     // The copy made of the node in this state, else its DeepCopyCore.
     TX3DNode* DeepCopy(TX3DNode* node);

@@ -23,9 +23,9 @@ void TX3DNode::EnumerateAllChildren(const TX3DNodeChildHandler& handler)
     for (std::int32_t i = 0; i < m_vrml1Children.Count(); ++i) handler(this, m_vrml1Children.Items(i));
     for (std::int32_t f = 0; f < m_fields.Count(); ++f) {
         TX3DField* field = m_fields.Items(f);
-        if (auto* sf = dynamic_cast<TSFNode*>(field)) {
+        if (auto* sf = AsSFNode(field)) {
             if (sf->Value()) handler(this, sf->Value());
-        } else if (auto* mf = dynamic_cast<TMFNode*>(field)) {
+        } else if (auto* mf = AsMFNode(field)) {
             for (std::int32_t i = 0; i < mf->Count(); ++i)
                 if (TX3DNode* child = mf->GetItem(i)) handler(this, child);
         }

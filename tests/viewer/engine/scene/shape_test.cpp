@@ -302,9 +302,9 @@ TEST(ShapeCaches, AGeometryThatRaisesLeavesTheShapeOutWithOneWarning)
     EXPECT_NE(Warnings()[0].find("broken geometry"), std::string::npos) << Warnings()[0];
 }
 
-// A Box USEd in equal states (wherever placed) gives its shapes one proxy,
-// not a face set each; another state, or another primitive, makes its own.
-// A change of the Box gives every shape a fresh proxy of the new size.
+// A Box USEd (wherever placed, whatever the appearance of its shape) gives
+// its shapes one proxy, not a face set each; another primitive makes its
+// own. A change of the Box gives every shape a fresh proxy of the new size.
 TEST(SharedProxies, UsesOfOnePrimitiveInEqualStatesShareOneProxyTillItChanges)
 {
     TTestScene scene;
@@ -317,9 +317,8 @@ TEST(SharedProxies, UsesOfOnePrimitiveInEqualStatesShareOneProxyTillItChanges)
     ASSERT_NE(proxy, shapes[0]->SourceGeometry());
     EXPECT_EQ(shapes[1]->Geometry(true), proxy);
     EXPECT_EQ(shapes[1]->Geometry(false), shapes[0]->Geometry(false));
-    EXPECT_NE(shapes[2]->Geometry(true), proxy) << "another appearance";
+    EXPECT_EQ(shapes[2]->Geometry(true), proxy) << "another appearance";
     EXPECT_NE(shapes[3]->Geometry(true), proxy);
-    EXPECT_NE(shapes[3]->Geometry(true), shapes[2]->Geometry(true));
     EXPECT_EQ(shapes[0]->TriangleCount(false), 12);
     EXPECT_FLOAT_EQ(shapes[1]->BoundingBox()[1][0], 6);
 

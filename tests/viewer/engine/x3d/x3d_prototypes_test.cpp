@@ -210,7 +210,103 @@ TEST_F(PrototypeTest, ThousandInstancesOfALargeBodyExpandWhole)
             false);
     }
     EXPECT_EQ(shapes, 24000);
-    EXPECT_EQ(DistinctNodes(*root), 1u + 1000u * (121u + 2u));
+    // Each instance copies the 97 nodes an IS clause reaches (Transforms,
+    // Shapes, Appearances, Materials) and adds its prototype node and the
+    // copied body root; the 24 Boxes are the body's own, shared by all.
+    EXPECT_EQ(DistinctNodes(*root), 1u + 1000u * (97u + 2u) + 24u);
+}
+
+namespace {
+
+// The first node of that type in the node and below it; null when none.
+TX3DNode* FirstOfType(TX3DNode& node, const std::string& type)
+{
+    TX3DNode* found = nullptr;
+    node.EnumerateNodes([&](TX3DNode* n) { if (!found && n->NodeTypeName() == type) found = n; }, false);
+    return found;
+}
+
+}  // namespace
+
+TEST_F(PrototypeTest, InstancesShareOnlyTheBodyPartsNoInstanceCanTellApart)
+{
+    const std::string placedBox = "Shape { geometry Box { size 2 2 2 } }";
+    const struct {
+        std::string body;
+        std::string type;
+        bool shared;
+    } cases[] = {
+        {"Transform { children " + placedBox + " }", "Box", true},
+        {"Transform { children " + placedBox + " }", "Shape", true},
+        // The first body node becomes the instance.
+        {"Transform { children " + placedBox + " }", "Transform", false},
+        {"Shape { geometry Box {} }", "Box", true},
+        {"Shape { geometry Box {} }", "Shape", false},
+        // An IS clause reaches the Material and what holds it, not the Box beside it.
+        {"Transform { children Shape { appearance Appearance { material Material { diffuseColor IS color } } "
+         "geometry Box {} } }",
+         "Material", false},
+        {"Transform { children Shape { appearance Appearance { material Material { diffuseColor IS color } } "
+         "geometry Box {} } }",
+         "Appearance", false},
+        {"Transform { children Shape { appearance Appearance { material Material { diffuseColor IS color } } "
+         "geometry Box {} } }",
+         "Box", true},
+        // Routes reach nodes by name.
+        {"Group { children [ DEF B " + placedBox + " Group {} ] }", "Shape", false},
+        // Nodes with a behaviour of their own, and what holds them.
+        {"Group { children Group { children [ TouchSensor {} " + placedBox + " ] } }", "TouchSensor", false},
+        {"Group { children Group { children [ TouchSensor {} " + placedBox + " ] } }", "Shape", true},
+        {"Transform { children Group { children [ TimeSensor {} ] } }", "TimeSensor", false},
+        {"Transform { children Group { children [ TimeSensor {} ] } }", "Group", false},
+        {"Group { children [ PositionInterpolator { key [ 0 1 ] keyValue [ 0 0 0 1 1 1 ] } ] }", "PositionInterpolator",
+         false},
+        {"Group { children [ Viewpoint {} ] }", "Viewpoint", false},
+        {"Group { children [ Inline {} ] }", "Inline", false},
+        // A Script may change any node it holds: nothing of its body is shared.
+        {"Group { children [ Script { field SFNode n NULL } " + placedBox + " ] }", "Box", false},
+        // An instance inside the body is an instance of its own; its parts may still be shared.
+        {"Group { children Inner {} }", "Shape", false},
+        {"Group { children Inner {} }", "Box", true},
+    };
+    for (const auto& c : cases) {
+        warnings.Warnings().clear();
+        auto root = Read(Header + "PROTO Inner [] { Shape { geometry Box {} } }\n"
+                                  "PROTO P [ field SFColor color 1 1 1 ] { " + c.body + " }\nP {}\nP { color 1 0 0 }\n");
+        ASSERT_TRUE(warnings.Messages().empty()) << c.body << ": " << warnings.Messages().front();
+        TX3DNode* first = FirstOfType(*Child(*root, 0), c.type);
+        TX3DNode* second = FirstOfType(*Child(*root, 1), c.type);
+        ASSERT_TRUE(first && second) << c.body << " " << c.type;
+        EXPECT_EQ(first == second, c.shared) << c.body << " " << c.type;
+    }
+}
+
+TEST_F(PrototypeTest, SharedBodyPartsAreWrittenAndFreedAsBefore)
+{
+    const std::string text = Header + "PROTO Many [ field SFColor color 1 1 1 ] {\n"
+                                      "  Transform { children [ Shape { geometry Box { size 2 2 2 } }\n"
+                                      "    Shape { appearance Appearance { material Material { diffuseColor IS color } } "
+                                      "geometry Box {} } ] }\n}\n"
+                                      "Many {}\nGroup { children Many { color 1 0 0 } }\n";
+    auto root = Read(text);
+    ASSERT_TRUE(warnings.Messages().empty()) << warnings.Messages().front();
+    TX3DNode* shape = FirstOfType(*Child(*root, 0), "Shape");
+    ASSERT_EQ(shape, FirstOfType(*Child(*root, 1), "Shape"));
+    // The body and both instances hold the first Shape, it alone its Box.
+    EXPECT_EQ(shape->ParentFieldsCount(), 3);
+    EXPECT_EQ(FirstOfType(*shape, "Box")->ParentFieldsCount(), 1);
+    // Instances are written as instances, the body once, without names made up for the shared nodes.
+    const std::string written = WrittenClassic(*root);
+    EXPECT_EQ(written.find("DEF"), std::string::npos) << written;
+    EXPECT_EQ(written.find("USE"), std::string::npos) << written;
+    auto again = Read(Header + written);
+    EXPECT_EQ(WrittenClassic(*again), written);
+    // A copy of the graph keeps the sharing; it and the source go in either order.
+    std::unique_ptr<TX3DNode> copy(Child(*root, 1)->DeepCopy());
+    root.reset();
+    TX3DNode* copiedBox = FirstOfType(*copy, "Box");
+    ASSERT_NE(copiedBox, nullptr);
+    EXPECT_EQ(copiedBox->ParentFieldsCount(), 1);
 }
 
 TEST_F(PrototypeTest, MemoryBudgetRefusesTheInstancesPastItWithOneWarning)

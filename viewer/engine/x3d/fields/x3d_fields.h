@@ -314,6 +314,9 @@ public:
         TX3DEvent* event = m_exposedEvents[inEvent ? 1 : 0];
         return event || !m_exposed ? event : MakeExposedEvent(inEvent);
     }
+    // The exposed event of the direction when made already, else null
+    // (asking EventIn or EventOut would make it).
+    TX3DEvent* MadeExposedEvent(bool inEvent) const { return m_exposedEvents[inEvent ? 1 : 0]; }
     // While set (and exposed), EventIn delivers to ExposedEventReceive.
     bool ExposedEventsLinked() const { return m_exposedEventsLinked; }
     void SetExposedEventsLinked(bool value);

@@ -176,3 +176,15 @@ private:
 
 using TSFNodeEvent = TX3DFieldEvent<TSFNode>;
 using TMFNodeEvent = TX3DFieldEvent<TMFNode>;
+
+// The field as a node-valued field of that kind, else null: a look at its
+// class descriptor, where a dynamic_cast of every field of every node a
+// walk of a large graph meets compares type names.
+inline TSFNode* AsSFNode(TX3DField* field)
+{
+    return field->FieldClass()->InheritsFrom(&TSFNode::ClassInfo) ? static_cast<TSFNode*>(field) : nullptr;
+}
+inline TMFNode* AsMFNode(TX3DField* field)
+{
+    return field->FieldClass()->InheritsFrom(&TMFNode::ClassInfo) ? static_cast<TMFNode*>(field) : nullptr;
+}

@@ -6,6 +6,7 @@
 #include "viewer/engine/x3d/fields/x3d_events.h"
 #include "viewer/engine/x3d/fields/x3d_multi_fields.h"
 #include "viewer/engine/x3d/fields/x3d_node_fields.h"
+#include "viewer/engine/x3d/nodes/x3d_shape_nodes.h"
 #include "viewer/engine/x3d/reading/x3d_names.h"
 #include "viewer/engine/x3d/x3d_node_registry.h"
 #include "viewer/engine/x3d/reading/x3d_nodes_cache.h"
@@ -23,12 +24,16 @@ namespace {
 void Warning(int kind, const std::string& message) { OnWarning(kind, "VRML/X3D", message); }
 
 // The estimate of the memory a copy of a node takes: the node with its
-// tables, each field or event (an exposed field with its two events and
-// their lists), and the values the fields hold (items, text, pixels).
-// Measured on read scenes: 1,000 instances of a body of 121 placed boxes
-// take 780 MB, 6.4 kB a node.
+// tables, each field or event (exposed events are made only when asked
+// for), and the values the fields hold (items, text, pixels); and what the
+// scene makes by the first frame for each place of a shape node (the shape
+// with its states, boxes, arrays and drawing resources). Measured on the
+// viewer's first frame of 2,000 instances of a body of 24 placed boxes (97
+// nodes copied, 24 Boxes shared): 300 kB of nodes and 235 kB of scene an
+// instance.
 constexpr std::int64_t BytesPerNode = 512;
-constexpr std::int64_t BytesPerFieldOrEvent = 560;
+constexpr std::int64_t BytesPerFieldOrEvent = 216;
+constexpr std::int64_t BytesPerShapePlace = 9728;
 
 // Costs past any budget stay there without overflowing.
 constexpr std::int64_t UnboundedBytes = std::numeric_limits<std::int64_t>::max() / 4;
@@ -42,6 +47,13 @@ std::int64_t NodeBytes(TX3DNode& node)
     for (std::int32_t i = 0; i < node.Fields().Count(); ++i)
         bytes = AddBytes(bytes, static_cast<std::int64_t>(node.Fields().Items(i)->ValueBytes()));
     return bytes;
+}
+
+// What the scene makes for each place of a shape node by its first frame:
+// the shape with its states, boxes, arrays and drawing resources.
+std::int64_t SceneBytes(const TX3DNode& node)
+{
+    return dynamic_cast<const TAbstractShapeNode*>(&node) ? BytesPerShapePlace : 0;
 }
 
 TX3DPrototypeNode* DeferredInstance(TX3DNode* node)
@@ -237,6 +249,7 @@ void TX3DPrototype::CountBody()
     // instance adds what its own declaration costs; its expansion takes
     // its place, so the depth is that of the expansion where it is deeper.
     m_counting = true;
+    const TX3DSharedBodyNodes& shared = SharedBodyNodes();
     std::unordered_map<TX3DNode*, std::int32_t> depths;
     std::int64_t bytes = 0;
     bool deferred = false;
@@ -244,7 +257,9 @@ void TX3DPrototype::CountBody()
         const auto found = depths.find(node);
         if (found != depths.end()) return found->second;
         depths.emplace(node, 0);
-        bytes = AddBytes(bytes, NodeBytes(*node));
+        // A shared node costs an instance nothing of its own, but what the
+        // scene makes for each place of it.
+        bytes = AddBytes(bytes, shared.Contains(node) ? SceneBytes(*node) : NodeBytes(*node) + SceneBytes(*node));
         std::int32_t below = 0;
         node->EnumerateAllChildren([&](TX3DNode*, TX3DNode* child) { below = std::max(below, self(self, child)); });
         std::int32_t depth = std::min(UnboundedDepth, below + 1);
@@ -282,6 +297,13 @@ std::int32_t TX3DPrototype::ExpansionDepth()
     if (m_counting) return UnboundedDepth;
     if (m_bodyNodeCount < 0) CountBody();
     return m_expansionDepth;
+}
+
+const TX3DSharedBodyNodes& TX3DPrototype::SharedBodyNodes()
+{
+    if (!m_sharedBodyNodes)
+        m_sharedBodyNodes = Node ? std::make_unique<TX3DSharedBodyNodes>(*Node) : std::make_unique<TX3DSharedBodyNodes>();
+    return *m_sharedBodyNodes;
 }
 
 bool TX3DPrototype::BodyHasDeferredInstances()
@@ -566,10 +588,9 @@ private:
             }
             f.SetIsClauseNames(&names);
         }
-        if (f.Exposed()) {
-            ExpandEvent(*f.EventIn());
-            ExpandEvent(*f.EventOut());
-        }
+        // Only an event made already can hold IS clauses of its own.
+        for (const bool inEvent : {true, false})
+            if (TX3DEvent* event = f.MadeExposedEvent(inEvent)) ExpandEvent(*event);
     }
 
     void ExpandEvent(TX3DEvent& v)
@@ -684,12 +705,12 @@ private:
     {
         for (std::int32_t f = 0; f < node.Fields().Count(); ++f) {
             TX3DField* field = node.Fields().Items(f);
-            if (auto* sf = dynamic_cast<TSFNode*>(field)) {
+            if (auto* sf = AsSFNode(field)) {
                 if (TX3DNode* child = sf->Value()) {
                     TX3DNode* replacement = Visit(child);
                     if (replacement != child) sf->SetValue(replacement);
                 }
-            } else if (auto* mf = dynamic_cast<TMFNode*>(field)) {
+            } else if (auto* mf = AsMFNode(field)) {
                 for (std::int32_t j = 0; j < mf->Count(); ++j)
                     if (TX3DNode* child = mf->GetItem(j)) {
                         TX3DNode* replacement = Visit(child);
@@ -728,6 +749,7 @@ TX3DNode* TX3DPrototypeNode::ExpandFrom(TX3DPrototype& prototype)
 {
     std::unique_ptr<TX3DRootNode> nodeCopy;
     TX3DNodeDeepCopyState copyState;
+    if (prototype.Node) copyState.SharedNodes = &prototype.SharedBodyNodes();
     if (prototype.Node) nodeCopy.reset(static_cast<TX3DRootNode*>(copyState.DeepCopy(prototype.Node.get())));
     if (!nodeCopy || nodeCopy->FdChildren->Count() == 0)
         throw EX3DPrototypeInstantiateError(

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "viewer/engine/x3d/reading/x3d_interfaces.h"
+#include "viewer/engine/x3d/reading/x3d_shared_body_nodes.h"
 #include "viewer/engine/x3d/x3d_node.h"
 #include "viewer/engine/x3d/x3d_root_node.h"
 
@@ -93,6 +94,9 @@ public:
     std::int32_t ExpansionDepth();
     // The body holds instances whose expansion waits for each copy of it.
     bool BodyHasDeferredInstances();
+    // The nodes of the body its instances share rather than copy; decided
+    // at the first instance, after the body was read.
+    const TX3DSharedBodyNodes& SharedBodyNodes();
 
     const char* ClassName() const override { return "TX3DPrototype"; }
 
@@ -105,6 +109,7 @@ private:
     std::int32_t m_expansionDepth = 0;
     bool m_hasDeferredInstances = false;
     bool m_counting = false;
+    std::unique_ptr<TX3DSharedBodyNodes> m_sharedBodyNodes;
 };
 
 class TX3DExternalPrototype : public TX3DPrototypeBase {
