@@ -221,7 +221,7 @@ void BM_ListingImportInWindow(benchmark::State& state)
         const double before = StatusMb(::getpid(), "VmRSS:");
         message.Clear();
         const Clock::time_point start = Clock::now();
-        window->Action("ImportObjectListing1")->trigger();
+        window->Action(EPlAction::ImportObjectListing1)->trigger();
         if (message.IsEmpty()) {
             state.SkipWithError("no message counted the objects");
             break;
