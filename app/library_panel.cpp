@@ -1261,7 +1261,7 @@ bool CPlLibraryPanel::PopupLibraryMenu(const QPoint& at)
 
 void CPlLibraryPanel::LibraryChanged()
 {
-    m_core.m_userLibrary.SaveUserLibrary();
+    (void)m_core.m_userLibrary.SaveUserLibrary();  // an unwritable library file is reported there
     CurrentAppHelper()->RefreshLibraryView(false);
 }
 
@@ -1310,7 +1310,7 @@ void CPlLibraryPanel::LibExportObject1Click()
         return;
     path = path.BackslashesToSlashes();
     options.LastOpenFolder = path.ExtractFolder();
-    m_core.ExportLibraryObject(index, path);
+    (void)m_core.ExportLibraryObject(index, path);  // a failed save is reported there
 }
 
 void CPlLibraryPanel::LibImportObject1Click()

@@ -309,18 +309,18 @@ public:
     static std::vector<SPlControlRef> LocalizedControls();
     // The selected pages (numbered from 1) of the job, each on a printer page of its own;
     // false after a reported failure, which leaves no output file.
-    bool PrintVector(QPrinter& printer, const CPlPrintSizeCalculator& page,
+    [[nodiscard]] bool PrintVector(QPrinter& printer, const CPlPrintSizeCalculator& page,
         const std::function<bool(int)>& isPageSelected);
     // The bitmap method: the plan rendered as one picture, stretched onto one page at the
     // dialog calculator's origin and scale under the title, with the scale bar and the
     // notes below; false without a picture or after a reported failure.
-    bool PrintBitmap(TFormPrint& form);
+    [[nodiscard]] bool PrintBitmap(TFormPrint& form);
 
     // ---- Print, e-mail and plug-ins (main_window_print.cpp)
     // The Print command: the dialog, then what its result asks for; the dialog's result.
     int Print1Click();
     // The print job of the dialog's choices after OK; false after a reported failure.
-    bool PrintFromDialog(TFormPrint& form);
+    [[nodiscard]] bool PrintFromDialog(TFormPrint& form);
     void SendasMail1Click();
     // The Plugins menu from the key store, hidden while it has no items.
     void BuildPluginMenu();

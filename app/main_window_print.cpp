@@ -64,7 +64,7 @@ int TForm1::Print1Click()
         UpdateWindowTitle();
     }
     if (result == kPlPrintResultPrint) {
-        PrintFromDialog(form);
+        (void)PrintFromDialog(form);  // both print paths tell the user of a failure
     } else if (result == kPlPrintResultRetry && !form.PrintAreaStartedEditor()) {
         m_core->SetPageLayoutEditorMode(true, false, form.LayoutFile(), form.Calculator().PageMetrics());
     }
@@ -105,7 +105,7 @@ bool TForm1::PrintFromDialog(TFormPrint& form)
 
 void TForm1::SendasMail1Click()
 {
-    SendProjectByMail(m_core->m_project, m_core->m_projectFileName);
+    (void)SendProjectByMail(m_core->m_project, m_core->m_projectFileName);  // tells the user of a failure
 }
 
 void TForm1::BuildPluginMenu()

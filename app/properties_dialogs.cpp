@@ -60,7 +60,7 @@ void CPlPropertiesDialogs::EditLibraryObject(int index)
     m_prop->SaveToPart(copy, false);
     copy.Scale(factor, factor, factor, false);
     library.Parts[index] = copy;
-    library.SaveUserLibrary();
+    (void)library.SaveUserLibrary();  // an unwritable library file is reported there
     CurrentAppHelper()->RefreshLibraryView(false);
 }
 

@@ -33,7 +33,7 @@ CPlStringA VersionReplyLanguageSection(int languageId);
 // Reads the reply bytes (a UTF-8 or UTF-16LE mark is honoured, other text is 8-bit in the
 // ANSI code page) into the record. False, with the record untouched, for a reply longer
 // than kPlMaxVersionReplyBytes.
-bool ReadVersionReply(std::string_view bytes, int languageId, CPlUpdateVersionInfo& info);
+[[nodiscard]] bool ReadVersionReply(std::string_view bytes, int languageId, CPlUpdateVersionInfo& info);
 
 // Whether a download address may be handed to the browser: "http://" or "https://"
 // (in any case) followed by a host, and nothing in it below the space or above "~".

@@ -41,8 +41,8 @@ public:
     // length keeps the end; a rotation that is not a number counts as 0.
     void PolarChanged();
     // False when a coordinate is not a length.
-    bool ReadFrom(CPlDPoint& point) const;
-    bool ReadTo(CPlDPoint& point) const;
+    [[nodiscard]] bool ReadFrom(CPlDPoint& point) const;
+    [[nodiscard]] bool ReadTo(CPlDPoint& point) const;
 
     bool muted = false;
 

@@ -27,7 +27,7 @@ public:
     void LoadWall(const CPlWall& wall, const CPlStringA& unitText);
     // False, with the error box, when a point or the thickness is missing; the record
     // then stays as it was.
-    bool SaveWall(CPlWall& wall);
+    [[nodiscard]] bool SaveWall(CPlWall& wall);
     // The points changed: length and rotation follow.
     void EdFromXChange();
     // Length or rotation typed: the end point follows.

@@ -63,7 +63,7 @@ public:
     void ShowWall(int index);
     // The edits into the shown wall (appended for the new-wall entry); false, with the
     // error box, when they do not make a wall.
-    bool StoreWall();
+    [[nodiscard]] bool StoreWall();
     // Asks about an edited wall first; false when the user stays on the shown wall.
     bool SelectWall(int index);
     void LsWallsClick(int index);

@@ -122,15 +122,35 @@ function(mirvale_use_pattern out macro)
   set(${out} "${pattern}" PARENT_SCOPE)
 endfunction()
 
-# mirvale_tests(<name> [LIBS <targets>...])
-# One GoogleTest program from every .cpp of the calling tests folder.
+# Test files are compiled one by one, except where MIRVALE_TESTS_UNITY_BATCH is above 0
+# (CI's Release build, which is built only for its warnings): there that many files of a
+# test program share one compiler run and the parsing of their headers. The programs keep
+# the libraries' batches of eight, so that they are compiled exactly as the package is.
+set(MIRVALE_TESTS_UNITY_BATCH 0 CACHE STRING "Test files per compiler run (0: one by one)")
+
+# mirvale_tests(<name> [LIBS <targets>...] [SEPARATE <files>...])
+# One GoogleTest program from every .cpp of the calling tests folder. In a unity build of
+# the tests the SEPARATE files stay on their own: they share a file-local name with another
+# file of the folder, or include the X headers, whose macros (None, Bool, Status) break the
+# files after them.
 function(mirvale_tests name)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;SEPARATE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
   endif()
   add_executable(${name} ${sources})
+  if(MIRVALE_TESTS_UNITY_BATCH GREATER 0)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${MIRVALE_TESTS_UNITY_BATCH})
+    if(ARG_SEPARATE)
+      set_source_files_properties(${ARG_SEPARATE} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+    # A fixture in a file's anonymous namespace is right in a file of its own; GCC warns of
+    # it only because the unity source includes the file as it would a header.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+    endif()
+  endif()
   # Qt's test library would give every unit the absolute folders of its target, for test
   # data found by QFINDTESTDATA, which no test uses: see mirvale_path_definitions.
   if(TARGET Qt6::Test)

@@ -341,7 +341,7 @@ public:
     bool MoveLibraryObject(int from, int to, bool after);
     // Writes the object as an object file (a project holding one room and the object);
     // false after a failure, which the user was told of here.
-    bool ExportLibraryObject(int index, const CPlStringW& path);
+    [[nodiscard]] bool ExportLibraryObject(int index, const CPlStringW& path);
 
     // ---- Selection and tools used across the core (selection.cpp)
 

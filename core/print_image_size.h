@@ -35,7 +35,7 @@ public:
     // The printable area's size; either 0 when the printer knows no page.
     virtual void PageSize(int& width, int& height) = 0;
     // False when the printer gives no device to measure.
-    virtual bool ReadMetrics(SPlPrinterMetrics& metrics) = 0;
+    [[nodiscard]] virtual bool ReadMetrics(SPlPrinterMetrics& metrics) = 0;
     // The height of "(Wj" in the font on the printer.
     virtual int LineHeight(const CPlFont& font, int dpiY) = 0;
 };

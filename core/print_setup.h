@@ -30,7 +30,7 @@ CPlStringW WritePrintSetup(const SPlPrintSetup& setup);
 // The stored values over the setup; what the text lacks keeps its value. A first token
 // under six characters counts as absent. False, changing nothing, for a text under eight
 // characters.
-bool ReadPrintSetup(const CPlStringW& text, SPlPrintSetup& setup);
+[[nodiscard]] bool ReadPrintSetup(const CPlStringW& text, SPlPrintSetup& setup);
 
 // Whether the page (from 1) is among those the text names: numbers and ranges "a-b"
 // separated by anything; "-b" starts at 1, "a-" is a alone; spaces do not count. An

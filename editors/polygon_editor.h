@@ -126,7 +126,7 @@ private:
     // snapshot of the undo manager.
     void TakeSnapshot(const IPlUndoDocument* snapshot);
     // Writes the outline into the object in its own frame; false when it is flat.
-    bool WriteOutlineBack(CPlPart& part) const;
+    [[nodiscard]] bool WriteOutlineBack(CPlPart& part) const;
     // A point or segment command has an outline being edited and a selection in it.
     bool CanChangeSelected() const;
     bool ValidPoint(int index) const { return index >= 0 && index < m_polygon.Count(); }

@@ -69,7 +69,7 @@ public:
     CPlIniFileReader& operator=(const CPlIniFileReader&) = delete;
 
     // The next block of the file into the buffer; false at the end or without a file.
-    virtual bool ReadBlock();
+    [[nodiscard]] virtual bool ReadBlock();
     virtual bool IsOpen() const;
     // Skips the lines before the first header; true when a section was found.
     virtual bool ReadFirstSection();
@@ -136,8 +136,8 @@ private:
     // Reads one line; false when the data had already ended. An 8-bit line is a view into
     // the block, or into the assembly buffer when it spans blocks; valid until the next read.
     // equals gets the index of the line's first "=", or npos.
-    bool Read8BitLine(std::string_view& line, size_t& equals);
-    bool ReadWideLine(std::u16string& line);
+    [[nodiscard]] bool Read8BitLine(std::string_view& line, size_t& equals);
+    [[nodiscard]] bool ReadWideLine(std::u16string& line);
     // After a CR: consumes the LF that completes the pair, if there is one.
     void SkipLfAfterCr();
     // Hands one line to the client or takes it as the next header; true for a header.
@@ -184,5 +184,5 @@ public:
     ~CPlStringReader() override = default;
 
     // The text is a single block.
-    bool ReadBlock() override { return false; }
+    [[nodiscard]] bool ReadBlock() override { return false; }
 };

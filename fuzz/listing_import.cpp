@@ -59,8 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     core.ResetProject();
     core.m_userLibrary.Clear();
     CPlListingImport import(core, settings);
-    import.ImportListing(&core.m_project, nullptr, u"Import");
-    import.ImportListing(nullptr, &core.m_userLibrary, u"Import");
+    // The records are checked below; a listing that imports nothing is a valid outcome.
+    (void)import.ImportListing(&core.m_project, nullptr, u"Import");
+    (void)import.ImportListing(nullptr, &core.m_userLibrary, u"Import");
     for (const CPlPart& part : core.m_userLibrary.Parts) {
         if (!(part.Width > 0) || !(part.Height > 0) || !(part.ZHeight > 0)) {
             if (part.Width == part.Width && part.Height == part.Height && part.ZHeight == part.ZHeight)

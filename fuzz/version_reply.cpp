@@ -31,8 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (first.VersionNum < 0 || first.MajorVersionNum < 0)
         std::abort();
     CPlUpdateVersionInfo second;
-    ReadVersionReply(reply, languageId, second);
-    if (!SameRecord(first, second))
+    if (ReadVersionReply(reply, languageId, second) != read || !SameRecord(first, second))
         std::abort();
     if (IsWebAddress(first.Download)) {
         const CPlStringA& address = first.Download;

@@ -256,8 +256,9 @@ void TFormImportListing::BtnOpenSourceClick()
     options.LastOpenFolder = path.BackslashesToSlashes().ExtractFolder();
     EdSource->setText(QtText(path));
     CPlIniFileReader reader(path.BackslashesToSlashes(), 0);
-    CPlListingImport::ReadListingLine(reader, m_sampleLine1);
-    CPlListingImport::ReadListingLine(reader, m_sampleLine2);
+    // A short file leaves the sample lines empty, which the preview shows as such.
+    (void)CPlListingImport::ReadListingLine(reader, m_sampleLine1);
+    (void)CPlListingImport::ReadListingLine(reader, m_sampleLine2);
     RefreshPreview();
 }
 
@@ -354,7 +355,7 @@ bool ApplyListingImport(TFormImportListing& form, CPlAppCore& core)
     }
     if (!form.ImportListing(nullptr, &core.m_userLibrary))
         return false;
-    core.m_userLibrary.SaveUserLibrary();
+    (void)core.m_userLibrary.SaveUserLibrary();  // an unwritable library file is reported there
     helper->RefreshLibraryView(false);
     return true;
 }

@@ -40,7 +40,7 @@ public:
 
     // The import settings as the controls hold them.
     SPlListingSettings Settings() const;
-    bool ImportListing(CPlProject* project, CPlUserLibrary* library);
+    [[nodiscard]] bool ImportListing(CPlProject* project, CPlUserLibrary* library);
     bool ToProject() const;
 
     // The chosen listing, empty when cancelled; the real file dialog when empty.

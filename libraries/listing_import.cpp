@@ -167,7 +167,7 @@ int CPlListingImport::ImportRows(CPlProject* project, CPlUserLibrary* library, c
     m_baseFolder = path.ExtractFolder();
     CPlStringW line;
     if (m_settings.heading)
-        ReadListingLine(reader, line);
+        (void)ReadListingLine(reader, line);  // a file of only the heading imports nothing
     const size_t rows = m_settings.columns.size();
     const int targetUnit = m_toLibrary ? kPlUnitCm : project->UnitIndex;
     m_factor = UnitCentimetres(m_settings.unitIndex) / UnitCentimetres(targetUnit);

@@ -61,12 +61,12 @@ public:
     static void SplitListingLine(std::vector<CPlStringW>& fields, const CPlStringW& line,
         const CPlStringW& separators);
     // The next line that is not empty; false at the end of the file.
-    static bool ReadListingLine(CPlIniFileReader& reader, CPlStringW& line);
+    [[nodiscard]] static bool ReadListingLine(CPlIniFileReader& reader, CPlStringW& line);
 
     // One object per line into the project's current floor or into the library (exactly
     // one of them); the number made is reported under the caption. True when at least
     // one object was made; false at once without a target.
-    bool ImportListing(CPlProject* project, CPlUserLibrary* library, const CPlStringW& reportCaption);
+    [[nodiscard]] bool ImportListing(CPlProject* project, CPlUserLibrary* library, const CPlStringW& reportCaption);
 
 private:
     // The objects of every row made, under a progress shown as the file is read; the

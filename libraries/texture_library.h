@@ -139,7 +139,7 @@ public:
 
     // Brings the item's texture into the user texture folder; false when a copy failed
     // (the item then keeps its file).
-    bool CopyTextureToUserFolder(CPlTextureLibItem& item);
+    [[nodiscard]] bool CopyTextureToUserFolder(CPlTextureLibItem& item);
     // Deletes a file of the user texture folder that no item uses any more.
     void DeleteUserTextureIfUnused(const CPlStringW& path);
 

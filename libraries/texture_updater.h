@@ -55,7 +55,7 @@ public:
     bool CheckForUpdates(const CPlStringW& country);
     // Fetches the queued files, checks them, moves them into place and rebuilds the
     // library; true only when all of that succeeded.
-    bool DownloadAndInstall();
+    [[nodiscard]] bool DownloadAndInstall();
     // Appends the item unless one with the same install target is queued.
     void AddItem(const CPlUpdItem& item);
     // Ends the running step at once, from any thread: its transfer stops, its partial

@@ -17,5 +17,5 @@ struct SPlPartsListState {
     // Reads a stored text over this state, the window kept inside a screen of that size.
     // A text of 15 characters or fewer is ignored (false); so are the bounds when the
     // text holds fewer than five numbers.
-    bool Read(const CPlStringA& text, int screenWidth, int screenHeight);
+    [[nodiscard]] bool Read(const CPlStringA& text, int screenWidth, int screenHeight);
 };

@@ -27,7 +27,7 @@ public:
     void Logoff();
     void AddAttachment(const CPlStringW& path, const CPlStringW& displayName);
     // True when the mail program was started; the attachment list is emptied.
-    bool Send(const CPlStringW& subject, const CPlStringW& body);
+    [[nodiscard]] bool Send(const CPlStringW& subject, const CPlStringW& body);
 
     // The argument vector Send starts.
     std::vector<std::string> CommandLine(const CPlStringW& subject, const CPlStringW& body) const;
@@ -43,4 +43,4 @@ private:
 // project a compressed copy "My Mirvale project.mvp" in the private temporary folder
 // (kept until the program ends; the project's modified flag stays), goes to the mail
 // program; failures are reported with the command's caption. True when sent.
-bool SendProjectByMail(CPlProject& project, const CPlStringW& projectFile);
+[[nodiscard]] bool SendProjectByMail(CPlProject& project, const CPlStringW& projectFile);

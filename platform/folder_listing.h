@@ -18,7 +18,7 @@ public:
     FolderListing& operator=(const FolderListing&) = delete;
 
     // Opens the listing of the folder; false when it cannot be read.
-    bool Open(const std::string& folder);
+    [[nodiscard]] bool Open(const std::string& folder);
     // The next entry other than "." and ".."; false at the end.
     bool Next(FolderEntry& entry);
     void Close();

@@ -39,7 +39,7 @@ public:
     HttpClient& operator=(const HttpClient&) = delete;
 
     // Opens the session; proxies come from the environment (http_proxy, no_proxy).
-    bool Open(const std::string& userAgent);
+    [[nodiscard]] bool Open(const std::string& userAgent);
     // Names the server of the request. False for a host that is not a plain name or
     // address (only letters, digits, "-", "." and "_"), so outside data cannot smuggle
     // a user, port or path into the address, and for a port outside 1..65535.
@@ -47,7 +47,7 @@ public:
     // A GET of the path (it must begin with "/"; bytes outside the printable ASCII range
     // and "#" are sent percent-encoded) with the extra header lines. fresh asks caches
     // on the way for a copy from the server itself.
-    bool OpenRequest(const std::string& path, const std::vector<std::string>& headers, bool fresh);
+    [[nodiscard]] bool OpenRequest(const std::string& path, const std::vector<std::string>& headers, bool fresh);
     // Sends the request and hands the body to the sink block by block; the sink returns
     // false to stop. Blocks until the transfer ends.
     HttpTransferOutcome Send(const std::function<bool(const char*, std::size_t)>& sink,

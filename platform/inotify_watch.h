@@ -37,7 +37,7 @@ public:
 
     // Watches the folder's own entries, not its subfolders; false when the folder
     // cannot be watched (missing, no access, no watches left).
-    bool Open(const std::string& folder);
+    [[nodiscard]] bool Open(const std::string& folder);
     void Close();
 
     // Waits without a time limit until the entry of that name is finished by a writer

@@ -79,7 +79,7 @@ public:
     // Writes the user's own objects to the user library file; nothing before the user
     // part is set. A failed write is reported to the user here, so that a caller with
     // nothing else to do may drop the result, which says whether the file was written.
-    bool SaveUserLibrary();
+    [[nodiscard]] bool SaveUserLibrary();
     CPlStringW GetUserLibraryPath() const;
     // Appends the objects of an object file (a project file) to the library, on the page
     // unless it is -1; the number of objects taken. An unreadable file is reported and

@@ -46,7 +46,7 @@ public:
     // Takes the definition's data when the cycle has its key edge.
     bool ApplyDefinition(const CPlFloorPlanDef::CFloorPlanItem& item);
     // The room's data keyed by its first two vertices; false below 2 vertices.
-    bool ExportDefinition(CPlFloorPlanDef::CFloorPlanItem& item) const;
+    [[nodiscard]] bool ExportDefinition(CPlFloorPlanDef::CFloorPlanItem& item) const;
 
     // The polygon chosen by which (kPlRegion...) in pixels: zoom * (shift + coordinate) +
     // pixel offset, rounded half away from zero. The buffer stays owned by the region.

@@ -41,7 +41,7 @@ std::string PrivateTempFolder();
 // desktop entry), with the user's preferred program. Anything else, and an
 // empty text, is refused with false: this never runs a program the text
 // names. True when the opener could be started.
-bool OpenDocument(const std::string& pathOrUrl);
+[[nodiscard]] bool OpenDocument(const std::string& pathOrUrl);
 
 // The program's path followed by its command-line arguments.
 class TParameters : public TZidariStringList {

@@ -389,7 +389,7 @@ std::string SReadableForm(std::string_view s)
         if (u > 31)
             r += c;
         else
-            r += "#" + std::to_string(u);
+            r.append(1, '#').append(std::to_string(u));
     }
     return r;
 }

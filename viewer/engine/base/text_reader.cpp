@@ -41,7 +41,7 @@ std::string TTextReader::Readln()
     }
     std::size_t endLength = 1;
     if (i + 1 >= m_readAhead.size())
-        ReadMore();
+        (void)ReadMore();  // only a peek for a CR LF pair: at the end the line end is one byte
     if (i + 1 < m_readAhead.size() && (m_readAhead[i + 1] == '\r' || m_readAhead[i + 1] == '\n'))
         endLength = 2;
     std::string line = m_readAhead.substr(0, i);

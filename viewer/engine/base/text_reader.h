@@ -37,7 +37,7 @@ public:
 
 private:
     // Appends up to 100 bytes from the stream; false when it gave none.
-    bool ReadMore();
+    [[nodiscard]] bool ReadMore();
 
     std::string m_readAhead;
 };

@@ -36,13 +36,19 @@ inline std::string ThousandInstances(int instances = 1000)
 // inside a Transform of its own; the last one instantiated.
 inline std::string PrototypeChain(int links, bool wrapped)
 {
+    // Appended piece by piece: GCC 12 at -O3 takes a literal put before a temporary
+    // string ("P" + std::to_string(k)) for an overflowing copy and warns.
+    const auto use = [](int k) { return std::string("P").append(std::to_string(k)).append(" {}"); };
     std::string text = "PROTO P0 [] { Transform { children Shape { geometry Box {} } } }\n";
     for (int k = 1; k < links; ++k) {
-        const std::string previous = "P" + std::to_string(k - 1) + " {}";
-        text += "PROTO P" + std::to_string(k) + " [] { " +
-                (wrapped ? "Transform { children " + previous + " }" : previous) + " }\n";
+        text.append("PROTO P").append(std::to_string(k)).append(" [] { ");
+        if (wrapped)
+            text.append("Transform { children ").append(use(k - 1)).append(" }");
+        else
+            text.append(use(k - 1));
+        text.append(" }\n");
     }
-    return text + "P" + std::to_string(links - 1) + " {}\n";
+    return text.append(use(links - 1)).append("\n");
 }
 
 // One Box shape and that many USEs of it, all in one place.

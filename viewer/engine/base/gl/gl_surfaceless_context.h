@@ -20,7 +20,7 @@ public:
     // Makes the context current with a "window" of the size and
     // initialises the engine's OpenGL information for it; false with the
     // reason when no context can be had.
-    bool Open(int width, int height, std::string& error);
+    [[nodiscard]] bool Open(int width, int height, std::string& error);
 
     // Binds the framebuffer that stands for the window and sets the
     // viewport and a projection in window pixels.

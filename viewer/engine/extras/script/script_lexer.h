@@ -93,7 +93,7 @@ private:
     void SkipWhitespaceAndComments();
     void ReadString();
     void ReadNumber();
-    bool ReadSymbol();
+    [[nodiscard]] bool ReadSymbol();
     void ReadIdentifier();
 
     std::string m_text;

@@ -57,7 +57,7 @@ void CheckAL(const std::string& situation);
 std::string ALErrorName(ALenum error);
 
 // Whether the device has "ALC_EXT_EFX" and all its entry points.
-bool Load_EFX(ALCdevice* device);
+[[nodiscard]] bool Load_EFX(ALCdevice* device);
 
 // Omnidirectional sources: direction (0, 0, 0), cone outer gain 0.
 void alCreateSources(ALsizei count, ALuint* sources);

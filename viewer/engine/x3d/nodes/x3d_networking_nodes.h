@@ -35,7 +35,8 @@ public:
     // only names a viewpoint or was handed to the system's document opener)
     // and a viewpoint (none when the item names none or it was not found).
     // False, with warnings, when no item leads anywhere.
-    bool LoadAnchor(TX3DRootNode* currentRoot, TX3DRootNode*& newRoot, TAbstractViewpointNode*& newViewpoint);
+    [[nodiscard]] bool LoadAnchor(TX3DRootNode* currentRoot, TX3DRootNode*& newRoot,
+                                  TAbstractViewpointNode*& newViewpoint);
 };
 
 #define X3D_FIELDS_TInlineNode(FIELD, EVENT)                                                                           \

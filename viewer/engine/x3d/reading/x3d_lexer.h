@@ -265,7 +265,7 @@ private:
     // The blanks and the number token that follow, read in the window of
     // the stream's buffer; false, with the blanks read, at anything else or
     // where the number may go on past the window.
-    bool ReadNumberInWindow();
+    [[nodiscard]] bool ReadNumberInWindow();
     // NextToken for every token but a number in the window, out of line:
     // the loop over number tokens stays small.
     [[gnu::noinline]] TX3DTokenKind NextTokenPastWindow();
@@ -287,7 +287,7 @@ private:
     int ReadTokenStart();
     // A number token read and converted inside the stream's buffer; false,
     // with nothing consumed, when it does not end there or does not convert.
-    bool ReadNumberInPlace();
+    [[nodiscard]] bool ReadNumberInPlace();
     void ReadNameOrKeyword(char first);
     void ReadString();
     void ReadNumber(char first);

@@ -18,7 +18,7 @@ std::span<const TX3DFieldClass> XmlNumbersInPlaceClasses();
 // when the text or the field's exact class is not one read in place. A
 // field declined at its first number is unchanged; one declined later may
 // hold part of the numbers, which the field's parser clears before reading.
-bool ReadXmlNumbersInPlace(TX3DField& field, std::string_view text, const TX3DReader& reader);
+[[nodiscard]] bool ReadXmlNumbersInPlace(TX3DField& field, std::string_view text, const TX3DReader& reader);
 
 // The attribute text into the field: in place where it can be, else
 // through the field's parser.
