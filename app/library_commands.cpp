@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <memory>
+#include <optional>
 
 #include "app/app_helper_vcl.h"
 #include "app/library_panel.h"
@@ -63,10 +64,14 @@ void TForm1::BuildAddObjectMenu()
     m_addObjectMenu->clear();
     const CPlLocalize& texts = *CPlLocalize::GetInstance();
     QMenu* basic = m_addObjectMenu->addMenu(QtText(texts.GetText(texts.LibrarySection, 15, u"Basic Objects")));
-    for (int type = kPlPartRectangle; type <= kPlPartQrCode; ++type) {
+    for (EPlPartType type : EnumMembers<EPlPartType>()) {
+        if (type > EPlPartType::QrCode)
+            break;
+        const int number = EnumNumber(type);
         QAction* item = basic->addAction(QtText(CPlPart::TypeDisplayName(type, 0)));
-        item->setData(QVariantList{kGroupBasicType, type});
-        QObject::connect(item, &QAction::triggered, this, [this, type] { OnCreateObjectPopupClick(kGroupBasicType, type); });
+        item->setData(QVariantList{kGroupBasicType, number});
+        QObject::connect(item, &QAction::triggered, this,
+                         [this, number] { OnCreateObjectPopupClick(kGroupBasicType, number); });
     }
     m_addObjectMenu->addSeparator();
 
@@ -124,7 +129,8 @@ void TForm1::OnCreateObjectPopupClick(int group, int tag)
             m_core->InsertObject(&library.Parts[tag], library.Parts[tag].Type);
         return;
     }
-    m_core->InsertObject(nullptr, tag);
+    if (const std::optional<EPlPartType> type = EnumFromNumber<EPlPartType>(tag))
+        m_core->InsertObject(nullptr, *type);
 }
 
 TFormLibraryFiles& TForm1::LibraryFilesForm()

@@ -190,7 +190,7 @@ void TForm1::UpdateSelectionCommands()
     QAction* group = Action(EPlAction::ToolButtonGroup);
     const int current = m_core->m_currentPart;
     const bool oneComplex = n == 1 && current >= 0 && current < static_cast<int>(floor.Parts.size())
-        && floor.Parts[current].Type == kPlPartComplex;
+        && floor.Parts[current].Type == EPlPartType::Complex;
     SetGroupButtonRole(oneComplex);
     if (oneComplex) {
         const CPlLocalize& texts = *CPlLocalize::GetInstance();

@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QToolBar>
+#include <iterator>
 #include <tuple>
 #include <vector>
 
@@ -36,6 +37,7 @@
 #include "editors/polygon_editor.h"
 #include "editors/wall_editor.h"
 #include "foundation/app_helper.h"
+#include "foundation/enum_members.h"
 #include "foundation/localize.h"
 #include "foundation/options.h"
 #include "objects/part_types.h"
@@ -66,7 +68,8 @@ const SModeControls& ModeControls(EPlEditorKind mode)
 {
     using A = EPlAction;
     using M = EPlMenu;
-    static const SModeControls modes[6] = {
+    // One row per mode, in the order of EPlEditorKind.
+    static const SModeControls modes[] = {
         {{M::Floor1,
           M::Objects1,
           M::Plugins1,
@@ -107,7 +110,8 @@ const SModeControls& ModeControls(EPlEditorKind mode)
          true,
          EPlToolBar::ToolBarPageLayout},
     };
-    return modes[mode];
+    static_assert(std::size(modes) == EnumCount<EPlEditorKind>());
+    return modes[EnumIndex(mode)];
 }
 
 // The library panel's sections each mode switches off (EnableHomePanelParts bits).
@@ -116,9 +120,11 @@ int PanelSectionsOff(EPlEditorKind mode)
     constexpr int kBuild = 0x1, k3D = 0x2, kView = 0x4, kPages = 0x8, kChooser = 0x10, kChangeWhat = 0x20;
     constexpr int kFloors = 0x40, kPanel = 0x1000;
     constexpr int kAll = kBuild | k3D | kView | kPages | kChooser | kChangeWhat | kFloors | kPanel;
-    static const int sections[6] = {kAll & ~(kChangeWhat | kPanel), kAll, kAll, kBuild | k3D,
-        kAll & ~(kFloors | kPanel), kAll & ~(kFloors | kPanel)};
-    return sections[mode];
+    // One entry per mode, in the order of EPlEditorKind.
+    constexpr int sections[] = {kAll & ~(kChangeWhat | kPanel), kAll, kAll, kBuild | k3D, kAll & ~(kFloors | kPanel),
+                                kAll & ~(kFloors | kPanel)};
+    static_assert(std::size(sections) == EnumCount<EPlEditorKind>());
+    return sections[EnumIndex(mode)];
 }
 
 // Object types and library numbers that show a picture.
@@ -219,11 +225,9 @@ void TForm1::ShowPopupAtCursor(QMenu* menu)
 
 void TForm1::SwitchEditorMode(EPlEditorKind mode, bool entering, bool discarded)
 {
-    if (mode < kPlEditorSide || mode > kPlEditorViewpoints)
-        return;
     const CPlOptions& options = *CPlOptions::GetInstance();
     setUpdatesEnabled(false);
-    if (mode == kPlEditorWalls) {
+    if (mode == EPlEditorKind::Walls) {
         // The wall editor's local coordinates button shows the main bar's state, and the main
         // bar's the project's once the editor is left.
         if (entering)
@@ -231,24 +235,24 @@ void TForm1::SwitchEditorMode(EPlEditorKind mode, bool entering, bool discarded)
         else
             Action(EPlAction::ToolButtonCoord)->setChecked(m_core->m_project.UserCoord);
     }
-    if (mode == kPlEditorWalls && entering) {
+    if (mode == EPlEditorKind::Walls && entering) {
         ToolButtonGenericClick(Action(EPlAction::ToolButtonWallArrow));
         Action(EPlAction::ToolButtonWallViewParts)->setChecked(options.WallEditShowObjects);
     }
-    if (mode == kPlEditorPolygon && entering)
+    if (mode == EPlEditorKind::Polygon && entering)
         Action(EPlAction::ToolButtonPolyViewParts)->setChecked(options.PolyEditShowObjects);
 
     const SModeControls& controls = ModeControls(mode);
     for (SPlControlRef control : controls.menus)
         m_controls.Get(control)->setEnabled(!entering);
-    if (mode == kPlEditorSide) {
+    if (mode == EPlEditorKind::Side) {
         const bool save = !entering && (m_core->m_project.IsModified() || m_core->m_projectFileName.IsEmpty());
         m_saveAction->setEnabled(save);
         Action(EPlAction::ToolButtonSave)->setEnabled(save);
     }
     if (controls.alignToolBars && m_alignForm != nullptr)
         m_alignForm->setEnabled(!entering);
-    if (mode == kPlEditorPageLayout && entering) {
+    if (mode == EPlEditorKind::PageLayout && entering) {
         m_libPanel->CbLibName->setCurrentIndex(static_cast<int>(m_core->m_userLibrary.Pages.size()) + 1);
         m_libPanel->CbLibNameChange();
     }
@@ -256,7 +260,7 @@ void TForm1::SwitchEditorMode(EPlEditorKind mode, bool entering, bool discarded)
 
     ToolBar(controls.toolBar)->setVisible(entering);
     m_toolBar->setVisible(!entering);
-    if (mode == kPlEditorPolygon) {
+    if (mode == EPlEditorKind::Polygon) {
         const bool outline = entering && m_core->m_polygonEditor->EditedObject() == nullptr;
         Action(EPlAction::ToolButtonPolyMirror)->setVisible(outline);
         Action(EPlAction::ToolButtonPolyFlip)->setVisible(outline);
@@ -264,33 +268,33 @@ void TForm1::SwitchEditorMode(EPlEditorKind mode, bool entering, bool discarded)
         Action(EPlAction::ToolButtonPolyViewParts)->setVisible(entering);
         Action(EPlAction::ToolButtonPolySep1)->setVisible(entering);
     }
-    if (mode == kPlEditorAttachment) {
+    if (mode == EPlEditorKind::Attachment) {
         Action(EPlAction::ToolButtonPageLayoutUndo)->setVisible(!entering);
         Action(EPlAction::ToolButtonPageLayoutRedo)->setVisible(!entering);
         Action(EPlAction::ToolButtonAttachRemove)->setVisible(entering);
         m_attachmentDock->setVisible(entering);
     }
-    if (mode == kPlEditorAttachment || mode == kPlEditorViewpoints) {
+    if (mode == EPlEditorKind::Attachment || mode == EPlEditorKind::Viewpoints) {
         QAction* add = Action(EPlAction::ToolButtonAttachAdd);
         add->setVisible(entering);
-        if (mode == kPlEditorViewpoints)
+        if (mode == EPlEditorKind::Viewpoints)
             add->setToolTip(QtText(m_core->GetCommandText(kPlCmdAddAttachment, true)));
     }
     // Every mode disables a docked objects list and hides a floating one.
     ShowPartsListForMode(!entering);
-    if (mode == kPlEditorPolygon || mode == kPlEditorAttachment || mode == kPlEditorViewpoints)
+    if (mode == EPlEditorKind::Polygon || mode == EPlEditorKind::Attachment || mode == EPlEditorKind::Viewpoints)
         ShowFloatingToolWindows(!entering);
-    if (mode == kPlEditorViewpoints)
+    if (mode == EPlEditorKind::Viewpoints)
         Show3DSetup(entering);
     // The given object of a stay (the print area frame) ends with the stay.
     std::unique_ptr<CPlPart> given;
-    if (mode == kPlEditorPolygon && !entering)
+    if (mode == EPlEditorKind::Polygon && !entering)
         given = m_core->m_polygonEditor->TakeFinishedObject();
     setUpdatesEnabled(true);
-    if (mode == kPlEditorAttachment || mode == kPlEditorViewpoints)
+    if (mode == EPlEditorKind::Attachment || mode == EPlEditorKind::Viewpoints)
         UpdateFloorControls();
 
-    if (mode == kPlEditorWalls) {
+    if (mode == EPlEditorKind::Walls) {
         UpdateUndoCommands();
         RepaintPlan();
         UpdateWindowTitle();
@@ -304,19 +308,19 @@ void TForm1::SwitchEditorMode(EPlEditorKind mode, bool entering, bool discarded)
         UpdatePlanView(false, false);
         UpdateWindowTitle();
     } else {
-        if (mode == kPlEditorSide || mode == kPlEditorPageLayout) {
+        if (mode == EPlEditorKind::Side || mode == EPlEditorKind::PageLayout) {
             m_core->RebuildFloorPlan();
             RestoreViewState(m_sideViewState);
         }
         UpdatePlanView(false, false);
     }
     ClearActiveControl();
-    if (given && given->Type == kPlPartPageArea && printAreaEdited) {
+    if (given && given->Type == EPlPartType::PageArea && printAreaEdited) {
         const CPlDRect area {given->PosX, given->PosY, given->PosX + given->Width, given->PosY + given->Height};
         printAreaEdited(discarded ? nullptr : &area);
     }
     // The layout was edited from the print dialog, which comes back.
-    if (mode == kPlEditorPageLayout && !entering)
+    if (mode == EPlEditorKind::PageLayout && !entering)
         QTimer::singleShot(0, this, [this] { Print1Click(); });
 }
 
@@ -433,7 +437,7 @@ int TForm1::CompleteNewObject(int index)
     if (index < 0 || index >= static_cast<int>(floor.Parts.size()))
         return 0;
     CPlPart& part = floor.Parts[index];
-    bool picture = part.Type == kPlPartLogo;
+    bool picture = part.Type == EPlPartType::Logo;
     for (int number : kPictureLibraryNumbers)
         picture = picture || part.LibObjID == number;
     if (picture && part.AppearFill.texture.IsEmpty()) {
@@ -445,9 +449,9 @@ int TForm1::CompleteNewObject(int index)
         ShowPopupAtCursor(m_genericPopup);
         return 0;
     }
-    if (part.Type == kPlPartPolygon && part.Polygon.Count() == 0)
+    if (part.Type == EPlPartType::Polygon && part.Polygon.Count() == 0)
         return m_core->SetPolygonEditorMode(true, false, index, nullptr);
-    if (part.Type == kPlPartLabel && part.Caption.IsEmpty())
+    if (part.Type == EPlPartType::Label && part.Caption.IsEmpty())
         return m_core->ExecuteCommand(kPlCmdProperties) ? 1 : 0;
     return 0;
 }

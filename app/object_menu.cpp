@@ -14,13 +14,6 @@
 #include "foundation/localize.h"
 #include "objects/part_types.h"
 
-namespace {
-
-// What a page area cannot do.
-constexpr int kCapabilityDuplicate = 7;
-
-}  // namespace
-
 void TForm1::CreateObjectMenu()
 {
     m_objectMenu = new QMenu(this);
@@ -92,7 +85,7 @@ void TForm1::PrepareObjectMenu(int objectIndex)
     IPlSpecialEditor* editor = m_core->ActiveEditor();
     const bool sideMode = editor != nullptr && editor == m_core->m_sideEditor.get();
     const int n = m_core->SelectionCount();
-    const bool complex = part.Type == kPlPartComplex;
+    const bool complex = part.Type == EPlPartType::Complex;
 
     FillPlaceToLayerMenu();
     const QList<QAction*> layerItems = Menu(EPlMenu::PlacetoLayer1)->actions();
@@ -105,14 +98,14 @@ void TForm1::PrepareObjectMenu(int objectIndex)
     Action(EPlAction::Unlock1)->setVisible(part.Locked != 0);
     for (EPlAction rotate :
         {EPlAction::Rotate90degright1Popup, EPlAction::Rotate90DegreesLeft1Popup, EPlAction::Rotate180Degrees1Popup}) {
-        Action(rotate)->setEnabled(part.Type != kPlPartWindow);
+        Action(rotate)->setEnabled(part.Type != EPlPartType::Window);
         Action(rotate)->setVisible(!sideMode);
     }
     Action(EPlAction::OrderbyZposition1)->setEnabled(n > 1);
-    Action(EPlAction::Duplicate1)->setEnabled(part.HasCapability(kCapabilityDuplicate) && !(sideMode && complex));
+    Action(EPlAction::Duplicate1)->setEnabled(part.HasCapability(EPlCapability::NotPageArea) && !(sideMode && complex));
     Action(EPlAction::Ungroup1Popup)->setVisible(!sideMode && complex && n == 1);
     Action(EPlAction::Group1Popup)->setVisible(!sideMode && n > 1);
     Action(EPlAction::FollowtheLink1)->setVisible(n == 1 && !part.FileLink.IsEmpty());
     Action(EPlAction::Selectobjectswithsamecolor1)->setVisible(n == 1);
-    Action(EPlAction::EditPolygon1)->setVisible(!sideMode && part.Type == kPlPartPolygon && n == 1);
+    Action(EPlAction::EditPolygon1)->setVisible(!sideMode && part.Type == EPlPartType::Polygon && n == 1);
 }

@@ -39,14 +39,12 @@ inline void GenerateFloor(CPlFloor& floor, int objects, int seed)
         switch (i % 5) {
         case 0:
         case 1:
-            part.Type = kPlPartLibrary;
+            part.Type = EPlPartType::Library;
             part.LibObjID = 20 + i % 60;
             break;
-        case 2:
-            part.Type = kPlPartRectangle;
-            break;
+        case 2: part.Type = EPlPartType::Rectangle; break;
         case 3:
-            part.Type = kPlPartWindow;
+            part.Type = EPlPartType::Window;
             part.PosX = column * 300.0 + 100;
             part.PosY = row * 200.0;
             part.PosZ = 90;
@@ -55,9 +53,7 @@ inline void GenerateFloor(CPlFloor& floor, int objects, int seed)
             part.SnapToWall = true;
             part.WallLink = column + 5 * row;
             break;
-        default:
-            part.Type = kPlPartCircle;
-            break;
+        default: part.Type = EPlPartType::Circle; break;
         }
     }
 }

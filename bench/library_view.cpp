@@ -40,7 +40,7 @@ TForm1& Window()
         for (int i = 0; i < kObjects; ++i) {
             CPlPart& part = core.m_userLibrary.Parts.emplace_back();
             part.Present = true;
-            part.Type = i % 3 == 0 ? kPlPartEllipse : kPlPartRectangle;
+            part.Type = i % 3 == 0 ? EPlPartType::Ellipse : EPlPartType::Rectangle;
             part.Caption = CPlStringW(u"Object ") + CPlStringW(i);
             part.Width = 40.0 + i % 50;
             part.Height = 60.0;

@@ -34,7 +34,7 @@ CPlAppCore& Core()
             CPlPart& part = *floor.AddPart(&index, true);
             const int kind = i % kKinds;
             part.Present = true;
-            part.Type = 0;
+            part.Type = EPlPartType::Rectangle;
             part.Width = 40 + kind;
             part.Height = 60;
             part.ZHeight = 75;

@@ -60,7 +60,8 @@ inline void BuildFloor(CPlAppCore& core, int objects)
 
     const std::string texture = WriteTexture();
     const int library[] = {25, 26, 27, 33, 50, 51, 68, 69, 81, 95, 101, 102};
-    const int shapes[] = {kPlPartRectangle, kPlPartCircle, kPlPartEllipse, kPlPartHexagon, kPlPartOctagon};
+    const EPlPartType shapes[] = {EPlPartType::Rectangle, EPlPartType::Circle, EPlPartType::Ellipse,
+                                  EPlPartType::Hexagon, EPlPartType::Octagon};
     for (int i = 0; i < objects; ++i) {
         int index = 0;
         floor.AddPart(&index, true);
@@ -78,18 +79,16 @@ inline void BuildFloor(CPlAppCore& core, int objects)
         part.Caption = Utf8ToWide(CPlStringA("Object " + std::to_string(i)));
         switch (i % 3) {
         case 0:
-            part.Type = kPlPartLibrary;
+            part.Type = EPlPartType::Library;
             part.LibObjID = library[(i / 3) % 12];
             break;
         case 1:
-            part.Type = kPlPartPolygon;
+            part.Type = EPlPartType::Polygon;
             part.Polygon.Points = {{0, 0}, {1000, 0}, {1000, 600}, {500, 1000}, {0, 600}};
             part.AppearFill.texture = Utf8ToWide(CPlStringA(texture));
             part.AppearFill.tileWidth = 20;
             break;
-        default:
-            part.Type = static_cast<int16_t>(shapes[(i / 3) % 5]);
-            break;
+        default: part.Type = shapes[(i / 3) % 5]; break;
         }
         part.InvalidateCache();
     }

@@ -43,7 +43,7 @@ TFormProp& Browser()
         for (int i = 0; i < kObjects; ++i) {
             CPlPart& part = library.Parts.emplace_back();
             part.Present = true;
-            part.Type = kPlPartRectangle;
+            part.Type = EPlPartType::Rectangle;
             part.Caption = i % 97 == 0 ? CPlStringW() : CPlStringW(u"Object ") + CPlStringW(kObjects - i);
             part.Width = 40.0 + i % 50;
             part.Height = 60.0 + i % 7;

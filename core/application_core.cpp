@@ -28,7 +28,7 @@ CPlAppCore::CPlAppCore() : m_services(*this)
     for (int32_t type = kPlLibraryPageUser; type < kPlLibraryPageBuiltInCount; ++type)
         m_libraryPages.emplace_back(type);
     m_backgroundPicture.Present = false;
-    m_backgroundPicture.Type = kPlPartLogo;
+    m_backgroundPicture.Type = EPlPartType::Logo;
     m_undoManager = std::make_unique<CPlUndoManager>(m_project);
     m_undoManager->SetLimit(kPlCoreUndoLimit);
     m_floorPlan = std::make_unique<CPlFloorPlan>();

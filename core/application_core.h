@@ -331,7 +331,7 @@ public:
     void PrepareLibraryObject(CPlPart& slot, int index);
     // The Add Object menu: a copy of the library object (or a new object of the type when
     // there is none) follows the mouse until it is fixed.
-    void InsertObject(const CPlPart* libraryObject, int type);
+    void InsertObject(const CPlPart* libraryObject, EPlPartType type);
     // A library item dropped on the plan at (x, y) paint-box pixels.
     void DropLibraryObject(int index, int x, int y);
     // The user's own library objects; each change is saved to the user library at once.

@@ -29,7 +29,7 @@ constexpr const char* kClipboardHeader = "Mirvale Clipboard";
 // A member of a complex object read from the text: it waits to be folded into it.
 bool IsPastedMember(const CPlPart& part)
 {
-    return part.GroupID != 0 && part.Type != kPlPartComplex;
+    return part.GroupID != 0 && part.Type != EPlPartType::Complex;
 }
 
 void ScaleLengths(CPlPart& part, double factor, bool plan, bool vertical)
@@ -128,7 +128,7 @@ bool CPlAppCore::PasteText(const CPlStringW& text)
     CPlFloor& floor = CurrentFloor();
     int groupOffset = 0;
     for (const CPlPart& part : floor.Parts) {
-        if (part.Present && part.Type == kPlPartComplex && part.GroupID >= groupOffset)
+        if (part.Present && part.Type == EPlPartType::Complex && part.GroupID >= groupOffset)
             groupOffset = part.GroupID + 1;
     }
     RecordUndo(false);
@@ -158,7 +158,7 @@ bool CPlAppCore::PasteText(const CPlStringW& text)
         }
         if (factor != 1.0)
             ScaleLengths(part, factor, true, true);
-        if (part.Type == kPlPartComplex)
+        if (part.Type == EPlPartType::Complex)
             absoluteHeights[part.GroupID] = !(part.ZHeight > 1e-7);
         part.Selected = true;
         if (part.Locked == 1)

@@ -111,7 +111,7 @@ void CPlAppCore::RecordColorChoice(CPlColorDialogParams& params)
 
 void CPlAppCore::ApplyObjectPicture(CPlPart& part, double width)
 {
-    const bool full = part.HasCapability(kPlCapPictureBearing);
+    const bool full = part.HasCapability(EPlCapability::PictureBearing);
     CPlPicBuf* picture = nullptr;
     if (!part.AppearFill.texture.IsEmpty())
         picture = LoadPicture(part.AppearFill.texture.CStr(), !full, CPlOptions::GetInstance()->AntiAliasing);
@@ -121,7 +121,7 @@ void CPlAppCore::ApplyObjectPicture(CPlPart& part, double width)
         part.Picture.Adopt(picture);
         picture = nullptr;
     };
-    if (part.Type == kPlPartLogo) {
+    if (part.Type == EPlPartType::Logo) {
         if (picture == nullptr)
             return;
         if (picture->Width() > 0)
@@ -176,7 +176,7 @@ void CPlAppCore::ChangeHomeEditColor(const CPlStringW& caption)
         }
         if (kind == 2)
             lineColor = kPlNoColorValue;
-        variant = floor.Parts[index].HasCapability(kPlCapPolygonLike) ? 0 : 8;
+        variant = floor.Parts[index].HasCapability(EPlCapability::PolygonLike) ? 0 : 8;
     } else if (kind == 3) {
         variant = 1;
     }
@@ -194,7 +194,7 @@ void CPlAppCore::ChangeHomeEditColor(const CPlStringW& caption)
         part.AppearFill = m_editInfoAppearance;
         m_editInfoFillStyle = fillStyle;
         part.FillStyle = fillStyle;
-        if (fileChanged && part.HasCapability(kPlCapPictureBearing)) {
+        if (fileChanged && part.HasCapability(EPlCapability::PictureBearing)) {
             CPlPicBuf* picture =
                 LoadPicture(m_editInfoAppearance.texture.CStr(), false, CPlOptions::GetInstance()->AntiAliasing);
             if (picture != nullptr) {
@@ -204,7 +204,7 @@ void CPlAppCore::ChangeHomeEditColor(const CPlStringW& caption)
                 part.InvalidateCache();
             }
         }
-        if (part.Type == kPlPartComplex)
+        if (part.Type == EPlPartType::Complex)
             part.PropagateDefaultsToSubParts();
     } else if (kind == 2) {
         floor.Parts[index].AppearFront = m_editInfoAppearance;

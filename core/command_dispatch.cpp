@@ -167,7 +167,7 @@ bool CPlAppCore::IsCommandEnabled(int command, bool* mark)
     const CPlPart* current = nullptr;
     if (count >= 1 && m_currentPart >= 0 && m_currentPart < static_cast<int>(floor.Parts.size()))
         current = &floor.Parts[m_currentPart];
-    const int type = current != nullptr ? current->Type : 0;
+    const EPlPartType type = current != nullptr ? current->Type : EPlPartType::Rectangle;
 
     if (m_activeEditor != nullptr) {
         bool useDefault = true;
@@ -187,14 +187,13 @@ bool CPlAppCore::IsCommandEnabled(int command, bool* mark)
         return count >= 1;
     case kPlCmdGroupCreateComplexObjectMenu:
         return count >= 2 && !sideMode;
-    case kPlCmdUngroup:
-        return count == 1 && type == kPlPartComplex && !sideMode;
+    case kPlCmdUngroup: return count == 1 && type == EPlPartType::Complex && !sideMode;
     case kPlCmdEditFromSideMenu:
         return count >= 1 && !sideMode && m_sideEditor && CanEditSelectionFromSide(floor);
     case kPlCmdLock:
     case kPlCmdLockSize: {
         const int lock = command == kPlCmdLock ? 1 : 2;
-        if (current == nullptr || wallMode || (command == kPlCmdLockSize && type == kPlPartLabel))
+        if (current == nullptr || wallMode || (command == kPlCmdLockSize && type == EPlPartType::Label))
             return false;
         if (mark != nullptr)
             *mark = current->Locked == lock;
@@ -203,24 +202,23 @@ bool CPlAppCore::IsCommandEnabled(int command, bool* mark)
     case kPlCmdCopyObjectMenu:
         return count >= 1 && !wallMode && !sideMode;
     case kPlCmdDuplicateObject:
-        return current != nullptr && current->HasCapability(kPlCapNotPageArea)
-            && (!sideMode || type != kPlPartComplex);
+        return current != nullptr && current->HasCapability(EPlCapability::NotPageArea)
+            && (!sideMode || type != EPlPartType::Complex);
     case kPlCmdPlaceToLayer:
         return count >= 1 && floor.ViewLayers.GetCount() >= 2 && !wallMode;
-    case kPlCmdEditPolygonPoints:
-        return count == 1 && type == kPlPartPolygon && !sideMode;
+    case kPlCmdEditPolygonPoints: return count == 1 && type == EPlPartType::Polygon && !sideMode;
     case kPlCmdDimensionThisWall:
         return !pageMode && floor.RoomWalls.FindWallAt(m_mousePos.x, m_mousePos.y, m_zoom) >= 0;
     case kPlCmdDimensionObject:
         return count >= 1
-            && !(type == kPlPartLine || type == kPlPartMeasLine || type == kPlPartCompass || type == kPlPartLogo
-                || type == kPlPartEntrance || type == kPlPartQrCode || type == kPlPartLabel);
-    case kPlCmdSelectImage:
-        return count == 1 && type == kPlPartLogo;
+            && !(type == EPlPartType::Line || type == EPlPartType::MeasLine || type == EPlPartType::Compass
+                 || type == EPlPartType::Logo || type == EPlPartType::Entrance || type == EPlPartType::QrCode
+                 || type == EPlPartType::Label);
+    case kPlCmdSelectImage: return count == 1 && type == EPlPartType::Logo;
     case kPlCmdFollowTheLink:
         return count == 1 && current != nullptr && !current->FileLink.IsEmpty();
-    case kPlCmdRotate90DegreesLeft: case kPlCmdRotate90DegreesRight: case kPlCmdRotate180Degrees:
-        return count >= 1 && type != kPlPartWindow;
+    case kPlCmdRotate90DegreesLeft: case kPlCmdRotate90DegreesRight:
+    case kPlCmdRotate180Degrees: return count >= 1 && type != EPlPartType::Window;
     case kPlCmdAddLabelHere:
         return true;
     case kPlCmdFloorColor:

@@ -143,13 +143,12 @@ bool CanEditSelectionFromSide(const CPlFloor& floor)
         if (!part.Present || !part.Selected)
             continue;
         switch (part.Type) {
-        case kPlPartLine:
-        case kPlPartMeasLine:
-        case kPlPartCompass:
-        case kPlPartEntrance:
-        case kPlPartQrCode:
-        case kPlPartLabel:
-            continue;
+        case EPlPartType::Line:
+        case EPlPartType::MeasLine:
+        case EPlPartType::Compass:
+        case EPlPartType::Entrance:
+        case EPlPartType::QrCode:
+        case EPlPartType::Label: continue;
         default:
             break;
         }

@@ -45,8 +45,9 @@ void ToGroupFrame(CPlPart& member, const CPlPart& group)
 
 void CollectColors(CPlGroupColorMerger& merger, const CPlPart& part)
 {
-    merger.Collect(part.HasCapability(kPlCapLineColor) ? part.LineColor : kPlNoColorValue,
-        part.HasCapability(kPlCapFill) ? &part.AppearFill : nullptr, part.TextColor, part.LineStyle);
+    merger.Collect(part.HasCapability(EPlCapability::LineColor) ? part.LineColor : kPlNoColorValue,
+                   part.HasCapability(EPlCapability::Fill) ? &part.AppearFill : nullptr, part.TextColor,
+                   part.LineStyle);
 }
 
 }  // namespace
@@ -60,7 +61,7 @@ void CPlAppCore::GroupSelection()
     CPlFloor& floor = CurrentFloor();
     std::vector<CPlPart>& parts = floor.Parts;
     auto isMember = [](const CPlPart& part) {
-        return part.Present && part.Selected && part.HasCapability(kPlCapGroupable);
+        return part.Present && part.Selected && part.HasCapability(EPlCapability::Groupable);
     };
     CPlDRect box;
     bool any = false;
@@ -68,7 +69,7 @@ void CPlAppCore::GroupSelection()
     double zmax = 0.0;
     int number = 1;
     for (CPlPart& part : parts) {
-        if (part.Present && part.Type == kPlPartComplex)
+        if (part.Present && part.Type == EPlPartType::Complex)
             number = std::max(number, part.GroupID + 1);
         if (!isMember(part))
             continue;
@@ -87,7 +88,7 @@ void CPlAppCore::GroupSelection()
     if (!any)
         return;
     CPlPart group;
-    group.Type = kPlPartComplex;
+    group.Type = EPlPartType::Complex;
     group.GroupID = number;
     group.PosX = box.left;
     group.PosY = box.top;
@@ -113,7 +114,7 @@ void CPlAppCore::GroupSelection()
         }
         CollectColors(merger, member);
         member.Selected = false;
-        if (member.Type == kPlPartComplex) {
+        if (member.Type == EPlPartType::Complex) {
             // Complex objects nest one level only: the members join the new group.
             member.PropagateDefaultsToSubParts();
             for (CPlPart& sub : member.SubParts) {

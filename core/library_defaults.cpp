@@ -33,7 +33,7 @@ int ReplaceLibraryDefaults(std::vector<CPlPart>& objects, const SPlObjectDefault
         replace(part.AppearFill.color, old.fillColor, now.fillColor);
         replace(part.TextColor, old.textColor, now.textColor);
         replace(part.FillStyle, old.fillStyle, now.fillStyle);
-        if (part.Type == kPlPartMeasLine)
+        if (part.Type == EPlPartType::MeasLine)
             replace(part.LineEnds, static_cast<int16_t>(old.measLineEnds), static_cast<int16_t>(now.measLineEnds));
         if (touched)
             ++changed;

@@ -66,13 +66,13 @@ void CPlAppCore::PrepareLibraryObject(CPlPart& slot, int index)
     const double y = std::trunc(slot.PosY);
     const CPlPart& source = m_userLibrary.Parts[index];
     slot = source;
-    if (slot.LibObjID >= 800 || (!IsUsersOwn(slot) && slot.Type != kPlPartComplex)) {
-        if (slot.Type != kPlPartLabel)
+    if (slot.LibObjID >= 800 || (!IsUsersOwn(slot) && slot.Type != EPlPartType::Complex)) {
+        if (slot.Type != EPlPartType::Label)
             slot.Caption.Clear();
     } else if (!CPlOptions::GetInstance()->ShowUserLibCaptions) {
         slot.TextColor = kHiddenCaptionColor;
     }
-    if (slot.Type == kPlPartMeasLine || slot.Type == kPlPartAngle)
+    if (slot.Type == EPlPartType::MeasLine || slot.Type == EPlPartType::Angle)
         slot.Caption = u"~";
     slot.PosX = x;
     slot.PosY = y;
@@ -92,7 +92,7 @@ void CPlAppCore::PrepareLibraryObject(CPlPart& slot, int index)
     } else {
         ScaleRoundingUp(slot, c);
     }
-    slot.GroupID = slot.Type == kPlPartComplex ? CurrentFloor().NextPartNumber() : 0;
+    slot.GroupID = slot.Type == EPlPartType::Complex ? CurrentFloor().NextPartNumber() : 0;
 }
 
 void CPlAppCore::ShowInsertedObject(int index)
@@ -108,7 +108,7 @@ void CPlAppCore::ShowInsertedObject(int index)
     helper->RedrawPlan();
 }
 
-void CPlAppCore::InsertObject(const CPlPart* libraryObject, int type)
+void CPlAppCore::InsertObject(const CPlPart* libraryObject, EPlPartType type)
 {
     IPlAppHelperCallback* helper = CurrentAppHelper();
     helper->GetCursorPlanPos(m_mousePos.x, m_mousePos.y);
@@ -125,40 +125,40 @@ void CPlAppCore::InsertObject(const CPlPart* libraryObject, int type)
         else
             ScaleRoundingUp(part, c);
     } else {
-        part.Type = static_cast<int16_t>(type);
+        part.Type = type;
         part.Width /= m_project.BaseZoom;
         part.Height /= m_project.BaseZoom;
         part.ZHeight /= m_project.BaseZoom;
         part.PosZ /= m_project.BaseZoom;
         switch (type) {
-        case kPlPartDoor:
-        case kPlPartWindow: part.SnapToWall = true; break;
-        case kPlPartArrow:
+        case EPlPartType::Door:
+        case EPlPartType::Window: part.SnapToWall = true; break;
+        case EPlPartType::Arrow:
             part.Width /= 3;
             part.ZHeight = part.Width;
             break;
-        case kPlPartLine: part.Width = 1.0; break;
-        case kPlPartMeasLine:
+        case EPlPartType::Line: part.Width = 1.0; break;
+        case EPlPartType::MeasLine:
             part.Width = 25 / m_project.BaseZoom;
             part.Caption = u"~";
             break;
-        case kPlPartCompass: part.AppearFill.color = kNoFillColor; break;
+        case EPlPartType::Compass: part.AppearFill.color = kNoFillColor; break;
         default: break;
         }
     }
     part.Present = true;
     part.Layer = floor.ViewLayers.Active;
-    if ((libraryObject != nullptr && usersOwn) || part.Type == kPlPartComplex) {
+    if ((libraryObject != nullptr && usersOwn) || part.Type == EPlPartType::Complex) {
         if (!CPlOptions::GetInstance()->ShowUserLibCaptions)
             part.TextColor = kHiddenCaptionColor;
-    } else if (part.Type != kPlPartLabel && part.Type != kPlPartMeasLine) {
+    } else if (part.Type != EPlPartType::Label && part.Type != EPlPartType::MeasLine) {
         part.Caption.Clear();
     }
     part.PosX = m_mousePos.x / m_zoom - part.Width / 2;
     part.PosY = m_mousePos.y / m_zoom - part.Height / 2;
     part.InvalidateCache();
     part.SnapToWalls(floor.RoomWalls);
-    part.GroupID = part.Type == kPlPartComplex ? floor.NextPartNumber() : 0;
+    part.GroupID = part.Type == EPlPartType::Complex ? floor.NextPartNumber() : 0;
 
     ShowInsertedObject(index);
     CPlPart& placed = floor.Parts[index];

@@ -38,7 +38,7 @@ int CPlAppCore::SetWallEditorMode(bool enter, bool discard, bool forProjectPrope
         m_wallEditor->SetTarget(&m_project, m_floorPlan.get());
         m_wallEditor->m_returnToProjectDialog = forProjectProperties;
         m_wallEditor->Start(true, false);
-        helper->SwitchEditorMode(kPlEditorWalls, true, discard);
+        helper->SwitchEditorMode(EPlEditorKind::Walls, true, discard);
         return 1;
     }
     m_wallEditor->EndEditing(discard);
@@ -63,7 +63,7 @@ int CPlAppCore::SetWallEditorMode(bool enter, bool discard, bool forProjectPrope
     }
     m_currentPart = FirstSelectedIndex();
     SelectionChanged();
-    helper->SwitchEditorMode(kPlEditorWalls, false, discard);
+    helper->SwitchEditorMode(EPlEditorKind::Walls, false, discard);
     return 1;
 }
 
@@ -75,7 +75,7 @@ int CPlAppCore::SetSideEditorMode(bool enter, bool discard, int side)
         CancelCurrentTool(1);
         if (!m_sideEditor->Start(side))
             return 0;
-        CurrentAppHelper()->SwitchEditorMode(kPlEditorSide, true, discard);
+        CurrentAppHelper()->SwitchEditorMode(EPlEditorKind::Side, true, discard);
         return 1;
     }
     const bool recorded = RecordModeStay(*m_sideEditor, discard);
@@ -84,7 +84,7 @@ int CPlAppCore::SetSideEditorMode(bool enter, bool discard, int side)
         m_project.Modified = true;
     m_currentPart = FirstSelectedIndex();
     SelectionChanged();
-    CurrentAppHelper()->SwitchEditorMode(kPlEditorSide, false, discard);
+    CurrentAppHelper()->SwitchEditorMode(EPlEditorKind::Side, false, discard);
     return 1;
 }
 
@@ -98,7 +98,7 @@ int CPlAppCore::SwitchSideEditorSide(int side)
     if (recorded)
         m_project.Modified = true;
     if (m_sideEditor->Start(side)) {
-        helper->SwitchEditorMode(kPlEditorSide, true, false);
+        helper->SwitchEditorMode(EPlEditorKind::Side, true, false);
         return 1;
     }
     m_currentPart = FirstSelectedIndex();
@@ -119,7 +119,7 @@ int CPlAppCore::SetPageLayoutEditorMode(bool enter, bool discard, const CPlStrin
         CancelCurrentTool(1);
         if (!m_pageLayoutEditor->StartEditing(layoutFile, metrics))
             return 0;
-        CurrentAppHelper()->SwitchEditorMode(kPlEditorPageLayout, true, discard);
+        CurrentAppHelper()->SwitchEditorMode(EPlEditorKind::PageLayout, true, discard);
         return 1;
     }
     // The layout lives outside the project: no undo step, no modified flag.
@@ -127,7 +127,7 @@ int CPlAppCore::SetPageLayoutEditorMode(bool enter, bool discard, const CPlStrin
     // A layout that could not be saved keeps the mode.
     if (m_pageLayoutEditor->IsActive())
         return 0;
-    FinishLeavingMode(kPlEditorPageLayout, discard, false);
+    FinishLeavingMode(EPlEditorKind::PageLayout, discard, false);
     return 1;
 }
 
@@ -147,21 +147,21 @@ int CPlAppCore::SetPolygonEditorMode(bool enter, bool discard, int index, std::u
             m_currentPart = 0;
             RebuildSelectionHandles();
         }
-        CurrentAppHelper()->SwitchEditorMode(kPlEditorPolygon, true, discard);
+        CurrentAppHelper()->SwitchEditorMode(EPlEditorKind::Polygon, true, discard);
         return 1;
     }
     const bool recorded = RecordModeStay(*m_polygonEditor, discard);
     m_polygonEditor->EndEditing(discard);
     if (recorded)
         m_project.Modified = true;
-    FinishLeavingMode(kPlEditorPolygon, discard, true);
+    FinishLeavingMode(EPlEditorKind::Polygon, discard, true);
     return 1;
 }
 
 int CPlAppCore::EditPrintArea(const CPlDRect& area)
 {
     auto object = std::make_unique<CPlPart>();
-    object->Type = kPlPartPageArea;
+    object->Type = EPlPartType::PageArea;
     object->Present = true;
     object->Selected = true;
     object->Rotation3D = 0.0;
@@ -203,14 +203,14 @@ int CPlAppCore::SetAttachmentEditorMode(bool enter, bool discard)
         if (!m_attachmentEditor->Start())
             return 0;
         m_heldPart = -1;
-        CurrentAppHelper()->SwitchEditorMode(kPlEditorAttachment, true, discard);
+        CurrentAppHelper()->SwitchEditorMode(EPlEditorKind::Attachment, true, discard);
         return 1;
     }
     m_attachmentEditor->EndEditing(discard);
     // Attachments are not part of the undoable state: only the modified flag follows.
     if (!discard && m_attachmentEditor->IsModified())
         m_project.Modified = true;
-    FinishLeavingMode(kPlEditorAttachment, discard, true);
+    FinishLeavingMode(EPlEditorKind::Attachment, discard, true);
     return 1;
 }
 
@@ -223,14 +223,14 @@ int CPlAppCore::SetViewpointsEditorMode(bool enter, bool discard)
         if (!m_viewpointsEditor->Start())
             return 0;
         m_heldPart = -1;
-        CurrentAppHelper()->SwitchEditorMode(kPlEditorViewpoints, true, discard);
+        CurrentAppHelper()->SwitchEditorMode(EPlEditorKind::Viewpoints, true, discard);
         return 1;
     }
     const bool recorded = RecordModeStay(*m_viewpointsEditor, discard);
     m_viewpointsEditor->EndEditing(discard);
     if (recorded)
         m_project.Modified = true;
-    FinishLeavingMode(kPlEditorViewpoints, discard, true);
+    FinishLeavingMode(EPlEditorKind::Viewpoints, discard, true);
     return 1;
 }
 

@@ -191,8 +191,8 @@ void CPlAppCore::DrawLibraryObjectPreview(CPlDC& dc, const CPlPart& part, bool u
 {
     if (!m_libraryPicturesAvailable)
         usePictures = false;
-    const int type = part.EffectiveType(false);
-    if (usePictures && type != kPlPartDoor && type != kPlPartWindow && part.Lib3DImgIdx >= 1) {
+    const EPlPartType type = part.EffectiveType(false);
+    if (usePictures && type != EPlPartType::Door && type != EPlPartType::Window && part.Lib3DImgIdx >= 1) {
         const CPlLibrary3DImage* strip = FindLibrary3DImage(part.Lib3DImgPng);
         if (strip != nullptr && strip->DrawCell(dc, part.Lib3DImgIdx, x, y, width, height))
             return;

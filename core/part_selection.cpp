@@ -33,9 +33,9 @@ void HandleFrame(const CPlPart& part, double zoom, int& w, int& h)
 {
     double width = part.Width * zoom;
     double depth = part.Height * zoom;
-    if (part.Type == kPlPartDoor)
+    if (part.Type == EPlPartType::Door)
         depth = width;
-    if (std::fabs(part.Rotation3D) >= 1e-7 && part.HasCapability(kPlCapTiltable)) {
+    if (std::fabs(part.Rotation3D) >= 1e-7 && part.HasCapability(EPlCapability::Tiltable)) {
         const double tilt = Radians(part.Rotation3D);
         depth = (std::fabs(std::sin(tilt)) * part.ZHeight + std::fabs(std::cos(tilt)) * part.Height) * zoom;
     }
@@ -92,14 +92,14 @@ void CPlPartSelection::Build(CPlFloor& floor, double zoom)
         const SPlWindowPoint* corners = part.GetScreenCorners(0, 0, zoom);
         const size_t first = m_handles.size();
         const bool locked = part.Locked == 1;
-        if (part.Type == kPlPartLine) {
+        if (part.Type == EPlPartType::Line) {
             for (int type : {0, 4}) {
                 CPlSelSymbol handle(corners[type == 0 ? 0 : 3]);
                 handle.type = type;
                 handle.disabled = locked;
                 m_handles.push_back(handle);
             }
-        } else if (part.Type == kPlPartAngle) {
+        } else if (part.Type == EPlPartType::Angle) {
             for (int type : {4, 5, 6}) {
                 SPlWindowPoint at;
                 AngleHandlePos(at, part, corners, type);
@@ -112,9 +112,9 @@ void CPlPartSelection::Build(CPlFloor& floor, double zoom)
             int w = 0;
             int h = 0;
             HandleFrame(part, zoom, w, h);
-            const bool rotatable = part.HasCapability(kPlCapRotatable) && !locked &&
-                (!sideView || part.Type == kPlPartMeasLine);
-            const bool resizeDisabled = part.Locked != 0 || !part.HasCapability(kPlCapResizable);
+            const bool rotatable = part.HasCapability(EPlCapability::Rotatable) && !locked
+                && (!sideView || part.Type == EPlPartType::MeasLine);
+            const bool resizeDisabled = part.Locked != 0 || !part.HasCapability(EPlCapability::Resizable);
             for (int type : {0, 2, 3, 4, 5, 6, 7, 1}) {
                 if (type == 1 && rotatable)
                     type = kPlHandleRotate;
@@ -147,9 +147,9 @@ void CPlPartSelection::UpdateHandles(CPlPart& part, int objectIndex, double zoom
     for (; handle != m_handles.end() && handle->objectIndex == objectIndex; ++handle) {
         handle->angle = part.Rotation;
         SPlWindowPoint at;
-        if (part.Type == kPlPartLine) {
+        if (part.Type == EPlPartType::Line) {
             at = corners[handle->type == 0 ? 0 : 3];
-        } else if (part.Type == kPlPartAngle) {
+        } else if (part.Type == EPlPartType::Angle) {
             if (handle->type < 4 || handle->type > 6)
                 continue;
             AngleHandlePos(at, part, corners, handle->type);
@@ -204,13 +204,13 @@ bool CPlPartSelection::DragHandle(int type, double handleAngle, CPlPart& part, d
     const bool shift = (snap & 1) != 0;
     if (type == kPlHandleRotateOpening || type == kPlHandleRotate)
         return DragRotation(type, part, x, y, zoom, shift);
-    if (!part.HasCapability(kPlCapResizable))
+    if (!part.HasCapability(EPlCapability::Resizable))
         return true;
-    if (part.Type == kPlPartLine && (type == 0 || type == 4)) {
+    if (part.Type == EPlPartType::Line && (type == 0 || type == 4)) {
         DragLineEnd(type, part, x, y, zoom, shift);
         return true;
     }
-    if (part.Type == kPlPartAngle && type >= 4 && type <= 6) {
+    if (part.Type == EPlPartType::Angle && type >= 4 && type <= 6) {
         DragAngleObject(type, part, x, y, zoom, shift);
         return true;
     }
@@ -219,7 +219,7 @@ bool CPlPartSelection::DragHandle(int type, double handleAngle, CPlPart& part, d
 
 bool CPlPartSelection::DragRotation(int type, CPlPart& part, double x, double y, double zoom, bool shift)
 {
-    if (!part.HasCapability(kPlCapRotatable))
+    if (!part.HasCapability(EPlCapability::Rotatable))
         return true;
     const double dx = x - m_startCenter.x * zoom;
     const double dy = y - m_startCenter.y * zoom;

@@ -449,11 +449,11 @@ void CPlAppCore::AddMeasuredLine()
     CPlPart& line = floor.Parts[slot];
     const double length = std::isfinite(m_measuredLength) && m_measuredLength > 0 ? m_measuredLength : 0;
     if (m_lineTool) {
-        line.Type = kPlPartLine;
+        line.Type = EPlPartType::Line;
         line.Width = 1.0;
         line.Caption.Clear();
     } else {
-        line.Type = kPlPartMeasLine;
+        line.Type = EPlPartType::MeasLine;
         line.Width = 25 / m_project.BaseZoom;
         line.Caption = u"~";
     }

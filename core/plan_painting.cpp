@@ -74,8 +74,8 @@ int TextWidth(CPlDC& dc, const std::u16string& text)
 bool MayPaintInto(const CPlPart& part, const CPlIntRect& rect, const CPlIntRect& changed)
 {
     constexpr int kBleed = 32;
-    if (part.Type == kPlPartLine || part.Type == kPlPartAngle || part.Type == kPlPartLabel
-        || part.Type == kPlPartMeasLine)
+    if (part.Type == EPlPartType::Line || part.Type == EPlPartType::Angle || part.Type == EPlPartType::Label
+        || part.Type == EPlPartType::MeasLine)
         return true;
     return rect.right + kBleed > changed.left && rect.left - kBleed < changed.right && rect.bottom + kBleed > changed.top
         && rect.top - kBleed < changed.bottom;
@@ -460,7 +460,8 @@ bool CPlAppCore::DragChangesOnlyItsArea()
     // snapping to walls changes how the walls are drawn.
     for (const CPlPart& part : CurrentFloor().Parts) {
         if (part.Present && part.Selected
-            && (part.Type == kPlPartLine || part.Type == kPlPartAngle || part.SnapToWall || part.WallLink != -1))
+            && (part.Type == EPlPartType::Line || part.Type == EPlPartType::Angle || part.SnapToWall
+                || part.WallLink != -1))
             return false;
     }
     return true;

@@ -118,7 +118,7 @@ bool ReadPageLayoutMargins(const CPlStringW& layoutFile, double margins[4], CPlD
     const CPlPart* area = nullptr;
     if (const CPlFloor* floor = layout.GetCurrentFloor()) {
         for (const CPlPart& part : floor->Parts) {
-            if (part.Present && part.Type == kPlPartPageArea) {
+            if (part.Present && part.Type == EPlPartType::PageArea) {
                 area = &part;
                 break;
             }

@@ -78,7 +78,7 @@ void CPlAppCore::PaintPrintedPage(CPlDC& dc, int sheet, const CPlPrintSizeCalcul
         if (layout.Load(CPlOptions::GetInstance()->PrintCustomLayoutFile)) {
             const double zoom = page.DpiX * UnitCentimetres(layout.UnitIndex) / 2.54;
             for (CPlPart& part : layout.GetCurrentFloor()->Parts) {
-                if (part.Present && part.Type != kPlPartPageArea)
+                if (part.Present && part.Type != EPlPartType::PageArea)
                     part.Draw(dc, static_cast<int>(-page.OffsetX), static_cast<int>(-page.OffsetY), zoom, 0, 0, 1.0);
             }
         }

@@ -45,7 +45,7 @@ void CPlAppCore::RemoveSelected()
         return;
     RecordUndo(true);
     ForEachSelected(CurrentFloor(), [](CPlPart& part) {
-        if (part.Type != kPlPartPageArea) {
+        if (part.Type != EPlPartType::PageArea) {
             part.Present = false;
             part.Selected = false;
         }
@@ -62,7 +62,7 @@ void CPlAppCore::RemoveSelected()
 namespace {
 
 // Clears every present object of the type; the undo step is taken before the first.
-bool RemoveAllOfType(CPlAppCore& core, int type)
+bool RemoveAllOfType(CPlAppCore& core, EPlPartType type)
 {
     bool removed = false;
     for (CPlPart& part : core.CurrentFloor().Parts) {
@@ -80,7 +80,7 @@ bool RemoveAllOfType(CPlAppCore& core, int type)
 
 void CPlAppCore::RemoveAllLabels()
 {
-    if (!RemoveAllOfType(*this, kPlPartLabel))
+    if (!RemoveAllOfType(*this, EPlPartType::Label))
         return;
     DeselectAll(false);
     m_heldPart = -1;
@@ -89,7 +89,7 @@ void CPlAppCore::RemoveAllLabels()
 
 void CPlAppCore::RemoveAllDimensionLines()
 {
-    if (!RemoveAllOfType(*this, kPlPartMeasLine))
+    if (!RemoveAllOfType(*this, EPlPartType::MeasLine))
         return;
     DeselectAll(false);
     m_heldPart = -1;

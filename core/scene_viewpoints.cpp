@@ -130,7 +130,7 @@ double GetObjectTopAt(double x, double y, CPlFloor& floor)
         if (!part.Present || !part.HitTest(px, py, 1.0, false, 0.0))
             continue;
         // Only the first object hit counts, whatever lies under it.
-        if (part.Type == kPlPartDoor || !part.HasCapability(kPlCapIn3DScene))
+        if (part.Type == EPlPartType::Door || !part.HasCapability(EPlCapability::In3DScene))
             return 0.0;
         return std::max(0.0, part.PosZ + part.ZHeight);
     }

@@ -214,7 +214,7 @@ bool CPlAppCore::SetBackgroundPicture(CPlPicBuf* picture, bool show)
     }
     if (!ownReference)
         picture->AddRef();
-    m_backgroundPicture.Type = kPlPartLogo;
+    m_backgroundPicture.Type = EPlPartType::Logo;
     m_backgroundPicture.Picture.Adopt(picture);
     const double* rect = floor.BkgScanRect;
     if (rect[0] >= rect[2] || rect[1] >= rect[3]) {
@@ -267,11 +267,11 @@ void CPlAppCore::ShowSelectionInfo(int kind, int index)
     const auto& parts = CurrentFloor().Parts;
     if (kind == 1 && index >= 0 && index < static_cast<int>(parts.size())) {
         const CPlPart& part = parts[index];
-        if (part.HasCapability(kPlCapLibrary3D) && part.FrontColorEnable) {
+        if (part.HasCapability(EPlCapability::Library3D) && part.FrontColorEnable) {
             m_editInfoKind = 2;
             m_editInfoAppearance = *part.AppearFront;
             caption = texts.GetText(section, 40, u"Front:");
-        } else if (part.HasCapability(kPlCapFill)) {
+        } else if (part.HasCapability(EPlCapability::Fill)) {
             m_editInfoAppearance = part.AppearFill;
             m_editInfoFillStyle = part.FillStyle;
             m_editInfoLineColor = part.LineColor;

@@ -47,8 +47,8 @@ void CPlAppCore::DuplicateSelection()
     for (int j = 0; j < count; ++j) {
         {
             const CPlPart& source = floor.Parts[j];
-            if (!source.Present || !source.Selected || !source.HasCapability(kPlCapNotPageArea)
-                || (sideView && source.Type == kPlPartComplex))
+            if (!source.Present || !source.Selected || !source.HasCapability(EPlCapability::NotPageArea)
+                || (sideView && source.Type == EPlPartType::Complex))
                 continue;
         }
         int index = 0;
@@ -61,7 +61,7 @@ void CPlAppCore::DuplicateSelection()
         floor.Parts[j].Selected = false;
         if (j == current)
             newCurrent = index;
-        if (copy.Type == kPlPartComplex)
+        if (copy.Type == EPlPartType::Complex)
             copy.GroupID = floor.NextPartNumber();
         const CPlDRect rect = copy.GetBounds(1.0);
         bounds = copied ? DRectUnion(bounds, rect)
@@ -92,7 +92,7 @@ void CPlAppCore::MoveLabelsToNewLayer()
     IPlAppHelperCallback* helper = CurrentAppHelper();
     helper->RefreshLayersMenu(true);
     for (CPlPart& part : floor.Parts) {
-        if (part.Present && part.Type == kPlPartLabel)
+        if (part.Present && part.Type == EPlPartType::Label)
             part.Layer = layer;
     }
     helper->RedrawPlan();
@@ -115,7 +115,7 @@ void CPlAppCore::DimensionSelectedObjects()
             const SPlWindowPoint* screen = part.GetScreenCorners(0.0, 0.0, 1.0);
             std::copy(screen, screen + 4, corners);
             w = part.Width;
-            d = part.Type == kPlPartDoor ? part.Width : part.Height;
+            d = part.Type == EPlPartType::Door ? part.Width : part.Height;
             a = part.Rotation;
         }
         struct SLine {

@@ -235,7 +235,7 @@ CPlPart* CPlAppCore::GetMultiSelectionPart()
         if (!part.Present || !part.Selected)
             continue;
         ++count;
-        if (part.Type == kPlPartLabel)
+        if (part.Type == EPlPartType::Label)
             lastLabel = &part;
         else if (firstOther == nullptr)
             firstOther = &part;
@@ -258,7 +258,7 @@ bool CPlAppCore::ShowProperties(CPlPart* object)
         object = &floor.Parts[index];
     }
     CPlPart* multi = GetMultiSelectionPart();
-    const bool label = (multi != nullptr ? multi : object)->Type == kPlPartLabel;
+    const bool label = (multi != nullptr ? multi : object)->Type == EPlPartType::Label;
     // In the side view the dialog shows and edits the objects' true plan values.
     IPlSideEditorMode* side = IsModeActive(m_sideEditor.get()) ? m_sideEditor.get() : nullptr;
     if (!label)

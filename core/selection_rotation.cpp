@@ -12,7 +12,7 @@ void CPlAppCore::RotateSelection(double angle)
     RecordUndo(true);
     for (CPlPart& part : floor.Parts) {
         // Windows keep their orientation in the wall.
-        if (!part.Present || !part.Selected || part.EffectiveType(false) == kPlPartWindow)
+        if (!part.Present || !part.Selected || part.EffectiveType(false) == EPlPartType::Window)
             continue;
         // Each object turns about the centre of its own bounding box.
         const CPlDRect before = part.GetBounds(1.0);

@@ -174,7 +174,7 @@ void CPlVrmlSceneWriter::WriteGround()
     const double extent = maxX - minX;
 
     CPlPart surface;
-    surface.Type = kPlPartPolygon;
+    surface.Type = EPlPartType::Polygon;
     surface.AppearFill = m_project.GroundAppear;
     surface.EmissiveColor = 255;
     const CPlStringA appearance = surface.VrmlAppearanceText(m_folder, extent, extent, m_state);
@@ -239,7 +239,9 @@ void CPlVrmlSceneWriter::WritePrototypes()
 {
     const char* ref = m_quotedRef.c_str();
     CPlStringA text;
-    for (int type = 0; type <= 8; ++type) {
+    for (EPlPartType type : EnumMembers<EPlPartType>()) {
+        if (type > EPlPartType::Arrow)
+            break;
         const CPlStringA keyword(CPlPart::TypeKeyword(type));
         text.Format("EXTERNPROTO %s [field SFNode appearance] \"%s%s\"\r\n", keyword.c_str(), ref, keyword.c_str());
         Put(text);
@@ -248,16 +250,16 @@ void CPlVrmlSceneWriter::WritePrototypes()
         text.Format(format, ref);
         Put(text);
     }
-    for (int i = 0; i < CPlPart::SubTypeCount(kPlPartDoor, 0); ++i) {
+    for (int i = 0; i < CPlPart::SubTypeCount(EPlPartType::Door, 0); ++i) {
         text.Format("EXTERNPROTO DoorModel%d [field SFNode appearance] \"%sDoorModel%d\"\r\n", i, ref, i);
         Put(text);
     }
-    for (int i = 0; i < CPlPart::SubTypeCount(kPlPartWindow, 0); ++i) {
+    for (int i = 0; i < CPlPart::SubTypeCount(EPlPartType::Window, 0); ++i) {
         text.Format("EXTERNPROTO WindowSub%d [field SFNode appearance field SFColor colorW] \"%sWindowSub%d\"\r\n", i,
             ref, i);
         Put(text);
     }
-    for (int i = 0; i < CPlPart::HandleTypeCount(kPlPartDoor, 0); ++i) {
+    for (int i = 0; i < CPlPart::HandleTypeCount(EPlPartType::Door, 0); ++i) {
         text.Format("EXTERNPROTO DoorHandleModel%d [] \"%sDoorHandleModel%d\"\r\n", i, ref, i);
         Put(text);
     }

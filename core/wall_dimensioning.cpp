@@ -15,7 +15,7 @@ namespace {
 
 bool IsWallDimension(const CPlPart& part)
 {
-    return part.Present && part.Type == kPlPartMeasLine && (part.AppTag & 1) != 0;
+    return part.Present && part.Type == EPlPartType::MeasLine && (part.AppTag & 1) != 0;
 }
 
 }  // namespace

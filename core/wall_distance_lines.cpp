@@ -13,7 +13,7 @@ constexpr int32_t kDistanceLineTag = 2;
 
 bool IsDistanceLine(const CPlPart& part)
 {
-    return part.Present && part.Type == kPlPartMeasLine && (part.AppTag & kDistanceLineTag) != 0;
+    return part.Present && part.Type == EPlPartType::MeasLine && (part.AppTag & kDistanceLineTag) != 0;
 }
 
 bool IsEmpty(const SPlWallOpening& o)
@@ -52,7 +52,7 @@ void CPlAppCore::UpdateWallDistanceLines(CPlIntRect* dirty)
     // The boundaries along the wall: the ends of the objects in it and of its straight run.
     std::vector<double> bounds;
     for (const CPlPart& part : floor.Parts) {
-        if (!part.Present || !part.SnapToWall || part.Type == kPlPartMeasLine)
+        if (!part.Present || !part.SnapToWall || part.Type == EPlPartType::MeasLine)
             continue;
         const SPlWallOpening o = part.GetWallOpening(floor.RoomWalls, wall, false);
         if (IsEmpty(o))

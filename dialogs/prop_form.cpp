@@ -413,12 +413,12 @@ void TFormProp::LoadFromSelection(CPlFloor& floor, const CPlPart& representative
         MergeNumberEdit(*EdRotation, NormalizeAngle360(part.Rotation));
         MergeNumberEdit(*m_advanced.EdRotation3D, part.Rotation3D);
         MergeNumberEdit(*EdPosZ, part.PosZ);
-        if (part.HasCapability(kPlCapLineColor)) {
+        if (part.HasCapability(EPlCapability::LineColor)) {
             MergeColorCheckBox(*ChkLine, *ImgColor, part.LineColor);
             MergeComboIndex(*CbLineStyle, part.LineStyle);
             MergeComboIndex(*CbLineEnds, part.LineEnds);
         }
-        if (part.HasCapability(kPlCapFill)) {
+        if (part.HasCapability(EPlCapability::Fill)) {
             MergeColorCheckBox(*ChkFill, *ImgFill, part.AppearFill.color);
             const CPlAppearance& front = part.FrontColorEnable ? *part.AppearFront : part.AppearFill;
             MergeColorCheckBox(*ChkFrontColor, *ImgFrontColor, front.color);
@@ -484,62 +484,64 @@ void TFormProp::SaveToSelection(CPlFloor& floor)
 void TFormProp::UpdateControlsForType()
 {
     CPlPart& part = EditPart;
-    const int t = part.Type == kPlPartLibrary ? part.EffectiveType(false) : part.Type;
+    const EPlPartType t = part.Type == EPlPartType::Library ? part.EffectiveType(false) : part.Type;
     if (m_mode != kPlPropBrowseLibrary) {
-        const bool locked = t == kPlPartWindow || (t == kPlPartComplex && SideEditorActive());
+        const bool locked = t == EPlPartType::Window || (t == EPlPartType::Complex && SideEditorActive());
         SetEditEnabled(EdRotation, !locked);
-        if (locked && t == kPlPartWindow)
+        if (locked && t == EPlPartType::Window)
             EdRotation->setText(QStringLiteral("0"));
         ImgRot->setEnabled(!locked);
     }
-    SetEditEnabled(EdHeight, !(t == kPlPartWindow || part.KeepsAspectRatio()));
-    if (t == kPlPartWindow)
+    SetEditEnabled(EdHeight, !(t == EPlPartType::Window || part.KeepsAspectRatio()));
+    if (t == EPlPartType::Window)
         EdHeight->setText(LengthText(WallThickness(), kSizeKind));
-    else if (t == kPlPartAngle)
+    else if (t == EPlPartType::Angle)
         EdHeight->clear();
-    if (t == kPlPartLine || t == kPlPartAngle) {
+    if (t == EPlPartType::Line || t == EPlPartType::Angle) {
         SetEditEnabled(EdWidth, false);
         EdWidth->clear();
     } else {
         SetEditEnabled(EdWidth, true);
     }
-    SetShown(CbLineEnds, t == kPlPartMeasLine);
-    SetShown(LbLineEnds, t == kPlPartMeasLine);
-    SetShown(ChkFill, part.HasCapability(kPlCapFill));
-    SetShown(ImgFill, part.HasCapability(kPlCapFill));
+    SetShown(CbLineEnds, t == EPlPartType::MeasLine);
+    SetShown(LbLineEnds, t == EPlPartType::MeasLine);
+    SetShown(ChkFill, part.HasCapability(EPlCapability::Fill));
+    SetShown(ImgFill, part.HasCapability(EPlCapability::Fill));
     const int subTypes = CPlPart::SubTypeCount(t, part.LibObjID);
     const bool variants = subTypes >= 2 && part.LibObjID != kPlLibWindowLike;
     SetShown(LbSubType, variants);
     SetShown(BtnSubType, variants);
     if (variants)
         LbSubType->setText(VariantLabel(37, u"Appearance", SubTypeChoice, subTypes));
-    SetShown(ChkFrontColor, part.HasCapability(kPlCapLibrary3D));
-    SetShown(ImgFrontColor, part.HasCapability(kPlCapLibrary3D));
+    SetShown(ChkFrontColor, part.HasCapability(EPlCapability::Library3D));
+    SetShown(ImgFrontColor, part.HasCapability(EPlCapability::Library3D));
 
-    ChkSnap->setEnabled(part.HasCapability(kPlCapDoorLikeAlso));
-    ChkSnap->setVisible(part.HasCapability(kPlCapDoorLikeAlso) || part.HasCapability(kPlCapWindowLike));
-    if (part.HasCapability(kPlCapWindowLike))
+    ChkSnap->setEnabled(part.HasCapability(EPlCapability::DoorLikeAlso));
+    ChkSnap->setVisible(part.HasCapability(EPlCapability::DoorLikeAlso)
+                        || part.HasCapability(EPlCapability::WindowLike));
+    if (part.HasCapability(EPlCapability::WindowLike))
         ChkSnap->setChecked(true);
     else if (!ChkSnap->isEnabled())
         ChkSnap->setChecked(false);
-    SetShown(ChkOpened, part.HasCapability(kPlCapDoorLike));
+    SetShown(ChkOpened, part.HasCapability(EPlCapability::DoorLike));
     if (!ChkOpened->isEnabled())
         ChkOpened->setChecked(false);
-    SetShown(ChkDoorframe, part.HasCapability(kPlCapDoorOrLibraryWindow));
+    SetShown(ChkDoorframe, part.HasCapability(EPlCapability::DoorOrLibraryWindow));
     const int handles = CPlPart::HandleTypeCount(t, part.LibObjID);
     LbDoorHandleType->setVisible(handles > 1);
     BtnDoorHandleType->setVisible(handles > 1);
     if (handles > 1)
         LbDoorHandleType->setText(VariantLabel(45, u"Handle type", HandleTypeChoice, handles));
 
-    const bool has3D = part.HasCapability(kPlCapHas3DBody) || part.Type == kPlPartLine || part.Type == kPlPartMeasLine;
+    const bool has3D = part.HasCapability(EPlCapability::Has3DBody) || part.Type == EPlPartType::Line
+        || part.Type == EPlPartType::MeasLine;
     SetEditEnabled(EdPosZ, has3D);
     for (QWidget* widget : {static_cast<QWidget*>(LbPos2), static_cast<QWidget*>(LbPosZ),
              static_cast<QWidget*>(LbHeight2), static_cast<QWidget*>(LbUnit5), static_cast<QWidget*>(LbUnit6)})
         widget->setEnabled(has3D);
     SetEditEnabled(EdZHeight, has3D && !part.KeepsUprightAspectRatio());
-    SetShown(BtnAdvanced, part.HasCapability(kPlCapHas3DBody));
-    SetShown(BtnSelectImage, part.Type == kPlPartLogo);
+    SetShown(BtnAdvanced, part.HasCapability(EPlCapability::Has3DBody));
+    SetShown(BtnSelectImage, part.Type == EPlPartType::Logo);
 }
 
 void TFormProp::SaveToPart(CPlPart& part, bool multi)
@@ -568,13 +570,13 @@ void TFormProp::SaveToPart(CPlPart& part, bool multi)
     part.SetSize(width, length);
     part.ZHeight = EditLength(*EdZHeight, part.ZHeight);
     part.Rotation = NormalizeAngle360(EditDouble(*EdRotation, part.Rotation));
-    if (part.HasCapability(kPlCapTiltable))
+    if (part.HasCapability(EPlCapability::Tiltable))
         part.Rotation3D = NormalizeAngle360(EditDouble(*m_advanced.EdRotation3D, part.Rotation3D));
 
     // Among several objects each row goes only to the objects that have it: a label
     // keeps its alignment in the line colour.
-    const bool lineRow = !multi || part.HasCapability(kPlCapLineColor);
-    const bool fillRow = !multi || part.HasCapability(kPlCapFill);
+    const bool lineRow = !multi || part.HasCapability(EPlCapability::LineColor);
+    const bool fillRow = !multi || part.HasCapability(EPlCapability::Fill);
     if (lineRow && Checked(ChkLine))
         part.LineColor = ImgColor->BrushColor();
     else if (lineRow && !Grayed(ChkLine))
@@ -588,7 +590,8 @@ void TFormProp::SaveToPart(CPlPart& part, bool multi)
     if (fillRow)
         FillAppearance.ApplyMergedTo(part.AppearFill);
     if (part.AppearFill.texture != oldTexture && !isEditPart) {
-        if (part.HasCapability(kPlCapPictureBearing) && EditPart.HasCapability(kPlCapPictureBearing)) {
+        if (part.HasCapability(EPlCapability::PictureBearing)
+            && EditPart.HasCapability(EPlCapability::PictureBearing)) {
             part.SharePicturesFrom(EditPart);
         } else {
             part.Picture.Reset();
@@ -598,7 +601,7 @@ void TFormProp::SaveToPart(CPlPart& part, bool multi)
         part.AppearFill.color |= kNoneMask;
     if (!Grayed(ChkFrontColor))
         part.FrontColorEnable = Checked(ChkFrontColor);
-    if (part.FrontColorEnable && part.HasCapability(kPlCapLibrary3D))
+    if (part.FrontColorEnable && part.HasCapability(EPlCapability::Library3D))
         FrontAppearance.ApplyMergedTo(part.AppearFront.Edit());
 
     if (lineRow && CbLineStyle->currentIndex() != -1)
@@ -643,22 +646,22 @@ void TFormProp::SaveToPart(CPlPart& part, bool multi)
     if (m_handleTypeMark == kPlChoiceChosen)
         part.HandleType = static_cast<int16_t>(HandleTypeChoice);
 
-    const int effective = part.EffectiveType(false);
-    if (effective == kPlPartCircle || effective == kPlPartCompass)
+    const EPlPartType effective = part.EffectiveType(false);
+    if (effective == EPlPartType::Circle || effective == EPlPartType::Compass)
         part.Height = part.Width;
     else if (part.KeepsAspectRatio() && oldWidth != 0.0)
         part.Height = std::floor(part.Width * oldLength / oldWidth * 100.0 + 0.5) * 0.01;
-    if (part.Type == kPlPartWindow)
+    if (part.Type == EPlPartType::Window)
         part.Height = 10.0;
-    if (part.Type == kPlPartLine)
+    if (part.Type == EPlPartType::Line)
         part.Width = 1.0;
     if (part.KeepsUprightAspectRatio() && oldWidth != 0.0)
         part.ZHeight = std::floor(part.Width * oldZHeight / oldWidth * 100.0 + 0.5) * 0.01;
-    if (part.Type == kPlPartQrCode)
+    if (part.Type == EPlPartType::QrCode)
         part.Picture.Reset();
-    if (!part.HasCapability(kPlCapLibrary3D))
+    if (!part.HasCapability(EPlCapability::Library3D))
         part.FrontColorEnable = false;
-    if (part.Type == kPlPartComplex) {
+    if (part.Type == EPlPartType::Complex) {
         part.PropagateDefaultsToSubParts();
         if (PartReplaced && !isEditPart)
             part.SubParts = EditPart.SubParts;
@@ -675,7 +678,7 @@ void TFormProp::RefreshPreview()
     SaveToPart(EditPart, false);
     CPlPart& part = EditPart;
     const bool front = !DialDragging && CPlPart::SubTypeCount(part.Type, part.LibObjID) > 1
-        && part.Type != kPlPartCompass && part.LibObjID != kPlLibWindowLike;
+        && part.Type != EPlPartType::Compass && part.LibObjID != kPlLibWindowLike;
     part.PosX = 0.0;
     part.PosY = 0.0;
     part.InvalidateCache();
@@ -755,8 +758,8 @@ void TFormProp::EdCaptionChange()
     if (EdHeight->text().isEmpty() || EdWidth->text().isEmpty())
         return;
     Updating = true;
-    const int effective = EditPart.EffectiveType(false);
-    if (effective == kPlPartCircle || effective == kPlPartCompass)
+    const EPlPartType effective = EditPart.EffectiveType(false);
+    if (effective == EPlPartType::Circle || effective == EPlPartType::Compass)
         EdHeight->setText(EdWidth->text());
     else if (EditPart.KeepsAspectRatio())
         EdHeight->setText(LengthText(EditPart.Height, kSizeKind));
@@ -784,7 +787,7 @@ void TFormProp::BtnColorClick(CPlImageBox* sender)
         : sender == ImgTextColor ? ChkTextColor : ChkFrontColor;
     uint32_t colour = sender->BrushColor();
     const uint32_t oldColour = colour;
-    const int options = EditPart.HasCapability(kPlCapPolygonLike) ? 0 : 8;
+    const int options = EditPart.HasCapability(EPlCapability::PolygonLike) ? 0 : 8;
     int style = 0;
     int* stylePtr = nullptr;
     CPlAppearance* appearance = nullptr;
@@ -838,7 +841,7 @@ void TFormProp::BtnColorClick(CPlImageBox* sender)
             FrontAppearance = FillAppearance;
             PaintSwatch(ImgFrontColor);
         }
-        if (EditPart.HasCapability(kPlCapPictureBearing) && textureChanged) {
+        if (EditPart.HasCapability(EPlCapability::PictureBearing) && textureChanged) {
             LoadPictureForTexture();
             Updating = false;
             RefreshPreview();
@@ -943,7 +946,7 @@ void TFormProp::BtnAdvancedClick()
     QString kept[TFormPropAdvanced::kEditCount];
     for (int i = 0; i < TFormPropAdvanced::kEditCount; ++i)
         kept[i] = m_advanced.Edit(i)->text();
-    const bool tilt = EditPart.HasCapability(kPlCapTiltable);
+    const bool tilt = EditPart.HasCapability(EPlCapability::Tiltable);
     m_advanced.LbRotation3D->setEnabled(tilt);
     m_advanced.EdRotation3D->setEnabled(tilt);
     m_advanced.BaseFolder = BaseFolder;

@@ -34,7 +34,6 @@ constexpr int kRowHeight = 70;
 constexpr int kColumnWidths[4] = {0, 30, 60, 30};  // the first one takes what is left
 constexpr int kThumbWidth = 70;
 constexpr uint32_t kOddRowColor = 0xF2F2F2;
-constexpr int kPolygonLikeCapability = 16;
 constexpr int kTiledTextureMode = 1;
 // Library numbers of the picture objects, which count uses only.
 constexpr int kPictureObjects[] = {93, 171, 172, 267};
@@ -59,7 +58,7 @@ QImage FallbackLinkIcon()
 // The area an object's fill covers (project unit squared), for polygon-like objects.
 double PartFillArea(const CPlPart& part)
 {
-    if (part.Type == kPlPartPolygon)
+    if (part.Type == EPlPartType::Polygon)
         return part.Polygon.Area() * 0.000001 * part.Width * part.Height;
     if (part.LibObjID == 128)
         return std::sqrt(part.Width * part.Width + part.ZHeight * part.ZHeight) * part.Height;
@@ -201,7 +200,7 @@ void TFormShoppingCart::Fill()
             if (std::find(std::begin(kPictureObjects), std::end(kPictureObjects), part.LibObjID)
                 != std::end(kPictureObjects)) {
                 use(part.AppearFill, -1);
-            } else if (part.HasCapability(kPolygonLikeCapability) && part.AppearFill.tiles == kTiledTextureMode) {
+            } else if (part.HasCapability(EPlCapability::PolygonLike) && part.AppearFill.tiles == kTiledTextureMode) {
                 use(part.AppearFill, PartFillArea(part) * areaFactor);
             }
         }

@@ -232,7 +232,7 @@ void TFormTextProps::LoadFromSelection(CPlFloor& floor)
 
 void TFormTextProps::ApplyToPart(CPlPart& part, bool multi)
 {
-    part.Type = kPlPartLabel;
+    part.Type = EPlPartType::Label;
     const QString text = MmText->toPlainText();
     if (!multi || text != QStringLiteral("?")) {
         QString stored = text;

@@ -219,7 +219,7 @@ void TFormThumbSelect::ShowPartVariants(CPlPart& part, int current, int kind)
     m_selection = current + 1;
 
     double frameWidth = part.Width;
-    double frameHeight = part.Type == kPlPartCompass ? part.Height : part.ZHeight;
+    double frameHeight = part.Type == EPlPartType::Compass ? part.Height : part.ZHeight;
     if (frameWidth <= 0.0 || frameHeight <= 0.0) {
         frameWidth = 100.0;
         frameHeight = 150.0;
@@ -254,7 +254,7 @@ void TFormThumbSelect::ShowPartVariants(CPlPart& part, int current, int kind)
                 part.SubType = static_cast<int16_t>(i);
             else
                 part.HandleType = static_cast<int16_t>(i);
-            part.DrawPreview(*dc, x, y, scale, part.Type == kPlPartCompass);
+            part.DrawPreview(*dc, x, y, scale, part.Type == EPlPartType::Compass);
             x += kVariantCell;
         }
         dc->PopPen();

@@ -72,7 +72,7 @@ void CPlWallEditor::BeginImageCalibration()
     int slot = -1;
     floor.AddPart(&slot, false);
     CPlPart& scale = floor.Parts[slot];
-    scale.Type = kPlPartMeasLine;
+    scale.Type = EPlPartType::MeasLine;
     scale.Caption.Clear();
     scale.Width = kScaleObjectExtension / m_targetProject->BaseZoom;
     scale.Height = ScaleObjectLength(m_targetProject->Width);

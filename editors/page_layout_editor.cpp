@@ -27,7 +27,7 @@ std::unique_ptr<IPlPageLayoutEditorMode> MakePageLayoutEditor(CPlAppCore& core)
 bool HasPageArea(const CPlFloor& floor)
 {
     for (const CPlPart& part : floor.Parts) {
-        if (part.Present && part.Type == kPlPartPageArea)
+        if (part.Present && part.Type == EPlPartType::PageArea)
             return true;
     }
     return false;
@@ -91,7 +91,7 @@ bool CPlPageLayoutEditor::StartEditing(const CPlStringW& layoutFile, const SPlPa
 
     if (!HasPageArea(*floor)) {
         CPlPart& area = *floor->AddPart(nullptr, false);
-        area.Type = kPlPartPageArea;
+        area.Type = EPlPartType::PageArea;
         area.PosX = metrics.offsetX * m_unitsPerPixel;
         RoundToCentInPlace(area.PosX);
         area.PosY = 4.0 / cmPerUnit;

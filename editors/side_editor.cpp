@@ -26,13 +26,13 @@ constexpr int32_t kSideAxes[4][3] = {{-1, -3, -2}, {2, -3, -1}, {1, -3, 2}, {-2,
 
 bool IsLineType(const CPlPart& part)
 {
-    return part.Type == kPlPartLine || part.Type == kPlPartMeasLine;
+    return part.Type == EPlPartType::Line || part.Type == EPlPartType::MeasLine;
 }
 
 // Objects the side view never shows.
 bool IsSkippedInSideView(const CPlPart& part)
 {
-    return IsLineType(part) || part.Type == kPlPartCompass || part.Type == kPlPartLabel;
+    return IsLineType(part) || part.Type == EPlPartType::Compass || part.Type == EPlPartType::Label;
 }
 
 // The complex object takes the look of its edited copy; its members keep their own.
@@ -111,7 +111,7 @@ bool CPlSideEditor::Start(int side)
         CPlPart* copy = floor.AddPart(nullptr, true);
         *copy = source;
         copy->Rotation = rotation;
-        if (copy->Type == kPlPartComplex) {
+        if (copy->Type == EPlPartType::Complex) {
             ComplexPartToSide(*copy, m_side);
             if (copy->SubParts.empty()) {
                 // Nothing of it can be seen from the side: it stays as it is.
@@ -224,7 +224,7 @@ void CPlSideEditor::PartSideViewToPlan(CPlPart& part) const
 
 void CPlSideEditor::RestoreSourceSubParts(CPlPart& part) const
 {
-    if (part.Type != kPlPartComplex || part.AppTag <= 0)
+    if (part.Type != EPlPartType::Complex || part.AppTag <= 0)
         return;
     const CPlFloor& saved = *const_cast<CPlProject&>(m_workingProject).GetCurrentFloor();
     const int index = part.AppTag - 1;
@@ -290,7 +290,7 @@ void CPlSideEditor::MergeIntoSavedPlan()
             continue;
         }
         edited->AppTag = original.AppTag;
-        if (edited->Type == kPlPartComplex) {
+        if (edited->Type == EPlPartType::Complex) {
             TakeComplexLook(original, *edited);
             edited->SubParts = original.SubParts;
         }

@@ -109,7 +109,7 @@ void CPlWallEditor::ShuffleOutObjects()
         floor.PartCount = 0;
         for (size_t j = 0; j < restoreParts.size(); ++j) {
             const CPlPart& line = restoreParts[j];
-            if (!line.Present || line.Type != kPlPartMeasLine || line.AppTag == kWallDimensionTag)
+            if (!line.Present || line.Type != EPlPartType::MeasLine || line.AppTag == kWallDimensionTag)
                 continue;
             CPlPart& copy = *floor.AddPart(nullptr, true);
             copy = line;

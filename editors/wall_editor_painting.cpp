@@ -103,7 +103,8 @@ void CPlWallEditor::PaintBeforeObjects(CPlDC& dc, double zoom, int ox, int oy, c
             continue;
         for (CPlPart& part : restored.Parts) {
             // Movable measurement lines are in the edited floors and painted by the core.
-            if (!part.Present || part.Layer != layer || (part.Type == kPlPartMeasLine && part.AppTag != kWallDimensionTag))
+            if (!part.Present || part.Layer != layer
+                || (part.Type == EPlPartType::MeasLine && part.AppTag != kWallDimensionTag))
                 continue;
             const CPlIntRect rect = part.GetScreenRectWithSwing(m_core.m_originPx[0], m_core.m_originPx[1], zoom);
             CPlIntRect common;

@@ -522,7 +522,7 @@ bool CPlOpeningDragState::FollowOpening(int shift, const CPlDPoint& p)
         if (hole == nullptr || hole->kind == kPlHolePolygon)
             return false;
         CPlPart part;
-        part.Type = hole->kind == kPlHoleEllipse ? kPlPartEllipse : kPlPartRectangle;
+        part.Type = hole->kind == kPlHoleEllipse ? EPlPartType::Ellipse : EPlPartType::Rectangle;
         part.PosX = hole->position.x;
         part.PosY = hole->position.y;
         part.Width = hole->width;

@@ -52,14 +52,7 @@ constexpr int kPlDialogCancel = 1;
 constexpr int kPlDialogNoDialog = 5;  // the default bodies: no dialog was shown
 
 // The special editing modes that SwitchEditorMode reports.
-enum EPlEditorKind {
-    kPlEditorSide = 0,
-    kPlEditorWalls = 1,
-    kPlEditorPolygon = 2,
-    kPlEditorPageLayout = 3,
-    kPlEditorAttachment = 4,
-    kPlEditorViewpoints = 5,
-};
+enum class EPlEditorKind { Side, Walls, Polygon, PageLayout, Attachment, Viewpoints, Count };
 
 // The state of one folder search, owned by the caller.
 struct SPlSearchRec {

@@ -21,10 +21,10 @@ void CheckRegions(const std::vector<CPlFloorRegion>& regions)
     }
 }
 
-void AddSnappingObject(CPlFloor& floor, int type, double x, double y, double rotation)
+void AddSnappingObject(CPlFloor& floor, EPlPartType type, double x, double y, double rotation)
 {
     CPlPart* part = floor.AddPart(nullptr, true);
-    part->Type = static_cast<int16_t>(type);
+    part->Type = type;
     part->Present = true;
     part->SnapToWall = true;
     part->PosX = x;
@@ -53,8 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     }
     floor.RoomWalls.UpdateJoins();
-    AddSnappingObject(floor, kPlPartDoor, 50, 50, 46);
-    AddSnappingObject(floor, kPlPartWindow, 100, 0, 200);
+    AddSnappingObject(floor, EPlPartType::Door, 50, 50, 46);
+    AddSnappingObject(floor, EPlPartType::Window, 100, 0, 200);
 
     CPlFloorPlan plan;
     floor.RebuildPlan(plan);

@@ -21,7 +21,7 @@ namespace {
 
 constexpr uint32_t kNoFillColor = 0xEFFFFFFF;
 // Type / Caption names the plain types up to the QR code; the others have no text.
-constexpr int kLastNamedType = kPlPartQrCode;
+constexpr EPlPartType kLastNamedType = EPlPartType::QrCode;
 
 // Equal ignoring the case of the letters A to Z only.
 bool EqualsAsciiNoCase(const CPlStringW& a, const CPlStringW& b)
@@ -201,11 +201,11 @@ int CPlListingImport::ImportRows(CPlProject* project, CPlUserLibrary* library, c
             part->Height = 1.0;
         if (part->ZHeight <= 0)
             part->ZHeight = 1.0;
-        if (part->Type == kPlPartDoor || part->Type == kPlPartWindow)
+        if (part->Type == EPlPartType::Door || part->Type == EPlPartType::Window)
             part->SnapToWall = true;
-        else if (part->Type == kPlPartLine)
+        else if (part->Type == EPlPartType::Line)
             part->Width = 1.0;
-        else if (part->Type == kPlPartCompass)
+        else if (part->Type == EPlPartType::Compass)
             part->AppearFill.color = kNoFillColor;
         part->InvalidateCache();
         ++count;
@@ -272,10 +272,12 @@ void CPlListingImport::ApplyTypeOrCaption(CPlPart& part, const CPlStringW& text)
 {
     if (m_toLibrary && !m_captionSet)
         part.Caption = text;
-    for (int type = 0; type <= kLastNamedType; ++type) {
+    for (EPlPartType type : EnumMembers<EPlPartType>()) {
+        if (type > kLastNamedType)
+            break;
         if (EqualsAsciiNoCase(text, CPlPart::TypeDisplayName(type, 0))
             || EqualsAsciiNoCase(text, CPlPart::TypeKeyword(type))) {
-            part.Type = static_cast<int16_t>(type);
+            part.Type = type;
             return;
         }
     }

@@ -78,7 +78,7 @@ CPlPart& CPlPart::operator=(CPlPart&& other) noexcept
 void CPlPart::ResetToDefaults()
 {
     const CPlOptions& options = *CPlOptions::GetInstance();
-    Type = kPlPartRectangle;
+    Type = EPlPartType::Rectangle;
     SubType = 0;
     PosX = PosY = 100.0;
     PosZ = 0.0;
@@ -180,8 +180,8 @@ CPlPicBuf* CPlPart::GetFillPicture(bool& release, bool small, bool keepAlpha)
 
 bool CPlPart::KeepsAspectRatio() const
 {
-    const int t = EffectiveType(false);
-    if (t == kPlPartComplex) {
+    const EPlPartType t = EffectiveType(false);
+    if (t == EPlPartType::Complex) {
         for (const CPlPart& member : SubParts) {
             if (member.KeepsAspectRatio() || (member.Rotation != 0.0 && member.Rotation != 180.0))
                 return true;
@@ -190,8 +190,8 @@ bool CPlPart::KeepsAspectRatio() const
     }
     if ((LibObjID == kPlLibPicture || LibObjID == kPlLibPictureFlat) && !AppearFill.texture.IsEmpty())
         return true;
-    return t == kPlPartCircle || t == kPlPartCompass || t == kPlPartLogo || t == kPlPartAngle
-        || t == kPlPartQrCode;
+    return t == EPlPartType::Circle || t == EPlPartType::Compass || t == EPlPartType::Logo || t == EPlPartType::Angle
+        || t == EPlPartType::QrCode;
 }
 
 bool CPlPart::KeepsUprightAspectRatio() const

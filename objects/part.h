@@ -88,7 +88,7 @@ struct SPlPartFields {
     int16_t LineEnds;  // end marks of a measurement line
     int32_t FillStyle;
     CPlPresentFlag Present;  // false: a free or deleted slot
-    int16_t Type;
+    EPlPartType Type;
     int16_t SubType;  // 0 .. SubTypeCount - 1
     int16_t HandleType;
     bool Doorframe;
@@ -161,28 +161,27 @@ public:
 
     // ---- Types and capabilities
 
-    // The stored keyword; a code outside the table gives "Rectangle".
-    static CPlStringW TypeKeyword(int type);
-    // The code of a keyword (exact, case-sensitive); 0 for any other text.
-    static int ParseTypeKeyword(const CPlStringW& text);
+    // The stored keyword.
+    static CPlStringW TypeKeyword(EPlPartType type);
+    // The type of a keyword (exact, case-sensitive); Rectangle for any other text.
+    static EPlPartType ParseTypeKeyword(const CPlStringW& text);
     // The library item's name when it has one and the core is up, else the localised
     // name of the type.
-    static CPlStringW TypeDisplayName(int type, int32_t libObjId);
-    static int SubTypeCount(int type, int32_t libObjId);
+    static CPlStringW TypeDisplayName(EPlPartType type, int32_t libObjId);
+    static int SubTypeCount(EPlPartType type, int32_t libObjId);
     // Whether the type offers a choice of sub-types at all (callers also need more than
     // one sub-type and a library number other than 106).
-    static bool HasSubTypePicker(int type, int32_t libObjId);
-    static int HandleTypeCount(int type, int32_t libObjId);
+    static bool HasSubTypePicker(EPlPartType type, int32_t libObjId);
+    static int HandleTypeCount(EPlPartType type, int32_t libObjId);
 
-    // The type that governs shape tests: 0 with the rectangle flag, a library object's
-    // basic shape, else Type.
-    int EffectiveType(bool rectangle) const;
+    // The type that governs shape tests: Rectangle with the rectangle flag, a library
+    // object's basic shape, else Type.
+    EPlPartType EffectiveType(bool rectangle) const;
     // Resizing keeps Width to Height.
     bool KeepsAspectRatio() const;
     // Resizing keeps Width to ZHeight.
     bool KeepsUprightAspectRatio() const;
-    // Numbers above kPlCapLast answer true, negative ones false.
-    bool HasCapability(int capability) const;
+    bool HasCapability(EPlCapability capability) const;
     // Hands a complex object's colours and styles to the members that still hold the
     // unset marker or the value last handed down; then remembers the current values.
     void PropagateDefaultsToSubParts();

@@ -67,13 +67,13 @@ void CPlPart::Draw(CPlDC& dc, double originX, double originY, double zoom, int f
     const bool bare = (flags & 2) != 0;
     const uint32_t bkColor = dc.GetBkColor();
     const int bkMode = dc.GetBkMode();
-    const bool complex = Type == kPlPartComplex;
+    const bool complex = Type == EPlPartType::Complex;
     bool oldInherit = false;
     if (!complex)
         oldInherit = dc.SetAlphaInherit(true);
     if (!bare) {
         uint32_t fill = AppearFill.color;
-        if (Type == kPlPartLine || Type == kPlPartMeasLine || Type == kPlPartAngle)
+        if (Type == EPlPartType::Line || Type == EPlPartType::MeasLine || Type == EPlPartType::Angle)
             fill = (fill & 0x00FFFFFF) | (kPlNoColorByte << 24);
         const double f = (100 - layerTransparency) * 0.01;
         double alpha = std::trunc(255.0 * f + 0.5);
@@ -86,13 +86,14 @@ void CPlPart::Draw(CPlDC& dc, double originX, double originY, double zoom, int f
     }
     DrawShape(dc, originX, originY, zoom, flags, layerTransparency, unitScale);
 
-    const bool captionAllowed = !bare && !Caption.IsEmpty() && (!IsHollowColor(TextColor) || Type == kPlPartLabel);
-    if (captionAllowed && ((flags & 1) != 0 || Type == kPlPartLabel || Type == kPlPartMeasLine)) {
-        if (Type == kPlPartLabel) {
+    const bool captionAllowed =
+        !bare && !Caption.IsEmpty() && (!IsHollowColor(TextColor) || Type == EPlPartType::Label);
+    if (captionAllowed && ((flags & 1) != 0 || Type == EPlPartType::Label || Type == EPlPartType::MeasLine)) {
+        if (Type == EPlPartType::Label) {
             DrawLabelText(dc, originX, originY, zoom, unitScale);
-        } else if (Type == kPlPartMeasLine) {
+        } else if (Type == EPlPartType::MeasLine) {
             DrawMeasurementText(dc, originX, originY, zoom, unitScale);
-        } else if (Type != kPlPartQrCode) {
+        } else if (Type != EPlPartType::QrCode) {
             DrawCaption(dc, GetScreenRect(static_cast<int>(originX), static_cast<int>(originY), zoom));
         }
     }
@@ -293,7 +294,7 @@ void DrawPlaceholderCaption(CPlPart& part, CPlDC& dc, const CPlIntRect& rect, co
 void DrawPictureObject(CPlPart& part, CPlDC& dc, const SPlWindowPoint* q, double originX, double originY,
     double zoom)
 {
-    const bool qr = part.Type == kPlPartQrCode;
+    const bool qr = part.Type == EPlPartType::QrCode;
     if (qr) {
         const CPlStringW& text = part.FileLink.IsEmpty() ? part.Caption : part.FileLink;
         if (part.QrPictureText != text)
@@ -477,7 +478,7 @@ void CPlPart::DrawShape(CPlDC& dc, double originX, double originY, double zoom, 
     double unitScale)
 {
     const bool bare = (flags & 2) != 0;
-    if (Type == kPlPartComplex) {
+    if (Type == EPlPartType::Complex) {
         const double r = Rotation * M_PI / 180.0;
         const double s = Width * 0.001;
         for (CPlPart& member : SubParts) {
@@ -499,7 +500,7 @@ void CPlPart::DrawShape(CPlDC& dc, double originX, double originY, double zoom, 
         }
         return;
     }
-    if (Type == kPlPartLibrary && LibObjID != 0 && !bare) {
+    if (Type == EPlPartType::Library && LibObjID != 0 && !bare) {
         if (DrawLibraryPartPlan(*this, dc, LibObjID, static_cast<int32_t>(originX), static_cast<int32_t>(originY),
                 zoom, flags))
             return;
@@ -507,11 +508,11 @@ void CPlPart::DrawShape(CPlDC& dc, double originX, double originY, double zoom, 
     SPlWindowPoint* q = GetScreenCorners(originX, originY, zoom);
     const bool tilted = IsTilted(*this);
     switch (EffectiveType(false)) {
-    case kPlPartCircle:
-    case kPlPartEllipse:
+    case EPlPartType::Circle:
+    case EPlPartType::Ellipse:
         if (tilted) {
             DrawTiltedCylinder(*this, dc, q);
-        } else if (EffectiveType(false) == kPlPartCircle) {
+        } else if (EffectiveType(false) == EPlPartType::Circle) {
             const SPlWindowPoint c = At(q, 1, 2, 1, 2);
             const int32_t radius = TruncToInt(Width * zoom * 0.5);
             dc.Ellipse(c.x - radius, c.y - radius, c.x + radius, c.y + radius);
@@ -519,7 +520,7 @@ void CPlPart::DrawShape(CPlDC& dc, double originX, double originY, double zoom, 
             DrawQuadEllipse(dc, q);
         }
         break;
-    case kPlPartTriangle:
+    case EPlPartType::Triangle:
         if (tilted) {
             DrawTiltedTriangle(*this, dc, q);
         } else {
@@ -527,19 +528,19 @@ void CPlPart::DrawShape(CPlDC& dc, double originX, double originY, double zoom, 
             dc.Polygon(points, 3);
         }
         break;
-    case kPlPartHexagon: {
+    case EPlPartType::Hexagon: {
         const SPlWindowPoint points[6] = {At(q, 1, 4, 1, 16), At(q, 3, 4, 1, 16), At(q, 1, 1, 1, 2),
             At(q, 3, 4, 15, 16), At(q, 1, 4, 15, 16), At(q, 0, 1, 1, 2)};
         dc.Polygon(points, 6);
         break;
     }
-    case kPlPartOctagon: {
+    case EPlPartType::Octagon: {
         const SPlWindowPoint points[8] = {At(q, 3, 10, 0, 1), At(q, 7, 10, 0, 1), At(q, 1, 1, 3, 10),
             At(q, 1, 1, 7, 10), At(q, 7, 10, 1, 1), At(q, 3, 10, 1, 1), At(q, 0, 1, 7, 10), At(q, 0, 1, 3, 10)};
         dc.Polygon(points, 8);
         break;
     }
-    case kPlPartLabel:
+    case EPlPartType::Label:
         if (Caption.IsEmpty() && !CurrentPartCore().IsPrinting()) {
             dc.PushPen(kPlPenDot, 1, 0x000000, 255);
             dc.Polygon(q, 4);
@@ -548,11 +549,11 @@ void CPlPart::DrawShape(CPlDC& dc, double originX, double originY, double zoom, 
             dc.Polygon(q, 4);
         }
         break;
-    case kPlPartWindow:
+    case EPlPartType::Window:
         if (!bare)
             DrawWindowSymbol(*this, dc, q);
         break;
-    case kPlPartArrow: {
+    case EPlPartType::Arrow: {
         double d = Height / 4;
         if (d > 1.5 * Width)
             d = 1.5 * Width;
@@ -562,31 +563,19 @@ void CPlPart::DrawShape(CPlDC& dc, double originX, double originY, double zoom, 
         dc.Polygon(points, 7);
         break;
     }
-    case kPlPartLine:
-        dc.LineBetween(q[0], q[3]);
-        break;
-    case kPlPartMeasLine:
-        DrawMeasLine(*this, dc, q, zoom);
-        break;
-    case kPlPartCompass:
-        DrawPreview(dc, originX, originY, zoom, false);
-        break;
-    case kPlPartLogo:
-    case kPlPartQrCode:
-        DrawPictureObject(*this, dc, q, originX, originY, zoom);
-        break;
-    case kPlPartPolygon:
-        DrawPolygonObject(*this, dc, q, originX, originY, zoom, unitScale);
-        break;
-    case kPlPartAngle:
-        DrawAngleObject(*this, dc, q, zoom);
-        break;
-    case kPlPartEntrance: {
+    case EPlPartType::Line: dc.LineBetween(q[0], q[3]); break;
+    case EPlPartType::MeasLine: DrawMeasLine(*this, dc, q, zoom); break;
+    case EPlPartType::Compass: DrawPreview(dc, originX, originY, zoom, false); break;
+    case EPlPartType::Logo:
+    case EPlPartType::QrCode: DrawPictureObject(*this, dc, q, originX, originY, zoom); break;
+    case EPlPartType::Polygon: DrawPolygonObject(*this, dc, q, originX, originY, zoom, unitScale); break;
+    case EPlPartType::Angle: DrawAngleObject(*this, dc, q, zoom); break;
+    case EPlPartType::Entrance: {
         const SPlWindowPoint points[3] = {At(q, 0, 1, 1, 1), At(q, 1, 2, 0, 1), At(q, 1, 1, 1, 1)};
         dc.Polygon(points, 3);
         break;
     }
-    case kPlPartDoor:
+    case EPlPartType::Door:
         if (!bare) {
             DrawDoorSymbol(*this, dc, q, originX, originY, zoom);
             break;

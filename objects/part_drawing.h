@@ -24,7 +24,7 @@ inline bool IsSetColor(uint32_t colour)
 // LineStyle (dotted lines are dashed on paper).
 inline int PlanOutlinePenStyle(const CPlPart& part, bool printing)
 {
-    if (IsHollowColor(part.LineColor) || part.Type == kPlPartLabel)
+    if (IsHollowColor(part.LineColor) || part.Type == EPlPartType::Label)
         return kPlPenNull;
     switch (part.LineStyle) {
     case 1: return printing ? kPlPenDash : kPlPenDot;

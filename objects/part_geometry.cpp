@@ -44,9 +44,9 @@ void SnapArm(double& direction, double& length, double dx, double dy)
 
 void CPlPart::FootprintDepth(double zHeight, double& depth, double& shift) const
 {
-    depth = Type == kPlPartDoor ? Width : Height;
+    depth = Type == EPlPartType::Door ? Width : Height;
     shift = 0.0;
-    if (!HasCapability(kPlCapTiltable) || std::fabs(Rotation3D) < kTiltEpsilon)
+    if (!HasCapability(EPlCapability::Tiltable) || std::fabs(Rotation3D) < kTiltEpsilon)
         return;
     const double t = Rotation3D;
     const double n = std::fabs(std::sin(t * kDegree)) * zHeight;
@@ -70,7 +70,7 @@ void CPlPart::GetCorners(CPlDPoint corners[4], double zoom, bool round) const
     corners[1] = CPlDPoint(zoom * (PosX + w * c), zoom * (PosY + w * s));
     corners[2] = CPlDPoint(zoom * (PosX + w * c - d * s), zoom * (PosY + w * s + d * c));
     corners[3] = CPlDPoint(zoom * (PosX - d * s), zoom * (PosY + d * c));
-    if (EffectiveType(false) == kPlPartLine) {
+    if (EffectiveType(false) == EPlPartType::Line) {
         corners[1] = corners[0];
         corners[2] = corners[3];
     }
@@ -181,7 +181,7 @@ bool CPlPart::HitTestWithZHeight(double x, double y, double zoom, bool rectangle
         return false;
     double f = x / zoom - PosX;
     double e = y / zoom - PosY;
-    const int type = EffectiveType(rectangle);
+    const EPlPartType type = EffectiveType(rectangle);
     const double w = Width;
     double d = 0.0;
     double shift = 0.0;
@@ -205,13 +205,12 @@ bool CPlPart::HitTestWithZHeight(double x, double y, double zoom, bool rectangle
         return std::fabs(Rotation3D - 90.0) < kTiltEpsilon || std::fabs(Rotation3D - 270.0) < kTiltEpsilon;
     };
     switch (type) {
-    case kPlPartLine:
-        return u < tol;
-    case kPlPartCircle:
-    case kPlPartEllipse:
-    case kPlPartHexagon:
-    case kPlPartOctagon:
-    case kPlPartCompass: {
+    case EPlPartType::Line: return u < tol;
+    case EPlPartType::Circle:
+    case EPlPartType::Ellipse:
+    case EPlPartType::Hexagon:
+    case EPlPartType::Octagon:
+    case EPlPartType::Compass: {
         // A flat shape has no inside of its own: the widened rectangle decides.
         if (w == 0.0 || d == 0.0)
             return true;
@@ -219,20 +218,20 @@ bool CPlPart::HitTestWithZHeight(double x, double y, double zoom, bool rectangle
         const double b = (v - d / 2) / (d / 2);
         return a * a + b * b <= 1.0;
     }
-    case kPlPartTriangle:
+    case EPlPartType::Triangle:
         if (tiltedUpright() || w == 0.0)
             return true;
         if (Rotation3D <= 90.0 || Rotation3D > 270.0)
             return v < d * (w - u) / w;
         return d * u / w < v;
-    case kPlPartPolygon: {
+    case EPlPartType::Polygon: {
         if (Polygon.Count() <= 3 || tiltedUpright())
             return true;
         CPlDPolygon scaled = Polygon;
         scaled.Scale(w / 1000.0, d / 1000.0);
         return scaled.ContainsOrVertex(CPlDPoint(u, v));
     }
-    case kPlPartAngle: {
+    case EPlPartType::Angle: {
         CPlDPoint vertex, arm1, arm2;
         GetAngleGeometry(vertex, arm1, arm2);
         for (CPlDPoint* p : {&vertex, &arm1, &arm2}) {
@@ -244,7 +243,7 @@ bool CPlPart::HitTestWithZHeight(double x, double y, double zoom, bool rectangle
         return DistancePointToSegment(vertex, arm1, point, t) < tol
             || DistancePointToSegment(vertex, arm2, point, t) < tol;
     }
-    case kPlPartComplex: {
+    case EPlPartType::Complex: {
         // Members are stored in thousandths of the width on both axes.
         if (w == 0.0)
             return false;

@@ -161,13 +161,13 @@ void CPlPart::Save(CPlIniWriter& writer, const CPlStringA& section, bool library
     writer.WriteDouble("PosZ", PosZ);
     if (std::fabs(Rotation3D) >= 1e-7)
         writer.WriteDouble("Rotation3D", Rotation3D);
-    if (Type == kPlPartAngle)
+    if (Type == EPlPartType::Angle)
         writer.WriteDouble("Angle", Angle);
     if (Font)
         writer.WriteString("Font", Font->ToText());
     if (SubType != 0)
         writer.WriteInt("SubType", SubType);
-    if (HasCapability(kPlCapDoorLike))
+    if (HasCapability(EPlCapability::DoorLike))
         writer.WriteInt("HandleType", HandleType);
     if (Doorframe)
         writer.WriteInt("Doorframe", 1);
@@ -190,7 +190,7 @@ void CPlPart::Save(CPlIniWriter& writer, const CPlStringA& section, bool library
         writer.WriteInt("EmissiveColor", EmissiveColor);
     if (differs(LineStyle, top ? 0 : parent->LineStyle))
         writer.WriteInt("LineStyle", LineStyle);
-    if (Type == kPlPartMeasLine)
+    if (Type == EPlPartType::MeasLine)
         writer.WriteInt("LineEnds", LineEnds);
     if (top) {
         if (Layer != 0)
@@ -201,7 +201,7 @@ void CPlPart::Save(CPlIniWriter& writer, const CPlStringA& section, bool library
             writer.WriteInt("SnapToWall", 1);
         if (WallRotation != 0.0)
             writer.WriteDouble("WallRotation", WallRotation);
-        if (HasCapability(kPlCapDoorLike))
+        if (HasCapability(EPlCapability::DoorLike))
             writer.WriteBool("Opened", Opened);
         if (!FileLink.IsEmpty())
             writer.WriteString("FileLink", EscapeKeyText(FileLink));
@@ -236,12 +236,12 @@ void CPlPart::Save(CPlIniWriter& writer, const CPlStringA& section, bool library
         if (WrlProtoZHeight != 1.0)
             writer.WriteDouble("WrlProtoZHeight", WrlProtoZHeight);
     }
-    if (Type == kPlPartPolygon && Polygon.Count() > 0)
+    if (Type == EPlPartType::Polygon && Polygon.Count() > 0)
         writer.WriteString("Polygon", Polygon.ToText());
     if (GroupID != 0)
         writer.WriteInt("GroupID", GroupID);
 
-    if (Type != kPlPartComplex)
+    if (Type != EPlPartType::Complex)
         return;
     for (CPlPart& member : SubParts)
         member.GroupID = GroupID;
@@ -260,7 +260,7 @@ void CPlPart::OnValue(const CPlStringA& key, const CPlStringW& value, CPlIniFile
     if (found == table.end())
         return;
     switch (found->second) {
-    case EKey::Type: Type = static_cast<int16_t>(ParseTypeKeyword(value)); break;
+    case EKey::Type: Type = ParseTypeKeyword(value); break;
     case EKey::Caption: Caption = UnescapeKeyText(value); break;
     case EKey::Width: ReadNumber(value, Width); break;
     case EKey::Height: ReadNumber(value, Height); break;
@@ -391,8 +391,7 @@ void CPlPart::LoadFromReader(CPlIniFileReader& reader)
     // a member for certain (a complex object writes its members, nested ones included,
     // under its own name); a number alone would take an object that merely carries a
     // stale GroupID for one.
-    const bool member = IsPartSection(LoadedSection) ? IsLoadedMember()
-                                                      : GroupID != 0 && Type != kPlPartComplex;
+    const bool member = IsPartSection(LoadedSection) ? IsLoadedMember() : GroupID != 0 && Type != EPlPartType::Complex;
     if (!member)
         FillUnsetValues(reader.SourceKind == kPlSourceMainLibrary);
 
@@ -406,9 +405,9 @@ void CPlPart::LoadFromReader(CPlIniFileReader& reader)
                 ZHeight = libraryHeight;
         }
         if (ZHeight == -1.0)
-            ZHeight = Type == kPlPartWindow ? 130.0 : Type == kPlPartDoor ? 195.0 : 100.0;
+            ZHeight = Type == EPlPartType::Window ? 130.0 : Type == EPlPartType::Door ? 195.0 : 100.0;
     }
-    if (Type == kPlPartDoor && Width == Height) {
+    if (Type == EPlPartType::Door && Width == Height) {
         Height = 3.0;
         // The colour of the doors of old files, which had none of their own; a colour the
         // section gives was chosen and stays.
@@ -417,7 +416,7 @@ void CPlPart::LoadFromReader(CPlIniFileReader& reader)
     }
     if (EmissiveColor < 0 || EmissiveColor > 255)
         EmissiveColor &= 0xFF;
-    if (Type == kPlPartComplex) {
+    if (Type == EPlPartType::Complex) {
         BaseLineColor = LineColor;
         BaseAppearFill = AppearFill;
         BaseTextColor = TextColor;
@@ -449,15 +448,15 @@ void CPlPart::LoadFromReader(CPlIniFileReader& reader)
             front.texture = AppearFill.texture;
             AppearFill.texture.Clear();
         }
-        if (Type == kPlPartWindow && LibObjID == kPlLibWindowLike)
-            Type = kPlPartLibrary;
+        if (Type == EPlPartType::Window && LibObjID == kPlLibWindowLike)
+            Type = EPlPartType::Library;
     }
     if (version < 701 && (LibObjID == 195 || LibObjID == 196 || LibObjID == 199))
         HandleType = 4;
-    if (HasCapability(kPlCapPictureBearing) && !AppearFill.texture.IsEmpty()) {
+    if (HasCapability(EPlCapability::PictureBearing) && !AppearFill.texture.IsEmpty()) {
         Picture.Adopt(LoadPicture(AppearFill.texture.CStr(), false, CPlOptions::GetInstance()->AntiAliasing));
     }
-    if (Type == kPlPartMeasLine && (AppTag & 2) != 0)
+    if (Type == EPlPartType::MeasLine && (AppTag & 2) != 0)
         AppTag = 0;
     for (double* size : {&PosX, &PosY, &PosZ, &Width, &Height, &ZHeight}) {
         if (*size > kPlPlanNumberLimit)
@@ -508,7 +507,7 @@ void GroupLoadedMembers(std::vector<CPlPart>& slots)
         CPlStringA ownerName;
         const bool member = part.IsLoadedMember() && SplitMemberName(name, &ownerName);
         auto owner = member ? latest.find(ownerName) : latest.end();
-        if (owner == latest.end() || resolve(owner->second.place).Type != kPlPartComplex
+        if (owner == latest.end() || resolve(owner->second.place).Type != EPlPartType::Complex
             || owner->second.place.path.size() >= kMaxNesting) {
             if (member)
                 part.FillUnsetValues(false);

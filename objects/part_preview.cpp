@@ -49,7 +49,7 @@ uint32_t FillOrHollow(CPlDC& dc, uint32_t colour)
 bool IsDoorFront(const CPlPart& part)
 {
     const int32_t id = part.LibObjID;
-    return part.Type == kPlPartDoor || (id >= 195 && id <= 200) || (id >= 263 && id <= 266);
+    return part.Type == EPlPartType::Door || (id >= 195 && id <= 200) || (id >= 263 && id <= 266);
 }
 
 int DoorLeafCount(int32_t id)
@@ -320,7 +320,7 @@ void CPlPart::GetWindowSashes(double fractions[8], int& count) const
 
 void CPlPart::DrawPreview(CPlDC& dc, double x, double y, double zoom, bool planDepth)
 {
-    if (Type == kPlPartCompass) {
+    if (Type == EPlPartType::Compass) {
         DrawCompassRose(*this, dc, x, y, zoom);
         return;
     }
@@ -329,7 +329,7 @@ void CPlPart::DrawPreview(CPlDC& dc, double x, double y, double zoom, bool planD
         DrawDoorFront(*this, dc, box);
         return;
     }
-    if (Type == kPlPartWindow) {
+    if (Type == EPlPartType::Window) {
         DrawWindowFront(*this, dc, box);
         return;
     }

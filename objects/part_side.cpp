@@ -23,11 +23,11 @@
 
 bool CPlPart::DrawSide(CPlDC& dc, int side, double originX, double originY, double zoom, int flags)
 {
-    if (Type == kPlPartLine || Type == kPlPartMeasLine || Type == kPlPartAngle) {
+    if (Type == EPlPartType::Line || Type == EPlPartType::MeasLine || Type == EPlPartType::Angle) {
         Draw(dc, originX, originY, zoom, flags, 0, 1.0);
         return false;
     }
-    if (Type == kPlPartComplex) {
+    if (Type == EPlPartType::Complex) {
         bool result = false;
         for (CPlPart& member : SubParts) {
             const double savedZHeight = member.ZHeight;
@@ -60,8 +60,8 @@ bool CPlPart::DrawSide(CPlDC& dc, int side, double originX, double originY, doub
         else
             dc.Polygon(GetScreenCorners(originX, originY, zoom), 4);
         if (!IsHollowColor(TextColor) && !Caption.IsEmpty()
-            && ((flags & 1) != 0 || Type == kPlPartLabel || Type == kPlPartMeasLine)) {
-            if (Type == kPlPartLabel)
+            && ((flags & 1) != 0 || Type == EPlPartType::Label || Type == EPlPartType::MeasLine)) {
+            if (Type == EPlPartType::Label)
                 DrawLabelText(dc, originX, originY, zoom, 1.0);
             else
                 DrawCaption(dc, GetScreenRect(static_cast<int>(originX), static_cast<int>(originY), zoom));
@@ -76,7 +76,7 @@ bool CPlPart::DrawSide(CPlDC& dc, int side, double originX, double originY, doub
 
 CPlStringW CPlPart::GetInfoText()
 {
-    if (Type == kPlPartLabel && !Caption.IsEmpty())
+    if (Type == EPlPartType::Label && !Caption.IsEmpty())
         return Caption;
     const CPlLocalize& texts = *CPlLocalize::GetInstance();
     CPlStringW text = Caption;
@@ -89,8 +89,8 @@ CPlStringW CPlPart::GetInfoText()
         text += u"\r\n";
     text += TypeDisplayName(Type, LibObjID);
     text += u"; ";
-    const bool body = HasCapability(kPlCapIn3DScene);
-    if (Type == kPlPartAngle) {
+    const bool body = HasCapability(EPlCapability::In3DScene);
+    if (Type == EPlPartType::Angle) {
         text += CPlStringW(static_cast<int>(std::lround(Angle)));
         text += u"\u00B0";
     } else {

@@ -38,7 +38,7 @@ void CPlPart::DrawCaption(CPlDC& dc, const CPlIntRect& rect)
 {
     dc.SetBkMode(kPlBkTransparent);
     CPlStringW text = Caption;
-    if (Type == kPlPartAngle) {
+    if (Type == EPlPartType::Angle) {
         const int degrees = static_cast<int>(std::lround(Angle));
         ReplaceFirst(text, u"~", CPlStringW(degrees) + CPlStringW(u"\u00B0"));
         CPlDPoint v;
@@ -58,7 +58,7 @@ void CPlPart::DrawCaption(CPlDC& dc, const CPlIntRect& rect)
         return;
     }
     uint32_t format = kCaptionFormat;
-    if (Type == kPlPartLine)
+    if (Type == EPlPartType::Line)
         format |= kPlDtNoClip;
     CPlIntRect measured = rect;
     dc.DrawTextInRect(text.CStr(), measured, format | kPlDtCalcRect, TextColor, false);

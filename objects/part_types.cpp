@@ -3,6 +3,8 @@
 
 #include "objects/part_types.h"
 
+#include <iterator>
+
 #include "drawing/drawing_services.h"
 #include "drawing/plan_symbols.h"
 #include "foundation/localize.h"
@@ -17,7 +19,8 @@ struct SPartTypeName {
     int item;  // in the "Messages" section; -1 not localised
 };
 
-const SPartTypeName kTypeNames[kPlPartTypeCount] = {
+// One row per type, in the order of EPlPartType.
+constexpr SPartTypeName kTypeNames[] = {
     {u"Rectangle", u"Rectangle", 16},
     {u"Circle", u"Circle", 46},
     {u"Ellipse", u"Ellipse", 15},
@@ -42,9 +45,11 @@ const SPartTypeName kTypeNames[kPlPartTypeCount] = {
     {u"PageArea", u"Page contents", 124},
 };
 
-const SPartTypeName& TypeEntry(int type)
+static_assert(std::size(kTypeNames) == EnumCount<EPlPartType>());
+
+const SPartTypeName& TypeEntry(EPlPartType type)
 {
-    return type >= 1 && type < kPlPartTypeCount ? kTypeNames[type] : kTypeNames[kPlPartRectangle];
+    return kTypeNames[EnumIndex(type)];
 }
 
 bool InRange(int32_t value, int32_t low, int32_t high)
@@ -76,6 +81,18 @@ bool HasLibrary3DOutput(int32_t id)
     }
 }
 
+// The plan symbols' basic shapes are numbered as the types of the same shapes.
+static_assert(kPlShapeRectangle == EnumNumber(EPlPartType::Rectangle)
+              && kPlShapeCircle == EnumNumber(EPlPartType::Circle)
+              && kPlShapeEllipse == EnumNumber(EPlPartType::Ellipse)
+              && kPlShapeHexagon == EnumNumber(EPlPartType::Hexagon)
+              && kPlShapeOctagon == EnumNumber(EPlPartType::Octagon));
+
+EPlPartType LibraryShapeType(int32_t libObjId)
+{
+    return EnumFromNumber<EPlPartType>(LibraryItemShapeType(libObjId, false)).value_or(EPlPartType::Rectangle);
+}
+
 }  // namespace
 
 bool IsDoorLibraryNumber(int32_t libObjId)
@@ -88,21 +105,21 @@ bool IsSwingDoorLibraryNumber(int32_t libObjId)
     return IsDoorLibraryNumber(libObjId) && libObjId != 199;
 }
 
-CPlStringW CPlPart::TypeKeyword(int type)
+CPlStringW CPlPart::TypeKeyword(EPlPartType type)
 {
     return CPlStringW(TypeEntry(type).keyword);
 }
 
-int CPlPart::ParseTypeKeyword(const CPlStringW& text)
+EPlPartType CPlPart::ParseTypeKeyword(const CPlStringW& text)
 {
-    for (int type = 0; type < kPlPartTypeCount; ++type) {
-        if (text == kTypeNames[type].keyword)
+    for (EPlPartType type : EnumMembers<EPlPartType>()) {
+        if (text == TypeEntry(type).keyword)
             return type;
     }
-    return kPlPartRectangle;
+    return EPlPartType::Rectangle;
 }
 
-CPlStringW CPlPart::TypeDisplayName(int type, int32_t libObjId)
+CPlStringW CPlPart::TypeDisplayName(EPlPartType type, int32_t libObjId)
 {
     if (libObjId > 0 && CurrentPartCore().StartupCompleted()) {
         CPlStringW name = CurrentDrawingServices().GetLibraryObjectName(libObjId);
@@ -115,107 +132,103 @@ CPlStringW CPlPart::TypeDisplayName(int type, int32_t libObjId)
     return CPlLocalize::GetInstance()->GetMessageText(entry.item, CPlStringW(entry.english));
 }
 
-int CPlPart::SubTypeCount(int type, int32_t libObjId)
+int CPlPart::SubTypeCount(EPlPartType type, int32_t libObjId)
 {
-    if (type == kPlPartDoor || IsDoorLibraryNumber(libObjId))
+    if (type == EPlPartType::Door || IsDoorLibraryNumber(libObjId))
         return 16;
-    if (type == kPlPartWindow)
+    if (type == EPlPartType::Window)
         return 12;
-    if (type == kPlPartCompass)
+    if (type == EPlPartType::Compass)
         return 4;
     if (libObjId == kPlLibSimpleDoor)
         return 3;
     return 1;
 }
 
-bool CPlPart::HasSubTypePicker(int type, int32_t)
+bool CPlPart::HasSubTypePicker(EPlPartType type, int32_t)
 {
-    return type != kPlPartCompass;
+    return type != EPlPartType::Compass;
 }
 
-int CPlPart::HandleTypeCount(int type, int32_t libObjId)
+int CPlPart::HandleTypeCount(EPlPartType type, int32_t libObjId)
 {
-    return type == kPlPartDoor || IsDoorLibraryNumber(libObjId) ? 9 : 1;
+    return type == EPlPartType::Door || IsDoorLibraryNumber(libObjId) ? 9 : 1;
 }
 
-int CPlPart::EffectiveType(bool rectangle) const
+EPlPartType CPlPart::EffectiveType(bool rectangle) const
 {
     if (rectangle)
-        return kPlPartRectangle;
-    if (Type == kPlPartLibrary && LibObjID != 0)
-        return LibraryItemShapeType(LibObjID, false);
+        return EPlPartType::Rectangle;
+    if (Type == EPlPartType::Library && LibObjID != 0)
+        return LibraryShapeType(LibObjID);
     return Type;
 }
 
-bool CPlPart::HasCapability(int capability) const
+bool CPlPart::HasCapability(EPlCapability capability) const
 {
-    const int t = Type;
+    const EPlPartType t = Type;
     switch (capability) {
-    case kPlCapDoorLike:
-    case kPlCapDoorLikeAlso:
-        return t == kPlPartDoor || IsDoorLibraryNumber(LibObjID) || LibObjID == kPlLibSimpleDoor;
-    case kPlCapWindowLike:
-        return t == kPlPartWindow || LibObjID == kPlLibWindowLike;
-    case kPlCapNotLogoOrPage:
-        return t != kPlPartLogo && t != kPlPartPageArea;
-    case kPlCapTiltable:
-        return t == kPlPartRectangle || t == kPlPartCircle || t == kPlPartEllipse || t == kPlPartTriangle
-            || t == kPlPartPolygon;
-    case kPlCapRotatable:
-        return t != kPlPartDoor && t != kPlPartWindow && t != kPlPartLogo && t != kPlPartPageArea;
-    case kPlCapResizable:
-        return t != kPlPartLabel;
-    case kPlCapNotPageArea:
-        return t != kPlPartPageArea;
-    case kPlCapGroupable:
-        if (t == kPlPartPageArea || t == kPlPartAngle)
+    case EPlCapability::DoorLike:
+    case EPlCapability::DoorLikeAlso:
+        return t == EPlPartType::Door || IsDoorLibraryNumber(LibObjID) || LibObjID == kPlLibSimpleDoor;
+    case EPlCapability::WindowLike: return t == EPlPartType::Window || LibObjID == kPlLibWindowLike;
+    case EPlCapability::NotLogoOrPage: return t != EPlPartType::Logo && t != EPlPartType::PageArea;
+    case EPlCapability::Tiltable:
+        return t == EPlPartType::Rectangle || t == EPlPartType::Circle || t == EPlPartType::Ellipse
+            || t == EPlPartType::Triangle || t == EPlPartType::Polygon;
+    case EPlCapability::Rotatable:
+        return t != EPlPartType::Door && t != EPlPartType::Window && t != EPlPartType::Logo
+            && t != EPlPartType::PageArea;
+    case EPlCapability::Resizable: return t != EPlPartType::Label;
+    case EPlCapability::NotPageArea: return t != EPlPartType::PageArea;
+    case EPlCapability::Groupable:
+        if (t == EPlPartType::PageArea || t == EPlPartType::Angle)
             return false;
-        return !((t == kPlPartDoor || t == kPlPartWindow) && SnapToWall);
-    case kPlCapLineColor:
-        if (t == kPlPartLabel)
+        return !((t == EPlPartType::Door || t == EPlPartType::Window) && SnapToWall);
+    case EPlCapability::LineColor:
+        if (t == EPlPartType::Label)
             return false;
-        return !(Picture != nullptr && HasCapability(kPlCapPictureBearing) && LibObjID != kPlLibOverlayPicture);
-    case kPlCapFill:
+        return !(Picture != nullptr && HasCapability(EPlCapability::PictureBearing)
+                 && LibObjID != kPlLibOverlayPicture);
+    case EPlCapability::Fill:
         switch (t) {
-        case kPlPartLine:
-        case kPlPartMeasLine:
-        case kPlPartCompass:
-        case kPlPartLogo:
-        case kPlPartAngle:
-        case kPlPartQrCode:
-        case kPlPartPageArea:
-            return false;
+        case EPlPartType::Line:
+        case EPlPartType::MeasLine:
+        case EPlPartType::Compass:
+        case EPlPartType::Logo:
+        case EPlPartType::Angle:
+        case EPlPartType::QrCode:
+        case EPlPartType::PageArea: return false;
         default:
             return true;
         }
-    case kPlCapLibrary3D:
-        return HasLibrary3DOutput(LibObjID);
-    case kPlCapIn3DScene:
-        return Present && (AppearFill.color >> 24) != kPlColorOffByte && HasCapability(kPlCapHas3DBody);
-    case kPlCapHas3DBody:
+    case EPlCapability::Library3D: return HasLibrary3DOutput(LibObjID);
+    case EPlCapability::In3DScene:
+        return Present && (AppearFill.color >> 24) != kPlColorOffByte && HasCapability(EPlCapability::Has3DBody);
+    case EPlCapability::Has3DBody:
         switch (t) {
-        case kPlPartLine:
-        case kPlPartMeasLine:
-        case kPlPartCompass:
-        case kPlPartLogo:
-        case kPlPartAngle:
-        case kPlPartEntrance:
-        case kPlPartQrCode:
-        case kPlPartLabel:
-        case kPlPartPageArea:
-            return false;
+        case EPlPartType::Line:
+        case EPlPartType::MeasLine:
+        case EPlPartType::Compass:
+        case EPlPartType::Logo:
+        case EPlPartType::Angle:
+        case EPlPartType::Entrance:
+        case EPlPartType::QrCode:
+        case EPlPartType::Label:
+        case EPlPartType::PageArea: return false;
         default:
             return true;
         }
-    case kPlCapDoorOrLibraryWindow:
-        return t == kPlPartDoor || IsDoorLibraryNumber(LibObjID) || LibObjID == kPlLibWindowLike;
-    case kPlCapPictureBearing:
-        return t == kPlPartLogo || t == kPlPartQrCode || LibObjID == kPlLibPicture
+    case EPlCapability::DoorOrLibraryWindow:
+        return t == EPlPartType::Door || IsDoorLibraryNumber(LibObjID) || LibObjID == kPlLibWindowLike;
+    case EPlCapability::PictureBearing:
+        return t == EPlPartType::Logo || t == EPlPartType::QrCode || LibObjID == kPlLibPicture
             || LibObjID == kPlLibOverlayPicture;
-    case kPlCapPolygonLike:
-        return t == kPlPartPolygon || (t == kPlPartRectangle && (LibObjID == 0 || LibObjID == kPlLibPolygonBox))
+    case EPlCapability::PolygonLike:
+        return t == EPlPartType::Polygon
+            || (t == EPlPartType::Rectangle && (LibObjID == 0 || LibObjID == kPlLibPolygonBox))
             || LibObjID == kPlLibPolygonShape;
-    default:
-        return capability > kPlCapLast;
+    case EPlCapability::Count: break;
     }
+    return false;  // Count itself, or a number cast into the enum
 }

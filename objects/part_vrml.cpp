@@ -229,7 +229,7 @@ void WriteComplex(const CPlPart& part, const SPlVrmlCall& call, const SPlVrmlFac
 
 void WritePart(const CPlPart& part, const SPlVrmlCall& call, const SPlVrmlFactors& factors, bool member)
 {
-    if (!part.HasCapability(kPlCapIn3DScene))
+    if (!part.HasCapability(EPlCapability::In3DScene))
         return;
     if (!HasFiniteFields(part)) {
         LogLeftOut(part);
@@ -237,12 +237,12 @@ void WritePart(const CPlPart& part, const SPlVrmlCall& call, const SPlVrmlFactor
     }
     if (!(part.Width > 0) || !(part.Height > 0) || !(part.ZHeight > 0))
         return;
-    if (part.Type == kPlPartComplex) {
+    if (part.Type == EPlPartType::Complex) {
         WriteComplex(part, call, factors, member);
         return;
     }
 
-    const bool doorLike = part.HasCapability(kPlCapDoorLike);
+    const bool doorLike = part.HasCapability(EPlCapability::DoorLike);
     SPlVrmlPlacement at;
     at.factors = factors;
     at.x = part.PosX * factors.sx;
@@ -251,7 +251,7 @@ void WritePart(const CPlPart& part, const SPlVrmlCall& call, const SPlVrmlFactor
     at.w = part.Width * factors.sx;
     at.d = part.Height * factors.sy;
     at.h = part.ZHeight * factors.sz;
-    if (doorLike && part.Type != kPlPartDoor)
+    if (doorLike && part.Type != EPlPartType::Door)
         at.d = kPlVrmlLibraryDoorThickness;
     // Own prototypes are brought from their natural size to the unit box.
     const bool ownPrototype = !part.WrlProto.IsEmpty();
@@ -305,12 +305,12 @@ void WritePart(const CPlPart& part, const SPlVrmlCall& call, const SPlVrmlFactor
     ColorToFloats(part.AppearFill.color, red, green, blue);
     CPlStringA shape = name + " {" + appearance + "}";
     const CPlAppearance& fill = part.AppearFill;
-    if (part.Type == kPlPartPolygon) {
+    if (part.Type == EPlPartType::Polygon) {
         shape = PolygonShapeText(part, appearance);
         if (shape.IsEmpty())
             return;
-    } else if (part.Type == kPlPartRectangle && (part.LibObjID == 0 || part.LibObjID == kPlLibPolygonBox)
-        && fill.tiles != 0 && fill.tileWidth > 0) {
+    } else if (part.Type == EPlPartType::Rectangle && (part.LibObjID == 0 || part.LibObjID == kPlLibPolygonBox)
+               && fill.tiles != 0 && fill.tileWidth > 0) {
         shape = TexturedBoxText(part, factors, member, appearance);
         if (shape.IsEmpty()) {
             LogLeftOut(part);
@@ -327,7 +327,7 @@ void WritePart(const CPlPart& part, const SPlVrmlCall& call, const SPlVrmlFactor
     PutVrmlText(call.stream, wrapper.prefix);
     const double angle = -part.Rotation * kPlVrmlDegree;
     CPlStringA text;
-    if (part.Type == kPlPartWindow && part.LibObjID != kPlLibWindowLike) {
+    if (part.Type == EPlPartType::Window && part.LibObjID != kPlLibWindowLike) {
         text.Format("Transform {translation %.3f %.3f %.3f rotation 0 1 0 %.4f scale %.3f %.3f %.3f\r\n"
                     " children WindowSub%d {%s colorW %.2f %.2f %.2f}}\r\n",
             at.x, at.z, at.y, angle, at.w, at.h, at.d, static_cast<int>(part.SubType), appearance.CStr(), red, green,
@@ -351,7 +351,7 @@ void WritePart(const CPlPart& part, const SPlVrmlCall& call, const SPlVrmlFactor
             at.x, at.z, at.y, angle, part.Rotation3D * kPlVrmlDegree, at.w, at.h, at.d, shape.CStr());
     }
     PutVrmlText(call.stream, text);
-    if (part.HasCapability(kPlCapDoorOrLibraryWindow) && !member)
+    if (part.HasCapability(EPlCapability::DoorOrLibraryWindow) && !member)
         part.WriteVrmlDoorFrame(call.stream, call.scale, call.walls, call.exportFolder, call.state);
     CloseWrapper(call.stream, wrapper, call.state);
 }

@@ -176,7 +176,7 @@ void WriteVrmlDoor(const CPlPart& door, std::FILE* stream, const SPlVrmlPlacemen
     const CPlStringW& exportFolder, CPlVrmlWriterState& state)
 {
     const int32_t id = door.LibObjID;
-    if (door.Type == kPlPartDoor) {
+    if (door.Type == EPlPartType::Door) {
         WriteHingedDoor(door, stream, placement, appearance, walls);
     } else if (id == 200) {
         WriteDoubleDoor(door, stream, placement, appearance);
@@ -208,7 +208,7 @@ void CPlPart::WriteVrmlDoorFrame(std::FILE* stream, double scale, const IPlSnapW
 
     double angle = Rotation;
     CPlDPoint base(PosX, PosY);
-    if (Type == kPlPartDoor) {
+    if (Type == EPlPartType::Door) {
         CPlDPoint corners[4];
         GetCorners(corners, 1.0, false);
         angle = wall.angle;

@@ -26,7 +26,7 @@ int FaceSeenFromSide(double planRotation, int side, bool rounded)
 
 bool IsLineType(const CPlPart& part)
 {
-    return part.Type == kPlPartLine || part.Type == kPlPartMeasLine;
+    return part.Type == EPlPartType::Line || part.Type == EPlPartType::MeasLine;
 }
 
 // A ratio of two sizes; a zero or broken divisor leaves sizes as they are.

@@ -24,9 +24,9 @@ CPlStringW FileUrl(const CPlStringW& path)
 void CPlPart::DeclareVrmlPrototypes(std::FILE* stream, const CPlStringW& libraryRef, const CPlStringW& exportFolder,
     CPlVrmlWriterState& state) const
 {
-    if (!HasCapability(kPlCapIn3DScene) || HasCapability(kPlCapDoorLike))
+    if (!HasCapability(EPlCapability::In3DScene) || HasCapability(EPlCapability::DoorLike))
         return;
-    if (Type == kPlPartComplex) {
+    if (Type == EPlPartType::Complex) {
         for (const CPlPart& member : SubParts)
             member.DeclareVrmlPrototypes(stream, libraryRef, exportFolder, state);
         return;
@@ -75,8 +75,8 @@ CPlStringA CPlPart::VrmlPrototypeName(std::FILE* stream, const CPlStringW& libra
 
     const char* fields = "[]";
     if (withAppearance)
-        fields = HasCapability(kPlCapLibrary3D) ? "[field SFNode appearance field SFNode appearanceFront]"
-                                                : "[field SFNode appearance]";
+        fields = HasCapability(EPlCapability::Library3D) ? "[field SFNode appearance field SFNode appearanceFront]"
+                                                         : "[field SFNode appearance]";
     CPlStringA text;
     text.Format("EXTERNPROTO %s %s \"%s\"\r\n", name.CStr(), fields, VrmlQuotedText(url).CStr());
     FilePutText(stream, text.CStr());

@@ -184,7 +184,7 @@ CPlStringA CPlPart::VrmlAppearanceText(const CPlStringW& exportFolder, double ti
     if (tileY == 0)
         tileY = Height;
     const CPlAppearance& fill = AppearFill;
-    if (HasCapability(kPlCapPolygonLike) && fill.tiles != 0 && fill.tileWidth > 0) {
+    if (HasCapability(EPlCapability::PolygonLike) && fill.tiles != 0 && fill.tileWidth > 0) {
         const double degrees = LibObjID == kPlLibPolygonShape ? fill.tileAngle : fill.tileAngle + 180.0;
         const double angle = NormalizeAngle360(degrees) * kPlVrmlDegree;
         double su = tileX / fill.tileWidth;
@@ -204,11 +204,11 @@ CPlStringA CPlPart::VrmlAppearanceText(const CPlStringW& exportFolder, double ti
         }
     }
     CPlAppearance main = fill;
-    if (Type == kPlPartWindow && LibObjID != kPlLibWindowLike)
+    if (Type == EPlPartType::Window && LibObjID != kPlLibWindowLike)
         main.color = LineColor;
     CPlStringA mainName;
     CPlStringA text = CPlStringA("appearance ") + state.ShareAppearance(main, EmissiveColor, exportFolder, &mainName);
-    if (HasCapability(kPlCapLibrary3D)) {
+    if (HasCapability(EPlCapability::Library3D)) {
         text += " appearanceFront ";
         if (!FrontColorEnable)
             text += CPlStringA("USE ") + mainName;

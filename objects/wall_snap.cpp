@@ -17,13 +17,13 @@ CPlDPoint Lerp(const CPlDPoint& a, const CPlDPoint& b, double t)
 // Windows and the library doors sit flush with a wall face like windows.
 bool IsWindowLike(const CPlPart& part)
 {
-    return part.Type == kPlPartWindow || part.LibObjID == kPlLibWindowLike || part.LibObjID == kPlLibSimpleDoor ||
-           IsDoorLibraryNumber(part.LibObjID);
+    return part.Type == EPlPartType::Window || part.LibObjID == kPlLibWindowLike || part.LibObjID == kPlLibSimpleDoor
+        || IsDoorLibraryNumber(part.LibObjID);
 }
 
 bool IsDoorLike(const CPlPart& part)
 {
-    return part.Type == kPlPartDoor && !IsWindowLike(part);
+    return part.Type == EPlPartType::Door && !IsWindowLike(part);
 }
 
 int32_t LinkedWallIndex(int32_t wallLink)

@@ -626,7 +626,7 @@ void TFormPartsList::PrepareRowMenu(QTreeWidgetItem* under)
     Unlock1->setVisible(part != nullptr && part->Locked != 0);
     Group1->setVisible(selected > 1);
     Group1->setEnabled(selected > 1);
-    Ungroup1->setVisible(part != nullptr && part->Type == kPlPartComplex && selected == 1);
+    Ungroup1->setVisible(part != nullptr && part->Type == EPlPartType::Complex && selected == 1);
     BringtoFront1->setEnabled(selected >= 1);
     SendtoBack1->setEnabled(selected >= 1);
     OrderbyZposition1->setEnabled(selected > 1);

@@ -13,10 +13,10 @@
 namespace {
 
 // Objects the list never shows; angles still join groups (their rows are dropped later).
-bool IsUnlistedType(int type, bool angleToo)
+bool IsUnlistedType(EPlPartType type, bool angleToo)
 {
-    return type == kPlPartLabel || type == kPlPartLine || type == kPlPartMeasLine || type == kPlPartCompass
-        || (angleToo && type == kPlPartAngle);
+    return type == EPlPartType::Label || type == EPlPartType::Line || type == EPlPartType::MeasLine
+        || type == EPlPartType::Compass || (angleToo && type == EPlPartType::Angle);
 }
 
 bool SameGroup(const CPlPart& a, const CPlPart& b)
@@ -115,7 +115,7 @@ SPlPartsListCells PartsListCells(const CPlPart& part, int index, int count, bool
     cells.Text[kPlListColId] = part.CustomID;
 
     const bool sideView = static_cast<bool>(services.toSideView);
-    const bool body = part.HasCapability(kPlCapIn3DScene);
+    const bool body = part.HasCapability(EPlCapability::In3DScene);
     double width = part.Width, height = part.Height, zHeight = part.ZHeight;
     double x = part.PosX, y = part.PosY, z = part.PosZ;
     if (sideView) {

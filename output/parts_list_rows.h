@@ -38,7 +38,7 @@ struct SPlPartsListServices {
     // The plan grid cell of a point; none: no cell.
     std::function<CPlStringW(double, double)> gridCellName;
     // The display name of a type and library number; none: CPlPart::TypeDisplayName.
-    std::function<CPlStringW(int, int32_t)> typeName;
+    std::function<CPlStringW(EPlPartType, int32_t)> typeName;
 };
 
 // The services of the core as it is now (side view, local coordinates, grid).

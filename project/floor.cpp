@@ -322,7 +322,7 @@ void CPlFloor::GroupSubParts()
         CPlPart& part = Parts[i];
         if (!part.Present || placedByName[i])
             continue;
-        if (part.Type == kPlPartComplex) {
+        if (part.Type == EPlPartType::Complex) {
             current = static_cast<int>(i);
         } else if (current >= 0 && part.GroupID != 0 && part.GroupID == Parts[current].GroupID) {
             Parts[current].SubParts.push_back(part);
@@ -334,7 +334,7 @@ void CPlFloor::GroupSubParts()
     for (size_t i = 0; i < Parts.size(); ++i) {
         if (!Parts[i].Present)
             continue;
-        if (Parts[i].Type == kPlPartComplex) {
+        if (Parts[i].Type == EPlPartType::Complex) {
             Parts[i].PropagateDefaultsToSubParts();
             Parts[i].GroupID = ++n;
         }

@@ -37,7 +37,7 @@ double CPlFloor::MaxHeight() const
 {
     double highest = RoomWalls.MaxHeight();
     for (const CPlPart& part : Parts)
-        if (part.HasCapability(kPlCapIn3DScene))
+        if (part.HasCapability(EPlCapability::In3DScene))
             highest = std::max(highest, part.PosZ + part.ZHeight);
     return highest;
 }
@@ -127,7 +127,7 @@ int CPlFloor::NextPartNumber() const
 {
     int next = 1;
     for (const CPlPart& part : Parts)
-        if (part.Present && part.Type == kPlPartComplex && part.GroupID >= next)
+        if (part.Present && part.Type == EPlPartType::Complex && part.GroupID >= next)
             next = part.GroupID + 1;
     return next;
 }

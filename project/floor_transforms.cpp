@@ -136,7 +136,7 @@ void CPlFloor::Flip(bool vertical)
                 const double s = std::sin(radians);
                 const double w = part.Width;
                 // A door's footprint reaches as deep as its leaf is wide.
-                const double d = part.Type == kPlPartDoor ? part.Width : part.Height;
+                const double d = part.Type == EPlPartType::Door ? part.Width : part.Height;
                 // The far corner of the old footprint, negated, becomes the reference corner.
                 if (vertical)
                     part.PosY = -part.PosY - (c * d + s * w);

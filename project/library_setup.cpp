@@ -60,7 +60,8 @@ bool SortsBefore(const CPlPart& later, const CPlPart& earlier, int kind)
     switch (kind) {
     case kPlSortByType:
         return later.Type < earlier.Type
-            || (later.Type == kPlPartLibrary && earlier.Type == kPlPartLibrary && later.LibObjID < earlier.LibObjID);
+            || (later.Type == EPlPartType::Library && earlier.Type == EPlPartType::Library
+                && later.LibObjID < earlier.LibObjID);
     case kPlSortByCaption: return CPlStringW::Compare(earlier.Caption, later.Caption) > 0;
     case kPlSortByCustomId: return CPlStringW::Compare(earlier.CustomID, later.CustomID) > 0;
     default: return false;
@@ -149,10 +150,10 @@ int CPlUserLibrary::ImportObjectFile(const CPlStringW& path, int pageIndex)
         }
         if (pageIndex != -1)
             part.UserLibID = pageIndex;
-        if (part.GroupID == 0 || part.Type == kPlPartComplex) {
+        if (part.GroupID == 0 || part.Type == EPlPartType::Complex) {
             part.PosX = 0.0;
             part.PosY = 0.0;
-            if (!part.HasCapability(kPlCapDoorLike))
+            if (!part.HasCapability(EPlCapability::DoorLike))
                 part.Rotation = 0.0;
         }
         ++i;

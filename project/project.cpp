@@ -180,7 +180,7 @@ CPlDRect CPlProject::GetSceneBounds() const
     CPlDRect bounds {-SpaceAround[0], -SpaceAround[1], Width + SpaceAround[2], Height + SpaceAround[3]};
     for (const auto& floor : Floors) {
         for (const CPlPart& part : floor->Parts) {
-            if (!part.Present || !part.HasCapability(kPlCapIn3DScene))
+            if (!part.Present || !part.HasCapability(EPlCapability::In3DScene))
                 continue;
             // An object whose place or size is no finite number stays out of the scene,
             // and out of its bounds.

@@ -79,7 +79,7 @@ int AddRoomAreaLabels(CPlProject& project, const CPlFloorPlan& plan, int unit, c
     for (size_t i = 0; i < plan.rooms.size(); ++i) {
         const CPlFloorRegion& room = plan.rooms[i];
         CPlPart& label = *floor.AddPart(nullptr, false);
-        label.Type = kPlPartLabel;
+        label.Type = EPlPartType::Label;
         label.Present = true;
         label.ZHeight = 0.0;
         label.Layer = layer;

@@ -94,7 +94,7 @@ void CPlUserLibrary::CompleteLoadedPart(CPlPart& part, int options)
     if (top) {
         part.PosX = 0.0;
         part.PosY = 0.0;
-        if (!part.HasCapability(kPlCapDoorLike))
+        if (!part.HasCapability(EPlCapability::DoorLike))
             part.Rotation = 0.0;
     }
     if (part.LibObjID >= 800 && part.WrlProto.IsEmpty())
@@ -221,7 +221,7 @@ void CPlUserLibrary::GatherComplexObjects()
         CPlPart& part = Parts[i];
         if (!part.Present)
             continue;
-        if (part.Type == kPlPartComplex) {
+        if (part.Type == EPlPartType::Complex) {
             part.PropagateDefaultsToSubParts();
             part.GroupID = ++group;
         }

@@ -42,7 +42,7 @@ int AddWallDimensionLine(CPlFloor& floor, const CPlStringW& caption, int32_t wal
 {
     int index = -1;
     CPlPart& part = *floor.AddPart(&index, true);
-    part.Type = kPlPartMeasLine;
+    part.Type = EPlPartType::MeasLine;
     part.Caption = caption;
     part.WallLink = wallIndex;
     part.AppTag = mode;
@@ -84,7 +84,7 @@ void UpdateWallDimensionLine(CPlPart& part, const CPlFloor& floor, const CPlFloo
 void UpdateWallDimensionLines(CPlFloor& floor, const CPlFloorPlan* plan, int side, bool clipToRoom)
 {
     for (CPlPart& part : floor.Parts)
-        if (part.Present && part.Type == kPlPartMeasLine)
+        if (part.Present && part.Type == EPlPartType::MeasLine)
             UpdateWallDimensionLine(part, floor, plan, side, clipToRoom);
 }
 
@@ -133,8 +133,8 @@ void DimensionWallWithOpenings(CPlFloor& floor, const CPlFloorPlan* plan, int32_
 
     std::vector<double> edges;
     for (const CPlPart& part : floor.Parts) {
-        if (!part.Present || !part.SnapToWall || part.WallLink == -1 || (part.WallLink & 0xFFFF) != wallIndex ||
-            part.Type == kPlPartMeasLine)
+        if (!part.Present || !part.SnapToWall || part.WallLink == -1 || (part.WallLink & 0xFFFF) != wallIndex
+            || part.Type == EPlPartType::MeasLine)
             continue;
         const SPlWallOpening opening = part.GetWallOpening(floor.RoomWalls, wallIndex, false);
         if (opening.start == 0.0 && opening.end == 0.0)

@@ -70,7 +70,7 @@ void RemapWallReferences(CPlFloor& floor, const std::vector<int32_t>& newIndex)
     for (CPlPart& part : floor.Parts) {
         if (part.WallLink == -1)
             continue;
-        if (part.Type == kPlPartMeasLine) {
+        if (part.Type == EPlPartType::MeasLine) {
             part.WallLink = mapped(part.WallLink);
             continue;
         }

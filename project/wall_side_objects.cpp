@@ -16,7 +16,7 @@ CPlDPoint WallObjectAnchor(const CPlPart& part)
     CPlDPoint corners[4];
     part.GetCorners(corners, 1.0, false);
     const int sideAngle = (part.WallLink >> 16) & 0xFFFF;
-    if (part.Type == kPlPartDoor) {
+    if (part.Type == EPlPartType::Door) {
         if (sideAngle == 0 || sideAngle == 90)
             return corners[3];
         if (sideAngle == 180)

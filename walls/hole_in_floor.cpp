@@ -76,12 +76,12 @@ void DropNonFinitePoints(CPlDPolygon& polygon)
 // An opening stores the keyword of its shape the way a placed object stores its type.
 CPlStringW HoleKindKeyword(int32_t kind)
 {
-    return CPlPart::TypeKeyword(kind);
+    return CPlPart::TypeKeyword(EnumFromNumber<EPlPartType>(kind).value_or(EPlPartType::Rectangle));
 }
 
 int32_t ParseHoleKindKeyword(const CPlStringW& keyword)
 {
-    return CPlPart::ParseTypeKeyword(keyword);
+    return EnumNumber(CPlPart::ParseTypeKeyword(keyword));
 }
 
 CPlStringW CPlHoleInFloor::ToText() const

@@ -31,7 +31,7 @@ protected:
         CPlFloor& floor = core->CurrentFloor();
         floor.AddPart(&index, true);
         CPlPart& part = floor.Parts[index];
-        part.Type = kPlPartRectangle;
+        part.Type = EPlPartType::Rectangle;
         part.PosX = 200;
         part.PosY = 200;
         part.Width = 100;

@@ -32,13 +32,13 @@ protected:
         core->m_currentPart = -1;
         FindAutoSaveFile();
     }
-    int AddObject(int type, double x, double y, double width = 40.0, double depth = 20.0)
+    int AddObject(EPlPartType type, double x, double y, double width = 40.0, double depth = 20.0)
     {
         int index = 0;
         CPlFloor& floor = core->CurrentFloor();
         floor.AddPart(&index, true);
         CPlPart& part = floor.Parts[index];
-        part.Type = static_cast<int16_t>(type);
+        part.Type = type;
         part.PosX = x;
         part.PosY = y;
         part.Width = width;
@@ -55,8 +55,8 @@ protected:
 
 TEST_F(EditCommands, GroupButtonUngroupsOneComplexObjectAndGroupsSeveral)
 {
-    const int complex = AddObject(kPlPartComplex, 50.0, 50.0);
-    const int box = AddObject(0, 150.0, 50.0);
+    const int complex = AddObject(EPlPartType::Complex, 50.0, 50.0);
+    const int box = AddObject(EPlPartType::Rectangle, 150.0, 50.0);
     core->SelectOnly(complex, false);
     window->UpdateSelectionCommands();
     QAction* group = window->Action(EPlAction::ToolButtonGroup);
@@ -75,7 +75,7 @@ TEST_F(EditCommands, GroupButtonUngroupsOneComplexObjectAndGroupsSeveral)
 
 TEST_F(EditCommands, AlignRelativeToRoomCountsTheRoomAsOneMoreObject)
 {
-    const int a = AddObject(0, 50.0, 50.0);
+    const int a = AddObject(EPlPartType::Rectangle, 50.0, 50.0);
     core->SelectOnly(a, false);
     CPlOptions::GetInstance()->AlignWithRespectToRoom = false;
     window->UpdateSelectionCommands();
@@ -97,7 +97,7 @@ TEST_F(EditCommands, AlignRelativeToRoomCountsTheRoomAsOneMoreObject)
 
 TEST_F(EditCommands, RotateLeftTurnsByThreeQuartersAboutTheCentre)
 {
-    const int index = AddObject(0, 100.0, 100.0, 40.0, 20.0);
+    const int index = AddObject(EPlPartType::Rectangle, 100.0, 100.0, 40.0, 20.0);
     core->SelectOnly(index, false);
     const CPlDRect before = core->CurrentFloor().Parts[index].GetBounds(1.0);
     window->Action(EPlAction::Rotate90DegreesLeft1)->trigger();
@@ -119,7 +119,7 @@ TEST_F(EditCommands, CopyServesAFocusedLineEditAndCutOfNothingKeepsTheClipboard)
     edit.setFocus();
     QApplication::setActiveWindow(window);
     QApplication::clipboard()->setText(QStringLiteral("before"));
-    const int index = AddObject(0, 100.0, 100.0);
+    const int index = AddObject(EPlPartType::Rectangle, 100.0, 100.0);
     core->SelectOnly(index, false);
     if (QApplication::focusWidget() == &edit) {
         window->Copy1Click();
@@ -144,8 +144,8 @@ TEST_F(EditCommands, CopyServesAFocusedLineEditAndCutOfNothingKeepsTheClipboard)
 
 TEST_F(EditCommands, GroupingWithTwoFillsAsksAndCancelLeavesNoStep)
 {
-    const int a = AddObject(0, 50.0, 50.0);
-    const int b = AddObject(0, 150.0, 50.0);
+    const int a = AddObject(EPlPartType::Rectangle, 50.0, 50.0);
+    const int b = AddObject(EPlPartType::Rectangle, 150.0, 50.0);
     core->CurrentFloor().Parts[a].AppearFill.color = 0x0000FF;
     core->CurrentFloor().Parts[b].AppearFill.color = 0x00FF00;
     core->SelectOnly(a, false);
@@ -162,7 +162,7 @@ TEST_F(EditCommands, GroupingWithTwoFillsAsksAndCancelLeavesNoStep)
     EXPECT_TRUE(asked);
     int present = 0;
     for (const CPlPart& part : core->CurrentFloor().Parts)
-        present += part.Present && part.Type != kPlPartComplex ? 1 : 0;
+        present += part.Present && part.Type != EPlPartType::Complex ? 1 : 0;
     EXPECT_EQ(present, 2);
     EXPECT_EQ(core->m_undoManager->CanUndo(), couldUndo);
     EXPECT_FALSE(core->m_undoManager->CanRedo());
@@ -179,13 +179,13 @@ TEST_F(EditCommands, GroupingWithTwoFillsAsksAndCancelLeavesNoStep)
     window->Group1Click();
     ASSERT_GE(core->m_currentPart, 0);
     const CPlPart& group = core->CurrentFloor().Parts[core->m_currentPart];
-    EXPECT_EQ(group.Type, kPlPartComplex);
+    EXPECT_EQ(group.Type, EPlPartType::Complex);
     EXPECT_EQ(group.AppearFill.color, 0x00FF00u);
 }
 
 TEST_F(EditCommands, PasteReadsTheClipboardIntoThePlan)
 {
-    const int index = AddObject(0, 100.0, 100.0);
+    const int index = AddObject(EPlPartType::Rectangle, 100.0, 100.0);
     core->CurrentFloor().Parts[index].Caption = u"Stuhl \u00e4";
     core->SelectOnly(index, false);
     window->Copy1Click();
@@ -252,9 +252,9 @@ TEST_F(EditCommands, ObjectMenuShowsWhatTheObjectAndTheSelectionAllow)
 {
     QMenu* shown = nullptr;
     window->showPopup = [&shown](QMenu* menu) { shown = menu; };
-    const int polygon = AddObject(kPlPartPolygon, 50.0, 50.0);
-    const int windowPart = AddObject(kPlPartWindow, 150.0, 50.0);
-    const int complex = AddObject(kPlPartComplex, 250.0, 50.0);
+    const int polygon = AddObject(EPlPartType::Polygon, 50.0, 50.0);
+    const int windowPart = AddObject(EPlPartType::Window, 150.0, 50.0);
+    const int complex = AddObject(EPlPartType::Complex, 250.0, 50.0);
     core->CurrentFloor().Parts[complex].Locked = 2;
     core->CurrentFloor().Parts[polygon].FileLink = CPlStringW(u"https://example.org/");
     auto visible = [&](EPlAction name) { return window->Action(name)->isVisible(); };
@@ -299,7 +299,7 @@ TEST_F(EditCommands, ObjectMenuListsTheLayersHighestFirstAndPlacesAndLocks)
     floor.ViewLayers.AddLayer(CPlStringW());
     floor.ViewLayers.AddLayer(CPlStringW());
     floor.ViewLayers.SetLayerName(2, CPlStringW(u"Furniture"));
-    const int index = AddObject(0, 50.0, 50.0);
+    const int index = AddObject(EPlPartType::Rectangle, 50.0, 50.0);
     floor.Parts[index].Layer = 1;
     core->SelectOnly(index, false);
     window->PopupContextMenu(index);

@@ -287,7 +287,7 @@ TEST_F(EditingModes, PictureObjectPlacedWithoutPictureOffersToSelectOne)
 {
     int index = 0;
     CPlPart& part = *core->CurrentFloor().AddPart(&index, true);
-    part.Type = kPlPartLogo;
+    part.Type = EPlPartType::Logo;
     part.Present = true;
     QMenu* popped = nullptr;
     window->showPopup = [&](QMenu* menu) { popped = menu; };

@@ -132,7 +132,7 @@ TEST_F(HelpCommands, ContentsFollowTheEditingMode)
     int index = 0;
     core->CurrentFloor().AddPart(&index, true);
     CPlPart& polygon = core->CurrentFloor().Parts[index];
-    polygon.Type = kPlPartPolygon;
+    polygon.Type = EPlPartType::Polygon;
     polygon.Width = polygon.Height = 100;
     polygon.Present = true;
     ASSERT_EQ(core->SetPolygonEditorMode(true, false, index, nullptr), 1);

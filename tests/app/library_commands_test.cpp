@@ -29,7 +29,7 @@ protected:
     {
         CPlPart& part = core->m_userLibrary.Parts.emplace_back();
         part.Present = true;
-        part.Type = kPlPartRectangle;
+        part.Type = EPlPartType::Rectangle;
         part.Caption = caption;
         part.Width = width;
         part.Height = depth;
@@ -117,10 +117,10 @@ TEST_F(AddObjectMenu, ItemsInsertTheLibraryObjectOrABasicType)
     EXPECT_DOUBLE_EQ(floor.Parts.back().Height, 30.0);
     EXPECT_DOUBLE_EQ(floor.Parts.back().Width, 46.0);
 
-    window->AddObjectMenu()->actions()[0]->menu()->actions()[kPlPartEllipse]->trigger();
+    window->AddObjectMenu()->actions()[0]->menu()->actions()[EnumNumber(EPlPartType::Ellipse)]->trigger();
     PlaceAt(300, 200);
     ASSERT_EQ(floor.Parts.size(), before + 2);
-    EXPECT_EQ(floor.Parts.back().Type, kPlPartEllipse);
+    EXPECT_EQ(floor.Parts.back().Type, EPlPartType::Ellipse);
 }
 
 TEST_F(AddObjectMenu, RebuildsWhenTheLibraryViewIsRefreshed)

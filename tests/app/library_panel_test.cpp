@@ -180,7 +180,7 @@ protected:
             id = 1000 + core->m_userLibrary.GetPartCount();
         CPlPart& part = core->m_userLibrary.Parts.emplace_back();
         part.Present = true;
-        part.Type = kPlPartRectangle;
+        part.Type = EPlPartType::Rectangle;
         part.Caption = caption;
         part.Width = width;
         part.Height = depth;

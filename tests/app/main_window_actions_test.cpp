@@ -21,6 +21,7 @@
 #include "core/editing_modes.h"
 #include "app_test_support.h"
 #include "core/application_core.h"
+#include "foundation/enum_members.h"
 #include "project/floor.h"
 
 namespace {
@@ -54,10 +55,10 @@ TEST(MainWindowActions, NoNameInTheWindowsTablesDangles)
     const TForm1& window = *run->window;
     for (SPlControlRef control : TForm1::LocalizedControls())
         EXPECT_NE(window.Controls().Get(control), nullptr) << "texts for a missing " << ControlName(control);
-    for (int mode = kPlEditorSide; mode <= kPlEditorViewpoints; ++mode)
-        for (SPlControlRef control : TForm1::ModeSwitchedControls(static_cast<EPlEditorKind>(mode)))
+    for (EPlEditorKind mode : EnumMembers<EPlEditorKind>())
+        for (SPlControlRef control : TForm1::ModeSwitchedControls(mode))
             EXPECT_NE(window.Controls().Get(control), nullptr)
-                << "mode " << mode << " switches a missing " << ControlName(control);
+                << "mode " << EnumNumber(mode) << " switches a missing " << ControlName(control);
 
     // Every findChild(QStringLiteral("...")) of the window's sources, and the names its
     // forms look their own buttons up by (the alignment palette's Button and hint).

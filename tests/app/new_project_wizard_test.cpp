@@ -108,7 +108,7 @@ TEST_F(NewProjectWizard, OneRoomInCentimetresIsPreviewedAndFinished)
     EXPECT_EQ(RoomWalls(project), 4);
     EXPECT_EQ(project.GetCurrentFloor()->RoomWalls.walls[3].start.x, 600);
     for (const CPlPart& part : project.GetCurrentFloor()->Parts)
-        EXPECT_FALSE(part.Present && part.Type == kPlPartMeasLine) << "the parameter lines stay behind";
+        EXPECT_FALSE(part.Present && part.Type == EPlPartType::MeasLine) << "the parameter lines stay behind";
     EXPECT_FALSE(core->m_wallEditor->IsActive());
 
     // The new project saves, loads and saves again byte for byte.

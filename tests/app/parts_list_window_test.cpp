@@ -39,7 +39,7 @@ protected:
     {
         int index = 0;
         CPlPart& part = *core->CurrentFloor().AddPart(&index, true);
-        part.Type = 0;
+        part.Type = EPlPartType::Rectangle;
         part.Width = part.Height = part.ZHeight = 50;
         part.PosX = 100;
         part.PosY = 100;

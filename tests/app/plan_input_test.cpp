@@ -136,7 +136,7 @@ TEST_F(PlanInputWindow, ArrowKeysNudgeTheCurrentObjectAsOneUndoStep)
     int index = 0;
     floor.AddPart(&index, true);
     CPlPart& part = floor.Parts[index];
-    part.Type = 0;
+    part.Type = EPlPartType::Rectangle;
     part.PosX = 100.0;
     part.PosY = 100.0;
     part.Width = 50.0;

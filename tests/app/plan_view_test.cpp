@@ -136,7 +136,7 @@ TEST(PlanView, CtrlZeroZoomsOntoTheSelectionAndCentresIt)
     CPlFloor& floor = core.CurrentFloor();
     floor.AddPart(&index, true);
     CPlPart& part = floor.Parts[index];
-    part.Type = 0;
+    part.Type = EPlPartType::Rectangle;
     part.PosX = 300;
     part.PosY = 200;
     part.Width = 40;
@@ -285,14 +285,14 @@ struct SDragFloor {
         floor.RoomWalls.UpdateJoins();
         core.RebuildFloorPlan();
         const struct {
-            int16_t type;
+            EPlPartType type;
             double x, y, w, h, rotation;
             uint32_t fill;
         } objects[] = {
-            {kPlPartEllipse, 230, 120, 90, 70, 0, 0x80C080},  // below the dragged one
-            {kPlPartRectangle, 150, 130, 80, 50, 15, 0xC0E0F0},  // dragged
-            {kPlPartHexagon, 270, 150, 60, 60, 30, 0xF0C0C0},  // above it
-            {kPlPartRectangle, 400, 60, 50, 40, 0, 0xE0E0A0},  // far away
+            {EPlPartType::Ellipse, 230, 120, 90, 70, 0, 0x80C080},  // below the dragged one
+            {EPlPartType::Rectangle, 150, 130, 80, 50, 15, 0xC0E0F0},  // dragged
+            {EPlPartType::Hexagon, 270, 150, 60, 60, 30, 0xF0C0C0},  // above it
+            {EPlPartType::Rectangle, 400, 60, 50, 40, 0, 0xE0E0A0},  // far away
         };
         for (const auto& o : objects) {
             int index = 0;

@@ -29,7 +29,7 @@ protected:
         for (CPlPart& part : floor.Parts)
             part.Selected = false;
         CPlPart& part = *floor.AddPart(&index, true);
-        part.Type = kPlPartPolygon;
+        part.Type = EPlPartType::Polygon;
         part.Present = true;
         part.Selected = true;
         part.PosX = 200;

@@ -44,11 +44,11 @@ protected:
     }
     void TearDown() override { window->runDialog = nullptr; }
 
-    CPlPart& LibraryObject(int type, uint32_t fill, int lineEnds)
+    CPlPart& LibraryObject(EPlPartType type, uint32_t fill, int lineEnds)
     {
         CPlPart& part = core->m_userLibrary.Parts.emplace_back();
         part.Present = true;
-        part.Type = static_cast<int16_t>(type);
+        part.Type = type;
         part.LineColor = static_cast<uint32_t>(CPlOptions::GetInstance()->DefLineColor);
         part.AppearFill.color = fill;
         part.LineEnds = static_cast<int16_t>(lineEnds);
@@ -65,16 +65,16 @@ TEST_F(SettingsCommands, OptionsRecolourLibraryDefaultsAndRepaintThePlan)
     CPlOptions& options = *CPlOptions::GetInstance();
     const uint32_t oldFill = static_cast<uint32_t>(options.DefFillColor);
     core->m_userLibrary.Parts.clear();
-    LibraryObject(kPlPartRectangle, oldFill, 0);
-    LibraryObject(kPlPartRectangle, 0x123456, 0);
-    LibraryObject(kPlPartMeasLine, 0x123456, options.DefMeasLineEnds);
+    LibraryObject(EPlPartType::Rectangle, oldFill, 0);
+    LibraryObject(EPlPartType::Rectangle, 0x123456, 0);
+    LibraryObject(EPlPartType::MeasLine, 0x123456, options.DefMeasLineEnds);
 
     // An object of the plan whose colour changed behind the back buffer.
     CPlFloor& floor = core->CurrentFloor();
     int index = 0;
     floor.AddPart(&index, true);
     CPlPart& placed = floor.Parts[index];
-    placed.Type = kPlPartRectangle;
+    placed.Type = EPlPartType::Rectangle;
     placed.PosX = 100;
     placed.PosY = 100;
     placed.Width = 120;

@@ -68,7 +68,7 @@ protected:
         int found = -1;
         for (int i = 0; i < static_cast<int>(floor.Parts.size()); ++i) {
             floor.Parts[i].Selected = false;
-            if (found < 0 && floor.Parts[i].Present && floor.Parts[i].Type == kPlPartRectangle)
+            if (found < 0 && floor.Parts[i].Present && floor.Parts[i].Type == EPlPartType::Rectangle)
                 found = i;
         }
         floor.Parts[found].Selected = true;

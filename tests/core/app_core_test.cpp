@@ -108,11 +108,11 @@ TEST_F(CoreTest, FindPartAtTakesTheHigherLayerThenTheLaterObject)
     Floor().ViewLayers.AddLayer(u"Upper");
     Floor().ViewLayers.AddLayer(u"Hidden");
     Floor().ViewLayers.SetLayerVisible(2, false);
-    const int upper = AddObject(kPlPartRectangle, 0, 0, 100, 100, 1);
-    const int first = AddObject(kPlPartRectangle, 50, 50, 100, 100);
-    const int later = AddObject(kPlPartRectangle, 60, 60, 100, 100);
-    const int hidden = AddObject(kPlPartRectangle, 0, 0, 300, 300, 2);
-    const int deleted = AddObject(kPlPartRectangle, 0, 0, 300, 300, 1);
+    const int upper = AddObject(EPlPartType::Rectangle, 0, 0, 100, 100, 1);
+    const int first = AddObject(EPlPartType::Rectangle, 50, 50, 100, 100);
+    const int later = AddObject(EPlPartType::Rectangle, 60, 60, 100, 100);
+    const int hidden = AddObject(EPlPartType::Rectangle, 0, 0, 300, 300, 2);
+    const int deleted = AddObject(EPlPartType::Rectangle, 0, 0, 300, 300, 1);
     Floor().Parts[deleted].Present = false;
     core->m_zoom = 1.0;
     EXPECT_EQ(core->FindPartAt(70, 70), upper);

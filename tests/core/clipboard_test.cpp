@@ -22,7 +22,7 @@ protected:
     int AddGroupOfThree()
     {
         for (int i = 0; i < 3; ++i)
-            AddObject(kPlPartRectangle, 100.0 * i, 0, 100, 50);
+            AddObject(EPlPartType::Rectangle, 100.0 * i, 0, 100, 50);
         Select({0, 1, 2});
         core->GroupSelection();
         return core->m_currentPart;
@@ -31,7 +31,7 @@ protected:
 
 TEST_F(ClipboardTest, CopyOfAnUntitledCentimetreProjectStartsWithTheRoomSection)
 {
-    AddObject(kPlPartRectangle, 10, 20, 30, 40);
+    AddObject(EPlPartType::Rectangle, 10, 20, 30, 40);
     Select({0});
     core->m_project.SetUnit(kPlUnitCm);
     const std::string text = Narrow(core->CopySelection());
@@ -42,7 +42,7 @@ TEST_F(ClipboardTest, CopyOfAnUntitledCentimetreProjectStartsWithTheRoomSection)
 
 TEST_F(ClipboardTest, CopyWithoutACurrentObjectIsEmpty)
 {
-    AddObject(kPlPartRectangle, 10, 20, 30, 40);
+    AddObject(EPlPartType::Rectangle, 10, 20, 30, 40);
     Floor().Parts[0].Selected = true;
     EXPECT_TRUE(core->CopySelection().IsEmpty());
 }
@@ -60,7 +60,7 @@ TEST_F(ClipboardTest, AComplexObjectTravelsAsItsMembersAndRegroups)
     ASSERT_TRUE(core->PasteText(Wide(text)));
     ASSERT_EQ(Present(), 2);
     const CPlPart& pasted = Floor().Parts[core->m_currentPart];
-    EXPECT_EQ(pasted.Type, kPlPartComplex);
+    EXPECT_EQ(pasted.Type, EPlPartType::Complex);
     EXPECT_EQ(pasted.SubParts.size(), 3u);
     EXPECT_EQ(pasted.GroupID, 2) << "numbered after the floor's complex object";
     EXPECT_TRUE(pasted.Selected);
@@ -74,7 +74,7 @@ TEST_F(ClipboardTest, AComplexObjectTravelsAsItsMembersAndRegroups)
 
 TEST_F(ClipboardTest, CentimetresPastedIntoMetresAreDividedByAHundred)
 {
-    AddObject(kPlPartRectangle, 300, 200, 80, 60);
+    AddObject(EPlPartType::Rectangle, 300, 200, 80, 60);
     Floor().Parts[0].ZHeight = 75;
     Floor().Parts[0].PosZ = 10;
     Select({0});
@@ -102,7 +102,7 @@ TEST_F(ClipboardTest, CentimetresPastedIntoMetresAreDividedByAHundred)
 
 TEST_F(ClipboardTest, ForeignOrEmptyTextsChangeNothing)
 {
-    AddObject(kPlPartRectangle, 0, 0, 10, 10);
+    AddObject(EPlPartType::Rectangle, 0, 0, 10, 10);
     const char* texts[] = {"hello", "", "[Other]\r\nUnit=cm\r\n[Part1]\r\nType=Rectangle\r\n",
         "[Mirvale Clipboard]\r\n\r\n[Room]\r\nUnit=cm\r\n"};
     for (const char* text : texts) {
@@ -117,7 +117,7 @@ TEST_F(ClipboardTest, ForeignOrEmptyTextsChangeNothing)
 
 TEST_F(ClipboardTest, ALockedObjectPastesUnlockedOnTheActiveLayer)
 {
-    AddObject(kPlPartRectangle, 0, 0, 10, 10);
+    AddObject(EPlPartType::Rectangle, 0, 0, 10, 10);
     Floor().Parts[0].Locked = 1;
     Floor().Parts[0].AppTag = 2;
     Floor().Parts[0].Caption = Wide("Küche ☕");
@@ -136,7 +136,7 @@ TEST_F(ClipboardTest, ALockedObjectPastesUnlockedOnTheActiveLayer)
 TEST_F(ClipboardTest, CutThenUndoGivesTheObjectsBackInPlace)
 {
     for (int i = 0; i < 3; ++i)
-        AddObject(kPlPartRectangle, 100.0 * i, 0, 10, 10);
+        AddObject(EPlPartType::Rectangle, 100.0 * i, 0, 10, 10);
     Select({1});
     EXPECT_FALSE(core->CutSelection().IsEmpty());
     EXPECT_FALSE(Floor().Parts[1].Present);
@@ -148,7 +148,7 @@ TEST_F(ClipboardTest, CutThenUndoGivesTheObjectsBackInPlace)
 
 TEST_F(ClipboardTest, PasteAndPlacingUndoInOneStep)
 {
-    AddObject(kPlPartRectangle, 0, 0, 10, 10);
+    AddObject(EPlPartType::Rectangle, 0, 0, 10, 10);
     Select({0});
     const CPlStringW text = core->CopySelection();
     const int before = Snapshots();

@@ -50,14 +50,14 @@ TEST_F(ColorDialogTest, ATextureFromOutsideComesBackAsTheProjectsCopy)
 TEST_F(ColorDialogTest, APictureObjectTakesThePicturesProportions)
 {
     const std::string file = WritePicture("wide.png");  // 20 × 10
-    const int index = AddObject(kPlPartLogo, 0, 0, 80, 10);
+    const int index = AddObject(EPlPartType::Logo, 0, 0, 80, 10);
     CPlPart& part = Floor().Parts[index];
     part.AppearFill.texture = Wide(file);
     core->ApplyObjectPicture(part, 0);
     EXPECT_DOUBLE_EQ(part.Height, 40);
     EXPECT_NE(part.Picture, nullptr);
 
-    const int box = AddObject(kPlPartRectangle, 0, 0, 80, 10);
+    const int box = AddObject(EPlPartType::Rectangle, 0, 0, 80, 10);
     Floor().Parts[box].AppearFill.texture = Wide(file);
     core->ApplyObjectPicture(Floor().Parts[box], 30);
     EXPECT_DOUBLE_EQ(Floor().Parts[box].Width, 30);
@@ -97,7 +97,7 @@ TEST_F(ColorDialogTest, TheLinkOfARoomOpensTheRoomsManagerOnThatRoom)
 
 TEST_F(ColorDialogTest, TheEditSectionRecolorsTheFillAndCancelRecordsNothing)
 {
-    const int index = AddObject(kPlPartRectangle, 0, 0, 80, 40);
+    const int index = AddObject(EPlPartType::Rectangle, 0, 0, 80, 40);
     core->ShowSelectionInfo(1, index);
     ASSERT_EQ(core->m_editInfoKind, 1);
     const int before = Snapshots();

@@ -34,9 +34,9 @@ public:
 
 TEST_F(CommandsTest, DistributingSpreadsTheEdgesAndSnappingPacksThem)
 {
-    const int a = AddObject(kPlPartRectangle, 0, 0, 40, 10);
-    const int c = AddObject(kPlPartRectangle, 300, 20, 40, 10);
-    const int b = AddObject(kPlPartRectangle, 50, 40, 40, 10);
+    const int a = AddObject(EPlPartType::Rectangle, 0, 0, 40, 10);
+    const int c = AddObject(EPlPartType::Rectangle, 300, 20, 40, 10);
+    const int b = AddObject(EPlPartType::Rectangle, 50, 40, 40, 10);
     Select({a, c, b});
     EXPECT_TRUE(core->ExecuteCommand(kPlCmdDistributeHorizontally));
     EXPECT_DOUBLE_EQ(X(a), 0);
@@ -52,9 +52,9 @@ TEST_F(CommandsTest, DistributingSpreadsTheEdgesAndSnappingPacksThem)
 
 TEST_F(CommandsTest, EqualKeysKeepTheFloorOrder)
 {
-    const int first = AddObject(kPlPartRectangle, 10, 0, 30, 30);
-    const int second = AddObject(kPlPartRectangle, 0, 10, 20, 20);
-    const int third = AddObject(kPlPartRectangle, 0, 70, 20, 20);
+    const int first = AddObject(EPlPartType::Rectangle, 10, 0, 30, 30);
+    const int second = AddObject(EPlPartType::Rectangle, 0, 10, 20, 20);
+    const int third = AddObject(EPlPartType::Rectangle, 0, 70, 20, 20);
     Select({first, second, third});
     core->ExecuteCommand(kPlCmdSnapVertically);  // snap vertically: tops 0, 10, 70
     EXPECT_DOUBLE_EQ(Y(first), 0);
@@ -69,7 +69,7 @@ TEST_F(CommandsTest, EqualKeysKeepTheFloorOrder)
 
 TEST_F(CommandsTest, DistributingOneObjectChangesNothing)
 {
-    const int only = AddObject(kPlPartRectangle, 30, 0, 10, 10);
+    const int only = AddObject(EPlPartType::Rectangle, 30, 0, 10, 10);
     Select({only});
     core->DistributeSelection(7);
     EXPECT_DOUBLE_EQ(X(only), 30);
@@ -78,8 +78,8 @@ TEST_F(CommandsTest, DistributingOneObjectChangesNothing)
 
 TEST_F(CommandsTest, AligningFollowsTheSelectionOrTheRoom)
 {
-    const int a = AddObject(kPlPartRectangle, 20, 30, 40, 10);
-    const int b = AddObject(kPlPartRectangle, 100, 80, 20, 10);
+    const int a = AddObject(EPlPartType::Rectangle, 20, 30, 40, 10);
+    const int b = AddObject(EPlPartType::Rectangle, 100, 80, 20, 10);
     Select({a, b});
     core->ExecuteCommand(kPlCmdAlignRight);  // right
     EXPECT_DOUBLE_EQ(X(a), 80);
@@ -98,8 +98,8 @@ TEST_F(CommandsTest, AligningFollowsTheSelectionOrTheRoom)
 
 TEST_F(CommandsTest, RemoveSkipsPageAreasAndClearsTheSelection)
 {
-    const int box = AddObject(kPlPartRectangle, 0, 0, 10, 10);
-    const int page = AddObject(kPlPartPageArea, 0, 0, 100, 100);
+    const int box = AddObject(EPlPartType::Rectangle, 0, 0, 10, 10);
+    const int page = AddObject(EPlPartType::PageArea, 0, 0, 100, 100);
     Select({page, box});
     core->m_mouseMode = kPlMouseModePlacing;
     EXPECT_TRUE(core->ExecuteCommand(kPlCmdRemove));
@@ -112,9 +112,9 @@ TEST_F(CommandsTest, RemoveSkipsPageAreasAndClearsTheSelection)
 
 TEST_F(CommandsTest, RemovingAllOfAKindRecordsOneStepOnlyWhenSomethingGoes)
 {
-    AddObject(kPlPartLabel, 0, 0, 10, 10);
-    AddObject(kPlPartLabel, 20, 0, 10, 10);
-    const int line = AddObject(kPlPartMeasLine, 0, 0, 10, 10);
+    AddObject(EPlPartType::Label, 0, 0, 10, 10);
+    AddObject(EPlPartType::Label, 20, 0, 10, 10);
+    const int line = AddObject(EPlPartType::MeasLine, 0, 0, 10, 10);
     core->ExecuteCommand(kPlCmdRemoveAllLabels);
     EXPECT_EQ(Snapshots(), 2);
     EXPECT_FALSE(Floor().Parts[0].Present);
@@ -129,8 +129,8 @@ TEST_F(CommandsTest, RemovingAllOfAKindRecordsOneStepOnlyWhenSomethingGoes)
 
 TEST_F(CommandsTest, LockTogglesAgainstTheCurrentObject)
 {
-    const int a = AddObject(kPlPartRectangle, 0, 0, 10, 10);
-    const int b = AddObject(kPlPartRectangle, 20, 0, 10, 10);
+    const int a = AddObject(EPlPartType::Rectangle, 0, 0, 10, 10);
+    const int b = AddObject(EPlPartType::Rectangle, 20, 0, 10, 10);
     Select({a, b});
     struct Case {
         int current;
@@ -149,7 +149,7 @@ TEST_F(CommandsTest, PlacingOnAHiddenLayerShowsIt)
 {
     Floor().ViewLayers.AddLayer(u"Two");
     Floor().ViewLayers.SetLayerVisible(1, false);
-    const int a = AddObject(kPlPartRectangle, 0, 0, 10, 10);
+    const int a = AddObject(EPlPartType::Rectangle, 0, 0, 10, 10);
     Select({a});
     core->PlaceToLayer(1);
     EXPECT_EQ(Floor().Parts[a].Layer, 1);
@@ -175,7 +175,7 @@ TEST_F(CommandsTest, ConfirmedLabelFollowsTheMouseOrStaysWhereClicked)
     ASSERT_EQ(core->m_currentPart, 0);
     const CPlPart& label = Floor().Parts[0];
     EXPECT_TRUE(label.Present);
-    EXPECT_EQ(label.Type, kPlPartLabel);
+    EXPECT_EQ(label.Type, EPlPartType::Label);
     EXPECT_DOUBLE_EQ(label.PosX, 100);
     EXPECT_DOUBLE_EQ(label.PosY, 50);
     EXPECT_DOUBLE_EQ(label.ZHeight, 1.0);
@@ -255,7 +255,7 @@ TEST_F(CommandsTest, DimensionThisWallMeasuresTheWallUnderThePointer)
     const auto wallDimensions = [&] {
         int count = 0;
         for (const CPlPart& part : Floor().Parts)
-            count += part.Present && part.Type == kPlPartMeasLine && part.AppTag == 1 ? 1 : 0;
+            count += part.Present && part.Type == EPlPartType::MeasLine && part.AppTag == 1 ? 1 : 0;
         return count;
     };
     core->m_mousePos = {200, 150};  // the middle of the room, on no wall
@@ -292,7 +292,7 @@ TEST_F(CommandsTest, FloorColorColoursTheRoomUnderThePointer)
 
 TEST_F(CommandsTest, FollowTheLinkOpensTheCurrentObjectsLinkAfterTheQuestion)
 {
-    const int linked = AddObject(kPlPartRectangle, 0, 0, 10, 10);
+    const int linked = AddObject(EPlPartType::Rectangle, 0, 0, 10, 10);
     Floor().Parts[linked].FileLink = u"https://example.org/sofa";
     EXPECT_TRUE(core->ExecuteCommand(kPlCmdFollowTheLink));
     EXPECT_TRUE(helper.boxes.empty()) << "without a current object nothing is asked";
@@ -306,9 +306,9 @@ TEST_F(CommandsTest, FollowTheLinkOpensTheCurrentObjectsLinkAfterTheQuestion)
 
 TEST_F(CommandsTest, OfferedCommandsFollowTheSelection)
 {
-    const int polygon = AddObject(kPlPartPolygon, 0, 0, 10, 10);
-    const int complex = AddObject(kPlPartComplex, 50, 0, 10, 10);
-    const int page = AddObject(kPlPartPageArea, 0, 50, 10, 10);
+    const int polygon = AddObject(EPlPartType::Polygon, 0, 0, 10, 10);
+    const int complex = AddObject(EPlPartType::Complex, 50, 0, 10, 10);
+    const int page = AddObject(EPlPartType::PageArea, 0, 50, 10, 10);
     struct Case {
         std::vector<int> selection;
         int command;
@@ -352,7 +352,7 @@ TEST_F(CommandsTest, OfferedCommandsFollowTheSelection)
 
 TEST_F(CommandsTest, WallModeTakesTheSelectionAwayFromTheOfferedCommands)
 {
-    const int a = AddObject(kPlPartRectangle, 0, 0, 10, 10);
+    const int a = AddObject(EPlPartType::Rectangle, 0, 0, 10, 10);
     Select({a});
     ASSERT_TRUE(core->IsCommandEnabled(kPlCmdLock));
     core->SetWallEditorMode(true, false, false);

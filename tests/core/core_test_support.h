@@ -75,7 +75,7 @@ public:
     {
         Log("ReadIntoObject");
         if (label && object != nullptr) {
-            object->Type = kPlPartLabel;
+            object->Type = EPlPartType::Label;
             object->Caption = u"Label";
             object->Width = 40;
             object->Height = 20;
@@ -123,7 +123,7 @@ public:
     }
     void SwitchEditorMode(EPlEditorKind kind, bool entering, bool discarded) override
     {
-        Log("SwitchEditorMode " + std::to_string(kind) + (entering ? " enter" : " leave")
+        Log("SwitchEditorMode " + std::to_string(EnumNumber(kind)) + (entering ? " enter" : " leave")
             + (discarded ? " discard" : ""));
     }
 
@@ -208,12 +208,12 @@ protected:
     int Snapshots() const { return core->m_undoManager->GetSnapshotCount(); }
 
     // A present object on the current floor; the index of its slot.
-    int AddObject(int type, double x, double y, double width, double depth, int layer = 0)
+    int AddObject(EPlPartType type, double x, double y, double width, double depth, int layer = 0)
     {
         int index = 0;
         Floor().AddPart(&index, true);
         CPlPart& part = Floor().Parts[index];
-        part.Type = static_cast<int16_t>(type);
+        part.Type = type;
         part.PosX = x;
         part.PosY = y;
         part.Width = width;

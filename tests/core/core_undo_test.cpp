@@ -147,7 +147,7 @@ TEST_F(CoreUndoTest, DisarmedRecordStoresOneSnapshotForAWholeAction)
 
 TEST_F(CoreUndoTest, CommandsOnAnEmptySelectionRecordNothing)
 {
-    AddObject(kPlPartRectangle, 0, 0, 10, 10);
+    AddObject(EPlPartType::Rectangle, 0, 0, 10, 10);
     const int before = Snapshots();
     core->RemoveSelected();
     core->SetLock(1);

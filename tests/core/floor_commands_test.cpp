@@ -50,7 +50,7 @@ protected:
     // A door linked to the wall it stands in (the walls are relinked first).
     int AddDoor(double x, double y, double rotation)
     {
-        const int index = AddObject(kPlPartDoor, x, y, 80, 10);
+        const int index = AddObject(EPlPartType::Door, x, y, 80, 10);
         Floor().Parts[index].Rotation = rotation;
         Floor().Parts[index].SnapToWall = true;
         Floor().Parts[index].ZHeight = 200;
@@ -130,7 +130,7 @@ TEST_F(FloorCommands, NewFloorTakesOnlyWallMountedObjectsAndNoPicture)
 {
     SetWalls({{0, 0, 400, 0}, {400, 0, 400, 300}, {0, 300, 400, 300}, {0, 0, 0, 300}});
     const int door = AddDoor(100, 0, 0);
-    AddObject(kPlPartRectangle, 50, 50, 100, 60);
+    AddObject(EPlPartType::Rectangle, 50, 50, 100, 60);
     Floor().Parts[door].Selected = true;
     Floor().BkgScanFile = u"/tmp/plan.png";
     Floor().BkgScanRect[2] = 500;
@@ -142,7 +142,7 @@ TEST_F(FloorCommands, NewFloorTakesOnlyWallMountedObjectsAndNoPicture)
     EXPECT_TRUE(helper.boxes.empty()) << "only outer walls: nothing to ask";
     CPlFloor& added = Floor();
     ASSERT_EQ(added.PartCount, 1);
-    EXPECT_EQ(added.Parts[0].Type, kPlPartDoor);
+    EXPECT_EQ(added.Parts[0].Type, EPlPartType::Door);
     EXPECT_FALSE(added.Parts[0].Selected);
     EXPECT_TRUE(added.BkgScanFile.empty());
     EXPECT_EQ(std::vector<double>(added.BkgScanRect, added.BkgScanRect + 4), (std::vector<double>{0, 0, 0, 0}));

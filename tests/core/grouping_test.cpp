@@ -25,15 +25,15 @@ protected:
 TEST_F(GroupingTest, GroupingAndUngroupingGivesTheObjectsBack)
 {
     core->m_project.SubUnitMoves = true;
-    AddObject(kPlPartRectangle, 10.004, 20, 100, 50, 1);
-    AddObject(kPlPartEllipse, 150, 80, 60, 30, 1);
+    AddObject(EPlPartType::Rectangle, 10.004, 20, 100, 50, 1);
+    AddObject(EPlPartType::Ellipse, 150, 80, 60, 30, 1);
     Floor().Parts[1].Rotation = 30;
     const CPlDRect ellipseBounds = Floor().Parts[1].GetBounds(1.0);
     Select({0, 1});
     core->ExecuteCommand(kPlCmdGroupCreateComplexObjectMenu);
     ASSERT_EQ(PresentParts().size(), 1u);
     const CPlPart& group = Floor().Parts[core->m_currentPart];
-    EXPECT_EQ(group.Type, kPlPartComplex);
+    EXPECT_EQ(group.Type, EPlPartType::Complex);
     EXPECT_EQ(group.GroupID, 1);
     EXPECT_EQ(group.Layer, 1);
     EXPECT_TRUE(group.Selected);
@@ -51,7 +51,7 @@ TEST_F(GroupingTest, GroupingAndUngroupingGivesTheObjectsBack)
         EXPECT_EQ(part->Layer, 2);
         EXPECT_FALSE(part->Selected);
     }
-    EXPECT_EQ(parts[0]->Type, kPlPartRectangle);
+    EXPECT_EQ(parts[0]->Type, EPlPartType::Rectangle);
     EXPECT_NEAR(parts[0]->PosX, 10, 0.0051);
     EXPECT_DOUBLE_EQ(parts[0]->PosY, 20);
     EXPECT_DOUBLE_EQ(parts[0]->Width, 100);
@@ -64,11 +64,11 @@ TEST_F(GroupingTest, GroupingAndUngroupingGivesTheObjectsBack)
 
 TEST_F(GroupingTest, TheGroupNumberIsOneAboveTheHighest)
 {
-    const int old = AddObject(kPlPartComplex, 0, 0, 10, 10);
+    const int old = AddObject(EPlPartType::Complex, 0, 0, 10, 10);
     Floor().Parts[old].GroupID = 5;
     Floor().Parts[old].SubParts.emplace_back();
-    AddObject(kPlPartRectangle, 100, 0, 10, 10);
-    AddObject(kPlPartRectangle, 200, 0, 10, 10);
+    AddObject(EPlPartType::Rectangle, 100, 0, 10, 10);
+    AddObject(EPlPartType::Rectangle, 200, 0, 10, 10);
     Select({1, 2});
     core->GroupSelection();
     EXPECT_EQ(Floor().Parts[core->m_currentPart].GroupID, 6);
@@ -76,8 +76,8 @@ TEST_F(GroupingTest, TheGroupNumberIsOneAboveTheHighest)
 
 TEST_F(GroupingTest, TwoFillsAskAndCancelLeavesNoStep)
 {
-    AddObject(kPlPartRectangle, 0, 0, 10, 10);
-    AddObject(kPlPartRectangle, 100, 0, 10, 10);
+    AddObject(EPlPartType::Rectangle, 0, 0, 10, 10);
+    AddObject(EPlPartType::Rectangle, 100, 0, 10, 10);
     Floor().Parts[0].AppearFill.color = 0x0000FF;
     Floor().Parts[1].AppearFill.color = 0x00FF00;
     Select({0, 1});
@@ -92,19 +92,19 @@ TEST_F(GroupingTest, TwoFillsAskAndCancelLeavesNoStep)
 
 TEST_F(GroupingTest, AComplexMemberIsFlattenedIntoTheNewGroup)
 {
-    AddObject(kPlPartRectangle, 0, 0, 100, 100);
-    AddObject(kPlPartRectangle, 100, 0, 100, 100);
+    AddObject(EPlPartType::Rectangle, 0, 0, 100, 100);
+    AddObject(EPlPartType::Rectangle, 100, 0, 100, 100);
     Select({0, 1});
     core->GroupSelection();
     const int first = core->m_currentPart;
-    AddObject(kPlPartRectangle, 200, 0, 200, 100);
+    AddObject(EPlPartType::Rectangle, 200, 0, 200, 100);
     Select({first, 2});
     core->m_currentPart = 2;
     core->GroupSelection();
     const CPlPart& group = Floor().Parts[core->m_currentPart];
     ASSERT_EQ(group.SubParts.size(), 3u);
     for (const CPlPart& sub : group.SubParts)
-        EXPECT_NE(sub.Type, kPlPartComplex);
+        EXPECT_NE(sub.Type, EPlPartType::Complex);
     // Thousandths of the 400-wide group.
     EXPECT_DOUBLE_EQ(group.SubParts[1].PosX, 250);
     EXPECT_DOUBLE_EQ(group.SubParts[2].Width, 500);
@@ -112,26 +112,26 @@ TEST_F(GroupingTest, AComplexMemberIsFlattenedIntoTheNewGroup)
 
 TEST_F(GroupingTest, AGroupWithoutWidthIsRefused)
 {
-    AddObject(kPlPartRectangle, 10, 0, 0.2, 100);
-    AddObject(kPlPartRectangle, 10, 200, 0.2, 100);
+    AddObject(EPlPartType::Rectangle, 10, 0, 0.2, 100);
+    AddObject(EPlPartType::Rectangle, 10, 200, 0.2, 100);
     Select({0, 1});
     // Whole units: the width rounds to nothing.
     core->m_project.SubUnitMoves = false;
     core->GroupSelection();
     for (const CPlPart& part : Floor().Parts) {
         EXPECT_TRUE(part.Present);
-        EXPECT_NE(part.Type, kPlPartComplex);
+        EXPECT_NE(part.Type, EPlPartType::Complex);
     }
 }
 
 TEST_F(GroupingTest, UngroupingARotatedGroupTurnsTheMembersAboutItsCorner)
 {
-    const int index = AddObject(kPlPartComplex, 100, 100, 200, 100);
+    const int index = AddObject(EPlPartType::Complex, 100, 100, 200, 100);
     CPlPart& group = Floor().Parts[index];
     group.GroupID = 1;
     group.Rotation = 90;
     CPlPart member;
-    member.Type = kPlPartRectangle;
+    member.Type = EPlPartType::Rectangle;
     member.PosX = 500;  // 100 units along the group's x
     member.PosY = 0;
     member.Width = 250;

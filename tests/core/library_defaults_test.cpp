@@ -28,24 +28,26 @@ TEST(LibraryDefaults, OnlyValuesEqualToTheOldDefaultFollow)
 
     struct SRow {
         const char* name;
-        int type;
+        EPlPartType type;
         uint32_t line, fill, text;
         int style, ends;
         uint32_t wantLine, wantFill, wantText;
         int wantStyle, wantEnds;
     };
     const SRow rows[] = {
-        {"all defaults", 1, 0x000000, 0xD9FFFF, 0x000000, 0, 0, 0x0000FF, 0x00FF00, 0x112233, 3, 0},
-        {"own fill kept", 1, 0x000000, 0x808080, 0x000000, 0, 0, 0x0000FF, 0x808080, 0x112233, 3, 0},
-        {"own line and style kept", 1, 0x123456, 0xD9FFFF, 0x000000, 5, 0, 0x123456, 0x00FF00, 0x112233, 5, 0},
-        {"measurement line ends follow", kPlPartMeasLine, 0x000000, 0xD9FFFF, 0x000000, 0, 0, 0x0000FF, 0x00FF00,
-            0x112233, 3, 2},
-        {"own ends kept", kPlPartMeasLine, 0x000000, 0xD9FFFF, 0x000000, 0, 4, 0x0000FF, 0x00FF00, 0x112233, 3, 4},
+        {"all defaults", EPlPartType::Circle, 0x000000, 0xD9FFFF, 0x000000, 0, 0, 0x0000FF, 0x00FF00, 0x112233, 3, 0},
+        {"own fill kept", EPlPartType::Circle, 0x000000, 0x808080, 0x000000, 0, 0, 0x0000FF, 0x808080, 0x112233, 3, 0},
+        {"own line and style kept", EPlPartType::Circle, 0x123456, 0xD9FFFF, 0x000000, 5, 0, 0x123456, 0x00FF00,
+         0x112233, 5, 0},
+        {"measurement line ends follow", EPlPartType::MeasLine, 0x000000, 0xD9FFFF, 0x000000, 0, 0, 0x0000FF, 0x00FF00,
+         0x112233, 3, 2},
+        {"own ends kept", EPlPartType::MeasLine, 0x000000, 0xD9FFFF, 0x000000, 0, 4, 0x0000FF, 0x00FF00, 0x112233, 3,
+         4},
     };
     std::vector<CPlPart> objects(std::size(rows));
     for (size_t i = 0; i < std::size(rows); ++i) {
         CPlPart& part = objects[i];
-        part.Type = static_cast<int16_t>(rows[i].type);
+        part.Type = rows[i].type;
         part.LineColor = rows[i].line;
         part.AppearFill.color = rows[i].fill;
         part.TextColor = rows[i].text;

@@ -23,7 +23,7 @@ public:
 
 TEST_F(CoreTest, DiscardingAModifiedModeAsksAndNoKeepsIt)
 {
-    ASSERT_EQ(core->SetPolygonEditorMode(true, false, AddObject(kPlPartPolygon, 0, 0, 10, 10), nullptr), 1);
+    ASSERT_EQ(core->SetPolygonEditorMode(true, false, AddObject(EPlPartType::Polygon, 0, 0, 10, 10), nullptr), 1);
     core->RecordUndo(true);
     core->m_project.Width = 800;
     const int before = Snapshots();
@@ -63,7 +63,7 @@ TEST_F(CoreTest, AcceptedStayIsOneUndoStep)
 TEST_F(CoreTest, AcceptingUnchangedWallEditingRecordsNothing)
 {
     // A window off its wall sits in the wall again once the walls are relinked.
-    const int window = AddObject(kPlPartWindow, 100, 40, 90, 10);
+    const int window = AddObject(EPlPartType::Window, 100, 40, 90, 10);
     Floor().Parts[window].SnapToWall = true;
     const int before = Snapshots();
     core->SetWallEditorMode(true, false, false);
@@ -138,7 +138,7 @@ TEST_F(CoreTest, PrintAreaStartsAsTheDrawingAreaShrunk)
         ASSERT_EQ(core->EditPrintArea(c.area), 1);
         const CPlPart* area = core->m_polygonEditor->EditedObject();
         ASSERT_NE(area, nullptr);
-        EXPECT_EQ(area->Type, kPlPartPageArea);
+        EXPECT_EQ(area->Type, EPlPartType::PageArea);
         EXPECT_NEAR(area->PosX, c.expected.left, 1e-9);
         EXPECT_NEAR(area->PosY, c.expected.top, 1e-9);
         EXPECT_NEAR(area->Width, c.expected.right, 1e-9);

@@ -117,7 +117,7 @@ TEST_F(ObjectLibraryTest, CaptionsShowSizesRoundedUpInTheProjectsUnit)
     core->m_project.SetUnit(kPlUnitCm);
     EXPECT_EQ(core->GetLibraryObjectCaption(part, true, false), u"Desk; 61x45");
     part.Caption.Clear();
-    part.Type = kPlPartCircle;
+    part.Type = EPlPartType::Circle;
     EXPECT_EQ(core->GetLibraryObjectCaption(part, false, false), u"Circle");
 }
 
@@ -149,7 +149,7 @@ TEST_F(ObjectLibraryTest, PreviewsUseThumbnailCellsExceptForDoorsAndWindows)
 TEST_F(ObjectLibraryTest, PreviewFitsTheObjectIntoTheCellGrowingSmallOnesByHalf)
 {
     CPlPart part;
-    part.Type = kPlPartRectangle;
+    part.Type = EPlPartType::Rectangle;
     part.Width = 10;
     part.Height = 10;
     part.Present = true;
@@ -189,7 +189,7 @@ TEST_F(LibraryInsertionTest, BuiltInObjectsAreRoundedUpToWholeSmallUnitsAndExact
     };
     for (const Row& row : {Row{kPlUnitCm, 46}, Row{kPlUnitInch, 18}, Row{kPlUnitM, 0.455}}) {
         core->m_project.SetUnit(row.unit);
-        core->InsertObject(&Library().Parts[0], 0);
+        core->InsertObject(&Library().Parts[0], Library().Parts[0].Type);
         EXPECT_DOUBLE_EQ(Inserted().Width, row.width) << row.unit;
         EXPECT_TRUE(Inserted().Caption.IsEmpty());
         core->DropLibraryObject(0, 100, 100);
@@ -201,7 +201,7 @@ TEST_F(LibraryInsertionTest, BuiltInObjectsAreRoundedUpToWholeSmallUnitsAndExact
 TEST_F(LibraryInsertionTest, UserObjectsKeepTheirExactSizeAndAHiddenCaption)
 {
     core->m_project.SetUnit(kPlUnitInch);
-    core->InsertObject(&Library().Parts[2], 0);
+    core->InsertObject(&Library().Parts[2], Library().Parts[2].Type);
     EXPECT_DOUBLE_EQ(Inserted().Width, 45.5 / 2.54);
     EXPECT_EQ(Inserted().Caption, u"My shelf");
     EXPECT_EQ(Inserted().TextColor, 0xEF000000u);
@@ -219,7 +219,7 @@ TEST_F(LibraryInsertionTest, MenuObjectIsCentredUnderTheMouseAndOneUndoStepTakes
 {
     helper.cursor = CPlDPoint(300, 200);
     const int before = Snapshots();
-    core->InsertObject(nullptr, kPlPartMeasLine);
+    core->InsertObject(nullptr, EPlPartType::MeasLine);
     EXPECT_EQ(Inserted().Caption, u"~");
     EXPECT_DOUBLE_EQ(Inserted().Width, 25 / core->m_project.BaseZoom);
     EXPECT_DOUBLE_EQ(Inserted().PosX, 300 - Inserted().Width / 2);

@@ -44,7 +44,7 @@ protected:
 
 TEST_F(PartSelectionTest, RotatableRectangleGetsSevenResizeHandlesAndARotationHandleAtP1)
 {
-    const int box = AddObject(kPlPartRectangle, 0, 0, 100, 50);
+    const int box = AddObject(EPlPartType::Rectangle, 0, 0, 100, 50);
     Select({box});
     const auto& handles = Handles();
     ASSERT_EQ(handles.size(), 8u);
@@ -64,15 +64,15 @@ TEST_F(PartSelectionTest, RotatableRectangleGetsSevenResizeHandlesAndARotationHa
 TEST_F(PartSelectionTest, LocksAndLabelsGreyTheHandlesTheyForbid)
 {
     struct Case {
-        int type;
+        EPlPartType type;
         int locked;
         bool resizeGrey;
         bool rotationGrey;
     };
     const Case cases[] = {
-        {kPlPartRectangle, 2, true, false},
-        {kPlPartRectangle, 1, true, true},
-        {kPlPartLabel, 0, true, false},
+        {EPlPartType::Rectangle, 2, true, false},
+        {EPlPartType::Rectangle, 1, true, true},
+        {EPlPartType::Label, 0, true, false},
     };
     for (const Case& c : cases) {
         Floor().Parts.clear();
@@ -82,15 +82,15 @@ TEST_F(PartSelectionTest, LocksAndLabelsGreyTheHandlesTheyForbid)
         const auto& handles = Handles();
         ASSERT_EQ(handles.size(), 8u);
         for (int i = 0; i < 7; ++i)
-            EXPECT_EQ(handles[i].disabled, c.resizeGrey) << c.type << "/" << c.locked << " handle " << i;
+            EXPECT_EQ(handles[i].disabled, c.resizeGrey) << EnumNumber(c.type) << "/" << c.locked << " handle " << i;
         EXPECT_EQ(handles[7].type, c.locked == 1 ? 1 : kPlHandleRotate);
-        EXPECT_EQ(handles[7].disabled, c.rotationGrey) << c.type << "/" << c.locked;
+        EXPECT_EQ(handles[7].disabled, c.rotationGrey) << EnumNumber(c.type) << "/" << c.locked;
     }
 }
 
 TEST_F(PartSelectionTest, DoorHandlesTreatItsDepthAsItsWidth)
 {
-    const int door = AddObject(kPlPartDoor, 0, 0, 80, 10);
+    const int door = AddObject(EPlPartType::Door, 0, 0, 80, 10);
     Select({door});
     const auto& handles = Handles();
     ASSERT_EQ(handles.size(), 8u);
@@ -101,8 +101,8 @@ TEST_F(PartSelectionTest, DoorHandlesTreatItsDepthAsItsWidth)
 
 TEST_F(PartSelectionTest, LinesAndAnglesGetTheirEndHandles)
 {
-    const int line = AddObject(kPlPartLine, 10, 10, 1, 100);
-    const int angle = AddObject(kPlPartAngle, 200, 0, 50, 50);
+    const int line = AddObject(EPlPartType::Line, 10, 10, 1, 100);
+    const int angle = AddObject(EPlPartType::Angle, 200, 0, 50, 50);
     Select({line, angle});
     const auto& handles = Handles();
     ASSERT_EQ(handles.size(), 5u);
@@ -116,7 +116,7 @@ TEST_F(PartSelectionTest, LinesAndAnglesGetTheirEndHandles)
 
 TEST_F(PartSelectionTest, ResizingKeepsTheAspectOfALogoAndMovesTheTopEdgeOfARectangle)
 {
-    const int logo = AddObject(kPlPartLogo, 0, 0, 100, 50);
+    const int logo = AddObject(EPlPartType::Logo, 0, 0, 100, 50);
     Select({logo});
     ASSERT_TRUE(Drag(logo, 2, 124, 25));
     EXPECT_DOUBLE_EQ(Floor().Parts[logo].Width, 120);
@@ -124,7 +124,7 @@ TEST_F(PartSelectionTest, ResizingKeepsTheAspectOfALogoAndMovesTheTopEdgeOfARect
     EXPECT_DOUBLE_EQ(Floor().Parts[logo].PosX, 0);
 
     Floor().Parts[logo].Selected = false;
-    const int box = AddObject(kPlPartRectangle, 0, 0, 100, 50);
+    const int box = AddObject(EPlPartType::Rectangle, 0, 0, 100, 50);
     Select({box});
     ASSERT_TRUE(Drag(box, 0, 50, -14));
     EXPECT_DOUBLE_EQ(Floor().Parts[box].Height, 60);
@@ -135,7 +135,7 @@ TEST_F(PartSelectionTest, ResizingKeepsTheAspectOfALogoAndMovesTheTopEdgeOfARect
 
 TEST_F(PartSelectionTest, SideHandlePastTheOppositeEdgeChangesNothing)
 {
-    const int box = AddObject(kPlPartRectangle, 0, 0, 100, 50);
+    const int box = AddObject(EPlPartType::Rectangle, 0, 0, 100, 50);
     Select({box});
     EXPECT_FALSE(Drag(box, 2, -40, 25));
     EXPECT_DOUBLE_EQ(Floor().Parts[box].Width, 100);
@@ -144,7 +144,7 @@ TEST_F(PartSelectionTest, SideHandlePastTheOppositeEdgeChangesNothing)
 
 TEST_F(PartSelectionTest, EveryStepComputesFromTheStartOfTheDrag)
 {
-    const int box = AddObject(kPlPartRectangle, 0, 0, 100, 50);
+    const int box = AddObject(EPlPartType::Rectangle, 0, 0, 100, 50);
     Select({box});
     ASSERT_TRUE(Drag(box, 2, 124, 25));
     // A second step of the same drag: the total displacement counts, not the last step.
@@ -161,7 +161,7 @@ TEST_F(PartSelectionTest, RotationSnapsToOneDecimalAndMagneticAngles)
     const Case cases[] = {{44, 45}, {41.96, 45}, {358.2, 0}, {10, 10}, {100, 100}, {93, 90}};
     for (const Case& c : cases) {
         Floor().Parts.clear();
-        const int box = AddObject(kPlPartRectangle, 0, 0, 100, 50);
+        const int box = AddObject(EPlPartType::Rectangle, 0, 0, 100, 50);
         Select({box});
         // The pointer's angle about the centre plus the diagonal's towards P1 gives the
         // rotation of the rotation handle.
@@ -178,7 +178,7 @@ TEST_F(PartSelectionTest, RotationSnapsToOneDecimalAndMagneticAngles)
 
 TEST_F(PartSelectionTest, ShiftDraggedLineEndBecomesHorizontal)
 {
-    const int line = AddObject(kPlPartLine, 0, 0, 1, 100);
+    const int line = AddObject(EPlPartType::Line, 0, 0, 1, 100);
     Floor().Parts[line].Rotation = 180;  // from (0, 0) up to (0, -100)
     Select({line});
     const double a = 3 * M_PI / 180;
@@ -192,7 +192,7 @@ TEST_F(PartSelectionTest, ShiftDraggedLineEndBecomesHorizontal)
 
 TEST_F(PartSelectionTest, ObjectsWithoutSizeNeverGetNonFiniteValues)
 {
-    const int flat = AddObject(kPlPartLogo, 0, 0, 0, 50);  // keeps its aspect when it has one
+    const int flat = AddObject(EPlPartType::Logo, 0, 0, 0, 50);  // keeps its aspect when it has one
     Select({flat});
     ASSERT_TRUE(Drag(flat, 4, 0, 64));
     const CPlPart& part = Floor().Parts[flat];
@@ -200,7 +200,7 @@ TEST_F(PartSelectionTest, ObjectsWithoutSizeNeverGetNonFiniteValues)
     EXPECT_TRUE(std::isfinite(part.Width));
     EXPECT_TRUE(std::isfinite(part.PosX) && std::isfinite(part.PosY));
 
-    const int dot = AddObject(kPlPartRectangle, 10, 10, 0, 0);
+    const int dot = AddObject(EPlPartType::Rectangle, 10, 10, 0, 0);
     Floor().Parts[flat].Selected = false;
     Select({dot});
     Drag(dot, kPlHandleRotate, 200, 10);

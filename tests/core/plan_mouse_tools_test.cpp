@@ -78,7 +78,7 @@ protected:
 
 TEST_F(MouseToolsTest, RubberBandStartsAfterASquaredMoveAboveSix)
 {
-    const int box = AddObject(kPlPartRectangle, 100, 100, 20, 20);
+    const int box = AddObject(EPlPartType::Rectangle, 100, 100, 20, 20);
     EXPECT_TRUE(Down(50, 50));
     EXPECT_EQ(core->m_mouseMode, kPlMouseModeSelectRect);
     Move(52, 50);
@@ -106,8 +106,8 @@ TEST_F(MouseToolsTest, RubberBandFallsBackToTheRecordedOverlay)
 
 TEST_F(MouseToolsTest, ObjectDragStartsAfterSixPixelsAndIsOneUndoStep)
 {
-    const int box = AddObject(kPlPartRectangle, 100, 100, 50, 50);
-    const int other = AddObject(kPlPartRectangle, 300, 100, 50, 50);
+    const int box = AddObject(EPlPartType::Rectangle, 100, 100, 50, 50);
+    const int other = AddObject(EPlPartType::Rectangle, 300, 100, 50, 50);
     Select({other, box});
     const int before = Snapshots();
     Down(120, 120);
@@ -134,7 +134,7 @@ TEST_F(MouseToolsTest, ObjectDragStartsAfterSixPixelsAndIsOneUndoStep)
 
 TEST_F(MouseToolsTest, ShiftDragMovesAlongTheLongerAxisTiesHorizontally)
 {
-    const int box = AddObject(kPlPartRectangle, 100, 100, 50, 50);
+    const int box = AddObject(EPlPartType::Rectangle, 100, 100, 50, 50);
     Select({box});
     Down(120, 120);
     Move(140, 140, kPlShiftBit);
@@ -147,8 +147,8 @@ TEST_F(MouseToolsTest, ShiftDragMovesAlongTheLongerAxisTiesHorizontally)
 
 TEST_F(MouseToolsTest, ClickOnOneOfSeveralSelectedLeavesItAloneUnlessShiftOrCtrl)
 {
-    const int a = AddObject(kPlPartRectangle, 0, 0, 50, 50);
-    const int b = AddObject(kPlPartRectangle, 100, 0, 50, 50);
+    const int a = AddObject(EPlPartType::Rectangle, 0, 0, 50, 50);
+    const int b = AddObject(EPlPartType::Rectangle, 100, 0, 50, 50);
     Select({a, b});
     Down(20, 20);
     Up(20, 20, kPlShiftBit);
@@ -162,8 +162,8 @@ TEST_F(MouseToolsTest, ClickOnOneOfSeveralSelectedLeavesItAloneUnlessShiftOrCtrl
 
 TEST_F(MouseToolsTest, ClicksPickToggleAndClear)
 {
-    const int a = AddObject(kPlPartRectangle, 0, 0, 50, 50);
-    const int b = AddObject(kPlPartRectangle, 100, 0, 50, 50);
+    const int a = AddObject(EPlPartType::Rectangle, 0, 0, 50, 50);
+    const int b = AddObject(EPlPartType::Rectangle, 100, 0, 50, 50);
     Down(20, 20);
     Up(20, 20);
     EXPECT_TRUE(Selected(a));
@@ -184,7 +184,7 @@ TEST_F(MouseToolsTest, ClicksPickToggleAndClear)
 
 TEST_F(MouseToolsTest, EscDuringADragRestoresThePositionsAndLeavesNoRedo)
 {
-    const int box = AddObject(kPlPartRectangle, 100, 100, 50, 50);
+    const int box = AddObject(EPlPartType::Rectangle, 100, 100, 50, 50);
     Select({box});
     Down(120, 120);
     Move(160, 150);
@@ -200,7 +200,7 @@ TEST_F(MouseToolsTest, EscDuringADragRestoresThePositionsAndLeavesNoRedo)
 
 TEST_F(MouseToolsTest, EscWhilePlacingRemovesThePlacedObjects)
 {
-    const int placed = AddObject(kPlPartRectangle, 0, 0, 50, 50);
+    const int placed = AddObject(EPlPartType::Rectangle, 0, 0, 50, 50);
     Select({placed});
     core->m_heldPart = placed;
     core->m_mouseMode = kPlMouseModePlacing;
@@ -211,7 +211,7 @@ TEST_F(MouseToolsTest, EscWhilePlacingRemovesThePlacedObjects)
 
 TEST_F(MouseToolsTest, PlacedObjectFollowsThePointerUntilEnterFixesIt)
 {
-    const int placed = AddObject(kPlPartRectangle, 0, 0, 50, 50);
+    const int placed = AddObject(EPlPartType::Rectangle, 0, 0, 50, 50);
     Select({placed});
     core->m_heldPart = placed;
     core->m_dragStarted = true;
@@ -270,7 +270,7 @@ TEST_F(MouseToolsTest, DistantReleaseEndsTheMeasurementWithAMeasuringLine)
     EXPECT_EQ(core->m_mouseMode, kPlMouseModeNormal);
     ASSERT_EQ(core->m_currentPart, static_cast<int>(Floor().Parts.size()) - 1);
     const CPlPart& line = Floor().Parts[core->m_currentPart];
-    EXPECT_EQ(line.Type, kPlPartMeasLine);
+    EXPECT_EQ(line.Type, EPlPartType::MeasLine);
     EXPECT_DOUBLE_EQ(line.Width, 12.5);
     EXPECT_EQ(line.Caption, CPlStringW(u"~"));
     EXPECT_DOUBLE_EQ(line.Height, 40);
@@ -279,7 +279,7 @@ TEST_F(MouseToolsTest, DistantReleaseEndsTheMeasurementWithAMeasuringLine)
 
 TEST_F(MouseToolsTest, HandleDragResizesAndEndsOnRelease)
 {
-    const int box = AddObject(kPlPartRectangle, 0, 0, 100, 50);
+    const int box = AddObject(EPlPartType::Rectangle, 0, 0, 100, 50);
     core->SelectOnly(box, false);
     const int before = Snapshots();
     Down(104, 25);
@@ -296,8 +296,8 @@ TEST_F(MouseToolsTest, HandleDragResizesAndEndsOnRelease)
 
 TEST_F(MouseToolsTest, CursorTellsHandlesObjectsLocksAndModes)
 {
-    const int box = AddObject(kPlPartRectangle, 0, 0, 100, 50);
-    const int locked = AddObject(kPlPartRectangle, 200, 0, 50, 50);
+    const int box = AddObject(EPlPartType::Rectangle, 0, 0, 100, 50);
+    const int locked = AddObject(EPlPartType::Rectangle, 200, 0, 50, 50);
     Floor().Parts[locked].Locked = 1;
     core->SelectOnly(box, false);
     auto kind = [&](int x, int y, int modifiers = 0) {
@@ -352,7 +352,7 @@ protected:
     }
     int AddWindow(double x, double width)
     {
-        const int index = AddObject(kPlPartWindow, x, -5, width, 10);
+        const int index = AddObject(EPlPartType::Window, x, -5, width, 10);
         CPlPart& window = Floor().Parts[index];
         window.SnapToWall = true;
         window.ZHeight = 100;
@@ -363,7 +363,7 @@ protected:
     {
         std::vector<double> lengths;
         for (const CPlPart& part : Floor().Parts) {
-            if (part.Present && part.Type == kPlPartMeasLine && (part.AppTag & 2) != 0)
+            if (part.Present && part.Type == EPlPartType::MeasLine && (part.AppTag & 2) != 0)
                 lengths.push_back(part.Height);
         }
         return lengths;
@@ -401,7 +401,7 @@ TEST_F(WallDistanceTest, WindowAloneGetsLinesToTheEndsOfItsRun)
 TEST_F(WallDistanceTest, NoLinesForTwoSelectedObjects)
 {
     const int window = AddWindow(100, 80);
-    const int other = AddObject(kPlPartRectangle, 100, 100, 20, 20);
+    const int other = AddObject(EPlPartType::Rectangle, 100, 100, 20, 20);
     Select({other, window});
     const double x0 = Floor().Parts[window].PosX;
     Down(x0 + 40, 5);

@@ -196,9 +196,9 @@ TEST_F(PlanPainting, WholePaintLeavesTheStacksAsFound)
     AddWall(0, 0, 200, 0);
     AddWall(0, 0, 0, 150);
     core->RebuildFloorPlan();
-    AddObject(kPlPartRectangle, 20, 20, 50, 30);
-    AddObject(kPlPartCircle, 100, 40, 40, 40);
-    const int label = AddObject(kPlPartLabel, 20, 80, 40, 20);
+    AddObject(EPlPartType::Rectangle, 20, 20, 50, 30);
+    AddObject(EPlPartType::Circle, 100, 40, 40, 40);
+    const int label = AddObject(EPlPartType::Label, 20, 80, 40, 20);
     Floor().Parts[label].Caption = u"Hall";
     Select({label});
     core->m_toolLineKind = kPlToolLineRect;
@@ -220,9 +220,9 @@ TEST_F(PlanPainting, WholePaintLeavesTheStacksAsFound)
 TEST_F(PlanPainting, ObjectsOfHiddenLayersAndOutsideTheAreaAreSkipped)
 {
     Floor().ViewLayers.AddLayer(u"Furniture");
-    AddObject(kPlPartCircle, 10, 10, 20, 20, 0);
-    AddObject(kPlPartCircle, 50, 10, 20, 20, 1);
-    AddObject(kPlPartCircle, 5000, 10, 20, 20, 0);  // far right of the area
+    AddObject(EPlPartType::Circle, 10, 10, 20, 20, 0);
+    AddObject(EPlPartType::Circle, 50, 10, 20, 20, 1);
+    AddObject(EPlPartType::Circle, 5000, 10, 20, 20, 0);  // far right of the area
     core->PaintObjects(dc, 400, 300, 1.0, 60, 60, 0, 0, 0, false);
     EXPECT_EQ(dc.CallsNamed("Ellipse").size(), 2u);
     Floor().ViewLayers.SetLayerVisible(1, false);
@@ -237,7 +237,7 @@ TEST_F(PlanPainting, ObjectsOfHiddenLayersAndOutsideTheAreaAreSkipped)
 
 TEST_F(PlanPainting, DirtyRectangleTakesTheObjectsScreenRectangle)
 {
-    const int index = AddObject(kPlPartRectangle, 10, 20, 30, 40);
+    const int index = AddObject(EPlPartType::Rectangle, 10, 20, 30, 40);
     CPlIntRect dirty;
     IntRectSet(dirty, 0, 0, 1, 1);
     core->AddPartScreenRect(&dirty, Floor().Parts[index], true);
@@ -255,7 +255,7 @@ TEST_F(PlanPainting, DirtyRectangleTakesTheObjectsScreenRectangle)
 
 TEST_F(PlanPainting, DeselectAllWithNothingCurrentTouchesNothing)
 {
-    const int a = AddObject(kPlPartRectangle, 0, 0, 10, 10);
+    const int a = AddObject(EPlPartType::Rectangle, 0, 0, 10, 10);
     Floor().Parts[a].Selected = true;  // a stray flag without a current object
     core->DeselectAll(true);
     EXPECT_TRUE(Floor().Parts[a].Selected);
@@ -264,8 +264,8 @@ TEST_F(PlanPainting, DeselectAllWithNothingCurrentTouchesNothing)
 
 TEST_F(PlanPainting, TinyBandIsAClickThatToggles)
 {
-    const int a = AddObject(kPlPartRectangle, 0, 0, 30, 30);
-    const int b = AddObject(kPlPartRectangle, 40, 0, 30, 30);
+    const int a = AddObject(EPlPartType::Rectangle, 0, 0, 30, 30);
+    const int b = AddObject(EPlPartType::Rectangle, 40, 0, 30, 30);
     CPlIntRect band;
     IntRectSet(band, 10, 10, 11, 11);
     core->AddRectToSelection(band, true, false);
@@ -279,9 +279,9 @@ TEST_F(PlanPainting, TinyBandIsAClickThatToggles)
 
 TEST_F(PlanPainting, BandTakesTouchedOrEnclosedObjects)
 {
-    const int inside = AddObject(kPlPartRectangle, 10, 10, 20, 20);
-    const int across = AddObject(kPlPartRectangle, 90, 10, 40, 20);
-    const int outside = AddObject(kPlPartRectangle, 300, 10, 20, 20);
+    const int inside = AddObject(EPlPartType::Rectangle, 10, 10, 20, 20);
+    const int across = AddObject(EPlPartType::Rectangle, 90, 10, 40, 20);
+    const int outside = AddObject(EPlPartType::Rectangle, 300, 10, 20, 20);
     CPlIntRect band;
     IntRectSet(band, 100, 50, 0, 0);  // corners in any order
     core->SelectInRect(band, true, true);
@@ -301,12 +301,12 @@ TEST_F(PlanPainting, SelectAllSkipsWallObjectsAndHiddenLayers)
 {
     Floor().ViewLayers.AddLayer(u"Hidden");
     Floor().ViewLayers.SetLayerVisible(1, false);
-    const int table = AddObject(kPlPartRectangle, 0, 0, 10, 10);
-    const int door = AddObject(kPlPartDoor, 20, 0, 10, 90);
+    const int table = AddObject(EPlPartType::Rectangle, 0, 0, 10, 10);
+    const int door = AddObject(EPlPartType::Door, 20, 0, 10, 90);
     Floor().Parts[door].SnapToWall = true;
-    const int hidden = AddObject(kPlPartRectangle, 40, 0, 10, 10, 1);
-    const int chair = AddObject(kPlPartCircle, 60, 0, 10, 10);
-    const int freeSlot = AddObject(kPlPartCircle, 80, 0, 10, 10);
+    const int hidden = AddObject(EPlPartType::Rectangle, 40, 0, 10, 10, 1);
+    const int chair = AddObject(EPlPartType::Circle, 60, 0, 10, 10);
+    const int freeSlot = AddObject(EPlPartType::Circle, 80, 0, 10, 10);
     Floor().Parts[freeSlot].Present = false;
     EXPECT_TRUE(core->ExecuteCommand(kPlCmdSelectAll));  // Select All
     EXPECT_TRUE(Floor().Parts[table].Selected);
@@ -319,8 +319,8 @@ TEST_F(PlanPainting, SelectAllSkipsWallObjectsAndHiddenLayers)
 
 TEST_F(PlanPainting, AddingAndRemovingKeepTheCurrentObjectSelected)
 {
-    const int a = AddObject(kPlPartRectangle, 0, 0, 10, 10);
-    const int b = AddObject(kPlPartRectangle, 20, 0, 10, 10);
+    const int a = AddObject(EPlPartType::Rectangle, 0, 0, 10, 10);
+    const int b = AddObject(EPlPartType::Rectangle, 20, 0, 10, 10);
     core->SelectOnly(a, false);
     core->AddToSelection(b, false);
     EXPECT_EQ(core->m_currentPart, b);
@@ -334,10 +334,10 @@ TEST_F(PlanPainting, AddingAndRemovingKeepTheCurrentObjectSelected)
 
 TEST_F(PlanPainting, SameColourTakesFillOrLineColour)
 {
-    const int red = AddObject(kPlPartRectangle, 0, 0, 10, 10);
-    const int alsoRed = AddObject(kPlPartRectangle, 20, 0, 10, 10);
-    const int blue = AddObject(kPlPartRectangle, 40, 0, 10, 10);
-    const int line = AddObject(kPlPartRectangle, 60, 0, 10, 10);
+    const int red = AddObject(EPlPartType::Rectangle, 0, 0, 10, 10);
+    const int alsoRed = AddObject(EPlPartType::Rectangle, 20, 0, 10, 10);
+    const int blue = AddObject(EPlPartType::Rectangle, 40, 0, 10, 10);
+    const int line = AddObject(EPlPartType::Rectangle, 60, 0, 10, 10);
     Floor().Parts[red].AppearFill.color = 0x0000FF;
     Floor().Parts[alsoRed].AppearFill.color = 0x0000FF;
     Floor().Parts[blue].AppearFill.color = 0xFF0000;
@@ -353,9 +353,9 @@ TEST_F(PlanPainting, SameColourTakesFillOrLineColour)
 
 TEST_F(PlanPainting, MovingTheSelectionLeavesLockedObjectsInPlace)
 {
-    const int free = AddObject(kPlPartRectangle, 10, 10, 20, 20);
-    const int locked = AddObject(kPlPartRectangle, 50, 10, 20, 20);
-    const int sizeLocked = AddObject(kPlPartRectangle, 90, 10, 20, 20);
+    const int free = AddObject(EPlPartType::Rectangle, 10, 10, 20, 20);
+    const int locked = AddObject(EPlPartType::Rectangle, 50, 10, 20, 20);
+    const int sizeLocked = AddObject(EPlPartType::Rectangle, 90, 10, 20, 20);
     Floor().Parts[locked].Locked = 1;
     Floor().Parts[sizeLocked].Locked = 2;
     Select({free, locked, sizeLocked});

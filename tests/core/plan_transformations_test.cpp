@@ -91,7 +91,7 @@ TEST_F(PlanTransformations, ConvertingUnitsScalesAndSetsTheUnitsDefaults)
         SCOPED_TRACE(row.to);
         core->m_project.SubUnitMoves = false;
         core->m_project.BaseZoom = 3;
-        const int door = AddObject(kPlPartRectangle, 1000, 2000, 500, 200);
+        const int door = AddObject(EPlPartType::Rectangle, 1000, 2000, 500, 200);
         core->ConvertUnits(row.from, row.to);
         EXPECT_EQ(core->m_project.UnitIndex, row.to);
         EXPECT_EQ(core->m_project.UnitName, CPlStringA(UnitShortNames[row.to]));
@@ -107,7 +107,7 @@ TEST_F(PlanTransformations, ConvertingUnitsScalesAndSetsTheUnitsDefaults)
 
 TEST_F(PlanTransformations, ShiftingIgnoresAnAxisThatWouldLeaveTheArea)
 {
-    const int box = AddObject(kPlPartRectangle, 100, 100, 50, 50);
+    const int box = AddObject(EPlPartType::Rectangle, 100, 100, 50, 50);
     core->ShiftProject(-core->m_project.Width, 30);
     EXPECT_DOUBLE_EQ(Floor().Parts[box].PosX, 100);
     EXPECT_DOUBLE_EQ(Floor().Parts[box].PosY, 130);
@@ -118,7 +118,7 @@ TEST_F(PlanTransformations, ShiftingIgnoresAnAxisThatWouldLeaveTheArea)
 
 TEST_F(PlanTransformations, ScalingRefusesFactorsThatCollapseOrAreNotNumbers)
 {
-    const int box = AddObject(kPlPartRectangle, 100, 100, 50, 50);
+    const int box = AddObject(EPlPartType::Rectangle, 100, 100, 50, 50);
     const int snapshots = Snapshots();
     for (double factor : {0.0, -2.0, 1e-7, 1e-9, std::numeric_limits<double>::quiet_NaN(),
              std::numeric_limits<double>::infinity()}) {
@@ -134,7 +134,7 @@ TEST_F(PlanTransformations, ScalingRefusesFactorsThatCollapseOrAreNotNumbers)
 
 TEST_F(PlanTransformations, TurnsAndFlipsStartAtTheOriginAndFlippingTwiceGivesItBack)
 {
-    const int box = AddObject(kPlPartRectangle, 100, 40, 60, 20);
+    const int box = AddObject(EPlPartType::Rectangle, 100, 40, 60, 20);
     core->RotateProject(90);
     CPlDRect bounds = core->m_project.GetContentBounds();
     EXPECT_NEAR(bounds.left, 0, 1e-9);

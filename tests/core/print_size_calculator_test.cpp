@@ -189,7 +189,7 @@ protected:
         layout.Height = 297;
         if (withPageArea) {
             CPlPart& area = *layout.GetCurrentFloor()->AddPart(nullptr, true);
-            area.Type = kPlPartPageArea;
+            area.Type = EPlPartType::PageArea;
             area.PosX = 10;
             area.PosY = 40;
             area.Width = 190;

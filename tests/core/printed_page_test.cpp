@@ -123,7 +123,7 @@ TEST_F(PrintedPage, SingleSheetGetsNoCropMarks)
 
 TEST_F(PrintedPage, BlackAndWhiteJobDrawsEverySheetGrey)
 {
-    const int index = AddObject(kPlPartRectangle, 100, 50, 250, 100);
+    const int index = AddObject(EPlPartType::Rectangle, 100, 50, 250, 100);
     Floor().Parts[index].AppearFill.color = 0x0000FF;
     Floor().Parts[index].LineColor = 0x00FF00;
     page.PagesAcross = 2;
@@ -153,7 +153,7 @@ TEST_F(PrintedPage, BlackAndWhiteJobDrawsEverySheetGrey)
 
 TEST_F(PrintedPage, NeighbouringSheetsContinueTheCanvasWithoutGapOrOverlap)
 {
-    const int index = AddObject(kPlPartRectangle, 100, 50, 250, 100);
+    const int index = AddObject(EPlPartType::Rectangle, 100, 50, 250, 100);
     Floor().Parts[index].AppearFill.color = 0x0000FF;
     page.PagesAcross = 2;
     page.PagesDown = 2;

@@ -15,7 +15,7 @@ protected:
     void AddRow(int count)
     {
         for (int i = 0; i < count; ++i)
-            AddObject(kPlPartRectangle, 100.0 * i, 0, 50, 50);
+            AddObject(EPlPartType::Rectangle, 100.0 * i, 0, 50, 50);
     }
     std::vector<int> Ids()
     {
@@ -121,7 +121,7 @@ TEST_F(SelectionEditingTest, OrderByZPositionSortsStablyWithinTheSelectedSlots)
 
 TEST_F(SelectionEditingTest, ArrowRunOnOneObjectIsOneUndoStep)
 {
-    AddObject(kPlPartRectangle, 10, 10, 40, 40);
+    AddObject(EPlPartType::Rectangle, 10, 10, 40, 40);
     Select({0});
     const int before = Snapshots();
     for (int i = 0; i < 3; ++i)
@@ -150,7 +150,7 @@ TEST_F(SelectionEditingTest, ArrowStepsFollowTheModifiers)
     };
     for (const SCase& c : cases) {
         Renew();
-        AddObject(kPlPartRectangle, 10, 10, 40, 40);
+        AddObject(EPlPartType::Rectangle, 10, 10, 40, 40);
         Select({0});
         core->m_zoom = c.zoom;
         core->m_project.SubUnitMoves = c.subUnits;
@@ -162,8 +162,8 @@ TEST_F(SelectionEditingTest, ArrowStepsFollowTheModifiers)
 
 TEST_F(SelectionEditingTest, AltArrowAlignsInsteadOfMoving)
 {
-    AddObject(kPlPartRectangle, 10, 10, 40, 40);
-    AddObject(kPlPartRectangle, 70, 90, 40, 40);
+    AddObject(EPlPartType::Rectangle, 10, 10, 40, 40);
+    AddObject(EPlPartType::Rectangle, 70, 90, 40, 40);
     Select({0, 1});
     CPlOptions::GetInstance()->AlignWithRespectToRoom = false;
     core->NudgeSelection(kPlKeyLeft, kPlAltBit);
@@ -173,7 +173,7 @@ TEST_F(SelectionEditingTest, AltArrowAlignsInsteadOfMoving)
 
 TEST_F(SelectionEditingTest, DuplicatesAreUnlockedAndFollowThePointer)
 {
-    const int locked = AddObject(kPlPartRectangle, 10, 10, 40, 20);
+    const int locked = AddObject(EPlPartType::Rectangle, 10, 10, 40, 20);
     Floor().Parts[locked].Locked = 1;
     Floor().Parts[locked].AppTag = 3;
     Select({locked});
@@ -201,7 +201,7 @@ TEST_F(SelectionEditingTest, DuplicatesAreUnlockedAndFollowThePointer)
 
 TEST_F(SelectionEditingTest, DuplicatingAPageAreaDoesNothing)
 {
-    const int page = AddObject(kPlPartPageArea, 10, 10, 40, 20);
+    const int page = AddObject(EPlPartType::PageArea, 10, 10, 40, 20);
     Select({page});
     core->DuplicateSelection();
     EXPECT_EQ(Floor().Parts.size(), 1u);
@@ -210,8 +210,8 @@ TEST_F(SelectionEditingTest, DuplicatingAPageAreaDoesNothing)
 
 TEST_F(SelectionEditingTest, LabelsGoToANewLayerEachTime)
 {
-    const int label = AddObject(kPlPartLabel, 0, 0, 10, 10);
-    AddObject(kPlPartRectangle, 0, 0, 10, 10);
+    const int label = AddObject(EPlPartType::Label, 0, 0, 10, 10);
+    AddObject(EPlPartType::Rectangle, 0, 0, 10, 10);
     const int layers = Floor().ViewLayers.GetCount();
     core->ExecuteCommand(kPlCmdMoveLabelsToNewLayer);
     core->MoveLabelsToNewLayer();
@@ -223,7 +223,7 @@ TEST_F(SelectionEditingTest, LabelsGoToANewLayerEachTime)
 
 TEST_F(SelectionEditingTest, DimensionLinesSurroundTheObject)
 {
-    const int box = AddObject(kPlPartRectangle, 100, 50, 80, 30);
+    const int box = AddObject(EPlPartType::Rectangle, 100, 50, 80, 30);
     Select({box});
     core->ExecuteCommand(kPlCmdDimensionObject);
     ASSERT_EQ(Floor().Parts.size(), 5u);
@@ -233,7 +233,7 @@ TEST_F(SelectionEditingTest, DimensionLinesSurroundTheObject)
     const SLine expected[4] = {{100, 50, -90, 80}, {180, 50, 0, 30}, {180, 80, 90, 80}, {100, 80, 180, 30}};
     for (int i = 0; i < 4; ++i) {
         const CPlPart& line = Floor().Parts[1 + i];
-        EXPECT_EQ(line.Type, kPlPartMeasLine);
+        EXPECT_EQ(line.Type, EPlPartType::MeasLine);
         EXPECT_EQ(Narrow(line.Caption), "~~");
         EXPECT_FALSE(line.Selected);
         EXPECT_EQ(line.AppTag, 0);
@@ -244,7 +244,7 @@ TEST_F(SelectionEditingTest, DimensionLinesSurroundTheObject)
     }
     // A door measures its width both ways.
     Renew();
-    const int door = AddObject(kPlPartDoor, 0, 0, 90, 10);
+    const int door = AddObject(EPlPartType::Door, 0, 0, 90, 10);
     Select({door});
     core->DimensionSelectedObjects();
     ASSERT_EQ(Floor().Parts.size(), 5u);
@@ -271,18 +271,18 @@ TEST_F(SelectionEditingTest, GridReferencesCountFromTheMarginCell)
 
 TEST_F(SelectionEditingTest, PropertiesOfTwoLabelsUseTheLabelDialogFromTheLast)
 {
-    AddObject(kPlPartLabel, 0, 0, 10, 10);
-    AddObject(kPlPartLabel, 50, 0, 10, 10);
+    AddObject(EPlPartType::Label, 0, 0, 10, 10);
+    AddObject(EPlPartType::Label, 50, 0, 10, 10);
     Select({0, 1});
     EXPECT_EQ(core->GetMultiSelectionPart(), &Floor().Parts[1]);
-    AddObject(kPlPartRectangle, 90, 0, 10, 10);
+    AddObject(EPlPartType::Rectangle, 90, 0, 10, 10);
     Floor().Parts[2].Selected = true;
     EXPECT_EQ(core->GetMultiSelectionPart(), &Floor().Parts[2]);
 }
 
 TEST_F(SelectionEditingTest, CancelledPropertiesRecordNothing)
 {
-    AddObject(kPlPartRectangle, 0, 0, 10, 10);
+    AddObject(EPlPartType::Rectangle, 0, 0, 10, 10);
     Select({0});
     const int before = Snapshots();
     helper.dialogAnswers.push_back(kPlDialogCancel);
@@ -296,7 +296,7 @@ TEST_F(SelectionEditingTest, CancelledPropertiesRecordNothing)
 
 TEST_F(SelectionEditingTest, PropertiesRecordAStepOnlyForAChange)
 {
-    AddObject(kPlPartLabel, 0, 0, 10, 10);
+    AddObject(EPlPartType::Label, 0, 0, 10, 10);
     Select({0});
     const int before = Snapshots();
     // The dialog's reading gives the label a caption and a new size.

@@ -251,7 +251,7 @@ TEST_F(SceneExportTest, ShippedLibrariesDefineEveryDeclaredPrototype)
     for (int number = 1; number < kPlVrmlLibraryPrototypes; ++number) {
         int index = 0;
         CPlPart& part = *floor.AddPart(&index, true);
-        part = mirvale_test::ScenePart(kPlPartLibrary, 10, 10, 20, 20, 20);
+        part = mirvale_test::ScenePart(EPlPartType::Library, 10, 10, 20, 20, 20);
         part.LibObjID = number;
     }
     const std::string scene = Export();
@@ -279,13 +279,13 @@ class SceneViewpointHeightTest : public CoreTest {};
 
 TEST_F(SceneViewpointHeightTest, AutomaticHeightStandsOnTheFirstSolidObjectHit)
 {
-    const int table = AddObject(kPlPartRectangle, 100, 100, 80, 60);
+    const int table = AddObject(EPlPartType::Rectangle, 100, 100, 80, 60);
     Floor().Parts[table].PosZ = 10;
     Floor().Parts[table].ZHeight = 65;
     EXPECT_DOUBLE_EQ(GetObjectTopAt(120.7, 130.2, Floor()), 75.0);
     EXPECT_DOUBLE_EQ(GetObjectTopAt(300, 300, Floor()), 0.0);
     // A door over the table hides it; so does a hollow object.
-    const int door = AddObject(kPlPartDoor, 90, 90, 100, 100);
+    const int door = AddObject(EPlPartType::Door, 90, 90, 100, 100);
     Floor().Parts[door].ZHeight = 200;
     Floor().Parts.insert(Floor().Parts.begin(), Floor().Parts[door]);
     Floor().Parts.pop_back();
@@ -295,7 +295,7 @@ TEST_F(SceneViewpointHeightTest, AutomaticHeightStandsOnTheFirstSolidObjectHit)
 
 TEST_F(SceneViewpointHeightTest, APositionBeyondTheIntegerRangeMeetsNoObject)
 {
-    const int table = AddObject(kPlPartRectangle, 100, 100, 80, 60);
+    const int table = AddObject(EPlPartType::Rectangle, 100, 100, 80, 60);
     Floor().Parts[table].ZHeight = 65;
     EXPECT_DOUBLE_EQ(GetObjectTopAt(120, 130, Floor()), 65.0);
     for (const auto& [x, y] : std::vector<std::pair<double, double>>{

@@ -24,14 +24,17 @@ protected:
     {
         int count = 0;
         for (const CPlPart& part : Floor().Parts)
-            count += part.Present && part.Type == kPlPartMeasLine && (part.AppTag & 1) && part.WallLink == wall ? 1 : 0;
+            count += part.Present && part.Type == EPlPartType::MeasLine && (part.AppTag & 1) && part.WallLink == wall
+                ? 1
+                : 0;
         return count;
     }
     int PlainLines()
     {
         int count = 0;
         for (const CPlPart& part : Floor().Parts)
-            count += part.Present && part.Type == kPlPartMeasLine && part.AppTag == 0 && part.WallLink == -1 ? 1 : 0;
+            count +=
+                part.Present && part.Type == EPlPartType::MeasLine && part.AppTag == 0 && part.WallLink == -1 ? 1 : 0;
         return count;
     }
 };
@@ -93,7 +96,7 @@ TEST_F(WallDimensioning, MarginsGrowJustEnoughToShowEveryWallDimension)
     const CPlDRect area{-space[0], -space[1], core->m_project.Width + space[2], core->m_project.Height + space[3]};
     CPlDRect reach{1e9, 1e9, -1e9, -1e9};
     for (const CPlPart& part : Floor().Parts) {
-        if (!part.Present || part.Type != kPlPartMeasLine || !(part.AppTag & 1))
+        if (!part.Present || part.Type != EPlPartType::MeasLine || !(part.AppTag & 1))
             continue;
         const CPlDRect b = part.GetBounds(1.0);
         reach.left = std::min(reach.left, b.left - part.Width / 2);

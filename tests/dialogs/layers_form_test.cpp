@@ -143,7 +143,7 @@ TEST_F(LayersForm, MovingPastEitherEndRecordsNothing)
 
 TEST_F(LayersForm, TickingARowShowsTheLayerAndEachChangeIsAnUndoStep)
 {
-    const int box = AddObject(kPlPartRectangle, 10, 10, 20, 20, 1);
+    const int box = AddObject(EPlPartType::Rectangle, 10, 10, 20, 20, 1);
     Select({box});
     const int snapshots = Snapshots();
     helper.calls.clear();
@@ -158,8 +158,8 @@ TEST_F(LayersForm, TickingARowShowsTheLayerAndEachChangeIsAnUndoStep)
 
 TEST_F(LayersForm, RemovingAsksWithAWarningAndTakesTheLayersObjects)
 {
-    const int onFurniture = AddObject(kPlPartRectangle, 10, 10, 20, 20, 1);
-    const int onLabels = AddObject(kPlPartRectangle, 40, 10, 20, 20, 2);
+    const int onFurniture = AddObject(EPlPartType::Rectangle, 10, 10, 20, 20, 1);
+    const int onLabels = AddObject(EPlPartType::Rectangle, 40, 10, 20, 20, 2);
     SelectRow(1);
     helper.boxAnswers = {kPlMsgResultNo, kPlMsgResultYes};
     const int snapshots = Snapshots();

@@ -35,11 +35,11 @@ void MakeProject(CPlProject& project, double w, double h, int unit = kPlUnitCm)
     walls.isDefaultRoom = false;
 }
 
-int AddPart(CPlFloor& floor, int type, int layer, int group = 0)
+int AddPart(CPlFloor& floor, EPlPartType type, int layer, int group = 0)
 {
     int index = 0;
     CPlPart& part = *floor.AddPart(&index, true);
-    part.Type = static_cast<int16_t>(type);
+    part.Type = type;
     part.Present = true;
     part.Layer = layer;
     part.GroupID = group;
@@ -53,8 +53,8 @@ TEST(MergeProjectInto, PairedFloorsGetTheLayersGroupsWallsAndOpeningsWithTheirRe
     CPlFloor& t = *target.GetCurrentFloor();
     t.ViewLayers.AddLayer(u"b");
     t.ViewLayers.AddLayer(u"c");
-    AddPart(t, kPlPartComplex, 0, 1);
-    AddPart(t, kPlPartComplex, 0, 2);
+    AddPart(t, EPlPartType::Complex, 0, 1);
+    AddPart(t, EPlPartType::Complex, 0, 2);
     CPlAppearance brick;
     brick.color = 0x3366AA;
     t.RoomWalls.appearances.push_back(brick);
@@ -64,9 +64,9 @@ TEST(MergeProjectInto, PairedFloorsGetTheLayersGroupsWallsAndOpeningsWithTheirRe
     source.Translate(500, 0, 0);
     CPlFloor& s = *source.GetCurrentFloor();
     s.ViewLayers.AddLayer(u"upper");
-    const int first = AddPart(s, kPlPartComplex, 1, 1);
-    AddPart(s, kPlPartComplex, 0, 2);
-    const int plain = AddPart(s, kPlPartMeasLine, 1);
+    const int first = AddPart(s, EPlPartType::Complex, 1, 1);
+    AddPart(s, EPlPartType::Complex, 0, 2);
+    const int plain = AddPart(s, EPlPartType::MeasLine, 1);
     s.Parts[plain].WallLink = 2;
     CPlAppearance tiles;
     tiles.color = 0x00AA00;

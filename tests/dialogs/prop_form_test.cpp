@@ -83,10 +83,10 @@ protected:
         CPlFormatSettings::ClearOverride();
         CoreTest::TearDown();
     }
-    static CPlPart Part(int type, double width, double depth)
+    static CPlPart Part(EPlPartType type, double width, double depth)
     {
         CPlPart part;
-        part.Type = static_cast<int16_t>(type);
+        part.Type = type;
         part.Width = width;
         part.Height = depth;
         part.ZHeight = 80;
@@ -118,7 +118,7 @@ protected:
 
 struct STypeRule {
     const char* name;
-    int type;
+    EPlPartType type;
     double width, depth;
     const char* typedWidth;  // null: the width edit is left alone
     double storedWidth, storedDepth;
@@ -138,16 +138,16 @@ TEST_P(PropFormTypeRules, StoreTheShapeOfTheType)
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, PropFormTypeRules,
-    ::testing::Values(STypeRule{"window", kPlPartWindow, 100, 20, nullptr, 100, 10.0},
-        STypeRule{"line", kPlPartLine, 100, 200, nullptr, 1.0, 200},
-        STypeRule{"circle", kPlPartCircle, 50, 50, "80", 80, 80},
-        STypeRule{"aspect", kPlPartLogo, 100, 50, "200", 200, 100}),
-    [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Values(STypeRule{"window", EPlPartType::Window, 100, 20, nullptr, 100, 10.0},
+                                           STypeRule{"line", EPlPartType::Line, 100, 200, nullptr, 1.0, 200},
+                                           STypeRule{"circle", EPlPartType::Circle, 50, 50, "80", 80, 80},
+                                           STypeRule{"aspect", EPlPartType::Logo, 100, 50, "200", 200, 100}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PropForm, WindowShowsTheWallThicknessAndALockedRotation)
 {
     Floor().WallThickness = 24;
-    CPlPart window = Part(kPlPartWindow, 100, 20);
+    CPlPart window = Part(EPlPartType::Window, 100, 20);
     window.Rotation = 30;
     form->LoadFromPart(window, false);
     EXPECT_EQ(form->EdHeight->text(), QtText(FormatLength(24, 2, false)));
@@ -159,20 +159,20 @@ TEST_F(PropForm, WindowShowsTheWallThicknessAndALockedRotation)
 
 TEST_F(PropForm, LineHasNoWidthAndCircleCopiesItsWidthAtOnce)
 {
-    form->LoadFromPart(Part(kPlPartLine, 100, 200), false);
+    form->LoadFromPart(Part(EPlPartType::Line, 100, 200), false);
     EXPECT_TRUE(form->EdWidth->text().isEmpty());
     EXPECT_FALSE(form->EdWidth->isEnabled());
-    form->LoadFromPart(Part(kPlPartCircle, 50, 50), false);
+    form->LoadFromPart(Part(EPlPartType::Circle, 50, 50), false);
     form->EdWidth->setText(QStringLiteral("70"));
     EXPECT_EQ(form->EdHeight->text(), QStringLiteral("70"));
-    form->LoadFromPart(Part(kPlPartLogo, 100, 50), false);
+    form->LoadFromPart(Part(EPlPartType::Logo, 100, 50), false);
     form->EdWidth->setText(QStringLiteral("200"));
     EXPECT_EQ(form->EdHeight->text(), QStringLiteral("100"));
 }
 
 TEST_F(PropForm, PriceShowsHundredthsAndStoresRounded)
 {
-    CPlPart part = Part(kPlPartRectangle, 100, 50);
+    CPlPart part = Part(EPlPartType::Rectangle, 100, 50);
     part.Price = 1250;
     form->LoadFromPart(part, false);
     EXPECT_EQ(form->EdPrice->text(), QStringLiteral("12.50"));
@@ -188,7 +188,7 @@ TEST_F(PropForm, PriceShowsHundredthsAndStoresRounded)
 
 TEST_F(PropForm, RotationIsNormalisedAndTextKeepsIt)
 {
-    CPlPart part = Part(kPlPartRectangle, 100, 50);
+    CPlPart part = Part(EPlPartType::Rectangle, 100, 50);
     part.Rotation = 45;
     EXPECT_DOUBLE_EQ(Applied(part, [&] { form->EdRotation->setText(QStringLiteral("370")); }).Rotation, 10.0);
     EXPECT_DOUBLE_EQ(Applied(part, [&] { form->EdRotation->setText(QStringLiteral("abc")); }).Rotation, 45.0);
@@ -200,7 +200,7 @@ TEST_F(PropForm, RotationIsNormalisedAndTextKeepsIt)
 
 TEST_F(PropForm, UntickingTheLineKeepsItsColourForLater)
 {
-    CPlPart part = Part(kPlPartRectangle, 100, 50);
+    CPlPart part = Part(EPlPartType::Rectangle, 100, 50);
     part.LineColor = 0x123456;
     const CPlPart off = Applied(part, [&] { form->ChkLine->setChecked(false); });
     EXPECT_EQ(off.LineColor, 0xEF123456u);
@@ -214,7 +214,7 @@ TEST_F(PropForm, UntickingTheLineKeepsItsColourForLater)
 
 TEST_F(PropForm, EmissionIsKeptInsideAByte)
 {
-    const CPlPart part = Part(kPlPartRectangle, 100, 50);
+    const CPlPart part = Part(EPlPartType::Rectangle, 100, 50);
     EXPECT_EQ(Applied(part, [&] { advanced->EdEmission->setText(QStringLiteral("300")); }).EmissiveColor, 255);
     EXPECT_EQ(Applied(part, [&] { advanced->EdEmission->setText(QStringLiteral("-4")); }).EmissiveColor, 0);
     EXPECT_EQ(Applied(part, [&] { advanced->EdEmission->setText(QStringLiteral("77")); }).EmissiveColor, 77);
@@ -223,7 +223,7 @@ TEST_F(PropForm, EmissionIsKeptInsideAByte)
 // Typed numbers beyond the integer fields' range keep the object's values.
 TEST_F(PropForm, NumbersBeyondTheIntegerFieldsKeepTheValues)
 {
-    CPlPart part = Part(kPlPartRectangle, 100, 50);
+    CPlPart part = Part(EPlPartType::Rectangle, 100, 50);
     part.Price = 1250;
     part.EmissiveColor = 40;
     part.Lib3DImgIdx = 3;
@@ -265,12 +265,12 @@ INSTANTIATE_TEST_SUITE_P(Pointer, RotationDial,
 
 TEST_F(PropForm, DialSetsTheRotationOnlyWhileDraggingAnUnlockedObject)
 {
-    form->LoadFromPart(Part(kPlPartRectangle, 100, 50), false);
+    form->LoadFromPart(Part(EPlPartType::Rectangle, 100, 50), false);
     form->ImgRotMouseDown(30, 15, false);
     EXPECT_EQ(form->EdRotation->text(), QStringLiteral("90"));
     form->ImgRotMouseUp();
     EXPECT_FALSE(form->DialDragging);
-    form->LoadFromPart(Part(kPlPartWindow, 100, 20), false);
+    form->LoadFromPart(Part(EPlPartType::Window, 100, 20), false);
     form->ImgRotMouseDown(30, 15, false);
     EXPECT_EQ(form->EdRotation->text(), QStringLiteral("0"));
 }
@@ -281,7 +281,7 @@ TEST_F(PropForm, NewPictureGivesTheLengthOfItsAspect)
     QImage image(400, 400, QImage::Format_RGB32);
     image.fill(Qt::red);
     ASSERT_TRUE(image.save(QString::fromStdString(file)));
-    CPlPart picture = Part(kPlPartLogo, 200, 100);
+    CPlPart picture = Part(EPlPartType::Logo, 200, 100);
     form->LoadFromPart(picture, false);
     form->FillAppearance.texture = Wide(file);
     form->LoadPictureForTexture();
@@ -297,7 +297,7 @@ TEST_F(PropForm, NewPictureGivesTheLengthOfItsAspect)
 
 TEST_F(PropForm, AdvancedPageCancelRestoresItsTexts)
 {
-    CPlPart part = Part(kPlPartRectangle, 100, 50);
+    CPlPart part = Part(EPlPartType::Rectangle, 100, 50);
     part.WrlPrototype = u"Chair";
     part.Lib3DImgIdx = 7;
     form->LoadFromPart(part, false);
@@ -330,7 +330,7 @@ TEST_F(PropForm, FileBelowTheBaseFolderShowsRelativeAndIsStoredResolved)
     const std::string folder = Narrow(base) + "sounds";
     std::filesystem::create_directories(folder);
     std::ofstream(folder + "/clip.wav") << "RIFF";
-    CPlPart part = Part(kPlPartRectangle, 100, 50);
+    CPlPart part = Part(EPlPartType::Rectangle, 100, 50);
     part.SoundClip = Wide(folder + "/clip.wav");
     const CPlPart out = Applied(part, [&] {
         EXPECT_EQ(advanced->EdSoundClip->text(), QStringLiteral("sounds\\clip.wav"));
@@ -340,7 +340,7 @@ TEST_F(PropForm, FileBelowTheBaseFolderShowsRelativeAndIsStoredResolved)
 
 TEST_F(PropForm, HidingTheExtendedRowsComposesTheLinkLabel)
 {
-    form->LoadFromPart(Part(kPlPartRectangle, 100, 50), false);
+    form->LoadFromPart(Part(EPlPartType::Rectangle, 100, 50), false);
     form->ShowExtendedInfo(true);
     const int height = form->height();
     form->ShowExtendedInfo(false);
@@ -359,7 +359,7 @@ protected:
         PropForm::SetUp();
         dialogs.form = form.get();
         SetAppHelperCallback(&dialogs);
-        door = AddObject(kPlPartDoor, 100, 100, 90, 10);
+        door = AddObject(EPlPartType::Door, 100, 100, 90, 10);
         Floor().Parts[door].Caption = u"Front door";
     }
     DialogHelper dialogs{root};
@@ -460,8 +460,8 @@ protected:
     void SetUp() override
     {
         PropForm::SetUp();
-        a = AddObject(kPlPartRectangle, 100, 100, 100, 50);
-        b = AddObject(kPlPartRectangle, 300, 100, 100, 50);
+        a = AddObject(EPlPartType::Rectangle, 100, 100, 100, 50);
+        b = AddObject(EPlPartType::Rectangle, 300, 100, 100, 50);
         for (int i : {a, b})
             Floor().Parts[i].Selected = true;
     }
@@ -568,7 +568,7 @@ TEST_F(PropFormSelection, DifferentLineColoursGrayTheBoxUntilAColourIsChosen)
 
 TEST_F(PropFormSelection, ALabelInTheSelectionKeepsItsAlignment)
 {
-    const int label = AddObject(kPlPartLabel, 50, 50, 40, 10);
+    const int label = AddObject(EPlPartType::Label, 50, 50, 40, 10);
     Floor().Parts[label].LineColor = 2;  // right-aligned
     Floor().Parts[label].Caption = u"Note";
     Floor().Parts[label].Selected = true;
@@ -582,7 +582,7 @@ TEST_F(PropFormSelection, ALabelInTheSelectionKeepsItsAlignment)
     EXPECT_EQ(B().LineColor, 0x00FF00u);
     EXPECT_EQ(Floor().Parts[label].LineColor, 2u);
     EXPECT_EQ(Narrow(Floor().Parts[label].Caption), "Note");
-    EXPECT_EQ(Floor().Parts[label].Type, kPlPartLabel);
+    EXPECT_EQ(Floor().Parts[label].Type, EPlPartType::Label);
 }
 
 TEST_F(PropFormSelection, DifferentTexturesUnderEqualFillColoursStayApart)
@@ -603,7 +603,7 @@ TEST_F(PropFormSelection, DifferentTexturesUnderEqualFillColoursStayApart)
 TEST_F(PropFormSelection, DifferentVariantsShowQuestionMarksAndStay)
 {
     for (int i : {a, b}) {
-        Floor().Parts[i].Type = kPlPartDoor;
+        Floor().Parts[i].Type = EPlPartType::Door;
         Floor().Parts[i].Width = 90;
         Floor().Parts[i].Height = 10;
     }

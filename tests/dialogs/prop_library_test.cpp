@@ -66,7 +66,7 @@ protected:
     int Object(const char16_t* caption, int page, double width = 60, double depth = 40)
     {
         CPlPart part;
-        part.Type = kPlPartRectangle;
+        part.Type = EPlPartType::Rectangle;
         part.Caption = caption;
         part.UserLibID = page;
         part.Width = width;
@@ -218,7 +218,7 @@ TEST_F(PropLibrary, ClashAnsweredYesOverwritesAndMovesToTheCurrentPage)
     Object(u"Desk", 1);
     Open(1);
     CPlPart part;
-    part.Type = kPlPartRectangle;
+    part.Type = EPlPartType::Rectangle;
     part.Width = 0.5;
     part.Height = 0.5;
     form->LoadFromPart(part, false);

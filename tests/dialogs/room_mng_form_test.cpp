@@ -150,7 +150,7 @@ TEST_F(RoomMngForm, AreaLabelsOncePerShowing)
     const CPlFloor& floor = *form->WorkingProject.GetCurrentFloor();
     int labels = 0;
     for (const CPlPart& part : floor.Parts) {
-        if (!part.Present || part.Type != kPlPartLabel)
+        if (!part.Present || part.Type != EPlPartType::Label)
             continue;
         ++labels;
         EXPECT_EQ(part.Caption, u"Kitchen\r\n12.5 m\u00B2");

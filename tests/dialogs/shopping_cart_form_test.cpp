@@ -81,7 +81,7 @@ protected:
         floor.FloorAppear.texture = Texture(file);
         return floor;
     }
-    int AddTextured(int type, int library, const char16_t* file, bool tiled = false)
+    int AddTextured(EPlPartType type, int library, const char16_t* file, bool tiled = false)
     {
         const int index = AddObject(type, 0, 0, 100, 50);
         CPlPart& part = Floor().Parts[index];
@@ -130,7 +130,7 @@ TEST_F(ShoppingCartTest, QuantityIsTheAreaInTheStatisticsUnitOrTheCount)
         core->ResetProject();
         core->m_project.SetUnitName(c.unit);
         for (int i = 0; i < c.pictures; ++i)
-            AddTextured(kPlPartPolygon, 93, u"azure.jpg");
+            AddTextured(EPlPartType::Polygon, 93, u"azure.jpg");
         // The room on the floor above: its use comes after the pictures'.
         RoomFloor(*core->m_project.AddFloor(), c.width, c.depth, c.roomTextured ? u"azure.jpg" : u"none.jpg");
         form->Fill();
@@ -143,10 +143,10 @@ TEST_F(ShoppingCartTest, QuantityIsTheAreaInTheStatisticsUnitOrTheCount)
 TEST_F(ShoppingCartTest, OnlyCatalogueTexturesOfTiledPolygonLikeObjectsCount)
 {
     RoomFloor(Floor(), 400, 300, u"own.jpg");  // a user page's texture: not listed
-    const int oak = AddTextured(kPlPartPolygon, 0, u"oak.jpg", true);
+    const int oak = AddTextured(EPlPartType::Polygon, 0, u"oak.jpg", true);
     Floor().Parts[oak].Polygon.Points = {CPlDPoint {0, 0}, CPlDPoint {1000, 0}, CPlDPoint {1000, 1000}, CPlDPoint {0, 1000}};
-    AddTextured(kPlPartPolygon, 0, u"beige.jpg", false);  // not tiled
-    const int hidden = AddTextured(kPlPartPolygon, 0, u"azure.jpg", true);
+    AddTextured(EPlPartType::Polygon, 0, u"beige.jpg", false);  // not tiled
+    const int hidden = AddTextured(EPlPartType::Polygon, 0, u"azure.jpg", true);
     Floor().Parts[hidden].Present = false;
     form->Fill();
     ASSERT_EQ(form->RowCount(), 1);
@@ -159,7 +159,7 @@ TEST_F(ShoppingCartTest, OnlyCatalogueTexturesOfTiledPolygonLikeObjectsCount)
 TEST_F(ShoppingCartTest, RowsSortByPageThenNameIgnoringCase)
 {
     for (const char16_t* file : {u"beige.jpg", u"oak.jpg", u"azure.jpg"})
-        AddTextured(kPlPartPolygon, 93, file);
+        AddTextured(EPlPartType::Polygon, 93, file);
     form->Fill();
     std::vector<std::string> rows;
     for (int row = 0; row < form->RowCount(); ++row)
@@ -171,8 +171,8 @@ TEST_F(ShoppingCartTest, RowsSortByPageThenNameIgnoringCase)
 
 TEST_F(ShoppingCartTest, TheLinkSymbolOpensTheLinkOfItsRowOnly)
 {
-    AddTextured(kPlPartPolygon, 93, u"beige.jpg");
-    AddTextured(kPlPartPolygon, 93, u"azure.jpg");
+    AddTextured(EPlPartType::Polygon, 93, u"beige.jpg");
+    AddTextured(EPlPartType::Polygon, 93, u"azure.jpg");
     form->resize(406, 341);
     form->show();
     form->Fill();
@@ -210,7 +210,7 @@ TEST_F(ShoppingCartTest, LinkColumnIsStrictlyInsideItsBounds)
 
 TEST_F(ShoppingCartTest, RowsDrawTheirNamePageAndQuantity)
 {
-    AddTextured(kPlPartPolygon, 93, u"beige.jpg");
+    AddTextured(EPlPartType::Polygon, 93, u"beige.jpg");
     form->Fill();
     QImage plain(400, 70, QImage::Format_RGB32);
     plain.fill(Qt::white);
@@ -222,7 +222,7 @@ TEST_F(ShoppingCartTest, RowsDrawTheirNamePageAndQuantity)
     EXPECT_NE(drawn, plain);
     // An odd row gets its grey background first.
     QImage odd = plain;
-    AddTextured(kPlPartPolygon, 93, u"azure.jpg");
+    AddTextured(EPlPartType::Polygon, 93, u"azure.jpg");
     form->Fill();
     {
         QPainter painter(&odd);

@@ -53,7 +53,7 @@ protected:
     // A present, selected label of the current floor.
     int AddLabel(const char16_t* text, double x, uint32_t alignment = 0)
     {
-        const int index = AddObject(kPlPartLabel, x, 50, 0, 0);
+        const int index = AddObject(EPlPartType::Label, x, 50, 0, 0);
         CPlPart& label = Floor().Parts[index];
         label.Caption = text;
         label.LineColor = alignment;

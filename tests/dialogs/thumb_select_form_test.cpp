@@ -110,7 +110,7 @@ TEST_F(ThumbPicker, UnreadableStripFails)
 TEST_F(ThumbPicker, VariantsLeaveThePartAsItWas)
 {
     CPlPart door;
-    door.Type = kPlPartDoor;
+    door.Type = EPlPartType::Door;
     door.Width = 0;
     door.Rotation = 30;
     door.SnapToWall = true;

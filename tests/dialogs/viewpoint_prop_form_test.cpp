@@ -72,7 +72,7 @@ TEST_F(ViewpointPropForm, OneFloorHidesTheFloorAndKeepsIt)
 
 TEST_F(ViewpointPropForm, AutomaticHeightStandsOnTheObjectUnderThePoint)
 {
-    const int table = AddObject(kPlPartRectangle, 100, 100, 60, 60);
+    const int table = AddObject(EPlPartType::Rectangle, 100, 100, 60, 60);
     Floor().Parts[table].PosZ = 10;
     Floor().Parts[table].ZHeight = 65;
     Edit([&] {

@@ -49,7 +49,7 @@ TEST_F(BackgroundImageTest, MeasuredLengthScalesThePictureAndTheScaleObject)
     ASSERT_EQ(Editor().m_state, kPlWallStateImagePlacement);
     ASSERT_EQ(Floor().PartCount, 1);
     CPlPart& scale = Floor().Parts[0];
-    EXPECT_EQ(scale.Type, kPlPartMeasLine);
+    EXPECT_EQ(scale.Type, EPlPartType::MeasLine);
     EXPECT_EQ(scale.Height, 100) << "a project 800 wide";
     scale.Height = 250;
     Editor().SetImageScaleLength(500);
@@ -66,7 +66,7 @@ TEST_F(BackgroundImageTest, EndingCalibrationRestoresTheFloorsObjectsAndKeepsThe
 {
     LoadPicture();
     CPlPart* line = Floor().AddPart(nullptr, false);
-    line->Type = kPlPartMeasLine;
+    line->Type = EPlPartType::MeasLine;
     line->Present = true;
     line->Height = 77;
     const int before = Floor().PartCount;
@@ -83,7 +83,7 @@ TEST_F(BackgroundImageTest, EndingCalibrationRestoresTheFloorsObjectsAndKeepsThe
     EXPECT_LE(entered, before);
     bool lineBack = false;
     for (const CPlPart& part : Floor().Parts)
-        lineBack = lineBack || (part.Present && part.Type == kPlPartMeasLine && part.Height == 77);
+        lineBack = lineBack || (part.Present && part.Type == EPlPartType::MeasLine && part.Height == 77);
     EXPECT_TRUE(lineBack) << "the scale object gave way to the floor's own line";
     EXPECT_DOUBLE_EQ(Floor().BkgScanRect[0], 10);
     EXPECT_DOUBLE_EQ(Floor().BkgScanRect[1], 20);

@@ -19,7 +19,7 @@ protected:
         CoreTest::SetUp();
         core->m_project.Width = 500;
         core->m_project.Height = 300;
-        AddObject(kPlPartRectangle, 10, 10, 50, 50);
+        AddObject(EPlPartType::Rectangle, 10, 10, 50, 50);
         core->m_project.Modified = false;
     }
     void TearDown() override
@@ -36,7 +36,7 @@ protected:
     const CPlPart* PageArea()
     {
         for (const CPlPart& part : Floor().Parts) {
-            if (part.Present && part.Type == kPlPartPageArea)
+            if (part.Present && part.Type == EPlPartType::PageArea)
                 return &part;
         }
         return nullptr;
@@ -86,7 +86,7 @@ TEST_F(PageLayoutEditor, CtrlEnterSavesAPackageAndTheProjectReturnsUnchanged)
     const std::string file = root / "layout.mvp";
     ASSERT_TRUE(Enter(file));
     core->RecordUndo(true);
-    AddObject(kPlPartLabel, 20, 20, 30, 10);
+    AddObject(EPlPartType::Label, 20, 20, 30, 10);
     EXPECT_TRUE(core->m_pageLayoutEditor->OnCommandKey(kPlKeyEnter, kPlCtrlBit));
     EXPECT_FALSE(core->m_pageLayoutEditor->IsActive());
     EXPECT_DOUBLE_EQ(core->m_project.Width, 500);
@@ -99,8 +99,8 @@ TEST_F(PageLayoutEditor, CtrlEnterSavesAPackageAndTheProjectReturnsUnchanged)
     int labels = 0;
     int areas = 0;
     for (const CPlPart& part : Floor().Parts) {
-        labels += part.Present && part.Type == kPlPartLabel;
-        areas += part.Present && part.Type == kPlPartPageArea;
+        labels += part.Present && part.Type == EPlPartType::Label;
+        areas += part.Present && part.Type == EPlPartType::PageArea;
     }
     EXPECT_EQ(labels, 1);
     EXPECT_EQ(areas, 1);

@@ -65,7 +65,7 @@ protected:
     int AddPolygon(double x, double y, double width, double height, std::vector<CPlDPoint> stored = {},
         double rotation = 0.0)
     {
-        const int index = AddObject(kPlPartPolygon, x, y, width, height);
+        const int index = AddObject(EPlPartType::Polygon, x, y, width, height);
         CPlPart& part = Floor().Parts[index];
         part.Rotation = rotation;
         part.Polygon.Points = std::move(stored);

@@ -66,7 +66,7 @@ protected:
 
 TEST_F(PolygonEditorPainting, OtherObjectsAreFadedBelowOnlyInTheLastPass)
 {
-    AddObject(kPlPartRectangle, 400, 400, 50, 50);
+    AddObject(EPlPartType::Rectangle, 400, 400, 50, 50);
     const int edited = AddBox();
     Enter(edited);
     EXPECT_TRUE(Below(0).empty());
@@ -147,7 +147,7 @@ TEST_F(PolygonEditorPainting, WaitingShowsThePromptAtTheObjectsCorner)
 TEST_F(PolygonEditorPainting, GivenObjectPaintsNothingAbove)
 {
     auto frame = std::make_unique<CPlPart>();
-    frame->Type = kPlPartPageArea;
+    frame->Type = EPlPartType::PageArea;
     frame->Present = true;
     ASSERT_EQ(core->SetPolygonEditorMode(true, false, -1, std::move(frame)), 1);
     EXPECT_TRUE(Above().empty());

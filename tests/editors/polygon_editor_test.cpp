@@ -31,7 +31,7 @@ std::string ReadFile(const std::string& path)
 
 TEST_F(PolygonEditorTest, ModeWorksOnAScratchFloorHoldingOnlyTheHiddenOutline)
 {
-    const int other = AddObject(kPlPartRectangle, 400, 400, 50, 50);
+    const int other = AddObject(EPlPartType::Rectangle, 400, 400, 50, 50);
     const int index = AddPolygon(100, 100, 200, 100, {{0, 0}, {1000, 0}, {500, 1000}}, 90);
     Floor().Parts[index].Polygon.Flags.clear();  // fewer flags than points
     Enter(index);
@@ -160,7 +160,7 @@ TEST_F(PolygonEditorTest, FlatOutlineKeepsTheOldOneWithAMessage)
 
 TEST_F(PolygonEditorTest, DiscardSavesTheProjectByteForByte)
 {
-    AddObject(kPlPartRectangle, 400, 400, 50, 50);
+    AddObject(EPlPartType::Rectangle, 400, 400, 50, 50);
     const int index = AddBox();
     const std::string first = root / "before.mvp";
     const std::string second = root / "after.mvp";
@@ -179,14 +179,14 @@ TEST_F(PolygonEditorTest, DiscardSavesTheProjectByteForByte)
 TEST_F(PolygonEditorTest, GivenObjectIsEditedWithTheCoresHandlesAndHandedBack)
 {
     auto frame = std::make_unique<CPlPart>();
-    frame->Type = kPlPartPageArea;
+    frame->Type = EPlPartType::PageArea;
     frame->Present = true;
     frame->Selected = true;
     frame->PosX = 10;
     frame->PosY = 20;
     frame->Width = 300;
     frame->Height = 200;
-    AddObject(kPlPartRectangle, 400, 400, 50, 50);
+    AddObject(EPlPartType::Rectangle, 400, 400, 50, 50);
     ASSERT_EQ(core->SetPolygonEditorMode(true, false, -1, std::move(frame)), 1);
     EXPECT_EQ(Editor().StartMode(), kPlPolyStartGivenObject);
     ASSERT_EQ(Floor().Parts.size(), 1u);

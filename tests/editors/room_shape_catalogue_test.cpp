@@ -112,7 +112,7 @@ TEST_F(RoomShapeCatalogue, ParameterLinesMatchTheTableAndShowTheirWall)
             }
             ASSERT_EQ(index, letter) << "shape " << k << ": the lines come in letter order";
             const CPlPart& line = floor.Parts[index];
-            EXPECT_EQ(line.Type, kPlPartMeasLine);
+            EXPECT_EQ(line.Type, EPlPartType::MeasLine);
             EXPECT_EQ(line.WallLink & 0xFFFF, rows[letter].measured) << "shape " << k << " letter " << letter;
             EXPECT_EQ(line.AppTag, rows[letter].moved) << "shape " << k << " letter " << letter;
             EXPECT_DOUBLE_EQ(line.Width, 25);

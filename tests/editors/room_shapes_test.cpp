@@ -35,7 +35,7 @@ TEST_F(RoomShapesTest, EveryShapeIsOneClosedRoomWithItsLabels)
         EXPECT_GE(FindFloorPartByCaption(shapes[i], u"D"), i == 0 ? -1 : 0) << i;
         EXPECT_EQ(shapes[i].RoomWalls.isDefaultRoom, i == 0) << i;
         for (const CPlPart& label : shapes[i].Parts) {
-            EXPECT_EQ(label.Type, kPlPartMeasLine);
+            EXPECT_EQ(label.Type, EPlPartType::MeasLine);
             EXPECT_LT(label.WallLink, shapes[i].RoomWalls.wallCount);
             EXPECT_DOUBLE_EQ(label.Width, 25);
         }

@@ -57,7 +57,7 @@ protected:
     CPlSideEditor& Editor() { return static_cast<CPlSideEditor&>(*core->m_sideEditor); }
     int AddBox(double x, double y, double width, double depth, double rotation = 0.0)
     {
-        const int index = AddObject(kPlPartRectangle, x, y, width, depth);
+        const int index = AddObject(EPlPartType::Rectangle, x, y, width, depth);
         Floor().Parts[index].ZHeight = 90;
         Floor().Parts[index].Rotation = rotation;
         return index;
@@ -121,9 +121,9 @@ TEST_F(SideEditorTest, OnlyQuarterTurnsEnterTheView)
 
 TEST_F(SideEditorTest, OnlyLinesAndLabelsSelectedGiveNoMode)
 {
-    const int line = AddObject(kPlPartLine, 10, 10, 100, 0);
-    const int meas = AddObject(kPlPartMeasLine, 10, 40, 100, 0);
-    const int label = AddObject(kPlPartLabel, 10, 80, 40, 20);
+    const int line = AddObject(EPlPartType::Line, 10, 10, 100, 0);
+    const int meas = AddObject(EPlPartType::MeasLine, 10, 40, 100, 0);
+    const int label = AddObject(EPlPartType::Label, 10, 80, 40, 20);
     Select({line, meas, label});
     EXPECT_FALSE(core->IsCommandEnabled(kPlCmdEditFromSideMenu));
     EXPECT_EQ(core->SetSideEditorMode(true, false, 0), 0);
@@ -237,8 +237,8 @@ TEST_F(SideEditorTest, AcceptWritesMovesAndSizesBackIntoThePlan)
 
 TEST_F(SideEditorTest, WallMountedObjectsStayButTheirDeletionCounts)
 {
-    const int kept = AddObject(kPlPartDoor, 100, 0, 80, 10);
-    const int gone = AddObject(kPlPartDoor, 300, 0, 80, 10);
+    const int kept = AddObject(EPlPartType::Door, 100, 0, 80, 10);
+    const int gone = AddObject(EPlPartType::Door, 300, 0, 80, 10);
     for (int index : {kept, gone}) {
         Floor().Parts[index].SnapToWall = true;
         Floor().Parts[index].ZHeight = 200;
@@ -254,7 +254,7 @@ TEST_F(SideEditorTest, WallMountedObjectsStayButTheirDeletionCounts)
     Linked(kept)->Height = 100;
     Linked(gone)->Present = false;
     // A measurement line and a new box drawn in the view.
-    const int meas = AddObject(kPlPartMeasLine, 0, 100, 50, 0);
+    const int meas = AddObject(EPlPartType::MeasLine, 0, 100, 50, 0);
     Floor().Parts[meas].AppTag = 0;
     const int added = AddBox(20, 200, 30, 40);
     Floor().Parts[added].Rotation = 180;
@@ -267,9 +267,9 @@ TEST_F(SideEditorTest, WallMountedObjectsStayButTheirDeletionCounts)
     int boxes = 0;
     int doors = 0;
     for (CPlPart* part : Present()) {
-        measLines += part->Type == kPlPartMeasLine;
-        boxes += part->Type == kPlPartRectangle;
-        doors += part->Type == kPlPartDoor;
+        measLines += part->Type == EPlPartType::MeasLine;
+        boxes += part->Type == EPlPartType::Rectangle;
+        doors += part->Type == EPlPartType::Door;
     }
     EXPECT_EQ(doors, 1) << "deleting it in the view deletes it";
     EXPECT_EQ(measLines, 0) << "measurement lines of the view are dropped";

@@ -349,7 +349,7 @@ TEST_F(WallToolsTest, DimensionThisWallActsOnTheContextWallOnly)
     auto attached = [&](int wall) {
         int count = 0;
         for (const CPlPart& part : Floor().Parts)
-            count += part.Present && part.Type == kPlPartMeasLine && part.WallLink == wall ? 1 : 0;
+            count += part.Present && part.Type == EPlPartType::MeasLine && part.WallLink == wall ? 1 : 0;
         return count;
     };
     Editor().m_contextKind = 0;

@@ -52,7 +52,7 @@ protected:
     }
     int MeasurementLine(int32_t appTag)
     {
-        const int index = AddObject(kPlPartMeasLine, 50, 100, 25, 200);
+        const int index = AddObject(EPlPartType::MeasLine, 50, 100, 25, 200);
         Floor().Parts[index].AppTag = appTag;
         return index;
     }
@@ -80,7 +80,7 @@ TEST_F(WallEditorPainting, CentreLinesAndHandlesOverTheWalls)
 
 TEST_F(WallEditorPainting, RestorePointObjectsAreFadedOnlyWithShowObjects)
 {
-    AddObject(kPlPartCircle, 100, 50, 40, 40);
+    AddObject(EPlPartType::Circle, 100, 50, 40, 40);
     Enter();
     CPlOptions::GetInstance()->WallEditShowObjects = false;
     EXPECT_TRUE(Faded().empty());
@@ -93,7 +93,7 @@ TEST_F(WallEditorPainting, RestorePointObjectsAreFadedOnlyWithShowObjects)
 
 TEST_F(WallEditorPainting, MovableMeasurementLinesAreNotPaintedTwice)
 {
-    AddObject(kPlPartCircle, 100, 50, 40, 40);
+    AddObject(EPlPartType::Circle, 100, 50, 40, 40);
     MeasurementLine(0);
     Enter();
     CPlOptions::GetInstance()->WallEditShowObjects = true;

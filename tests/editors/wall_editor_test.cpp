@@ -32,11 +32,11 @@ void BuildTwoFloors(CPlAppCore& core)
         floor.RoomWalls.isDefaultRoom = false;
         floor.RoomWalls.AppendWall().Set(400, 0, 400, 500, kPlWallBodyCentred, 10, 265, 265);
         floor.RoomWalls.UpdateJoins();
-        const int types[3] = {kPlPartDoor, kPlPartWindow, kPlPartCircle};
-        for (int type : types) {
+        const EPlPartType types[3] = {EPlPartType::Door, EPlPartType::Window, EPlPartType::Circle};
+        for (EPlPartType type : types) {
             int index = 0;
             CPlPart& part = *floor.AddPart(&index, true);
-            part.Type = static_cast<int16_t>(type);
+            part.Type = type;
             part.PosX = 100 + 100 * index;
             part.PosY = 200;
             part.Width = 80;
@@ -66,7 +66,7 @@ protected:
 
     int AddLine(double x, int32_t appTag)
     {
-        const int index = AddObject(kPlPartMeasLine, x, 10, 25, 100);
+        const int index = AddObject(EPlPartType::MeasLine, x, 10, 25, 100);
         Floor().Parts[index].AppTag = appTag;
         return index;
     }
@@ -76,7 +76,7 @@ protected:
     {
         int count = 0;
         for (const CPlPart& part : Floor().Parts)
-            if (part.Present && part.Type == kPlPartMeasLine && part.AppTag == appTag)
+            if (part.Present && part.Type == EPlPartType::MeasLine && part.AppTag == appTag)
                 ++count;
         return count;
     }
@@ -180,7 +180,8 @@ TEST_F(WallEditorTest, AcceptMergesTheEditedMeasurementLines)
     EXPECT_DOUBLE_EQ(Floor().Parts[moved].PosX, 150);
     EXPECT_EQ(Floor().Parts[moved].AppTag, 0);
     for (const CPlPart& part : Floor().Parts)
-        EXPECT_FALSE(part.Present && part.Type == kPlPartMeasLine && part.PosX == 200) << "the deleted line is gone";
+        EXPECT_FALSE(part.Present && part.Type == EPlPartType::MeasLine && part.PosX == 200)
+            << "the deleted line is gone";
     EXPECT_DOUBLE_EQ(Floor().Parts[deleted].PosX, 600) << "its free slot took the drawn line";
     EXPECT_TRUE(Floor().Parts[wallLine].Present);
     EXPECT_DOUBLE_EQ(Floor().Parts[wallLine].PosX, 300);

@@ -36,9 +36,9 @@ protected:
         prototype = root / "chair.wrl";
         std::ofstream(prototype) << "#VRML V2.0 utf8\nPROTO Chair [] { Shape { geometry Box { size 1 1 1 } } }\n";
         // A box of the built-in library at (100, 50), the own prototype at (300, 100).
-        AddObject(kPlPartRectangle, 100, 50, 60, 40);
+        AddObject(EPlPartType::Rectangle, 100, 50, 60, 40);
         Floor().Parts[0].ZHeight = 80;
-        const int index = AddObject(kPlPartRectangle, 300, 100, 50, 50);
+        const int index = AddObject(EPlPartType::Rectangle, 300, 100, 50, 50);
         CPlPart& own = Floor().Parts[static_cast<size_t>(index)];
         own.ZHeight = 90;
         own.Caption = u"Chair";

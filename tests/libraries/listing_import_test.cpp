@@ -78,7 +78,7 @@ TEST_F(ListingImportTest, LineBecomesAnObjectOnTheActiveLayerAndTheCountIsReport
     const CPlPart& sofa = Last();
     EXPECT_TRUE(sofa.Present);
     EXPECT_EQ(sofa.Caption, u"Sofa");
-    EXPECT_EQ(sofa.Type, kPlPartRectangle);
+    EXPECT_EQ(sofa.Type, EPlPartType::Rectangle);
     EXPECT_DOUBLE_EQ(sofa.Width, 200);
     EXPECT_DOUBLE_EQ(sofa.Height, 90);
     EXPECT_DOUBLE_EQ(sofa.ZHeight, 100);
@@ -172,7 +172,7 @@ TEST_F(ListingImportTest, TypeTextsNameTypesOrLibraryObjectsOrBecomeTheCaption)
     core->m_libraryObjectNames = {u"", u"", u"Armchair"};
     CPlPart& libraryChair = *core->m_userLibrary.AddPart(nullptr, true);
     libraryChair.Present = true;
-    libraryChair.Type = kPlPartLibrary;
+    libraryChair.Type = EPlPartType::Library;
     libraryChair.LibObjID = 2;
     libraryChair.Lib3DImgIdx = 9;
     core->m_userLibrary.LibraryFolder = Wide(root.Path() + "/");
@@ -183,19 +183,19 @@ TEST_F(ListingImportTest, TypeTextsNameTypesOrLibraryObjectsOrBecomeTheCaption)
         {kPlListTypeOrCaption, kPlListFillColor}));
     const std::vector<CPlPart>& parts = core->CurrentFloor().Parts;
     ASSERT_EQ(parts.size(), 8u);  // the empty line is passed over
-    EXPECT_EQ(parts[0].Type, kPlPartDoor);
+    EXPECT_EQ(parts[0].Type, EPlPartType::Door);
     EXPECT_TRUE(parts[0].SnapToWall);
-    EXPECT_EQ(parts[1].Type, kPlPartMeasLine);
-    EXPECT_EQ(parts[2].Type, kPlPartMeasLine);
-    EXPECT_EQ(parts[3].Type, kPlPartLibrary);
+    EXPECT_EQ(parts[1].Type, EPlPartType::MeasLine);
+    EXPECT_EQ(parts[2].Type, EPlPartType::MeasLine);
+    EXPECT_EQ(parts[3].Type, EPlPartType::Library);
     EXPECT_EQ(parts[3].LibObjID, 2);
     EXPECT_EQ(parts[3].LibraryPageTypes, 1u);
     EXPECT_EQ(parts[3].Lib3DImgIdx, 9);
-    EXPECT_EQ(parts[4].Type, kPlPartRectangle);
+    EXPECT_EQ(parts[4].Type, EPlPartType::Rectangle);
     EXPECT_EQ(parts[4].Caption, u"Nothing");
     // An empty type text names no library object, though unnamed numbers have empty names.
     EXPECT_EQ(parts[5].LibObjID, 0);
-    EXPECT_EQ(parts[5].Type, kPlPartRectangle);
+    EXPECT_EQ(parts[5].Type, EPlPartType::Rectangle);
     EXPECT_EQ(parts[6].AppearFill.color, 0xEFFFFFFFu);
     EXPECT_DOUBLE_EQ(parts[7].Width, 1.0);
     EXPECT_EQ(helper.boxes.back().text, "Number of imported objects: 8");
@@ -208,7 +208,7 @@ TEST_F(ListingImportTest, IntoTheLibraryTheLaterColumnDecidesTheCaption)
     const std::vector<CPlPart>& parts = core->m_userLibrary.Parts;
     ASSERT_EQ(parts.size(), 2u);
     for (const CPlPart& part : parts) {
-        EXPECT_EQ(part.Type, kPlPartDoor);
+        EXPECT_EQ(part.Type, EPlPartType::Door);
         EXPECT_EQ(part.Caption, u"Front door");
     }
 }

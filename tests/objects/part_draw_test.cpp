@@ -13,10 +13,10 @@ using mirvale_test::CPlRecordingDC;
 
 namespace {
 
-CPlPart Box(int type, double width, double height)
+CPlPart Box(EPlPartType type, double width, double height)
 {
     CPlPart part;
-    part.Type = static_cast<int16_t>(type);
+    part.Type = type;
     part.PosX = 10;
     part.PosY = 20;
     part.Width = width;
@@ -54,7 +54,7 @@ TEST(PartDraw, FillAndLayerTransparencyGiveTheStatedAlphas)
     };
     for (const SCase& c : {SCase{99, 0, 78}, SCase{0, 50, 128}, SCase{0, 0, 255}, SCase{100, 0, 255}}) {
         CPlRecordingDC dc;
-        CPlPart part = Box(kPlPartRectangle, 100, 40);
+        CPlPart part = Box(EPlPartType::Rectangle, 100, 40);
         part.AppearFill.transparency = static_cast<int16_t>(c.fillTransparency);
         part.Draw(dc, 0, 0, 1.0, 0, c.layerTransparency, 1.0);
         EXPECT_EQ(FirstPenAlpha(dc), c.alpha) << c.fillTransparency << " / " << c.layerTransparency;
@@ -64,7 +64,7 @@ TEST(PartDraw, FillAndLayerTransparencyGiveTheStatedAlphas)
 TEST(PartDraw, CircleIgnoresItsDepth)
 {
     CPlRecordingDC dc;
-    CPlPart part = Box(kPlPartCircle, 100, 40);
+    CPlPart part = Box(EPlPartType::Circle, 100, 40);
     part.PosX = 0;
     part.PosY = 0;
     part.Draw(dc, 0, 0, 1.0, 0, 0, 1.0);
@@ -75,7 +75,7 @@ TEST(PartDraw, CircleIgnoresItsDepth)
 TEST(PartDraw, MeasurementLineDotsHaveTheScaledRadius)
 {
     CPlRecordingDC dc;
-    CPlPart part = Box(kPlPartMeasLine, 16, 200);
+    CPlPart part = Box(EPlPartType::MeasLine, 16, 200);
     part.PosX = 0;
     part.PosY = 0;
     part.LineEnds = 3;
@@ -94,7 +94,7 @@ TEST(PartDraw, EmptyLabelIsDottedOnScreenAndAbsentOnPaper)
     for (bool printing : {false, true}) {
         core.printing = printing;
         CPlRecordingDC dc;
-        CPlPart part = Box(kPlPartLabel, 100, 40);
+        CPlPart part = Box(EPlPartType::Label, 100, 40);
         part.AppearFill.color = 0xEF000000;
         part.Draw(dc, 0, 0, 1.0, 1, 0, 1.0);
         const bool dotted = !dc.CallsNamed("Polygon").empty();
@@ -111,7 +111,7 @@ TEST(PartDraw, EmptyLabelIsDottedOnScreenAndAbsentOnPaper)
 
 TEST(PartDraw, EveryTypeLeavesStacksAndBackgroundAsFound)
 {
-    for (int type = 0; type < kPlPartTypeCount; ++type) {
+    for (EPlPartType type : EnumMembers<EPlPartType>()) {
         for (int flags : {0, 1, 2, 4}) {
             for (double tilt : {0.0, 30.0}) {
                 CPlRecordingDC dc;
@@ -121,17 +121,17 @@ TEST(PartDraw, EveryTypeLeavesStacksAndBackgroundAsFound)
                 part.Rotation3D = tilt;
                 part.Caption = u"Caption";
                 part.FileLink = u"http://a.org";
-                if (type == kPlPartComplex) {
-                    part.SubParts.push_back(Box(kPlPartRectangle, 200, 200));
-                    part.SubParts.push_back(Box(kPlPartCircle, 300, 300));
+                if (type == EPlPartType::Complex) {
+                    part.SubParts.push_back(Box(EPlPartType::Rectangle, 200, 200));
+                    part.SubParts.push_back(Box(EPlPartType::Circle, 300, 300));
                 }
                 part.Draw(dc, 5, 5, 0.7, flags, 0, 1.0);
-                EXPECT_TRUE(dc.PenStack().empty()) << type << " " << flags << " " << tilt;
-                EXPECT_TRUE(dc.BrushStack().empty()) << type << " " << flags << " " << tilt;
-                EXPECT_TRUE(dc.FontStack().empty()) << type << " " << flags << " " << tilt;
+                EXPECT_TRUE(dc.PenStack().empty()) << EnumNumber(type) << " " << flags << " " << tilt;
+                EXPECT_TRUE(dc.BrushStack().empty()) << EnumNumber(type) << " " << flags << " " << tilt;
+                EXPECT_TRUE(dc.FontStack().empty()) << EnumNumber(type) << " " << flags << " " << tilt;
                 if ((flags & 2) == 0) {
-                    EXPECT_EQ(dc.GetBkMode(), kPlBkOpaque) << type;
-                    EXPECT_EQ(dc.GetBkColor(), 0x123456u) << type;
+                    EXPECT_EQ(dc.GetBkMode(), kPlBkOpaque) << EnumNumber(type);
+                    EXPECT_EQ(dc.GetBkColor(), 0x123456u) << EnumNumber(type);
                 }
             }
         }
@@ -140,7 +140,7 @@ TEST(PartDraw, EveryTypeLeavesStacksAndBackgroundAsFound)
 
 TEST(PartDraw, WindowOfSubTypeThreeDrawsFourBlocksAndThreePanes)
 {
-    CPlPart window = Box(kPlPartWindow, 100, 20);
+    CPlPart window = Box(EPlPartType::Window, 100, 20);
     window.SubType = 3;
     double sashes[8];
     int count = 0;
@@ -158,7 +158,7 @@ TEST(PartDraw, WindowOfSubTypeThreeDrawsFourBlocksAndThreePanes)
 
 TEST(PartDraw, DoubleDoorHasTwoLeavesAndFacingHandles)
 {
-    CPlPart door = Box(kPlPartLibrary, 200, 10);
+    CPlPart door = Box(EPlPartType::Library, 200, 10);
     door.LibObjID = 200;
     door.ZHeight = 200;
     door.SubType = 0;
@@ -176,7 +176,7 @@ TEST(PartDraw, DoubleDoorHasTwoLeavesAndFacingHandles)
 TEST(PartDraw, CompassOutsideTheSubTypesDrawsTheDefaultRose)
 {
     auto rose = [](int subType) {
-        CPlPart compass = Box(kPlPartCompass, 60, 60);
+        CPlPart compass = Box(EPlPartType::Compass, 60, 60);
         compass.SubType = static_cast<int16_t>(subType);
         CPlRecordingDC dc;
         compass.Draw(dc, 0, 0, 1.0, 0, 0, 1.0);
@@ -193,7 +193,7 @@ TEST(PartDraw, CompassOutsideTheSubTypesDrawsTheDefaultRose)
 
 TEST(PartTexts, CaptionTooTallDropsToOneLineThenToEllipsis)
 {
-    CPlPart part = Box(kPlPartRectangle, 100, 10);
+    CPlPart part = Box(EPlPartType::Rectangle, 100, 10);
     part.Caption = u"one two three four five six seven";
     CPlRecordingDC dc;
     CPlIntRect rect{0, 0, 40, 10};
@@ -220,7 +220,7 @@ TEST(PartTexts, LabelReplacesOnlyTheFirstDate)
     SClockHelper helper;
     IPlAppHelperCallback* previous = CurrentAppHelper();
     SetAppHelperCallback(&helper);
-    CPlPart label = Box(kPlPartLabel, 200, 40);
+    CPlPart label = Box(EPlPartType::Label, 200, 40);
     label.Caption = u"%DATE% / %DATE%";
     CPlRecordingDC dc;
     label.Draw(dc, 0, 0, 1.0, 0, 0, 1.0);
@@ -232,7 +232,7 @@ TEST(PartTexts, LabelReplacesOnlyTheFirstDate)
 
 TEST(PartTexts, AngleCaptionShowsTheRoundedValue)
 {
-    CPlPart angle = Box(kPlPartAngle, 100, 100);
+    CPlPart angle = Box(EPlPartType::Angle, 100, 100);
     angle.Angle = 89.5;
     angle.Caption = u"~";
     CPlRecordingDC dc;
@@ -263,7 +263,7 @@ TEST(PartDraw, QrPictureIsMadeAgainWhenItsTextChanges)
     SQrHelper helper;
     IPlAppHelperCallback* previous = CurrentAppHelper();
     SetAppHelperCallback(&helper);
-    CPlPart qr = Box(kPlPartQrCode, 40, 40);
+    CPlPart qr = Box(EPlPartType::QrCode, 40, 40);
     qr.Caption = u"first";
     CPlRecordingDC dc;
     qr.Draw(dc, 0, 0, 1.0, 0, 0, 1.0);

@@ -12,11 +12,11 @@ using mirvale_test::PartTest;
 
 class PartGeometryTest : public PartTest { };
 
-CPlPart Shape(int type, double x, double y, double w, double h, double rotation = 0.0)
+CPlPart Shape(EPlPartType type, double x, double y, double w, double h, double rotation = 0.0)
 {
     CPlPart part;
     part.Present = true;
-    part.Type = static_cast<int16_t>(type);
+    part.Type = type;
     part.PosX = x;
     part.PosY = y;
     part.Width = w;
@@ -39,15 +39,15 @@ void ExpectCorners(const CPlPart& part, std::initializer_list<CPlDPoint> expecte
 
 TEST_F(PartGeometryTest, RotatedRectangleCorners)
 {
-    ExpectCorners(Shape(kPlPartRectangle, 100, 100, 200, 50, 90),
-        {CPlDPoint(100, 100), CPlDPoint(100, 300), CPlDPoint(50, 300), CPlDPoint(50, 100)});
-    ExpectCorners(Shape(kPlPartRectangle, 10, 20, 30, 40),
-        {CPlDPoint(20, 40), CPlDPoint(80, 40), CPlDPoint(80, 120), CPlDPoint(20, 120)}, 2.0);
+    ExpectCorners(Shape(EPlPartType::Rectangle, 100, 100, 200, 50, 90),
+                  {CPlDPoint(100, 100), CPlDPoint(100, 300), CPlDPoint(50, 300), CPlDPoint(50, 100)});
+    ExpectCorners(Shape(EPlPartType::Rectangle, 10, 20, 30, 40),
+                  {CPlDPoint(20, 40), CPlDPoint(80, 40), CPlDPoint(80, 120), CPlDPoint(20, 120)}, 2.0);
 }
 
 TEST_F(PartGeometryTest, RoundingFlagMovesHalfAwayFromZero)
 {
-    CPlPart part = Shape(kPlPartRectangle, -1.2, 0, 2.4, 1.0);
+    CPlPart part = Shape(EPlPartType::Rectangle, -1.2, 0, 2.4, 1.0);
     CPlDPoint corners[4];
     part.GetCorners(corners, 1.0, true);
     EXPECT_DOUBLE_EQ(corners[0].x, -1.7);
@@ -58,7 +58,7 @@ TEST_F(PartGeometryTest, RoundingFlagMovesHalfAwayFromZero)
 
 TEST_F(PartGeometryTest, DoorOccupiesTheSquareOfItsLeaf)
 {
-    CPlPart door = Shape(kPlPartDoor, 0, 0, 80, 5);
+    CPlPart door = Shape(EPlPartType::Door, 0, 0, 80, 5);
     ExpectCorners(door, {CPlDPoint(0, 0), CPlDPoint(80, 0), CPlDPoint(80, 80), CPlDPoint(0, 80)});
     EXPECT_TRUE(door.HitTest(40, 70, 1.0, false, 0));
     EXPECT_FALSE(door.HitTest(40, 90, 1.0, false, 0));
@@ -66,7 +66,7 @@ TEST_F(PartGeometryTest, DoorOccupiesTheSquareOfItsLeaf)
 
 TEST_F(PartGeometryTest, LineIsHitWithinThreePixels)
 {
-    CPlPart line = Shape(kPlPartLine, 100, 100, 100, 300);
+    CPlPart line = Shape(EPlPartType::Line, 100, 100, 100, 300);
     CPlDPoint corners[4];
     line.GetCorners(corners, 1.0, false);
     EXPECT_EQ(corners[1].x, corners[0].x);
@@ -89,7 +89,7 @@ TEST_F(PartGeometryTest, LineIsHitWithinThreePixels)
 
 TEST_F(PartGeometryTest, TiltChangesTheFootprint)
 {
-    CPlPart box = Shape(kPlPartRectangle, 0, 0, 100, 50);
+    CPlPart box = Shape(EPlPartType::Rectangle, 0, 0, 100, 50);
     box.ZHeight = 80;
     box.Rotation3D = 90;
     CPlDRect bounds = box.GetBounds(1.0);
@@ -109,14 +109,14 @@ TEST_F(PartGeometryTest, TiltChangesTheFootprint)
     EXPECT_NEAR(bounds.top, -(80 + 50) * std::sqrt(0.5), 1e-9);
 
     // Not tiltable: a library object keeps its plain footprint.
-    CPlPart chair = Shape(kPlPartLibrary, 0, 0, 100, 50);
+    CPlPart chair = Shape(EPlPartType::Library, 0, 0, 100, 50);
     chair.Rotation3D = 90;
     EXPECT_NEAR(chair.GetBounds(1.0).bottom, 50, 1e-9);
 }
 
 TEST_F(PartGeometryTest, TriangleIsHitOnTheSideOfItsRightAngle)
 {
-    CPlPart triangle = Shape(kPlPartTriangle, 0, 0, 100, 100);
+    CPlPart triangle = Shape(EPlPartType::Triangle, 0, 0, 100, 100);
     EXPECT_TRUE(triangle.HitTest(5, 5, 1.0, false, 0));
     EXPECT_FALSE(triangle.HitTest(95, 95, 1.0, false, 0));
     // Tilted over, the triangle lies above its width axis, the right angle still at the
@@ -129,7 +129,7 @@ TEST_F(PartGeometryTest, TriangleIsHitOnTheSideOfItsRightAngle)
 
 TEST_F(PartGeometryTest, ToleranceWidensOrShrinksTheRectangle)
 {
-    CPlPart box = Shape(kPlPartRectangle, 0, 0, 100, 100);
+    CPlPart box = Shape(EPlPartType::Rectangle, 0, 0, 100, 100);
     // Tolerance 0 at zoom 2: three pixels are 1.5 plan units.
     EXPECT_TRUE(box.HitTest(2 * -1.4, 100, 2.0, false, 0));
     EXPECT_FALSE(box.HitTest(2 * -1.6, 100, 2.0, false, 0));
@@ -137,30 +137,30 @@ TEST_F(PartGeometryTest, ToleranceWidensOrShrinksTheRectangle)
     // A negative tolerance shrinks it.
     EXPECT_FALSE(box.HitTest(0.5, 50, 1.0, false, -1));
     EXPECT_TRUE(box.HitTest(1.5, 50, 1.0, false, -1));
-    CPlPart line = Shape(kPlPartLine, 0, 0, 100, 100);
+    CPlPart line = Shape(EPlPartType::Line, 0, 0, 100, 100);
     for (double x : {-0.5, 0.0, 0.5, 2.0})
         EXPECT_FALSE(line.HitTest(x, 50, 1.0, false, -1)) << x;
 }
 
 TEST_F(PartGeometryTest, RoundShapesAreHitInsideTheirEllipse)
 {
-    CPlPart ellipse = Shape(kPlPartEllipse, 0, 0, 200, 100);
+    CPlPart ellipse = Shape(EPlPartType::Ellipse, 0, 0, 200, 100);
     EXPECT_TRUE(ellipse.HitTest(100, 50, 1.0, false, 0));
     EXPECT_TRUE(ellipse.HitTest(199, 50, 1.0, false, 0));
     EXPECT_FALSE(ellipse.HitTest(5, 5, 1.0, false, 0));
     EXPECT_TRUE(ellipse.HitTest(5, 5, 1.0, true, 0));
     // A library object with a round basic shape is tested as that shape.
-    CPlPart table = Shape(kPlPartLibrary, 0, 0, 100, 100);
+    CPlPart table = Shape(EPlPartType::Library, 0, 0, 100, 100);
     table.LibObjID = 26;
     EXPECT_FALSE(table.HitTest(3, 3, 1.0, false, 0));
     // A flat shape answers by its widened rectangle, without dividing by zero.
-    CPlPart flat = Shape(kPlPartCircle, 0, 0, 0, 100);
+    CPlPart flat = Shape(EPlPartType::Circle, 0, 0, 0, 100);
     EXPECT_TRUE(flat.HitTest(1, 50, 1.0, false, 0));
 }
 
 TEST_F(PartGeometryTest, PolygonIsHitInsideItsOutline)
 {
-    CPlPart polygon = Shape(kPlPartPolygon, 0, 0, 100, 200);
+    CPlPart polygon = Shape(EPlPartType::Polygon, 0, 0, 100, 200);
     // An L in thousandths of the width and depth.
     for (auto [x, y] : {std::pair {0, 0}, {1000, 0}, {1000, 500}, {500, 500}, {500, 1000}, {0, 1000}})
         polygon.Polygon.Points.emplace_back(x, y);
@@ -175,7 +175,7 @@ TEST_F(PartGeometryTest, PolygonIsHitInsideItsOutline)
 
 TEST_F(PartGeometryTest, AngleIsHitOnItsArmsOnly)
 {
-    CPlPart angle = Shape(kPlPartAngle, 100, 90, 10, 10);
+    CPlPart angle = Shape(EPlPartType::Angle, 100, 90, 10, 10);
     angle.Angle = 90;
     // Vertex (100, 100), arm 1 to (110, 100), arm 2 to (100, 90).
     EXPECT_TRUE(angle.HitTest(105, 100, 1.0, false, 1));
@@ -185,10 +185,10 @@ TEST_F(PartGeometryTest, AngleIsHitOnItsArmsOnly)
 
 TEST_F(PartGeometryTest, ComplexObjectIsHitThroughItsMembers)
 {
-    CPlPart complex = Shape(kPlPartComplex, 100, 100, 200, 100);
+    CPlPart complex = Shape(EPlPartType::Complex, 100, 100, 200, 100);
     complex.ZHeight = 50;
     // A member in thousandths of the width: x 0..250, y 0..250 is 50 x 50 plan units.
-    CPlPart member = Shape(kPlPartRectangle, 0, 0, 250, 250);
+    CPlPart member = Shape(EPlPartType::Rectangle, 0, 0, 250, 250);
     complex.SubParts.push_back(member);
     EXPECT_TRUE(complex.HitTest(120, 120, 1.0, false, 0));
     EXPECT_FALSE(complex.HitTest(250, 180, 1.0, false, 0));
@@ -208,7 +208,7 @@ TEST_F(PartGeometryTest, ComplexObjectIsHitThroughItsMembers)
 
 TEST_F(PartGeometryTest, ScreenCornersAreCachedPerZoom)
 {
-    CPlPart box = Shape(kPlPartRectangle, 10.2, 20.5, 30, 40);
+    CPlPart box = Shape(EPlPartType::Rectangle, 10.2, 20.5, 30, 40);
     SPlWindowPoint* corners = box.GetScreenCorners(0.4, -0.6, 1.0);
     EXPECT_EQ(corners[0].x, 11);  // 10.6
     EXPECT_EQ(corners[0].y, 20);  // 19.9
@@ -230,14 +230,14 @@ TEST_F(PartGeometryTest, ScreenCornersAreCachedPerZoom)
 
 TEST_F(PartGeometryTest, ScreenRectangles)
 {
-    CPlPart line = Shape(kPlPartLine, 10, 10, 0, 0);
+    CPlPart line = Shape(EPlPartType::Line, 10, 10, 0, 0);
     CPlIntRect rect = line.GetScreenRect(5, 5, 1.0);
     EXPECT_EQ(rect.left, 15);
     EXPECT_EQ(rect.right, 16);
     EXPECT_EQ(rect.bottom, 16);
 
     // A door leaf of 80 at zoom 1.5 sweeps a square of 240 pixels.
-    CPlPart door = Shape(kPlPartLibrary, 100, 100, 80, 10);
+    CPlPart door = Shape(EPlPartType::Library, 100, 100, 80, 10);
     door.LibObjID = 195;
     rect = door.GetScreenRectWithSwing(0, 0, 1.5);
     EXPECT_NEAR(rect.right - rect.left, 240, 1);
@@ -257,7 +257,7 @@ TEST_F(PartGeometryTest, ScreenRectangles)
 
 TEST_F(PartGeometryTest, FarAwayCornersStayInsideTheIntegerRange)
 {
-    CPlPart box = Shape(kPlPartRectangle, 1e11, -1e11, 10, 10);
+    CPlPart box = Shape(EPlPartType::Rectangle, 1e11, -1e11, 10, 10);
     SPlWindowPoint* corners = box.GetScreenCorners(0, 0, 1000.0);
     EXPECT_EQ(corners[0].x, INT32_MAX);
     EXPECT_EQ(corners[0].y, INT32_MIN);
@@ -265,9 +265,9 @@ TEST_F(PartGeometryTest, FarAwayCornersStayInsideTheIntegerRange)
 
 TEST_F(PartGeometryTest, InvalidateCacheReachesDirectMembersOnly)
 {
-    CPlPart complex = Shape(kPlPartComplex, 0, 0, 100, 100);
-    CPlPart member = Shape(kPlPartComplex, 0, 0, 100, 100);
-    member.SubParts.push_back(Shape(kPlPartRectangle, 0, 0, 10, 10));
+    CPlPart complex = Shape(EPlPartType::Complex, 0, 0, 100, 100);
+    CPlPart member = Shape(EPlPartType::Complex, 0, 0, 100, 100);
+    member.SubParts.push_back(Shape(EPlPartType::Rectangle, 0, 0, 10, 10));
     complex.SubParts.push_back(member);
     complex.GetScreenCorners(0, 0, 2.0);
     complex.SubParts[0].GetScreenCorners(0, 0, 2.0);
@@ -280,7 +280,7 @@ TEST_F(PartGeometryTest, InvalidateCacheReachesDirectMembersOnly)
 
 TEST_F(PartGeometryTest, AngleFromPointsGivesThePointsBack)
 {
-    CPlPart angle = Shape(kPlPartAngle, 0, 0, 1, 1);
+    CPlPart angle = Shape(EPlPartType::Angle, 0, 0, 1, 1);
     angle.SetAngleFromPoints(CPlDPoint(100, 100), CPlDPoint(110, 100), CPlDPoint(100, 90), 0, false);
     EXPECT_NEAR(angle.Rotation, 0, 1e-9);
     EXPECT_NEAR(angle.Angle, 90, 1e-9);
@@ -306,7 +306,7 @@ TEST_F(PartGeometryTest, AngleGeometryReproducesThePointsInEveryQuadrant)
         const double arm2 = row.rotation - row.opening;  // counter-clockwise on the screen
         const CPlDPoint b(v.x + length * std::cos(arm2 * kDeg), v.y + length * std::sin(arm2 * kDeg));
 
-        CPlPart angle = Shape(kPlPartAngle, 0, 0, 1, 1);
+        CPlPart angle = Shape(EPlPartType::Angle, 0, 0, 1, 1);
         angle.SetAngleFromPoints(v, a, b, 0, false);
         EXPECT_NEAR(angle.Angle, row.opening, 0.1) << row.rotation << "/" << row.opening;
 
@@ -334,7 +334,7 @@ TEST_F(PartGeometryTest, SnappedArmTurnsToFortyFiveDegreeSteps)
     const double kDeg = 3.14159265358979323846 / 180.0;
     const CPlDPoint v(100, 100);
     const CPlDPoint a(100 + 10 * std::cos(350 * kDeg), 100 + 10 * std::sin(350 * kDeg));
-    CPlPart angle = Shape(kPlPartAngle, 0, 0, 1, 1);
+    CPlPart angle = Shape(EPlPartType::Angle, 0, 0, 1, 1);
     angle.SetAngleFromPoints(v, a, CPlDPoint(100, 90), 4, true);
     EXPECT_NEAR(angle.Rotation, 0, 1e-9);
     EXPECT_NEAR(angle.Width, 10, 1e-9) << "the arm keeps its length";
@@ -348,12 +348,12 @@ TEST_F(PartGeometryTest, SnappedArmTurnsToFortyFiveDegreeSteps)
 
 TEST_F(PartGeometryTest, ScaleMultipliesAboutTheOriginAndLeavesMembers)
 {
-    CPlPart complex = Shape(kPlPartComplex, 10.5, 20, 30.333, 40);
+    CPlPart complex = Shape(EPlPartType::Complex, 10.5, 20, 30.333, 40);
     complex.ZHeight = 50;
     complex.Font = std::make_unique<CPlFont>();
     complex.AppearFill.tileHeight = 10;
     complex.BaseAppearFill.Edit().tileHeight = 5;
-    CPlPart member = Shape(kPlPartRectangle, 100, 200, 300, 400);
+    CPlPart member = Shape(EPlPartType::Rectangle, 100, 200, 300, 400);
     complex.SubParts.push_back(member);
     complex.GetScreenCorners(0, 0, 1.0);
 
@@ -379,7 +379,7 @@ TEST_F(PartGeometryTest, ScaleRoundsPositionsByTheProjectRule)
     CPlProjectUnits units;
     units.SubUnitMoves = false;
     core.units = &units;
-    CPlPart box = Shape(kPlPartRectangle, 10.3, 20.6, 10, 10);
+    CPlPart box = Shape(EPlPartType::Rectangle, 10.3, 20.6, 10, 10);
     box.PosZ = 1.4;
     box.Scale(1, 1, 1, false);
     EXPECT_EQ(box.PosX, 10.0);
@@ -389,8 +389,8 @@ TEST_F(PartGeometryTest, ScaleRoundsPositionsByTheProjectRule)
 
 TEST_F(PartGeometryTest, SetSizeKeepsMembersInPlace)
 {
-    CPlPart complex = Shape(kPlPartComplex, 0, 0, 200, 100);
-    complex.SubParts.push_back(Shape(kPlPartRectangle, 100, 200, 300, 400));
+    CPlPart complex = Shape(EPlPartType::Complex, 0, 0, 200, 100);
+    complex.SubParts.push_back(Shape(EPlPartType::Rectangle, 100, 200, 300, 400));
     complex.SetSize(400, 100);
     EXPECT_EQ(complex.Width, 400.0);
     EXPECT_EQ(complex.Height, 100.0);
@@ -403,7 +403,7 @@ TEST_F(PartGeometryTest, SetSizeKeepsMembersInPlace)
     CPlProjectUnits units;
     units.BaseZoom = 10;
     core.units = &units;
-    CPlPart flat = Shape(kPlPartRectangle, 0, 0, 0, 50);
+    CPlPart flat = Shape(EPlPartType::Rectangle, 0, 0, 0, 50);
     flat.SetSize(-5, 20);
     EXPECT_EQ(flat.Width, 0.1);
     EXPECT_EQ(flat.Height, 20.0);

@@ -24,11 +24,11 @@ using Keys = std::vector<std::string>;
 
 class PartKeysTest : public PartTest { };
 
-CPlPart Present(int type = kPlPartRectangle)
+CPlPart Present(EPlPartType type = EPlPartType::Rectangle)
 {
     CPlPart part;
     part.Present = true;
-    part.Type = static_cast<int16_t>(type);
+    part.Type = type;
     return part;
 }
 
@@ -43,10 +43,10 @@ TEST_F(PartKeysTest, DefaultTopLevelObjectWritesOnlyTheKeysItMust)
 {
     EXPECT_EQ(SectionKeys(WriteOne(Present()), "Part1"),
         (Keys {"Type", "Width", "Height", "ZHeight", "PosX", "PosY", "Rotation", "PosZ", "AppearFill"}));
-    EXPECT_EQ(SectionKeys(WriteOne(Present(kPlPartDoor)), "Part1"),
-        (Keys {"Type", "Width", "Height", "ZHeight", "PosX", "PosY", "Rotation", "PosZ", "HandleType", "AppearFill",
-            "Opened"}));
-    CPlPart garage = Present(kPlPartLibrary);
+    EXPECT_EQ(SectionKeys(WriteOne(Present(EPlPartType::Door)), "Part1"),
+              (Keys{"Type", "Width", "Height", "ZHeight", "PosX", "PosY", "Rotation", "PosZ", "HandleType",
+                    "AppearFill", "Opened"}));
+    CPlPart garage = Present(EPlPartType::Library);
     garage.LibObjID = 246;
     EXPECT_EQ(SectionKeys(WriteOne(garage, true), "Part1"),
         (Keys {"Type", "Width", "Height", "ZHeight", "PosZ", "HandleType", "AppearFill", "Opened", "LibObjID"}));
@@ -55,7 +55,7 @@ TEST_F(PartKeysTest, DefaultTopLevelObjectWritesOnlyTheKeysItMust)
 
 TEST_F(PartKeysTest, EveryKeyWrittenInItsOrder)
 {
-    CPlPart part = Present(kPlPartMeasLine);
+    CPlPart part = Present(EPlPartType::MeasLine);
     part.Caption = u"A";
     part.Rotation3D = 1;
     part.Font = std::make_unique<CPlFont>();
@@ -99,10 +99,10 @@ TEST_F(PartKeysTest, EveryKeyWrittenInItsOrder)
     EXPECT_EQ(SectionValue(text, "Part1", "Type"), "MeasLine");
     EXPECT_EQ(SectionValue(text, "Part1", "UserLibID"), "<none>") << "only in libraries";
 
-    CPlPart angle = Present(kPlPartAngle);
+    CPlPart angle = Present(EPlPartType::Angle);
     angle.Angle = 45;
     EXPECT_EQ(SectionValue(WriteOne(angle), "Part1", "Angle"), "45");
-    CPlPart polygon = Present(kPlPartPolygon);
+    CPlPart polygon = Present(EPlPartType::Polygon);
     EXPECT_EQ(SectionValue(WriteOne(polygon), "Part1", "Polygon"), "<none>");
     polygon.Polygon.Points.emplace_back(1, 2);
     polygon.Polygon.Flags.push_back(false);
@@ -111,7 +111,7 @@ TEST_F(PartKeysTest, EveryKeyWrittenInItsOrder)
 
 TEST_F(PartKeysTest, CaptionOfTwoLinesIsOneValue)
 {
-    CPlPart part = Present(kPlPartLabel);
+    CPlPart part = Present(EPlPartType::Label);
     part.Caption = u"First\r\nSecond";
     const CPlStringA text = WriteOne(part);
     EXPECT_EQ(SectionValue(text, "Part1", "Caption"), "First\\nSecond");
@@ -120,7 +120,7 @@ TEST_F(PartKeysTest, CaptionOfTwoLinesIsOneValue)
 
 TEST_F(PartKeysTest, ComplexObjectWritesItsMembersAfterIt)
 {
-    CPlPart complex = Present(kPlPartComplex);
+    CPlPart complex = Present(EPlPartType::Complex);
     complex.GroupID = 4;
     complex.LineColor = 0x0000FF;
     CPlPart same = Present();
@@ -273,8 +273,8 @@ TEST_F(PartKeysTest, LegacyFrontAndTextureKeys)
     EXPECT_FALSE(hollow.FrontColorEnable);
     EXPECT_EQ(hollow.AppearFill.texture, u"/t/a.png");
 
-    EXPECT_EQ(ReadPart("Type=Window\r\nLibObjID=106\r\n", 600).Type, kPlPartLibrary);
-    EXPECT_EQ(ReadPart("Type=Window\r\nLibObjID=106\r\n", 601).Type, kPlPartWindow);
+    EXPECT_EQ(ReadPart("Type=Window\r\nLibObjID=106\r\n", 600).Type, EPlPartType::Library);
+    EXPECT_EQ(ReadPart("Type=Window\r\nLibObjID=106\r\n", 601).Type, EPlPartType::Window);
     EXPECT_EQ(ReadPart("Type=LibraryObject\r\nLibObjID=196\r\nHandleType=2\r\n", 700).HandleType, 4);
     EXPECT_EQ(ReadPart("Type=LibraryObject\r\nLibObjID=196\r\nHandleType=2\r\n", 701).HandleType, 2);
 }
@@ -295,7 +295,7 @@ TEST_F(PartKeysTest, RepairsAfterReading)
     EXPECT_EQ(ReadPart("Type=MeasLine\r\nAppTag=1\r\n").AppTag, 1);
     EXPECT_EQ(ReadPart("Type=Line\r\nAppTag=3\r\n").AppTag, 3);
     EXPECT_EQ(ReadPart("Type=Nothing\r\nWidth=5\r\nWidth=6\r\nColour=1\r\n").Width, 6.0);
-    EXPECT_EQ(ReadPart("Width=5\r\n").Type, kPlPartRectangle);
+    EXPECT_EQ(ReadPart("Width=5\r\n").Type, EPlPartType::Rectangle);
     EXPECT_EQ(ReadPart("Opened=0\r\nSnapToWall=2\r\nDoorframe=x\r\n").Opened, false);
     EXPECT_EQ(ReadPart("SnapToWall=2\r\n").SnapToWall, true);
 }
@@ -348,7 +348,7 @@ TEST_F(PartKeysTest, TextsWithLineBreaksAndBackslashesSurviveSaveAndReload)
     const CPlStringW texts[] = {u"one\r\ntwo", u"cr\ronly", u"lf\nonly", u"back\\slash", u"\\n literally",
         u"ends with \\", u"\\\r\n", u"\\\\r", u"50% 100%0D%0A%25", u"", u"C:\\new\\readme.txt"};
     for (const CPlStringW& text : texts) {
-        CPlPart part = Present(kPlPartLabel);
+        CPlPart part = Present(EPlPartType::Label);
         part.Caption = text;
         part.FileLink = text;
         part.CustomID = text;
@@ -409,7 +409,7 @@ TEST_F(PartKeysTest, WriteReadWriteIsByteIdentical)
     box.WrlProtoWidth = 2.5;
     parts.push_back(box);
 
-    CPlPart door = Present(kPlPartDoor);
+    CPlPart door = Present(EPlPartType::Door);
     door.Width = 90;
     door.Height = 4;
     door.SubType = 3;
@@ -420,25 +420,25 @@ TEST_F(PartKeysTest, WriteReadWriteIsByteIdentical)
     door.WallRotation = 180;
     parts.push_back(door);
 
-    CPlPart polygon = Present(kPlPartPolygon);
+    CPlPart polygon = Present(EPlPartType::Polygon);
     for (auto [x, y] : {std::pair {0, 0}, {1000, 0}, {500, 1000}})
         polygon.Polygon.Points.emplace_back(x, y);
     polygon.Polygon.Flags = {false, true, false};
     polygon.Polygon.Orientation = 2;
     parts.push_back(polygon);
 
-    CPlPart measure = Present(kPlPartMeasLine);
+    CPlPart measure = Present(EPlPartType::MeasLine);
     measure.LineEnds = 3;
     measure.AppTag = 1;
     parts.push_back(measure);
 
-    CPlPart complex = Present(kPlPartComplex);
+    CPlPart complex = Present(EPlPartType::Complex);
     complex.GroupID = 1;
     complex.LineColor = 0x0000FF;
     complex.TextColor = 0x00FF00;
     complex.AppearFill.color = 0xFF0000;
     complex.LineStyle = 1;
-    CPlPart inner = Present(kPlPartComplex);
+    CPlPart inner = Present(EPlPartType::Complex);
     inner.LineColor = 0x0000FF;
     inner.TextColor = 0x00FF00;
     inner.LineStyle = 1;
@@ -446,20 +446,20 @@ TEST_F(PartKeysTest, WriteReadWriteIsByteIdentical)
     leaf.LineColor = 0x0000FF;
     leaf.TextColor = 0x00FF00;
     leaf.LineStyle = 1;
-    CPlPart odd = Present(kPlPartCircle);
+    CPlPart odd = Present(EPlPartType::Circle);
     odd.LineColor = 0x00FFFF;
     inner.SubParts = {leaf, odd};
-    CPlPart member = Present(kPlPartTriangle);
+    CPlPart member = Present(EPlPartType::Triangle);
     member.LineColor = 0x0000FF;
     member.TextColor = 0x00FF00;
     member.LineStyle = 1;
     complex.SubParts = {inner, member};
     parts.push_back(complex);
 
-    CPlPart unnumbered = Present(kPlPartComplex);
-    unnumbered.SubParts = {Present(kPlPartEllipse)};
+    CPlPart unnumbered = Present(EPlPartType::Complex);
+    unnumbered.SubParts = {Present(EPlPartType::Ellipse)};
     parts.push_back(unnumbered);
-    parts.push_back(Present(kPlPartArrow));
+    parts.push_back(Present(EPlPartType::Arrow));
 
     const CPlStringA first = WriteParts(parts);
     std::vector<CPlPart> read = ReadParts(first);
@@ -483,8 +483,8 @@ TEST_F(PartKeysTest, WriteReadWriteIsByteIdentical)
     EXPECT_EQ(read[4].SubParts[0].GroupID, 1);
     EXPECT_EQ(read[4].SubParts[0].SubParts[0].GroupID, 1);
     ASSERT_EQ(read[5].SubParts.size(), 1u);
-    EXPECT_EQ(read[5].SubParts[0].Type, kPlPartEllipse);
-    EXPECT_EQ(read[6].Type, kPlPartArrow);
+    EXPECT_EQ(read[5].SubParts[0].Type, EPlPartType::Ellipse);
+    EXPECT_EQ(read[6].Type, EPlPartType::Arrow);
     EXPECT_TRUE(read[6].SubParts.empty());
     for (const CPlPart& part : read)
         EXPECT_TRUE(part.LoadedSection.IsEmpty());
@@ -546,7 +546,7 @@ TEST_F(PartKeysTest, PictureBearingObjectLoadsItsPicture)
         EXPECT_EQ(logo.Picture->Width(), 4);
         CPlPart copy(logo);
         EXPECT_EQ(copy.Picture, logo.Picture);
-        EXPECT_FALSE(logo.HasCapability(kPlCapLineColor));
+        EXPECT_FALSE(logo.HasCapability(EPlCapability::LineColor));
     }
     EXPECT_EQ(ReadPart("Type=Rectangle\r\n" + appearance).Picture, nullptr) << "not picture-bearing";
     EXPECT_EQ(ReadPart("Type=Logo\r\nAppearFill=/missing.png||0|0|0|0|-1|0|0|0|0|0|0|0xFFFFFF|0xFFFFFF|0xFFFFFF|"
@@ -592,15 +592,15 @@ TEST_F(PartKeysTest, RegroupingNeverSwallowsUnrelatedObjects)
     ASSERT_EQ(parts.size(), 6u);
     ASSERT_EQ(parts[0].SubParts.size(), 1u);
     EXPECT_EQ(parts[0].SubParts[0].LineColor, 0x0000FFu);
-    EXPECT_EQ(parts[1].Type, kPlPartEllipse);
+    EXPECT_EQ(parts[1].Type, EPlPartType::Ellipse);
     EXPECT_TRUE(parts[2].SubParts.empty());
-    EXPECT_EQ(parts[3].Type, kPlPartTriangle);
+    EXPECT_EQ(parts[3].Type, EPlPartType::Triangle);
     EXPECT_EQ(parts[3].LineColor, 0u) << "an ordinary object gets the defaults";
     // Members without their complex object stay, with the document defaults.
-    EXPECT_EQ(parts[4].Type, kPlPartHexagon);
+    EXPECT_EQ(parts[4].Type, EPlPartType::Hexagon);
     EXPECT_EQ(parts[4].LineColor, 0u);
     EXPECT_EQ(parts[4].AppearFill.color, 0xD9FFFFu);
-    EXPECT_EQ(parts[5].Type, kPlPartOctagon);
+    EXPECT_EQ(parts[5].Type, EPlPartType::Octagon);
     EXPECT_EQ(parts[5].LineColor, 0u);
 }
 

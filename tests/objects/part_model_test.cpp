@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <type_traits>
+#include <utility>
 
 #include "drawing/pic_buf.h"
 #include "objects/part.h"
@@ -25,7 +27,7 @@ TEST_F(PartModelTest, ResetToDefaultsLetsGoOfMembersFontPicturesAndPolygon)
 {
     CPlOptions::GetInstance()->DefFillColor = 0x123456;
     CPlPart part;
-    part.Type = kPlPartComplex;
+    part.Type = EPlPartType::Complex;
     part.SubParts.push_back(Member(5));
     part.Font = std::make_unique<CPlFont>();
     part.Picture.Adopt(CreatePicBuf());
@@ -55,7 +57,7 @@ TEST_F(PartModelTest, ResetToDefaultsLetsGoOfMembersFontPicturesAndPolygon)
     EXPECT_EQ(part.AppearFill.color, 0x123456u);
     EXPECT_EQ(part.AppearFront->color, 0xEF123456u);
     EXPECT_EQ(part.BaseAppearFill->color, 0x123456u);
-    EXPECT_EQ(part.Type, kPlPartRectangle);
+    EXPECT_EQ(part.Type, EPlPartType::Rectangle);
     EXPECT_TRUE(part.LoadedSection.IsEmpty());
 }
 
@@ -88,7 +90,7 @@ TEST_F(PartModelTest, NewObjectHasTheTableDefaults)
 TEST_F(PartModelTest, CopyOfComplexObjectIsDeepAndSharesThePicture)
 {
     CPlPart source;
-    source.Type = kPlPartComplex;
+    source.Type = EPlPartType::Complex;
     source.SubParts.push_back(Member(10));
     source.SubParts.front().SubParts.push_back(Member(20));
     source.Font = std::make_unique<CPlFont>();
@@ -151,7 +153,7 @@ TEST_F(PartModelTest, AssignmentSharesPicturesAndReplacesTheFont)
 TEST_F(PartModelTest, AssigningAnObjectItsOwnMemberKeepsTheMember)
 {
     CPlPart part;
-    part.Type = kPlPartComplex;
+    part.Type = EPlPartType::Complex;
     part.SubParts.push_back(Member(10));
     part.SubParts.front().SubParts.push_back(Member(20));
     part = part.SubParts.front();
@@ -183,7 +185,7 @@ TEST_F(PartModelTest, SharePicturesFromTheSameObjectOrPictureKeepsCounts)
 CPlPart EveryValueSet()
 {
     CPlPart part = Member(12.5, 30);
-    part.Type = kPlPartComplex;
+    part.Type = EPlPartType::Complex;
     part.SubType = 1;
     part.PosY = 7;
     part.PosZ = 3;
@@ -292,18 +294,30 @@ TEST_F(PartModelTest, CopiesAndMovesCarryEveryStoredValueAndCountThePictures)
     }
 }
 
+// Codes of the wrong kind do not compile: no number passes for a type or a capability.
+static_assert(!std::is_convertible_v<int, EPlPartType>);
+static_assert(!std::is_convertible_v<EPlPartType, int>);
+static_assert(!std::is_invocable_v<decltype(&CPlPart::HasCapability), const CPlPart&, int>);
+static_assert(!std::is_invocable_v<decltype(&CPlPart::TypeKeyword), int>);
+static_assert(!std::is_assignable_v<decltype((std::declval<CPlPart&>().Type)), int16_t>);
+
 TEST_F(PartModelTest, TypeKeywordsRoundTripAndUnknownsAreRectangles)
 {
-    for (int type = 0; type < kPlPartTypeCount; ++type)
-        EXPECT_EQ(CPlPart::ParseTypeKeyword(CPlPart::TypeKeyword(type)), type) << type;
-    EXPECT_EQ(CPlPart::ParseTypeKeyword(u"PageArea"), 21);
-    EXPECT_EQ(CPlPart::ParseTypeKeyword(u"ComplexObject"), 19);
-    EXPECT_EQ(CPlPart::ParseTypeKeyword(u"pagearea"), 0);
-    EXPECT_EQ(CPlPart::ParseTypeKeyword(u"Door "), 0);
-    EXPECT_EQ(CPlPart::ParseTypeKeyword(u""), 0);
-    EXPECT_EQ(CPlPart::TypeKeyword(22), u"Rectangle");
-    EXPECT_EQ(CPlPart::TypeKeyword(-1), u"Rectangle");
-    EXPECT_EQ(CPlPart::TypeKeyword(15), u"EntrTriangle");
+    for (EPlPartType type : EnumMembers<EPlPartType>())
+        EXPECT_EQ(CPlPart::ParseTypeKeyword(CPlPart::TypeKeyword(type)), type) << EnumNumber(type);
+    EXPECT_EQ(CPlPart::ParseTypeKeyword(u"PageArea"), EPlPartType::PageArea);
+    EXPECT_EQ(CPlPart::ParseTypeKeyword(u"ComplexObject"), EPlPartType::Complex);
+    EXPECT_EQ(CPlPart::ParseTypeKeyword(u"pagearea"), EPlPartType::Rectangle);
+    EXPECT_EQ(CPlPart::ParseTypeKeyword(u"Door "), EPlPartType::Rectangle);
+    EXPECT_EQ(CPlPart::ParseTypeKeyword(u""), EPlPartType::Rectangle);
+
+    // The keywords that files hold, in the order of the types.
+    CPlStringW keywords;
+    for (EPlPartType type : EnumMembers<EPlPartType>())
+        keywords += CPlPart::TypeKeyword(type) + u" ";
+    EXPECT_EQ(keywords,
+              u"Rectangle Circle Ellipse Triangle Hexagon Octagon Door Window Arrow Line MeasLine Compass "
+              u"Logo Polygon Angle EntrTriangle QRCode Label LibraryObject ComplexObject Imported PageArea ");
 }
 
 TEST_F(PartModelTest, DisplayNameTakesTheLibraryNameOnlyOnceTheCoreIsUp)
@@ -311,126 +325,167 @@ TEST_F(PartModelTest, DisplayNameTakesTheLibraryNameOnlyOnceTheCoreIsUp)
     FakeNames names;
     names.names[5] = u"Sofa";
     SetDrawingServices(&names);
-    EXPECT_EQ(CPlPart::TypeDisplayName(18, 5), u"From library");
+    EXPECT_EQ(CPlPart::TypeDisplayName(EPlPartType::Library, 5), u"From library");
     core.startupDone = true;
-    EXPECT_EQ(CPlPart::TypeDisplayName(18, 5), u"Sofa");
-    EXPECT_EQ(CPlPart::TypeDisplayName(18, 0), u"From library");
-    EXPECT_EQ(CPlPart::TypeDisplayName(18, 6), u"From library");
-    EXPECT_EQ(CPlPart::TypeDisplayName(16, 0), u"QR Code");
-    EXPECT_EQ(CPlPart::TypeDisplayName(10, 0), u"Measurement line");
-    EXPECT_EQ(CPlPart::TypeDisplayName(40, 0), u"Rectangle");
+    EXPECT_EQ(CPlPart::TypeDisplayName(EPlPartType::Library, 5), u"Sofa");
+    EXPECT_EQ(CPlPart::TypeDisplayName(EPlPartType::Library, 0), u"From library");
+    EXPECT_EQ(CPlPart::TypeDisplayName(EPlPartType::Library, 6), u"From library");
+    EXPECT_EQ(CPlPart::TypeDisplayName(EPlPartType::QrCode, 0), u"QR Code");
+    EXPECT_EQ(CPlPart::TypeDisplayName(EPlPartType::MeasLine, 0), u"Measurement line");
 }
 
 TEST_F(PartModelTest, SubTypeAndHandleCounts)
 {
+    using T = EPlPartType;
     struct Row {
-        int type;
+        T type;
         int32_t lib;
         int subTypes;
         int handles;
     } rows[] = {
-        {6, 0, 16, 9},
-        {18, 195, 16, 9},
-        {18, 266, 16, 9},
-        {18, 201, 1, 1},
-        {7, 0, 12, 1},
-        {11, 0, 4, 1},
-        {18, 246, 3, 1},
-        {18, 106, 1, 1},
-        {0, 0, 1, 1},
+        {T::Door, 0, 16, 9},
+        {T::Library, 195, 16, 9},
+        {T::Library, 266, 16, 9},
+        {T::Library, 201, 1, 1},
+        {T::Window, 0, 12, 1},
+        {T::Compass, 0, 4, 1},
+        {T::Library, kPlLibSimpleDoor, 3, 1},
+        {T::Library, kPlLibWindowLike, 1, 1},
+        {T::Rectangle, 0, 1, 1},
     };
     for (const Row& row : rows) {
-        EXPECT_EQ(CPlPart::SubTypeCount(row.type, row.lib), row.subTypes) << row.type << "/" << row.lib;
-        EXPECT_EQ(CPlPart::HandleTypeCount(row.type, row.lib), row.handles) << row.type << "/" << row.lib;
+        EXPECT_EQ(CPlPart::SubTypeCount(row.type, row.lib), row.subTypes) << EnumNumber(row.type) << "/" << row.lib;
+        EXPECT_EQ(CPlPart::HandleTypeCount(row.type, row.lib), row.handles) << EnumNumber(row.type) << "/" << row.lib;
     }
-    EXPECT_FALSE(CPlPart::HasSubTypePicker(11, 0));
-    EXPECT_TRUE(CPlPart::HasSubTypePicker(6, 0));
+    EXPECT_FALSE(CPlPart::HasSubTypePicker(T::Compass, 0));
+    EXPECT_TRUE(CPlPart::HasSubTypePicker(T::Door, 0));
 }
 
-// (type, library number, capabilities that hold among 0..16)
+// (type, library number, the capabilities that hold; every other one does not)
 TEST_F(PartModelTest, CapabilityTable)
 {
+    using T = EPlPartType;
+    using C = EPlCapability;
     struct Row {
-        int type;
+        T type;
         int32_t lib;
         bool snap;
-        std::vector<int> holds;
+        std::vector<C> holds;
     } rows[] = {
-        {0, 0, false, {3, 4, 5, 6, 7, 8, 9, 10, 12, 13, 16}},
-        {18, 246, false, {0, 1, 3, 5, 6, 7, 8, 9, 10, 12, 13}},
-        {18, 106, false, {2, 3, 5, 6, 7, 8, 9, 10, 12, 13, 14}},
-        {18, 197, false, {0, 1, 3, 5, 6, 7, 8, 9, 10, 12, 13, 14}},
-        {6, 0, true, {0, 1, 3, 6, 7, 9, 10, 12, 13, 14}},
-        {7, 0, false, {2, 3, 6, 7, 8, 9, 10, 12, 13}},
-        {12, 0, false, {6, 7, 8, 9, 15}},
-        {17, 0, false, {3, 5, 7, 8, 10}},
-        {21, 0, false, {6, 9}},
-        {14, 0, false, {3, 5, 6, 7, 9}},
-        {0, 122, false, {3, 4, 5, 6, 7, 8, 9, 10, 12, 13, 16}},
-        {18, 128, false, {3, 5, 6, 7, 8, 9, 10, 12, 13, 16}},
-        {18, 840, false, {3, 5, 6, 7, 8, 9, 10, 11, 12, 13}},
-        {13, 0, false, {3, 4, 5, 6, 7, 8, 9, 10, 12, 13, 16}},
+        {T::Rectangle,
+         0,
+         false,
+         {C::NotLogoOrPage, C::Tiltable, C::Rotatable, C::Resizable, C::NotPageArea, C::Groupable, C::LineColor,
+          C::Fill, C::In3DScene, C::Has3DBody, C::PolygonLike}},
+        {T::Library,
+         kPlLibSimpleDoor,
+         false,
+         {C::DoorLike, C::DoorLikeAlso, C::NotLogoOrPage, C::Rotatable, C::Resizable, C::NotPageArea, C::Groupable,
+          C::LineColor, C::Fill, C::In3DScene, C::Has3DBody}},
+        {T::Library,
+         kPlLibWindowLike,
+         false,
+         {C::WindowLike, C::NotLogoOrPage, C::Rotatable, C::Resizable, C::NotPageArea, C::Groupable, C::LineColor,
+          C::Fill, C::In3DScene, C::Has3DBody, C::DoorOrLibraryWindow}},
+        {T::Library,
+         197,
+         false,
+         {C::DoorLike, C::DoorLikeAlso, C::NotLogoOrPage, C::Rotatable, C::Resizable, C::NotPageArea, C::Groupable,
+          C::LineColor, C::Fill, C::In3DScene, C::Has3DBody, C::DoorOrLibraryWindow}},
+        {T::Door,
+         0,
+         true,
+         {C::DoorLike, C::DoorLikeAlso, C::NotLogoOrPage, C::Resizable, C::NotPageArea, C::LineColor, C::Fill,
+          C::In3DScene, C::Has3DBody, C::DoorOrLibraryWindow}},
+        {T::Window,
+         0,
+         false,
+         {C::WindowLike, C::NotLogoOrPage, C::Resizable, C::NotPageArea, C::Groupable, C::LineColor, C::Fill,
+          C::In3DScene, C::Has3DBody}},
+        {T::Logo, 0, false, {C::Resizable, C::NotPageArea, C::Groupable, C::LineColor, C::PictureBearing}},
+        {T::Label, 0, false, {C::NotLogoOrPage, C::Rotatable, C::NotPageArea, C::Groupable, C::Fill}},
+        {T::PageArea, 0, false, {C::Resizable, C::LineColor}},
+        {T::Angle, 0, false, {C::NotLogoOrPage, C::Rotatable, C::Resizable, C::NotPageArea, C::LineColor}},
+        {T::Rectangle,
+         kPlLibPolygonBox,
+         false,
+         {C::NotLogoOrPage, C::Tiltable, C::Rotatable, C::Resizable, C::NotPageArea, C::Groupable, C::LineColor,
+          C::Fill, C::In3DScene, C::Has3DBody, C::PolygonLike}},
+        {T::Library,
+         kPlLibPolygonShape,
+         false,
+         {C::NotLogoOrPage, C::Rotatable, C::Resizable, C::NotPageArea, C::Groupable, C::LineColor, C::Fill,
+          C::In3DScene, C::Has3DBody, C::PolygonLike}},
+        {T::Library,
+         840,
+         false,
+         {C::NotLogoOrPage, C::Rotatable, C::Resizable, C::NotPageArea, C::Groupable, C::LineColor, C::Fill,
+          C::Library3D, C::In3DScene, C::Has3DBody}},
+        {T::Polygon,
+         0,
+         false,
+         {C::NotLogoOrPage, C::Tiltable, C::Rotatable, C::Resizable, C::NotPageArea, C::Groupable, C::LineColor,
+          C::Fill, C::In3DScene, C::Has3DBody, C::PolygonLike}},
     };
     for (const Row& row : rows) {
         CPlPart part;
         part.Present = true;
-        part.Type = static_cast<int16_t>(row.type);
+        part.Type = row.type;
         part.LibObjID = row.lib;
         part.SnapToWall = row.snap;
-        for (int cap = 0; cap <= 16; ++cap) {
+        for (C cap : EnumMembers<C>()) {
             bool expected = std::find(row.holds.begin(), row.holds.end(), cap) != row.holds.end();
-            EXPECT_EQ(part.HasCapability(cap), expected) << "type " << row.type << " lib " << row.lib << " cap " << cap;
+            EXPECT_EQ(part.HasCapability(cap), expected)
+                << "type " << EnumNumber(row.type) << " lib " << row.lib << " capability " << EnumNumber(cap);
         }
     }
 }
 
-TEST_F(PartModelTest, CapabilitiesThatDependOnStateAndNumbersOutsideTheTable)
+TEST_F(PartModelTest, CapabilitiesThatDependOnState)
 {
     CPlPart part;
-    part.Type = kPlPartRectangle;
-    EXPECT_FALSE(part.HasCapability(12)) << "not present";
+    part.Type = EPlPartType::Rectangle;
+    EXPECT_FALSE(part.HasCapability(EPlCapability::In3DScene)) << "not present";
     part.Present = true;
-    EXPECT_TRUE(part.HasCapability(12));
+    EXPECT_TRUE(part.HasCapability(EPlCapability::In3DScene));
     part.AppearFill.color = 0xEF00FF00;
-    EXPECT_FALSE(part.HasCapability(12)) << "hollow fill";
-    EXPECT_TRUE(part.HasCapability(17));
-    EXPECT_TRUE(part.HasCapability(1000));
-    EXPECT_FALSE(part.HasCapability(-1));
+    EXPECT_FALSE(part.HasCapability(EPlCapability::In3DScene)) << "hollow fill";
+    EXPECT_FALSE(part.HasCapability(EPlCapability::Count));
 
     CPlPart picture;
-    picture.Type = kPlPartLibrary;
-    picture.LibObjID = 171;
-    EXPECT_TRUE(picture.HasCapability(9));
+    picture.Type = EPlPartType::Library;
+    picture.LibObjID = kPlLibPicture;
+    EXPECT_TRUE(picture.HasCapability(EPlCapability::LineColor));
     picture.Picture.Adopt(CreatePicBuf());
-    EXPECT_FALSE(picture.HasCapability(9));
-    picture.LibObjID = 267;
-    EXPECT_TRUE(picture.HasCapability(9));
+    EXPECT_FALSE(picture.HasCapability(EPlCapability::LineColor));
+    picture.LibObjID = kPlLibOverlayPicture;
+    EXPECT_TRUE(picture.HasCapability(EPlCapability::LineColor));
 }
 
 TEST_F(PartModelTest, EffectiveTypeFollowsTheLibraryShape)
 {
     CPlPart part;
-    part.Type = kPlPartLibrary;
+    part.Type = EPlPartType::Library;
     part.LibObjID = 26;
-    EXPECT_EQ(part.EffectiveType(false), kPlPartCircle);
-    EXPECT_EQ(part.EffectiveType(true), 0);
+    EXPECT_EQ(part.EffectiveType(false), EPlPartType::Circle);
+    EXPECT_EQ(part.EffectiveType(true), EPlPartType::Rectangle);
     part.LibObjID = 0;
-    EXPECT_EQ(part.EffectiveType(false), kPlPartLibrary);
-    part.Type = kPlPartComplex;
-    EXPECT_EQ(part.EffectiveType(false), kPlPartComplex);
-    EXPECT_EQ(part.EffectiveType(true), 0);
+    EXPECT_EQ(part.EffectiveType(false), EPlPartType::Library);
+    part.Type = EPlPartType::Complex;
+    EXPECT_EQ(part.EffectiveType(false), EPlPartType::Complex);
+    EXPECT_EQ(part.EffectiveType(true), EPlPartType::Rectangle);
 }
 
 TEST_F(PartModelTest, AspectRatioRules)
 {
     CPlPart circle;
-    circle.Type = kPlPartCircle;
+    circle.Type = EPlPartType::Circle;
     EXPECT_TRUE(circle.KeepsAspectRatio());
     CPlPart box;
     EXPECT_FALSE(box.KeepsAspectRatio());
 
     CPlPart complex;
-    complex.Type = kPlPartComplex;
+    complex.Type = EPlPartType::Complex;
     complex.SubParts = {Member(0, 0.0), Member(0, 180.0)};
     EXPECT_FALSE(complex.KeepsAspectRatio());
     complex.SubParts.push_back(Member(0, 90.0));
@@ -440,7 +495,7 @@ TEST_F(PartModelTest, AspectRatioRules)
     EXPECT_TRUE(complex.KeepsAspectRatio());
 
     CPlPart picture;
-    picture.Type = kPlPartLibrary;
+    picture.Type = EPlPartType::Library;
     picture.LibObjID = 172;
     EXPECT_FALSE(picture.KeepsAspectRatio());
     picture.AppearFill.texture = u"/a.png";
@@ -456,7 +511,7 @@ TEST_F(PartModelTest, AspectRatioRules)
 TEST_F(PartModelTest, MembersFollowTheComplexObjectOnlyWhereTheyHeldItsValue)
 {
     CPlPart complex;
-    complex.Type = kPlPartComplex;
+    complex.Type = EPlPartType::Complex;
     complex.LineColor = 0x111111;
     complex.TextColor = 0x222222;
     complex.LineStyle = 1;
@@ -510,12 +565,12 @@ TEST_F(PartModelTest, MembersFollowTheComplexObjectOnlyWhereTheyHeldItsValue)
 TEST_F(PartModelTest, HandDownDoesNotReachMembersOfMembers)
 {
     CPlPart inner = Member(0);
-    inner.Type = kPlPartComplex;
+    inner.Type = EPlPartType::Complex;
     CPlPart deep = Member(0);
     deep.LineColor = kPlPartUnset;
     inner.SubParts.push_back(deep);
     CPlPart outer;
-    outer.Type = kPlPartComplex;
+    outer.Type = EPlPartType::Complex;
     outer.LineColor = 0x123456;
     outer.SubParts.push_back(inner);
     outer.PropagateDefaultsToSubParts();

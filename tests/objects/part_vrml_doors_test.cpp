@@ -18,7 +18,7 @@ protected:
         return out.Text();
     }
     // A closed door without frame or wall link; the handle and sub-type 0.
-    static CPlPart Door(int type, int32_t id, double x, double y, double width)
+    static CPlPart Door(EPlPartType type, int32_t id, double x, double y, double width)
     {
         CPlPart door = ScenePart(type, x, y, width, 10, 200);
         door.LibObjID = id;
@@ -31,12 +31,12 @@ protected:
     // A hinged door 80 wide (its swing square) and 10 deep, 200 high, at (100, 200).
     static CPlPart HingedDoor()
     {
-        CPlPart door = Door(kPlPartDoor, 0, 100, 200, 80);
+        CPlPart door = Door(EPlPartType::Door, 0, 100, 200, 80);
         door.SubType = 1;
         door.HandleType = 2;
         return door;
     }
-    static CPlPart LibraryDoor(int32_t id, double width = 80) { return Door(kPlPartLibrary, id, 0, 0, width); }
+    static CPlPart LibraryDoor(int32_t id, double width = 80) { return Door(EPlPartType::Library, id, 0, 0, width); }
     // The text between "children " and the first "{" of the leaf: the prototype name.
     static std::string LeafOf(const std::string& text)
     {
@@ -115,7 +115,7 @@ TEST_F(DoorVrmlTest, FrameIsWrittenOnlyForADoorSetIntoAWallWithAFrame)
 TEST_F(DoorVrmlTest, LibraryWindowInAWallGetsAFrameAfterItsTransform)
 {
     const int32_t wall = walls.Add(90, 30);
-    CPlPart window = ScenePart(kPlPartLibrary, 100, 0, 100, 30, 120);
+    CPlPart window = ScenePart(EPlPartType::Library, 100, 0, 100, 30, 120);
     window.LibObjID = 106;
     window.Rotation = 90;
     window.Doorframe = window.SnapToWall = true;
@@ -220,7 +220,7 @@ TEST_F(DoorVrmlTest, DoorsNeverTakeLinksOrSoundsAndMembersHaveNoFrame)
     EXPECT_EQ(alone.find("Sound"), std::string::npos);
     EXPECT_NE(alone.find("PLDFR1"), std::string::npos);
 
-    CPlPart group = ScenePart(kPlPartComplex, 0, 0, 100, 100, 200);
+    CPlPart group = ScenePart(EPlPartType::Complex, 0, 0, 100, 100, 200);
     door.PosX = door.PosY = 0;
     door.Width = 800;
     door.Height = 100;

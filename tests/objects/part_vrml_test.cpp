@@ -38,7 +38,7 @@ protected:
 
 TEST_F(PartVrmlTest, RectangleIsAStretchedUnitBoxSharingItsAppearance)
 {
-    const CPlPart box = ScenePart(kPlPartRectangle, 100, 200, 100, 50, 80);
+    const CPlPart box = ScenePart(EPlPartType::Rectangle, 100, 200, 100, 50, 80);
     EXPECT_EQ(Write(box),
         std::string("Transform {translation 1.000 0.000 2.000 rotation 0 1 0 -0.0000 scale 1.000 0.800 0.500\r\n"
                     " children Rectangle {appearance DEF PL_WRLAPP_1 ")
@@ -56,19 +56,19 @@ TEST_F(PartVrmlTest, ObjectsTooSmallOrNotIn3DWriteNothing)
         double height;
     } sizes[] = {{0, 50, 80}, {100, -1, 80}, {100, 50, 0}, {0.09, 50, 80}, {100, 0.099, 80}, {100, 50, 0.05}};
     for (const auto& size : sizes) {
-        const CPlPart part = ScenePart(kPlPartRectangle, 0, 0, size.width, size.depth, size.height);
+        const CPlPart part = ScenePart(EPlPartType::Rectangle, 0, 0, size.width, size.depth, size.height);
         EXPECT_EQ(Write(part), "") << size.width << " " << size.depth << " " << size.height;
     }
-    CPlPart hidden = ScenePart(kPlPartRectangle, 0, 0, 100, 100, 100);
+    CPlPart hidden = ScenePart(EPlPartType::Rectangle, 0, 0, 100, 100, 100);
     hidden.AppearFill.color = 0xEF0000FF;
-    CPlPart line = ScenePart(kPlPartLine, 0, 0, 100, 100, 100);
+    CPlPart line = ScenePart(EPlPartType::Line, 0, 0, 100, 100, 100);
     EXPECT_EQ(Write(hidden) + Write(line), "");
     EXPECT_EQ(state.AppearanceCache().size(), 0u);
 }
 
 TEST_F(PartVrmlTest, RotatedAndTiltedObjectsTakeTheirForms)
 {
-    CPlPart part = ScenePart(kPlPartCircle, 0, 0, 100, 100, 100);
+    CPlPart part = ScenePart(EPlPartType::Circle, 0, 0, 100, 100, 100);
     part.Rotation = 90;
     part.PosZ = 50;
     EXPECT_EQ(Write(part).substr(0, 98),
@@ -82,7 +82,7 @@ TEST_F(PartVrmlTest, RotatedAndTiltedObjectsTakeTheirForms)
 
 TEST_F(PartVrmlTest, PolygonIsAnExtrusionOfACleanedCopyOfItsOutline)
 {
-    CPlPart part = ScenePart(kPlPartPolygon, 0, 0, 200, 100, 50);
+    CPlPart part = ScenePart(EPlPartType::Polygon, 0, 0, 200, 100, 50);
     part.Polygon.Points = {{0, 0}, {1000, 0}, {1000, 0}, {1000, 1000}, {0, 1000}};
     part.Polygon.Flags = {false, false, false, false, false};
     part.Polygon.Orientation = 1;
@@ -104,7 +104,7 @@ TEST_F(PartVrmlTest, PolygonIsAnExtrusionOfACleanedCopyOfItsOutline)
 
 TEST_F(PartVrmlTest, CurvedPointAddsNinePointsOnItsCurve)
 {
-    CPlPart part = ScenePart(kPlPartPolygon, 0, 0, 200, 100, 50);
+    CPlPart part = ScenePart(EPlPartType::Polygon, 0, 0, 200, 100, 50);
     part.Polygon.Points = {{100, 100}, {900, 100}, {900, 900}, {100, 900}};
     part.Polygon.Flags = {false, true, false, false};
     const std::string section = CrossSection(Write(part));
@@ -131,7 +131,7 @@ TEST_F(PartVrmlTest, CurvedPointAddsNinePointsOnItsCurve)
 
 TEST_F(PartVrmlTest, TiledRectangleIsATexturedBox)
 {
-    CPlPart part = ScenePart(kPlPartRectangle, 0, 0, 100, 50, 80);
+    CPlPart part = ScenePart(EPlPartType::Rectangle, 0, 0, 100, 50, 80);
     part.AppearFill.tiles = 1;
     part.AppearFill.tileWidth = 25;
     part.AppearFill.generatedFile = Wide(scratch.Write("tiles.png", "png"));
@@ -148,7 +148,7 @@ TEST_F(PartVrmlTest, TiledRectangleIsATexturedBox)
 
 TEST_F(PartVrmlTest, OwnPrototypeIsScaledToTheUnitBoxOnlyWhenItsSizeIsNotOne)
 {
-    CPlPart part = ScenePart(kPlPartImported, 0, 0, 100, 100, 100);
+    CPlPart part = ScenePart(EPlPartType::Imported, 0, 0, 100, 100, 100);
     part.WrlProto = u"/models/lamp.wrl";
     part.WrlProtoStd = false;
     part.WrlProtoWidth = part.WrlProtoHeight = part.WrlProtoZHeight = 1.0;
@@ -166,7 +166,7 @@ TEST_F(PartVrmlTest, OwnPrototypeIsScaledToTheUnitBoxOnlyWhenItsSizeIsNotOne)
 TEST_F(PartVrmlTest, WindowPictureAndOverlayUseTheirPrototypes)
 {
     ASSERT_TRUE(scratch.Ok());
-    CPlPart window = ScenePart(kPlPartWindow, 0, 0, 100, 20, 120);
+    CPlPart window = ScenePart(EPlPartType::Window, 0, 0, 100, 20, 120);
     window.SubType = 2;
     window.LineColor = 0x0000FF;
     EXPECT_NE(Write(window).find(" children WindowSub2 {appearance DEF PL_WRLAPP_1 " + std::string(kRedMaterial)
@@ -174,7 +174,7 @@ TEST_F(PartVrmlTest, WindowPictureAndOverlayUseTheirPrototypes)
         std::string::npos);
 
     const std::string photo = scratch.Write("photo.jpg", "jpeg");
-    CPlPart picture = ScenePart(kPlPartLibrary, 0, 0, 100, 2, 80);
+    CPlPart picture = ScenePart(EPlPartType::Library, 0, 0, 100, 2, 80);
     picture.LibObjID = 171;
     picture.AppearFill.texture = Wide(photo);
     MemoryStream declarations;
@@ -196,7 +196,7 @@ TEST_F(PartVrmlTest, WindowPictureAndOverlayUseTheirPrototypes)
 TEST_F(PartVrmlTest, LinkWrapsTheObjectInAnAnchorAndWinsOverTheSound)
 {
     ASSERT_TRUE(scratch.Ok());
-    CPlPart part = ScenePart(kPlPartCircle, 0, 0, 100, 100, 100);
+    CPlPart part = ScenePart(EPlPartType::Circle, 0, 0, 100, 100, 100);
     part.SoundClip = Wide(scratch.Write("bell.wav", "RIFF"));
     const struct {
         const char16_t* link;
@@ -225,7 +225,7 @@ TEST_F(PartVrmlTest, EachSoundGetsItsNumberAndItsRoute)
 {
     ASSERT_TRUE(scratch.Ok());
     const std::string clip = scratch.Write("bell.wav", "RIFF");
-    CPlPart part = ScenePart(kPlPartCircle, 0, 0, 100, 100, 100);
+    CPlPart part = ScenePart(EPlPartType::Circle, 0, 0, 100, 100, 100);
     part.SoundClip = Wide(clip);
     const std::string first = Write(part);
     EXPECT_EQ(first,
@@ -247,13 +247,13 @@ TEST_F(PartVrmlTest, EachSoundGetsItsNumberAndItsRoute)
 TEST_F(PartVrmlTest, ComplexObjectPlacesItsMembersInItsOwnFrame)
 {
     ASSERT_TRUE(scratch.Ok());
-    CPlPart group = ScenePart(kPlPartComplex, 100, 200, 200, 100, 100);
+    CPlPart group = ScenePart(EPlPartType::Complex, 100, 200, 200, 100, 100);
     EXPECT_EQ(Write(group), "");
     group.SoundClip = Wide(scratch.Write("bell.wav", "RIFF"));
     EXPECT_EQ(Write(group), "");
 
     // Members are in thousandths of the group's width (both plan axes) and height.
-    CPlPart member = ScenePart(kPlPartRectangle, 500, 0, 500, 250, 250);
+    CPlPart member = ScenePart(EPlPartType::Rectangle, 500, 0, 500, 250, 250);
     member.SoundClip = group.SoundClip;
     group.SoundClip.Clear();
     group.SubParts = {member};
@@ -267,9 +267,9 @@ TEST_F(PartVrmlTest, ComplexObjectPlacesItsMembersInItsOwnFrame)
 
 TEST_F(PartVrmlTest, NestedComplexObjectsKeepTheirRealSizes)
 {
-    CPlPart outer = ScenePart(kPlPartComplex, 0, 0, 200, 200, 100);
-    CPlPart inner = ScenePart(kPlPartComplex, 500, 0, 500, 500, 1000);  // 100 wide at x 100
-    inner.SubParts = {ScenePart(kPlPartRectangle, 1000, 0, 1000, 1000, 1000)};  // 100 wide at x 100 of inner
+    CPlPart outer = ScenePart(EPlPartType::Complex, 0, 0, 200, 200, 100);
+    CPlPart inner = ScenePart(EPlPartType::Complex, 500, 0, 500, 500, 1000);  // 100 wide at x 100
+    inner.SubParts = {ScenePart(EPlPartType::Rectangle, 1000, 0, 1000, 1000, 1000)};  // 100 wide at x 100 of inner
     outer.SubParts = {inner};
     EXPECT_EQ(Write(outer),
         "Transform {translation 0.000 0.000 0.000 rotation 0 1 0 -0.0000 children [\r\n"

@@ -12,10 +12,10 @@
 
 namespace {
 
-CPlPart Box(int type, double x, double y, double z, double w, double d, double h, double r, double t)
+CPlPart Box(EPlPartType type, double x, double y, double z, double w, double d, double h, double r, double t)
 {
     CPlPart part;
-    part.Type = static_cast<int16_t>(type);
+    part.Type = type;
     part.PosX = x;
     part.PosY = y;
     part.PosZ = z;
@@ -44,8 +44,8 @@ TEST(SideViewConversion, BackToPlanRestoresEveryObjectOnEverySide)
 {
     const double rotations[] = {0, 90, 180, 270, 89.96, 359.96};
     const double tilts[] = {0, 15};
-    const int types[] = {kPlPartRectangle, kPlPartLine, kPlPartMeasLine};
-    for (int type : types) {
+    const EPlPartType types[] = {EPlPartType::Rectangle, EPlPartType::Line, EPlPartType::MeasLine};
+    for (EPlPartType type : types) {
         for (int side = 0; side < 4; ++side) {
             for (double r : rotations) {
                 for (double t : tilts) {
@@ -54,8 +54,8 @@ TEST(SideViewConversion, BackToPlanRestoresEveryObjectOnEverySide)
                     PartPlanToSide(part, 700, 500, 250, side);
                     PartSideToPlan(part, 700, 500, 250, side);
                     ExpectSamePlace(part, plan,
-                        "type " + std::to_string(type) + " side " + std::to_string(side) + " R "
-                            + std::to_string(r) + " T " + std::to_string(t));
+                                    "type " + std::to_string(EnumNumber(type)) + " side " + std::to_string(side) + " R "
+                                        + std::to_string(r) + " T " + std::to_string(t));
                 }
             }
         }
@@ -78,7 +78,7 @@ TEST(SideViewConversion, SideValuesOfAnObjectSeenFromEachSide)
         {2, 180, 100, -10, 80, 60},
     };
     for (const SCase& c : cases) {
-        CPlPart part = Box(kPlPartRectangle, 100, 50, 0, 80, 60, 90, c.rotation, 0);
+        CPlPart part = Box(EPlPartType::Rectangle, 100, 50, 0, 80, 60, 90, c.rotation, 0);
         PartPlanToSide(part, 700, 500, 250, c.side);
         const std::string where = "side " + std::to_string(c.side) + " R " + std::to_string(c.rotation);
         EXPECT_DOUBLE_EQ(part.PosX, c.posX) << where;
@@ -96,21 +96,21 @@ TEST(SideViewConversion, TiltShowsAsATurnOnlyOnTheSideFaces)
 {
     // Seen from the left an unturned object shows its face 1: the tilt becomes the turn
     // in the view and the far end rises.
-    CPlPart side = Box(kPlPartRectangle, 100, 50, 20, 80, 60, 90, 0, 15);
+    CPlPart side = Box(EPlPartType::Rectangle, 100, 50, 20, 80, 60, 90, 0, 15);
     PartPlanToSide(side, 700, 500, 250, 1);
     EXPECT_DOUBLE_EQ(side.Rotation, 195);
     EXPECT_DOUBLE_EQ(side.Rotation3D, 0);
     EXPECT_NEAR(side.PosX, 110 - 60 * (1 - std::cos(15 * M_PI / 180)), 1e-12);
     EXPECT_NEAR(side.PosY, 230 + 60 * std::sin(15 * M_PI / 180), 1e-12);
     // From the front the tilt stays a tilt, from the back it is seen mirrored.
-    CPlPart front = Box(kPlPartRectangle, 100, 50, 20, 80, 60, 90, 0, 15);
+    CPlPart front = Box(EPlPartType::Rectangle, 100, 50, 20, 80, 60, 90, 0, 15);
     PartPlanToSide(front, 700, 500, 250, 0);
     EXPECT_DOUBLE_EQ(front.Rotation, 180);
     EXPECT_DOUBLE_EQ(front.Rotation3D, 15);
-    CPlPart back = Box(kPlPartRectangle, 100, 50, 20, 80, 60, 90, 0, 15);
+    CPlPart back = Box(EPlPartType::Rectangle, 100, 50, 20, 80, 60, 90, 0, 15);
     PartPlanToSide(back, 700, 500, 250, 2);
     EXPECT_DOUBLE_EQ(back.Rotation3D, -15);
-    CPlPart right = Box(kPlPartRectangle, 100, 50, 20, 80, 60, 90, 0, 15);
+    CPlPart right = Box(EPlPartType::Rectangle, 100, 50, 20, 80, 60, 90, 0, 15);
     PartPlanToSide(right, 700, 500, 250, 3);
     EXPECT_DOUBLE_EQ(right.Rotation, 165);
     EXPECT_DOUBLE_EQ(right.Rotation3D, 0);
@@ -120,13 +120,13 @@ TEST(SideViewConversion, TurningInTheViewBecomesTiltOrIsDropped)
 {
     // A turn of 10 degrees in a view of face 1 is a tilt of 10; in a view of face 0 the
     // plan keeps no trace of it.
-    CPlPart seen = Box(kPlPartRectangle, 100, 50, 0, 80, 60, 90, 0, 0);
+    CPlPart seen = Box(EPlPartType::Rectangle, 100, 50, 0, 80, 60, 90, 0, 0);
     PartPlanToSide(seen, 700, 500, 250, 1);
     seen.Rotation = 190;
     PartSideToPlan(seen, 700, 500, 250, 1);
     EXPECT_NEAR(seen.Rotation3D, 10, 1e-12);
     EXPECT_DOUBLE_EQ(seen.Rotation, 0);
-    CPlPart front = Box(kPlPartRectangle, 100, 50, 0, 80, 60, 90, 0, 0);
+    CPlPart front = Box(EPlPartType::Rectangle, 100, 50, 0, 80, 60, 90, 0, 0);
     PartPlanToSide(front, 700, 500, 250, 0);
     front.Rotation = 190;
     PartSideToPlan(front, 700, 500, 250, 0);
@@ -138,7 +138,7 @@ TEST(SideViewConversion, SizesEditedInTheViewReachThePlan)
 {
     // From the left of an unturned object: widening changes its plan depth, heightening
     // its 3D height, raising it its elevation.
-    CPlPart part = Box(kPlPartRectangle, 100, 50, 0, 80, 60, 90, 0, 0);
+    CPlPart part = Box(EPlPartType::Rectangle, 100, 50, 0, 80, 60, 90, 0, 0);
     PartPlanToSide(part, 700, 500, 250, 1);
     part.Width += 20;
     part.Height += 30;
@@ -167,11 +167,11 @@ TEST(SideViewConversion, QuarterTurnsAllowForRounding)
 
 TEST(SideViewConversion, ComplexObjectKeepsOnlyMembersAtQuarterTurnsFarOnesFirst)
 {
-    CPlPart complex = Box(kPlPartComplex, 0, 0, 0, 200, 100, 50, 0, 0);
+    CPlPart complex = Box(EPlPartType::Complex, 0, 0, 0, 200, 100, 50, 0, 0);
     // Members in thousandths of the complex object's box.
-    CPlPart near = Box(kPlPartRectangle, 0, 600, 0, 500, 400, 1000, 0, 0);
-    CPlPart turned = Box(kPlPartRectangle, 0, 0, 0, 500, 500, 1000, 30, 0);
-    CPlPart far = Box(kPlPartRectangle, 500, 0, 0, 500, 300, 1000, 90, 0);
+    CPlPart near = Box(EPlPartType::Rectangle, 0, 600, 0, 500, 400, 1000, 0, 0);
+    CPlPart turned = Box(EPlPartType::Rectangle, 0, 0, 0, 500, 500, 1000, 30, 0);
+    CPlPart far = Box(EPlPartType::Rectangle, 500, 0, 0, 500, 300, 1000, 90, 0);
     complex.SubParts = {near, turned, far};
     ComplexPartToSide(complex, 2);
     ASSERT_EQ(complex.SubParts.size(), 2u) << "the member at 30 degrees cannot be seen from the side";
@@ -185,8 +185,8 @@ TEST(SideViewConversion, ComplexObjectWithoutSizeStaysFinite)
 {
     for (double width : {0.0, 100.0}) {
         for (double depth : {0.0, 100.0}) {
-            CPlPart complex = Box(kPlPartComplex, 0, 0, 0, width, depth, 0, 0, 0);
-            complex.SubParts = {Box(kPlPartRectangle, 100, 200, 0, 500, 400, 1000, 0, 0)};
+            CPlPart complex = Box(EPlPartType::Complex, 0, 0, 0, width, depth, 0, 0, 0);
+            complex.SubParts = {Box(EPlPartType::Rectangle, 100, 200, 0, 500, 400, 1000, 0, 0)};
             ComplexPartToSide(complex, 1);
             ASSERT_EQ(complex.SubParts.size(), 1u);
             const CPlPart& member = complex.SubParts[0];

@@ -23,7 +23,7 @@ protected:
     }
     CPlPart Imported(const std::string& file, const char16_t* prototype)
     {
-        CPlPart part = ScenePart(kPlPartImported, 0, 0, 100, 100, 100);
+        CPlPart part = ScenePart(EPlPartType::Imported, 0, 0, 100, 100, 100);
         part.WrlProto = Wide(file);
         part.WrlPrototype = prototype;
         part.WrlProtoStd = true;
@@ -36,7 +36,7 @@ protected:
 
 TEST_F(VrmlPrototypeTest, OneLibraryNumberIsDeclaredOncePerScene)
 {
-    CPlPart chair = ScenePart(kPlPartLibrary, 0, 0, 50, 50, 90);
+    CPlPart chair = ScenePart(EPlPartType::Library, 0, 0, 50, 50, 90);
     chair.LibObjID = 25;
     std::vector<CPlPart> parts(10, chair);
     EXPECT_EQ(Declare(parts), "EXTERNPROTO LibraryObject25 [field SFNode appearance] \"lib/library.wrl#LibraryObject25\"\r\n");
@@ -47,13 +47,13 @@ TEST_F(VrmlPrototypeTest, OneLibraryNumberIsDeclaredOncePerScene)
 
 TEST_F(VrmlPrototypeTest, ObjectsWithoutLibraryPrototypeDeclareNothing)
 {
-    CPlPart rectangle = ScenePart(kPlPartRectangle, 0, 0, 50, 50, 90);
-    CPlPart beyond = ScenePart(kPlPartLibrary, 0, 0, 50, 50, 90);
+    CPlPart rectangle = ScenePart(EPlPartType::Rectangle, 0, 0, 50, 50, 90);
+    CPlPart beyond = ScenePart(EPlPartType::Library, 0, 0, 50, 50, 90);
     beyond.LibObjID = 1200;
-    CPlPart door = ScenePart(kPlPartDoor, 0, 0, 80, 10, 200);
-    CPlPart sliding = ScenePart(kPlPartLibrary, 0, 0, 80, 10, 200);
+    CPlPart door = ScenePart(EPlPartType::Door, 0, 0, 80, 10, 200);
+    CPlPart sliding = ScenePart(EPlPartType::Library, 0, 0, 80, 10, 200);
     sliding.LibObjID = 195;
-    CPlPart label = ScenePart(kPlPartLabel, 0, 0, 80, 10, 200);
+    CPlPart label = ScenePart(EPlPartType::Label, 0, 0, 80, 10, 200);
     label.LibObjID = 30;
     std::vector<CPlPart> parts{rectangle, beyond, door, sliding, label};
     EXPECT_EQ(Declare(parts), "");
@@ -63,8 +63,8 @@ TEST_F(VrmlPrototypeTest, ObjectsWithoutLibraryPrototypeDeclareNothing)
 
 TEST_F(VrmlPrototypeTest, ComplexObjectDeclaresForItsMembers)
 {
-    CPlPart group = ScenePart(kPlPartComplex, 0, 0, 100, 100, 100);
-    CPlPart member = ScenePart(kPlPartLibrary, 0, 0, 500, 500, 500);
+    CPlPart group = ScenePart(EPlPartType::Complex, 0, 0, 100, 100, 100);
+    CPlPart member = ScenePart(EPlPartType::Library, 0, 0, 500, 500, 500);
     member.LibObjID = 40;
     group.SubParts = {member, member};
     group.SubParts[1].LibObjID = 41;
@@ -76,7 +76,7 @@ TEST_F(VrmlPrototypeTest, ComplexObjectDeclaresForItsMembers)
 
 TEST_F(VrmlPrototypeTest, FrontOfItsOwnAndPlainPrototypesDeclareTheirFields)
 {
-    CPlPart fronted = ScenePart(kPlPartLibrary, 0, 0, 50, 50, 90);
+    CPlPart fronted = ScenePart(EPlPartType::Library, 0, 0, 50, 50, 90);
     fronted.LibObjID = 21;
     CPlPart own = Imported("/models/lamp.wrl", u"");
     own.WrlProtoStd = false;

@@ -73,11 +73,11 @@ inline int32_t WallLinkOf(int32_t wall, int side)
 
 // A present object of the type with a plain red fill, no emission, at (x, y) with the
 // size; the other fields at their defaults.
-inline CPlPart ScenePart(int type, double x, double y, double width, double depth, double height)
+inline CPlPart ScenePart(EPlPartType type, double x, double y, double width, double depth, double height)
 {
     CPlPart part;
     part.Present = true;
-    part.Type = static_cast<int16_t>(type);
+    part.Type = type;
     part.PosX = x;
     part.PosY = y;
     part.PosZ = 0;

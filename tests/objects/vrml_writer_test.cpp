@@ -45,7 +45,7 @@ TEST_F(VrmlAppearanceTest, MaterialTextFollowsColourEmissionAndTransparency)
     };
     for (const Row& row : rows) {
         state.ResetVrmlWriterState();
-        CPlPart part = ScenePart(kPlPartRectangle, 0, 0, 100, 50, 80);
+        CPlPart part = ScenePart(EPlPartType::Rectangle, 0, 0, 100, 50, 80);
         part.AppearFill.color = row.color;
         part.AppearFill.transparency = static_cast<int16_t>(row.transparency);
         part.EmissiveColor = row.emissive;
@@ -55,7 +55,7 @@ TEST_F(VrmlAppearanceTest, MaterialTextFollowsColourEmissionAndTransparency)
 
 TEST_F(VrmlAppearanceTest, EqualSurfacesShareOneDefinitionUnlessTheirEmissionDiffers)
 {
-    CPlPart first = ScenePart(kPlPartRectangle, 0, 0, 100, 50, 80);
+    CPlPart first = ScenePart(EPlPartType::Rectangle, 0, 0, 100, 50, 80);
     CPlPart second = first;
     CPlPart glowing = first;
     glowing.EmissiveColor = 100;
@@ -112,7 +112,7 @@ TEST_F(VrmlAppearanceTest, TextureWithoutTilesIsComparedAndWrittenWithoutThem)
 TEST_F(VrmlAppearanceTest, TexturedSurfaceGivesTheGreyMaterialWithItsTexture)
 {
     ASSERT_TRUE(scratch.Ok());
-    CPlPart part = ScenePart(kPlPartCircle, 0, 0, 100, 50, 80);
+    CPlPart part = ScenePart(EPlPartType::Circle, 0, 0, 100, 50, 80);
     part.AppearFill = Textured("marble.png");
     EXPECT_EQ(part.VrmlAppearanceText(noFolder, 0, 0, state),
         "appearance DEF PL_WRLAPP_1 Appearance {texture ImageTexture {repeatS FALSE repeatT FALSE url \""
@@ -122,7 +122,7 @@ TEST_F(VrmlAppearanceTest, TexturedSurfaceGivesTheGreyMaterialWithItsTexture)
 TEST_F(VrmlAppearanceTest, TiledPolygonGetsTextureTransformHalvedForCheckersAndBricks)
 {
     ASSERT_TRUE(scratch.Ok());
-    CPlPart part = ScenePart(kPlPartPolygon, 0, 0, 200, 100, 10);
+    CPlPart part = ScenePart(EPlPartType::Polygon, 0, 0, 200, 100, 10);
     part.AppearFill = Textured("tiles.png");
     part.AppearFill.tiles = 1;
     part.AppearFill.tileWidth = 50;
@@ -141,9 +141,9 @@ TEST_F(VrmlAppearanceTest, TiledPolygonGetsTextureTransformHalvedForCheckersAndB
 
 TEST_F(VrmlAppearanceTest, SeparateFrontUsesTheFillUnlessItsOwnColourIsOn)
 {
-    CPlPart part = ScenePart(kPlPartLibrary, 0, 0, 100, 50, 80);
+    CPlPart part = ScenePart(EPlPartType::Library, 0, 0, 100, 50, 80);
     part.LibObjID = 21;  // a library item with a front of its own
-    ASSERT_TRUE(part.HasCapability(kPlCapLibrary3D));
+    ASSERT_TRUE(part.HasCapability(EPlCapability::Library3D));
     part.AppearFront.Edit().color = 0xFF0000;
     part.FrontColorEnable = false;
     const std::string shared = part.VrmlAppearanceText(noFolder, 0, 0, state);
@@ -155,7 +155,7 @@ TEST_F(VrmlAppearanceTest, SeparateFrontUsesTheFillUnlessItsOwnColourIsOn)
 
 TEST_F(VrmlAppearanceTest, WindowFrameTakesTheLineColour)
 {
-    CPlPart window = ScenePart(kPlPartWindow, 0, 0, 100, 20, 120);
+    CPlPart window = ScenePart(EPlPartType::Window, 0, 0, 100, 20, 120);
     window.LineColor = 0x00FF00;
     EXPECT_NE(window.VrmlAppearanceText(noFolder, 0, 0, state).find("diffuseColor 0.00 0.50 0.00"), std::string::npos);
 }
@@ -164,7 +164,7 @@ TEST_F(VrmlAppearanceTest, NumbersStayInCConventionsUnderAGermanLocale)
 {
     const std::string saved = std::setlocale(LC_ALL, nullptr);
     ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "the de_DE.UTF-8 locale is missing: run ./mirvale's set-up";
-    CPlPart part = ScenePart(kPlPartRectangle, 150, 0, 100, 50, 80);
+    CPlPart part = ScenePart(EPlPartType::Rectangle, 150, 0, 100, 50, 80);
     MemoryStream out;
     FakeSnapWalls walls;
     part.WriteVrml(out.File(), u"lib.wrl#", noFolder, 0.01, walls, nullptr, state);

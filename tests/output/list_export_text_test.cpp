@@ -39,7 +39,7 @@ protected:
     }
     int AddTable()
     {
-        const int index = AddObject(kPlPartRectangle, 10.5, 20.25, 120, 60);
+        const int index = AddObject(EPlPartType::Rectangle, 10.5, 20.25, 120, 60);
         Floor().Parts[index].ZHeight = 75;
         Floor().Parts[index].PosZ = 2;
         Floor().Parts[index].Caption = u"Table";

@@ -37,7 +37,7 @@ protected:
     }
     int AddNamed(const char16_t* caption, double width, double depth, double height, int price = 0)
     {
-        const int index = AddObject(kPlPartRectangle, 10 + 30 * Floor().Parts.size(), 20, width, depth);
+        const int index = AddObject(EPlPartType::Rectangle, 10 + 30 * Floor().Parts.size(), 20, width, depth);
         CPlPart& part = Floor().Parts[index];
         part.Caption = caption;
         part.ZHeight = height;
@@ -224,7 +224,7 @@ TEST_F(PartsListFormTest, CopiedListingFollowsTheDialogAndTheDisplayedOrder)
 TEST_F(PartsListFormTest, RowMenuOffersWhatTheRowAndSelectionAllow)
 {
     const int complex = AddNamed(u"Group", 50, 50, 50);
-    Floor().Parts[complex].Type = kPlPartComplex;
+    Floor().Parts[complex].Type = EPlPartType::Complex;
     const int linked = AddNamed(u"Linked", 50, 50, 50);
     Floor().Parts[linked].FileLink = u"/tmp/notes.txt";
     Floor().Parts[linked].Locked = 1;

@@ -24,7 +24,7 @@ protected:
     }
     int AddChair(double x, int price, double width = 50)
     {
-        const int index = AddObject(kPlPartRectangle, x, 100, width, 50);
+        const int index = AddObject(EPlPartType::Rectangle, x, 100, width, 50);
         CPlPart& part = Floor().Parts[index];
         part.Caption = u"Chair";
         part.ZHeight = 90;
@@ -43,7 +43,7 @@ protected:
 TEST_F(PartsListRowsTest, UntitledObjectsAreNumberedToTheWidthOfTheCount)
 {
     // A type without a display name falls back to the numbered word.
-    services.typeName = [](int, int32_t) { return CPlStringW(); };
+    services.typeName = [](EPlPartType, int32_t) { return CPlStringW(); };
     CPlPart part;
     struct Case {
         int count;
@@ -53,7 +53,7 @@ TEST_F(PartsListRowsTest, UntitledObjectsAreNumberedToTheWidthOfTheCount)
         EXPECT_EQ(PartsListCaption(part, 4, c.count, false, true, services), CPlStringW(c.expected)) << c.count;
     // With a name, the type's display name is used.
     services.typeName = nullptr;
-    part.Type = kPlPartCircle;
+    part.Type = EPlPartType::Circle;
     EXPECT_EQ(PartsListCaption(part, 4, 12, false, true, services), CPlStringW(u"Circle"));
 }
 
@@ -98,7 +98,7 @@ TEST_F(PartsListRowsTest, GroupKeyIgnoresPlaceAndIdButNotTheLastDigitOfASize)
         {"width", [](CPlPart& p) { p.Width = std::nextafter(p.Width, 1e9); }, 2},
         {"caption case", [](CPlPart& p) { p.Caption = u"chair"; }, 2},
         {"fill colour", [](CPlPart& p) { p.AppearFill.color = 0x123456; }, 2},
-        {"label", [](CPlPart& p) { p.Type = kPlPartLabel; }, 1},
+        {"label", [](CPlPart& p) { p.Type = EPlPartType::Label; }, 1},
     };
     Floor().ViewLayers.AddLayer(u"Second");
     for (const Case& c : cases) {
@@ -118,11 +118,12 @@ TEST_F(PartsListRowsTest, RowFilterDropsHiddenLayersAndNonObjects)
     Floor().ViewLayers.SetLayerVisible(1, false);
     CPlPart part;
     part.Present = true;
-    for (int type : {kPlPartLabel, kPlPartLine, kPlPartMeasLine, kPlPartCompass, kPlPartAngle}) {
-        part.Type = static_cast<int16_t>(type);
-        EXPECT_FALSE(IsListedPart(part, Floor().ViewLayers)) << type;
+    for (EPlPartType type :
+         {EPlPartType::Label, EPlPartType::Line, EPlPartType::MeasLine, EPlPartType::Compass, EPlPartType::Angle}) {
+        part.Type = type;
+        EXPECT_FALSE(IsListedPart(part, Floor().ViewLayers)) << EnumNumber(type);
     }
-    part.Type = kPlPartRectangle;
+    part.Type = EPlPartType::Rectangle;
     EXPECT_TRUE(IsListedPart(part, Floor().ViewLayers));
     part.Layer = 1;
     EXPECT_FALSE(IsListedPart(part, Floor().ViewLayers));
@@ -134,7 +135,7 @@ TEST_F(PartsListRowsTest, RowFilterDropsHiddenLayersAndNonObjects)
 
 TEST_F(PartsListRowsTest, CellsRoundToHundredthsAndDropTheHeightOfHollowObjects)
 {
-    const int index = AddObject(kPlPartRectangle, 10.004, 20.126, 120.004, 60);
+    const int index = AddObject(EPlPartType::Rectangle, 10.004, 20.126, 120.004, 60);
     Floor().Parts[index].ZHeight = 75;
     Floor().Parts[index].PosZ = 3.5;
     EXPECT_EQ(Cell(index, kPlListColSize), CPlStringW(u"120 \u00D7 60 \u00D7 75"));
@@ -197,7 +198,7 @@ TEST_F(PartsListRowsTest, CompareOrdersEachKindByItsValue)
 
 TEST_F(PartsListRowsTest, SideViewShowsThreeSizesForHollowObjects)
 {
-    const int index = AddObject(kPlPartRectangle, 10, 20, 30, 40);
+    const int index = AddObject(EPlPartType::Rectangle, 10, 20, 30, 40);
     Floor().Parts[index].ZHeight = 50;
     Floor().Parts[index].AppearFill.color = 0xEF000000;
     services.toSideView = [](CPlPart& part) {

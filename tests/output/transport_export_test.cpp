@@ -41,7 +41,7 @@ TEST_F(TransportExport, RefusedFoldersShowTheMessage)
 
 TEST_F(TransportExport, NeverSavedProjectWithoutFilesIsProjectMvp)
 {
-    AddObject(kPlPartRectangle, 10, 10, 50, 50);
+    AddObject(EPlPartType::Rectangle, 10, 10, 50, 50);
     EXPECT_EQ(Export(root / "out/"), EPlTransportResult::Written);
     EXPECT_TRUE(std::filesystem::exists(root / "out/Project.mvp"));
     EXPECT_FALSE(std::filesystem::exists(root / "out/textures")) << "no local file, no texture folder";
@@ -53,9 +53,9 @@ TEST_F(TransportExport, ReferencesPointAtCopiesThatTheCopyFinds)
     const std::string first = File("pics/a.jpg", "first picture");
     const std::string second = File("other/a.jpg", "second picture");
     const std::string sound = File("project/sounds/ring.wav", "wav");
-    const int a = AddObject(kPlPartRectangle, 10, 10, 50, 50);
-    const int b = AddObject(kPlPartRectangle, 100, 10, 50, 50);
-    const int c = AddObject(kPlPartRectangle, 200, 10, 50, 50);
+    const int a = AddObject(EPlPartType::Rectangle, 10, 10, 50, 50);
+    const int b = AddObject(EPlPartType::Rectangle, 100, 10, 50, 50);
+    const int c = AddObject(EPlPartType::Rectangle, 200, 10, 50, 50);
     Part(a).AppearFill.texture = Wide(first);
     Part(b).AppearFill.texture = Wide(second);
     Part(b).FileLink = u"www.x.org";
@@ -95,7 +95,7 @@ TEST_F(TransportExport, ReferencesPointAtCopiesThatTheCopyFinds)
 TEST_F(TransportExport, ExistingCopyIsReplacedOnlyAfterYes)
 {
     const std::string picture = File("pics/a.jpg", "picture");
-    AddObject(kPlPartRectangle, 10, 10, 50, 50);
+    AddObject(EPlPartType::Rectangle, 10, 10, 50, 50);
     Floor().Parts[0].AppearFill.texture = Wide(picture);
     File("out/Project.mvp", "old");
 
@@ -112,7 +112,7 @@ TEST_F(TransportExport, ExistingCopyIsReplacedOnlyAfterYes)
 
 TEST_F(TransportExport, ACopyThatCannotBeWrittenIsReportedAndNotCalledWritten)
 {
-    AddObject(kPlPartRectangle, 10, 10, 50, 50);
+    AddObject(EPlPartType::Rectangle, 10, 10, 50, 50);
     // A file where the folder should be: nothing can be written below it.
     File("out", "not a folder");
     EXPECT_EQ(Export(root / "out"), EPlTransportResult::Failed);
@@ -126,7 +126,7 @@ TEST_F(TransportExport, FilesAlreadyInPlaceAreNotCopiedOntoThemselves)
 {
     // The project lives in the output folder and refers to its own texture copy.
     const std::string inPlace = File("out/textures/wood.jpg", "wood");
-    AddObject(kPlPartRectangle, 10, 10, 50, 50);
+    AddObject(EPlPartType::Rectangle, 10, 10, 50, 50);
     Floor().Parts[0].AppearFill.texture = Wide(inPlace);
     EXPECT_EQ(Export(root / "out", Wide(root / "out/house.mvp")), EPlTransportResult::Written);
     EXPECT_EQ(ReadBytes(inPlace), "wood");

@@ -49,7 +49,7 @@ protected:
         walls.UpdateJoins();
     }
     // A wall-mounted object 90 wide and 210 high at (x, y).
-    CPlPart& AddOpening(int type, double x, double y, int32_t libObjId)
+    CPlPart& AddOpening(EPlPartType type, double x, double y, int32_t libObjId)
     {
         CPlPart& part = AddObject(floor, type, x, y, 90, 10, u"Opening");
         part.ZHeight = 210;
@@ -121,8 +121,8 @@ TEST_F(FloorAreaReport, SideHintWithoutOpeningsHasThreeLines)
 TEST_F(FloorAreaReport, DoorsAndOpeningsTakeTheirShareOfTheSide)
 {
     BuildBox({});
-    AddOpening(kPlPartDoor, 100, 5, 0);
-    AddOpening(kPlPartWindow, 150, 295, 106);
+    AddOpening(EPlPartType::Door, 100, 5, 0);
+    AddOpening(EPlPartType::Window, 150, 295, 106);
     Trace();
     ASSERT_NE(floor.Parts[0].WallLink, -1);
     ASSERT_NE(floor.Parts[1].WallLink, -1);

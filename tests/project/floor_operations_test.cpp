@@ -17,7 +17,7 @@ protected:
     void AddOnLayers(CPlFloor& floor, const std::vector<int>& layers)
     {
         for (size_t i = 0; i < layers.size(); ++i) {
-            CPlPart& part = AddObject(floor, kPlPartRectangle, 0, 0, 10, 10, u"");
+            CPlPart& part = AddObject(floor, EPlPartType::Rectangle, 0, 0, 10, 10, u"");
             part.Caption = CPlStringW(std::to_string(i).c_str());
             part.Layer = layers[i] < 0 ? 0 : layers[i];
             part.Present = layers[i] >= 0;
@@ -118,9 +118,9 @@ TEST_F(FloorOperationsTest, NextPartNumberIsAboveTheHighestComplexObject)
     CPlFloor floor;
     EXPECT_EQ(floor.NextPartNumber(), 1);
     for (int group : {1, 2, 5})
-        AddObject(floor, kPlPartComplex, 0, 0, 10, 10, u"").GroupID = group;
-    AddObject(floor, kPlPartRectangle, 0, 0, 10, 10, u"").GroupID = 9;  // not a complex object
-    CPlPart& removed = AddObject(floor, kPlPartComplex, 0, 0, 10, 10, u"");
+        AddObject(floor, EPlPartType::Complex, 0, 0, 10, 10, u"").GroupID = group;
+    AddObject(floor, EPlPartType::Rectangle, 0, 0, 10, 10, u"").GroupID = 9;  // not a complex object
+    CPlPart& removed = AddObject(floor, EPlPartType::Complex, 0, 0, 10, 10, u"");
     removed.GroupID = 12;
     removed.Present = false;
     EXPECT_EQ(floor.NextPartNumber(), 6);
@@ -133,10 +133,10 @@ TEST_F(FloorOperationsTest, MaxHeightIsTheHighestWallOrObjectInTheScene)
     floor.RoomWalls.wallCount = 0;
     EXPECT_EQ(floor.MaxHeight(), -1);
     floor.RoomWalls.MakeRectangle(400, 300, 10, 265);
-    CPlPart& box = AddObject(floor, kPlPartRectangle, 0, 0, 10, 10, u"Box");
+    CPlPart& box = AddObject(floor, EPlPartType::Rectangle, 0, 0, 10, 10, u"Box");
     box.PosZ = 300;
     box.ZHeight = 50;
-    AddObject(floor, kPlPartLine, 0, 0, 10, 10, u"").ZHeight = 1000;  // no body in 3D
+    AddObject(floor, EPlPartType::Line, 0, 0, 10, 10, u"").ZHeight = 1000;  // no body in 3D
     EXPECT_EQ(floor.MaxHeight(), 350);
     floor.Parts[0].Present = false;
     EXPECT_EQ(floor.MaxHeight(), 265);

@@ -16,7 +16,7 @@ protected:
     }
 };
 
-CPlPart& Add(CPlFloor& floor, int type, int group)
+CPlPart& Add(CPlFloor& floor, EPlPartType type, int group)
 {
     CPlPart& part = AddObject(floor, type, 0, 0, 10, 10, u"");
     part.GroupID = group;
@@ -28,14 +28,14 @@ CPlPart& Add(CPlFloor& floor, int type, int group)
 TEST_F(FloorTest, GroupSubPartsMovesMembersIntoTheirComplexObject)
 {
     CPlFloor floor;
-    Add(floor, kPlPartComplex, 7);
-    Add(floor, kPlPartRectangle, 7).Caption = u"a";
-    Add(floor, kPlPartRectangle, 0).Caption = u"alone";
-    Add(floor, kPlPartRectangle, 7).Caption = u"b";
+    Add(floor, EPlPartType::Complex, 7);
+    Add(floor, EPlPartType::Rectangle, 7).Caption = u"a";
+    Add(floor, EPlPartType::Rectangle, 0).Caption = u"alone";
+    Add(floor, EPlPartType::Rectangle, 7).Caption = u"b";
     floor.GroupSubParts();
     ASSERT_EQ(floor.PartCount, 2);
     ASSERT_EQ(floor.Parts.size(), 2u);
-    EXPECT_EQ(floor.Parts[0].Type, kPlPartComplex);
+    EXPECT_EQ(floor.Parts[0].Type, EPlPartType::Complex);
     EXPECT_EQ(floor.Parts[0].GroupID, 1);
     ASSERT_EQ(floor.Parts[0].SubParts.size(), 2u);
     EXPECT_EQ(Narrow(floor.Parts[0].SubParts[1].Caption), "b");
@@ -52,7 +52,7 @@ std::string TopLevelShape(const CPlFloor& floor)
     for (const CPlPart& part : floor.Parts) {
         if (!shape.empty())
             shape += ' ';
-        if (part.Type == kPlPartComplex) {
+        if (part.Type == EPlPartType::Complex) {
             shape += 'C';
             shape += std::to_string(part.SubParts.size());
         } else {
@@ -96,7 +96,7 @@ TEST_F(FloorTest, AddPartReusesFreeSlotsUnlessForced)
 {
     CPlFloor floor;
     for (int i = 0; i < 3; ++i)
-        Add(floor, kPlPartRectangle, 0);
+        Add(floor, EPlPartType::Rectangle, 0);
     floor.Parts[1].Present = false;
     int index = -1;
     floor.AddPart(&index, false);
@@ -143,7 +143,7 @@ TEST_F(FloorTest, InsertionsTakeTheFirstFreeSlotWhateverFreedIt)
                 part->Layer = next(2);
             }
         } else if (action == 6) {
-            AddObject(floor, kPlPartRectangle, 0, 0, 10, 10, u"").Layer = next(2);
+            AddObject(floor, EPlPartType::Rectangle, 0, 0, 10, 10, u"").Layer = next(2);
         } else if (action == 7) {
             floor.Parts[next(size)].Present = false;
         } else if (action == 8) {
@@ -185,7 +185,7 @@ TEST_F(FloorTest, SavingSkipsFreeSlotsAndDefaultRoomWalls)
     CPlProject project;
     CPlFloor& floor = *project.GetFloor(0);
     for (int i = 0; i < 3; ++i)
-        Add(floor, kPlPartRectangle, 0);
+        Add(floor, EPlPartType::Rectangle, 0);
     floor.Parts[1].Present = false;
     ASSERT_TRUE(project.Save(Wide(root / "slots.mvp"), false));
     std::string bytes = FileBytes(root / "slots.mvp");

@@ -64,7 +64,7 @@ protected:
     }
     CPlFloor& Ground() { return *project.GetFloor(0); }
     // A plain object on the ground floor.
-    CPlPart& Object(int type, double x, double y, double width, double depth, double rotation)
+    CPlPart& Object(EPlPartType type, double x, double y, double width, double depth, double rotation)
     {
         CPlPart& part = AddObject(Ground(), type, x, y, width, depth, u"Probe");
         part.Rotation = rotation;
@@ -101,7 +101,7 @@ TEST_F(FloorTransforms, RotatingTurnsObjectsAboutThePlanOrigin)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.degrees);
         CPlFloor floor;
-        CPlPart& part = AddObject(floor, kPlPartRectangle, row.x, row.y, 40, 20, u"Box");
+        CPlPart& part = AddObject(floor, EPlPartType::Rectangle, row.x, row.y, 40, 20, u"Box");
         part.Rotation = row.rotation;
         floor.Rotate(row.degrees, &project);
         EXPECT_DOUBLE_EQ(part.PosX, row.expectedX);
@@ -115,15 +115,15 @@ TEST_F(FloorTransforms, MirroringPutsTheFarCornerOfTheFootprintFirst)
 {
     const struct {
         const char* what;
-        int type;
+        EPlPartType type;
         double x, y, width, depth, rotation;
         bool vertical;
         double expectedX, expectedY;
     } rows[] = {
-        {"box mirrored in x", kPlPartRectangle, 100, 30, 50, 20, 0, false, -150, 30},
-        {"box flipped in y", kPlPartRectangle, 100, 30, 50, 20, 0, true, 100, -50},
-        {"door: its depth is its width", kPlPartDoor, 40, 0, 80, 10, 0, true, 40, -80},
-        {"box turned a quarter", kPlPartRectangle, 100, 30, 50, 20, 90, false, -80, 30},
+        {"box mirrored in x", EPlPartType::Rectangle, 100, 30, 50, 20, 0, false, -150, 30},
+        {"box flipped in y", EPlPartType::Rectangle, 100, 30, 50, 20, 0, true, 100, -50},
+        {"door: its depth is its width", EPlPartType::Door, 40, 0, 80, 10, 0, true, 40, -80},
+        {"box turned a quarter", EPlPartType::Rectangle, 100, 30, 50, 20, 90, false, -80, 30},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
@@ -166,7 +166,7 @@ TEST_F(FloorTransforms, TranslatingRoundsPositionsAndKeepsMovedDefaultWalls)
     CPlFloor floor;
     floor.RoomWalls.MakeRectangle(400, 300, 10, 265);
     ASSERT_TRUE(floor.RoomWalls.isDefaultRoom);
-    CPlPart& part = AddObject(floor, kPlPartRectangle, 10.4, 20.6, 40, 20, u"Box");
+    CPlPart& part = AddObject(floor, EPlPartType::Rectangle, 10.4, 20.6, 40, 20, u"Box");
     project.SubUnitMoves = false;
     floor.Translate(0, 0, 0, &project);
     EXPECT_DOUBLE_EQ(part.PosX, 10);

@@ -114,6 +114,61 @@ TEST_F(ProjectFileTest, FurnishedProjectRoundTripsByteIdenticallyInBothForms)
     }
 }
 
+// Types are stored by keyword: every type comes back as itself and saves the same bytes
+// again, and a keyword of no type (or a bare number) is read as a rectangle.
+TEST_F(ProjectFileTest, EveryObjectTypeRoundTripsByteIdentically)
+{
+    CPlProject project;
+    project.Reset();
+    CPlFloor& ground = *project.GetFloor(0);
+    std::vector<EPlPartType> types;
+    for (EPlPartType type : EnumMembers<EPlPartType>()) {
+        CPlPart& part = AddObject(ground, type, 20.0 + 30.0 * EnumNumber(type), 100, 25, 20, u"");
+        types.push_back(type);
+        if (type == EPlPartType::Complex) {
+            // A complex object without members is not kept; opening numbers them from 1.
+            part.GroupID = 1;
+            CPlPart member;
+            member.Present = true;
+            member.Width = 500;
+            member.Height = 400;
+            part.SubParts.push_back(member);
+        }
+    }
+    const std::string first = root / "types.mvp";
+    const std::string second = root / "types-again.mvp";
+    ASSERT_TRUE(project.Save(Wide(first), false));
+    const std::string bytes = FileBytes(first);
+    for (EPlPartType type : types)
+        EXPECT_NE(bytes.find("\r\nType=" + Narrow(CPlPart::TypeKeyword(type)) + "\r\n"), std::string::npos)
+            << Narrow(CPlPart::TypeKeyword(type));
+
+    CPlProject reopened;
+    ASSERT_TRUE(reopened.Load(Wide(first)));
+    std::vector<EPlPartType> read;
+    for (const CPlPart& part : reopened.GetFloor(0)->Parts) {
+        if (part.Present)
+            read.push_back(part.Type);
+    }
+    EXPECT_TRUE(read == types) << "types read back differ";
+    ASSERT_TRUE(reopened.Save(Wide(second), false));
+    EXPECT_EQ(FileBytes(second), bytes);
+    reopened.DeleteTempFolder();
+
+    for (const char* unknown : {"Cupboard", "7", "-1", ""}) {
+        std::string text = bytes;
+        const std::string door = "\r\nType=Door\r\n";
+        text.replace(text.find(door), door.size(), "\r\nType=" + std::string(unknown) + "\r\n");
+        CPlProject odd;
+        ASSERT_TRUE(LoadText(odd, text, "odd.mvp")) << unknown;
+        int rectangles = 0;
+        for (const CPlPart& part : odd.GetFloor(0)->Parts)
+            rectangles += part.Present && part.Type == EPlPartType::Rectangle ? 1 : 0;
+        EXPECT_EQ(rectangles, 2) << unknown;
+        odd.DeleteTempFolder();
+    }
+}
+
 TEST_F(ProjectFileTest, RoomSectionReadingRules)
 {
     CPlProject project;
@@ -632,7 +687,7 @@ TEST_F(ProjectFileTest, SampleDoorOfNoSizeKeepsItsColour)
     CPlProject reopened;
     ASSERT_TRUE(reopened.Load(Wide(root / "door.mvp")));
     const CPlPart& part = reopened.GetFloor(0)->Parts.at(0);
-    ASSERT_EQ(part.Type, kPlPartDoor);
+    ASSERT_EQ(part.Type, EPlPartType::Door);
     EXPECT_EQ(part.AppearFill.color, 0xD9FFFFu);
     EXPECT_EQ(part.Width, 0.0);
     project.DeleteTempFolder();

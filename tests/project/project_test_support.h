@@ -40,13 +40,13 @@ inline void ReadWallSections(CPlFloor& floor, const std::string& text)
     }
 }
 
-inline CPlPart& AddObject(CPlFloor& floor, int type, double x, double y, double width, double depth,
+inline CPlPart& AddObject(CPlFloor& floor, EPlPartType type, double x, double y, double width, double depth,
                           const char16_t* caption)
 {
     int index = 0;
     floor.AddPart(&index, true);
     CPlPart& part = floor.Parts[index];
-    part.Type = static_cast<int16_t>(type);
+    part.Type = type;
     part.PosX = x;
     part.PosY = y;
     part.Width = width;
@@ -98,19 +98,19 @@ inline void BuildSampleProject(CPlProject& project)
         part.WallLink = wall | side << 16;
         return part;
     };
-    inWall(AddObject(ground, kPlPartDoor, 500, 200, 90, 10, u"Door"), 4, 0).Rotation = 90;
-    inWall(AddObject(ground, kPlPartDoor, 100, 400, 90, 10, u"Entrance"), 2, 0);
+    inWall(AddObject(ground, EPlPartType::Door, 500, 200, 90, 10, u"Door"), 4, 0).Rotation = 90;
+    inWall(AddObject(ground, EPlPartType::Door, 100, 400, 90, 10, u"Entrance"), 2, 0);
     // Windows stand on a sill 90 above the floor.
     const auto window = [&](CPlPart& part) {
         part.PosZ = 90;
         part.ZHeight = 120;
         inWall(part, 0, 0);
     };
-    window(AddObject(ground, kPlPartWindow, 600, -5, 120, 10, u"Window"));
-    window(AddObject(ground, kPlPartWindow, 150, -5, 100, 10, u"Kitchen window"));
-    AddObject(ground, kPlPartRectangle, 20, 20, 240, 60, u"Worktop").Layer = 1;
-    AddObject(ground, kPlPartCircle, 550, 250, 120, 120, u"Table").Layer = 1;
-    AddObject(ground, kPlPartRectangle, 450, 380, 200, 90, u"Sofa").Layer = 1;
+    window(AddObject(ground, EPlPartType::Window, 600, -5, 120, 10, u"Window"));
+    window(AddObject(ground, EPlPartType::Window, 150, -5, 100, 10, u"Kitchen window"));
+    AddObject(ground, EPlPartType::Rectangle, 20, 20, 240, 60, u"Worktop").Layer = 1;
+    AddObject(ground, EPlPartType::Circle, 550, 250, 120, 120, u"Table").Layer = 1;
+    AddObject(ground, EPlPartType::Rectangle, 450, 380, 200, 90, u"Sofa").Layer = 1;
     ground.LocalCoords.Origins.emplace_back(u"Front door");
     ground.LocalCoords.Origins.back().Position = {100, 500};
 
@@ -127,9 +127,9 @@ inline void BuildSampleProject(CPlProject& project)
     bedroom.P1 = {0, 0};
     bedroom.P2 = {400, 0};
     upper.FloorPlanDef.Items.push_back(bedroom);
-    AddObject(upper, kPlPartRectangle, 100, 150, 160, 200, u"Bed");
-    window(AddObject(upper, kPlPartWindow, 150, -5, 100, 10, u"Window"));
-    inWall(AddObject(upper, kPlPartDoor, 320, 480, 80, 10, u"Door"), 1, 180).Rotation = 270;
+    AddObject(upper, EPlPartType::Rectangle, 100, 150, 160, 200, u"Bed");
+    window(AddObject(upper, EPlPartType::Window, 150, -5, 100, 10, u"Window"));
+    inWall(AddObject(upper, EPlPartType::Door, 320, 480, 80, 10, u"Door"), 1, 180).Rotation = 270;
 
     project.Viewpoints.Viewpoints.push_back(CPlViewpoint({100, 450}, 0, 0, true, true, 0, u"Entrance"));
 }

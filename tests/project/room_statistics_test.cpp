@@ -89,7 +89,7 @@ TEST_F(RoomStatistics, AreaLabelsAreCentredOnTheRoomOnTheActiveLayer)
     });
     ASSERT_EQ(added, 1);
     const CPlPart& label = floor().Parts.back();
-    EXPECT_EQ(label.Type, kPlPartLabel);
+    EXPECT_EQ(label.Type, EPlPartType::Label);
     EXPECT_TRUE(label.Present);
     EXPECT_EQ(Utf8(label.Caption), "Kitchen\r\n12.5 m\u00B2");
     EXPECT_EQ(label.LineColor, 1u);

@@ -68,10 +68,10 @@ private:
     std::vector<SPlLibraryPartDefault> m_savedDefaults;
 };
 
-CPlPart& AddLibraryObject(CPlUserLibrary& library, int type, const char16_t* caption, double width)
+CPlPart& AddLibraryObject(CPlUserLibrary& library, EPlPartType type, const char16_t* caption, double width)
 {
     CPlPart& part = *library.AddPart(nullptr, true);
-    part.Type = static_cast<int16_t>(type);
+    part.Type = type;
     part.Caption = caption;
     part.Width = width;
     part.Height = width / 2;
@@ -93,19 +93,19 @@ TEST_F(UserLibraryTest, SavedFileHasSetupPagesAndGaplessSectionsAndReloadsByteId
     CPlUserLibrary library;
     library.Pages.push_back(CPlLibraryPage::FromName(u"Kitchen", false));
     library.Pages.push_back(CPlLibraryPage::FromName(u"Bath", false));
-    AddLibraryObject(library, kPlPartRectangle, u"Shelf", 80).PosX = 50;
-    AddLibraryObject(library, kPlPartCircle, u"Stool", 40);
-    AddLibraryObject(library, kPlPartRectangle, u"Gone", 10).Present = false;
-    CPlPart& group = AddLibraryObject(library, kPlPartComplex, u"Set", 100);
+    AddLibraryObject(library, EPlPartType::Rectangle, u"Shelf", 80).PosX = 50;
+    AddLibraryObject(library, EPlPartType::Circle, u"Stool", 40);
+    AddLibraryObject(library, EPlPartType::Rectangle, u"Gone", 10).Present = false;
+    CPlPart& group = AddLibraryObject(library, EPlPartType::Complex, u"Set", 100);
     group.GroupID = 1;
     CPlPart member;
-    member.Type = kPlPartRectangle;
+    member.Type = EPlPartType::Rectangle;
     member.Present = true;
     member.Width = 500;
     member.GroupID = 1;
     group.SubParts.push_back(member);
     group.SubParts.push_back(member);
-    AddLibraryObject(library, kPlPartDoor, u"Door", 90).UserLibID = 1;
+    AddLibraryObject(library, EPlPartType::Door, u"Door", 90).UserLibID = 1;
 
     const CPlStringW first = Path("first.mvl");
     ASSERT_TRUE(library.Save(first, 0));
@@ -133,7 +133,7 @@ TEST_F(UserLibraryTest, SavedFileHasSetupPagesAndGaplessSectionsAndReloadsByteId
 TEST_F(UserLibraryTest, StartIndexBeyondTheObjectsWritesOnlyTheSetup)
 {
     CPlUserLibrary library;
-    AddLibraryObject(library, kPlPartRectangle, u"Shelf", 80);
+    AddLibraryObject(library, EPlPartType::Rectangle, u"Shelf", 80);
     ASSERT_TRUE(library.Save(Path("a.mvl"), 5));
     EXPECT_EQ(SectionNames(FileBytes(root / "a.mvl")), std::vector<std::string>{"LibSetup"});
 }
@@ -198,15 +198,15 @@ TEST_F(UserLibraryTest, ComplexObjectsAreRenumberedAcrossLoadsAndGatherOnlyTheir
     ASSERT_EQ(library.GetPartCount(), 8);
     std::vector<int> groups;
     for (const CPlPart& part : library.Parts) {
-        if (part.Type == kPlPartComplex)
+        if (part.Type == EPlPartType::Complex)
             groups.push_back(part.GroupID);
     }
     EXPECT_EQ(groups, (std::vector<int>{1, 2, 3, 4}));
     // A complex object without a number takes only its own member, not the plain object.
     EXPECT_EQ(library.Parts[0].SubParts.size(), 1u);
-    EXPECT_EQ(library.Parts[1].Type, kPlPartRectangle);
+    EXPECT_EQ(library.Parts[1].Type, EPlPartType::Rectangle);
     EXPECT_EQ(library.Parts[2].SubParts.size(), 2u);
-    EXPECT_EQ(library.Parts[3].Type, kPlPartRectangle);
+    EXPECT_EQ(library.Parts[3].Type, EPlPartType::Rectangle);
 }
 
 TEST_F(UserLibraryTest, PageKeysAndTheirDimensionFlagBecomeTheLibrarysPages)
@@ -224,9 +224,9 @@ TEST_F(UserLibraryTest, PageKeysAndTheirDimensionFlagBecomeTheLibrarysPages)
 TEST_F(UserLibraryTest, SlotsAreReusedAndCaptionsFoundExactly)
 {
     CPlUserLibrary library;
-    AddLibraryObject(library, kPlPartRectangle, u"Chair", 40);
-    AddLibraryObject(library, kPlPartRectangle, u"chair", 40).Present = false;
-    AddLibraryObject(library, kPlPartRectangle, u"chair", 40);
+    AddLibraryObject(library, EPlPartType::Rectangle, u"Chair", 40);
+    AddLibraryObject(library, EPlPartType::Rectangle, u"chair", 40).Present = false;
+    AddLibraryObject(library, EPlPartType::Rectangle, u"chair", 40);
     EXPECT_EQ(library.FindPartByCaption(u"chair", 0), 2);
     EXPECT_EQ(library.FindPartByCaption(u"Chair", 1), -1);
     int index = -1;
@@ -246,9 +246,9 @@ TEST_F(UserLibraryTest, ReferencedFilesAreCopiedOnceAndNameClashesGetUniqueNames
     root.Write("a/wood.jpg", "first texture");
     root.Write("b/wood.jpg", "another texture");
     CPlUserLibrary library;
-    AddLibraryObject(library, kPlPartRectangle, u"One", 40).AppearFill.texture = Path("a/wood.jpg");
-    AddLibraryObject(library, kPlPartRectangle, u"Two", 40).AppearFill.texture = Path("a/wood.jpg");
-    AddLibraryObject(library, kPlPartRectangle, u"Three", 40).AppearFill.texture = Path("b/wood.jpg");
+    AddLibraryObject(library, EPlPartType::Rectangle, u"One", 40).AppearFill.texture = Path("a/wood.jpg");
+    AddLibraryObject(library, EPlPartType::Rectangle, u"Two", 40).AppearFill.texture = Path("a/wood.jpg");
+    AddLibraryObject(library, EPlPartType::Rectangle, u"Three", 40).AppearFill.texture = Path("b/wood.jpg");
     ASSERT_TRUE(library.Save(Path("lib.mvl"), 0));
     ASSERT_TRUE(library.Save(Path("lib.mvl"), 0));
     EXPECT_EQ(helper.copies, 2);
@@ -356,7 +356,7 @@ TEST_F(LibrarySetupTest, UserLibrarySavesEvenWhenNothingWasLoadedBeforeIt)
     EXPECT_FALSE(std::filesystem::exists(root / "user/UserLib.mvl"));
     library.ReloadUserLibrary();
     EXPECT_EQ(library.FirstUserPart, 0);
-    AddLibraryObject(library, kPlPartRectangle, u"Mine", 40);
+    AddLibraryObject(library, EPlPartType::Rectangle, u"Mine", 40);
     ASSERT_TRUE(library.SaveUserLibrary());
     CPlUserLibrary reread;
     reread.LibraryFolder = Path("user/");
@@ -372,7 +372,7 @@ TEST_F(LibrarySetupTest, FailedUserLibrarySaveIsReportedAndKeepsTheOldFile)
     CPlUserLibrary library;
     library.LibraryFolder = Path("user/missing-folder/");
     library.ReloadUserLibrary();
-    AddLibraryObject(library, kPlPartRectangle, u"Mine", 40);
+    AddLibraryObject(library, EPlPartType::Rectangle, u"Mine", 40);
     EXPECT_FALSE(library.SaveUserLibrary());
     ASSERT_EQ(helper.boxes.size(), 1u);
     EXPECT_EQ(helper.captions[0], "Error");
@@ -386,7 +386,7 @@ void WriteObjectFile(const CPlStringW& path, int count, int unit, const char16_t
     project.SetUnit(unit);
     CPlFloor& floor = *project.GetCurrentFloor();
     for (int i = 0; i < count; ++i) {
-        CPlPart& part = AddObject(floor, kPlPartRectangle, 120, 80, 500, 400, caption);
+        CPlPart& part = AddObject(floor, EPlPartType::Rectangle, 120, 80, 500, 400, caption);
         part.ZHeight = 700;
         part.Rotation = 30;
     }
@@ -437,11 +437,14 @@ TEST_F(LibrarySetupTest, SortingOrdersByPageThenOnePageByTheKind)
     struct Row {
         int page;
         const char16_t* caption;
-        int type;
+        EPlPartType type;
         const char16_t* id;
     };
-    const Row rows[] = {{1, u"a", kPlPartCircle, u"3"}, {0, u"z", kPlPartRectangle, u"1"},
-        {1, u"B", kPlPartRectangle, u"2"}, {1, u"aa", kPlPartDoor, u"1"}, {0, u"y", kPlPartCircle, u"0"}};
+    const Row rows[] = {{1, u"a", EPlPartType::Circle, u"3"},
+                        {0, u"z", EPlPartType::Rectangle, u"1"},
+                        {1, u"B", EPlPartType::Rectangle, u"2"},
+                        {1, u"aa", EPlPartType::Door, u"1"},
+                        {0, u"y", EPlPartType::Circle, u"0"}};
     auto fill = [&] {
         library.Parts.clear();
         for (const Row& row : rows) {

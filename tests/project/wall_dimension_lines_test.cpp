@@ -105,7 +105,7 @@ protected:
     {
         int index = -1;
         CPlPart& window = *floor.AddPart(&index, true);
-        window.Type = kPlPartWindow;
+        window.Type = EPlPartType::Window;
         window.Present = true;
         window.SnapToWall = true;
         window.PosX = x;
@@ -139,7 +139,7 @@ TEST_F(WallChainTest, WallWithOneWindowGetsFourLines)
     for (size_t i = first; i < floor.Parts.size(); ++i) {
         EXPECT_EQ(floor.Parts[i].AppTag, 1);
         EXPECT_EQ(floor.Parts[i].WallLink, 0);
-        EXPECT_EQ(floor.Parts[i].Type, kPlPartMeasLine);
+        EXPECT_EQ(floor.Parts[i].Type, EPlPartType::MeasLine);
     }
     const std::vector<double> chain = Chain(first);
     ASSERT_EQ(chain.size(), 3u);

@@ -155,7 +155,7 @@ TEST(WallMergeTest, WallMountedObjectsAfterAnAbsorbedWallAreRenumbered)
     PutWall(floor, 0, 0, 0, 100);
     int index = -1;
     CPlPart& door = *floor.AddPart(&index, true);
-    door.Type = kPlPartDoor;
+    door.Type = EPlPartType::Door;
     door.Present = true;
     door.SnapToWall = true;
     door.WallLink = 2 | (90 << 16);

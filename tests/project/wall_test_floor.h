@@ -50,7 +50,7 @@ inline int AttachedLine(CPlFloor& floor, int32_t wall)
 {
     int index = -1;
     CPlPart& part = *floor.AddPart(&index, true);
-    part.Type = kPlPartMeasLine;
+    part.Type = EPlPartType::MeasLine;
     part.Present = true;
     part.WallLink = wall;
     return index;

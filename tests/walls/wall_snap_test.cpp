@@ -48,10 +48,10 @@ protected:
         walls.AssignRunKeys(plan);
     }
 
-    CPlPart Object(int type, double x, double y, double width, double rotation)
+    CPlPart Object(EPlPartType type, double x, double y, double width, double rotation)
     {
         CPlPart part;
-        part.Type = static_cast<int16_t>(type);
+        part.Type = type;
         part.Present = true;
         part.SnapToWall = true;
         part.PosX = x;
@@ -82,7 +82,7 @@ TEST_F(WallSnapTest, DoorsTurnInQuarterTurnsToTheNearestSide)
     };
     for (const Case& c : {Case{44, 0, 0}, Case{46, 90, 90}, Case{-44, 0, 0}, Case{181, 180, 180}}) {
         // The door's far corner across its depth probes for the wall.
-        CPlPart door = Object(kPlPartDoor, 100, -80, 80, c.rotation);
+        CPlPart door = Object(EPlPartType::Door, 100, -80, 80, c.rotation);
         door.SnapToWalls(walls);
         EXPECT_EQ(door.WallLink & 0xFFFF, 0) << c.rotation;
         EXPECT_EQ(Side(door), c.side) << c.rotation;
@@ -93,7 +93,7 @@ TEST_F(WallSnapTest, DoorsTurnInQuarterTurnsToTheNearestSide)
 TEST_F(WallSnapTest, WindowsTakeAFaceAndTheWallsDepth)
 {
     BuildRoom({{0, 400}});
-    CPlPart window = Object(kPlPartWindow, 100, -3, 50, 0);
+    CPlPart window = Object(EPlPartType::Window, 100, -3, 50, 0);
     window.SnapToWalls(walls);
     EXPECT_EQ(window.WallLink, 0);
     EXPECT_DOUBLE_EQ(window.Rotation, 0);
@@ -102,7 +102,7 @@ TEST_F(WallSnapTest, WindowsTakeAFaceAndTheWallsDepth)
     EXPECT_DOUBLE_EQ(window.PosY, walls.walls[0].corners[2].y);
 
     // Turned round: the other face, running back towards the wall's start.
-    CPlPart turned = Object(kPlPartWindow, 100, -3, 50, 200);
+    CPlPart turned = Object(EPlPartType::Window, 100, -3, 50, 200);
     turned.SnapToWalls(walls);
     EXPECT_EQ(Side(turned), 180);
     EXPECT_DOUBLE_EQ(turned.Rotation, walls.walls[0].angle + 180);
@@ -113,7 +113,7 @@ TEST_F(WallSnapTest, WindowsTakeAFaceAndTheWallsDepth)
     EXPECT_DOUBLE_EQ(opening.top, 100);
 
     // Dragged over the end of its run it slides back until its far end meets it.
-    CPlPart over = Object(kPlPartWindow, 380, -3, 50, 0);
+    CPlPart over = Object(EPlPartType::Window, 380, -3, 50, 0);
     over.SnapToWalls(walls);
     EXPECT_NEAR(over.PosX, 350, 1e-9);
 }
@@ -123,7 +123,7 @@ TEST_F(WallSnapTest, WindowInAWallWithoutThicknessGetsOneCentimetre)
     AddWall(0, 0, 400, 0, 0);
     for (const auto& [baseZoom, depth] : {std::pair{1.0, 1.0}, std::pair{100.0, 0.01}}) {
         core.units.BaseZoom = baseZoom;
-        CPlPart window = Object(kPlPartWindow, 100, 5, 50, 0);
+        CPlPart window = Object(EPlPartType::Window, 100, 5, 50, 0);
         window.SnapToWalls(walls);
         EXPECT_DOUBLE_EQ(window.Height, depth) << baseZoom;
     }
@@ -132,7 +132,7 @@ TEST_F(WallSnapTest, WindowInAWallWithoutThicknessGetsOneCentimetre)
 TEST_F(WallSnapTest, WallsWithoutLengthAreNotSnappedTo)
 {
     walls.AppendWall().Set(50, 50, 50, 50, kPlWallBodyRight, 10, 265, 265);
-    CPlPart window = Object(kPlPartWindow, 100, 5, 50, 30);
+    CPlPart window = Object(EPlPartType::Window, 100, 5, 50, 30);
     window.WallLink = 0;
     window.SnapToWalls(walls);
     EXPECT_EQ(window.WallLink, -1);
@@ -145,7 +145,7 @@ TEST_F(WallSnapTest, OpeningAcrossAJointIsReportedForBothWallsOfTheRun)
 {
     BuildRoom({{0, 200}, {200, 300}, {300, 400}});
     ASSERT_EQ(walls.walls[0].runKey, walls.walls[1].runKey);
-    CPlPart window = Object(kPlPartWindow, 180, -3, 50, 0);
+    CPlPart window = Object(EPlPartType::Window, 180, -3, 50, 0);
     window.SnapToWalls(walls);
     ASSERT_EQ(window.WallLink & 0xFFFF, 0);
     const SPlWallOpening first = window.GetWallOpening(walls, 0, true);

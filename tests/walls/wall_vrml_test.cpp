@@ -39,8 +39,8 @@ protected:
     void AddWindow(int wall, double start, double width, double sill, double head)
     {
         const CPlWall& w = walls.walls[wall];
-        CPlPart part = ScenePart(kPlPartWindow, w.start.x + w.dirX * start, w.start.y + w.dirY * start, width, 10,
-            head - sill);
+        CPlPart part = ScenePart(EPlPartType::Window, w.start.x + w.dirX * start, w.start.y + w.dirY * start, width, 10,
+                                 head - sill);
         part.PosZ = sill;
         part.SnapToWall = true;
         part.WallLink = WallLinkOf(wall, 0);

@@ -240,7 +240,7 @@ protected:
         poll->start();
     }
     // The present parts of a type on the current floor.
-    int PartsOfType(int type)
+    int PartsOfType(EPlPartType type)
     {
         int n = 0;
         for (const CPlPart& part : Core().CurrentFloor().Parts)
@@ -291,7 +291,7 @@ struct SSeated {
     SPlWallOpening opening;
 };
 
-SSeated SeatedPart(const std::string& path, int type)
+SSeated SeatedPart(const std::string& path, EPlPartType type)
 {
     SSeated seated;
     CPlProject saved;
@@ -317,19 +317,19 @@ TEST_F(EditorWindow, DoorsAndWindowsDroppedFromTheLibraryPanelSitInTheWallUnderT
     // the middle of its length, in a window started afresh on the plain room.
     const struct {
         const char* what;
-        int type;
+        EPlPartType type;
         double x, y;    // the pointer's point of the plan at the release
         bool vertical;  // the wall runs down
         double offset;  // the pointer's distance along the wall from its start
     } drops[] = {
-        {"door onto the left wall", kPlPartDoor, 5, 120, true, 120},
-        {"door onto the right wall", kPlPartDoor, 505, 200, true, 200},
-        {"door onto the top wall", kPlPartDoor, 380, -5, false, 380},
-        {"door onto the bottom wall", kPlPartDoor, 250, 295, false, 250},
-        {"window onto the left wall", kPlPartWindow, 5, 160, true, 160},
-        {"window onto the right wall", kPlPartWindow, 505, 150, true, 150},
-        {"window onto the top wall", kPlPartWindow, 330, -5, false, 330},
-        {"window onto the bottom wall", kPlPartWindow, 150, 295, false, 150},
+        {"door onto the left wall", EPlPartType::Door, 5, 120, true, 120},
+        {"door onto the right wall", EPlPartType::Door, 505, 200, true, 200},
+        {"door onto the top wall", EPlPartType::Door, 380, -5, false, 380},
+        {"door onto the bottom wall", EPlPartType::Door, 250, 295, false, 250},
+        {"window onto the left wall", EPlPartType::Window, 5, 160, true, 160},
+        {"window onto the right wall", EPlPartType::Window, 505, 150, true, 150},
+        {"window onto the top wall", EPlPartType::Window, 330, -5, false, 330},
+        {"window onto the bottom wall", EPlPartType::Window, 150, 295, false, 150},
     };
     int n = 0;
     for (const auto& drop : drops) {
@@ -352,7 +352,7 @@ TEST_F(EditorWindow, DoorsAndWindowsDroppedFromTheLibraryPanelSitInTheWallUnderT
                 row = i;
         }
         ASSERT_GE(row, 0);
-        if (drop.type == kPlPartDoor) {
+        if (drop.type == EPlPartType::Door) {
             EXPECT_EQ(row, 0) << "the first item of Doors and Windows is a door";
         }
         const QPoint from = OnScreen(*view->viewport(), view->visualItemRect(view->item(row)).center());
@@ -779,7 +779,7 @@ TEST_F(EditorWindow, DrawFloorTexturesSwitchesTheRoomsFloorsInThePlan)
 TEST_F(EditorWindow, AddLabelAddsTheTypedLabel)
 {
     StartOnSample();
-    const int labels = PartsOfType(kPlPartLabel);
+    const int labels = PartsOfType(EPlPartType::Label);
     bool typed = false;
     WhenModal<TFormTextProps>([&](TFormTextProps& dialog) {
         pictures.emplace_back("label dialog", dialog.grab().toImage());
@@ -792,11 +792,12 @@ TEST_F(EditorWindow, AddLabelAddsTheTypedLabel)
         x().Click(ok.x(), ok.y());
     });
     Choose(EPlMenu::Objects1, EPlAction::AddLabel1);
-    ASSERT_TRUE(e2e::WaitUntil([&] { return PartsOfType(kPlPartLabel) == labels + 1; }, 10000)) << "no label added";
+    ASSERT_TRUE(e2e::WaitUntil([&] { return PartsOfType(EPlPartType::Label) == labels + 1; }, 10000))
+        << "no label added";
     EXPECT_TRUE(typed);
     bool found = false;
     for (const CPlPart& part : Core().CurrentFloor().Parts)
-        found = found || (part.Present && part.Type == kPlPartLabel && part.Caption == CPlStringW(u"kitchen"));
+        found = found || (part.Present && part.Type == EPlPartType::Label && part.Caption == CPlStringW(u"kitchen"));
     EXPECT_TRUE(found) << "the label does not carry the typed text";
     pictures.emplace_back("label added", Window().grab().toImage());
 }
@@ -804,7 +805,7 @@ TEST_F(EditorWindow, AddLabelAddsTheTypedLabel)
 TEST_F(EditorWindow, NewMeasurementFromTheToolBarAndFromTheMKey)
 {
     StartOnSample();
-    const int lines = PartsOfType(kPlPartMeasLine);
+    const int lines = PartsOfType(EPlPartType::MeasLine);
     // Armed by the button, then drawn from one click to the next.
     Press(EPlAction::ToolButtonMeas);
     ASSERT_TRUE(e2e::WaitUntil([&] { return Core().m_mouseMode == kPlMouseModeMeasureArmed; }, 3000)) << "not armed";
@@ -812,7 +813,8 @@ TEST_F(EditorWindow, NewMeasurementFromTheToolBarAndFromTheMKey)
         x().Click(at.x(), at.y());
         QTest::qWait(200);
     }
-    ASSERT_TRUE(e2e::WaitUntil([&] { return PartsOfType(kPlPartMeasLine) == lines + 1; }, 3000)) << "no line drawn";
+    ASSERT_TRUE(e2e::WaitUntil([&] { return PartsOfType(EPlPartType::MeasLine) == lines + 1; }, 3000))
+        << "no line drawn";
     pictures.emplace_back("measured by the button", Window().grab().toImage());
 
     x().Key('m');
@@ -822,7 +824,7 @@ TEST_F(EditorWindow, NewMeasurementFromTheToolBarAndFromTheMKey)
         x().Click(at.x(), at.y());
         QTest::qWait(200);
     }
-    EXPECT_TRUE(e2e::WaitUntil([&] { return PartsOfType(kPlPartMeasLine) == lines + 2; }, 3000));
+    EXPECT_TRUE(e2e::WaitUntil([&] { return PartsOfType(EPlPartType::MeasLine) == lines + 2; }, 3000));
 }
 
 TEST_F(EditorWindow, RemoveAllObjectsAndUndoBringsThemBack)
