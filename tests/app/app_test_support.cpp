@@ -57,6 +57,22 @@ std::string MakeHome()
 
 const std::string g_home = MakeHome();
 
+// The editors the window installs. The core is one per process and makes its editors once,
+// when it is first asked for, by a window or by any test before it: installed at load, every
+// test gets the same core whatever the order the tests run in.
+bool InstallEditors()
+{
+    InstallWallEditor();
+    InstallPolygonEditor();
+    InstallPageLayoutEditor();
+    InstallSideEditor();
+    InstallAttachmentEditor();
+    InstallViewpointsEditor();
+    return true;
+}
+
+[[maybe_unused]] const bool g_editorsInstalled = InstallEditors();
+
 }  // namespace
 
 const std::string& TestHome()
@@ -106,13 +122,6 @@ std::unique_ptr<CStartedWindow> StartWindowPrepared(const CPlOptions& settings, 
     std::filesystem::remove_all(g_home + "/config");
     settings.Save();
     *CPlOptions::GetInstance() = CPlOptions();
-    // The process-wide core made here gets the wall editor the window installs.
-    InstallWallEditor();
-    InstallPolygonEditor();
-    InstallPageLayoutEditor();
-    InstallSideEditor();
-    InstallAttachmentEditor();
-    InstallViewpointsEditor();
     CPlAppCore::Instance()->m_projectFileName.clear();
 
     auto started = std::make_unique<CStartedWindow>();

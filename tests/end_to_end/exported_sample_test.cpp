@@ -164,18 +164,21 @@ TEST_F(ExportedSample, TheHouseHasTheProjectsSize)
     const std::set<const TX3DNode*> added = GroundAndMarkerGeometry(*scene.RootNode());
     ASSERT_EQ(added.size(), 2u) << "the ground and the marker";
     TBox3D house = EmptyBox3D;
-    std::size_t shapes = 0, left = 0;
+    std::size_t shapes = 0;
+    // Instances of one prototype share the geometry that none of them changes, so a
+    // geometry node may give several shapes: the ground and the marker are left out by theirs.
+    std::set<const TX3DNode*> left;
     TShapeList list(scene.ShapeTree(), true, false, false);
     for (std::int32_t i = 0; i < list.Count(); ++i) {
         TShape* shape = list.GetItem(i);
         if (added.count(shape->SourceGeometry())) {
-            ++left;
+            left.insert(shape->SourceGeometry());
             continue;
         }
         ++shapes;
         house.Add(shape->BoundingBox());
     }
-    EXPECT_EQ(left, 2u);
+    EXPECT_EQ(left, added);
     ASSERT_FALSE(house.IsEmpty());
 
     const CPlOptions& options = *CPlOptions::GetInstance();

@@ -131,6 +131,14 @@ TEST(MirscopeScreenshot, TheBoxSceneMatchesItsReference)
               1);
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+#define MIRVALE_ADDRESS_SANITIZER
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MIRVALE_ADDRESS_SANITIZER
+#endif
+#endif
+
 // Instances of a prototype share the parts of its body that are the same
 // in each: they draw what instances copied whole draw (a DEF name in the
 // body keeps its node a copy in every instance), and the budget of
@@ -162,6 +170,9 @@ TEST(MirscopeScreenshot, SharedPrototypePartsDrawTheSameAndTheBudgetEstimatesThe
                           std::size_t(3) * sharedPicture->Width() * sharedPicture->Height()),
               0);
 
+#ifdef MIRVALE_ADDRESS_SANITIZER
+    GTEST_SKIP() << "the estimate is of the plain program; AddressSanitizer's red zones and quarantine add their own";
+#endif
     double onePeak = 0, manyPeak = 0;
     const int instances = 2000;
     const std::string one = write("one.wrl", x3d_large_scenes::ThousandInstances(1));

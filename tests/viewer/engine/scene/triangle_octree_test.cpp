@@ -392,8 +392,9 @@ TEST(TriangleOctree, LongTrianglesAcrossTheWholeTreeStayWithinTheDuplicationLimi
         const TTriangle* hit =
             oneByOne.RayCollision(intersection, distance, start, direction, true, nullptr, false, nullptr);
         ASSERT_EQ(hit != nullptr, nearest != std::numeric_limits<float>::infinity()) << i;
-        if (hit)
+        if (hit) {
             EXPECT_EQ(distance, nearest) << i;
+        }
         EXPECT_EQ(oneByOne.IsSphereCollision(start, 2, nullptr, nullptr), sphere) << i;
     }
 }

@@ -222,11 +222,11 @@ TEST(X3DMultiFields, ClassicListLayout)
     for (int i = 0; i < 10; ++i) ten.Items().Add({float(i), 0});
     for (int i = 0; i < 11; ++i) eleven.Items().Add({float(i), 0});
     std::string tenText = "p [\r\n";
-    for (int i = 0; i < 10; ++i) tenText += "\t" + std::to_string(i) + " 0,\r\n";
+    for (int i = 0; i < 10; ++i) tenText.append("\t").append(std::to_string(i)).append(" 0,\r\n");
     EXPECT_EQ(SavedField(ten), tenText + "]\r\n");
     // Long lists are not indented.
     std::string elevenText = "p [\r\n";
-    for (int i = 0; i < 11; ++i) elevenText += std::to_string(i) + " 0,\r\n";
+    for (int i = 0; i < 11; ++i) elevenText.append(std::to_string(i)).append(" 0,\r\n");
     EXPECT_EQ(SavedField(eleven), elevenText + "]\r\n");
 
     TMFFloat floats(nullptr, "key", {0.5f, 1, 2});

@@ -26,6 +26,12 @@
 
 namespace {
 
+// The reference is "#" and the id: a link to an element of the same document.
+bool RefersTo(const std::string& reference, const std::string& id)
+{
+    return !reference.empty() && reference[0] == '#' && reference.compare(1, std::string::npos, id) == 0;
+}
+
 using pugi::xml_node;
 
 const TSetOfChars NumberSeparators = TSetOfChars::FromString("\t\n\r ");
@@ -933,7 +939,7 @@ void TColladaReader::ReadSource(const xml_node& element, TMeshState& mesh)
     std::string accessorSource;
     if (!DOMGetAttribute(accessor, "source", accessorSource))
         Warn(wtMinor, "<accessor> has no source attribute");
-    else if (accessorSource != "#" + Id(floatArray))
+    else if (!RefersTo(accessorSource, Id(floatArray)))
         Warn(wtMajor, "<accessor> source does not refer to <float_array> in the same <source>, this is not supported");
 
     TXMLElementFilteringIterator params(accessor, "param");
@@ -1009,7 +1015,7 @@ void TColladaReader::ReadPrimitive(const xml_node& element, TColladaGeometry& ge
         std::string sourceText;
         const bool hasSource = DOMGetAttribute(input, "source", sourceText);
         if (semantic == "VERTEX") {
-            if (!hasSource || !mesh.Coord || sourceText != "#" + mesh.Coord->NodeName)
+            if (!hasSource || !mesh.Coord || !RefersTo(sourceText, mesh.Coord->NodeName))
                 Warn(wtMinor, "<input> with semantic=\"VERTEX\" (of primitive element within <mesh>) does not reference "
                               "<vertices> element within the same <mesh>");
             if (hasOffset) vertexOffset = offset;
